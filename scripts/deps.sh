@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The one list of Debian packages the project needs to build, run and test.
+# Idempotent: installs only what is missing, refreshing the package lists first when it must.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config clang
+  # Qt 6.4
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-httpserver-dev
+  qt6-pdf-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
+  # libraries
+  qtkeychain-qt6-dev libsodium-dev libphonenumber-dev libxlsxwriter-dev
+  # fonts bundled into the program
+  fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
+  # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools faketime poppler-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,1 @@
+// Keeps corvana_service linkable until its first source exists.

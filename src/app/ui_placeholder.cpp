@@ -1,0 +1,1 @@
+// Keeps corvana_ui linkable until its first screen exists.

@@ -1,0 +1,11 @@
+#include <QtTest>
+
+class TestSmoke : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void builds() { QVERIFY(true); }
+};
+
+QTEST_GUILESS_MAIN(TestSmoke)
+#include "test_smoke.moc"

@@ -1,0 +1,1 @@
+// Keeps corvana_test_support linkable until its first helper exists.
