@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <optional>
+
+// One document of the collection "ledger": an amount in one currency on one date going from the
+// record "_from" to the record "_to". A timesheet entry is a ledger record from an employee to
+// "accounts/claims" whose amount is the wage earned. Members of type QJsonValue hold the value as
+// received and are written back unchanged. A new record has every member empty (null).
+struct LedgerModel
+{
+    QJsonValue id;
+    QJsonValue key;
+    QJsonValue rev;
+    QJsonValue from;
+    QJsonValue to;
+    QJsonValue projectLinkId;
+    QJsonValue contractorLinkId;
+    QJsonValue projectContractorLinkId;
+    QJsonValue value;
+    QJsonValue fromBalance;
+    QJsonValue toBalance;
+    std::optional<QString> currency;
+    std::optional<double> hourlyWage;
+    QJsonValue date;
+    std::optional<QString> startTime;
+    std::optional<QString> endTime;
+    std::optional<QString> breakTime;
+    std::optional<double> workHours;
+    std::optional<bool> isOvertime;
+    std::optional<QString> overtimeStartTime;
+    std::optional<QString> overtimeEndTime;
+    std::optional<double> overtimeMultiplier;
+    std::optional<double> wageMultiplier;
+    QJsonValue description;
+    std::optional<QJsonArray> tags;
+    std::optional<QStringList> attachments;
+    std::optional<bool> draft;
+    std::optional<bool> archived;
+    std::optional<qint64> createdAt;
+    std::optional<QString> createdBy;
+    std::optional<qint64> updatedAt;
+    std::optional<QString> updatedBy;
+
+    bool operator==(const LedgerModel &) const = default;
+
+    // Throws RecordFormatError when a tested member has the wrong JSON type.
+    static LedgerModel fromJson(const QJsonObject &json);
+    // All 32 keys, nulls included.
+    QJsonObject toJson() const;
+};
