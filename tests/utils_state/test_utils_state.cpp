@@ -1,3 +1,5 @@
+#include "utils/clock.h"
+#include "utils/debouncer.h"
 #include "utils/observable.h"
 #include "utils/observable_list.h"
 #include "utils/observable_map.h"
@@ -6,6 +8,8 @@
 #include <QtTest>
 
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 struct Record
@@ -26,6 +30,17 @@ private Q_SLOTS:
     void mapNotifiesOnChangedEntries();
     void listenerEndsWithContext();
     void listenerReceivesNewRecord();
+
+    void debouncerRunsLastCallOfTag();
+    void debouncerFlushAndCancel_data();
+    void debouncerFlushAndCancel();
+    void debouncedActionDroppedWithContext();
+    void debouncedActionMayDebounceAgain();
+
+    void clockReadsBackSetInstant();
+    void clockAdvances_data();
+    void clockAdvances();
+    void runningClockAdvancesAndResets();
 };
 
 void TestUtilsState::observableNotifiesOnlyOnChange()
@@ -132,6 +147,158 @@ void TestUtilsState::listenerReceivesNewRecord()
     map.listen(&screen, [&seen](const QJsonObject &value) { seen = value; });
     map.replaceAll({{"user_id", "employees/1"}});
     QCOMPARE(seen.value("user_id").toString(), QStringLiteral("employees/1"));
+}
+
+void TestUtilsState::debouncerRunsLastCallOfTag()
+{
+    Debouncer debouncer;
+    QStringList ran;
+    for (const char *value : {"a1", "a2", "a3"})
+        debouncer.debounce(QStringLiteral("a"), 20ms, [&ran, value] { ran << QString::fromLatin1(value); });
+    debouncer.debounce(QStringLiteral("b"), 20ms, [&ran] { ran << QStringLiteral("b1"); });
+    QVERIFY(debouncer.isPending(QStringLiteral("a")));
+    QVERIFY(ran.isEmpty());
+
+    QTRY_COMPARE(ran.size(), 2);
+    QTest::qWait(60);
+    ran.sort();
+    QCOMPARE(ran, QStringList({"a3", "b1"}));
+    QVERIFY(!debouncer.isPending(QStringLiteral("a")));
+}
+
+void TestUtilsState::debouncerFlushAndCancel_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("ranAtOnce");
+    QTest::addColumn<QStringList>("stillPending");
+
+    // "late" is due after "early" though it was scheduled first.
+    QTest::newRow("flush one tag") << "flush" << QStringList{"late"} << QStringList{"early"};
+    QTest::newRow("flush all, due first first")
+        << "flushAll" << QStringList{"early", "late"} << QStringList{};
+    QTest::newRow("cancel one tag") << "cancel" << QStringList{} << QStringList{"early"};
+    QTest::newRow("cancel all") << "cancelAll" << QStringList{} << QStringList{};
+}
+
+void TestUtilsState::debouncerFlushAndCancel()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, ranAtOnce);
+    QFETCH(QStringList, stillPending);
+
+    Debouncer debouncer;
+    QStringList ran;
+    debouncer.debounce(QStringLiteral("late"), 10s, [&ran] { ran << QStringLiteral("late"); });
+    debouncer.debounce(QStringLiteral("early"), 5s, [&ran] { ran << QStringLiteral("early"); });
+
+    if (operation == QLatin1String("flush"))
+        debouncer.flush(QStringLiteral("late"));
+    else if (operation == QLatin1String("flushAll"))
+        debouncer.flushAll();
+    else if (operation == QLatin1String("cancel"))
+        debouncer.cancel(QStringLiteral("late"));
+    else
+        debouncer.cancelAll();
+
+    QCOMPARE(ran, ranAtOnce);
+    for (const QString tag : {QStringLiteral("early"), QStringLiteral("late")})
+        QCOMPARE(debouncer.isPending(tag), stillPending.contains(tag));
+
+    // A flushed or cancelled action never runs later on its own.
+    debouncer.flushAll();
+    QCOMPARE(ran, ranAtOnce + stillPending);
+}
+
+void TestUtilsState::debouncedActionDroppedWithContext()
+{
+    Debouncer debouncer;
+    bool ran = false;
+    auto page = std::make_unique<QObject>();
+    debouncer.debounce(
+        QStringLiteral("page"), 10ms, [&ran] { ran = true; }, page.get());
+    page.reset();
+    QTest::qWait(40);
+    QVERIFY(!ran);
+    QVERIFY(!debouncer.isPending(QStringLiteral("page")));
+}
+
+void TestUtilsState::debouncedActionMayDebounceAgain()
+{
+    Debouncer debouncer;
+    int runs = 0;
+    std::function<void()> action = [&] {
+        if (++runs == 1)
+            debouncer.debounce(QStringLiteral("save"), 10s, action);
+    };
+    debouncer.debounce(QStringLiteral("save"), 10ms, action);
+    QTRY_COMPARE(runs, 1);
+    QVERIFY(debouncer.isPending(QStringLiteral("save")));
+    debouncer.flush(QStringLiteral("save"));
+    QCOMPARE(runs, 2);
+    QVERIFY(!debouncer.isPending(QStringLiteral("save")));
+}
+
+void TestUtilsState::clockReadsBackSetInstant()
+{
+    const QDateTime instant(QDate(2026, 5, 19), QTime(9, 30, 15, 250));
+    Clock::setNow(instant);
+    QCOMPARE(Clock::now(), instant);
+    QCOMPARE(Clock::nowMs(), instant.toMSecsSinceEpoch());
+    QCOMPARE(Clock::today(), QDate(2026, 5, 19));
+    QTest::qWait(20);
+    QCOMPARE(Clock::now(), instant);
+    Clock::reset();
+}
+
+void TestUtilsState::clockAdvances_data()
+{
+    // Local times are given as text and read once the row's zone is in force.
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<qint64>("stepMs");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("last day of the year") << QByteArray("Europe/Istanbul") << "2026-12-31T23:30:00"
+                                          << qint64(3600'000) << "2027-01-01T00:30:00";
+    // Clocks in Berlin skip from 02:00 to 03:00 on the last Sunday of March.
+    QTest::newRow("daylight-saving start")
+        << QByteArray("Europe/Berlin") << "2026-03-29T01:30:00" << qint64(3600'000) << "2026-03-29T03:30:00";
+    QTest::newRow("back over the end of a month") << QByteArray("Europe/Istanbul") << "2026-03-01T00:10:00"
+                                                  << qint64(-20 * 60'000) << "2026-02-28T23:50:00";
+}
+
+void TestUtilsState::clockAdvances()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, start);
+    QFETCH(qint64, stepMs);
+    QFETCH(QString, expected);
+
+    const QByteArray previousZone = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const QDateTime expectedTime = QDateTime::fromString(expected, Qt::ISODate);
+
+    Clock::setNow(QDateTime::fromString(start, Qt::ISODate));
+    Clock::advance(std::chrono::milliseconds(stepMs));
+    const QDateTime now = Clock::now();
+    const QDate today = Clock::today();
+
+    Clock::reset();
+    qputenv("TZ", previousZone);
+    tzset();
+    QCOMPARE(now, expectedTime);
+    QCOMPARE(now.time(), expectedTime.time());
+    QCOMPARE(today, expectedTime.date());
+}
+
+void TestUtilsState::runningClockAdvancesAndResets()
+{
+    Clock::advance(24h);
+    const qint64 ahead = Clock::nowMs() - QDateTime::currentMSecsSinceEpoch();
+    QVERIFY2(qAbs(ahead - 86'400'000) < 1000, qPrintable(QString::number(ahead)));
+    Clock::reset();
+    QVERIFY(qAbs(Clock::nowMs() - QDateTime::currentMSecsSinceEpoch()) < 1000);
 }
 
 QTEST_GUILESS_MAIN(TestUtilsState)
