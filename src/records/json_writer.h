@@ -23,6 +23,11 @@ inline QJsonValue toJsonValue(qint64 value)
 {
     return value;
 }
+// Colours are 32-bit ARGB integers.
+inline QJsonValue toJsonValue(quint32 value)
+{
+    return qint64(value);
+}
 inline QJsonValue toJsonValue(double value)
 {
     return value;
