@@ -11,17 +11,17 @@
 
 #include <memory>
 
-class AccountModel;
-class AgendaItemModel;
-class AgendaModel;
-class ContractorModel;
-class EmployeeModel;
-class LedgerModel;
-class ProjectContractorsModel;
-class ProjectModel;
-class ProposalModel;
-class ShiftTemplateModel;
-class TasksModel;
+struct AccountModel;
+struct AgendaItemModel;
+struct AgendaModel;
+struct ContractorModel;
+struct EmployeeModel;
+struct LedgerModel;
+struct ProjectContractorsModel;
+struct ProjectModel;
+struct ProposalModel;
+struct ShiftTemplateModel;
+struct TasksModel;
 
 // The program's shared state. Every global below exists from its first use to the end of the run and
 // starts afresh with each run; none is saved locally. Everything is used on the user-interface thread.

@@ -1,5 +1,17 @@
+#include "records/account_model.h"
+#include "records/agenda_item_model.h"
+#include "records/agenda_model.h"
+#include "records/contractor_model.h"
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "records/proposal_model.h"
+#include "records/shift_template_model.h"
+#include "records/tasks_model.h"
 #include "utils/clock.h"
 #include "utils/debouncer.h"
+#include "utils/global_state.h"
 #include "utils/observable.h"
 #include "utils/observable_list.h"
 #include "utils/observable_map.h"
@@ -17,12 +29,21 @@ struct Record
     int value = 0;
 };
 using RecordPtr = std::shared_ptr<Record>;
+
+template<typename Model> bool holdsNewRecord(const RecordObservable<Model> &item)
+{
+    return item.value() && *item.value() == Model();
+}
 } // namespace
 
 class TestUtilsState : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Runs first: no other test has touched the globals yet.
+    void globalsBeforeSignIn();
+    void updatedRecordListenerReceivesPushedRecord();
+
     void observableNotifiesOnlyOnChange();
     void recordInstancesCompareByIdentity();
     void listChangesNotifyOnce();
@@ -42,6 +63,60 @@ private Q_SLOTS:
     void clockAdvances();
     void runningClockAdvancesAndResets();
 };
+
+void TestUtilsState::globalsBeforeSignIn()
+{
+    QVERIFY(sessionToken().isEmpty());
+    QVERIFY(currentUserId().isEmpty());
+    QVERIFY(currentDomain().isEmpty());
+    QVERIFY(userRoles().isEmpty());
+    QVERIFY(currentUserData().value().isEmpty());
+    QVERIFY(companyData().value().isEmpty());
+
+    QVERIFY(employeeList().isEmpty());
+    QVERIFY(projectList().isEmpty());
+    QVERIFY(contractorList().isEmpty());
+    QVERIFY(accountsList().isEmpty());
+    QVERIFY(agendaList().isEmpty());
+    QVERIFY(projectContractorsList().isEmpty());
+    QVERIFY(lastThreeDaysTalletList().isEmpty());
+    QVERIFY(settingData().isEmpty());
+
+    QVERIFY(holdsNewRecord(employeeUpdateItem()));
+    QCOMPARE(employeeUpdateItem().value()->gender, QStringLiteral("male"));
+    QVERIFY(holdsNewRecord(projectUpdateItem()));
+    QVERIFY(holdsNewRecord(contractorUpdateItem()));
+    QVERIFY(holdsNewRecord(accountUpdateItem()));
+    QVERIFY(holdsNewRecord(agendaUpdateItem()));
+    QVERIFY(holdsNewRecord(agendaUpdateItemsItem()));
+    QVERIFY(holdsNewRecord(ledgerUpdateItem()));
+    QVERIFY(holdsNewRecord(projectContractorsUpdateitem()));
+    QVERIFY(holdsNewRecord(proposalUpdateItem()));
+    QVERIFY(holdsNewRecord(taskUpdateItem()));
+    QVERIFY(holdsNewRecord(shiftTemplateItem()));
+
+    QCOMPARE(deviceType().value(), DeviceType::mobile);
+    QCOMPARE(hasNewVersion().value(), false);
+    QCOMPARE(appVersion(), QStringLiteral(CORVANA_PROJECT_VERSION));
+}
+
+void TestUtilsState::updatedRecordListenerReceivesPushedRecord()
+{
+    QObject screen;
+    std::shared_ptr<EmployeeModel> received;
+    int calls = 0;
+    employeeUpdateItem().listen(&screen, [&](const std::shared_ptr<EmployeeModel> &employee) {
+        received = employee;
+        ++calls;
+    });
+
+    // An empty record equal to the held one is still a new record.
+    const auto pushed = std::make_shared<EmployeeModel>();
+    employeeUpdateItem().set(pushed);
+    employeeUpdateItem().set(pushed);
+    QCOMPARE(calls, 1);
+    QCOMPARE(received, pushed);
+}
 
 void TestUtilsState::observableNotifiesOnlyOnChange()
 {
