@@ -1,0 +1,80 @@
+#include "server/collection_requests.h"
+
+#include "server/paged_list_request.h"
+#include "server/server.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Sends a write and accepts only a reply object without any "error" member.
+QFuture<void> runWrite(QObject *context, const QString &action, const QJsonObject &data,
+                       const std::shared_ptr<RequestCall> &call, ObjectCallback onSuccess)
+{
+    server().run(context, action, data, [call, onSuccess = std::move(onSuccess)](const RunResult &result) {
+        call->guard([&] {
+            const std::optional<QJsonObject> reply = parseResponse(result);
+            if (!reply) {
+                call->fail();
+            } else if (reply->contains(QLatin1String("error"))) {
+                RequestReport::showErrorReply(reply->value(QLatin1String("error")));
+                call->fail();
+            } else {
+                onSuccess(*reply);
+            }
+        });
+    });
+    return call->future();
+}
+
+} // namespace
+
+QFuture<void> GetList::run(QObject *context, ErrorCallback onError, ListCallback onSuccess,
+                           const QJsonObject &data) const
+{
+    return PagedListRequest::runWithTextMembers(context, QStringLiteral("collection.list"), data,
+                                                std::move(onError), std::move(onSuccess));
+}
+
+QFuture<void> FilterData::run(QObject *context, ErrorCallback onError, ListCallback onSuccess,
+                              const QJsonObject &data) const
+{
+    return PagedListRequest::run(context, QStringLiteral("collection.filter"), data,
+                                 PagedListRequest::PageLocation::topLevel, std::move(onError),
+                                 std::move(onSuccess));
+}
+
+QFuture<void> Query::run(QObject *context, ErrorCallback onError, ListCallback onSuccess,
+                         const QJsonObject &data) const
+{
+    return PagedListRequest::run(context, QStringLiteral("query.named"), data,
+                                 PagedListRequest::PageLocation::insideData, std::move(onError),
+                                 std::move(onSuccess));
+}
+
+QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
+                              QJsonObject data) const
+{
+    auto call = RequestCall::start(std::move(onError));
+    const QJsonValue recordValue = data.value(QLatin1String("record"));
+    if (!recordValue.isObject()) {
+        call->guard([] { throw std::invalid_argument("kaydedilecek \"record\" nesnesi yok"); });
+        return call->future();
+    }
+    QJsonObject record = recordValue.toObject();
+    for (auto it = record.begin(); it != record.end();) {
+        if (it.value().isNull() || (it.value().isString() && it.value().toString().isEmpty()))
+            it = record.erase(it);
+        else
+            ++it;
+    }
+    data.insert(QLatin1String("record"), record);
+    return runWrite(context, QStringLiteral("record.new"), data, call, std::move(onSuccess));
+}
+
+QFuture<void> LedgerArchive::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
+                                 const QJsonObject &data) const
+{
+    return runWrite(context, QStringLiteral("ledger.archive"), data, RequestCall::start(std::move(onError)),
+                    std::move(onSuccess));
+}

@@ -1,0 +1,105 @@
+#include "server/http_exchange.h"
+
+#include "server/request_report.h"
+#include "utils/app_locale.h"
+
+#include <QNetworkReply>
+
+namespace {
+
+// Failures the network layer could not put into any category of its own.
+bool isUnclassified(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+HttpExchange::HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phaseTimeout, Progress onProgress,
+                           Done onDone, QObject *context)
+    : QObject(context), m_reply(reply), m_onProgress(std::move(onProgress)), m_onDone(std::move(onDone))
+{
+    m_reply->setParent(this);
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(phaseTimeout);
+    connect(&m_idleTimer, &QTimer::timeout, this, &HttpExchange::onTimeout);
+    connect(m_reply, &QNetworkReply::uploadProgress, this, &HttpExchange::onUploadProgress);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::enterReceiving);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpExchange::enterReceiving);
+    connect(m_reply, &QNetworkReply::finished, this, &HttpExchange::onFinished);
+    m_idleTimer.start();
+}
+
+HttpExchange::~HttpExchange()
+{
+    // Destroyed before the reply finished (the caller's context is gone): stop it without a word.
+    m_reply->disconnect(this);
+    if (m_reply->isRunning())
+        m_reply->abort();
+}
+
+void HttpExchange::enterReceiving()
+{
+    m_phase = Phase::receiving;
+    m_idleTimer.start();
+}
+
+void HttpExchange::onUploadProgress(qint64 sent, qint64 total)
+{
+    if (m_onProgress && total > 0)
+        m_onProgress(sent, total);
+    if (total > 0 && sent == total)
+        enterReceiving();
+    else
+        m_idleTimer.start();
+}
+
+void HttpExchange::onTimeout()
+{
+    m_timedOut = true;
+    m_reply->abort();
+}
+
+void HttpExchange::onFinished()
+{
+    m_idleTimer.stop();
+    // From here on the caller's callback decides; it may even destroy the context we belong to.
+    setParent(nullptr);
+    deleteLater();
+
+    if (!m_timedOut && m_reply->error() == QNetworkReply::NoError) {
+        m_onDone(RunResult::fromBody(m_reply->readAll()));
+        return;
+    }
+    RequestReport::showFailure(failureText());
+    m_onDone(RunResult());
+}
+
+QString HttpExchange::failureText() const
+{
+    if (m_timedOut) {
+        if (m_phase == Phase::receiving)
+            return AppLocale().getLang(QStringLiteral("Yanıt zaman aşımına uğradı"), QStringLiteral("L549"));
+        return RequestReport::unknownFailureText();
+    }
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        const QByteArray body = m_reply->readAll();
+        return body.isEmpty() || body == "null" ? RequestReport::unknownFailureText()
+                                                : QString::fromUtf8(body);
+    }
+    const QNetworkReply::NetworkError error = m_reply->error();
+    if (error == QNetworkReply::TimeoutError)
+        return AppLocale().getLang(QStringLiteral("Bağlantı zaman aşımına uğradı"), QStringLiteral("L50"));
+    if (isUnclassified(error)) {
+        const QString text = AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
+        return m_reply->errorString().isEmpty() ? text : text + QLatin1Char(' ') + m_reply->errorString();
+    }
+    return RequestReport::unknownFailureText();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "server/run_result.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <functional>
+
+class QNetworkReply;
+
+// One request to the service from sending to its result.
+//
+// It owns its reply. Each phase (sending the body, then waiting for the reply) may stay idle for at
+// most the phase time-out: progress in a phase restarts its window, so a large upload that keeps
+// moving is never cut off. A failure is shown to the user here, named by its phase or kind, before
+// the result (a failure) is handed on.
+//
+// The exchange is a child of its caller's context: when the context is destroyed first, the reply is
+// aborted and nothing is reported.
+class HttpExchange : public QObject
+{
+    Q_OBJECT
+public:
+    using Done = std::function<void(const RunResult &)>;
+    using Progress = std::function<void(qint64 sent, qint64 total)>;
+
+    HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phaseTimeout, Progress onProgress,
+                 Done onDone, QObject *context);
+    ~HttpExchange() override;
+
+private:
+    enum class Phase { sending, receiving };
+
+    void enterReceiving();
+    void onUploadProgress(qint64 sent, qint64 total);
+    void onTimeout();
+    void onFinished();
+    QString failureText() const;
+
+    QNetworkReply *m_reply;
+    QTimer m_idleTimer;
+    Phase m_phase = Phase::sending;
+    bool m_timedOut = false;
+    Progress m_onProgress;
+    Done m_onDone;
+};

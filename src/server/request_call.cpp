@@ -1,0 +1,48 @@
+#include "server/request_call.h"
+
+#include <QDebug>
+
+#include <exception>
+
+std::shared_ptr<RequestCall> RequestCall::start(ErrorCallback onError, const QString &failureTitle)
+{
+    return std::shared_ptr<RequestCall>(new RequestCall(std::move(onError), failureTitle));
+}
+
+RequestCall::RequestCall(ErrorCallback onError, const QString &failureTitle)
+    : m_onError(std::move(onError)), m_failureTitle(failureTitle)
+{
+    m_promise.start();
+}
+
+RequestCall::~RequestCall()
+{
+    m_promise.finish();
+}
+
+void RequestCall::guard(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "İstek sırasında hata:" << error.what();
+        RequestReport::showUnknownError(m_failureTitle);
+        fail();
+    } catch (...) {
+        RequestReport::showUnknownError(m_failureTitle);
+        fail();
+    }
+}
+
+void RequestCall::fail()
+{
+    if (!m_onError)
+        return;
+    try {
+        m_onError();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Hata geri çağrısı başarısız oldu:" << error.what();
+    } catch (...) {
+        qWarning().noquote() << "Hata geri çağrısı başarısız oldu.";
+    }
+}

@@ -1,0 +1,61 @@
+#include "server/request_report.h"
+
+#include "server/notifier.h"
+#include "utils/app_locale.h"
+
+#include <QJsonDocument>
+#include <QLocale>
+
+namespace RequestReport {
+
+QString errorText(const QJsonValue &error)
+{
+    switch (error.type()) {
+    case QJsonValue::String:
+        return error.toString();
+    case QJsonValue::Bool:
+        return error.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(error.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(error.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(error.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
+}
+
+QString errorCode(const QJsonValue &error)
+{
+    const QString text = errorText(error);
+    return text.left(text.indexOf(QLatin1Char('|')));
+}
+
+void showErrorReply(const QJsonValue &error)
+{
+    const AppLocale locale;
+    const QString code = errorCode(error);
+    notifier().error(locale.getLang(errorText(error), code),
+                     locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), code);
+}
+
+QString unknownFailureText()
+{
+    return AppLocale().getLang(QStringLiteral("Bilinmeyen bir hata oluştu"), QStringLiteral("L69"));
+}
+
+void showFailure(const QString &text)
+{
+    notifier().error(text, kOopsTitle, {});
+}
+
+void showUnknownError(const QString &title)
+{
+    notifier().error(
+        AppLocale().getLang(QStringLiteral("Bilinmeyen bir hata oluştu."), QStringLiteral("L70")), title, {});
+}
+
+} // namespace RequestReport

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+// The two ways every request reports a failure to the user.
+namespace RequestReport {
+
+inline const QString kOopsTitle = QStringLiteral("Oops!");
+
+// The error member of a reply as text, whatever its JSON type.
+QString errorText(const QJsonValue &error);
+// The error code: the part of the error text before the first "|" (the whole text without one).
+QString errorCode(const QJsonValue &error);
+
+// The error-reply toast: titled "Hata", the language table's text for the error code (or the whole
+// error text when it has none), and the code under it.
+void showErrorReply(const QJsonValue &error);
+
+// The text of a failure that has no more specific description: "Bilinmeyen bir hata oluştu".
+QString unknownFailureText();
+// The toast of a request that got no usable reply: titled "Oops!", with the failure's text.
+void showFailure(const QString &text);
+
+// The toast for a failure inside a request itself (an unexpected reply shape, a record that cannot be
+// read, a failing callback).
+void showUnknownError(const QString &title = kOopsTitle);
+
+} // namespace RequestReport

@@ -1,0 +1,96 @@
+#include "server/server.h"
+
+#include "server/http_exchange.h"
+#include "server/request_report.h"
+#include "utils/global_state.h"
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+struct SharedClient
+{
+    QPointer<QNetworkAccessManager> manager;
+    ServiceAddress address;
+    std::chrono::milliseconds phaseTimeout = Server::kPhaseTimeout;
+};
+
+SharedClient &sharedClient()
+{
+    static SharedClient client;
+    return client;
+}
+
+QNetworkRequest runRequest()
+{
+    QNetworkRequest request(sharedClient().address.runUrl());
+    request.setRawHeader("Authorization", sessionToken().toUtf8());
+    // The service never redirects; following one could carry the token to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+} // namespace
+
+void Server::run(QObject *context, const QString &action, const QJsonObject &data, Done onDone) const
+{
+    Q_ASSERT(context);
+    QNetworkRequest request = runRequest();
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QJsonObject envelope{{QStringLiteral("action"), action}, {QStringLiteral("data"), data}};
+    QNetworkReply *reply =
+        networkManager()->post(request, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
+    new HttpExchange(reply, sharedClient().phaseTimeout, {}, std::move(onDone), context);
+}
+
+void Server::run(QObject *context, const FormData &form, ProgressCallback onProgress, Done onDone) const
+{
+    Q_ASSERT(context);
+    QString error;
+    std::unique_ptr<QHttpMultiPart> multiPart = form.toMultiPart(&error);
+    if (!multiPart) {
+        QTimer::singleShot(0, context, [error, onDone = std::move(onDone)] {
+            RequestReport::showFailure(error.isEmpty() ? RequestReport::unknownFailureText() : error);
+            onDone(RunResult());
+        });
+        return;
+    }
+    QNetworkReply *reply = networkManager()->post(runRequest(), multiPart.get());
+    multiPart.release()->setParent(reply);
+    new HttpExchange(reply, sharedClient().phaseTimeout, std::move(onProgress), std::move(onDone), context);
+}
+
+QNetworkAccessManager *Server::networkManager()
+{
+    QPointer<QNetworkAccessManager> &manager = sharedClient().manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+ServiceAddress Server::serviceAddress()
+{
+    return sharedClient().address;
+}
+
+void Server::setServiceAddress(const ServiceAddress &address)
+{
+    sharedClient().address = address;
+}
+
+void Server::setPhaseTimeout(std::chrono::milliseconds timeout)
+{
+    sharedClient().phaseTimeout = timeout;
+}
+
+const Server &server()
+{
+    static const Server instance;
+    return instance;
+}
