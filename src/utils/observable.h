@@ -31,7 +31,7 @@ public:
         const auto *self = static_cast<const Derived *>(this);
         if constexpr (std::is_invocable_v<Listener, decltype(self->value())>) {
             return connect(this, &ObservableBase::changed, context,
-                           [self, listener = std::move(listener)] { listener(self->value()); });
+                           [self, listener = std::move(listener)]() mutable { listener(self->value()); });
         } else {
             return connect(this, &ObservableBase::changed, context, std::move(listener));
         }
