@@ -1,0 +1,219 @@
+#include "formating.h"
+
+#include "app_locale.h"
+#include "application_settings.h"
+#include "records/currency_info.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// A number written out in decimal: digits before and after the point, without a sign.
+struct Decimal
+{
+    bool negative = false;
+    QString whole;
+    QString fraction;
+};
+
+// v with exactly `decimals` digits after the point, rounded half away from zero on the shortest
+// decimal text that reads back as v (so 0.25 gives 0.3 and 1.005 gives 1.01, as a reader expects).
+// A result that rounds to zero carries no minus sign. Nothing for infinities and NaN.
+std::optional<Decimal> roundDecimal(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return std::nullopt;
+    const QString text = QString::number(std::abs(v), 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(u'.');
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    QString digits =
+        (point < 0 ? text : text.left(point)) + fraction.left(decimals).leftJustified(decimals, u'0');
+    if (fraction.size() > decimals && fraction.at(decimals) >= u'5') {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits.at(i) == u'9'; --i)
+            digits[i] = u'0';
+        if (i < 0)
+            digits.prepend(u'1');
+        else
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+    }
+    const bool zero = std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c == u'0'; });
+    return Decimal{v < 0 && !zero, digits.left(digits.size() - decimals), digits.right(decimals)};
+}
+
+// fixed(v): one digit after the point.
+std::optional<QString> fixed(double v)
+{
+    const auto d = roundDecimal(v, 1);
+    if (!d)
+        return std::nullopt;
+    return (d->negative ? QStringLiteral("-") : QString()) + d->whole + u'.' + d->fraction;
+}
+
+// short(v): fixed(v) without a final ".0".
+std::optional<QString> shortened(double v)
+{
+    auto text = fixed(v);
+    if (text && text->endsWith(QStringLiteral(".0")))
+        text->chop(2);
+    return text;
+}
+
+// plain(v): the shortest text that reads back as v, with ".0" for whole numbers.
+QString plain(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString withGroups(const QString &whole)
+{
+    QString grouped = whole;
+    for (qsizetype i = grouped.size() - 3; i > 0; i -= 3)
+        grouped.insert(i, u',');
+    return grouped;
+}
+
+QString word(const char *turkish, const char *key)
+{
+    return AppLocale().getLang(QString::fromUtf8(turkish), QString::fromLatin1(key));
+}
+
+QString zeroHours()
+{
+    return word("{0} Saat", "L611").replace(QStringLiteral("{0}"), QStringLiteral("0"));
+}
+
+} // namespace
+
+QString Formating::capitalize(const QString &text) const
+{
+    QString lowered;
+    lowered.reserve(text.size());
+    bool inSpace = false;
+    for (const QChar c : text.toLower()) {
+        if (c.isSpace()) {
+            if (!inSpace)
+                lowered += u' ';
+            inSpace = true;
+        } else {
+            lowered += c;
+            inSpace = false;
+        }
+    }
+    QStringList words = lowered.split(u' ');
+    for (QString &piece : words) {
+        if (piece.isEmpty())
+            continue;
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
+        const qsizetype first = std::max<qsizetype>(graphemes.toNextBoundary(), 1);
+        piece = piece.left(first).toUpper() + piece.mid(first);
+    }
+    return words.join(u' ');
+}
+
+QString Formating::currency(const QString &amount, const QString &code) const
+{
+    const auto &currencies = supportedCurrencies();
+    const auto info = std::find_if(currencies.begin(), currencies.end(),
+                                   [&code](const CurrencyInfo &c) { return c.code == code; });
+    if (info == currencies.end())
+        return amount;
+    bool ok = false;
+    const double value = amount.toDouble(&ok);
+    const auto d = ok ? roundDecimal(value, 2) : std::nullopt;
+    if (!d)
+        return amount;
+    return (d->negative ? QStringLiteral("-") : QString()) + info->symbol + withGroups(d->whole) + u'.' +
+           d->fraction;
+}
+
+QString Formating::formatOnlyHours(double hours) const
+{
+    if (!(hours > 0))
+        return zeroHours();
+    const auto text = shortened(hours);
+    return (text ? *text : plain(hours)) + u' ' + word("Saat", "L445");
+}
+
+QString Formating::formatHoursToDays(double hours) const
+{
+    if (hours <= 0)
+        return word("0 saat", "L2");
+    const double d = settings().workHoursPerDay();
+    const double a = hours / d;
+    const auto t = fixed(a);
+    if (!t)
+        return plain(hours) + u' ' + word("saat", "L446");
+    const QString day = word("gün", "L202");
+    const auto plus = [&](const QString &prefix, double rest) {
+        return prefix + QStringLiteral(" + ") + fixed(rest).value_or(plain(rest)) + u' ' +
+               word("saat", "L446");
+    };
+    if (*t == QLatin1String("0.5"))
+        return word("Yarım Gün", "L556");
+    if (*t == QLatin1String("1.0"))
+        return word("Tam Gün", "L488");
+    if (*t == QLatin1String("1.5"))
+        return QStringLiteral("Bir buçuk ") + day;
+    if (*t == QLatin1String("2.0"))
+        return word("Çift Gün", "L620");
+    if (a > 0.5 && a < 1)
+        return plus(word("Yarım Gün", "L556"), hours - 0.5 * d);
+    if (a > 1 && a < 1.5)
+        return plus(word("Tam Gün", "L488"), hours - d);
+    if (a > 1.5 && a < 2)
+        return plus(QStringLiteral("1.5 ") + day, hours - 1.5 * d);
+    if (a > 2 && a < 2.5)
+        return plus(word("Çift Gün", "L620"), hours - 2 * d);
+    return *t + u' ' + day;
+}
+
+QString Formating::formatHoursToDaysAndHours(double hours) const
+{
+    if (hours <= 0)
+        return zeroHours();
+    const double d = settings().workHoursPerDay();
+    const double quotient = hours / d;
+    double rest = std::fmod(hours, d);
+    if (rest < 0)
+        rest += std::abs(d);
+    const auto r = shortened(rest);
+    if (!std::isfinite(quotient) || !r)
+        return plain(hours) + u' ' + word("saat", "L446");
+    const auto days = QString::number(std::floor(quotient), 'f', 0);
+    if (quotient >= 1 && rest > 0)
+        return days + u' ' + word("Gün", "L201") + u' ' + *r + u' ' + word("Saat", "L445");
+    if (quotient < 1)
+        return *r + u' ' + word("Saat", "L445");
+    return days + u' ' + word("Gün", "L201");
+}
+
+QString Formating::formatDate(const QDateTime &date) const
+{
+    // The numeric year-month-day pattern ("yMd") of each language.
+    static const QHash<QString, QString> patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("M/d/yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d/M/yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d.M.yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
+    };
+    const QString pattern = patterns.value(settings().language());
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return date.toLocalTime().date().toString(pattern);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The program's one way of writing names, money, hours and dates. Holds nothing; make one wherever
+// a value is shown. No operation fails: each has a fixed fallback.
+class Formating
+{
+public:
+    // Each word with a capital first letter, the rest lower-cased (language-independent case
+    // mapping); runs of white space become one space. A null text gives the empty text.
+    QString capitalize(const QString &text) const;
+
+    // The amount with the symbol of a supported currency in front: "₺1,250.50", "-$20.00". An
+    // unknown code or a text that is not a number comes back unchanged.
+    QString currency(const QString &amount, const QString &code) const;
+
+    // "7.5 Saat"; zero or negative hours give "0 Saat".
+    QString formatOnlyHours(double hours) const;
+    // Hours in working-day words: "Yarım Gün", "Tam Gün + 2.0 saat", "2.5 gün".
+    QString formatHoursToDays(double hours) const;
+    // Whole working days and the hours left: "2 Gün 4 Saat".
+    QString formatHoursToDaysAndHours(double hours) const;
+
+    // The numeric year-month-day date of the current language; empty for a language without a
+    // date pattern or an invalid date.
+    QString formatDate(const QDateTime &date) const;
+};

@@ -1,0 +1,105 @@
+#include "local_db.h"
+
+#include <QJsonDocument>
+#include <QPointer>
+
+LocalDB::LocalDB(std::unique_ptr<CredentialProtector> protector, QObject *parent)
+    : QObject(parent), m_store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvana"),
+                               QStringLiteral("corvana")),
+      m_protector(std::move(protector))
+{}
+
+LocalDB::~LocalDB() = default;
+
+LocalDB &LocalDB::instance()
+{
+    static LocalDB db(createCredentialProtector());
+    return db;
+}
+
+void LocalDB::getJson(QObject *context, std::function<void(const QJsonObject &)> answer)
+{
+    QPointer<QObject> guard(context);
+    enqueue([this, guard, answer](std::function<void()> next) {
+        const auto deliver = [this, guard, answer, next] {
+            // Answered from the event loop, so a caller never sees its answer before getJson returns.
+            if (guard)
+                QMetaObject::invokeMethod(
+                    guard, [answer, credentials = *m_credentials] { answer(credentials); },
+                    Qt::QueuedConnection);
+            next();
+        };
+        if (m_credentials)
+            return deliver();
+        readStored(deliver);
+    });
+}
+
+void LocalDB::readStored(std::function<void()> next)
+{
+    const QByteArray sealed = QByteArray::fromBase64(m_store.value(credentialsKey).toString().toLatin1());
+    if (sealed.isEmpty()) {
+        m_credentials = QJsonObject();
+        return next();
+    }
+    m_protector->unprotect(sealed, [this, next](std::optional<QByteArray> plain) {
+        // A write asked for while this read was on its way has already set the copy.
+        if (!m_credentials)
+            m_credentials = plain ? QJsonDocument::fromJson(*plain).object() : QJsonObject();
+        next();
+    });
+}
+
+void LocalDB::setJson(const QJsonObject &credentials)
+{
+    m_credentials = credentials;
+    const QByteArray plain = QJsonDocument(credentials).toJson(QJsonDocument::Compact);
+    enqueue([this, plain, generation = m_generation](std::function<void()> next) {
+        m_protector->protect(plain, [this, generation, next](std::optional<QByteArray> sealed) {
+            if (generation == m_generation) {
+                // Without protection the older credentials must not stay behind either.
+                if (sealed)
+                    m_store.setValue(credentialsKey, QString::fromLatin1(sealed->toBase64()));
+                else
+                    m_store.remove(credentialsKey);
+                m_store.sync();
+            }
+            next();
+        });
+    });
+}
+
+void LocalDB::clear(QObject *context, std::function<void()> done)
+{
+    ++m_generation;
+    m_credentials = QJsonObject();
+    m_store.clear();
+    m_store.sync();
+    QPointer<QObject> guard(context);
+    enqueue([this, guard, hasContext = context != nullptr, done](std::function<void()> next) {
+        m_protector->forget([guard, hasContext, done, next] {
+            if (done && (!hasContext || guard))
+                done();
+            next();
+        });
+    });
+}
+
+void LocalDB::enqueue(Step step)
+{
+    m_steps.push_back(std::move(step));
+    if (!m_running)
+        runNext();
+}
+
+void LocalDB::runNext()
+{
+    if (m_steps.empty()) {
+        m_running = false;
+        return;
+    }
+    m_running = true;
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    step([this] { runNext(); });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "credential_protector.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QSettings>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The preference store of this machine, and the gateway to the credentials of the last sign-in,
+// which it keeps only in protected form under "current_user_data".
+//
+// Credential operations run one after another in the order they were asked for; a read always
+// sees the last write (an in-memory copy answers it), and a clear wins over writes still on
+// their way.
+class LocalDB : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString credentialsKey = QStringLiteral("current_user_data");
+
+    explicit LocalDB(std::unique_ptr<CredentialProtector> protector, QObject *parent = nullptr);
+    ~LocalDB() override;
+
+    // The program's store, with the protection of this platform.
+    static LocalDB &instance();
+
+    // The key-value store itself (settings, sort orders, window sizes, calendar view).
+    QSettings &store() { return m_store; }
+
+    // Answers the stored credentials, or an empty object when none can be read, always from the
+    // event loop; the answer is dropped when the context is gone by then.
+    void getJson(QObject *context, std::function<void(const QJsonObject &)> answer);
+    // Stores the credentials in protected form; without protection nothing is stored.
+    void setJson(const QJsonObject &credentials);
+    // Removes every key of the store and the protection's secret.
+    void clear(QObject *context = nullptr, std::function<void()> done = {});
+
+private:
+    using Step = std::function<void(std::function<void()> next)>;
+
+    void enqueue(Step step);
+    void runNext();
+    void readStored(std::function<void()> next);
+
+    QSettings m_store;
+    std::unique_ptr<CredentialProtector> m_protector;
+    std::optional<QJsonObject> m_credentials;
+    std::deque<Step> m_steps;
+    bool m_running = false;
+    int m_generation = 0; // counts clears, so that a write begun before one is dropped
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sort_option.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+// One list page's sort order, remembered under the page's own preference key.
+class SortManagerBase
+{
+public:
+    SortManagerBase(SortOption initial, const QString &prefsKey);
+
+    SortOption currentSort() const { return m_currentSort; }
+    void setCurrentSort(SortOption option) { m_currentSort = option; }
+    QString prefsKey() const { return m_prefsKey; }
+
+    // Adopts the stored order when one from 0 to 3 is stored; otherwise keeps the current one.
+    void loadSortPreference();
+    void saveSortPreference() const;
+
+protected:
+    struct SortKey
+    {
+        QString name;                  // lower-cased name
+        std::optional<qint64> instant; // milliseconds since the epoch; none sorts last
+    };
+
+    bool sortsByName() const;
+    static SortKey nameKey(const QString &name);
+    // An integer (milliseconds since the epoch) or a date-time; anything else counts as no date.
+    static SortKey dateKey(const QVariant &date);
+    // The positions of the keys in the current order.
+    QList<qsizetype> order(const QList<SortKey> &keys) const;
+
+private:
+    SortOption m_currentSort;
+    QString m_prefsKey;
+};
+
+template<typename T> class SortManager : public SortManagerBase
+{
+public:
+    using SortManagerBase::SortManagerBase;
+
+    // A sorted copy of the list; the list itself keeps its order.
+    QList<T> sortList(const QList<T> &list, const std::function<QVariant(const T &)> &date,
+                      const std::function<QString(const T &)> &name) const
+    {
+        QList<SortKey> keys;
+        keys.reserve(list.size());
+        for (const T &item : list)
+            keys.append(sortsByName() ? nameKey(name(item)) : dateKey(date(item)));
+        QList<T> sorted;
+        sorted.reserve(list.size());
+        for (qsizetype index : order(keys))
+            sorted.append(list.at(index));
+        return sorted;
+    }
+};
