@@ -14,22 +14,22 @@
 // account has zero amounts and "TRY" unless given others.
 struct AccountModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<bool> archived;
-    std::optional<QString> type;
-    std::optional<bool> system;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<bool> archived{};
+    std::optional<QString> type{};
+    std::optional<bool> system{};
     // Carried unchanged, whatever its JSON type.
-    QJsonValue number;
-    std::optional<QString> name;
-    std::optional<QString> description;
+    QJsonValue number{};
+    std::optional<QString> name{};
+    std::optional<QString> description{};
     std::optional<CurrencyRates> balance = CurrencyRates::zero();
     QString defaultCurrency = CurrencyInfo::defaultCode();
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
 
     bool operator==(const AccountModel &) const = default;
 

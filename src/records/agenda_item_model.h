@@ -9,25 +9,25 @@
 // employees taking part.
 struct AgendaItemModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> agendaId;
-    std::optional<QString> title;
-    std::optional<QString> description;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> agendaId{};
+    std::optional<QString> title{};
+    std::optional<QString> description{};
     // Milliseconds since the epoch.
-    std::optional<qint64> startDate;
-    std::optional<qint64> endDate;
-    std::optional<bool> allDay;
+    std::optional<qint64> startDate{};
+    std::optional<qint64> endDate{};
+    std::optional<bool> allDay{};
     // Six hexadecimal digits RRGGBB.
-    std::optional<QString> color;
+    std::optional<QString> color{};
     // Ids of the employees taking part.
-    std::optional<QStringList> personnelData;
-    std::optional<bool> archived;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<QStringList> personnelData{};
+    std::optional<bool> archived{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
 
     bool operator==(const AgendaItemModel &) const = default;
 

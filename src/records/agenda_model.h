@@ -7,16 +7,16 @@
 // One document of the collection "agenda": a named calendar.
 struct AgendaModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> name;
-    std::optional<QString> description;
-    std::optional<bool> archived;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> name{};
+    std::optional<QString> description{};
+    std::optional<bool> archived{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
 
     bool operator==(const AgendaModel &) const = default;
 

@@ -12,19 +12,19 @@
 // initialisers; a new contractor has one empty phone, zero amounts and "TRY" unless given others.
 struct ContractorModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> name;
-    std::optional<QString> email;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> name{};
+    std::optional<QString> email{};
     QStringList phones{QString()};
     std::optional<CurrencyRates> balance = CurrencyRates::zero();
-    std::optional<QString> description;
-    std::optional<bool> archived;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<QString> description{};
+    std::optional<bool> archived{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
     QString defaultCurrency = CurrencyInfo::defaultCode();
 
     bool operator==(const ContractorModel &) const = default;

@@ -10,11 +10,11 @@
 // CurrencyRates{.usdAmount = 12.0}; amounts not given stay empty.
 struct CurrencyRates
 {
-    std::optional<double> tryAmount;
-    std::optional<double> aznAmount;
-    std::optional<double> plnAmount;
-    std::optional<double> usdAmount;
-    std::optional<double> eurAmount;
+    std::optional<double> tryAmount{};
+    std::optional<double> aznAmount{};
+    std::optional<double> plnAmount{};
+    std::optional<double> usdAmount{};
+    std::optional<double> eurAmount{};
 
     bool operator==(const CurrencyRates &) const = default;
 

@@ -12,22 +12,22 @@ struct FileSystemModel
     // Material amber, the colour of a folder whose record has none.
     static constexpr quint32 defaultFolderColor = 0xFFFFC107;
 
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> name;
-    std::optional<QString> directory;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> name{};
+    std::optional<QString> directory{};
     // Web address of a file's content; folders have none.
-    std::optional<QString> location;
+    std::optional<QString> location{};
     // Bytes.
-    std::optional<qint64> size;
-    std::optional<QString> mimetype;
+    std::optional<qint64> size{};
+    std::optional<QString> mimetype{};
     // 32-bit ARGB.
-    std::optional<quint32> color;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<quint32> color{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
 
     bool operator==(const FileSystemModel &) const = default;
 

@@ -10,16 +10,16 @@
 // with its three running totals, kept by the service.
 struct ProjectContractorsModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> projectId;
-    std::optional<QString> contractorId;
-    std::optional<QString> description;
-    std::optional<bool> archived;
-    std::optional<CurrencyRates> balance;
-    std::optional<CurrencyRates> totalPaid;
-    std::optional<CurrencyRates> totalDue;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> projectId{};
+    std::optional<QString> contractorId{};
+    std::optional<QString> description{};
+    std::optional<bool> archived{};
+    std::optional<CurrencyRates> balance{};
+    std::optional<CurrencyRates> totalPaid{};
+    std::optional<CurrencyRates> totalDue{};
 
     bool operator==(const ProjectContractorsModel &) const = default;
 

@@ -12,28 +12,28 @@
 // billing data and estimated duration.
 struct ProjectModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<QString> name;
-    std::optional<QString> owner;
-    std::optional<QString> phoneNumber;
-    std::optional<QString> email;
-    std::optional<CurrencyRates> balance;
-    std::optional<qint64> startDate;
-    std::optional<qint64> endDate;
-    std::optional<QString> status;
-    std::optional<QString> description;
-    std::optional<bool> archived;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
-    std::optional<qint64> updatedAt;
-    std::optional<QString> updatedBy;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<QString> name{};
+    std::optional<QString> owner{};
+    std::optional<QString> phoneNumber{};
+    std::optional<QString> email{};
+    std::optional<CurrencyRates> balance{};
+    std::optional<qint64> startDate{};
+    std::optional<qint64> endDate{};
+    std::optional<QString> status{};
+    std::optional<QString> description{};
+    std::optional<bool> archived{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
+    std::optional<qint64> updatedAt{};
+    std::optional<QString> updatedBy{};
     QStringList phones{QString()};
-    std::optional<QString> taxOffice;
-    std::optional<QString> taxNumber;
-    std::optional<QString> companyTitle;
-    std::optional<QString> companyAddress;
+    std::optional<QString> taxOffice{};
+    std::optional<QString> taxNumber{};
+    std::optional<QString> companyTitle{};
+    std::optional<QString> companyAddress{};
     QString defaultCurrency = CurrencyInfo::defaultCode();
     // Days.
     qint64 estimatedDuration = 30;

@@ -9,23 +9,23 @@
 // meaning of those of LedgerModel.
 struct ShiftTemplateItem
 {
-    std::optional<double> workHours;
-    std::optional<double> wageMultiplier;
+    std::optional<double> workHours{};
+    std::optional<double> wageMultiplier{};
     // Times of day are "HH:mm".
-    std::optional<QString> startTime;
-    std::optional<QString> projectId;
-    std::optional<QString> overtimeStartTime;
-    std::optional<double> overtimeMultiplier;
-    std::optional<QString> overtimeEndTime;
-    std::optional<qint64> order;
-    std::optional<QString> name;
-    std::optional<bool> isOvertime;
-    std::optional<QString> endTime;
-    std::optional<QStringList> employeeIds;
-    std::optional<QString> description;
+    std::optional<QString> startTime{};
+    std::optional<QString> projectId{};
+    std::optional<QString> overtimeStartTime{};
+    std::optional<double> overtimeMultiplier{};
+    std::optional<QString> overtimeEndTime{};
+    std::optional<qint64> order{};
+    std::optional<QString> name{};
+    std::optional<bool> isOvertime{};
+    std::optional<QString> endTime{};
+    std::optional<QStringList> employeeIds{};
+    std::optional<QString> description{};
     // 32-bit ARGB.
-    std::optional<quint32> color;
-    std::optional<QString> breakTime;
+    std::optional<quint32> color{};
+    std::optional<QString> breakTime{};
 
     bool operator==(const ShiftTemplateItem &) const = default;
 

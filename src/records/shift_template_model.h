@@ -11,17 +11,17 @@
 // "shift_template".
 struct ShiftTemplateModel
 {
-    std::optional<QString> id;
-    std::optional<QString> key;
-    std::optional<QString> rev;
-    std::optional<bool> initial;
+    std::optional<QString> id{};
+    std::optional<QString> key{};
+    std::optional<QString> rev{};
+    std::optional<bool> initial{};
     // User id of the owner.
-    std::optional<QString> owner;
-    std::optional<QString> type;
+    std::optional<QString> owner{};
+    std::optional<QString> type{};
     // The templates in their order.
-    std::optional<QList<ShiftTemplateItem>> list;
-    std::optional<qint64> createdAt;
-    std::optional<QString> createdBy;
+    std::optional<QList<ShiftTemplateItem>> list{};
+    std::optional<qint64> createdAt{};
+    std::optional<QString> createdBy{};
 
     bool operator==(const ShiftTemplateModel &) const = default;
 

@@ -7,14 +7,14 @@
 // One line of a proposal. Its amounts are read from numbers or numeric texts.
 struct WorkItem
 {
-    std::optional<QString> name;
-    std::optional<QString> description;
-    std::optional<double> quantity;
+    std::optional<QString> name{};
+    std::optional<QString> description{};
+    std::optional<double> quantity{};
     // A unit code of UnitConstants.
-    std::optional<QString> unit;
-    std::optional<double> unitPrice;
-    std::optional<double> totalPrice;
-    std::optional<QString> notes;
+    std::optional<QString> unit{};
+    std::optional<double> unitPrice{};
+    std::optional<double> totalPrice{};
+    std::optional<QString> notes{};
 
     bool operator==(const WorkItem &) const = default;
 

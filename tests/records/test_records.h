@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every record type through its JSON form (test_records.cpp).
+    void defaults_data();
+    void defaults();
+    void wrongType_data();
+    void wrongType();
+    void roundTrip_data();
+    void roundTrip();
+    void readBack_data();
+    void readBack();
+
+    // Currency amounts and the currency table (test_currency.cpp).
+    void currencyValue_data();
+    void currencyValue();
+    void setCurrencyValue_data();
+    void setCurrencyValue();
+    void currencySymbol_data();
+    void currencySymbol();
+    void currencyOrders();
+    void partlySetAmounts();
+
+    // Fixed tables and the work item's amount (test_fixed_tables.cpp).
+    void expenseCategories();
+    void expenseCategoryName_data();
+    void expenseCategoryName();
+    void unitLabel_data();
+    void unitLabel();
+    void taskAmount_data();
+    void taskAmount();
+};
