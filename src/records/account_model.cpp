@@ -6,23 +6,23 @@
 AccountModel AccountModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "AccountModel");
-    AccountModel account;
-    account.id = r.text("_id");
-    account.key = r.text("_key");
-    account.rev = r.text("_rev").value_or(QString());
-    account.archived = r.boolean("archived").value_or(false);
-    account.type = r.text("type");
-    account.system = r.boolean("system");
-    account.number = r.asReceived("number");
-    account.name = r.text("name");
-    account.description = r.text("description");
-    account.balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero());
-    account.defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode());
-    account.createdAt = r.integer("created_at").value_or(0);
-    account.createdBy = r.text("created_by").value_or(QString());
-    account.updatedAt = r.integer("updated_at").value_or(0);
-    account.updatedBy = r.text("updated_by").value_or(QString());
-    return account;
+    return AccountModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev").value_or(QString()),
+        .archived = r.boolean("archived").value_or(false),
+        .type = r.text("type"),
+        .system = r.boolean("system"),
+        .number = r.asReceived("number"),
+        .name = r.text("name"),
+        .description = r.text("description"),
+        .balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero()),
+        .defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode()),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+    };
 }
 
 QJsonObject AccountModel::toJson() const

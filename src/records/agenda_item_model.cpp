@@ -23,24 +23,24 @@ QStringList participantIds(const QJsonValue &value)
 AgendaItemModel AgendaItemModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "AgendaItemModel");
-    AgendaItemModel item;
-    item.id = r.text("_id");
-    item.key = r.text("_key");
-    item.rev = r.text("_rev");
-    item.agendaId = r.text("agenda_id");
-    item.title = r.text("title");
-    item.description = r.text("description");
-    item.startDate = r.integer("start_date");
-    item.endDate = r.integer("end_date");
-    item.allDay = r.boolean("allDay");
-    item.color = r.text("color");
-    item.personnelData = participantIds(r.asReceived("personnel_data"));
-    item.archived = r.boolean("archived").value_or(false);
-    item.createdAt = r.integer("created_at").value_or(0);
-    item.createdBy = r.text("created_by").value_or(QString());
-    item.updatedAt = r.integer("updated_at").value_or(0);
-    item.updatedBy = r.text("updated_by").value_or(QString());
-    return item;
+    return AgendaItemModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .agendaId = r.text("agenda_id"),
+        .title = r.text("title"),
+        .description = r.text("description"),
+        .startDate = r.integer("start_date"),
+        .endDate = r.integer("end_date"),
+        .allDay = r.boolean("allDay"),
+        .color = r.text("color"),
+        .personnelData = participantIds(r.asReceived("personnel_data")),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+    };
 }
 
 QJsonObject AgendaItemModel::toJson() const

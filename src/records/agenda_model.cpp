@@ -6,18 +6,18 @@
 AgendaModel AgendaModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "AgendaModel");
-    AgendaModel agenda;
-    agenda.id = r.text("_id");
-    agenda.key = r.text("_key");
-    agenda.rev = r.text("_rev");
-    agenda.name = r.text("name");
-    agenda.description = r.text("description");
-    agenda.archived = r.boolean("archived").value_or(false);
-    agenda.createdAt = r.integer("created_at").value_or(0);
-    agenda.createdBy = r.text("created_by").value_or(QString());
-    agenda.updatedAt = r.integer("updated_at").value_or(0);
-    agenda.updatedBy = r.text("updated_by").value_or(QString());
-    return agenda;
+    return AgendaModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .name = r.text("name"),
+        .description = r.text("description"),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+    };
 }
 
 QJsonObject AgendaModel::toJson() const

@@ -6,22 +6,22 @@
 ContractorModel ContractorModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "ContractorModel");
-    ContractorModel contractor;
-    contractor.id = r.text("_id");
-    contractor.key = r.text("_key");
-    contractor.rev = r.text("_rev");
-    contractor.name = r.text("name");
-    contractor.email = r.text("email");
-    contractor.phones = r.textList("phones").value_or(QStringList{QString()});
-    contractor.balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero());
-    contractor.description = r.text("description");
-    contractor.archived = r.boolean("archived").value_or(false);
-    contractor.createdAt = r.integer("created_at").value_or(0);
-    contractor.createdBy = r.text("created_by").value_or(QString());
-    contractor.updatedAt = r.integer("updated_at").value_or(0);
-    contractor.updatedBy = r.text("updated_by").value_or(QString());
-    contractor.defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode());
-    return contractor;
+    return ContractorModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .name = r.text("name"),
+        .email = r.text("email"),
+        .phones = r.textList("phones").value_or(QStringList{QString()}),
+        .balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero()),
+        .description = r.text("description"),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+        .defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode()),
+    };
 }
 
 QJsonObject ContractorModel::toJson() const

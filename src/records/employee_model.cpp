@@ -6,34 +6,34 @@
 EmployeeModel EmployeeModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "EmployeeModel");
-    EmployeeModel employee;
-    employee.id = r.text("_id");
-    employee.key = r.text("_key");
-    employee.rev = r.text("_rev");
-    employee.order = r.integer("order").value_or(0);
-    employee.name = r.text("name").value_or(QString());
-    employee.email = r.text("email").value_or(QString());
-    employee.identityNumber = r.text("identity_number").value_or(QString());
-    employee.registrationDate = r.integer("registration_date");
-    employee.birthDate = r.integer("birth_date");
-    employee.gender = r.text("gender").value_or(QStringLiteral("male"));
-    employee.skills = r.textList("skills").value_or(QStringList());
-    employee.insuranceNumber = r.text("insurance_number").value_or(QString());
-    employee.description = r.text("description").value_or(QString());
-    employee.phones = r.textList("phones").value_or(QStringList());
-    employee.address = r.text("address").value_or(QString());
-    employee.projects = r.textList("projects").value_or(QStringList());
-    employee.hourlyRates = r.record<CurrencyRates>("hourly_rates").value_or(CurrencyRates::zero());
-    employee.balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero());
-    employee.image = r.text("image").value_or(QString());
-    employee.notificationKey = r.text("notification_key").value_or(QString());
-    employee.archived = r.boolean("archived").value_or(false);
-    employee.createdAt = r.integer("created_at").value_or(0);
-    employee.createdBy = r.text("created_by").value_or(QString());
-    employee.updatedAt = r.integer("updated_at").value_or(0);
-    employee.updatedBy = r.text("updated_by").value_or(QString());
-    employee.defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode());
-    return employee;
+    return EmployeeModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .order = r.integer("order").value_or(0),
+        .name = r.text("name").value_or(QString()),
+        .email = r.text("email").value_or(QString()),
+        .identityNumber = r.text("identity_number").value_or(QString()),
+        .registrationDate = r.integer("registration_date"),
+        .birthDate = r.integer("birth_date"),
+        .gender = r.text("gender").value_or(QStringLiteral("male")),
+        .skills = r.textList("skills").value_or(QStringList()),
+        .insuranceNumber = r.text("insurance_number").value_or(QString()),
+        .description = r.text("description").value_or(QString()),
+        .phones = r.textList("phones").value_or(QStringList()),
+        .address = r.text("address").value_or(QString()),
+        .projects = r.textList("projects").value_or(QStringList()),
+        .hourlyRates = r.record<CurrencyRates>("hourly_rates").value_or(CurrencyRates::zero()),
+        .balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero()),
+        .image = r.text("image").value_or(QString()),
+        .notificationKey = r.text("notification_key").value_or(QString()),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+        .defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode()),
+    };
 }
 
 QJsonObject EmployeeModel::toJson() const

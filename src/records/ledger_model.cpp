@@ -18,40 +18,40 @@ LedgerModel LedgerModel::fromJson(const QJsonObject &json)
     const JsonReader r(json, "LedgerModel");
     const QJsonValue emptyText{QString()};
     const QJsonValue zero{qint64(0)};
-    LedgerModel ledger;
-    ledger.id = r.asReceived("_id");
-    ledger.key = r.asReceived("_key");
-    ledger.rev = r.asReceived("_rev");
-    ledger.from = r.asReceived("_from");
-    ledger.to = r.asReceived("_to");
-    ledger.projectLinkId = orDefault(r.asReceived("project_link_id"), emptyText);
-    ledger.contractorLinkId = orDefault(r.asReceived("contractor_link_id"), emptyText);
-    ledger.projectContractorLinkId = orDefault(r.asReceived("project_contractor_link_id"), emptyText);
-    ledger.value = orDefault(r.asReceived("value"), zero);
-    ledger.fromBalance = orDefault(r.asReceived("from_balance"), zero);
-    ledger.toBalance = orDefault(r.asReceived("to_balance"), zero);
-    ledger.currency = r.text("currency").value_or(CurrencyInfo::defaultCode());
-    ledger.hourlyWage = r.number("hourly_wage");
-    ledger.date = orDefault(r.asReceived("date"), zero);
-    ledger.startTime = r.text("start_time");
-    ledger.endTime = r.text("end_time");
-    ledger.breakTime = r.text("break_time");
-    ledger.workHours = r.number("work_hours");
-    ledger.isOvertime = r.boolean("is_overtime").value_or(false);
-    ledger.overtimeStartTime = r.text("overtime_start_time");
-    ledger.overtimeEndTime = r.text("overtime_end_time");
-    ledger.overtimeMultiplier = r.number("overtime_multiplier");
-    ledger.wageMultiplier = r.number("wage_multiplier");
-    ledger.description = orDefault(r.asReceived("description"), emptyText);
-    ledger.tags = r.list("tags").value_or(QJsonArray());
-    ledger.attachments = r.textList("attachments").value_or(QStringList());
-    ledger.draft = r.boolean("draft").value_or(false);
-    ledger.archived = r.boolean("archived").value_or(false);
-    ledger.createdAt = r.integer("created_at").value_or(0);
-    ledger.createdBy = r.text("created_by").value_or(QString());
-    ledger.updatedAt = r.integer("updated_at").value_or(0);
-    ledger.updatedBy = r.text("updated_by").value_or(QString());
-    return ledger;
+    return LedgerModel{
+        .id = r.asReceived("_id"),
+        .key = r.asReceived("_key"),
+        .rev = r.asReceived("_rev"),
+        .from = r.asReceived("_from"),
+        .to = r.asReceived("_to"),
+        .projectLinkId = orDefault(r.asReceived("project_link_id"), emptyText),
+        .contractorLinkId = orDefault(r.asReceived("contractor_link_id"), emptyText),
+        .projectContractorLinkId = orDefault(r.asReceived("project_contractor_link_id"), emptyText),
+        .value = orDefault(r.asReceived("value"), zero),
+        .fromBalance = orDefault(r.asReceived("from_balance"), zero),
+        .toBalance = orDefault(r.asReceived("to_balance"), zero),
+        .currency = r.text("currency").value_or(CurrencyInfo::defaultCode()),
+        .hourlyWage = r.number("hourly_wage"),
+        .date = orDefault(r.asReceived("date"), zero),
+        .startTime = r.text("start_time"),
+        .endTime = r.text("end_time"),
+        .breakTime = r.text("break_time"),
+        .workHours = r.number("work_hours"),
+        .isOvertime = r.boolean("is_overtime").value_or(false),
+        .overtimeStartTime = r.text("overtime_start_time"),
+        .overtimeEndTime = r.text("overtime_end_time"),
+        .overtimeMultiplier = r.number("overtime_multiplier"),
+        .wageMultiplier = r.number("wage_multiplier"),
+        .description = orDefault(r.asReceived("description"), emptyText),
+        .tags = r.list("tags").value_or(QJsonArray()),
+        .attachments = r.textList("attachments").value_or(QStringList()),
+        .draft = r.boolean("draft").value_or(false),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+    };
 }
 
 QJsonObject LedgerModel::toJson() const

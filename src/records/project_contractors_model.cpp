@@ -6,18 +6,18 @@
 ProjectContractorsModel ProjectContractorsModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "ProjectContractorsModel");
-    ProjectContractorsModel link;
-    link.id = r.text("_id");
-    link.key = r.text("_key");
-    link.rev = r.text("_rev");
-    link.projectId = r.text("project_id");
-    link.contractorId = r.text("contractor_id");
-    link.description = r.text("description");
-    link.archived = r.boolean("archived");
-    link.balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero());
-    link.totalPaid = r.record<CurrencyRates>("total_paid").value_or(CurrencyRates::zero());
-    link.totalDue = r.record<CurrencyRates>("total_due").value_or(CurrencyRates::zero());
-    return link;
+    return ProjectContractorsModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .projectId = r.text("project_id"),
+        .contractorId = r.text("contractor_id"),
+        .description = r.text("description"),
+        .archived = r.boolean("archived"),
+        .balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero()),
+        .totalPaid = r.record<CurrencyRates>("total_paid").value_or(CurrencyRates::zero()),
+        .totalDue = r.record<CurrencyRates>("total_due").value_or(CurrencyRates::zero()),
+    };
 }
 
 QJsonObject ProjectContractorsModel::toJson() const

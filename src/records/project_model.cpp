@@ -6,32 +6,32 @@
 ProjectModel ProjectModel::fromJson(const QJsonObject &json)
 {
     const JsonReader r(json, "ProjectModel");
-    ProjectModel project;
-    project.id = r.text("_id");
-    project.key = r.text("_key");
-    project.rev = r.text("_rev");
-    project.name = r.text("name");
-    project.owner = r.text("owner");
-    project.phoneNumber = r.text("phone_number");
-    project.email = r.text("email");
-    project.balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero());
-    project.startDate = r.integer("start_date");
-    project.endDate = r.integer("end_date");
-    project.status = r.text("status");
-    project.description = r.text("description");
-    project.archived = r.boolean("archived").value_or(false);
-    project.createdAt = r.integer("created_at").value_or(0);
-    project.createdBy = r.text("created_by").value_or(QString());
-    project.updatedAt = r.integer("updated_at").value_or(0);
-    project.updatedBy = r.text("updated_by").value_or(QString());
-    project.phones = r.textList("phones").value_or(QStringList{QString()});
-    project.taxOffice = r.text("tax_office");
-    project.taxNumber = r.text("tax_number");
-    project.companyTitle = r.text("company_title");
-    project.companyAddress = r.text("company_address");
-    project.defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode());
-    project.estimatedDuration = r.integer("estimated_duration").value_or(30);
-    return project;
+    return ProjectModel{
+        .id = r.text("_id"),
+        .key = r.text("_key"),
+        .rev = r.text("_rev"),
+        .name = r.text("name"),
+        .owner = r.text("owner"),
+        .phoneNumber = r.text("phone_number"),
+        .email = r.text("email"),
+        .balance = r.record<CurrencyRates>("balance").value_or(CurrencyRates::zero()),
+        .startDate = r.integer("start_date"),
+        .endDate = r.integer("end_date"),
+        .status = r.text("status"),
+        .description = r.text("description"),
+        .archived = r.boolean("archived").value_or(false),
+        .createdAt = r.integer("created_at").value_or(0),
+        .createdBy = r.text("created_by").value_or(QString()),
+        .updatedAt = r.integer("updated_at").value_or(0),
+        .updatedBy = r.text("updated_by").value_or(QString()),
+        .phones = r.textList("phones").value_or(QStringList{QString()}),
+        .taxOffice = r.text("tax_office"),
+        .taxNumber = r.text("tax_number"),
+        .companyTitle = r.text("company_title"),
+        .companyAddress = r.text("company_address"),
+        .defaultCurrency = r.text("default_currency").value_or(CurrencyInfo::defaultCode()),
+        .estimatedDuration = r.integer("estimated_duration").value_or(30),
+    };
 }
 
 QJsonObject ProjectModel::toJson() const
