@@ -9,6 +9,12 @@
 #include <functional>
 #include <optional>
 
+// The preference keys of the list pages' orders.
+inline const QString employeeListSortKey = QStringLiteral("employee_list_sort");
+inline const QString projectListSortKey = QStringLiteral("project_list_sort");
+inline const QString contractorListSortKey = QStringLiteral("contractor_list_sort");
+inline const QString accountListSortKey = QStringLiteral("account_list_sort");
+
 // One list page's sort order, remembered under the page's own preference key.
 class SortManagerBase
 {

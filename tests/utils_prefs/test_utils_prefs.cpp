@@ -598,7 +598,7 @@ void TestUtilsPrefs::sortList()
     QFETCH(int, option);
     QFETCH(QList<Row>, rows);
     QFETCH(QStringList, expected);
-    SortManager<Row> manager(SortOption(option), QStringLiteral("employee_list_sort"));
+    SortManager<Row> manager(SortOption(option), employeeListSortKey);
     const QStringList before = names(rows);
 
     const QList<Row> sorted = manager.sortList(
@@ -625,18 +625,18 @@ void TestUtilsPrefs::sortPreference()
     QFETCH(int, expected);
     QSettings &store = LocalDB::instance().store();
     if (stored.isValid())
-        store.setValue(QStringLiteral("project_list_sort"), stored);
-    SortManager<Row> manager(SortOption::nameAsc, QStringLiteral("project_list_sort"));
+        store.setValue(projectListSortKey, stored);
+    SortManager<Row> manager(SortOption::nameAsc, projectListSortKey);
     manager.loadSortPreference();
     QCOMPARE(int(manager.currentSort()), expected);
 
     manager.setCurrentSort(SortOption::dateOldest);
     manager.saveSortPreference();
-    QCOMPARE(store.value(QStringLiteral("project_list_sort")).toInt(), 2);
+    QCOMPARE(store.value(projectListSortKey).toInt(), 2);
     // The stored index survives the next start.
     store.sync();
     QSettings reread(store.fileName(), QSettings::IniFormat);
-    QCOMPARE(reread.value(QStringLiteral("project_list_sort")).toInt(), 2);
+    QCOMPARE(reread.value(projectListSortKey).toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestUtilsPrefs)
