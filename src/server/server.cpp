@@ -30,7 +30,9 @@ SharedClient &sharedClient()
 QNetworkRequest runRequest()
 {
     QNetworkRequest request(sharedClient().address.runUrl());
-    request.setRawHeader("Authorization", sessionToken().toUtf8());
+    // Sent even when empty (before sign-in); a null value would drop the header.
+    const QByteArray token = sessionToken().toUtf8();
+    request.setRawHeader("Authorization", token.isNull() ? QByteArray("") : token);
     // The service never redirects; following one could carry the token to another host.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;

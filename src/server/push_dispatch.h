@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <chrono>
+
+// What the push channel does with the frames the service sends: every pushed record is routed by the
+// collection named in its "_id" into its global list (where the collection has one) and its
+// last-updated-record observable. Everything runs on the user-interface thread, one frame at a time.
+namespace PushDispatch {
+
+// Debounces of the last-updated records of the collections that many screens listen to.
+inline const QString kEmployeeDebounceTag = QStringLiteral("employee-update-debounce");
+inline const QString kProjectDebounceTag = QStringLiteral("project-update-debounce");
+inline const QString kContractorDebounceTag = QStringLiteral("contractor-update-debounce");
+constexpr std::chrono::milliseconds kEmployeeDebounce{100};
+constexpr std::chrono::milliseconds kProjectDebounce{300};
+constexpr std::chrono::milliseconds kContractorDebounce{300};
+
+// One text frame: "pong" and anything but a JSON array of exactly two items are ignored.
+void handleFrame(const QString &text);
+// One decoded push [tag, record] or [tag, [records…]].
+void messageHandle(const QJsonArray &message);
+// One pushed record; a value that is not an object, has no "_id", belongs to a collection without a
+// route or cannot be read as its record type is dropped.
+void handleRecord(const QJsonValue &value);
+
+// Whether a "local_sync" document holds the shift templates of the signed-in user: its "type" is
+// "shift_template" and its "owner" is the signed-in user (another user's templates never replace
+// the user's own).
+bool isOwnShiftTemplate(const QJsonObject &record);
+
+} // namespace PushDispatch

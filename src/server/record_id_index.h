@@ -1,0 +1,86 @@
+#pragma once
+
+#include "utils/observable_list.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+// The "_id" of a record, or the empty text when it has none.
+template<typename Record> QString recordId(const Record &record)
+{
+    if constexpr (std::is_same_v<decltype(record.id), QJsonValue>)
+        return record.id.toString();
+    else
+        return record.id.value_or(QString());
+}
+
+// The row of each record id in one observable list of records, kept in step with the list's changes
+// so that replacing a pushed record never scans the whole list. The first row of an id counts.
+template<typename Record> class RecordIdIndex
+{
+public:
+    using List = ObservableList<std::shared_ptr<Record>>;
+
+    explicit RecordIdIndex(List &list) : m_list(list)
+    {
+        list.listen(&list, [this] { onListChanged(); });
+    }
+    RecordIdIndex(const RecordIdIndex &) = delete;
+    RecordIdIndex &operator=(const RecordIdIndex &) = delete;
+
+    // Replaces the first element with the record's id, or appends the record when there is none.
+    void upsert(std::shared_ptr<Record> record)
+    {
+        const QString id = recordId(*record);
+        if (m_stale)
+            rebuild();
+        const auto row = id.isEmpty() ? m_rows.constEnd() : m_rows.constFind(id);
+        if (row != m_rows.constEnd())
+            m_list.replaceAt(*row, std::move(record));
+        else
+            m_list.append(std::move(record));
+    }
+
+private:
+    void onListChanged()
+    {
+        if (m_stale)
+            return;
+        const ListChange change = m_list.lastChange();
+        const QString id = change.row >= 0 ? recordId(*m_list.at(change.row)) : QString();
+        switch (change.kind) {
+        case ListChange::Appended:
+            if (!id.isEmpty() && !m_rows.contains(id))
+                m_rows.insert(id, change.row);
+            break;
+        case ListChange::Replaced:
+            // Still right when the element kept its id (the only replacement the push makes).
+            m_stale = id.isEmpty() || m_rows.value(id, -1) != change.row;
+            break;
+        case ListChange::Reset:
+            m_stale = true;
+            break;
+        }
+    }
+
+    void rebuild()
+    {
+        m_rows.clear();
+        const auto &items = m_list.value();
+        for (qsizetype row = 0; row < items.size(); ++row) {
+            const QString id = recordId(*items.at(row));
+            if (!id.isEmpty() && !m_rows.contains(id))
+                m_rows.insert(id, row);
+        }
+        m_stale = false;
+    }
+
+    List &m_list;
+    QHash<QString, qsizetype> m_rows;
+    bool m_stale = true;
+};

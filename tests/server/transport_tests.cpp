@@ -1,0 +1,149 @@
+#include "test_server.h"
+
+#include "server/server.h"
+#include "utils/global_state.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+void TestServer::envelopeAndToken()
+{
+    useScriptedServer();
+    m_scripted->setReply({200, "true"});
+
+    const QJsonObject data{{"collection", "employees"}};
+    runAndWait(QStringLiteral("collection.list"), data);
+    setSessionToken(QStringLiteral("raw.token.value"));
+    runAndWait(QStringLiteral("record.new"), {});
+
+    QCOMPARE(m_scripted->requests().size(), 2);
+    const RecordedRequest &before = m_scripted->requests()[0];
+    QCOMPARE(before.method, "POST");
+    QCOMPARE(before.path, "/run");
+    QVERIFY(before.hasHeader("Authorization"));
+    QCOMPARE(before.header("Authorization"), QByteArray());
+    const QJsonObject envelope = QJsonDocument::fromJson(before.body).object();
+    QCOMPARE(envelope, (QJsonObject{{"action", "collection.list"}, {"data", data}}));
+
+    const RecordedRequest &after = m_scripted->requests()[1];
+    QCOMPARE(after.header("Authorization"), "raw.token.value");
+    QCOMPARE(QJsonDocument::fromJson(after.body).object().value("data"), QJsonValue(QJsonObject()));
+}
+
+void TestServer::replyShapes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("kind");      // "bool" or "text"
+    QTest::addColumn<QByteArray>("parsed"); // the object parseResponse gives, empty for none
+
+    QTest::newRow("true") << QByteArray("true") << "bool" << QByteArray();
+    QTest::newRow("false") << QByteArray("false") << "bool" << QByteArray();
+    QTest::newRow("blank before true") << QByteArray(" true") << "text" << QByteArray();
+    QTest::newRow("capital TRUE") << QByteArray("TRUE") << "text" << QByteArray();
+    QTest::newRow("quoted true") << QByteArray("\"true\"") << "text" << QByteArray();
+    QTest::newRow("empty body") << QByteArray() << "text" << QByteArray();
+    QTest::newRow("empty array") << QByteArray("[]") << "text" << QByteArray();
+    QTest::newRow("array of a number") << QByteArray("[1]") << "text" << QByteArray();
+    QTest::newRow("array of two objects")
+        << QByteArray(R"([{"a":1},{"b":2}])") << "text" << QByteArray(R"({"a":1})");
+    QTest::newRow("object") << QByteArray(R"({"x":"y"})") << "text" << QByteArray(R"({"x":"y"})");
+    QTest::newRow("number") << QByteArray("5") << "text" << QByteArray();
+    QTest::newRow("not JSON") << QByteArray("{oops") << "text" << QByteArray();
+}
+
+void TestServer::replyShapes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, parsed);
+
+    useScriptedServer();
+    m_scripted->setReply({200, body});
+    const RunResult result = runAndWait(QStringLiteral("kv.public"));
+
+    QVERIFY(!result.isFailure());
+    if (kind == QLatin1String("bool"))
+        QCOMPARE(result.boolean(), std::optional<bool>(body == "true"));
+    else
+        QCOMPARE(result.text(), std::optional<QString>(QString::fromUtf8(body)));
+    const std::optional<QJsonObject> object = parseResponse(result);
+    QCOMPARE(object.has_value(), !parsed.isEmpty());
+    if (object)
+        QCOMPARE(*object, QJsonDocument::fromJson(parsed).object());
+    QVERIFY(m_notifier.errors.isEmpty());
+}
+
+void TestServer::transportFailures_data()
+{
+    QTest::addColumn<int>("status"); // 0: nothing listens on the port
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("toast");
+
+    const QString unknown = QStringLiteral("Bilinmeyen bir hata oluştu");
+    QTest::newRow("error status, empty body") << 500 << QByteArray() << unknown;
+    QTest::newRow("error status, null") << 502 << QByteArray("null") << unknown;
+    QTest::newRow("error status, boom") << 500 << QByteArray("boom") << "boom";
+    QTest::newRow("not found status with text")
+        << 404 << QByteArray("no such endpoint") << "no such endpoint";
+    QTest::newRow("refused connection") << 0 << QByteArray() << unknown;
+}
+
+void TestServer::transportFailures()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, toast);
+
+    if (status == 0) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+        closed.close();
+        QString error;
+        Server::setServiceAddress(*ServiceAddress::fromUrl(url, &error));
+    } else {
+        useScriptedServer();
+        m_scripted->setReply({status, body});
+    }
+
+    QVERIFY(runAndWait(QStringLiteral("kv.public")).isFailure());
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].title, "Oops!");
+    QCOMPARE(m_notifier.errors[0].message, toast);
+    QCOMPARE(m_notifier.errors[0].errorCode, QString());
+}
+
+void TestServer::receiveTimeout()
+{
+    useScriptedServer();
+    m_scripted->setReply({200, {}, true});
+    Server::setPhaseTimeout(300ms);
+
+    QVERIFY(runAndWait(QStringLiteral("kv.public")).isFailure());
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].message, "Yanıt zaman aşımına uğradı");
+}
+
+void TestServer::closedContextGetsNoCallback()
+{
+    useScriptedServer();
+    m_scripted->setReply({200, {}, true});
+    Server::setPhaseTimeout(200ms);
+
+    auto context = std::make_unique<QObject>();
+    bool called = false;
+    const QFuture<void> done = server().getList.run(
+        context.get(), [&] { called = true; }, [&](const QJsonArray &) { called = true; },
+        {{"collection", "employees"}});
+    QTRY_COMPARE(m_scripted->requests().size(), 1);
+    context.reset();
+
+    QTRY_VERIFY(done.isFinished());
+    QTest::qWait(400); // past the receive window: a live request would have timed out by now
+    QVERIFY(!called);
+    QVERIFY(m_notifier.errors.isEmpty());
+}

@@ -1,0 +1,136 @@
+#include "delaying_proxy.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+// Headers the forwarding client sets itself.
+bool isHopHeader(const QByteArray &name)
+{
+    return name == "host" || name == "content-length" || name == "connection" || name == "accept-encoding" ||
+           name == "keep-alive" || name == "transfer-encoding";
+}
+
+QByteArray responseBytes(int status, const QByteArray &reason, const QByteArray &contentType,
+                         const QByteArray &body)
+{
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
+    if (!contentType.isEmpty())
+        bytes += "Content-Type: " + contentType + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+    return bytes + body;
+}
+
+} // namespace
+
+DelayingProxy::DelayingProxy(const QUrl &target, QObject *parent)
+    : QObject(parent), m_target(target), m_forwarder(new QNetworkAccessManager(this))
+{
+    connect(&m_listener, &QTcpServer::newConnection, this, &DelayingProxy::onConnection);
+    m_listener.listen(QHostAddress::LocalHost, 0);
+}
+
+DelayingProxy::~DelayingProxy()
+{
+    m_listener.close();
+}
+
+QUrl DelayingProxy::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort()));
+}
+
+void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds delay)
+{
+    m_rules[action].delay = delay;
+}
+
+void DelayingProxy::holdAction(const QString &action)
+{
+    m_rules[action].hold = true;
+}
+
+void DelayingProxy::release(int index)
+{
+    m_held.takeAt(index)();
+}
+
+void DelayingProxy::releaseAll()
+{
+    while (!m_held.isEmpty())
+        release(0);
+}
+
+void DelayingProxy::onConnection()
+{
+    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void DelayingProxy::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
+        emit requestReceived(*request);
+        forward(socket, *request);
+    }
+}
+
+void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
+{
+    if (request.method == "GET")
+        ++m_getCount;
+    QUrl url = m_target;
+    url.setPath(QString::fromUtf8(request.path.left(request.path.indexOf('?'))));
+    if (request.path.contains('?'))
+        url.setQuery(QString::fromUtf8(request.path.mid(request.path.indexOf('?') + 1)));
+    QNetworkRequest forwarded(url);
+    forwarded.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    for (auto it = request.headers.begin(); it != request.headers.end(); ++it) {
+        if (!isHopHeader(it.key()))
+            forwarded.setRawHeader(it.key(), it.value().isNull() ? QByteArray("") : it.value());
+    }
+    QNetworkReply *reply = m_forwarder->sendCustomRequest(forwarded, request.method, request.body);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, socket = QPointer<QTcpSocket>(socket), action = request.action] {
+                reply->deleteLater();
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                const QByteArray response =
+                    status.isValid()
+                        ? responseBytes(
+                              status.toInt(),
+                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                              reply->rawHeader("Content-Type"), reply->readAll())
+                        : responseBytes(502, "Bad Gateway", {}, {});
+                if (socket)
+                    answer(socket, action, response);
+            });
+}
+
+void DelayingProxy::answer(QTcpSocket *socket, const QString &action, const QByteArray &response)
+{
+    const Rule rule = m_rules.value(action);
+    auto send = [socket = QPointer<QTcpSocket>(socket), response] {
+        if (socket)
+            socket->write(response);
+    };
+    if (rule.hold) {
+        m_held.append(send);
+        emit replyHeld();
+    } else if (rule.delay.count() > 0) {
+        QTimer::singleShot(rule.delay, this, send);
+    } else {
+        send();
+    }
+}

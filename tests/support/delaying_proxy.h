@@ -1,0 +1,65 @@
+#pragma once
+
+#include "request_recorder.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+
+class QNetworkAccessManager;
+class QTcpSocket;
+
+// A loopback HTTP proxy in front of the real service that can hold back or delay the replies to
+// chosen actions, so that tests can produce late and out-of-order replies. Every request is
+// forwarded at once; only its reply waits. Plain GET requests (picture downloads) are forwarded
+// too, and counted. WebSocket upgrades are not forwarded.
+class DelayingProxy : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DelayingProxy(const QUrl &target, QObject *parent = nullptr);
+    ~DelayingProxy() override;
+
+    // The proxy's own address, http://127.0.0.1:<port>.
+    QUrl url() const;
+
+    // Replies to `action` wait for `delay` before they are sent back.
+    void delayAction(const QString &action, std::chrono::milliseconds delay);
+    // Replies to `action` are kept until released.
+    void holdAction(const QString &action);
+    int heldCount() const { return int(m_held.size()); }
+    // Sends the held reply at `index` (in the order the replies came from the service).
+    void release(int index);
+    void releaseAll();
+
+    int getCount() const { return m_getCount; }
+
+signals:
+    void requestReceived(const RecordedRequest &request);
+    void replyHeld();
+
+private:
+    struct Rule
+    {
+        bool hold = false;
+        std::chrono::milliseconds delay{0};
+    };
+
+    void onConnection();
+    void onReadyRead(QTcpSocket *socket);
+    void forward(QTcpSocket *socket, const RecordedRequest &request);
+    void answer(QTcpSocket *socket, const QString &action, const QByteArray &response);
+
+    QUrl m_target;
+    QTcpServer m_listener;
+    QNetworkAccessManager *m_forwarder;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QString, Rule> m_rules;
+    QList<std::function<void()>> m_held;
+    int m_getCount = 0;
+};

@@ -1,0 +1,47 @@
+#include "scripted_http_server.h"
+
+#include <QTcpSocket>
+
+ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
+{
+    connect(&m_listener, &QTcpServer::newConnection, this, &ScriptedHttpServer::onConnection);
+    m_listener.listen(QHostAddress::LocalHost, 0);
+}
+
+ScriptedHttpServer::~ScriptedHttpServer()
+{
+    m_listener.close();
+}
+
+QUrl ScriptedHttpServer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort()));
+}
+
+void ScriptedHttpServer::onConnection()
+{
+    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
+        m_requests.append(*request);
+        const Reply reply = m_replies.size() > 1 ? m_replies.takeFirst() : m_replies.value(0);
+        if (reply.silent)
+            continue;
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
+                      " Scripted\r\n"
+                      "Content-Type: application/json\r\nContent-Length: " +
+                      QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
+    }
+}

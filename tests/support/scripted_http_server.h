@@ -1,0 +1,43 @@
+#pragma once
+
+#include "request_recorder.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A loopback HTTP server that answers with the replies the test set, in order, for the reply shapes
+// the real service never sends; the last reply answers every further request. It keeps the requests
+// it received.
+class ScriptedHttpServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        bool silent = false; // take the request and never answer
+    };
+
+    explicit ScriptedHttpServer(QObject *parent = nullptr);
+    ~ScriptedHttpServer() override;
+
+    QUrl url() const;
+    void setReply(const Reply &reply) { m_replies = {reply}; }
+    void setReplies(const QList<Reply> &replies) { m_replies = replies; }
+    const QList<RecordedRequest> &requests() const { return m_requests; }
+
+private:
+    void onConnection();
+    void onReadyRead(QTcpSocket *socket);
+
+    QTcpServer m_listener;
+    QList<Reply> m_replies;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<RecordedRequest> m_requests;
+};
