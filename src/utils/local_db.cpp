@@ -19,6 +19,7 @@ LocalDB &LocalDB::instance()
 
 void LocalDB::getJson(QObject *context, std::function<void(const QJsonObject &)> answer)
 {
+    Q_ASSERT(context);
     QPointer<QObject> guard(context);
     enqueue([this, guard, answer](std::function<void()> next) {
         const auto deliver = [this, guard, answer, next] {

@@ -6,6 +6,8 @@ if [ -z "${CORVANA_IN_PRIVATE_BUS:-}" ]; then
   export CORVANA_IN_PRIVATE_BUS=1
   exec dbus-run-session -- "$0" "$@"
 fi
+# The keyring library picks its back-end by desktop; without one it talks to the Secret Service.
+unset XDG_CURRENT_DESKTOP DESKTOP_SESSION KDE_SESSION_VERSION KDE_FULL_SESSION
 home=$(mktemp -d)
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
   XDG_RUNTIME_DIR="$home/run"
