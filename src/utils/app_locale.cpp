@@ -66,7 +66,6 @@ const QList<AppLocale::Language> &AppLocale::languages()
 
 QString AppLocale::getLang(const QString &defaultText, const QString &key) const
 {
-    lang(); // keeps the mirror connected from the first lookup on
     const QHash<QString, QString> &table = texts();
     const auto it = table.constFind(key);
     return it == table.constEnd() ? defaultText : *it;
