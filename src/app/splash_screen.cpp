@@ -1,0 +1,116 @@
+#include "app/splash_screen.h"
+
+#include "app/app_fonts.h"
+#include "app/dots_loader.h"
+#include "app/shimmer_text.h"
+#include "app/splash_logo.h"
+#include "app/version_check.h"
+#include "utils/app_colors.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+SplashScreen::AutoSignIn &installedAutoSignIn()
+{
+    static SplashScreen::AutoSignIn autoSignIn;
+    return autoSignIn;
+}
+
+} // namespace
+
+void SplashScreen::setAutoSignIn(AutoSignIn autoSignIn)
+{
+    installedAutoSignIn() = std::move(autoSignIn);
+}
+
+SplashScreen::SplashScreen(std::function<void()> showSignInScreens, QWidget *parent)
+    : QWidget(parent), m_showSignInScreens(std::move(showSignInScreens)),
+      m_background(QStringLiteral(":/assets/images/background_ballon.png"))
+{
+    QFont nameFont(QString::fromLatin1(AppFonts::kLogoFamily));
+    nameFont.setPixelSize(35);
+    nameFont.setBold(true);
+    auto *name = new ShimmerText(QStringLiteral("Corvana"), nameFont, 12, this);
+    name->setObjectName(QStringLiteral("productName"));
+
+    auto *logo = new SplashLogo(QPixmap(QStringLiteral(":/assets/images/logo.png")), 180, this);
+    auto *loader = new DotsLoader(24, QColor::fromRgba(kGoldColor), 2000, this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(0);
+    column->addStretch();
+    column->addWidget(logo, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    column->addWidget(name);
+    column->addSpacing(20);
+    column->addWidget(loader, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    m_signInBound.setSingleShot(true);
+    m_signInBound.setInterval(kSignInBound);
+    connect(&m_signInBound, &QTimer::timeout, this, [this] {
+        // No answer in time: the attempt is abandoned and its late answer does nothing.
+        delete m_signInAttempt;
+        endOnSignInScreens();
+    });
+}
+
+void SplashScreen::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kDarkColor));
+    if (!m_background.isNull()) {
+        // Scaled to cover the screen, cropped evenly on the longer side.
+        const QSize covered = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_background);
+    }
+    painter.fillRect(rect(), QColor(0, 0, 0, 31));
+}
+
+void SplashScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    QTimer::singleShot(0, this, &SplashScreen::_optimizedLoadData);
+}
+
+void SplashScreen::_optimizedLoadData()
+{
+    VersionCheck::run(this, [this] { startAutoSignIn(); });
+}
+
+void SplashScreen::startAutoSignIn()
+{
+    const AutoSignIn &autoSignIn = installedAutoSignIn();
+    if (!autoSignIn) {
+        endOnSignInScreens();
+        return;
+    }
+    m_signInAttempt = new QObject(this);
+    m_signInBound.start();
+    autoSignIn(
+        m_signInAttempt, [this] { endOnSignInScreens(); },
+        [this](bool started) {
+            m_signInBound.stop();
+            // An answer without success (wrong credentials, no token) ends here too; a started
+            // signed-in path goes on to the home frame or reports its failure through `onError`.
+            if (!started)
+                endOnSignInScreens();
+        });
+}
+
+void SplashScreen::endOnSignInScreens()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_signInBound.stop();
+    m_showSignInScreens();
+}

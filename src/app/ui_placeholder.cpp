@@ -1,1 +1,0 @@
-// Keeps corvana_ui linkable until its first screen exists.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPushButton>
+#include <QVariantAnimation>
+
+#include <functional>
+
+class QLabel;
+class ProgressSpinner;
+
+// The standard "Kaydet" button of form windows and dialogs. While saving it ignores presses and shows
+// a small spinner before its text; its width follows smoothly.
+class CustomSaveButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CustomSaveButton(std::function<void()> onSave, QWidget *parent = nullptr);
+
+    void setSaving(bool saving);
+    bool isSaving() const { return m_saving; }
+    bool isSpinnerShown() const;
+
+    QSize sizeHint() const override;
+
+private:
+    int naturalWidth() const;
+
+    bool m_saving = false;
+    ProgressSpinner *m_spinner;
+    QLabel *m_label;
+    QVariantAnimation m_width;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "server/notifier.h"
+
+// The program's toasts: red error toasts that stay until closed and green success toasts that close
+// themselves, stacked at the top centre of the program window. Holds nothing; make one at each use.
+// Installed as the request layer's notifier, it also shows the wrong-credentials alert.
+class CustomSnackBar : public Notifier
+{
+public:
+    void error(const QString &message, const QString &title = {}, const QString &errorCode = {}) override;
+    void success(const QString &message, const QString &title = {}, int seconds = kSuccessSeconds) override;
+    void wrongCredentials(const CredentialsAlert &alert) override;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+
+#include <optional>
+
+class QLabel;
+
+// One toast: a card with a coloured border and symbol, a heading, the message, for errors an
+// optional "# code" line, and a close button. It is a window of its own, so that it shows above
+// inner windows and modal dialogs and stays usable while a dialog blocks the rest of the program.
+class ToastCard : public QFrame
+{
+    Q_OBJECT
+public:
+    enum class Kind { Error, Success };
+
+    static constexpr int kWidth = 380;
+
+    ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
+              std::optional<qint64> closesAtMs, QWidget *host);
+
+    Kind kind() const { return m_kind; }
+    QString title() const;
+    QString message() const;
+    // The "# code" line as shown; empty when the toast has none.
+    QString codeLine() const;
+    // When the toast closes by itself, in the program clock's milliseconds; none for "until closed".
+    std::optional<qint64> closesAtMs() const { return m_closesAtMs; }
+
+Q_SIGNALS:
+    void closeRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QColor accent() const;
+
+    Kind m_kind;
+    std::optional<qint64> m_closesAtMs;
+    QLabel *m_title;
+    QLabel *m_message;
+    QLabel *m_code;
+};
