@@ -62,6 +62,7 @@ private Q_SLOTS:
     void settersSaveWholeMap();
 
     void credentialsWithoutKeyringAreNotStored();
+    void clearRemovesEveryKey();
 
     void getLang_data();
     void getLang();
@@ -253,6 +254,22 @@ void TestUtilsPrefs::credentialsWithoutKeyringAreNotStored()
     });
     QTRY_VERIFY(answered);
     QVERIFY(answer.isEmpty());
+}
+
+void TestUtilsPrefs::clearRemovesEveryKey()
+{
+    LocalDB &db = LocalDB::instance();
+    settings().setSelectedCurrency(QStringLiteral("EUR"));
+    db.store().setValue(employeeListSortKey, 3);
+    db.store().setValue(QStringLiteral("EmployeeAdd"), QStringLiteral(R"({"height":600,"width":800})"));
+    db.store().setValue(QStringLiteral("defaultAgendaView"), QStringLiteral("month"));
+
+    bool done = false;
+    db.clear(this, [&done] { done = true; });
+    QVERIFY(db.store().allKeys().isEmpty());
+    QTRY_VERIFY(done);
+    // The running program keeps its settings until the next start.
+    QCOMPARE(settings().selectedCurrency(), QStringLiteral("EUR"));
 }
 
 void TestUtilsPrefs::getLang_data()
