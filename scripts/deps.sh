@@ -9,8 +9,8 @@ packages=(
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-httpserver-dev
   qt6-pdf-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
-  # libraries
-  qtkeychain-qt6-dev libsodium-dev libphonenumber-dev libxlsxwriter-dev
+  # libraries (the keychain loads libsecret at run time to reach the Secret Service)
+  qtkeychain-qt6-dev libsecret-1-0 libsodium-dev libphonenumber-dev libxlsxwriter-dev
   # fonts bundled into the program
   fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG
