@@ -1,7 +1,35 @@
+#include "config.h"
+#include "service.h"
+#include "service_error.h"
+#include "signal_watcher.h"
+
+#include <cstdio>
 #include <QCoreApplication>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCoreApplication::setApplicationName(QStringLiteral("corvana-service"));
+
+    QString error;
+    const std::optional<Config> config = Config::fromArguments(app.arguments(), &error);
+    if (!config) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+    }
+    try {
+        Service service(*config);
+        if (!service.start(&error)) {
+            QTextStream(stderr) << "cannot listen: " << error << Qt::endl;
+            return 1;
+        }
+        SignalWatcher watcher;
+        QObject::connect(&watcher, &SignalWatcher::stopRequested, &app, &QCoreApplication::quit);
+        QTextStream(stdout) << "listening on " << service.baseUrl().toString() << Qt::endl;
+        return app.exec();
+    } catch (const ServiceError &e) {
+        QTextStream(stderr) << "cannot start: " << e.message() << Qt::endl;
+        return 1;
+    }
 }

@@ -56,7 +56,7 @@ void DelayingProxy::holdAction(const QString &action)
 
 void DelayingProxy::release(int index)
 {
-    m_held.takeAt(index)();
+    m_held.takeAt(index).send();
 }
 
 void DelayingProxy::releaseAll()
@@ -103,7 +103,7 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
     }
     QNetworkReply *reply = m_forwarder->sendCustomRequest(forwarded, request.method, request.body);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, socket = QPointer<QTcpSocket>(socket), action = request.action] {
+            [this, reply, socket = QPointer<QTcpSocket>(socket), request] {
                 reply->deleteLater();
                 const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                 const QByteArray response =
@@ -114,19 +114,19 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
                               reply->rawHeader("Content-Type"), reply->readAll())
                         : responseBytes(502, "Bad Gateway", {}, {});
                 if (socket)
-                    answer(socket, action, response);
+                    answer(socket, request, response);
             });
 }
 
-void DelayingProxy::answer(QTcpSocket *socket, const QString &action, const QByteArray &response)
+void DelayingProxy::answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response)
 {
-    const Rule rule = m_rules.value(action);
+    const Rule rule = m_rules.value(request.action);
     auto send = [socket = QPointer<QTcpSocket>(socket), response] {
         if (socket)
             socket->write(response);
     };
     if (rule.hold) {
-        m_held.append(send);
+        m_held.append({request, send});
         emit replyHeld();
     } else if (rule.delay.count() > 0) {
         QTimer::singleShot(rule.delay, this, send);

@@ -33,7 +33,9 @@ public:
     // Replies to `action` are kept until released.
     void holdAction(const QString &action);
     int heldCount() const { return int(m_held.size()); }
-    // Sends the held reply at `index` (in the order the replies came from the service).
+    // The request whose reply is held at `index` (in the order the replies came from the service).
+    const RecordedRequest &heldRequest(int index) const { return m_held[index].request; }
+    // Sends the held reply at `index`.
     void release(int index);
     void releaseAll();
 
@@ -44,6 +46,12 @@ signals:
     void replyHeld();
 
 private:
+    struct Held
+    {
+        RecordedRequest request;
+        std::function<void()> send;
+    };
+
     struct Rule
     {
         bool hold = false;
@@ -53,13 +61,13 @@ private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     void forward(QTcpSocket *socket, const RecordedRequest &request);
-    void answer(QTcpSocket *socket, const QString &action, const QByteArray &response);
+    void answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response);
 
     QUrl m_target;
     QTcpServer m_listener;
     QNetworkAccessManager *m_forwarder;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QHash<QString, Rule> m_rules;
-    QList<std::function<void()>> m_held;
+    QList<Held> m_held;
     int m_getCount = 0;
 };

@@ -1,0 +1,6 @@
+#pragma once
+
+class ActionRegistry;
+
+// "collection.list", "collection.filter", "cursor.next" and "query.named".
+void registerCollectionActions(ActionRegistry &registry);

@@ -1,0 +1,83 @@
+#include "config.h"
+
+#include <QCommandLineParser>
+#include <QStandardPaths>
+
+std::optional<Config> Config::fromArguments(const QStringList &arguments, QString *error)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Corvana reference service"));
+    parser.addHelpOption();
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Data folder."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption listen(QStringLiteral("listen"),
+                                    QStringLiteral("Listen address (port 0 picks a free port)."),
+                                    QStringLiteral("HOST:PORT"));
+    const QCommandLineOption publicUrl(QStringLiteral("public-url"),
+                                       QStringLiteral("Public base address used in links."),
+                                       QStringLiteral("URL"));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("TLS certificate (PEM)."),
+                                     QStringLiteral("FILE"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("TLS private key (PEM)."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption pageSize(QStringLiteral("page-size"), QStringLiteral("Records per page."),
+                                      QStringLiteral("N"));
+    const QCommandLineOption outbox(QStringLiteral("outbox"),
+                                    QStringLiteral("Write SMS and e-mail messages to the outbox folder."));
+    parser.addOptions({data, listen, publicUrl, tlsCert, tlsKey, pageSize, outbox});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+
+    Config config;
+    config.dataDir = parser.isSet(data) ? parser.value(data) : defaultDataDir();
+    if (parser.isSet(listen)) {
+        const QString value = parser.value(listen);
+        const qsizetype colon = value.lastIndexOf(u':');
+        bool portOk = false;
+        const uint port = colon < 0 ? 0 : value.mid(colon + 1).toUInt(&portOk);
+        QString host = value.left(colon);
+        if (host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.mid(1, host.size() - 2);
+        if (host == u"localhost")
+            host = QStringLiteral("127.0.0.1");
+        if (colon < 0 || !portOk || port > 65535 || !config.host.setAddress(host)) {
+            *error = QStringLiteral("--listen expects HOST:PORT, got %1").arg(value);
+            return std::nullopt;
+        }
+        config.port = quint16(port);
+    }
+    config.publicUrl = parser.value(publicUrl);
+    config.tlsCert = parser.value(tlsCert);
+    config.tlsKey = parser.value(tlsKey);
+    if (config.tlsCert.isEmpty() != config.tlsKey.isEmpty()) {
+        *error = QStringLiteral("--tls-cert and --tls-key go together");
+        return std::nullopt;
+    }
+    if (!config.usesTls() && !config.host.isLoopback()) {
+        *error =
+            QStringLiteral("plain HTTP is only offered on a loopback address; give --tls-cert and --tls-key");
+        return std::nullopt;
+    }
+    if (parser.isSet(pageSize)) {
+        bool ok = false;
+        config.pageSize = parser.value(pageSize).toInt(&ok);
+        if (!ok || config.pageSize < 1) {
+            *error = QStringLiteral("--page-size expects a positive number");
+            return std::nullopt;
+        }
+    }
+    config.outbox = parser.isSet(outbox);
+    return config;
+}
+
+QString Config::defaultDataDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/corvana-service");
+}

@@ -1,0 +1,43 @@
+#include "cursor_registry.h"
+
+#include "page_source.h"
+#include "random_key.h"
+#include "request_context.h"
+#include "service_error.h"
+
+#include <QJsonArray>
+
+QJsonObject CursorRegistry::firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize,
+                                      bool inData)
+{
+    dropExpired();
+    return page(ctx, RandomKey::make(), {ctx.principal(), std::move(source), pageSize, inData, {}});
+}
+
+QJsonObject CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
+{
+    dropExpired();
+    const auto it = m_cursors.constFind(id);
+    if (it == m_cursors.constEnd() || it->owner.domain != ctx.domain() || it->owner.user != ctx.userId())
+        throw ServiceError(ErrorCode::CursorExpired, QStringLiteral("the list has expired; load it again"));
+    Cursor cursor = m_cursors.take(id);
+    return page(ctx, id, std::move(cursor));
+}
+
+void CursorRegistry::dropExpired()
+{
+    m_cursors.removeIf([](const auto &entry) { return entry.value().expiry.hasExpired(); });
+}
+
+QJsonObject CursorRegistry::page(RequestContext &ctx, const QString &id, Cursor cursor)
+{
+    bool hasMore = false;
+    const QJsonArray records = cursor.source->next(ctx, cursor.pageSize, hasMore);
+    const bool inData = cursor.inData;
+    if (hasMore) {
+        cursor.expiry = QDeadlineTimer(m_idle);
+        m_cursors.insert(id, std::move(cursor));
+    }
+    const QJsonObject page{{"result", records}, {"hasMore", hasMore}, {"id", hasMore ? id : QString()}};
+    return inData ? QJsonObject{{"data", page}} : page;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "principal.h"
+
+#include <chrono>
+#include <memory>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QJsonObject>
+
+class PageSource;
+class RequestContext;
+
+// Pages of list answers ({"result", "hasMore", "id"}) and the cursors that continue them with
+// "cursor.next". A cursor is a random text bound to the company and user that opened it; it
+// ends with its last page or after being left idle.
+class CursorRegistry
+{
+public:
+    explicit CursorRegistry(std::chrono::milliseconds idle) : m_idle(idle) {}
+
+    // The first page of source; when more follow, a cursor keeps the source for the next ones.
+    // inData wraps this page and every following one in {"data": …}.
+    QJsonObject firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize, bool inData);
+    // The page after cursor id. Throws ServiceError "cursor_expired" for an unknown, expired or
+    // foreign cursor.
+    QJsonObject nextPage(RequestContext &ctx, const QString &id);
+
+    void dropExpired();
+    qsizetype size() const { return m_cursors.size(); }
+
+private:
+    struct Cursor
+    {
+        Principal owner;
+        std::shared_ptr<PageSource> source;
+        int pageSize = 0;
+        bool inData = false;
+        QDeadlineTimer expiry;
+    };
+
+    QJsonObject page(RequestContext &ctx, const QString &id, Cursor cursor);
+
+    std::chrono::milliseconds m_idle;
+    QHash<QString, Cursor> m_cursors;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "principal.h"
+
+#include <functional>
+#include <memory>
+#include <QHash>
+#include <QJsonArray>
+#include <QObject>
+
+class QWebSocket;
+class TokenService;
+struct Config;
+
+// The "/ws" channel. A socket's first frame must be ["jwt", "<token>"] with a valid token, else
+// it is closed (code 4401) having received nothing; a socket that does not authenticate in time
+// is closed too. Authenticated sockets get "pong" for "ping", an object for "channel_list",
+// and every record pushed to their company as [collection, record] or [collection, [records…]].
+class PushHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Audience = std::function<bool(const QJsonObject &record, const Principal &recipient)>;
+
+    static constexpr int UnauthorizedCloseCode = 4401;
+
+    PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
+    ~PushHub() override;
+
+    // Takes over an upgraded connection; closes it unless its path is "/ws".
+    void adopt(std::unique_ptr<QWebSocket> socket);
+
+    // Sends records to every authenticated socket of domain (audience, when given, picks the
+    // records each recipient may see). asList sends the list in one frame, else its one record.
+    void publish(const QString &domain, const QString &tag, const QJsonArray &records, bool asList,
+                 const Audience &audience = nullptr);
+
+    int authenticatedCount(const QString &domain) const;
+
+private:
+    struct Peer
+    {
+        Principal principal; // empty until the "jwt" frame
+    };
+
+    void onMessage(QWebSocket *socket, const QString &message);
+    void authenticate(QWebSocket *socket, const QString &message);
+    void reject(QWebSocket *socket);
+    void forget(QWebSocket *socket);
+
+    const TokenService &m_tokens;
+    const Config &m_config;
+    QHash<QWebSocket *, Peer> m_peers;
+    QMultiHash<QString, QWebSocket *> m_byDomain;
+};

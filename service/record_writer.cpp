@@ -1,0 +1,105 @@
+#include "record_writer.h"
+
+#include "action_registry.h"
+#include "collections.h"
+#include "random_key.h"
+#include "record_store.h"
+#include "request_context.h"
+#include "service.h"
+#include "service_error.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace {
+
+[[noreturn]] void badRequest(const QString &why)
+{
+    throw ServiceError(ErrorCode::BadRequest, why);
+}
+
+QString keyFromId(const QString &collection, const QJsonValue &id)
+{
+    static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));
+    const QString text = id.toString();
+    const QString prefix = collection + u'/';
+    if (!id.isString() || !text.startsWith(prefix))
+        badRequest(QStringLiteral("\"_id\" must be %1/<key>").arg(collection));
+    const QString key = text.mid(prefix.size());
+    if (!keyPattern.match(key).hasMatch())
+        badRequest(QStringLiteral("invalid key in \"_id\""));
+    return key;
+}
+
+// The members the service owns come from the stored record; a balance the record type carries
+// but the stored record lacks starts at zero; any other owned member is not taken from a client.
+void keepOwnedMembers(const QString &collection, QJsonObject &record, const QJsonObject &stored)
+{
+    const QStringList balances = Collections::balanceMembers(collection);
+    for (const QString &member : Collections::ownedMembers()) {
+        if (stored.contains(member))
+            record.insert(member, stored.value(member));
+        else if (balances.contains(member))
+            record.insert(member, Collections::zeroAmounts());
+        else
+            record.remove(member);
+    }
+}
+
+QJsonValue writeRecord(RequestContext &ctx, const QJsonObject &data)
+{
+    const QString collection = RecordWriter::collectionOf(data);
+    if (const ActionHandler *writer = ctx.service().actions().recordWriter(collection))
+        return (*writer)(ctx, data);
+    const QJsonObject stored = RecordWriter::store(ctx, collection, data.value("record").toObject());
+    const QJsonObject reply = ctx.service().present(collection, stored);
+    ctx.push(collection, stored);
+    return reply;
+}
+
+} // namespace
+
+namespace RecordWriter {
+
+QString collectionOf(const QJsonObject &data)
+{
+    const QString collection = data.value("collection").toString();
+    if (!Collections::isKnown(collection))
+        badRequest(QStringLiteral("unknown collection"));
+    if (!data.value("record").isObject())
+        badRequest(QStringLiteral("\"record\" must be an object"));
+    return collection;
+}
+
+QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record)
+{
+    const bool hasId = record.contains("_id");
+    const QString key = hasId ? keyFromId(collection, record.value("_id")) : RandomKey::make();
+    const RecordAddress address{ctx.domain(), collection, key};
+    const std::optional<QJsonObject> stored = hasId ? ctx.transaction().get(address) : std::nullopt;
+
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (stored) {
+        keepOwnedMembers(collection, record, *stored);
+    } else {
+        const QJsonValue createdAt = record.value("created_at");
+        const QJsonValue createdBy = record.value("created_by");
+        keepOwnedMembers(collection, record, {});
+        record.insert("created_at", createdAt.isDouble() ? createdAt : QJsonValue(now));
+        record.insert("created_by", createdBy.isString() ? createdBy : QJsonValue(ctx.userId()));
+    }
+    record.insert("_id", collection + u'/' + key);
+    record.insert("_key", key);
+    record.insert("_rev", RandomKey::make());
+    record.insert("updated_at", now);
+    record.insert("updated_by", ctx.userId());
+    ctx.transaction().put(address, record);
+    return record;
+}
+
+} // namespace RecordWriter
+
+void registerRecordActions(ActionRegistry &registry)
+{
+    registry.addAction(QStringLiteral("record.new"), &writeRecord);
+}

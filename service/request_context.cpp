@@ -1,0 +1,37 @@
+#include "request_context.h"
+
+#include "record_store.h"
+
+#include <QJsonArray>
+
+RequestContext::RequestContext(Service &service, StoreTransaction &transaction, Principal principal,
+                               QHostAddress peer)
+    : m_service(service), m_transaction(transaction), m_principal(std::move(principal)),
+      m_peer(std::move(peer))
+{}
+
+const QJsonObject &RequestContext::userRecord()
+{
+    if (!m_userRecord) {
+        const QString prefix = QStringLiteral("login/");
+        const QString &user = m_principal.user;
+        m_userRecord = user.startsWith(prefix)
+                           ? m_transaction.get({domain(), QStringLiteral("login"), user.mid(prefix.size())})
+                                 .value_or(QJsonObject())
+                           : QJsonObject();
+    }
+    return *m_userRecord;
+}
+
+QStringList RequestContext::roles()
+{
+    QStringList roles;
+    for (const QJsonValue &role : userRecord().value("roles").toArray())
+        roles << role.toString();
+    return roles;
+}
+
+void RequestContext::push(const QString &collection, const QJsonValue &recordOrList)
+{
+    m_pushes.append({collection, recordOrList});
+}

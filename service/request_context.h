@@ -1,0 +1,51 @@
+#pragma once
+
+#include "principal.h"
+
+#include <optional>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QStringList>
+
+class Service;
+class StoreTransaction;
+
+// A record or a list of records to push once the request has committed.
+struct PendingPush
+{
+    QString collection;
+    QJsonValue payload;
+};
+
+// What a handler knows of its request: the caller, the request's one transaction, and the
+// records it wants pushed.
+class RequestContext
+{
+public:
+    RequestContext(Service &service, StoreTransaction &transaction, Principal principal, QHostAddress peer);
+
+    Service &service() const { return m_service; }
+    StoreTransaction &transaction() const { return m_transaction; }
+    const Principal &principal() const { return m_principal; }
+    const QString &domain() const { return m_principal.domain; }
+    const QString &userId() const { return m_principal.user; }
+    const QHostAddress &peer() const { return m_peer; }
+
+    // The caller's own "login" record, read once per request; empty for a public action.
+    const QJsonObject &userRecord();
+    QStringList roles();
+
+    // Pushes a record, or a list of records in one frame, to the company once committed.
+    void push(const QString &collection, const QJsonValue &recordOrList);
+    QList<PendingPush> takePushes() { return std::exchange(m_pushes, {}); }
+
+private:
+    Service &m_service;
+    StoreTransaction &m_transaction;
+    Principal m_principal;
+    QHostAddress m_peer;
+    std::optional<QJsonObject> m_userRecord;
+    QList<PendingPush> m_pushes;
+};

@@ -1,0 +1,157 @@
+#include "service.h"
+
+#include "envelope.h"
+#include "http_endpoint.h"
+#include "push_hub.h"
+#include "request_context.h"
+#include "service_error.h"
+#include "service_modules.h"
+#include "sqlite_record_store.h"
+#include "token_service.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcService, "corvana.service")
+
+namespace {
+
+QByteArray encode(const QJsonValue &reply)
+{
+    switch (reply.type()) {
+    case QJsonValue::Bool:
+        return reply.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QJsonValue::Object:
+        return QJsonDocument(reply.toObject()).toJson(QJsonDocument::Compact);
+    case QJsonValue::Array:
+        return QJsonDocument(reply.toArray()).toJson(QJsonDocument::Compact);
+    default:
+        return QByteArrayLiteral("null");
+    }
+}
+
+QString prepareDataDir(const QString &path)
+{
+    QDir dir(path);
+    if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("cannot create the data folder %1").arg(path));
+    QFile::setPermissions(dir.absolutePath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir.absolutePath();
+}
+
+} // namespace
+
+Service::Service(Config config, QObject *parent)
+    : QObject(parent), m_config(std::move(config)), m_cursors(m_config.cursorIdle),
+      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1))
+{
+    m_config.dataDir = prepareDataDir(m_config.dataDir);
+    m_store = std::make_unique<SqliteRecordStore>(
+        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")));
+    m_tokens = std::make_unique<TokenService>(m_config.dataDir);
+    registerServiceModules(m_actions);
+    m_pushHub = new PushHub(*m_tokens, m_config, this);
+    m_endpoint = new HttpEndpoint(*this, this);
+
+    auto *sweep = new QTimer(this);
+    connect(sweep, &QTimer::timeout, this, [this] { m_cursors.dropExpired(); });
+    sweep->start(std::chrono::minutes(1));
+}
+
+Service::~Service() = default;
+
+bool Service::start(QString *error)
+{
+    return m_endpoint->listen(error);
+}
+
+QUrl Service::baseUrl() const
+{
+    QUrl url;
+    url.setScheme(m_config.usesTls() ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(m_config.host.toString());
+    url.setPort(m_endpoint->port());
+    return url;
+}
+
+QUrl Service::publicUrl() const
+{
+    return m_config.publicUrl.isEmpty() ? baseUrl() : QUrl(m_config.publicUrl);
+}
+
+QByteArray Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QString actionName;
+    const ActionRegistry::Action *action = nullptr;
+    QJsonValue reply;
+    try {
+        const Envelope envelope = Envelope::decode(body);
+        actionName = envelope.action;
+        action = m_actions.action(actionName);
+        if (!action)
+            throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown action"));
+        reply = dispatch(*action, envelope, authorization, peer);
+    } catch (const ServiceError &e) {
+        const QJsonObject error{{"error", e.text()}};
+        reply = action && action->shape == ReplyShape::InData
+                    ? QJsonObject{{"error", e.text()}, {"data", error}}
+                    : error;
+    } catch (const std::exception &e) {
+        qCWarning(lcService) << "action" << actionName << "failed:" << e.what();
+        reply = QJsonObject{{"error", QStringLiteral("internal|the request could not be completed")}};
+    }
+    // Only the action and the outcome are logged: request data may hold secrets.
+    const QString outcome = reply.isObject() && reply.toObject().contains("error")
+                                ? reply.toObject().value("error").toString().section(u'|', 0, 0)
+                                : QStringLiteral("ok");
+    qCInfo(lcService).noquote() << actionName << outcome << timer.elapsed() << "ms";
+    return encode(reply);
+}
+
+QJsonValue Service::dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
+                             const QByteArray &authorization, const QHostAddress &peer)
+{
+    Principal principal;
+    if (action.access == Access::Public) {
+        if (!m_publicLimiter.allow(peer.toString()))
+            throw ServiceError(ErrorCode::TooManyRequests,
+                               QStringLiteral("too many requests; try again later"));
+    } else {
+        const std::optional<Principal> caller = m_tokens->verify(authorization.trimmed());
+        if (!caller)
+            throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+        principal = *caller;
+    }
+    const std::unique_ptr<StoreTransaction> transaction = m_store->begin();
+    RequestContext ctx(*this, *transaction, principal, peer);
+    const QJsonValue reply = action.handler(ctx, envelope.data);
+    transaction->commit();
+    deliver(principal.domain, ctx.takePushes());
+    return reply;
+}
+
+QJsonObject Service::present(const QString &collection, QJsonObject record) const
+{
+    if (const CollectionPolicy *policy = m_actions.policy(collection); policy && policy->present)
+        policy->present(record);
+    return record;
+}
+
+void Service::deliver(const QString &domain, const QList<PendingPush> &pushes)
+{
+    for (const PendingPush &push : pushes) {
+        const CollectionPolicy *policy = m_actions.policy(push.collection);
+        const bool isList = push.payload.isArray();
+        QJsonArray records;
+        for (const QJsonValue &record : isList ? push.payload.toArray() : QJsonArray{push.payload})
+            records.append(present(push.collection, record.toObject()));
+        m_pushHub->publish(domain, push.collection, records, isList, policy ? policy->audience : nullptr);
+    }
+}

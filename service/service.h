@@ -1,0 +1,63 @@
+#pragma once
+
+#include "action_registry.h"
+#include "config.h"
+#include "cursor_registry.h"
+#include "rate_limiter.h"
+
+#include <memory>
+#include <QObject>
+#include <QUrl>
+
+class HttpEndpoint;
+class PushHub;
+class RecordStore;
+class TokenService;
+struct Envelope;
+struct PendingPush;
+
+// The reference back-end: "/run" actions and the "/ws" push hub on one port, records in a
+// RecordStore under the data folder. Runs in the thread that creates it.
+class Service : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Opens the data folder, its store and its token secret. Throws ServiceError on failure.
+    explicit Service(Config config, QObject *parent = nullptr);
+    ~Service() override;
+
+    // Starts listening; false with error set when the address or TLS files cannot be used.
+    bool start(QString *error);
+    // Where the service listens, e.g. http://127.0.0.1:43121 (valid after start()).
+    QUrl baseUrl() const;
+    // The base address for links handed to clients (--public-url, else baseUrl()).
+    QUrl publicUrl() const;
+
+    const Config &config() const { return m_config; }
+    RecordStore &store() const { return *m_store; }
+    const TokenService &tokens() const { return *m_tokens; }
+    ActionRegistry &actions() { return m_actions; }
+    CursorRegistry &cursors() { return m_cursors; }
+    PushHub &pushHub() const { return *m_pushHub; }
+
+    // Runs one "/run" request and answers the reply body. Never throws.
+    QByteArray run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer);
+
+    // A record as it may leave the service (after its collection's policy).
+    QJsonObject present(const QString &collection, QJsonObject record) const;
+
+private:
+    QJsonValue dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
+                        const QByteArray &authorization, const QHostAddress &peer);
+    void deliver(const QString &domain, const QList<PendingPush> &pushes);
+
+    Config m_config;
+    std::unique_ptr<RecordStore> m_store;
+    std::unique_ptr<TokenService> m_tokens;
+    ActionRegistry m_actions;
+    CursorRegistry m_cursors;
+    RateLimiter m_publicLimiter;
+    PushHub *m_pushHub = nullptr;
+    HttpEndpoint *m_endpoint = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+// An application error answered as HTTP 200 with {"error": "code|message"}. Handlers throw it;
+// the dispatcher rolls the request's transaction back and writes the reply.
+class ServiceError : public std::runtime_error
+{
+public:
+    ServiceError(QString code, QString message)
+        : std::runtime_error(code.toStdString()), m_code(std::move(code)), m_message(std::move(message))
+    {}
+
+    const QString &code() const { return m_code; }
+    const QString &message() const { return m_message; }
+    QString text() const { return m_message.isEmpty() ? m_code : m_code + u'|' + m_message; }
+
+private:
+    QString m_code;
+    QString m_message;
+};
+
+namespace ErrorCode {
+inline const QString NotFound = QStringLiteral("not_found");
+inline const QString Unauthorized = QStringLiteral("unauthorized");
+inline const QString Forbidden = QStringLiteral("forbidden");
+inline const QString BadRequest = QStringLiteral("bad_request");
+inline const QString BadQuery = QStringLiteral("bad_query");
+inline const QString CursorExpired = QStringLiteral("cursor_expired");
+inline const QString TooManyRequests = QStringLiteral("too_many_requests");
+inline const QString Internal = QStringLiteral("internal");
+} // namespace ErrorCode

@@ -1,1 +1,0 @@
-// Keeps corvana_service linkable until its first source exists.

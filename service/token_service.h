@@ -1,0 +1,30 @@
+#pragma once
+
+#include "principal.h"
+
+#include <chrono>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+
+// Sign-in tokens: JSON Web Tokens signed with HS256 under a secret that is generated at the
+// first start and kept, readable by its owner only, in the data folder. Claims: "user", "domain",
+// "iat" and "exp" (seconds). Nothing but HS256 is accepted, and the expiry is checked.
+class TokenService
+{
+public:
+    // Reads the secret from dataDir, creating it when missing. Throws ServiceError on failure.
+    explicit TokenService(const QString &dataDir);
+
+    QByteArray issue(const Principal &principal,
+                     std::chrono::seconds lifetime = std::chrono::hours(24 * 30)) const;
+    // The caller named by a valid, unexpired token; nothing otherwise.
+    std::optional<Principal> verify(const QByteArray &token) const;
+
+    static QString secretFileName() { return QStringLiteral("token.key"); }
+
+private:
+    QByteArray sign(const QByteArray &signingInput) const;
+
+    QByteArray m_secret;
+};

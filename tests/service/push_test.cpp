@@ -1,0 +1,136 @@
+#include "push_test.h"
+
+#include "push_hub.h"
+#include "record_writer.h"
+#include "request_context.h"
+#include "service_error.h"
+#include "test_client.h"
+#include "test_service.h"
+#include "test_socket.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+QJsonArray decode(const QString &frame)
+{
+    return QJsonDocument::fromJson(frame.toUtf8()).array();
+}
+
+} // namespace
+
+void PushTest::pushesReachOwnCompanyOnly()
+{
+    TestService service;
+    const TestService::Company other = service.createCompany();
+    TestSocket mine1(service.url()), mine2(service.url()), theirs(service.url());
+    QVERIFY(mine1.authenticate(service.token()));
+    QVERIFY(mine2.authenticate(service.token()));
+    QVERIFY(theirs.authenticate(other.token));
+
+    TestClient client(service.url(), service.token());
+    const QJsonObject stored =
+        client.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", "Ayşe"}}}})
+            .object();
+    for (TestSocket *socket : {&mine1, &mine2}) {
+        const QJsonArray frame = decode(socket->next());
+        QCOMPARE(frame.size(), 2);
+        QCOMPARE(frame.at(1).toObject(), stored);
+    }
+    QVERIFY(theirs.staysQuiet(300));
+
+    TestClient otherClient(service.url(), other.token);
+    otherClient.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", "Mehmet"}}}});
+    QCOMPARE(decode(theirs.next()).at(1).toObject().value("name").toString(), "Mehmet");
+    QVERIFY(mine1.staysQuiet(300));
+}
+
+void PushTest::listPushIsOneFrame()
+{
+    TestService service;
+    service.service().actions().addAction("test.bulk", [](RequestContext &ctx, const QJsonObject &) {
+        QJsonArray stored;
+        for (const char *name : {"a", "b", "c"})
+            stored.append(RecordWriter::store(ctx, "task", {{"name", name}}));
+        ctx.push("task", stored);
+        return QJsonValue(stored.first());
+    });
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    TestClient(service.url(), service.token()).run("test.bulk");
+    const QJsonArray frame = decode(socket.next());
+    QCOMPARE(frame.at(0).toString(), "task");
+    QCOMPARE(frame.at(1).toArray().size(), 3);
+    QVERIFY(socket.staysQuiet(200));
+}
+
+void PushTest::failedRequestPushesNothing()
+{
+    TestService service;
+    service.service().actions().addAction(
+        "test.fails", [](RequestContext &ctx, const QJsonObject &) -> QJsonValue {
+            ctx.push("task", RecordWriter::store(ctx, "task", {{"name", "half"}}));
+            throw ServiceError("bad_request", "second half failed");
+        });
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    TestClient client(service.url(), service.token());
+    QCOMPARE(client.run("test.fails").errorCode(), QStringLiteral("bad_request"));
+    QVERIFY(socket.staysQuiet(300));
+    QCOMPARE(client.listAll("collection.list", {{"collection", "task"}}).size(), 0);
+}
+
+void PushTest::refusedSockets_data()
+{
+    QTest::addColumn<QString>("firstFrame");
+    QTest::newRow("ping before jwt") << "ping";
+    QTest::newRow("garbage token") << R"(["jwt", "abc.def.ghi"])";
+    QTest::newRow("not json") << "hello";
+    QTest::newRow("three items") << R"(["jwt", "x", "y"])";
+}
+
+void PushTest::refusedSockets()
+{
+    QFETCH(QString, firstFrame);
+
+    TestService service;
+    TestSocket socket(service.url());
+    QVERIFY(socket.open());
+    socket.send(firstFrame);
+    QVERIFY(socket.waitClosed());
+    QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+    QVERIFY(socket.next(100).isEmpty());
+    QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 0);
+}
+
+void PushTest::silentSocketIsClosed()
+{
+    TestService service([](Config &c) { c.socketAuthTimeout = std::chrono::milliseconds(300); });
+    TestSocket socket(service.url());
+    QVERIFY(socket.open());
+    QVERIFY(socket.waitClosed(3000));
+    QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+}
+
+void PushTest::answersPingAndChannelList()
+{
+    TestService service;
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    socket.send("ping");
+    QCOMPARE(socket.next(), QStringLiteral("pong"));
+    socket.send("channel_list");
+    const QJsonDocument answer = QJsonDocument::fromJson(socket.next().toUtf8());
+    QVERIFY(answer.isObject());
+}
+
+void PushTest::otherPathIsClosed()
+{
+    TestService service;
+    TestSocket socket(service.url(), "/other");
+    socket.open();
+    QVERIFY(socket.waitClosed());
+    QVERIFY(!socket.isOpen());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+// The "/ws" push hub: authentication, keep-alive answers, and who receives which record.
+class PushTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pushesReachOwnCompanyOnly();
+    void listPushIsOneFrame();
+    void failedRequestPushesNothing();
+    void refusedSockets_data();
+    void refusedSockets();
+    void silentSocketIsClosed();
+    void answersPingAndChannelList();
+    void otherPathIsClosed();
+};

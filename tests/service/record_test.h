@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// "record.new": creation, replacement, the members the service owns, and writer hooks.
+class RecordTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createStampsRecord();
+    void createGivesZeroBalances_data();
+    void createGivesZeroBalances();
+    void replaceKeepsOwnedMembers();
+    void unknownIdIsCreatedWithIt();
+    void archivedIsStoredAsSent();
+    void collectionWriterTakesOver();
+};

@@ -1,1 +1,0 @@
-// Keeps corvana_test_support linkable until its first helper exists.

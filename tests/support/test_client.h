@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+// A small blocking client for "/run" (it keeps the event loop turning while it waits, so an
+// in-process service answers). Not the program's own request classes.
+class TestClient
+{
+public:
+    struct Reply
+    {
+        int status = 0; // HTTP status; 0 when no reply arrived
+        QByteArray body;
+
+        QJsonValue json() const;
+        QJsonObject object() const { return json().toObject(); }
+        // The code before "|" of an "error" member, or an empty text.
+        QString errorCode() const;
+    };
+
+    explicit TestClient(QUrl base, QByteArray token = {});
+
+    void setToken(const QByteArray &token) { m_token = token; }
+    Reply run(const QString &action, const QJsonObject &data = {});
+    Reply post(const QByteArray &body, const QByteArray &contentType = "application/json");
+    // Every record of a list answer, following "cursor.next" to the last page; pages counts them.
+    // Fails the running test on an error or a malformed page.
+    QJsonArray listAll(const QString &action, const QJsonObject &data, int *pages = nullptr);
+
+private:
+    QUrl m_runUrl;
+    QByteArray m_token;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "config.h"
+#include "service.h"
+
+#include <functional>
+#include <memory>
+#include <QByteArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// The real service, started in this process on 127.0.0.1 with a free port and a temporary data
+// folder, with one company and its manager ready. Stops and removes everything when destroyed.
+//
+//   TestService service;                       // or TestService([](Config &c) { c.pageSize = 2; })
+//   TestClient client(service.url(), service.token());
+//   client.run("collection.list", {{"collection", "employees"}});
+class TestService
+{
+public:
+    struct Company
+    {
+        QString domain;
+        QString userId; // "_id" of the manager's "login" record (the token's "user" claim)
+        QByteArray token;
+        QJsonObject login;
+    };
+
+    explicit TestService(const std::function<void(Config &)> &adjust = {});
+    ~TestService();
+
+    Service &service() { return *m_service; }
+    QUrl url() const { return m_service->baseUrl(); }
+    QString dataDir() const { return m_dir.path(); }
+
+    // The company created at start.
+    const Company &company() const { return m_company; }
+    QByteArray token() const { return m_company.token; }
+
+    // Creates another company with a manager, straight in the store (no sign-in actions).
+    Company createCompany(const QString &name = QStringLiteral("Test İnşaat"));
+    // Stores a record as it stands (with its "_id"), bypassing every action.
+    void seed(const QString &domain, const QJsonObject &record);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Service> m_service;
+    Company m_company;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <QUrl>
+#include <QWebSocket>
+
+// A WebSocket on the service's "/ws" that collects the text frames it receives.
+class TestSocket
+{
+public:
+    explicit TestSocket(const QUrl &base, const QString &path = QStringLiteral("/ws"));
+    ~TestSocket();
+
+    // Connects and waits until the connection is open.
+    bool open(int timeoutMs = 5000);
+    // Opens, sends ["jwt", token] and "channel_list", and waits for the answer to the latter.
+    bool authenticate(const QByteArray &token, int timeoutMs = 5000);
+    void send(const QString &text) { m_socket.sendTextMessage(text); }
+
+    // The next frame not taken yet, waiting up to timeoutMs; an empty text when none came.
+    QString next(int timeoutMs = 5000);
+    // True when no frame arrives within ms.
+    bool staysQuiet(int ms);
+    bool waitClosed(int timeoutMs = 5000);
+    int closeCode() const { return int(m_socket.closeCode()); }
+    bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+
+private:
+    bool waitFor(const std::function<bool()> &done, int timeoutMs);
+
+    QUrl m_url;
+    QWebSocket m_socket;
+    QStringList m_frames;
+    bool m_closed = false;
+};
