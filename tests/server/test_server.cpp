@@ -32,6 +32,9 @@ void TestServer::init()
 void TestServer::cleanup()
 {
     m_scripted.reset();
+    m_recorder.reset();
+    m_proxy.reset();
+    m_service.reset();
 }
 
 void TestServer::useScriptedServer()
@@ -39,6 +42,16 @@ void TestServer::useScriptedServer()
     m_scripted = std::make_unique<ScriptedHttpServer>();
     QString error;
     Server::setServiceAddress(*ServiceAddress::fromUrl(m_scripted->url(), &error));
+}
+
+void TestServer::useService()
+{
+    m_service = std::make_unique<TestService>([](Config &config) { config.pageSize = 2; });
+    m_proxy = std::make_unique<DelayingProxy>(m_service->url());
+    m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(m_proxy->url(), &error));
+    setSessionToken(QString::fromLatin1(m_service->token()));
 }
 
 RunResult TestServer::runAndWait(const QString &action, const QJsonObject &data)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "delaying_proxy.h"
 #include "recording_notifier.h"
+#include "request_recorder.h"
 #include "scripted_http_server.h"
+#include "test_service.h"
 
 #include "server/run_result.h"
 
@@ -34,11 +37,30 @@ private slots:
     void requestReactions_data();
     void requestReactions();
 
+    // every request class against the real service, through the recording proxy
+    void listsFollowPages();
+    void filterDeliversToEachCaller();
+    void namedQueryPagesInsideData();
+    void recordWriteAndArchive();
+    void signIn();
+    void wrongCredentials_data();
+    void wrongCredentials();
+    void folders();
+    void base64Upload();
+    void multipartUpload();
+    void moveAndRemove();
+
 private:
     // Runs `action` against the current service address and waits for its result.
     RunResult runAndWait(const QString &action, const QJsonObject &data = {});
     void useScriptedServer();
+    // Starts the real service (pages of two records) behind the recording proxy, signed in as its
+    // company's manager.
+    void useService();
 
     RecordingNotifier m_notifier;
     std::unique_ptr<ScriptedHttpServer> m_scripted;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<DelayingProxy> m_proxy;
+    std::unique_ptr<RequestRecorder> m_recorder;
 };

@@ -91,10 +91,10 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
 {
     if (request.method == "GET")
         ++m_getCount;
+    const QUrl relative = QUrl::fromEncoded(request.path);
     QUrl url = m_target;
-    url.setPath(QString::fromUtf8(request.path.left(request.path.indexOf('?'))));
-    if (request.path.contains('?'))
-        url.setQuery(QString::fromUtf8(request.path.mid(request.path.indexOf('?') + 1)));
+    url.setPath(relative.path());
+    url.setQuery(relative.query());
     QNetworkRequest forwarded(url);
     forwarded.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     for (auto it = request.headers.begin(); it != request.headers.end(); ++it) {

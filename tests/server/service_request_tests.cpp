@@ -1,0 +1,206 @@
+#include "test_server.h"
+
+#include "server/server.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+QStringList idsOf(const QJsonArray &records)
+{
+    QStringList ids;
+    for (const QJsonValue &record : records)
+        ids.append(record[QLatin1String("_id")].toString());
+    return ids;
+}
+
+QJsonObject employee(const QString &key, const QString &projectId, bool archived = false)
+{
+    return {{"_id", "employees/" + key},
+            {"_key", key},
+            {"name", "Çalışan " + key},
+            {"project_id", projectId},
+            {"archived", archived}};
+}
+
+} // namespace
+
+void TestServer::listsFollowPages()
+{
+    useService();
+    for (const QString key : {"e1", "e2", "e3", "e4", "e5"})
+        m_service->seed(m_service->company().domain, employee(key, "p1"));
+
+    QObject context;
+    QJsonArray records;
+    int errors = 0;
+    QFuture<void> done = server().getList.run(
+        &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
+        {{"collection", "employees"}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(errors, 0);
+    QStringList ids = idsOf(records);
+    ids.sort();
+    QCOMPARE(ids,
+             QStringList({"employees/e1", "employees/e2", "employees/e3", "employees/e4", "employees/e5"}));
+    QCOMPARE(m_recorder->actions(), QStringList({"collection.list", "cursor.next", "cursor.next"}));
+    const QJsonObject next = m_recorder->requests()[1].data;
+    QCOMPARE(next.keys(), QStringList({"hasMore", "id"}));
+    QCOMPARE(next.value("hasMore"), QJsonValue(true));
+
+    // A collection without records is an empty list; a member that is not a text sends nothing.
+    m_recorder->clear();
+    done = server().getList.run(
+        &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
+        {{"collection", "agenda"}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(records, QJsonArray());
+    done = server().getList.run(
+        &context, [&] { ++errors; }, [&](const QJsonArray &) {}, {{"collection", "agenda"}, {"limit", 5}});
+    QVERIFY(done.isFinished());
+    QCOMPARE(errors, 1);
+    QCOMPARE(m_recorder->actions(), QStringList({"collection.list"}));
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].message, "Bilinmeyen bir hata oluştu.");
+}
+
+void TestServer::filterDeliversToEachCaller()
+{
+    useService();
+    const QString domain = m_service->company().domain;
+    for (const QString key : {"e1", "e2", "e3"})
+        m_service->seed(domain, employee(key, "p1"));
+    m_service->seed(domain, employee("e4", "p2"));
+    m_service->seed(domain, employee("e5", "p1", true));
+    m_proxy->holdAction(QStringLiteral("collection.filter"));
+
+    QObject context;
+    QStringList finished;
+    QHash<QString, QStringList> received;
+    const auto filter = [&](const QString &project) {
+        return server().filterData.run(
+            &context, [&, project] { finished.append("error " + project); },
+            [&, project](const QJsonArray &records) {
+                finished.append(project);
+                received[project] = idsOf(records);
+            },
+            {{"collection", "employees"},
+             {"query", "(r.project_id == @projectid) AND (r.archived != true)"},
+             {"vars", QJsonObject{{"projectid", project}}}});
+    };
+    const QFuture<void> first = filter("p1");
+    const QFuture<void> second = filter("p2");
+    QTRY_COMPARE(m_proxy->heldCount(), 2);
+
+    // The later request's reply comes back first.
+    const bool secondHeldFirst = m_proxy->heldRequest(0).data["vars"]["projectid"] == QJsonValue("p2");
+    m_proxy->release(secondHeldFirst ? 0 : 1);
+    QTRY_VERIFY(second.isFinished());
+    m_proxy->releaseAll();
+    QTRY_VERIFY(first.isFinished());
+
+    QCOMPARE(finished, QStringList({"p2", "p1"}));
+    QCOMPARE(received["p2"], QStringList({"employees/e4"}));
+    received["p1"].sort();
+    QCOMPARE(received["p1"], QStringList({"employees/e1", "employees/e2", "employees/e3"}));
+    QVERIFY(m_notifier.errors.isEmpty());
+}
+
+void TestServer::namedQueryPagesInsideData()
+{
+    QSKIP("waiting for the service's named queries");
+}
+
+void TestServer::recordWriteAndArchive()
+{
+    useService();
+    QObject context;
+    QJsonObject stored;
+    int errors = 0;
+    const QJsonObject record{{"name", "Ali"}, {"description", ""}, {"phone", QJsonValue::Null},
+                             {"hourly", 0},   {"archived", false}, {"tags", QJsonArray()}};
+    QFuture<void> done = server().recordData.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { stored = reply; },
+        {{"collection", "employees"}, {"record", record}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(errors, 0);
+
+    const QJsonObject sent = m_recorder->requests().last().data["record"].toObject();
+    QCOMPARE(sent,
+             (QJsonObject{{"name", "Ali"}, {"hourly", 0}, {"archived", false}, {"tags", QJsonArray()}}));
+    QVERIFY(stored.value("_id").toString().startsWith("employees/"));
+    QCOMPARE(stored.value("name"), QJsonValue("Ali"));
+    QVERIFY(!stored.contains("error"));
+
+    QJsonObject ledger;
+    done = server().recordData.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { ledger = reply; },
+        {{"collection", "ledger"},
+         {"record", QJsonObject{{"value", 10}, {"currency", "TRY"}, {"date", 1700000000000.0}}}});
+    QTRY_VERIFY(done.isFinished());
+    bool archived = false;
+    done = server().ledgerArchive.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &) { archived = true; },
+        {{"ids", QJsonArray{ledger.value("_id")}}, {"collection", "ledger"}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(errors, 0);
+    QVERIFY(archived);
+    QCOMPARE(m_recorder->requests().last().data,
+             (QJsonObject{{"ids", QJsonArray{ledger.value("_id")}}, {"collection", "ledger"}}));
+    QVERIFY(m_notifier.errors.isEmpty());
+}
+
+void TestServer::signIn()
+{
+    QSKIP("waiting for the service's sign-in actions");
+}
+
+void TestServer::wrongCredentials_data()
+{
+    QTest::addColumn<bool>("manager");
+    QTest::addColumn<QString>("button");
+
+    QTest::newRow("manager") << true << "Tamam";
+    QTest::newRow("sub-user") << false << "Kapat";
+}
+
+void TestServer::wrongCredentials()
+{
+    QFETCH(bool, manager);
+    QFETCH(QString, button);
+
+    useService();
+    setSessionToken(QString());
+    QSettings &store = LocalDB::instance().store();
+    store.setValue(QStringLiteral("employee_list_sort"), QStringLiteral("nameAsc"));
+
+    QObject context;
+    int callbacks = 0;
+    const QJsonObject credentials{{"user", m_service->company().login.value("user")},
+                                  {"password", "not the password"}};
+    QFuture<void> done;
+    if (manager) {
+        done = server().domainLogin.run(
+            &context, [&] { ++callbacks; }, [&](const QJsonObject &) { ++callbacks; }, credentials);
+    } else {
+        QJsonObject subUser = credentials;
+        subUser.insert("domain", m_service->company().domain);
+        done = server().subUserLogin.run(
+            &context, [&] { ++callbacks; }, [&](const QJsonObject &) { ++callbacks; }, subUser);
+    }
+    QTRY_VERIFY(done.isFinished());
+
+    QCOMPARE(callbacks, 0);
+    QVERIFY(m_notifier.errors.isEmpty());
+    QCOMPARE(m_notifier.alerts.size(), 1);
+    QCOMPARE(m_notifier.alerts[0].title, "Giriş Başarısız");
+    QCOMPARE(
+        m_notifier.alerts[0].text,
+        "Girdiğiniz kullanıcı adı veya parola hatalı. Lütfen bilgilerinizi kontrol edip tekrar deneyiniz.");
+    QCOMPARE(m_notifier.alerts[0].buttonText, button);
+    QCOMPARE(store.contains(QStringLiteral("employee_list_sort")), !manager);
+    store.clear();
+}
