@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QFrame;
 
 // A modal alert drawn inside the program window: the window dims, and a card with a symbol by kind,

@@ -1,0 +1,34 @@
+#include "test_shell_controls.h"
+
+#include "app/app_fonts.h"
+#include "shell/toast_layer.h"
+#include "shell/window_host.h"
+#include "utils/clock.h"
+
+#include <QApplication>
+#include <QTest>
+
+void TestShellControls::initTestCase()
+{
+    AppFonts::load();
+}
+
+void TestShellControls::init()
+{
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1280, 800);
+    m_host->move(40, 30);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    WindowHost::set(m_host.get());
+}
+
+void TestShellControls::cleanup()
+{
+    Clock::reset();
+    m_host.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}
+
+QTEST_MAIN(TestShellControls)
