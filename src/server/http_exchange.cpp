@@ -89,7 +89,7 @@ QString HttpExchange::failureText() const
             return AppLocale().getLang(QStringLiteral("Yanıt zaman aşımına uğradı"), QStringLiteral("L549"));
         return RequestReport::unknownFailureText();
     }
-    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
         const QByteArray body = m_reply->readAll();
         return body.isEmpty() || body == "null" ? RequestReport::unknownFailureText()
                                                 : QString::fromUtf8(body);

@@ -155,7 +155,54 @@ void TestServer::recordWriteAndArchive()
 
 void TestServer::signIn()
 {
-    QSKIP("waiting for the service's sign-in actions");
+    useService();
+    setSessionToken(QString());
+    QObject context;
+    const QString email = QStringLiteral("yeni@example.com");
+    int errors = 0;
+    QList<bool> taken;
+    const auto isTaken = [&] {
+        return server().isUserTaken.run(
+            &context, [&] { ++errors; }, [&](bool answer) { taken.append(answer); }, {{"email", email}});
+    };
+
+    QTRY_VERIFY(isTaken().isFinished());
+    QJsonObject registered;
+    QFuture<void> done = server().domainRegister.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { registered = reply; },
+        {{"fullname", "Yeni Şirket"},
+         {"phone", "+905551112233"},
+         {"email", email},
+         {"password", "Gizli-Parola-1"}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(m_recorder->requests().last().data.value("app"), QJsonValue("corvana"));
+    QVERIFY(registered.contains("token") && registered.contains("roles"));
+    QTRY_VERIFY(isTaken().isFinished());
+    QCOMPARE(taken, QList<bool>({false, true}));
+
+    QJsonObject signedIn;
+    done = server().domainLogin.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { signedIn = reply; },
+        {{"user", email}, {"password", "Gizli-Parola-1"}});
+    QTRY_VERIFY(done.isFinished());
+    QVERIFY(signedIn.value("token").isString());
+    QVERIFY(signedIn.value("roles").isArray());
+
+    // A reset code that is not the one sent is refused, and the refusal is not a success.
+    QList<bool> accepted;
+    done = server().forgotPassword.run(
+        &context, [&] { ++errors; }, [&](bool answer) { accepted.append(answer); },
+        {{"type", "email"}, {"to", email}, {"subject", "Parola"}, {"text_body", "Kod: "}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(errors, 0);
+    done = server().resetPassword.run(
+        &context, [&] { ++errors; }, [&](bool answer) { accepted.append(answer); },
+        {{"type", "email"}, {"email", email}, {"code", "000000"}, {"new_password", "Baska-Parola-2"}});
+    QTRY_VERIFY(done.isFinished());
+    QCOMPARE(accepted, QList<bool>({true}));
+    QCOMPARE(errors, 1);
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].message, "Bilinmeyen bir hata oluştu.");
 }
 
 void TestServer::wrongCredentials_data()
