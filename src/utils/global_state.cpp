@@ -5,6 +5,7 @@
 #include "records/agenda_model.h"
 #include "records/contractor_model.h"
 #include "records/employee_model.h"
+#include "records/file_system_model.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
@@ -45,6 +46,7 @@ struct GlobalState
     RecordObservable<ProposalModel> proposalUpdateItem{newRecord<ProposalModel>()};
     RecordObservable<TasksModel> taskUpdateItem{newRecord<TasksModel>()};
     RecordObservable<ShiftTemplateModel> shiftTemplateItem{newRecord<ShiftTemplateModel>()};
+    RecordObservable<FileSystemModel> fileSystemUpdateItem{newRecord<FileSystemModel>()};
 
     QString sessionToken;
     QString currentUserId;
@@ -158,6 +160,11 @@ RecordObservable<TasksModel> &taskUpdateItem()
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem()
 {
     return state().shiftTemplateItem;
+}
+
+RecordObservable<FileSystemModel> &fileSystemUpdateItem()
+{
+    return state().fileSystemUpdateItem;
 }
 
 const QString &sessionToken()

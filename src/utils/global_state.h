@@ -16,6 +16,7 @@ struct AgendaItemModel;
 struct AgendaModel;
 struct ContractorModel;
 struct EmployeeModel;
+struct FileSystemModel;
 struct LedgerModel;
 struct ProjectContractorsModel;
 struct ProjectModel;
@@ -56,6 +57,8 @@ RecordObservable<ProposalModel> &proposalUpdateItem();
 RecordObservable<TasksModel> &taskUpdateItem();
 // The signed-in user's current shift templates (not only a change notice).
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem();
+// The last pushed entry of the document store; the documents explorer refreshes the folder it shows.
+RecordObservable<FileSystemModel> &fileSystemUpdateItem();
 
 // Sign-in state. Signing out empties only the token; the rest stays until the next sign-in.
 const QString &sessionToken();
