@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include "server/server.h"
+#include "utils/app_locale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,4 +147,45 @@ void TestServer::requestReactions()
         shown.append(toast.title + " / " + toast.message + " / " + toast.errorCode);
     QCOMPARE(shown, toasts);
     QCOMPARE(m_scripted->requests().size(), qMax(1, int(replies.size())));
+}
+
+void TestServer::errorReplyToast_data()
+{
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QJsonObject>("table");
+    QTest::addColumn<QStringList>("toast"); // title, message, code
+
+    const QJsonObject english{{"L208", "Error"}, {"E1", "Invalid record"}};
+    QTest::newRow("code and message, no table")
+        << QByteArray(R"("E1|Bad record")") << QJsonObject() << QStringList{"Hata", "E1|Bad record", "E1"};
+    QTest::newRow("code and message, table has the code")
+        << QByteArray(R"("E1|Bad record")") << english << QStringList{"Error", "Invalid record", "E1"};
+    QTest::newRow("code only, table has it")
+        << QByteArray(R"("E1")") << english << QStringList{"Error", "Invalid record", "E1"};
+    QTest::newRow("message with a second bar")
+        << QByteArray(R"("E2|a|b")") << QJsonObject() << QStringList{"Hata", "E2|a|b", "E2"};
+    QTest::newRow("a number") << QByteArray("404") << QJsonObject() << QStringList{"Hata", "404", "404"};
+}
+
+void TestServer::errorReplyToast()
+{
+    QFETCH(QByteArray, error);
+    QFETCH(QJsonObject, table);
+    QFETCH(QStringList, toast);
+
+    useScriptedServer();
+    m_scripted->setReply({200, R"({"error":)" + error + "}"});
+    lang().replaceAll(table);
+
+    QObject context;
+    int errors = 0;
+    const QFuture<void> done = server().ledgerArchive.run(
+        &context, [&] { ++errors; }, [](const QJsonObject &) {}, {{"ids", QJsonArray{"ledger/1"}}});
+    QTRY_VERIFY(done.isFinished());
+    lang().replaceAll({});
+
+    QCOMPARE(errors, 1);
+    QCOMPARE(m_notifier.errors.size(), 1);
+    const RecordingNotifier::Toast &shown = m_notifier.errors[0];
+    QCOMPARE((QStringList{shown.title, shown.message, shown.errorCode}), toast);
 }

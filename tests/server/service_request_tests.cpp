@@ -166,9 +166,10 @@ void TestServer::signIn()
             &context, [&] { ++errors; }, [&](bool answer) { taken.append(answer); }, {{"email", email}});
     };
 
-    QTRY_VERIFY(isTaken().isFinished());
+    QFuture<void> done = isTaken();
+    QTRY_VERIFY(done.isFinished());
     QJsonObject registered;
-    QFuture<void> done = server().domainRegister.run(
+    done = server().domainRegister.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { registered = reply; },
         {{"fullname", "Yeni Şirket"},
          {"phone", "+905551112233"},
@@ -177,7 +178,8 @@ void TestServer::signIn()
     QTRY_VERIFY(done.isFinished());
     QCOMPARE(m_recorder->requests().last().data.value("app"), QJsonValue("corvana"));
     QVERIFY(registered.contains("token") && registered.contains("roles"));
-    QTRY_VERIFY(isTaken().isFinished());
+    done = isTaken();
+    QTRY_VERIFY(done.isFinished());
     QCOMPARE(taken, QList<bool>({false, true}));
 
     QJsonObject signedIn;

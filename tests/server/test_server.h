@@ -36,6 +36,8 @@ private slots:
     void closedContextGetsNoCallback();
     void requestReactions_data();
     void requestReactions();
+    void errorReplyToast_data();
+    void errorReplyToast();
 
     // every request class against the real service, through the recording proxy
     void listsFollowPages();
