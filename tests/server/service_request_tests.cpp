@@ -4,6 +4,7 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QTest>
 
@@ -111,7 +112,38 @@ void TestServer::filterDeliversToEachCaller()
 
 void TestServer::namedQueryPagesInsideData()
 {
-    QSKIP("waiting for the service's named queries");
+    useService();
+    const QString domain = m_service->company().domain;
+    const qint64 yesterday = QDateTime::currentMSecsSinceEpoch() - 24 * 60 * 60 * 1000;
+    const auto ledger = [&](const QString &key, const QString &from, qint64 date, bool archived) {
+        m_service->seed(domain, {{"_id", "ledger/" + key},
+                                 {"_key", key},
+                                 {"_from", from},
+                                 {"_to", "accounts/main"},
+                                 {"value", 5},
+                                 {"currency", "TRY"},
+                                 {"date", date},
+                                 {"archived", archived}});
+    };
+    ledger("l1", "accounts/a1", yesterday - 3, false);
+    ledger("l2", "accounts/a1", yesterday - 2, false);
+    ledger("l3", "accounts/a1", yesterday - 1, false);
+    ledger("l4", "accounts/a1", yesterday, true);
+    ledger("l5", "accounts/a2", yesterday, false);
+
+    QObject context;
+    QJsonArray records;
+    int errors = 0;
+    const QFuture<void> done = server().query.run(
+        &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
+        {{"query_key", "get_ledger_transactions_last_month"},
+         {"vars", QJsonObject{{"entity_id", "accounts/a1"}}}});
+    QTRY_VERIFY(done.isFinished());
+
+    QCOMPARE(errors, 0);
+    QCOMPARE(idsOf(records), QStringList({"ledger/l1", "ledger/l2", "ledger/l3"}));
+    QCOMPARE(m_recorder->actions(), QStringList({"query.named", "cursor.next"}));
+    QVERIFY(m_notifier.errors.isEmpty());
 }
 
 void TestServer::recordWriteAndArchive()
