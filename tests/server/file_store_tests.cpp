@@ -160,6 +160,15 @@ void TestServer::multipartUpload()
     QCOMPARE(again.value, QJsonValue("file_exists"));
     QVERIFY(m_notifier.errors.isEmpty());
 
+    // An error reply to an upload: one toast, then the error callback.
+    Calls refused;
+    waitFor(server().fsPut.run(&context, FsPut::form(file.fileName(), "/_trash", "plan.pdf"),
+                               refused.onError(), {}, refused.onSuccess<QJsonValue>()));
+    QCOMPARE(refused.errors, 1);
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].title, "Hata");
+    m_notifier.clear();
+
     // A local file that cannot be read sends nothing.
     m_recorder->clear();
     Calls missing;
