@@ -55,4 +55,7 @@ public:
     virtual ~RecordStore() = default;
     // Starts the one transaction of a request. Throws ServiceError when the store fails.
     virtual std::unique_ptr<StoreTransaction> begin() = 0;
+    // Housekeeping between requests (for SQLite: refreshing the statistics the planner uses
+    // to pick an index once enough has been written). Called now and then by the service.
+    virtual void maintain() = 0;
 };

@@ -58,9 +58,16 @@ Service::Service(Config config, QObject *parent)
     m_pushHub = new PushHub(*m_tokens, m_config, this);
     m_endpoint = new HttpEndpoint(*this, this);
 
-    auto *sweep = new QTimer(this);
-    connect(sweep, &QTimer::timeout, this, [this] { m_cursors.dropExpired(); });
-    sweep->start(std::chrono::minutes(1));
+    auto *housekeeping = new QTimer(this);
+    connect(housekeeping, &QTimer::timeout, this, [this] {
+        m_cursors.dropExpired();
+        try {
+            m_store->maintain();
+        } catch (const ServiceError &) {
+            // Logged by the store; the next round tries again.
+        }
+    });
+    housekeeping->start(std::chrono::minutes(1));
 }
 
 Service::~Service() = default;

@@ -143,6 +143,7 @@ public:
         q.addBindValue(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact)));
         if (!q.exec())
             storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
     }
 
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
@@ -209,7 +210,10 @@ SqliteRecordStore::SqliteRecordStore(const QString &path)
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
     migrate();
+    analyze();
 }
 
 SqliteRecordStore::~SqliteRecordStore()
@@ -225,16 +229,40 @@ std::unique_ptr<StoreTransaction> SqliteRecordStore::begin()
     return std::make_unique<SqliteTransaction>(*this);
 }
 
-const QStringList &SqliteRecordStore::indexedMembers()
+void SqliteRecordStore::maintain()
 {
-    static const QStringList members{
-        QStringLiteral("date"),          QStringLiteral("_from"),
-        QStringLiteral("_to"),           QStringLiteral("project_link_id"),
-        QStringLiteral("project_id"),    QStringLiteral("project_contractor_id"),
-        QStringLiteral("contractor_id"), QStringLiteral("agenda_id"),
-        QStringLiteral("user_id"),
+    // Without statistics SQLite guesses, and may walk a month of every employee's records by
+    // date instead of one employee's endpoint index; a full ANALYZE takes ~1 ms per 1,500 rows.
+    // It runs again once a tenth of the records (at least 1,000) have been written since.
+    if (m_inTransaction || m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+        return;
+    analyze();
+}
+
+void SqliteRecordStore::analyze()
+{
+    exec(QStringLiteral("ANALYZE"));
+    m_writesSinceAnalyze = 0;
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'records_bydate'")) && q.next())
+        m_analyzedRows = q.value(0).toString().section(u' ', 0, 0).toLongLong();
+}
+
+const QList<QStringList> &SqliteRecordStore::indexes()
+{
+    // The endpoints carry the date too, so that a month of one endpoint is one index range.
+    static const QList<QStringList> indexes{
+        {QStringLiteral("date")},
+        {QStringLiteral("_from"), QStringLiteral("date")},
+        {QStringLiteral("_to"), QStringLiteral("date")},
+        {QStringLiteral("project_link_id")},
+        {QStringLiteral("project_id")},
+        {QStringLiteral("project_contractor_id")},
+        {QStringLiteral("contractor_id")},
+        {QStringLiteral("agenda_id")},
+        {QStringLiteral("user_id")},
     };
-    return members;
+    return indexes;
 }
 
 QSqlQuery &SqliteRecordStore::prepared(const QString &sql)
@@ -276,9 +304,12 @@ void SqliteRecordStore::migrate()
         exec(QStringLiteral("CREATE TABLE records(seq INTEGER PRIMARY KEY, domain TEXT NOT NULL, "
                             "collection TEXT NOT NULL, key TEXT NOT NULL, doc TEXT NOT NULL, "
                             "UNIQUE(domain, collection, key))"));
-        for (const QString &member : indexedMembers()) {
-            exec(QStringLiteral("CREATE INDEX records_by%1 ON records(domain, collection, %2)")
-                     .arg(member, memberExpr(member)));
+        for (const QStringList &members : indexes()) {
+            QStringList columns{QStringLiteral("domain"), QStringLiteral("collection")};
+            for (const QString &member : members)
+                columns << memberExpr(member);
+            exec(QStringLiteral("CREATE INDEX records_by%1 ON records(%2)")
+                     .arg(members.join(QString()), columns.join(QStringLiteral(", "))));
         }
     }
     exec(QStringLiteral("INSERT OR REPLACE INTO meta(name, value) VALUES('schema_version', '%1')")

@@ -16,9 +16,10 @@ public:
     ~SqliteRecordStore() override;
 
     std::unique_ptr<StoreTransaction> begin() override;
+    void maintain() override;
 
-    // The members that carry an index; conditions on them are narrowed in SQL first.
-    static const QStringList &indexedMembers();
+    // The indexed members (each list one index); conditions on them are narrowed in SQL first.
+    static const QList<QStringList> &indexes();
     static constexpr int SchemaVersion = 1;
 
 private:
@@ -27,9 +28,12 @@ private:
     QSqlQuery &prepared(const QString &sql);
     void exec(const QString &sql);
     void migrate();
+    void analyze();
 
     QString m_connection;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_statements;
     bool m_inTransaction = false;
+    qint64 m_writesSinceAnalyze = 0;
+    qint64 m_analyzedRows = 0;
 };
