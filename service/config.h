@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account_limits.h"
+
 #include <chrono>
 #include <optional>
 #include <QHostAddress>
@@ -22,10 +24,13 @@ struct Config
     bool outbox = false;
 
     qint64 maxBodyBytes = 8 * 1024 * 1024;
+    // The largest stored file; below the body limit, so that a Base64 upload can reach it too.
+    qint64 maxFileBytes = 6 * 1024 * 1024;
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
     std::chrono::milliseconds socketAuthTimeout = std::chrono::seconds(10);
     int publicRequestsPerMinute = 120;
+    AccountLimits accounts;
 
     // Parses the program's arguments (arguments[0] is the program). On a fault returns nothing
     // and sets error to a message for the user.

@@ -1,6 +1,9 @@
 #include "service_modules.h"
 
+#include "account_module.h"
 #include "collection_actions.h"
+#include "file_actions.h"
+#include "ledger_module.h"
 #include "public_actions.h"
 #include "record_writer.h"
 
@@ -9,4 +12,7 @@ void registerServiceModules(ActionRegistry &registry)
     registerCollectionActions(registry);
     registerRecordActions(registry);
     registerPublicActions(registry);
+    registerFileActions(registry);
+    registerLedgerModule(registry);
+    registerAccountModule(registry);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QJsonObject>
+#include <QSet>
+#include <QString>
+
+class StoreTransaction;
+
+// Where the sign-in data lives in the record store, beside the companies' records but in
+// collections that no client action can name:
+//   - in the service's own domain: the managers by e-mail address and by phone number (both
+//     unique across companies), the company IDs in use, and the codes sent by SMS or e-mail;
+//   - in each company: the password hash of each "login" record, under the record's key.
+namespace AccountDirectory {
+
+inline const QString ServiceDomain = QStringLiteral("_accounts");
+
+struct Manager
+{
+    QString domain;
+    QString loginKey;
+};
+
+QString normalizedEmail(const QString &email);
+
+std::optional<Manager> managerByEmail(StoreTransaction &tx, const QString &email);
+std::optional<Manager> managerByPhone(StoreTransaction &tx, const QString &phone);
+void addManager(StoreTransaction &tx, const Manager &manager, const QString &email, const QString &phone);
+
+bool companyExists(StoreTransaction &tx, const QString &domain);
+void addCompany(StoreTransaction &tx, const QString &domain);
+
+// The company's "login" record whose "user" is email (compared trimmed and case-blind), other
+// than the one with key exceptKey.
+std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &domain, const QString &email,
+                                       const QString &exceptKey = {});
+
+// The "_id"s of the company's logins that hold the role "manager".
+QSet<QString> managersOf(StoreTransaction &tx, const QString &domain);
+
+QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QString &loginKey);
+void setPassword(StoreTransaction &tx, const QString &domain, const QString &loginKey,
+                 const QString &password);
+
+// A code entry (see OneTimeCode) kept in the service's domain under collection and key.
+QJsonObject codeEntry(StoreTransaction &tx, const QString &collection, const QString &key);
+void putCodeEntry(StoreTransaction &tx, const QString &collection, const QString &key,
+                  const QJsonObject &entry);
+
+} // namespace AccountDirectory

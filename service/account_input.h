@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class RequestContext;
+class ServiceError;
+
+// Checks of the members that the account actions receive.
+namespace AccountInput {
+
+// The member as a non-empty text (not trimmed); throws "bad_request" otherwise.
+QString requiredText(const QJsonObject &data, const QString &member);
+// A phone number in international form: "+" and 8 to 15 digits; throws "bad_request" otherwise.
+QString phone(const QJsonObject &data, const QString &member);
+// A trimmed e-mail address with a name, an "@" and a domain; throws "bad_request" otherwise.
+QString email(const QJsonObject &data, const QString &member);
+
+// Checks typed against the code entry kept under collection and key (see OneTimeCode) and
+// stores the entry again; returns when the code is accepted (and so spent), else answers
+// "wrong_code" (the attempt counted), "code_expired" or "code_locked".
+void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed);
+
+// Answers error after committing the request's transaction, so that what the handler stored
+// (a counted code attempt) outlives the error reply.
+[[noreturn]] void failKeeping(RequestContext &ctx, const ServiceError &error);
+
+} // namespace AccountInput

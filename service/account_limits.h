@@ -1,0 +1,24 @@
+#pragma once
+
+#include <chrono>
+
+// The limits of sign-in, registration and password reset. Tests shorten the windows.
+struct AccountLimits
+{
+    // Failed sign-ins counted per account and per client address within one window.
+    int signInFailures = 10;
+    std::chrono::milliseconds signInWindow = std::chrono::minutes(1);
+    // After this many failures in a row an account waits before its next attempt, twice as
+    // long after each further failure, never longer than one window.
+    int slowDownAfter = 5;
+    std::chrono::milliseconds slowDownStep = std::chrono::seconds(1);
+
+    // Messages (registration SMS, reset codes) per phone or address and per client address.
+    int messagesPerTarget = 3;
+    int messagesPerClient = 10;
+    std::chrono::milliseconds messageWindow = std::chrono::minutes(15);
+
+    std::chrono::milliseconds registrationCodeLifetime = std::chrono::minutes(10);
+    std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);
+    int codeAttempts = 5;
+};

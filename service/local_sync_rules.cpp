@@ -1,0 +1,45 @@
+#include "local_sync_rules.h"
+
+#include "action_registry.h"
+#include "record_store.h"
+#include "record_writer.h"
+#include "request_context.h"
+#include "service.h"
+#include "service_error.h"
+
+namespace {
+
+const QString LocalSync = QStringLiteral("local_sync");
+const QString Owner = QStringLiteral("owner");
+
+QJsonValue writeLocalSync(RequestContext &ctx, const QJsonObject &data)
+{
+    QJsonObject record = data.value("record").toObject();
+    const QString prefix = LocalSync + u'/';
+    const QString id = record.value("_id").toString();
+    if (id.startsWith(prefix)) {
+        const std::optional<QJsonObject> stored =
+            ctx.transaction().get({ctx.domain(), LocalSync, id.mid(prefix.size())});
+        if (stored && stored->value(Owner).toString() != ctx.userId())
+            throw ServiceError(ErrorCode::Forbidden, QStringLiteral("this record belongs to another user"));
+    }
+    record.insert(Owner, ctx.userId());
+    const QJsonObject stored = RecordWriter::store(ctx, LocalSync, record);
+    ctx.push(LocalSync, stored);
+    return ctx.service().present(LocalSync, stored);
+}
+
+} // namespace
+
+void registerLocalSyncRules(ActionRegistry &registry)
+{
+    registry.setRecordWriter(LocalSync, &writeLocalSync);
+    CollectionPolicy policy;
+    policy.readScope = [](RequestContext &ctx) -> std::optional<Condition> {
+        return Condition::comparison(Owner, Condition::Op::Equal, ctx.userId());
+    };
+    policy.audience = [](const QJsonObject &record, const Principal &recipient) {
+        return record.value(Owner).toString() == recipient.user;
+    };
+    registry.setPolicy(LocalSync, std::move(policy));
+}

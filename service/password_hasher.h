@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Passwords are kept only as Argon2id hashes (libsodium's crypto_pwhash, in its self-describing
+// text form with the salt and the cost parameters).
+namespace PasswordHasher {
+
+// Throws ServiceError "internal" when the hash cannot be computed (out of memory).
+QByteArray hash(const QString &password);
+
+// Compares in constant time. An empty or malformed hash matches nothing; the work done for it
+// is the same as for a real one, so the time of a sign-in does not tell whether the user exists.
+bool verify(const QByteArray &hash, const QString &password);
+
+} // namespace PasswordHasher

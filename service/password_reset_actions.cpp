@@ -1,0 +1,102 @@
+#include "password_reset_actions.h"
+
+#include "account_directory.h"
+#include "account_input.h"
+#include "action_registry.h"
+#include "one_time_code.h"
+#include "request_context.h"
+#include "service.h"
+#include "service_error.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString ResetCodes = QStringLiteral("reset_codes");
+constexpr qsizetype MaxTextLength = 1000;
+
+struct Recipient
+{
+    OutgoingMessage::Kind kind;
+    QString address;
+    AccountDirectory::Manager manager;
+
+    QString codeKey() const { return manager.domain + u'/' + manager.loginKey; }
+};
+
+// The registered manager that "type" and the address member of data name.
+Recipient recipientOf(RequestContext &ctx, const QJsonObject &data, const QString &emailMember)
+{
+    const QString type = data.value("type").toString();
+    std::optional<AccountDirectory::Manager> manager;
+    Recipient recipient;
+    if (type == u"email") {
+        recipient.kind = OutgoingMessage::Kind::Email;
+        recipient.address = AccountInput::email(data, emailMember);
+        manager = AccountDirectory::managerByEmail(ctx.transaction(), recipient.address);
+    } else if (type == u"phone") {
+        recipient.kind = OutgoingMessage::Kind::Sms;
+        recipient.address = AccountInput::phone(data, QStringLiteral("phone"));
+        manager = AccountDirectory::managerByPhone(ctx.transaction(), recipient.address);
+    } else {
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"type\" must be \"email\" or \"phone\""));
+    }
+    if (!manager)
+        throw ServiceError(QStringLiteral("user_not_found"),
+                           QStringLiteral("no user is registered with this address"));
+    recipient.manager = *manager;
+    return recipient;
+}
+
+QString messageText(const QJsonObject &data, const QString &member)
+{
+    const QString text = data.value(member).toString();
+    if (text.size() > MaxTextLength || text.count(QStringLiteral("%1")) != 1)
+        throw ServiceError(ErrorCode::BadRequest,
+                           QStringLiteral("\"%1\" must be a text with one place for the code").arg(member));
+    return text;
+}
+
+QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
+{
+    const Recipient recipient = recipientOf(ctx, data, QStringLiteral("to"));
+    OutgoingMessage message{recipient.kind, recipient.address, {}, {}};
+    if (recipient.kind == OutgoingMessage::Kind::Email) {
+        message.subject = AccountInput::requiredText(data, QStringLiteral("subject"));
+        message.text = messageText(data, QStringLiteral("text_body"));
+    } else {
+        message.text = messageText(data, QStringLiteral("sms_text"));
+    }
+    services.admitMessage(recipient.address, ctx.peer().toString());
+
+    const QString code = OneTimeCode::make(6);
+    const qint64 expiresAt =
+        QDateTime::currentMSecsSinceEpoch() + ctx.service().config().accounts.resetCodeLifetime.count();
+    AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
+                                   OneTimeCode::seal(code, expiresAt));
+    message.text.replace(QStringLiteral("%1"), code);
+    services.send(message);
+    return true;
+}
+
+QJsonValue resetPassword(AccountServices &, RequestContext &ctx, const QJsonObject &data)
+{
+    const Recipient recipient = recipientOf(ctx, data, QStringLiteral("email"));
+    const QString code = AccountInput::requiredText(data, QStringLiteral("code")).trimmed();
+    const QString password = AccountInput::requiredText(data, QStringLiteral("new_password"));
+
+    AccountInput::requireCode(ctx, ResetCodes, recipient.codeKey(), code);
+    AccountDirectory::setPassword(ctx.transaction(), recipient.manager.domain, recipient.manager.loginKey,
+                                  password);
+    return true;
+}
+
+} // namespace
+
+void registerPasswordResetActions(ActionRegistry &registry, const AccountServices::Slot &services)
+{
+    registry.addAction(QStringLiteral("domain.forgot_password"),
+                       AccountServices::bind(services, &sendResetCode), Access::Public);
+    registry.addAction(QStringLiteral("domain.reset_password"),
+                       AccountServices::bind(services, &resetPassword), Access::Public);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "account_services.h"
+
+class ActionRegistry;
+
+// "domain.register", "domain.is_user_taken?" and "send_unsecure_sms": a new company and its
+// manager, proved by the code that the registration SMS carried to the manager's phone.
+void registerRegistrationActions(ActionRegistry &registry, const AccountServices::Slot &services);
