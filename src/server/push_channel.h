@@ -46,7 +46,7 @@ public:
     // arrival order. Lets a screen test look at a screen before and after its own write's push.
     void holdFrames(bool hold);
     void releaseHeldFrames();
-    int heldFrameCount() const { return int(m_heldFrames.size()); }
+    const QStringList &heldFrames() const { return m_heldFrames; }
 
 Q_SIGNALS:
     // A ping went out on the open channel.

@@ -1,0 +1,179 @@
+#include "test_server_push.h"
+
+#include "test_client.h"
+#include "test_service.h"
+
+#include "action_registry.h"
+#include "push_hub.h"
+#include "record_store.h"
+
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "server/push_channel.h"
+#include "server/push_dispatch.h"
+#include "server/record_id_index.h"
+#include "utils/global_state.h"
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+bool employeeListed(const QString &id)
+{
+    const auto &employees = employeeList().value();
+    return std::any_of(employees.begin(), employees.end(), [&](const auto &e) { return recordId(*e) == id; });
+}
+
+// Writes an employee through a second connection of the company that `token` signs in to.
+QString writeEmployee(const QUrl &service, const QByteArray &token, const QString &name)
+{
+    TestClient writer(service, token);
+    const TestClient::Reply reply =
+        writer.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", name}}}});
+    return reply.object().value("_id").toString();
+}
+
+} // namespace
+
+void TestServerPush::channelDeliversCompanyWrites()
+{
+    useService();
+    const QString domain = m_service->company().domain;
+    startSocket();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+
+    const QString id = writeEmployee(m_service->url(), m_service->token(), "Ayşe Demir");
+    QVERIFY(!id.isEmpty());
+    QTRY_VERIFY(employeeListed(id));
+    QTRY_COMPARE(recordId(*employeeUpdateItem().value()), id);
+
+    // Another company's write never arrives; the next write of this company shows it would have.
+    const TestService::Company other = m_service->createCompany(QStringLiteral("Başka Yapı"));
+    const QString foreign = writeEmployee(m_service->url(), other.token, "Yabancı");
+    const QString next = writeEmployee(m_service->url(), m_service->token(), "Mehmet Kaya");
+    QTRY_VERIFY(employeeListed(next));
+    QVERIFY(!employeeListed(foreign));
+    QCOMPARE(employeeList().size(), 2);
+}
+
+void TestServerPush::channelReconnectsAfterRestart()
+{
+    QTemporaryDir data;
+    auto sameFolder = [&data](Config &config) { config.dataDir = data.path(); };
+    m_service = std::make_unique<TestService>(sameFolder);
+    signIn();
+    const TestService::Company company = m_service->company();
+    const quint16 port = quint16(m_service->url().port());
+
+    socketChannel().setTimings(200ms, 100ms, 400ms);
+    QSignalSpy pings(&socketChannel(), &PushChannel::pingSent);
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
+
+    m_service.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    QTest::qWait(300); // a few attempts fail while the service is away
+
+    m_service = std::make_unique<TestService>([&](Config &config) {
+        sameFolder(config);
+        config.port = port;
+    });
+    // A record stored while the channel was down (seeded, so never pushed) comes with the reload.
+    m_service->seed(company.domain, {{"_id", "employees/late"}, {"_key", "late"}, {"name", "Geç Gelen"}});
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTRY_VERIFY(employeeListed("employees/late"));
+
+    // One ping timer: about one ping per interval.
+    pings.clear();
+    QTest::qWait(1000);
+    QVERIFY2(pings.size() >= 3 && pings.size() <= 6, qPrintable(QString::number(pings.size())));
+
+    const QString id = writeEmployee(m_service->url(), company.token, "Yeni Bağlantı");
+    QTRY_VERIFY(employeeListed(id));
+}
+
+void TestServerPush::stopSocketEndsEverything()
+{
+    useService();
+    const QString domain = m_service->company().domain;
+    socketChannel().setTimings(100ms, 50ms, 50ms);
+    QSignalSpy pings(&socketChannel(), &PushChannel::pingSent);
+
+    // A channel replaced before it opened leaves nothing behind.
+    startSocket();
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+    QTest::qWait(150);
+    QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+
+    stopSocket();
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 0);
+    pings.clear();
+    QTest::qWait(400);
+    QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 0);
+    QCOMPARE(pings.size(), 0);
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+
+    // Stopped before it connected: it never connects.
+    startSocket();
+    stopSocket();
+    QTest::qWait(300);
+    QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 0);
+
+    // Nobody signed in: a channel that ends stays closed.
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+    setSessionToken(QString());
+    m_service.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestServerPush::heldFramesWaitForRelease()
+{
+    useService();
+    const QString domain = m_service->company().domain;
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+    socketChannel().holdFrames(true);
+
+    const QString id = writeEmployee(m_service->url(), m_service->token(), "Bekleyen");
+    QTRY_COMPARE(socketChannel().heldFrames().size(), 1);
+    QCOMPARE(employeeList().size(), 0);
+    socketChannel().releaseHeldFrames();
+    QCOMPARE(socketChannel().heldFrames().size(), 0);
+    QVERIFY(employeeListed(id));
+
+    if (!m_service->service().actions().recordWriter("ledger"))
+        QSKIP("the service has no bulk ledger write yet");
+    // A day's timesheet entries for two employees arrive in one frame.
+    for (const char *id : {"employees/e1", "employees/e2", "accounts/claims"})
+        m_service->seed(domain, {{"_id", id}, {"_key", QString::fromLatin1(id).section('/', 1)}});
+    TestClient writer(m_service->url(), m_service->token());
+    const TestClient::Reply reply = writer.run(
+        "record.new",
+        {{"collection", "ledger"},
+         {"record",
+          QJsonObject{{"_to", "accounts/claims"}, {"currency", "TRY"}, {"tags", QJsonArray{"tallet"}}}},
+         {"date", QJsonArray{qint64(1781092800000)}},
+         {"_employees",
+          QJsonArray{QJsonObject{{"_from", "employees/e1"}, {"hourly_wage", 100}, {"value", 800}},
+                     QJsonObject{{"_from", "employees/e2"}, {"hourly_wage", 120}, {"value", 960}}}}});
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body.constData());
+    // The write also pushes the balances it changed; the entries themselves come in one frame.
+    QTRY_VERIFY(std::any_of(socketChannel().heldFrames().begin(), socketChannel().heldFrames().end(),
+                            [](const QString &frame) { return frame.contains("ledger/"); }));
+    QTest::qWait(100);
+    const QStringList ledgerFrames = socketChannel().heldFrames().filter("\"ledger/");
+    QCOMPARE(ledgerFrames.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(ledgerFrames.first().toUtf8()).array().at(1).toArray().size(), 2);
+    socketChannel().holdFrames(false);
+    QCOMPARE(lastThreeDaysTalletList().size(), 2);
+}

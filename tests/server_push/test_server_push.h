@@ -1,0 +1,67 @@
+#pragma once
+
+#include "../server/recording_notifier.h"
+
+#include "delaying_proxy.h"
+#include "request_recorder.h"
+#include "test_service.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TestServerPush : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // routing of pushed records
+    void routesEachCollection_data();
+    void routesEachCollection();
+    void ignoredFrames_data();
+    void ignoredFrames();
+    void listFrameRoutesEachRecord();
+    void pushReplacesInPlace();
+    void debounceSetsLastRecordOnce_data();
+    void debounceSetsLastRecordOnce();
+    void loginRecords_data();
+    void loginRecords();
+
+    // the start-up list loads
+    void ledgerWindow_data();
+    void ledgerWindow();
+    void listLoadsFillEveryList();
+    void listLoadFailureChangesNothing_data();
+    void listLoadFailureChangesNothing();
+
+    // the push channel against the real service
+    void channelDeliversCompanyWrites();
+    void channelReconnectsAfterRestart();
+    void stopSocketEndsEverything();
+    void heldFramesWaitForRelease();
+
+    // balance updates
+    void updateBalancesWireOrder_data();
+    void updateBalancesWireOrder();
+
+    // file helpers
+    void fileNameWithoutExtension_data();
+    void fileNameWithoutExtension();
+    void fileIcon_data();
+    void fileIcon();
+
+private:
+    // Starts the service with one company and signs its manager in.
+    void useService();
+    void signIn();
+    void recordRequests();
+
+    RecordingNotifier m_notifier;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<DelayingProxy> m_proxy;
+    std::unique_ptr<RequestRecorder> m_recorder;
+};
