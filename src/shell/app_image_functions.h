@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFuture>
+
+// Shrinks an image for upload, off the user-interface thread. Bytes of at most 600,000 come back
+// unchanged. Larger images are turned upright, resized to exactly width × height (nearest pixel, the
+// aspect ratio not kept) and encoded as JPEG at quality 90, then 81, 72, 64, 57, 51 and 45, until the
+// result is small enough or quality 45 is reached. Bytes that are not an image come back unchanged.
+QFuture<QByteArray> reduceImageQualityAndSize(const QByteArray &bytes, int width, int height);
