@@ -1,0 +1,83 @@
+#include "ledger_update.h"
+
+#include "entity_balances.h"
+#include "record_store.h"
+#include "record_writer.h"
+#include "request_context.h"
+#include "running_balances.h"
+
+#include <QSet>
+
+namespace {
+
+const QString Ledger = QStringLiteral("ledger");
+
+} // namespace
+
+LedgerUpdate::LedgerUpdate(RequestContext &ctx) : m_ctx(ctx) {}
+
+void LedgerUpdate::add(QJsonObject record)
+{
+    m_added.append(std::move(record));
+}
+
+void LedgerUpdate::archive(const QJsonObject &stored)
+{
+    const QString id = stored.value("_id").toString();
+    if (m_archivedIds.contains(id))
+        return;
+    m_archivedIds.append(id);
+    m_archived.append(stored);
+}
+
+LedgerUpdate::Outcome LedgerUpdate::apply()
+{
+    RunningBalances running(m_ctx.transaction(), m_ctx.domain());
+    for (const QJsonObject &record : std::as_const(m_added))
+        running.touch(record);
+    for (const QJsonObject &record : std::as_const(m_archived))
+        running.touch(record);
+    running.load();
+
+    QStringList ids;
+    for (const QJsonObject &record : std::as_const(m_archived)) {
+        if (record.value("archived").toBool()) {
+            ids.append(record.value("_id").toString());
+            running.update(record);
+            continue;
+        }
+        QJsonObject archived = record;
+        archived.insert("archived", true);
+        const QJsonObject stored = RecordWriter::store(m_ctx, Ledger, archived);
+        ids.append(stored.value("_id").toString());
+        running.update(stored);
+    }
+    const qsizetype archivedCount = ids.size();
+    for (const QJsonObject &record : std::as_const(m_added)) {
+        const QJsonObject stored = RecordWriter::store(m_ctx, Ledger, record);
+        ids.append(stored.value("_id").toString());
+        running.update(stored);
+    }
+
+    // The records of this request first, then those whose running balances moved.
+    QStringList pushed = ids;
+    QSet<QString> seen(ids.begin(), ids.end());
+    for (const QString &id : running.recompute()) {
+        if (!seen.contains(id))
+            pushed.append(id);
+    }
+    QJsonArray frame;
+    for (const QString &id : std::as_const(pushed))
+        frame.append(running.record(id));
+    m_ctx.push(Ledger, frame.size() == 1 ? frame.first() : QJsonValue(frame));
+
+    EntityBalances balances(m_ctx);
+    for (const QString &endpoint : running.endpoints())
+        balances.refreshEndpoint(endpoint, running.total(endpoint));
+    balances.push();
+
+    Outcome outcome;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        (i < archivedCount ? outcome.archived : outcome.added).append(running.record(ids.at(i)));
+    return outcome;
+}

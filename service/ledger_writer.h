@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+class RequestContext;
+
+// "record.new" on "ledger" and "ledger.archive".
+namespace LedgerWriter {
+
+// Stores one record per element of "date" (and per item of "_employees", whose "_from",
+// "hourly_wage", "value" and "currency" take the place of the template's), archiving the records
+// listed in "replaces" in the same transaction. Answers the first stored record.
+QJsonValue write(RequestContext &ctx, const QJsonObject &data);
+
+// Archives the ledger records listed in "ids"; answers the first of them.
+QJsonValue archive(RequestContext &ctx, const QJsonObject &data);
+
+} // namespace LedgerWriter

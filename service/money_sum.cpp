@@ -1,0 +1,70 @@
+#include "money_sum.h"
+
+#include <cmath>
+
+const QStringList &MoneySum::currencies()
+{
+    static const QStringList codes{QStringLiteral("TRY"), QStringLiteral("AZN"), QStringLiteral("PLN"),
+                                   QStringLiteral("USD"), QStringLiteral("EUR")};
+    return codes;
+}
+
+std::optional<qint64> MoneySum::toUnits(const QJsonValue &amount)
+{
+    if (!amount.isDouble() || std::abs(amount.toDouble()) > MaxAmount)
+        return std::nullopt;
+    return std::llround(amount.toDouble() * 10000.0);
+}
+
+MoneySum MoneySum::fromBalance(const QJsonObject &balance)
+{
+    MoneySum sum;
+    for (const QString &code : currencies())
+        sum.add(code, toUnits(balance.value(code)).value_or(0));
+    return sum;
+}
+
+void MoneySum::add(const QString &currency, qint64 units)
+{
+    const qsizetype index = currencies().indexOf(currency);
+    if (index >= 0)
+        m_units[index] += units;
+}
+
+qint64 MoneySum::units(const QString &currency) const
+{
+    const qsizetype index = currencies().indexOf(currency);
+    return index >= 0 ? m_units[index] : 0;
+}
+
+MoneySum MoneySum::operator-(const MoneySum &other) const
+{
+    MoneySum difference;
+    for (size_t i = 0; i < m_units.size(); ++i)
+        difference.m_units[i] = m_units[i] - other.m_units[i];
+    return difference;
+}
+
+QJsonObject MoneySum::toBalance() const
+{
+    QJsonObject balance;
+    for (qsizetype i = 0; i < currencies().size(); ++i)
+        balance.insert(currencies().at(i), fromUnits(m_units[i]));
+    return balance;
+}
+
+QJsonObject MoneySum::toUnitTexts() const
+{
+    QJsonObject texts;
+    for (qsizetype i = 0; i < currencies().size(); ++i)
+        texts.insert(currencies().at(i), QString::number(m_units[i]));
+    return texts;
+}
+
+MoneySum MoneySum::fromUnitTexts(const QJsonObject &texts)
+{
+    MoneySum sum;
+    for (const QString &code : currencies())
+        sum.add(code, texts.value(code).toString().toLongLong());
+    return sum;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// The balances kept on links, contractors and projects as payments, work items and links are
+// written and archived; the named queries; the system accounts.
+class EntityBalanceTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void contractorAmountsFollowPaymentsItemsAndLinks();
+    void projectBalanceIsItemsLessPayments();
+    void namedQueriesRepairIdempotently_data();
+    void namedQueriesRepairIdempotently();
+    void namedQueriesIgnoreMissingIds_data();
+    void namedQueriesIgnoreMissingIds();
+    void lastMonthTransactions();
+    void systemAccountsCannotBeArchived_data();
+    void systemAccountsCannotBeArchived();
+};

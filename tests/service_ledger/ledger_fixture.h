@@ -1,0 +1,56 @@
+#pragma once
+
+#include "test_client.h"
+#include "test_service.h"
+#include "test_socket.h"
+
+#include <memory>
+#include <QJsonArray>
+#include <QJsonObject>
+
+// A company with the accounts, employees, project, contractor and link the ledger tests book
+// between, a client and an authenticated push socket, and a from-scratch check of every balance
+// the service keeps.
+class LedgerFixture
+{
+public:
+    static constexpr qint64 Day = 24 * 60 * 60 * 1000;
+    static constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
+
+    LedgerFixture();
+    // Stops the service before the socket goes, so it never writes to a socket closed under it.
+    ~LedgerFixture();
+
+private:
+    std::unique_ptr<TestService> m_service;
+
+public:
+    TestService &service;
+    TestClient client;
+    TestSocket socket;
+
+    // Stores a record as it stands (its "_key" taken from its "_id").
+    void seed(QJsonObject record);
+    // The record as stored, read straight from the store; empty when there is none.
+    QJsonObject stored(const QString &id);
+    // Every stored record of a collection.
+    QJsonArray all(const QString &collection);
+
+    TestClient::Reply write(const QString &collection, const QJsonObject &record,
+                            const QJsonObject &extra = {});
+    // A one-date ledger entry from → to.
+    TestClient::Reply book(const QString &from, const QString &to, double value, const QString &currency,
+                           qint64 date, const QJsonArray &tags = {"payment"});
+    TestClient::Reply archive(const QStringList &ids);
+    // The first page of a named query ({"data": {"result": …}}).
+    TestClient::Reply query(const QString &key, const QJsonObject &vars);
+
+    // The pushed frames that arrive until the socket stays quiet, as [tag, payload] pairs.
+    QList<QJsonArray> frames();
+    // The records pushed under tag in those frames, by "_id" (the latest version of each).
+    static QHash<QString, QJsonObject> pushed(const QList<QJsonArray> &frames, const QString &tag);
+
+    // Recomputes every running balance and every kept balance from the stored records and
+    // answers each one that differs from what is stored (empty when all agree).
+    QStringList balanceMismatches();
+};

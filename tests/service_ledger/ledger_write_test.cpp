@@ -1,0 +1,252 @@
+#include "ledger_write_test.h"
+
+#include "ledger_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr qint64 Day = LedgerFixture::Day;
+constexpr qint64 FirstDay = LedgerFixture::FirstDay;
+
+QJsonObject timesheet(const char *currency = "USD")
+{
+    return {{"_to", "accounts/claims"},           {"currency", currency},  {"tags", QJsonArray{"tallet"}},
+            {"project_link_id", "projects/okul"}, {"start_time", "08:00"}, {"end_time", "17:00"}};
+}
+
+QJsonObject wage(const char *employee, double value)
+{
+    return {{"_from", QStringLiteral("employees/%1").arg(employee)},
+            {"hourly_wage", value / 8},
+            {"value", value}};
+}
+
+} // namespace
+
+void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
+{
+    LedgerFixture fixture;
+    QJsonObject record = timesheet("USD");
+    // What the service owns is never taken from the client.
+    record.insert("_id", "ledger/forged");
+    record.insert("_key", "forged");
+    record.insert("from_balance", 999);
+    record.insert("to_balance", 999);
+    const auto reply = fixture.write(
+        "ledger", record,
+        {{"date", QJsonArray{FirstDay, FirstDay + Day}},
+         {"_employees", QJsonArray{wage("ali", 80), wage("ayse", 100.5), wage("veli", 120.25)}}});
+
+    const QJsonObject first = reply.object();
+    QVERIFY2(!first.contains("error"), reply.body);
+    QVERIFY(first.value("_id").toString() != "ledger/forged");
+    QCOMPARE(first.value("_from").toString(), "employees/ali");
+    QCOMPARE(first.value("date").toInteger(), FirstDay);
+    QCOMPARE(first.value("from_balance").toDouble(), -80.0);
+
+    const QList<QJsonArray> frames = fixture.frames();
+    const auto ledgerFrames = std::count_if(
+        frames.begin(), frames.end(), [](const QJsonArray &f) { return f.at(0) == QJsonValue("ledger"); });
+    QCOMPARE(ledgerFrames, 1);
+    const QHash<QString, QJsonObject> entries = LedgerFixture::pushed(frames, "ledger");
+    QCOMPARE(entries.size(), 6);
+    QCOMPARE(fixture.all("ledger").size(), 6);
+    for (const QJsonObject &entry : entries) {
+        QCOMPARE(entry.value("currency").toString(), "USD");
+        QCOMPARE(entry.value("start_time").toString(), "08:00");
+    }
+
+    const QHash<QString, QJsonObject> employees = LedgerFixture::pushed(frames, "employees");
+    QCOMPARE(employees.size(), 3);
+    QCOMPARE(employees["employees/ali"]["balance"].toObject()["USD"].toDouble(), -160.0);
+    QCOMPARE(employees["employees/ayse"]["balance"].toObject()["USD"].toDouble(), -201.0);
+    QCOMPARE(employees["employees/veli"]["balance"].toObject()["USD"].toDouble(), -240.5);
+    QCOMPARE(employees["employees/ali"]["balance"].toObject()["TRY"].toDouble(), 0.0);
+    QCOMPARE(
+        LedgerFixture::pushed(frames, "accounts")["accounts/claims"]["balance"].toObject()["USD"].toDouble(),
+        601.5);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::invalidWriteStoresNothing_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QJsonObject>("extra");
+
+    const QJsonObject oneDay{{"date", QJsonArray{FirstDay}}};
+    const QJsonObject payment{{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 100}};
+    const auto with = [](QJsonObject record, const char *member, const QJsonValue &value) {
+        record.insert(QLatin1String(member), value);
+        return record;
+    };
+    QTest::newRow("unknown _to") << with(payment, "_to", "employees/nobody") << oneDay;
+    QTest::newRow("missing _from") << with(payment, "_from", QJsonValue()) << oneDay;
+    QTest::newRow("same endpoints") << with(payment, "_to", "accounts/main") << oneDay;
+    QTest::newRow("another company's employee") << with(payment, "_to", "employees/foreign") << oneDay;
+    QTest::newRow("not an endpoint collection") << with(payment, "_to", "task/not_an_endpoint") << oneDay;
+    QTest::newRow("unknown currency") << with(payment, "currency", "GBP") << oneDay;
+    QTest::newRow("value as text") << with(payment, "value", "100") << oneDay;
+    QTest::newRow("value out of range") << with(payment, "value", 1e15) << oneDay;
+    QTest::newRow("no dates") << payment << QJsonObject{{"date", QJsonArray{}}};
+    QTest::newRow("fractional date") << payment << QJsonObject{{"date", QJsonArray{1.5}}};
+    QTest::newRow("second item unknown")
+        << timesheet()
+        << QJsonObject{{"date", QJsonArray{FirstDay, FirstDay + Day}},
+                       {"_employees", QJsonArray{wage("ali", 80), wage("nobody", 80)}}};
+    QTest::newRow("item with unknown currency")
+        << timesheet()
+        << QJsonObject{{"date", QJsonArray{FirstDay}},
+                       {"_employees", QJsonArray{with(wage("ali", 80), "currency", "XYZ")}}};
+    QTest::newRow("too many records")
+        << timesheet() << QJsonObject{{"date", QJsonArray{FirstDay}}, {"_employees", [] {
+                                                                           QJsonArray items;
+                                                                           for (int i = 0; i < 10001; ++i)
+                                                                               items.append(wage("ali", 1));
+                                                                           return items;
+                                                                       }()}};
+}
+
+void LedgerWriteTest::invalidWriteStoresNothing()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QJsonObject, extra);
+
+    LedgerFixture fixture;
+    const TestService::Company other = fixture.service.createCompany();
+    fixture.service.seed(other.domain, {{"_id", "employees/foreign"}, {"_key", "foreign"}});
+    const auto reply = fixture.write("ledger", record, extra);
+    QCOMPARE(reply.errorCode(), "bad_request");
+    QCOMPARE(fixture.all("ledger").size(), 0);
+    QVERIFY(fixture.socket.staysQuiet(200));
+}
+
+void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
+{
+    LedgerFixture fixture;
+    const QString later = fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay + 3 * Day)
+                              .object()
+                              .value("_id")
+                              .toString();
+    fixture.book("accounts/main", "employees/ali", 7, "EUR", FirstDay + Day); // another currency
+    fixture.frames();
+
+    const QJsonObject earlier =
+        fixture.book("accounts/main", "employees/ali", 50.25, "TRY", FirstDay + 2 * Day).object();
+    QCOMPARE(earlier.value("from_balance").toDouble(), -50.25);
+    QCOMPARE(earlier.value("to_balance").toDouble(), 50.25);
+
+    const QList<QJsonArray> frames = fixture.frames();
+    const QJsonObject corrected = LedgerFixture::pushed(frames, "ledger").value(later);
+    QCOMPARE(corrected.value("from_balance").toDouble(), -150.25);
+    QCOMPARE(corrected.value("to_balance").toDouble(), 150.25);
+    QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 150.25);
+    QCOMPARE(
+        LedgerFixture::pushed(frames, "employees")["employees/ali"]["balance"].toObject()["EUR"].toDouble(),
+        7.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+
+    // The same date orders by creation time: the entry created first counts first.
+    const QJsonObject sameDay =
+        fixture
+            .write("ledger",
+                   {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 1}, {"created_at", 1}},
+                   {{"date", QJsonArray{FirstDay + 3 * Day}}})
+            .object();
+    QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
+    QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::archiveReversesEverything()
+{
+    LedgerFixture fixture;
+    const auto written = fixture.write(
+        "ledger", timesheet("TRY"),
+        {{"date", QJsonArray{FirstDay, FirstDay + Day}}, {"_employees", QJsonArray{wage("ali", 400)}}});
+    QVERIFY2(!written.object().contains("error"), written.body);
+    const QJsonArray entries = fixture.all("ledger");
+    const QString first = entries.at(0)["date"].toInteger() == FirstDay ? entries.at(0)["_id"].toString()
+                                                                        : entries.at(1)["_id"].toString();
+    const QString second = entries.at(0)["_id"].toString() == first ? entries.at(1)["_id"].toString()
+                                                                    : entries.at(0)["_id"].toString();
+    fixture.frames();
+
+    for (int round = 0; round < 2; ++round) {
+        const auto reply = fixture.archive({first});
+        QVERIFY2(!reply.object().contains("error"), reply.body);
+        QCOMPARE(reply.object().value("_id").toString(), first);
+        QCOMPARE(reply.object().value("archived").toBool(), true);
+        QCOMPARE(fixture.balanceMismatches(), QStringList());
+    }
+    QCOMPARE(fixture.stored(second).value("from_balance").toDouble(), -400.0);
+    QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), -400.0);
+
+    const auto reply =
+        fixture.client.run("ledger.archive", {{"collection", "ledger"}, {"ids", QJsonArray{second}}});
+    QVERIFY2(!reply.object().contains("error"), reply.body);
+    const QList<QJsonArray> frames = fixture.frames();
+    QVERIFY(LedgerFixture::pushed(frames, "ledger")[first]["archived"].toBool());
+    QVERIFY(LedgerFixture::pushed(frames, "ledger")[second]["archived"].toBool());
+    QCOMPARE(
+        LedgerFixture::pushed(frames, "employees")["employees/ali"]["balance"].toObject()["TRY"].toDouble(),
+        0.0);
+    QCOMPARE(
+        LedgerFixture::pushed(frames, "accounts")["accounts/claims"]["balance"].toObject()["TRY"].toDouble(),
+        0.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::archiveRefusesBadIds_data()
+{
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("unknown id") << QJsonObject{{"ids", QJsonArray{"ledger/nothing"}}} << "not_found";
+    QTest::newRow("not a ledger id") << QJsonObject{{"ids", QJsonArray{"employees/ali"}}} << "bad_request";
+    QTest::newRow("no ids") << QJsonObject{{"ids", QJsonArray{}}} << "bad_request";
+    QTest::newRow("other collection")
+        << QJsonObject{{"collection", "task"}, {"ids", QJsonArray{"task/not_an_endpoint"}}} << "bad_request";
+}
+
+void LedgerWriteTest::archiveRefusesBadIds()
+{
+    QFETCH(QJsonObject, data);
+    QFETCH(QString, error);
+    LedgerFixture fixture;
+    const QString id =
+        fixture.book("accounts/main", "employees/ali", 10, "TRY", FirstDay).object()["_id"].toString();
+    QJsonArray ids = data.value("ids").toArray();
+    if (!ids.isEmpty())
+        ids.prepend(id); // a valid id beside a bad one is not archived either
+    data.insert("ids", ids);
+    QCOMPARE(fixture.client.run("ledger.archive", data).errorCode(), error);
+    QVERIFY(!fixture.stored(id).value("archived").toBool());
+}
+
+void LedgerWriteTest::replacesArchivesAndStoresAtomically()
+{
+    LedgerFixture fixture;
+    const QString old =
+        fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay).object()["_id"].toString();
+
+    const QJsonObject edited{{"_from", "accounts/main"}, {"_to", "employees/ayse"}, {"value", 120}};
+    const auto replaced =
+        fixture.write("ledger", edited, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{old}}});
+    QVERIFY2(!replaced.object().contains("error"), replaced.body);
+    const QString current = replaced.object()["_id"].toString();
+    QVERIFY(fixture.stored(old)["archived"].toBool());
+    QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), 0.0);
+    QCOMPARE(fixture.stored("employees/ayse")["balance"].toObject()["TRY"].toDouble(), 120.0);
+    QCOMPARE(fixture.stored("accounts/main")["balance"].toObject()["TRY"].toDouble(), -120.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+
+    // The second edit fails validation: the entry it would replace stays live.
+    const QJsonObject broken{{"_from", "accounts/main"}, {"_to", "employees/nobody"}, {"value", 130}};
+    const auto failed =
+        fixture.write("ledger", broken, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{current}}});
+    QCOMPARE(failed.errorCode(), "bad_request");
+    QVERIFY(!fixture.stored(current).value("archived").toBool());
+    QCOMPARE(fixture.stored("employees/ayse")["balance"].toObject()["TRY"].toDouble(), 120.0);
+    QCOMPARE(fixture.all("ledger").size(), 2);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}

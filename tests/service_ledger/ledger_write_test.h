@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// Ledger writes and archives over HTTP and the push channel: bulk writes, validation, running
+// balances, archiving and the replacing write.
+class LedgerWriteTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bulkWriteStoresAndPushesAtOnce();
+    void invalidWriteStoresNothing_data();
+    void invalidWriteStoresNothing();
+    void backDatedEntryCorrectsLaterBalances();
+    void archiveReversesEverything();
+    void archiveRefusesBadIds_data();
+    void archiveRefusesBadIds();
+    void replacesArchivesAndStoresAtomically();
+};

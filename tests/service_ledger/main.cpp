@@ -1,0 +1,17 @@
+#include "entity_balance_test.h"
+#include "ledger_write_test.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+// One executable for the ledger's tests; each class is one group of cases.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    LedgerWriteTest writes;
+    EntityBalanceTest balances;
+    int failed = 0;
+    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances})
+        failed += QTest::qExec(test, argc, argv);
+    return failed == 0 ? 0 : 1;
+}
