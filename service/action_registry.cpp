@@ -50,3 +50,17 @@ const CollectionPolicy *ActionRegistry::policy(const QString &collection) const
 {
     return find(m_policies, collection);
 }
+
+void ActionRegistry::addRoute(const QString &prefix, RouteHandler handler)
+{
+    m_routes.append({prefix, std::move(handler)});
+}
+
+const RouteHandler *ActionRegistry::route(const QString &path) const
+{
+    for (const auto &[prefix, handler] : m_routes) {
+        if (path.startsWith(prefix))
+            return &handler;
+    }
+    return nullptr;
+}

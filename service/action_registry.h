@@ -27,14 +27,22 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
+class QHttpServerRequest;
+class QHttpServerResponder;
 class RequestContext;
+class Service;
 
 // A reply: true/false are sent as the bare bodies `true` and `false`, objects and arrays as JSON.
 using ActionHandler = std::function<QJsonValue(RequestContext &ctx, const QJsonObject &data)>;
 // Named queries answer a list of records, sent as pages inside "data".
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
+
+// Answers a request on a path of its own (outside "/run"); must not throw.
+using RouteHandler =
+    std::function<void(Service &service, const QHttpServerRequest &request, QHttpServerResponder &responder)>;
 
 enum class Access { Token, Public };
 // InData: the reply and its errors travel inside {"data": …} (named queries).
@@ -74,9 +82,14 @@ public:
     void setPolicy(const QString &collection, CollectionPolicy policy);
     const CollectionPolicy *policy(const QString &collection) const;
 
+    // Serves every path that starts with prefix (such as "/files/"), without a token.
+    void addRoute(const QString &prefix, RouteHandler handler);
+    const RouteHandler *route(const QString &path) const;
+
 private:
     QHash<QString, Action> m_actions;
     QHash<QString, ActionHandler> m_writers;
     QHash<QString, NamedQueryHandler> m_namedQueries;
     QHash<QString, CollectionPolicy> m_policies;
+    QList<std::pair<QString, RouteHandler>> m_routes;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QString>
 
@@ -9,6 +10,8 @@ struct Envelope
 {
     QString action;
     QJsonObject data;
+    // The file fields of an upload form (FormEnvelope), by their member name in "data".
+    QHash<QString, QByteArray> files = {};
 
     // Throws ServiceError "bad_request" for anything but a JSON object with a text "action" and
     // an object (or absent) "data".

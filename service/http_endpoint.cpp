@@ -109,8 +109,14 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         m_guard->release(socket);
         return true;
     }
-    if (path != u"/run")
-        return false;
+    if (path != u"/run") {
+        const RouteHandler *route = m_service.actions().route(path);
+        if (!route)
+            return false;
+        QHttpServerResponder responder = makeResponder(request, socket);
+        (*route)(m_service, request, responder);
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Post) {
         responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
@@ -121,7 +127,8 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         return true;
     }
     const QByteArray reply =
-        m_service.run(request.body(), request.value("authorization"), request.remoteAddress());
+        m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
+                      request.value("content-type"));
     responder.write(reply, "application/json");
     return true;
 }

@@ -3,6 +3,7 @@
 #include "principal.h"
 
 #include <optional>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -37,6 +38,10 @@ public:
     const QJsonObject &userRecord();
     QStringList roles();
 
+    // The uploaded files of a multipart request, by their member name in "data".
+    const QHash<QString, QByteArray> &files() const { return m_files; }
+    void setFiles(QHash<QString, QByteArray> files) { m_files = std::move(files); }
+
     // Pushes a record, or a list of records in one frame, to the company once committed.
     void push(const QString &collection, const QJsonValue &recordOrList);
     QList<PendingPush> takePushes() { return std::exchange(m_pushes, {}); }
@@ -48,4 +53,5 @@ private:
     QHostAddress m_peer;
     std::optional<QJsonObject> m_userRecord;
     QList<PendingPush> m_pushes;
+    QHash<QString, QByteArray> m_files;
 };

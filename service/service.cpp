@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include "envelope.h"
+#include "form_envelope.h"
 #include "http_endpoint.h"
 #include "push_hub.h"
 #include "request_context.h"
@@ -91,7 +92,8 @@ QUrl Service::publicUrl() const
     return m_config.publicUrl.isEmpty() ? baseUrl() : QUrl(m_config.publicUrl);
 }
 
-QByteArray Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer)
+QByteArray Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
+                        const QByteArray &contentType)
 {
     QElapsedTimer timer;
     timer.start();
@@ -99,7 +101,8 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
     const ActionRegistry::Action *action = nullptr;
     QJsonValue reply;
     try {
-        const Envelope envelope = Envelope::decode(body);
+        const Envelope envelope = FormEnvelope::isForm(contentType) ? FormEnvelope::decode(body, contentType)
+                                                                    : Envelope::decode(body);
         actionName = envelope.action;
         action = m_actions.action(actionName);
         if (!action)
@@ -138,6 +141,7 @@ QJsonValue Service::dispatch(const ActionRegistry::Action &action, const Envelop
     }
     const std::unique_ptr<StoreTransaction> transaction = m_store->begin();
     RequestContext ctx(*this, *transaction, principal, peer);
+    ctx.setFiles(envelope.files);
     const QJsonValue reply = action.handler(ctx, envelope.data);
     transaction->commit();
     deliver(principal.domain, ctx.takePushes());

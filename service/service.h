@@ -41,8 +41,10 @@ public:
     CursorRegistry &cursors() { return m_cursors; }
     PushHub &pushHub() const { return *m_pushHub; }
 
-    // Runs one "/run" request and answers the reply body. Never throws.
-    QByteArray run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer);
+    // Runs one "/run" request and answers the reply body. The body is the JSON envelope, or an
+    // upload form when contentType says "multipart/form-data". Never throws.
+    QByteArray run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
+                   const QByteArray &contentType = {});
 
     // A record as it may leave the service (after its collection's policy).
     QJsonObject present(const QString &collection, QJsonObject record) const;

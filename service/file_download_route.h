@@ -1,0 +1,10 @@
+#pragma once
+
+class QHttpServerRequest;
+class QHttpServerResponder;
+class Service;
+
+// GET /files/<token>/<name>: the bytes of a stored file, to anyone who holds its address (no
+// sign-in token), with its recorded type and "X-Content-Type-Options: nosniff"; types a browser
+// could run (HTML, SVG, XML, scripts…) only as downloads. Anything unknown is 404.
+void serveFile(Service &service, const QHttpServerRequest &request, QHttpServerResponder &responder);
