@@ -40,7 +40,8 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark)
     s.surfaceVariant = neutralVariant.tone(pick(90, 30));
     s.onSurfaceVariant = neutralVariant.tone(pick(30, 80));
     s.surfaceContainer = neutral.tone(pick(94, 12));
-    s.surfaceContainerHigh = neutral.tone(pick(90, 17));
+    s.surfaceContainerHigh = neutral.tone(pick(92, 17));
+    s.surfaceContainerHighest = neutral.tone(pick(90, 22));
     s.outline = neutralVariant.tone(pick(50, 60));
     s.outlineVariant = neutralVariant.tone(pick(80, 30));
     s.inverseSurface = neutral.tone(pick(20, 90));

@@ -29,6 +29,7 @@ struct ColorScheme
     QColor onSurfaceVariant;
     QColor surfaceContainer;
     QColor surfaceContainerHigh;
+    QColor surfaceContainerHighest;
     QColor outline;
     QColor outlineVariant;
     QColor inverseSurface;

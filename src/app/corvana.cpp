@@ -1,7 +1,7 @@
 #include "app/corvana.h"
 
-#include "app/splash_screen.h"
 #include "app/sign_in_placeholder.h"
+#include "app/splash_screen.h"
 #include "app/theme.h"
 #include "shell/toast_layer.h"
 #include "shell/window_host.h"

@@ -38,7 +38,7 @@ void DotsLoader::paintEvent(QPaintEvent *)
     for (int i = 0; i < 4; ++i) {
         const qreal angle = (turn + i / 4.0) * 2.0 * std::numbers::pi;
         // The dots swell and shrink in turn as they go round.
-        const qreal dot = m_size * (0.09 + 0.05 * std::sin(angle * 2.0));
+        const qreal dot = m_size * (0.12 + 0.04 * std::sin(angle * 2.0));
         painter.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius, dot, dot);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/app_fonts.h"
 #include "app/corvana.h"
 #include "app/device_classifier.h"
+#include "app/login_functions.h"
 #include "server/server.h"
 #include "shell/custom_snack_bar.h"
 #include "utils/application_settings.h"
@@ -36,8 +37,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
 
     QString error;
-    const auto address = ServiceAddress::resolve(QApplication::arguments(), QProcessEnvironment::systemEnvironment(),
-                                                 &error);
+    const auto address =
+        ServiceAddress::resolve(QApplication::arguments(), QProcessEnvironment::systemEnvironment(), &error);
     if (!address) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
@@ -47,6 +48,7 @@ int main(int argc, char *argv[])
     AppFonts::load();
     CustomSnackBar snackBar;
     setNotifier(&snackBar);
+    LoginFunctions::install();
 
     int status = 0;
     {

@@ -6,8 +6,7 @@
 
 SignInPlaceholder::SignInPlaceholder(QWidget *parent)
     : QWidget(parent), m_logo(QStringLiteral(":/assets/images/logo.png"))
-{
-}
+{}
 
 void SignInPlaceholder::paintEvent(QPaintEvent *)
 {

@@ -18,7 +18,8 @@ void SplashLogo::paintEvent(QPaintEvent *)
 {
     const int elapsed = m_entrance.currentTime();
     const qreal opacity = std::min(1.0, qreal(elapsed) / kFadeMs);
-    const qreal scale = QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::min(1.0, qreal(elapsed) / kScaleMs));
+    const qreal scale =
+        QEasingCurve(QEasingCurve::OutCubic).valueForProgress(std::min(1.0, qreal(elapsed) / kScaleMs));
     if (opacity <= 0.0 || scale <= 0.0)
         return;
     QPainter painter(this);

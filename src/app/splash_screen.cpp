@@ -65,7 +65,8 @@ void SplashScreen::paintEvent(QPaintEvent *)
     if (!m_background.isNull()) {
         // Scaled to cover the screen, cropped evenly on the longer side.
         const QSize covered = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered);
+        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
+                           covered);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(target, m_background);
     }

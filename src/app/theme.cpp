@@ -88,7 +88,8 @@ QPalette Theme::palette(const ColorScheme &s)
     p.setColor(QPalette::Shadow, s.shadow);
 
     const QColor disabledText = withAlpha(s.onSurface, 0.38);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::PlaceholderText})
         p.setColor(QPalette::Disabled, role, disabledText);
     p.setColor(QPalette::Disabled, QPalette::Button, withAlpha(s.onSurface, 0.12));
     p.setColor(QPalette::Disabled, QPalette::Highlight, withAlpha(s.onSurface, 0.12));
@@ -99,7 +100,7 @@ QString Theme::styleSheet(const ColorScheme &s)
 {
     const QColor dialog = s.dark ? s.surfaceContainerHigh : QColor(Qt::white);
     const QColor menu = s.dark ? QColor::fromRgba(kDarkMenuColor) : s.surfaceContainer;
-    const QColor fill = s.surfaceContainerHigh;
+    const QColor fill = s.surfaceContainerHighest;
     const QString focusBorder = s.dark ? QStringLiteral("1px solid %1").arg(css(s.seed))
                                        : QStringLiteral("2px solid %1").arg(css(s.primary));
     // Keeps the text from moving when the focused border is wider than the idle one.
@@ -108,32 +109,41 @@ QString Theme::styleSheet(const ColorScheme &s)
 
     QString sheet;
     sheet += QStringLiteral("QDialog { background-color: %1; }\n").arg(css(dialog));
-    sheet += QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 0; }\n"
-                            "QMenu::item { padding: 8px 24px; }\n"
-                            "QMenu::item:selected { background-color: %4; }\n"
-                            "QMenu::item:disabled { color: %5; }\n")
-                 .arg(css(menu), css(s.onSurface), css(s.outlineVariant), css(withAlpha(s.primary, 0.16)),
-                      css(withAlpha(s.onSurface, 0.38)));
-    sheet += QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background-color: %1; color: %2; "
-                            "border: 1px solid transparent; border-radius: 8px; padding: 7px 11px; "
-                            "selection-background-color: %3; selection-color: %4; }\n"
-                            "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: %5; padding: %6; }\n"
-                            "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %7; }\n")
-                 .arg(css(fill), css(s.onSurface), css(s.primary), css(s.onPrimary), focusBorder, focusPadding,
-                      css(withAlpha(s.onSurface, 0.38)));
-    sheet += QStringLiteral("QPushButton[variant=\"filled\"] { background-color: %1; color: %2; border: none; "
-                            "border-radius: 20px; padding: 9px 22px; font-weight: 500; }\n"
-                            "QPushButton[variant=\"filled\"]:hover { background-color: %3; }\n"
-                            "QPushButton[variant=\"filled\"]:pressed { background-color: %4; }\n"
-                            "QPushButton[variant=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
-                 .arg(css(s.primary), css(s.onPrimary), css(blend(s.primary, s.onPrimary, 0.08)),
-                      css(blend(s.primary, s.onPrimary, 0.12)), css(withAlpha(s.onSurface, 0.12)),
-                      css(withAlpha(s.onSurface, 0.38)));
-    sheet += QStringLiteral("QPushButton[variant=\"text\"] { background-color: transparent; color: %1; border: none; "
-                            "border-radius: 20px; padding: 9px 14px; font-weight: 500; }\n"
-                            "QPushButton[variant=\"text\"]:hover { background-color: %2; }\n"
-                            "QPushButton[variant=\"text\"]:pressed { background-color: %3; }\n"
-                            "QPushButton[variant=\"text\"]:disabled { color: %4; }\n")
+    sheet +=
+        QStringLiteral("QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 0; }\n"
+                       "QMenu::item { padding: 8px 24px; }\n"
+                       "QMenu::item:selected { background-color: %4; }\n"
+                       "QMenu::item:disabled { color: %5; }\n")
+            .arg(css(menu), css(s.onSurface), css(s.outlineVariant), css(withAlpha(s.primary, 0.16)),
+                 css(withAlpha(s.onSurface, 0.38)));
+    sheet +=
+        QStringLiteral("QLineEdit, QPlainTextEdit, QTextEdit { background-color: %1; color: %2; "
+                       "border: 1px solid transparent; border-radius: 8px; padding: 7px 11px; "
+                       "selection-background-color: %3; selection-color: %4; }\n"
+                       "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: %5; padding: %6; }\n"
+                       "QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled { color: %7; }\n")
+            .arg(css(fill), css(s.onSurface), css(s.primary), css(s.onPrimary), focusBorder, focusPadding,
+                 css(withAlpha(s.onSurface, 0.38)));
+    sheet +=
+        QStringLiteral("QPushButton[variant=\"filled\"] { background-color: %1; color: %2; border: none; "
+                       "border-radius: 20px; padding: 9px 22px; font-weight: 500; }\n"
+                       "QPushButton[variant=\"filled\"]:hover { background-color: %3; }\n"
+                       "QPushButton[variant=\"filled\"]:pressed { background-color: %4; }\n"
+                       "QPushButton[variant=\"filled\"]:disabled { background-color: %5; color: %6; }\n")
+            .arg(css(s.primary), css(s.onPrimary), css(blend(s.primary, s.onPrimary, 0.08)),
+                 css(blend(s.primary, s.onPrimary, 0.12)), css(withAlpha(s.onSurface, 0.12)),
+                 css(withAlpha(s.onSurface, 0.38)));
+    // Buttons that lay out their own label (the save button with its spinner); while busy the save
+    // button keeps its colour, dimmed, so that its white spinner shows.
+    sheet += QStringLiteral("QPushButton[variant=\"filled\"] QLabel { color: %1; background: transparent; }\n"
+                            "CustomSaveButton:disabled { background-color: %2; }\n")
+                 .arg(css(s.onPrimary), css(withAlpha(s.primary, 0.6)));
+    sheet += QStringLiteral(
+                 "QPushButton[variant=\"text\"] { background-color: transparent; color: %1; border: none; "
+                 "border-radius: 20px; padding: 9px 14px; font-weight: 500; }\n"
+                 "QPushButton[variant=\"text\"]:hover { background-color: %2; }\n"
+                 "QPushButton[variant=\"text\"]:pressed { background-color: %3; }\n"
+                 "QPushButton[variant=\"text\"]:disabled { color: %4; }\n")
                  .arg(css(textButton), css(withAlpha(textButton, 0.08)), css(withAlpha(textButton, 0.12)),
                       css(withAlpha(s.onSurface, 0.38)));
     sheet += QStringLiteral("QToolTip { background-color: %1; color: %2; border: none; padding: 4px 8px; }\n")

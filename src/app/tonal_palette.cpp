@@ -64,15 +64,15 @@ std::optional<std::array<double, 3>> lchToRgb(double lightness, double chroma, d
 
 QColor toColor(const std::array<double, 3> &rgb)
 {
-    return QColor::fromRgbF(float(rgb[0]), float(rgb[1]), float(rgb[2]));
+    const auto channel = [](double v) { return int(std::lround(v * 255.0)); };
+    return QColor(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
 }
 
 } // namespace
 
 TonalPalette::TonalPalette(double hue, double chroma)
     : m_hue(std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0)), m_chroma(std::max(0.0, chroma))
-{
-}
+{}
 
 TonalPalette TonalPalette::fromColor(const QColor &colour)
 {

@@ -18,7 +18,8 @@ bool VersionCheck::announcesNewVersion(const QString &reply, const QString &buil
 
 void VersionCheck::run(QObject *context, std::function<void()> done)
 {
-    server().run(context, QStringLiteral("kv.public"), {{QStringLiteral("key"), QStringLiteral("cv_versions")}},
+    server().run(context, QStringLiteral("kv.public"),
+                 {{QStringLiteral("key"), QStringLiteral("cv_versions")}},
                  [done = std::move(done)](const RunResult &result) {
                      hasNewVersion().set(false);
                      if (const auto text = result.text())

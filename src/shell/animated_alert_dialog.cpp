@@ -75,8 +75,8 @@ void AnimatedAlertDialog::buildCard()
     m_card = new QFrame(this);
     m_card->setObjectName(QStringLiteral("alertCard"));
     const QColor surface = scheme.dark ? scheme.surfaceContainerHigh : QColor(Qt::white);
-    m_card->setStyleSheet(
-        QStringLiteral("QFrame#alertCard { background-color: %1; border-radius: 16px; }").arg(surface.name()));
+    m_card->setStyleSheet(QStringLiteral("QFrame#alertCard { background-color: %1; border-radius: 16px; }")
+                              .arg(surface.name()));
     m_card->setFixedWidth(kWidth);
 
     const bool error = m_options.kind == Kind::Error;
@@ -120,8 +120,8 @@ void AnimatedAlertDialog::buildCard()
         auto *confirm = new QPushButton(m_options.confirmText, m_card);
         confirm->setCursor(Qt::PointingHandCursor);
         const QColor background = m_options.confirmColor.isValid() ? m_options.confirmColor : scheme.primary;
-        confirm->setStyleSheet(buttonStyle(background, m_options.confirmColor.isValid() ? QColor(Qt::white)
-                                                                                         : scheme.onPrimary));
+        confirm->setStyleSheet(
+            buttonStyle(background, m_options.confirmColor.isValid() ? QColor(Qt::white) : scheme.onPrimary));
         confirm->setDefault(true);
         connect(confirm, &QPushButton::clicked, this, [this] { finish(m_options.onConfirm); });
         buttons->addWidget(confirm, 1);

@@ -26,7 +26,7 @@ public:
         QColor titleColor;  // the text colour when invalid
         int titleSize = 20; // pixels
         QString text;
-        int textSize = 15; // pixels
+        int textSize = 15;  // pixels
         QString cancelText; // no cancel button when empty
         QString confirmText;
         QColor confirmColor; // the theme's primary colour when invalid

@@ -15,7 +15,8 @@ constexpr char32_t kDeleteGlyph = 0xE872;
 ConfirmButton::ConfirmButton(std::function<void()> onConfirm, QWidget *parent)
     : QWidget(parent), m_onConfirm(std::move(onConfirm)), m_stack(new QStackedLayout(this)),
       m_deleteButton(new QToolButton(this)),
-      m_confirmButton(new QPushButton(AppLocale().getLang(QStringLiteral("Onayla"), QStringLiteral("L332")), this))
+      m_confirmButton(
+          new QPushButton(AppLocale().getLang(QStringLiteral("Onayla"), QStringLiteral("L332")), this))
 {
     m_deleteButton->setIcon(MaterialIcons::icon(kDeleteGlyph, QColor::fromRgba(kRed)));
     m_deleteButton->setIconSize(QSize(24, 24));
@@ -33,7 +34,8 @@ ConfirmButton::ConfirmButton(std::function<void()> onConfirm, QWidget *parent)
     m_stack->addWidget(m_deleteButton);
     m_stack->addWidget(m_confirmButton);
 
-    connect(m_deleteButton, &QToolButton::clicked, this, [this] { m_stack->setCurrentWidget(m_confirmButton); });
+    connect(m_deleteButton, &QToolButton::clicked, this,
+            [this] { m_stack->setCurrentWidget(m_confirmButton); });
     connect(m_confirmButton, &QPushButton::clicked, this, [this] {
         m_stack->setCurrentWidget(m_deleteButton);
         // A copy, since the action may discard this button (and its row) while it runs.

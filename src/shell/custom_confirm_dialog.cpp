@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 CustomConfirmDialog *CustomConfirmDialog::show(const QString &title, const QString &message, QWidget *content,
                                                OnConfirm onConfirm)
 {
@@ -26,13 +28,12 @@ CustomConfirmDialog *CustomConfirmDialog::show(const QString &title, const QStri
 CustomConfirmDialog::CustomConfirmDialog(const QString &title, const QString &message, QWidget *content,
                                          OnConfirm onConfirm, QWidget *parent)
     : QDialog(parent), m_onConfirm(std::move(onConfirm)),
-      m_save(new CustomSaveButton([this] { handleOkButtonClick(); }, this)),
-      m_close(new CustomCloseButton(
-          [this] {
-              if (!m_busy)
-                  close();
-          },
-          this)),
+      m_save(new CustomSaveButton([this] { handleOkButtonClick(); }, this)), m_close(new CustomCloseButton(
+                                                                                 [this] {
+                                                                                     if (!m_busy)
+                                                                                         close();
+                                                                                 },
+                                                                                 this)),
       m_spinner(new ProgressSpinner(28, 3, Theme::scheme().primary, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,9 +67,13 @@ CustomConfirmDialog::CustomConfirmDialog(const QString &title, const QString &me
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // The content sits on the dialog's own background.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     scroll->setMinimumWidth(kContentWidth + scroll->verticalScrollBar()->sizeHint().width());
-    scroll->setMaximumHeight(560);
+    // As high as the content when it fits, scrolling beyond that.
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), kMaxContentHeight));
+    scroll->setMaximumHeight(kMaxContentHeight);
 
     m_spinner->hide();
     auto *actions = new QHBoxLayout;

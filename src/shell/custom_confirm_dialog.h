@@ -17,6 +17,7 @@ class CustomConfirmDialog : public QDialog
     Q_OBJECT
 public:
     static constexpr int kContentWidth = 480;
+    static constexpr int kMaxContentHeight = 560;
 
     // The confirm operation. It calls `done` once it has finished, successfully or not, and closes
     // `dialog` when it succeeded; it reports its own failures.

@@ -13,9 +13,8 @@ constexpr int kSpinnerSize = 24;
 } // namespace
 
 PrimaryButton::PrimaryButton(const QString &text, std::function<void()> onPressed, QWidget *parent)
-    : QAbstractButton(parent),
-      m_spinner(new DelayedDisplay(new ProgressSpinner(kSpinnerSize, 3, Qt::black), std::chrono::milliseconds(300),
-                                   this))
+    : QAbstractButton(parent), m_spinner(new DelayedDisplay(new ProgressSpinner(kSpinnerSize, 3, Qt::black),
+                                                            std::chrono::milliseconds(300), this))
 {
     setText(text);
     setCursor(Qt::PointingHandCursor);

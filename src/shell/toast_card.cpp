@@ -114,7 +114,7 @@ void ToastCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme &scheme = Theme::scheme();
-    const QColor background = scheme.dark ? scheme.surfaceContainerHigh : QColor(Qt::white);
+    const QColor background = scheme.dark ? scheme.surfaceContainerHighest : QColor(Qt::white);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
     painter.fillPath(card, background);

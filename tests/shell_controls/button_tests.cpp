@@ -78,7 +78,8 @@ void TestShellControls::primaryButtonShowsSpinnerOnlyAfterDelay()
 void TestShellControls::primaryButtonIgnoresPressesWhileLoading()
 {
     int presses = 0;
-    auto *button = new PrimaryButton(QStringLiteral("Giriş Yap"), [&presses] { ++presses; }, m_host.get());
+    auto *button = new PrimaryButton(
+        QStringLiteral("Giriş Yap"), [&presses] { ++presses; }, m_host.get());
     button->setBoxHeight(60);
     button->setGeometry(0, 0, 600, 60);
     button->show();

@@ -89,8 +89,8 @@ void TestShellControls::confirmDialogShowsMessageBeforeContent()
     QFETCH(QString, message);
     auto *content = new QLineEdit;
     content->setObjectName(QStringLiteral("content"));
-    CustomConfirmDialog *dialog =
-        CustomConfirmDialog::show(QStringLiteral("Klasör Adı"), message, content, [](auto *, auto done) { done(); });
+    CustomConfirmDialog *dialog = CustomConfirmDialog::show(QStringLiteral("Klasör Adı"), message, content,
+                                                            [](auto *, auto done) { done(); });
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QVERIFY(dialog->isModal());
 
@@ -137,11 +137,12 @@ void TestShellControls::confirmDialogWaitsForItsOperation()
 void TestShellControls::confirmDialogClosedByItsOperation()
 {
     // The operation closes the dialog before it reports that it has finished.
-    QPointer<CustomConfirmDialog> dialog = CustomConfirmDialog::show(
-        QStringLiteral("Kaydet"), QString(), nullptr, [](CustomConfirmDialog *self, std::function<void()> done) {
-            self->close();
-            done();
-        });
+    QPointer<CustomConfirmDialog> dialog =
+        CustomConfirmDialog::show(QStringLiteral("Kaydet"), QString(), nullptr,
+                                  [](CustomConfirmDialog *self, std::function<void()> done) {
+                                      self->close();
+                                      done();
+                                  });
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!dialog);

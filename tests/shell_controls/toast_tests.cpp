@@ -35,8 +35,8 @@ void TestShellControls::errorToastShowsItsLines_data()
 
     QTest::newRow("code S9") << QStringLiteral("Hata") << QStringLiteral("S9") << QStringLiteral("# S9");
     QTest::newRow("no title, no code") << QString() << QString() << QString();
-    QTest::newRow("code kept as given") << QStringLiteral("Hata") << QStringLiteral("x|<b>y</b> ")
-                                        << QStringLiteral("# x|<b>y</b> ");
+    QTest::newRow("code kept as given")
+        << QStringLiteral("Hata") << QStringLiteral("x|<b>y</b> ") << QStringLiteral("# x|<b>y</b> ");
 }
 
 void TestShellControls::errorToastShowsItsLines()
@@ -112,7 +112,8 @@ void TestShellControls::toastsStackAtTopCentre()
     for (int i = 0; i < toasts.size(); ++i) {
         QCOMPARE(toasts[i]->geometry().center().x(), host.center().x());
         if (i > 0)
-            QCOMPARE(toasts[i]->geometry().top(), toasts[i - 1]->geometry().bottom() + 1 + ToastLayer::kSpacing);
+            QCOMPARE(toasts[i]->geometry().top(),
+                     toasts[i - 1]->geometry().bottom() + 1 + ToastLayer::kSpacing);
     }
 
     // Closing the first moves the others up.

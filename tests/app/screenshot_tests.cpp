@@ -1,0 +1,130 @@
+#include "test_app.h"
+
+#include "app/corvana.h"
+#include "app/sign_in_placeholder.h"
+#include "app/splash_screen.h"
+#include "shell/custom_confirm_dialog.h"
+#include "shell/custom_snack_bar.h"
+#include "shell/toast_layer.h"
+#include "utils/global_state.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// What the X server shows inside `area` (in screen coordinates), saved under `name` when given.
+QImage screenArea(const QRect &area, const QString &name = {})
+{
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (!name.isEmpty()) {
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
+    }
+    return image;
+}
+
+// The share of pixels of `a` and `b` (of one size) that differ clearly.
+double differingShare(const QImage &a, const QImage &b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                    std::abs(p.blue() - q.blue()) >
+                30)
+                ++differing;
+        }
+    }
+    return double(differing) / (a.width() * a.height());
+}
+
+} // namespace
+
+void TestApp::splashScreenshotAndSignInBound()
+{
+    writePublishedVersions(R"({"platforms": {"windows": {"published": true, "latest_version": "0.0.1"}}})");
+    // An automatic sign-in whose answer never comes.
+    QPointer<QObject> attempt;
+    SplashScreen::setAutoSignIn([&attempt](QObject *context, auto, auto) { attempt = context; });
+    hasNewVersion().set(false);
+
+    Corvana *root = openRoot();
+    QVERIFY(root);
+    QTRY_VERIFY(attempt); // the version check is done
+    QVERIFY(hasNewVersion().value());
+    QTest::qWait(2600); // the logo is in and the loader has faded in
+    QVERIFY(qobject_cast<SplashScreen *>(root->currentScreen()));
+    const QImage splash = screenArea(root->geometry(), QStringLiteral("splash.png"));
+
+    // The dark backdrop at the corners, the logo's blue in the middle, the name in white below it.
+    const QColor corner = splash.pixelColor(2, 2);
+    QVERIFY2(corner.lightness() < 40, qPrintable(corner.name()));
+    const QPoint centre = splash.rect().center();
+    bool logoSeen = false;
+    for (int y = centre.y() - 120; y < centre.y(); y += 4)
+        logoSeen = logoSeen || splash.pixelColor(centre.x() - 70, y).blue() > 180;
+    QVERIFY(logoSeen);
+
+    // Five seconds without an answer: the attempt is abandoned and the sign-in screens show.
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SignInPlaceholder *>(root->currentScreen()), 4000);
+    QVERIFY(!attempt);
+}
+
+void TestApp::toastsOverModalDialogScreenshot()
+{
+    Corvana *root = openRoot();
+    QVERIFY(root);
+    QTRY_VERIFY(qobject_cast<SignInPlaceholder *>(root->currentScreen()));
+
+    auto *form = new QWidget;
+    auto *layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *name = new QLineEdit(form);
+    name->setPlaceholderText(QStringLiteral("Klasör adı"));
+    layout->addWidget(name);
+    auto *notes = new QLabel(QStringLiteral("Klasör, seçili klasörün içinde oluşturulur."), form);
+    notes->setMinimumHeight(420);
+    notes->setAlignment(Qt::AlignTop);
+    layout->addWidget(notes);
+    CustomConfirmDialog *dialog =
+        CustomConfirmDialog::show(QStringLiteral("Yeni Klasör"), QStringLiteral("Klasör için bir ad girin."),
+                                  form, [](auto *, auto done) { done(); });
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    CustomSnackBar snackBar;
+    snackBar.error(QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Hata"), QStringLiteral("S9"));
+    snackBar.error(QStringLiteral("Bağlantı hatası"), QStringLiteral("Oops!"));
+    snackBar.success(QStringLiteral("Klasör oluşturuldu"), QStringLiteral("Başarılı"));
+    const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
+    QCOMPARE(toasts.size(), 3);
+    for (ToastCard *toast : toasts)
+        QVERIFY(QTest::qWaitForWindowExposed(toast));
+    QTest::qWait(300);
+    screenArea(root->geometry(), QStringLiteral("toasts_over_dialog.png"));
+
+    // Each toast is seen whole, in order from the top, although the dialog reaches under them.
+    QVERIFY(toasts.last()->geometry().intersects(dialog->frameGeometry()));
+    for (int i = 0; i < toasts.size(); ++i) {
+        const QRect inner = toasts[i]->geometry().adjusted(12, 12, -12, -12);
+        const QImage shown = screenArea(inner);
+        const QImage own = toasts[i]
+                               ->grab(inner.translated(-toasts[i]->pos()))
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(differingShare(shown, own) < 0.02, qPrintable(toasts[i]->message()));
+        if (i > 0)
+            QVERIFY(toasts[i]->y() > toasts[i - 1]->y());
+    }
+    QVERIFY(dialog->isVisible());
+}

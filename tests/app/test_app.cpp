@@ -1,0 +1,64 @@
+#include "test_app.h"
+
+#include "app/app_fonts.h"
+#include "app/corvana.h"
+#include "app/splash_screen.h"
+#include "server/server.h"
+#include "shell/window_host.h"
+#include "test_service.h"
+#include "utils/application_settings.h"
+#include "utils/local_db.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTest>
+
+void TestApp::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    AppFonts::load();
+    setNotifier(&m_snackBar);
+}
+
+void TestApp::cleanupTestCase()
+{
+    setNotifier(nullptr);
+}
+
+void TestApp::init()
+{
+    m_service = std::make_unique<TestService>();
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(m_service->url(), &error));
+    LocalDB::instance().store().clear();
+    applicationSettings().replaceAll(ApplicationSettings::initialValues());
+}
+
+void TestApp::cleanup()
+{
+    SplashScreen::setAutoSignIn({});
+    m_root.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+    m_service.reset();
+}
+
+Corvana *TestApp::openRoot()
+{
+    m_root = std::make_unique<Corvana>();
+    m_root->setGeometry(0, 0, 1280, 800);
+    m_root->show();
+    if (!QTest::qWaitForWindowExposed(m_root.get()))
+        return nullptr;
+    return m_root.get();
+}
+
+void TestApp::writePublishedVersions(const QByteArray &json)
+{
+    QFile file(m_service->dataDir() + QStringLiteral("/cv_versions.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(json);
+}
+
+QTEST_MAIN(TestApp)
