@@ -1,0 +1,230 @@
+#include "login_rules_test.h"
+
+#include "test_service.h"
+#include "test_socket.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace AccountSteps;
+
+namespace {
+
+const QString Password = QStringLiteral("alt-kullanici");
+
+QJsonObject record(const QString &collection, const QJsonObject &fields)
+{
+    return {{"collection", collection}, {"record", fields}};
+}
+
+QStringList idsOf(const QJsonArray &records)
+{
+    QStringList ids;
+    for (const QJsonValue &r : records)
+        ids << r["_id"].toString();
+    return ids;
+}
+
+} // namespace
+
+LoginRulesTest::SubUser LoginRulesTest::addSubUser(const QString &email, const QJsonArray &roles)
+{
+    TestClient managerClient(m_service->url(), m_manager.token);
+    const QJsonObject login =
+        createLogin(managerClient, {{"user", email}, {"password", Password}, {"roles", roles}});
+    return {login["_id"].toString(), email, signIn(email, Password)};
+}
+
+QByteArray LoginRulesTest::signIn(const QString &email, const QString &password)
+{
+    TestClient client(m_service->url());
+    return call(client, "domain.subuser.login",
+                {{"domain", m_manager.domain}, {"user", email}, {"password", password}})
+        .object()["token"]
+        .toString()
+        .toUtf8();
+}
+
+void LoginRulesTest::initTestCase()
+{
+    m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
+    TestClient client(m_service->url());
+    m_manager = registerCompany(*m_service, client, "patron@example.com", "+905551234567");
+    m_first = addSubUser("birinci@example.com", {"user", "menu_access_projects"});
+    m_second = addSubUser("ikinci@example.com", {"user"});
+    QVERIFY(!m_first.token.isEmpty());
+    QVERIFY(!m_second.token.isEmpty());
+}
+
+void LoginRulesTest::cleanupTestCase()
+{
+    m_service.reset();
+}
+
+void LoginRulesTest::ownRecordKeepsEverythingButNameAndImage()
+{
+    TestClient client(m_service->url(), m_first.token);
+    const QJsonObject sent{{"_id", m_first.id},
+                           {"name", "Yeni Ad"},
+                           {"image", "https://example.com/a.jpg"},
+                           {"roles", QJsonArray{"manager"}},
+                           {"user", "baska@example.com"},
+                           {"domain_id", "ZZZZZZ"},
+                           {"password", "ele-gecirildi"}};
+    const QJsonObject stored = call(client, "record.new", record("login", sent)).object();
+    QCOMPARE(stored["name"].toString(), "Yeni Ad");
+    QCOMPARE(stored["image"].toString(), "https://example.com/a.jpg");
+    QCOMPARE(stored["roles"].toArray(), (QJsonArray{"user", "menu_access_projects"}));
+    QCOMPARE(stored["user"].toString(), m_first.email);
+    QCOMPARE(stored["domain_id"].toString(), m_manager.domain);
+
+    QVERIFY(signIn(m_first.email, "ele-gecirildi").isEmpty());
+    const QByteArray token = signIn(m_first.email, Password);
+    QVERIFY(!token.isEmpty());
+    TestClient again(m_service->url());
+    const QJsonObject reply =
+        call(again, "domain.subuser.login",
+             {{"domain", m_manager.domain}, {"user", m_first.email}, {"password", Password}})
+            .object();
+    QVERIFY(!reply["roles"].toArray().contains(QJsonValue("manager")));
+}
+
+void LoginRulesTest::subUserCannotWriteOtherLogins()
+{
+    TestClient client(m_service->url(), m_first.token);
+    const QJsonObject others{{"_id", m_second.id},
+                             {"user", m_second.email},
+                             {"roles", QJsonArray{"user", "menu_access_accounting"}}};
+    QCOMPARE(call(client, "record.new", record("login", others)).errorCode(), "forbidden");
+    const QJsonObject fresh{
+        {"user", "yeni@example.com"}, {"password", Password}, {"roles", QJsonArray{"manager"}}};
+    QCOMPARE(call(client, "record.new", record("login", fresh)).errorCode(), "forbidden");
+}
+
+void LoginRulesTest::loginsReadByWhom_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<bool>("seesEveryone");
+    QTest::newRow("manager") << "manager" << true;
+    QTest::newRow("sub-user") << "first" << false;
+}
+
+void LoginRulesTest::loginsReadByWhom()
+{
+    QFETCH(QString, who);
+    QFETCH(bool, seesEveryone);
+    const bool manager = who == u"manager";
+    TestClient client(m_service->url(), manager ? m_manager.token : m_first.token);
+    const QString self = manager ? m_manager.userId : m_first.id;
+
+    const QStringList listed = idsOf(listAll(client, "collection.list", {{"collection", "login"}}));
+    const QStringList filtered = idsOf(listAll(client, "collection.filter",
+                                               {{"collection", "login"},
+                                                {"query", "(r._id == @userid)"},
+                                                {"vars", QJsonObject{{"userid", m_second.id}}}}));
+    QVERIFY(listed.contains(self));
+    QCOMPARE(listed.contains(m_second.id), seesEveryone);
+    QCOMPARE(filtered.contains(m_second.id), seesEveryone);
+    if (!seesEveryone)
+        QCOMPARE(listed, QStringList{self});
+}
+
+void LoginRulesTest::managerWritesLogins()
+{
+    TestClient client(m_service->url(), m_manager.token);
+    const SubUser worker = addSubUser("isci@example.com", {"user"});
+
+    // Saved without a password, the login keeps the stored one.
+    const QJsonObject renamed = call(client, "record.new",
+                                     record("login", {{"_id", worker.id},
+                                                      {"user", worker.email},
+                                                      {"name", "İşçi"},
+                                                      {"roles", QJsonArray{"user"}}}))
+                                    .object();
+    QCOMPARE(renamed["name"].toString(), "İşçi");
+    QVERIFY(!signIn(worker.email, Password).isEmpty());
+
+    call(client, "record.new",
+         record("login", {{"_id", worker.id}, {"user", worker.email}, {"password", "yeni-parola"}}));
+    QVERIFY(signIn(worker.email, Password).isEmpty());
+    QVERIFY(!signIn(worker.email, "yeni-parola").isEmpty());
+
+    const QJsonObject duplicate{
+        {"user", " ISCI@example.com"}, {"password", Password}, {"roles", QJsonArray{"user"}}};
+    QCOMPARE(call(client, "record.new", record("login", duplicate)).errorCode(), "login_taken");
+    const QJsonObject withoutPassword{{"user", "sifresiz@example.com"}, {"roles", QJsonArray{"user"}}};
+    QCOMPARE(call(client, "record.new", record("login", withoutPassword)).errorCode(), "bad_request");
+
+    const QJsonObject foreign{
+        {"user", "yabanci@example.com"}, {"password", Password}, {"domain_id", "ZZZZZZ"}};
+    QCOMPARE(call(client, "record.new", record("login", foreign)).object()["domain_id"].toString(),
+             m_manager.domain);
+}
+
+void LoginRulesTest::loginPushesReachManagersAndOwner()
+{
+    TestSocket manager(m_service->url());
+    TestSocket owner(m_service->url());
+    TestSocket other(m_service->url());
+    QVERIFY(manager.authenticate(m_manager.token));
+    QVERIFY(owner.authenticate(m_first.token));
+    QVERIFY(other.authenticate(m_second.token));
+
+    TestClient client(m_service->url(), m_manager.token);
+    call(client, "record.new",
+         record("login", {{"_id", m_first.id},
+                          {"user", m_first.email},
+                          {"name", "Birinci"},
+                          {"roles", QJsonArray{"user"}}}));
+    for (TestSocket *socket : {&manager, &owner}) {
+        const QJsonArray frame = QJsonDocument::fromJson(nextFrame(*socket).toUtf8()).array();
+        QCOMPARE(frame.at(0).toString(), "login");
+        QCOMPARE(frame.at(1)["_id"].toString(), m_first.id);
+    }
+    QVERIFY(other.staysQuiet(300));
+}
+
+void LoginRulesTest::settingsAreForManagers()
+{
+    TestClient subUser(m_service->url(), m_first.token);
+    QCOMPARE(call(subUser, "record.new", record("settings", {{"companyName", "Başka"}})).errorCode(),
+             "forbidden");
+
+    TestClient manager(m_service->url(), m_manager.token);
+    const QJsonObject stored =
+        call(manager, "record.new", record("settings", {{"companyName", "Yapı A.Ş."}})).object();
+    QCOMPARE(stored["_id"].toString(), "settings/company");
+    const QJsonArray read = listAll(subUser, "collection.list", {{"collection", "settings"}});
+    QCOMPARE(read.size(), 1);
+    QCOMPARE(read.first()["companyName"].toString(), "Yapı A.Ş.");
+}
+
+void LoginRulesTest::shiftTemplatesStayWithTheirOwner()
+{
+    TestSocket ownerSocket(m_service->url());
+    TestSocket otherSocket(m_service->url());
+    QVERIFY(ownerSocket.authenticate(m_first.token));
+    QVERIFY(otherSocket.authenticate(m_second.token));
+
+    TestClient owner(m_service->url(), m_first.token);
+    const QJsonObject templates{{"type", "shift_template"}, {"owner", m_second.id}, {"list", QJsonArray{}}};
+    const QJsonObject stored = call(owner, "record.new", record("local_sync", templates)).object();
+    QCOMPARE(stored["owner"].toString(), m_first.id);
+    QCOMPARE(QJsonDocument::fromJson(nextFrame(ownerSocket).toUtf8()).array().at(1)["_id"], stored["_id"]);
+    QVERIFY(otherSocket.staysQuiet(300));
+
+    for (const QByteArray &token : {m_second.token, m_manager.token}) {
+        TestClient reader(m_service->url(), token);
+        QVERIFY(listAll(reader, "collection.list", {{"collection", "local_sync"}}).isEmpty());
+        QVERIFY(listAll(reader, "collection.filter",
+                        {{"collection", "local_sync"},
+                         {"query", "(r.type == @type)"},
+                         {"vars", QJsonObject{{"type", "shift_template"}}}})
+                    .isEmpty());
+        QJsonObject takeover = stored;
+        takeover["list"] = QJsonArray{QJsonObject{{"name", "Gece"}}};
+        QCOMPARE(call(reader, "record.new", record("local_sync", takeover)).errorCode(), "forbidden");
+    }
+    QCOMPARE(idsOf(listAll(owner, "collection.list", {{"collection", "local_sync"}})),
+             QStringList{stored["_id"].toString()});
+}

@@ -1,0 +1,176 @@
+#include "registration_test.h"
+
+#include "account_steps.h"
+#include "outbox_reader.h"
+#include "test_service.h"
+
+#include <QTest>
+
+using namespace AccountSteps;
+
+namespace {
+
+const QString Email = QStringLiteral("ayse@example.com");
+const QString Phone = QStringLiteral("+905321112233");
+
+QJsonObject registration(const QString &email, const QString &phone, const QString &code)
+{
+    return {{"fullname", "Ali Veli"},
+            {"phone", phone},
+            {"email", email},
+            {"password", "parola-1"},
+            {"code", code}};
+}
+
+} // namespace
+
+void RegistrationTest::init()
+{
+    m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
+}
+
+void RegistrationTest::cleanup()
+{
+    m_service.reset();
+}
+
+void RegistrationTest::registrationCreatesTheCompany()
+{
+    TestClient client(m_service->url());
+    const Manager manager = registerCompany(*m_service, client, Email, Phone);
+    QVERIFY(!manager.token.isEmpty());
+    QCOMPARE(manager.domain.size(), 6);
+
+    client.setToken(manager.token);
+    const QJsonArray own = listAll(client, "collection.filter",
+                                   {{"collection", "login"},
+                                    {"query", "(r._id == @userid)"},
+                                    {"vars", QJsonObject{{"userid", manager.userId}}}});
+    QCOMPARE(own.size(), 1);
+    QCOMPARE(own.first()["roles"].toArray(), QJsonArray{"manager"});
+    QCOMPARE(own.first()["domain_id"].toString(), manager.domain);
+
+    const QList<std::pair<QString, QStringList>> expected{
+        {"settings", {"settings/company"}},
+        {"accounts",
+         {"accounts/main", "accounts/other_revenues", "accounts/other_expenses", "accounts/claims"}},
+        {"agenda", {"agenda/employees"}},
+    };
+    for (const auto &[collection, ids] : expected) {
+        QStringList stored;
+        for (const QJsonValue &record : listAll(client, "collection.list", {{"collection", collection}}))
+            stored << record["_id"].toString();
+        for (const QString &id : ids)
+            QVERIFY2(stored.contains(id), qPrintable(id));
+    }
+
+    const QJsonObject signIn =
+        call(client, "domain.login", {{"user", Email}, {"password", manager.password}}).object();
+    QCOMPARE(signIn["roles"].toArray(), QJsonArray{"manager"});
+    QCOMPARE(signIn["domain"].toString(), manager.domain);
+    QCOMPARE(userClaim(signIn["token"].toString().toUtf8()), manager.userId);
+}
+
+void RegistrationTest::managerAddressesAreUnique()
+{
+    TestClient client(m_service->url());
+    registerCompany(*m_service, client, Email, Phone);
+    const QList<std::pair<QString, QString>> attempts{{Email.toUpper(), "+905329998877"},
+                                                      {"other@example.com", Phone}};
+    for (const auto &[email, phone] : attempts) {
+        const QString code = requestRegistrationCode(*m_service, client, phone);
+        QCOMPARE(call(client, "domain.register", registration(email, phone, code)).errorCode(), "user_taken");
+    }
+}
+
+void RegistrationTest::isUserTaken_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("registered e-mail")
+        << "domain.is_user_taken?" << QJsonObject{{"email", Email}} << QByteArray("true");
+    QTest::newRow("e-mail in other case, no question mark")
+        << "domain.is_user_taken" << QJsonObject{{"email", " AYSE@example.com "}} << QByteArray("true");
+    QTest::newRow("registered phone")
+        << "domain.is_user_taken?" << QJsonObject{{"phone", Phone}} << QByteArray("true");
+    QTest::newRow("free e-mail") << "domain.is_user_taken?" << QJsonObject{{"email", "free@example.com"}}
+                                 << QByteArray("false");
+    QTest::newRow("free phone") << "domain.is_user_taken?" << QJsonObject{{"phone", "+905320000000"}}
+                                << QByteArray("false");
+}
+
+void RegistrationTest::isUserTaken()
+{
+    QFETCH(QString, action);
+    QFETCH(QJsonObject, data);
+    QFETCH(QByteArray, answer);
+    TestClient client(m_service->url());
+    registerCompany(*m_service, client, Email, Phone);
+    QCOMPARE(call(client, action, data).body, answer);
+}
+
+void RegistrationTest::registrationNeedsTheRelayedCode()
+{
+    TestClient client(m_service->url());
+    QCOMPARE(call(client, "domain.register", registration(Email, Phone, "1234")).errorCode(), "code_expired");
+
+    const QString code = requestRegistrationCode(*m_service, client, Phone);
+    const QString wrong = code == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        QCOMPARE(call(client, "domain.register", registration(Email, Phone, wrong)).errorCode(),
+                 "wrong_code");
+    QCOMPARE(call(client, "domain.register", registration(Email, Phone, code)).errorCode(), "code_locked");
+
+    const QString renewed = requestRegistrationCode(*m_service, client, Phone);
+    QVERIFY(call(client, "domain.register", registration(Email, Phone, renewed)).object().contains("token"));
+    QCOMPARE(call(client, "domain.register", registration("second@example.com", Phone, renewed)).errorCode(),
+             "user_taken");
+}
+
+void RegistrationTest::relayedMessages_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("relayed");
+    QTest::newRow("Turkish text and four digits") << Phone << RegistrationText + "0042" << true;
+    QTest::newRow("English text and four digits")
+        << Phone << QStringLiteral("Your Corvana registration verification code.7391") << true;
+    QTest::newRow("three digits") << Phone << RegistrationText + "123" << false;
+    QTest::newRow("five digits") << Phone << RegistrationText + "12345" << false;
+    QTest::newRow("letters in the code") << Phone << RegistrationText + "12a4" << false;
+    QTest::newRow("space before the code") << Phone << RegistrationText + " 1234" << false;
+    QTest::newRow("another text") << Phone << QStringLiteral("Kampanya! Hemen arayın 1234") << false;
+    QTest::newRow("national phone number") << "05321112233" << RegistrationText + "1234" << false;
+}
+
+void RegistrationTest::relayedMessages()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, message);
+    QFETCH(bool, relayed);
+    TestClient client(m_service->url());
+    const TestClient::Reply reply =
+        call(client, "send_unsecure_sms", {{"phone", phone}, {"message", message}});
+    const QList<QJsonObject> outbox = OutboxReader(m_service->dataDir()).messages();
+    if (relayed) {
+        QCOMPARE(reply.body, QByteArray("true"));
+        QCOMPARE(outbox.size(), 1);
+        QCOMPARE(outbox.first()["kind"].toString(), "sms");
+        QCOMPARE(outbox.first()["to"].toString(), phone);
+        QCOMPARE(outbox.first()["text"].toString(), message);
+        QVERIFY(outbox.first()["at"].toDouble() > 0);
+    } else {
+        QCOMPARE(reply.errorCode(), "bad_request");
+        QVERIFY(outbox.isEmpty());
+    }
+}
+
+void RegistrationTest::relayWithoutOutboxIsAnError()
+{
+    TestService service;
+    TestClient client(service.url());
+    const TestClient::Reply reply =
+        call(client, "send_unsecure_sms", {{"phone", Phone}, {"message", RegistrationText + "1234"}});
+    QCOMPARE(reply.errorCode(), "unavailable");
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "test_service.h"
+#include <memory>
+
+#include <QObject>
+
+// Registration of a company with the SMS code, availability checks and the SMS relay.
+class RegistrationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void registrationCreatesTheCompany();
+    void managerAddressesAreUnique();
+    void isUserTaken_data();
+    void isUserTaken();
+    void registrationNeedsTheRelayedCode();
+    void relayedMessages_data();
+    void relayedMessages();
+    void relayWithoutOutboxIsAnError();
+
+private:
+    std::unique_ptr<TestService> m_service;
+};
