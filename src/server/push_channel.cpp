@@ -30,6 +30,7 @@ PushChannel::~PushChannel()
 void PushChannel::start()
 {
     m_reconnectTimer.stop();
+    m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
     openSocket();
@@ -38,6 +39,7 @@ void PushChannel::start()
 void PushChannel::stop()
 {
     m_reconnectTimer.stop();
+    m_reloadContext.reset();
     m_reloadAfterConnect = false;
     m_heldFrames.clear();
     closeSocket();
@@ -161,8 +163,9 @@ void PushChannel::ping()
 
 void PushChannel::reloadLists()
 {
+    m_reloadContext = std::make_unique<QObject>();
     CollectionService().fetchAllLists(
-        this,
+        m_reloadContext.get(),
         [](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');
         },

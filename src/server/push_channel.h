@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 
 class QWebSocket;
 
@@ -62,6 +63,9 @@ private:
     void reloadLists();
 
     QPointer<QWebSocket> m_socket;
+    // Owns the loads of a reload; a new start or a stop drops them, so that an old session's
+    // lists never arrive late.
+    std::unique_ptr<QObject> m_reloadContext;
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
     std::chrono::milliseconds m_firstReconnectDelay = kFirstReconnectDelay;
