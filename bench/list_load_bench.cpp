@@ -2,16 +2,16 @@
 //
 // Seeds one company with 500 employees, 100 projects, 300 project-contractor links, 200 contractors,
 // 50 accounts and 3,000 ledger records inside the three-day window (plus as many outside it), then
-// measures the time from the start of the nine loads until every global list holds its records
-// (median and fastest of several runs), and the heap the client holds for the loaded lists.
-//
-// The sign-in request itself is not part of the figure: the company's token comes from the test
-// fixture, as a sign-in would leave it.
+// measures the time from sending "domain.login" until every global list holds its records (median
+// and fastest of several runs, with the sign-in and the loads also shown apart), and the heap the
+// client holds for the loaded lists.
 
+#include "account_directory.h"
 #include "record_store.h"
 #include "test_service.h"
 
 #include "server/collection_service.h"
+#include "server/push_channel.h"
 #include "server/server.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 #include <algorithm>
@@ -28,6 +29,29 @@
 namespace {
 
 constexpr int Runs = 7;
+const QString Password = QStringLiteral("Bench-Parola-2026");
+
+// Gives the fixture's manager a password, so that "domain.login" signs them in.
+void addPassword(TestService &service)
+{
+    const TestService::Company &company = service.company();
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    if (!AccountDirectory::companyExists(*transaction, company.domain))
+        AccountDirectory::addCompany(*transaction, company.domain);
+    AccountDirectory::addManager(*transaction, {company.domain, company.login.value("_key").toString()},
+                                 company.login.value("user").toString(), QStringLiteral("+905550000001"));
+    AccountDirectory::setPassword(*transaction, company.domain, company.login.value("_key").toString(),
+                                  Password);
+    transaction->commit();
+}
+
+// The "user" claim of a sign-in token.
+QString userClaim(const QString &token)
+{
+    const QByteArray payload = QByteArray::fromBase64(
+        token.section('.', 1, 1).toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument::fromJson(payload).object().value("user").toString();
+}
 
 void seed(TestService &service, const QString &domain)
 {
@@ -99,24 +123,51 @@ void clearLists()
     settingData().replaceAll({});
 }
 
-qint64 loadOnce()
+struct Timing
+{
+    qint64 signIn = 0;
+    qint64 total = 0;
+};
+
+// Signs in as the sign-in screens do, opens the push channel and runs the nine loads.
+Timing signInAndLoad(const QString &email)
 {
     QObject context;
-    bool ok = false;
+    bool loaded = false;
+    Timing timing;
     QElapsedTimer timer;
     timer.start();
-    QFuture<void> done = CollectionService().fetchAllLists(&context, {}, [&] { ok = true; });
-    QTest::qWaitFor([&] { return done.isFinished(); }, 60000);
-    const qint64 elapsed = timer.elapsed();
-    if (!ok)
-        qFatal("the list loads failed");
-    return elapsed;
+    QFuture<void> signedIn =
+        server().domainLogin.run(&context, {},
+                                 [&](const QJsonObject &reply) {
+                                     timing.signIn = timer.elapsed();
+                                     const QString token = reply.value("token").toString();
+                                     setSessionToken(token);
+                                     setCurrentUserId(userClaim(token));
+                                     startSocket();
+                                     CollectionService().fetchAllLists(&context, {}, [&] {
+                                         timing.total = timer.elapsed();
+                                         loaded = true;
+                                     });
+                                 },
+                                 {{"user", email}, {"password", Password}});
+    QTest::qWaitFor([&] { return loaded; }, 60000);
+    stopSocket();
+    if (!loaded)
+        qFatal("the sign-in or the list loads failed");
+    return timing;
 }
 
 size_t heapInUse()
 {
     malloc_trim(0);
     return mallinfo2().uordblks;
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
 }
 
 } // namespace
@@ -126,28 +177,35 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     TestService service;
     seed(service, service.company().domain);
+    addPassword(service);
     QString error;
     Server::setServiceAddress(*ServiceAddress::fromUrl(service.url(), &error));
-    setSessionToken(QString::fromLatin1(service.token()));
-    setCurrentUserId(service.company().userId);
+    const QString email = service.company().login.value("user").toString();
 
-    QList<qint64> times;
+    QList<qint64> signIns;
+    QList<qint64> loads;
+    QList<qint64> totals;
     size_t held = 0;
     for (int run = 0; run < Runs; ++run) {
         clearLists();
         const size_t before = heapInUse();
-        times.append(loadOnce());
+        const Timing timing = signInAndLoad(email);
         held = heapInUse() - before;
+        signIns.append(timing.signIn);
+        loads.append(timing.total - timing.signIn);
+        totals.append(timing.total);
     }
-    std::sort(times.begin(), times.end());
     std::printf("list loads: %lld employees, %lld projects, %lld links, %lld contractors, %lld accounts, "
                 "%lld ledger records in the window\n",
                 qlonglong(employeeList().size()), qlonglong(projectList().size()),
                 qlonglong(projectContractorsList().size()), qlonglong(contractorList().size()),
                 qlonglong(accountsList().size()), qlonglong(lastThreeDaysTalletList().size()));
     std::printf(
-        "time to all nine lists loaded: median %lld ms, fastest %lld ms (%d runs; aim: under 1000 ms)\n",
-        times.at(times.size() / 2), times.first(), Runs);
+        "\"domain.login\" to all nine lists loaded: median %lld ms, fastest %lld ms (%d runs; aim: under "
+        "1000 ms)\n",
+        median(totals), *std::min_element(totals.begin(), totals.end()), Runs);
+    std::printf("  of which the sign-in: median %lld ms; the nine loads: median %lld ms\n", median(signIns),
+                median(loads));
     std::printf("heap held by the loaded lists: %.1f MB\n", double(held) / (1024.0 * 1024.0));
     return 0;
 }
