@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Pieces shared by the sign-in sub-pages.
+namespace LoginFormParts {
+
+// A heading in the small headline style.
+QLabel *heading(const QString &text, QWidget *parent);
+// A line of plain, wrapping text in the body style.
+QLabel *text(const QString &text, QWidget *parent);
+
+} // namespace LoginFormParts

@@ -1,0 +1,121 @@
+#include "app/login/login_home.h"
+
+#include "app/login/employee_login.h"
+#include "app/login/forgot_password.h"
+#include "app/login/login_home_state.h"
+#include "app/login/register.h"
+#include "app/login/reset_password.h"
+#include "app/login/user_login.h"
+#include "app/login/welcome_card.h"
+#include "utils/app_colors.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kGlowColor = 0xFF264376;
+
+QScrollArea *transparentScrollArea(QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setAlignment(Qt::AlignCenter);
+    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    area->viewport()->setAutoFillBackground(false);
+    return area;
+}
+
+// Centres `child` in a transparent page, with room around it.
+QWidget *centred(QWidget *child, int margin)
+{
+    auto *page = new QWidget;
+    page->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->addStretch();
+    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    return page;
+}
+
+} // namespace
+
+LoginHome::LoginHome(QWidget *parent)
+    : QWidget(parent), m_state(new LoginHomeState(this)),
+      m_background(QStringLiteral(":/assets/images/background_ballon.png")),
+      m_welcome(transparentScrollArea(this)), m_subPageArea(transparentScrollArea(this))
+{
+    setObjectName(QStringLiteral("loginHome"));
+    m_welcome->setWidget(centred(new WelcomeCard([this](int page) { m_state->_navigateTo(page); }), 0));
+
+    auto *layers = new QStackedLayout(this);
+    layers->addWidget(m_welcome);
+    layers->addWidget(m_subPageArea);
+
+    m_state->currentPage().listen(this, [this] { showCurrentPage(); });
+    connect(m_state, &LoginHomeState::pageRenewed, this, &LoginHome::showCurrentPage);
+}
+
+void LoginHome::showCurrentPage()
+{
+    const int page = m_state->currentPage().value();
+    auto *layers = static_cast<QStackedLayout *>(layout());
+    // The welcome card stays built; it is only hidden behind a sub-page.
+    if (QWidget *old = m_subPageArea->takeWidget())
+        old->deleteLater();
+    if (page == LoginHomeState::welcome) {
+        layers->setCurrentWidget(m_welcome);
+        return;
+    }
+    m_subPage = createSubPage(page);
+    m_subPageArea->setWidget(centred(m_subPage, 20));
+    layers->setCurrentWidget(m_subPageArea);
+    m_subPage->setFocus();
+}
+
+QWidget *LoginHome::createSubPage(int page)
+{
+    const auto back = [this] { m_state->_onBackPressed(); };
+    switch (page) {
+    case LoginHomeState::managerSignIn:
+        return new UserLogin(back);
+    case LoginHomeState::registration:
+        return new Register(back);
+    case LoginHomeState::forgottenPassword:
+        return new ForgotPassword(back, [this](bool) {
+            QTimer::singleShot(300, this, [this] { m_state->_navigateTo(LoginHomeState::passwordReset); });
+        });
+    case LoginHomeState::subUserSignIn:
+        return new EmployeeLogin(back);
+    default:
+        return new ResetPassword(back);
+    }
+}
+
+void LoginHome::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(kDarkColor));
+    if (!m_background.isNull()) {
+        const QSize covered = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
+                           covered);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, m_background);
+    }
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    // The glow at the top centre, spread wide and soft.
+    QRadialGradient glow(QPointF(width() / 2.0, 0), width() * 0.45);
+    QColor colour = QColor::fromRgba(kGlowColor);
+    colour.setAlphaF(0.55);
+    glow.setColorAt(0, colour);
+    colour.setAlphaF(0);
+    glow.setColorAt(1, colour);
+    painter.fillRect(rect(), glow);
+}

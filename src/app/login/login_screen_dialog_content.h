@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+// The card that frames every sign-in sub-page: at most 500 wide, as high as its content, dark with
+// a thin blue border and two soft glows, popping in when it is shown. With a back callback it has a
+// close button in its top right corner.
+class LoginScreenDialogContent : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxWidth = 500;
+
+    LoginScreenDialogContent(QWidget *content, std::function<void()> onBack, QWidget *parent = nullptr);
+
+    // Shows or hides the close button (a card without a back callback never shows one).
+    void setCloseVisible(bool visible);
+    bool isCloseVisible() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *m_close = nullptr;
+    bool m_poppedIn = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/login/availability_check.h"
+#include "app/login/phone_number.h"
+#include "utils/observable.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+// What the registration page holds: the values typed in the form step, the availability answers
+// of the phone and the e-mail, the code last sent by SMS and the resend countdown.
+class RegisterState : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kCountdownSeconds = 120;
+    static constexpr int kSmsDelayMs = 2000;
+
+    explicit RegisterState(QObject *parent = nullptr);
+
+    QString fullName;
+    PhoneNumber phone;
+    QString email;
+    QString password;
+
+    AvailabilityCheck phoneCheck;
+    AvailabilityCheck emailCheck;
+
+    Observable<bool> busy{false};
+    Observable<bool> registered{false};
+    Observable<bool> codeSent{false};
+    Observable<int> countdown{kCountdownSeconds};
+    Observable<bool> resending{false};
+    Observable<bool> resendReady{false};
+
+    // A code as sent: the number in four digits, zero-padded.
+    static QString codeText(quint32 number);
+
+    void checkPhoneExists(std::function<void()> done = {});
+    void checkEmailExists(std::function<void()> done = {});
+
+    // The submit of the form step (the fields have been checked): completes the availability
+    // answers and, when both values are free, sends the code.
+    void login();
+    // Draws a new code and sends it by SMS after a short wait; `done(true)` when it went out.
+    void sendCode(std::function<void(bool sent)> done = {});
+    void startCountdown();
+    void resendCode();
+    // Compares the typed code with the code last sent and, when they are equal, registers. Returns
+    // false, sending nothing, when they differ.
+    bool _verifyPin(const QString &typed);
+
+private:
+    QString m_code = QStringLiteral("0"); // no typed code equals it
+    QTimer m_countdown;
+};
