@@ -101,8 +101,9 @@ QJsonValue listFolder(RequestContext &ctx, const QJsonObject &data)
     const QString directory = textMember(data, "directory");
     PathRules::checkLivePath(directory);
     const QJsonValue recursive = data.value("recursive");
-    FileTree tree(ctx);
-    requireFolder(tree, directory);
+    // A list request takes the bare "not_found" as an empty list.
+    if (!FileTree(ctx).isFolder(directory))
+        throw ServiceError(ErrorCode::NotFound, QString());
     auto source = std::make_shared<QueryPageSource>(
         FileTree::Collection,
         FileTree::listing(directory, recursive.toString() == u"true" || recursive.toBool()));

@@ -159,7 +159,6 @@ void FileRefusalTest::refused()
     const TestClient::Reply reply = caller.run(action, data);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.errorCode(), code);
-    QVERIFY(reply.object()["error"].toString().startsWith(code + u'|'));
     QCOMPARE(fixture.snapshot(), before);
 }
 

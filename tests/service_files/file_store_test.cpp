@@ -176,8 +176,9 @@ void FileStoreTest::recursiveListing()
     const QJsonArray direct = client.listAll("fs.ls", {{"directory", "/corvana/home"}});
     QCOMPARE(direct.size(), 2);
 
-    QCOMPARE(client.run("fs.ls", {{"directory", "/corvana/nowhere"}, {"recursive", "true"}}).errorCode(),
-             "not_found");
+    // Exactly "not_found", which the client takes for an empty list.
+    QCOMPARE(client.run("fs.ls", {{"directory", "/corvana/nowhere"}, {"recursive", "true"}}).object(),
+             QJsonObject({{"error", "not_found"}}));
 }
 
 void FileStoreTest::moveFolderWithChildren()
