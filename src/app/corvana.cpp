@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,8 +39,15 @@ bool takesClickFocus(QWidget *widget)
 } // namespace
 
 Corvana::Corvana(QWidget *parent)
-    : QWidget(parent), m_stack(new QStackedLayout(this)), m_dark(settings().isDarkMode())
+    : QWidget(parent), m_stack(new QStackedLayout), m_dark(settings().isDarkMode())
 {
+    // The screens live in their own layer, so that alerts drawn over the window stay above a
+    // screen that replaces the stack beneath them.
+    auto *screens = new QWidget(this);
+    screens->setLayout(m_stack);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screens);
     s_instance = this;
     WindowHost::set(this);
     setWindowTitle(QStringLiteral("Corvana"));

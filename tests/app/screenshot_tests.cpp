@@ -3,11 +3,13 @@
 #include "app/corvana.h"
 #include "app/sign_in_placeholder.h"
 #include "app/splash_screen.h"
+#include "shell/animated_alert_dialog.h"
 #include "shell/custom_confirm_dialog.h"
 #include "shell/custom_snack_bar.h"
 #include "shell/toast_layer.h"
 #include "utils/global_state.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,4 +129,34 @@ void TestApp::toastsOverModalDialogScreenshot()
             QVERIFY(toasts[i]->y() > toasts[i - 1]->y());
     }
     QVERIFY(dialog->isVisible());
+}
+
+void TestApp::wrongCredentialsAlertOverSignInScreens()
+{
+    // The stored credentials are rejected: the request shows its alert, then answers the splash.
+    SplashScreen::setAutoSignIn([](QObject *context, auto, std::function<void(bool)> onAnswered) {
+        QTimer::singleShot(50, context, [onAnswered] {
+            CustomSnackBar().wrongCredentials(
+                {QStringLiteral("Giriş Başarısız"),
+                 QStringLiteral(
+                     "Girdiğiniz kullanıcı adı veya parola hatalı. Lütfen bilgilerinizi kontrol edip "
+                     "tekrar deneyiniz."),
+                 QStringLiteral("Tamam")});
+            onAnswered(false);
+        });
+    });
+    Corvana *root = openRoot();
+    QVERIFY(root);
+    QTRY_VERIFY(qobject_cast<SignInPlaceholder *>(root->currentScreen()));
+    auto *alert = root->findChild<AnimatedAlertDialog *>();
+    QVERIFY(alert);
+    QTRY_VERIFY(alert->card()->isVisible());
+    screenArea(root->geometry(), QStringLiteral("wrong_credentials_alert.png"));
+
+    // The alert lies above the sign-in screens that replaced the splash beneath it.
+    const QPoint centre = root->rect().center();
+    QVERIFY(alert->isAncestorOf(root->childAt(centre)) || root->childAt(centre) == alert);
+    QTest::mouseClick(alert->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!root->findChild<AnimatedAlertDialog *>());
+    QCOMPARE(root->childAt(centre), root->currentScreen());
 }

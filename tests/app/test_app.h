@@ -39,6 +39,7 @@ private Q_SLOTS:
     // screenshot_tests.cpp
     void splashScreenshotAndSignInBound();
     void toastsOverModalDialogScreenshot();
+    void wrongCredentialsAlertOverSignInScreens();
 
 private:
     // A root view as the program opens it, 1280 × 800 at the top left of the screen.

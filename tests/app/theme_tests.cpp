@@ -103,8 +103,14 @@ void TestApp::localeFollowsLanguageSetting()
 {
     QVERIFY(openRoot());
     QCOMPARE(QLocale().name(), QStringLiteral("tr_TR"));
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QCOMPARE(cancel(), QStringLiteral("İptal")); // the toolkit's own texts follow too
+
     settings().setLanguage(QStringLiteral("en_US"));
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    settings().setLanguage(QStringLiteral("de_DE"));
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
     settings().setLanguage(QStringLiteral("tr_TR"));
     QCOMPARE(QLocale().name(), QStringLiteral("tr_TR"));
 }
