@@ -1,12 +1,18 @@
+#include "test_service.h"
+
+#include "server/server.h"
 #include "shell/app_image_functions.h"
+#include "shell/file_icon_view.h"
+#include "utils/global_state.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
 #include <QTest>
 
-// The shrinking of images before upload.
+// The shrinking of images before upload and the pictures of files.
 class TestAppImages : public QObject
 {
     Q_OBJECT
@@ -14,6 +20,9 @@ class TestAppImages : public QObject
 private slots:
     void shrinksLargeImages_data();
     void shrinksLargeImages();
+    void groupPictures_data();
+    void groupPictures();
+    void webPictures();
 };
 
 namespace {
@@ -74,6 +83,82 @@ void TestAppImages::shrinksLargeImages()
     QImageReader reader(&buffer);
     QCOMPARE(reader.format(), QByteArray("jpeg"));
     QCOMPARE(reader.size(), target);
+}
+
+void TestAppImages::groupPictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<qreal>("glyphSize");
+
+    // Group pictures keep 34 × 34 whatever size is asked for; a local image takes the asked size.
+    QTest::newRow("pdf") << "Sozlesme.PDF" << QSize(34, 34) << 20.4;
+    QTest::newRow("archive") << "yedek.tar.gz" << QSize(34, 34) << 20.4;
+    QTest::newRow("local image") << "kat_plani.png" << QSize(100, 80) << 60.0;
+}
+
+void TestAppImages::groupPictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, box);
+    QFETCH(qreal, glyphSize);
+
+    const std::unique_ptr<FileIconView> view(getIconForFileExtension(name, nullptr, 100, 80));
+    QCOMPARE(view->size(), box);
+    if (QFile::exists(":/" + fileIconFor(name).assetPath)) {
+        QCOMPARE(view->shows(), FileIconView::Shows::picture);
+    } else {
+        QCOMPARE(view->shows(), FileIconView::Shows::glyph);
+        QCOMPARE(view->glyphSize(), glyphSize);
+    }
+}
+
+namespace {
+
+QByteArray colourPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 40));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+void TestAppImages::webPictures()
+{
+    TestService service;
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(service.url(), &error));
+    setSessionToken(QString::fromLatin1(service.token()));
+    QObject context;
+    QString location;
+    QFuture<void> stored = server().fsBase64.run(
+        &context, QString::fromLatin1(colourPng(200, 100).toBase64()), "/", "foto.png", [] {},
+        [&](const QString &address) { location = address; });
+    QTRY_VERIFY(stored.isFinished());
+    QVERIFY(location.endsWith("foto.png"));
+
+    // A wide picture covers its square box, cropped at the sides.
+    const std::unique_ptr<FileIconView> view(getIconForFileExtension(location, nullptr, 60, 60));
+    const std::unique_ptr<FileIconView> again(getIconForFileExtension(location, nullptr, 60, 60));
+    QCOMPARE(view->shows(), FileIconView::Shows::loading);
+    QTRY_COMPARE(view->shows(), FileIconView::Shows::picture);
+    QTRY_COMPARE(again->shows(), FileIconView::Shows::picture);
+    const QImage shown = view->grab().toImage();
+    QCOMPARE(shown.pixelColor(2, 30), QColor(200, 30, 40));
+    QCOMPARE(shown.pixelColor(57, 30), QColor(200, 30, 40));
+
+    // An address that gives no picture shows the image glyph at six tenths of the width.
+    QString missing = location;
+    missing.replace("foto.png", "yok.png");
+    const std::unique_ptr<FileIconView> broken(getIconForFileExtension(missing, nullptr, 60, 60));
+    QTRY_COMPARE(broken->shows(), FileIconView::Shows::glyph);
+    QCOMPARE(broken->glyphSize(), 36.0);
+    setSessionToken(QString());
 }
 
 QTEST_MAIN(TestAppImages)
