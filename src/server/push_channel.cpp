@@ -33,6 +33,7 @@ void PushChannel::start()
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
+    m_state.set(State::connecting);
     openSocket();
 }
 

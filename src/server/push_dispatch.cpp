@@ -82,14 +82,8 @@ void login(const QJsonObject &json)
     const QJsonValue userId = json.value(QLatin1String("user_id"));
     if (userId.isUndefined() || userId.isNull())
         return;
-    if (userId.isString() && !userId.toString().isEmpty()) {
-        for (const auto &employee : employeeList().value()) {
-            if (employee->id == userId.toString()) {
-                employeeUpdateItem().set(employee);
-                break;
-            }
-        }
-    }
+    if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
+        employeeUpdateItem().set(employeeList().at(row));
     if (currentUserData().value(QStringLiteral("user_id")) == userId)
         currentUserData().replaceAll(json);
 }

@@ -33,15 +33,20 @@ public:
     RecordIdIndex(const RecordIdIndex &) = delete;
     RecordIdIndex &operator=(const RecordIdIndex &) = delete;
 
+    // The first row holding `id`, or -1.
+    qsizetype rowOf(const QString &id)
+    {
+        if (m_stale)
+            rebuild();
+        return id.isEmpty() ? -1 : m_rows.value(id, -1);
+    }
+
     // Replaces the first element with the record's id, or appends the record when there is none.
     void upsert(std::shared_ptr<Record> record)
     {
-        const QString id = recordId(*record);
-        if (m_stale)
-            rebuild();
-        const auto row = id.isEmpty() ? m_rows.constEnd() : m_rows.constFind(id);
-        if (row != m_rows.constEnd())
-            m_list.replaceAt(*row, std::move(record));
+        const qsizetype row = rowOf(recordId(*record));
+        if (row >= 0)
+            m_list.replaceAt(row, std::move(record));
         else
             m_list.append(std::move(record));
     }
