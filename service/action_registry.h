@@ -20,6 +20,7 @@
 
 #include "condition.h"
 #include "principal.h"
+#include "reply.h"
 
 #include <functional>
 #include <optional>
@@ -35,8 +36,8 @@ class QHttpServerResponder;
 class RequestContext;
 class Service;
 
-// A reply: true/false are sent as the bare bodies `true` and `false`, objects and arrays as JSON.
-using ActionHandler = std::function<QJsonValue(RequestContext &ctx, const QJsonObject &data)>;
+// Handlers may return a QJsonValue, QJsonObject or QJsonArray (see Reply).
+using ActionHandler = std::function<Reply(RequestContext &ctx, const QJsonObject &data)>;
 // Named queries answer a list of records, sent as pages inside "data".
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
 

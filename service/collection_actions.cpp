@@ -30,19 +30,19 @@ std::optional<Condition> scoped(RequestContext &ctx, const QString &collection,
     return Condition::allOf({*condition, *scope});
 }
 
-QJsonValue firstPage(RequestContext &ctx, const QString &collection, std::optional<Condition> condition)
+Reply firstPage(RequestContext &ctx, const QString &collection, std::optional<Condition> condition)
 {
     auto source =
         std::make_shared<QueryPageSource>(collection, scoped(ctx, collection, std::move(condition)));
     return ctx.service().cursors().firstPage(ctx, std::move(source), ctx.service().config().pageSize, false);
 }
 
-QJsonValue listCollection(RequestContext &ctx, const QJsonObject &data)
+Reply listCollection(RequestContext &ctx, const QJsonObject &data)
 {
     return firstPage(ctx, queriedCollection(data), std::nullopt);
 }
 
-QJsonValue filterCollection(RequestContext &ctx, const QJsonObject &data)
+Reply filterCollection(RequestContext &ctx, const QJsonObject &data)
 {
     const QString collection = queriedCollection(data);
     const QJsonValue query = data.value("query");
@@ -54,7 +54,7 @@ QJsonValue filterCollection(RequestContext &ctx, const QJsonObject &data)
     return firstPage(ctx, collection, Condition::parse(query.toString()).bound(vars.toObject()));
 }
 
-QJsonValue nextPage(RequestContext &ctx, const QJsonObject &data)
+Reply nextPage(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonValue id = data.value("id");
     if (!id.isString())
@@ -62,7 +62,7 @@ QJsonValue nextPage(RequestContext &ctx, const QJsonObject &data)
     return ctx.service().cursors().nextPage(ctx, id.toString());
 }
 
-QJsonValue runNamedQuery(RequestContext &ctx, const QJsonObject &data)
+Reply runNamedQuery(RequestContext &ctx, const QJsonObject &data)
 {
     const NamedQueryHandler *query = ctx.service().actions().namedQuery(data.value("query_key").toString());
     if (!query)

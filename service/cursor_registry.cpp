@@ -7,14 +7,14 @@
 
 #include <QJsonArray>
 
-QJsonObject CursorRegistry::firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize,
-                                      bool inData)
+Reply CursorRegistry::firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize,
+                                bool inData)
 {
     dropExpired();
     return page(ctx, RandomKey::make(), {ctx.principal(), std::move(source), pageSize, inData, {}});
 }
 
-QJsonObject CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
+Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
 {
     dropExpired();
     const auto it = m_cursors.constFind(id);
@@ -29,15 +29,18 @@ void CursorRegistry::dropExpired()
     m_cursors.removeIf([](const auto &entry) { return entry.value().expiry.hasExpired(); });
 }
 
-QJsonObject CursorRegistry::page(RequestContext &ctx, const QString &id, Cursor cursor)
+Reply CursorRegistry::page(RequestContext &ctx, const QString &id, Cursor cursor)
 {
     bool hasMore = false;
-    const QJsonArray records = cursor.source->next(ctx, cursor.pageSize, hasMore);
+    const QList<QByteArray> records = cursor.source->next(ctx, cursor.pageSize, hasMore);
     const bool inData = cursor.inData;
     if (hasMore) {
         cursor.expiry = QDeadlineTimer(m_idle);
         m_cursors.insert(id, std::move(cursor));
     }
-    const QJsonObject page{{"result", records}, {"hasMore", hasMore}, {"id", hasMore ? id : QString()}};
-    return inData ? QJsonObject{{"data", page}} : page;
+    // Written out by hand to pass the records' JSON text on as it is; the cursor id is
+    // URL-safe Base64, which needs no escaping inside quotes.
+    QByteArray page = "{\"result\":[" + records.join(',') + "],\"hasMore\":" + (hasMore ? "true" : "false") +
+                      ",\"id\":\"" + (hasMore ? id.toLatin1() : QByteArray()) + "\"}";
+    return Reply::jsonText(inData ? "{\"data\":" + page + '}' : page);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "principal.h"
+#include "reply.h"
 
 #include <chrono>
 #include <memory>
@@ -21,10 +22,10 @@ public:
 
     // The first page of source; when more follow, a cursor keeps the source for the next ones.
     // inData wraps this page and every following one in {"data": …}.
-    QJsonObject firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize, bool inData);
+    Reply firstPage(RequestContext &ctx, std::shared_ptr<PageSource> source, int pageSize, bool inData);
     // The page after cursor id. Throws ServiceError "cursor_expired" for an unknown, expired or
     // foreign cursor.
-    QJsonObject nextPage(RequestContext &ctx, const QString &id);
+    Reply nextPage(RequestContext &ctx, const QString &id);
 
     void dropExpired();
     qsizetype size() const { return m_cursors.size(); }
@@ -39,7 +40,7 @@ private:
         QDeadlineTimer expiry;
     };
 
-    QJsonObject page(RequestContext &ctx, const QString &id, Cursor cursor);
+    Reply page(RequestContext &ctx, const QString &id, Cursor cursor);
 
     std::chrono::milliseconds m_idle;
     QHash<QString, Cursor> m_cursors;

@@ -96,7 +96,7 @@ QJsonValue makeFolder(RequestContext &ctx, const QJsonObject &data)
     return tree.present(folder);
 }
 
-QJsonValue listFolder(RequestContext &ctx, const QJsonObject &data)
+Reply listFolder(RequestContext &ctx, const QJsonObject &data)
 {
     const QString directory = textMember(data, "directory");
     PathRules::checkLivePath(directory);

@@ -126,9 +126,8 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         responder.write(QHttpServerResponder::StatusCode::PayloadTooLarge);
         return true;
     }
-    const QByteArray reply =
-        m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
-                      request.value("content-type"));
+    const QByteArray reply = m_service.run(request.body(), request.value("authorization"),
+                                           request.remoteAddress(), request.value("content-type"));
     responder.write(reply, "application/json");
     return true;
 }

@@ -13,8 +13,8 @@ class PageSource
 {
 public:
     virtual ~PageSource() = default;
-    // Up to limit further records; hasMore tells whether any remain after them.
-    virtual QJsonArray next(RequestContext &ctx, int limit, bool &hasMore) = 0;
+    // The JSON text of up to limit further records; hasMore tells whether any remain after them.
+    virtual QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) = 0;
 };
 
 // The records of one collection of the caller's company that match a bound condition (all of
@@ -24,7 +24,7 @@ class QueryPageSource : public PageSource
 {
 public:
     QueryPageSource(QString collection, std::optional<Condition> condition);
-    QJsonArray next(RequestContext &ctx, int limit, bool &hasMore) override;
+    QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
 
 private:
     QString m_collection;
@@ -37,7 +37,7 @@ class ListPageSource : public PageSource
 {
 public:
     explicit ListPageSource(QJsonArray records) : m_records(std::move(records)) {}
-    QJsonArray next(RequestContext &ctx, int limit, bool &hasMore) override;
+    QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
 
 private:
     QJsonArray m_records;

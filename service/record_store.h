@@ -21,6 +21,7 @@ struct StoredRecord
 {
     qint64 seq = 0;
     QJsonObject document;
+    QByteArray json; // the document as stored (compact JSON text)
 };
 
 // One slice of the records of a collection that match a condition, in insertion order.

@@ -46,7 +46,7 @@ void keepOwnedMembers(const QString &collection, QJsonObject &record, const QJso
     }
 }
 
-QJsonValue writeRecord(RequestContext &ctx, const QJsonObject &data)
+Reply writeRecord(RequestContext &ctx, const QJsonObject &data)
 {
     const QString collection = RecordWriter::collectionOf(data);
     if (const ActionHandler *writer = ctx.service().actions().recordWriter(collection))

@@ -21,20 +21,6 @@ Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
 
-QByteArray encode(const QJsonValue &reply)
-{
-    switch (reply.type()) {
-    case QJsonValue::Bool:
-        return reply.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case QJsonValue::Object:
-        return QJsonDocument(reply.toObject()).toJson(QJsonDocument::Compact);
-    case QJsonValue::Array:
-        return QJsonDocument(reply.toArray()).toJson(QJsonDocument::Compact);
-    default:
-        return QByteArrayLiteral("null");
-    }
-}
-
 QString prepareDataDir(const QString &path)
 {
     QDir dir(path);
@@ -99,7 +85,7 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
     timer.start();
     QString actionName;
     const ActionRegistry::Action *action = nullptr;
-    QJsonValue reply;
+    Reply reply{QJsonValue()};
     try {
         const Envelope envelope = FormEnvelope::isForm(contentType) ? FormEnvelope::decode(body, contentType)
                                                                     : Envelope::decode(body);
@@ -118,15 +104,14 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
         reply = QJsonObject{{"error", QStringLiteral("internal|the request could not be completed")}};
     }
     // Only the action and the outcome are logged: request data may hold secrets.
-    const QString outcome = reply.isObject() && reply.toObject().contains("error")
-                                ? reply.toObject().value("error").toString().section(u'|', 0, 0)
-                                : QStringLiteral("ok");
+    const QString code = reply.errorCode();
+    const QString outcome = code.isEmpty() ? QStringLiteral("ok") : code;
     qCInfo(lcService).noquote() << actionName << outcome << timer.elapsed() << "ms";
-    return encode(reply);
+    return reply.body();
 }
 
-QJsonValue Service::dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
-                             const QByteArray &authorization, const QHostAddress &peer)
+Reply Service::dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
+                        const QByteArray &authorization, const QHostAddress &peer)
 {
     Principal principal;
     if (action.access == Access::Public) {
@@ -142,7 +127,7 @@ QJsonValue Service::dispatch(const ActionRegistry::Action &action, const Envelop
     const std::unique_ptr<StoreTransaction> transaction = m_store->begin();
     RequestContext ctx(*this, *transaction, principal, peer);
     ctx.setFiles(envelope.files);
-    const QJsonValue reply = action.handler(ctx, envelope.data);
+    const Reply reply = action.handler(ctx, envelope.data);
     transaction->commit();
     deliver(principal.domain, ctx.takePushes());
     return reply;

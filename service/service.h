@@ -4,6 +4,7 @@
 #include "config.h"
 #include "cursor_registry.h"
 #include "rate_limiter.h"
+#include "reply.h"
 
 #include <memory>
 #include <QObject>
@@ -50,8 +51,8 @@ public:
     QJsonObject present(const QString &collection, QJsonObject record) const;
 
 private:
-    QJsonValue dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
-                        const QByteArray &authorization, const QHostAddress &peer);
+    Reply dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
+                   const QByteArray &authorization, const QHostAddress &peer);
     void deliver(const QString &domain, const QList<PendingPush> &pushes);
 
     Config m_config;

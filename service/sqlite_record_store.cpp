@@ -118,8 +118,8 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
-        QSqlQuery &q = m_store.prepared(
-            QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         q.addBindValue(a.domain);
         q.addBindValue(a.collection);
         q.addBindValue(a.key);
@@ -134,13 +134,13 @@ public:
 
     void put(const RecordAddress &a, const QJsonObject &document) override
     {
-        QSqlQuery &q = m_store.prepared(
-            QStringLiteral("INSERT INTO records(domain, collection, key, doc) VALUES(?, ?, ?, ?) "
-                           "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc"));
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "INSERT INTO records(domain, collection, key, doc) VALUES(?, ?, ?, CAST(? AS TEXT)) "
+            "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc"));
         q.addBindValue(a.domain);
         q.addBindValue(a.collection);
         q.addBindValue(a.key);
-        q.addBindValue(QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Compact)));
+        q.addBindValue(QJsonDocument(document).toJson(QJsonDocument::Compact));
         if (!q.exec())
             storageFailure(q.lastError());
         ++m_store.m_writesSinceAnalyze;
@@ -151,10 +151,10 @@ public:
     {
         QVariantList narrowBinds;
         const QString narrow = condition ? narrowingTerm(*condition, {}, narrowBinds) : QString();
-        const QString sql =
-            QStringLiteral("SELECT seq, doc FROM records WHERE domain = ? AND collection = ? AND seq > ?") +
-            (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
-            QStringLiteral(" ORDER BY seq LIMIT ?");
+        const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "
+                                           "collection = ? AND seq > ?") +
+                            (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
+                            QStringLiteral(" ORDER BY seq LIMIT ?");
         const int batch = std::max(limit + 1, 256);
 
         RecordSlice slice;
@@ -172,7 +172,8 @@ public:
             while (q.next()) {
                 ++rows;
                 afterSeq = q.value(0).toLongLong();
-                QJsonObject doc = QJsonDocument::fromJson(q.value(1).toByteArray()).object();
+                QByteArray json = q.value(1).toByteArray();
+                QJsonObject doc = QJsonDocument::fromJson(json).object();
                 if (condition && !condition->matches(doc))
                     continue;
                 if (slice.records.size() == limit) {
@@ -180,7 +181,7 @@ public:
                     q.finish();
                     return slice;
                 }
-                slice.records.append({afterSeq, std::move(doc)});
+                slice.records.append({afterSeq, std::move(doc), std::move(json)});
             }
             q.finish();
             if (rows < batch)

@@ -106,10 +106,9 @@ void ConditionTest::initTestCase()
 {
     m_service = std::make_unique<TestService>([](Config &c) { c.pageSize = 2; });
     m_client = std::make_unique<TestClient>(m_service->url(), m_service->token());
-    for (const QJsonObject &record : fixture()) {
-        const QString collection = record.value("_id").toString().section(u'/', 0, 0);
-        const auto reply = m_client->run("record.new", {{"collection", collection}, {"record", record}});
-        QVERIFY2(reply.object().value("_id") == record.value("_id"), reply.body);
+    for (QJsonObject record : fixture()) {
+        record.insert("_key", record.value("_id").toString().section(u'/', 1));
+        m_service->seed(m_service->company().domain, record);
     }
 }
 
