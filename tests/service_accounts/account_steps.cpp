@@ -57,25 +57,12 @@ QString requestRegistrationCode(TestService &service, TestClient &client, const 
     return OutboxReader(service.dataDir()).codeSentTo(phone, 4);
 }
 
-Manager registerCompany(TestService &service, TestClient &client, const QString &email, const QString &phone,
-                        const QString &password)
+Manager registerCompany(TestService &service, const QString &email, const QString &phone)
 {
-    const QString code = requestRegistrationCode(service, client, phone);
-    const TestClient::Reply reply = call(client, QStringLiteral("domain.register"),
-                                         {{"fullname", "Ayşe Yılmaz"},
-                                          {"phone", phone},
-                                          {"email", email},
-                                          {"password", password},
-                                          {"app", "corvana"},
-                                          {"code", code}});
-    const QJsonObject answer = reply.object();
-    if (code.isEmpty() || !answer.value("token").isString()) {
-        QTest::qFail(qPrintable(QStringLiteral("registration failed: ") + QString::fromUtf8(reply.body)),
-                     __FILE__, __LINE__);
-        return {};
-    }
-    const QByteArray token = answer.value("token").toString().toUtf8();
-    return {answer.value("domain").toString(), userClaim(token), token, email, phone, password};
+    const std::optional<Manager> manager = RegisteredCompany::create(service, email, phone);
+    if (!manager)
+        QTest::qFail("registration failed", __FILE__, __LINE__);
+    return manager.value_or(Manager());
 }
 
 QString userClaim(const QByteArray &token)

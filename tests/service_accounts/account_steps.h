@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registered_company.h"
 #include "test_client.h"
 
 #include <QByteArray>
@@ -14,18 +15,8 @@ class TestSocket;
 // test can check that none of them carries a password.
 namespace AccountSteps {
 
-// The registration SMS text in Turkish, as the program sends it before the four digits.
-inline const QString RegistrationText = QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.");
-
-struct Manager
-{
-    QString domain;
-    QString userId;
-    QByteArray token;
-    QString email;
-    QString phone;
-    QString password;
-};
+inline const QString RegistrationText = RegisteredCompany::RegistrationText;
+using Manager = RegisteredCompany;
 
 // Runs an action and keeps its reply.
 TestClient::Reply call(TestClient &client, const QString &action, const QJsonObject &data = {});
@@ -38,10 +29,9 @@ const QList<QByteArray> &seen();
 
 // Sends the registration SMS to phone and answers the code the outbox received.
 QString requestRegistrationCode(TestService &service, TestClient &client, const QString &phone);
-// Registers a company through the real actions (the service must run with the outbox).
-// Fails the running test and answers an empty manager when that does not work.
-Manager registerCompany(TestService &service, TestClient &client, const QString &email, const QString &phone,
-                        const QString &password = QStringLiteral("gizli-parola"));
+// Registers a company through the real actions; fails the running test and answers an empty
+// manager when that does not work.
+Manager registerCompany(TestService &service, const QString &email, const QString &phone);
 
 // The "user" claim of a sign-in token.
 QString userClaim(const QByteArray &token);

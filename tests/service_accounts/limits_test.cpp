@@ -35,7 +35,7 @@ void LimitsTest::failedSignIns()
         config.accounts.slowDownAfter = 100;
     });
     TestClient client(service.url());
-    const Manager manager = registerCompany(service, client, "patron@example.com", "+905551234567");
+    const Manager manager = registerCompany(service, "patron@example.com", "+905551234567");
 
     for (int i = 0; i < 3; ++i) {
         const QString email = sameAccount ? manager.email : QStringLiteral("kimse%1@example.com").arg(i);
@@ -58,7 +58,7 @@ void LimitsTest::repeatedFailuresSlowAnAccountDown()
         config.accounts.slowDownStep = std::chrono::milliseconds(400);
     });
     TestClient client(service.url());
-    const Manager manager = registerCompany(service, client, "patron@example.com", "+905551234567");
+    const Manager manager = registerCompany(service, "patron@example.com", "+905551234567");
     for (int i = 0; i < 2; ++i)
         QCOMPARE(call(client, "domain.login", credentials(manager.email, "yanlis")).errorCode(), "S4");
     QCOMPARE(call(client, "domain.login", credentials(manager.email, manager.password)).errorCode(),

@@ -48,8 +48,7 @@ QByteArray LoginRulesTest::signIn(const QString &email, const QString &password)
 void LoginRulesTest::initTestCase()
 {
     m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
-    TestClient client(m_service->url());
-    m_manager = registerCompany(*m_service, client, "patron@example.com", "+905551234567");
+    m_manager = registerCompany(*m_service, "patron@example.com", "+905551234567");
     m_first = addSubUser("birinci@example.com", {"user", "menu_access_projects"});
     m_second = addSubUser("ikinci@example.com", {"user"});
     QVERIFY(!m_first.token.isEmpty());

@@ -26,8 +26,7 @@ void PasswordResetTest::start(std::chrono::milliseconds codeLifetime)
         config.outbox = true;
         config.accounts.resetCodeLifetime = codeLifetime;
     });
-    TestClient client(m_service->url());
-    m_manager = registerCompany(*m_service, client, "patron@example.com", "+905551234567");
+    m_manager = registerCompany(*m_service, "patron@example.com", "+905551234567");
 }
 
 void PasswordResetTest::init()
@@ -188,7 +187,7 @@ void PasswordResetTest::failuresAreErrorObjects()
     QFETCH(QString, action);
     QFETCH(QJsonObject, data);
     QFETCH(QString, error);
-    for (const QString member : {QStringLiteral("to"), QStringLiteral("email")}) {
+    for (const QString &member : {QStringLiteral("to"), QStringLiteral("email")}) {
         if (data[member].toString() == u"@manager")
             data[member] = m_manager.email;
     }

@@ -37,7 +37,7 @@ void RegistrationTest::cleanup()
 void RegistrationTest::registrationCreatesTheCompany()
 {
     TestClient client(m_service->url());
-    const Manager manager = registerCompany(*m_service, client, Email, Phone);
+    const Manager manager = registerCompany(*m_service, Email, Phone);
     QVERIFY(!manager.token.isEmpty());
     QCOMPARE(manager.domain.size(), 6);
 
@@ -74,7 +74,7 @@ void RegistrationTest::registrationCreatesTheCompany()
 void RegistrationTest::managerAddressesAreUnique()
 {
     TestClient client(m_service->url());
-    registerCompany(*m_service, client, Email, Phone);
+    registerCompany(*m_service, Email, Phone);
     const QList<std::pair<QString, QString>> attempts{{Email.toUpper(), "+905329998877"},
                                                       {"other@example.com", Phone}};
     for (const auto &[email, phone] : attempts) {
@@ -106,7 +106,7 @@ void RegistrationTest::isUserTaken()
     QFETCH(QJsonObject, data);
     QFETCH(QByteArray, answer);
     TestClient client(m_service->url());
-    registerCompany(*m_service, client, Email, Phone);
+    registerCompany(*m_service, Email, Phone);
     QCOMPARE(call(client, action, data).body, answer);
 }
 

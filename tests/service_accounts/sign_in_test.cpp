@@ -32,8 +32,7 @@ QSet<QString> asSet(const QJsonArray &list)
 void SignInTest::initTestCase()
 {
     m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
-    TestClient client(m_service->url());
-    m_manager = registerCompany(*m_service, client, "patron@example.com", "+905551234567");
+    m_manager = registerCompany(*m_service, "patron@example.com", "+905551234567");
     QVERIFY(!m_manager.token.isEmpty());
 
     TestClient managerClient(m_service->url(), m_manager.token);
