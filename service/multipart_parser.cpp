@@ -218,8 +218,9 @@ std::optional<QString> MultipartPart::text() const
 
 bool MultipartParser::isFormData(QByteArrayView contentType)
 {
-    const std::optional<HeaderValue> header = parseHeaderValue(contentType);
-    return header && header->value == "multipart/form-data";
+    const qsizetype semicolon = contentType.indexOf(';');
+    const QByteArrayView type = contentType.first(semicolon < 0 ? contentType.size() : semicolon).trimmed();
+    return type.compare("multipart/form-data", Qt::CaseInsensitive) == 0;
 }
 
 std::optional<QByteArray> MultipartParser::boundary(QByteArrayView contentType)

@@ -23,7 +23,7 @@ struct MultipartPart
 class MultipartParser
 {
 public:
-    // True when a Content-Type header value names "multipart/form-data".
+    // True when a Content-Type header value names "multipart/form-data", whatever its parameters.
     static bool isFormData(QByteArrayView contentType);
     // The boundary of a "multipart/form-data" Content-Type header value (quoted or not), or
     // nothing when the type is another or the boundary is missing or longer than 70 bytes.

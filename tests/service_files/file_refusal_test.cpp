@@ -217,6 +217,8 @@ void FileRefusalTest::malformedForms_data()
     QTest::newRow("text not UTF-8") << type << fields + field("data[note]", "\xff") + "--XyZ--";
     QTest::newRow("not closed") << type << fields;
     QTest::newRow("no boundary") << QByteArray("multipart/form-data") << fields + "--XyZ--";
+    QTest::newRow("broken boundary") << QByteArray("multipart/form-data; boundary=\"XyZ")
+                                     << fields + "--XyZ--";
 }
 
 void FileRefusalTest::malformedForms()
