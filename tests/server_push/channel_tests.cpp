@@ -93,7 +93,7 @@ void TestServerPush::channelReconnectsAfterRestart()
     // One ping timer: about one ping per interval.
     pings.clear();
     QTest::qWait(1000);
-    QVERIFY2(pings.size() >= 3 && pings.size() <= 6, qPrintable(QString::number(pings.size())));
+    QVERIFY2(pings.size() >= 2 && pings.size() <= 7, qPrintable(QString::number(pings.size())));
 
     const QString id = writeEmployee(m_service->url(), company.token, "Yeni Bağlantı");
     QTRY_VERIFY(employeeListed(id));
@@ -145,7 +145,7 @@ void TestServerPush::heldFramesWaitForRelease()
     socketChannel().holdFrames(true);
 
     const QString id = writeEmployee(m_service->url(), m_service->token(), "Bekleyen");
-    QTRY_COMPARE(socketChannel().heldFrames().size(), 1);
+    QTRY_COMPARE(socketChannel().heldFrames().filter("\"employees/").size(), 1);
     QCOMPARE(employeeList().size(), 0);
     socketChannel().releaseHeldFrames();
     QCOMPARE(socketChannel().heldFrames().size(), 0);

@@ -161,8 +161,9 @@ void TestServerPush::listLoadFailureChangesNothing_data()
     QTest::newRow("contractors") << QStringList{"contractors"}
                                  << QStringList{"contractors verisi çekilemedi."};
     // The ledger's reply is held back, so its failure arrives last.
-    QTest::newRow("accounts and ledger") << QStringList{"accounts", "ledger"}
-                                         << QStringList{"accounts verisi çekilemedi.", "Ledger verisi çekilemedi."};
+    QTest::newRow("accounts and ledger")
+        << QStringList{"accounts", "ledger"}
+        << QStringList{"accounts verisi çekilemedi.", "Ledger verisi çekilemedi."};
 }
 
 void TestServerPush::listLoadFailureChangesNothing()

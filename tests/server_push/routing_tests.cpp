@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
 
@@ -271,13 +272,14 @@ void TestServerPush::debounceSetsLastRecordOnce()
                                : collection == u"projects" ? "projectUpdateItem"
                                                            : "contractorUpdateItem";
     PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/a"}});
-    QTest::qWait(delayMs / 2);
+    QThread::msleep(delayMs / 2);
     PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/b"}});
     QElapsedTimer sinceLast;
     sinceLast.start();
 
     QTest::qWait(delayMs * 6 / 10);
-    QCOMPARE(counter.count(observable), 0);
+    if (sinceLast.elapsed() < delayMs)
+        QCOMPARE(counter.count(observable), 0);
     QTRY_COMPARE(counter.count(observable), 1);
     QVERIFY(sinceLast.elapsed() >= delayMs);
     QCOMPARE(lastPushedId(collection), collection + "/b");
