@@ -88,8 +88,6 @@ void PushChannel::openSocket()
             onEnded(socket);
     });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onEnded(socket); });
-    if (m_state.value() != State::reconnecting)
-        m_state.set(State::connecting);
     socket->open(Server::serviceAddress().socketUrl());
 }
 
