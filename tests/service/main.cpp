@@ -4,6 +4,7 @@
 #include "paging_test.h"
 #include "push_test.h"
 #include "record_test.h"
+#include "tls_test.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,9 +19,10 @@ int main(int argc, char *argv[])
     PagingTest paging;
     PushTest push;
     DurabilityTest durability;
+    TlsTest tls;
     int failed = 0;
-    for (QObject *test :
-         std::initializer_list<QObject *>{&conditions, &envelope, &records, &paging, &push, &durability})
+    for (QObject *test : std::initializer_list<QObject *>{&conditions, &envelope, &records, &paging, &push,
+                                                          &durability, &tls})
         failed += QTest::qExec(test, argc, argv);
     return failed == 0 ? 0 : 1;
 }

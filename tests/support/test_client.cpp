@@ -23,6 +23,11 @@ TestClient::TestClient(QUrl base, QByteArray token) : m_token(std::move(token))
     m_runUrl = base.resolved(QUrl(QStringLiteral("/run")));
 }
 
+void TestClient::trust(const QSslCertificate &certificate)
+{
+    m_ssl.addCaCertificate(certificate);
+}
+
 TestClient::Reply TestClient::run(const QString &action, const QJsonObject &data)
 {
     return post(
@@ -34,6 +39,7 @@ TestClient::Reply TestClient::post(const QByteArray &body, const QByteArray &con
     QNetworkRequest request(m_runUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setRawHeader("Authorization", m_token);
+    request.setSslConfiguration(m_ssl);
     QNetworkReply *reply = m_network.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
+#include <QSslConfiguration>
 #include <QUrl>
 
 // A small blocking client for "/run" (it keeps the event loop turning while it waits, so an
@@ -26,6 +27,8 @@ public:
     explicit TestClient(QUrl base, QByteArray token = {});
 
     void setToken(const QByteArray &token) { m_token = token; }
+    // Accepts a service whose TLS certificate is certificate (self-signed in tests).
+    void trust(const QSslCertificate &certificate);
     Reply run(const QString &action, const QJsonObject &data = {});
     Reply post(const QByteArray &body, const QByteArray &contentType = "application/json");
     // Every record of a list answer, following "cursor.next" to the last page; pages counts them.
@@ -35,5 +38,6 @@ public:
 private:
     QUrl m_runUrl;
     QByteArray m_token;
+    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
     QNetworkAccessManager m_network;
 };

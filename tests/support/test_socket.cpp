@@ -21,6 +21,13 @@ TestSocket::~TestSocket()
     m_socket.abort();
 }
 
+void TestSocket::trust(const QSslCertificate &certificate)
+{
+    QSslConfiguration ssl = m_socket.sslConfiguration();
+    ssl.addCaCertificate(certificate);
+    m_socket.setSslConfiguration(ssl);
+}
+
 bool TestSocket::open(int timeoutMs)
 {
     m_socket.open(m_url);

@@ -17,6 +17,8 @@ public:
     // Opens, sends ["jwt", token] and "channel_list", and waits for the answer to the latter.
     bool authenticate(const QByteArray &token, int timeoutMs = 5000);
     void send(const QString &text) { m_socket.sendTextMessage(text); }
+    // Accepts a service whose TLS certificate is certificate (self-signed in tests).
+    void trust(const QSslCertificate &certificate);
 
     // The next frame not taken yet, waiting up to timeoutMs; an empty text when none came.
     QString next(int timeoutMs = 5000);
