@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include "outbox_reader.h"
+#include "registered_company.h"
 #include "server/server.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -167,12 +169,19 @@ void TestServer::recordWriteAndArchive()
     QCOMPARE(stored.value("name"), QJsonValue("Ali"));
     QVERIFY(!stored.contains("error"));
 
+    const QString domain = m_service->company().domain;
+    m_service->seed(domain, {{"_id", "accounts/a1"}, {"_key", "a1"}, {"name", "Kasa"}});
+    m_service->seed(domain, {{"_id", "accounts/a2"}, {"_key", "a2"}, {"name", "Banka"}});
     QJsonObject ledger;
     done = server().recordData.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { ledger = reply; },
         {{"collection", "ledger"},
-         {"record", QJsonObject{{"value", 10}, {"currency", "TRY"}, {"date", 1700000000000.0}}}});
+         {"date", QJsonArray{1700000000000.0}},
+         {"record",
+          QJsonObject{
+              {"_from", "accounts/a1"}, {"_to", "accounts/a2"}, {"value", 10}, {"currency", "TRY"}}}});
     QTRY_VERIFY(done.isFinished());
+    QVERIFY(ledger.value("_id").toString().startsWith("ledger/"));
     bool archived = false;
     done = server().ledgerArchive.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &) { archived = true; },
@@ -191,52 +200,55 @@ void TestServer::signIn()
     setSessionToken(QString());
     QObject context;
     const QString email = QStringLiteral("yeni@example.com");
+    const QString phone = QStringLiteral("+905551112233");
     int errors = 0;
-    QList<bool> taken;
-    const auto isTaken = [&] {
-        return server().isUserTaken.run(
-            &context, [&] { ++errors; }, [&](bool answer) { taken.append(answer); }, {{"email", email}});
+    QList<bool> answers;
+    const auto onAnswer = [&](bool answer) { answers.append(answer); };
+    const auto wait = [](const QFuture<void> &done) {
+        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }));
     };
 
-    QFuture<void> done = isTaken();
-    QTRY_VERIFY(done.isFinished());
+    wait(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
+    wait(server().sendSms.run(&context, [&] { ++errors; }, onAnswer,
+                              {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "4821"}}));
+    const QString smsCode = OutboxReader(m_service->dataDir()).codeSentTo(phone, 4);
     QJsonObject registered;
-    done = server().domainRegister.run(
+    wait(server().domainRegister.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { registered = reply; },
         {{"fullname", "Yeni Şirket"},
-         {"phone", "+905551112233"},
+         {"phone", phone},
          {"email", email},
-         {"password", "Gizli-Parola-1"}});
-    QTRY_VERIFY(done.isFinished());
+         {"password", "Gizli-Parola-1"},
+         {"code", smsCode}}));
     QCOMPARE(m_recorder->requests().last().data.value("app"), QJsonValue("corvana"));
     QVERIFY(registered.contains("token") && registered.contains("roles"));
-    done = isTaken();
-    QTRY_VERIFY(done.isFinished());
-    QCOMPARE(taken, QList<bool>({false, true}));
+    wait(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
+    QCOMPARE(answers, QList<bool>({false, true, true}));
 
-    QJsonObject signedIn;
-    done = server().domainLogin.run(
-        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { signedIn = reply; },
-        {{"user", email}, {"password", "Gizli-Parola-1"}});
-    QTRY_VERIFY(done.isFinished());
-    QVERIFY(signedIn.value("token").isString());
-    QVERIFY(signedIn.value("roles").isArray());
-
-    // A reset code that is not the one sent is refused, and the refusal is not a success.
-    QList<bool> accepted;
-    done = server().forgotPassword.run(
-        &context, [&] { ++errors; }, [&](bool answer) { accepted.append(answer); },
-        {{"type", "email"}, {"to", email}, {"subject", "Parola"}, {"text_body", "Kod: "}});
-    QTRY_VERIFY(done.isFinished());
-    QCOMPARE(errors, 0);
-    done = server().resetPassword.run(
-        &context, [&] { ++errors; }, [&](bool answer) { accepted.append(answer); },
-        {{"type", "email"}, {"email", email}, {"code", "000000"}, {"new_password", "Baska-Parola-2"}});
-    QTRY_VERIFY(done.isFinished());
-    QCOMPARE(accepted, QList<bool>({true}));
+    // A reset code that is not the one sent is refused; the one sent changes the password.
+    answers.clear();
+    wait(server().forgotPassword.run(
+        &context, [&] { ++errors; }, onAnswer,
+        {{"type", "email"}, {"to", email}, {"subject", "Parola"}, {"text_body", "Kodunuz: %1"}}));
+    const QString resetCode = OutboxReader(m_service->dataDir()).codeSentTo(email, 6);
+    for (const QString &code : {QStringLiteral("000000"), resetCode}) {
+        wait(server().resetPassword.run(
+            &context, [&] { ++errors; }, onAnswer,
+            {{"type", "email"}, {"email", email}, {"code", code}, {"new_password", "Baska-Parola-2"}}));
+    }
+    QCOMPARE(answers, QList<bool>({true, true}));
     QCOMPARE(errors, 1);
     QCOMPARE(m_notifier.errors.size(), 1);
-    QCOMPARE(m_notifier.errors[0].message, "Bilinmeyen bir hata oluştu.");
+    QCOMPARE(m_notifier.errors[0].errorCode, "wrong_code");
+
+    QJsonObject signedIn;
+    wait(server().domainLogin.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &reply) { signedIn = reply; },
+        {{"user", email}, {"password", "Baska-Parola-2"}}));
+    QVERIFY(signedIn.value("token").isString());
+    QCOMPARE(signedIn.value("roles"), QJsonValue(QJsonArray{"manager"}));
+    QCOMPARE(signedIn.value("domain"), registered.value("domain"));
+    QCOMPARE(errors, 1);
 }
 
 void TestServer::wrongCredentials_data()

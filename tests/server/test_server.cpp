@@ -46,7 +46,10 @@ void TestServer::useScriptedServer()
 
 void TestServer::useService()
 {
-    m_service = std::make_unique<TestService>([](Config &config) { config.pageSize = 2; });
+    m_service = std::make_unique<TestService>([](Config &config) {
+        config.pageSize = 2;
+        config.outbox = true;
+    });
     m_proxy = std::make_unique<DelayingProxy>(m_service->url());
     m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
     QString error;
