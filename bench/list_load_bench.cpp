@@ -151,9 +151,9 @@ Timing signInAndLoad(const QString &email)
                                      });
                                  },
                                  {{"user", email}, {"password", Password}});
-    QTest::qWaitFor([&] { return loaded; }, 60000);
+    const bool done = QTest::qWaitFor([&] { return loaded; }, 60000);
     stopSocket();
-    if (!loaded)
+    if (!done)
         qFatal("the sign-in or the list loads failed");
     return timing;
 }
