@@ -41,6 +41,8 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
     const QString email = AccountInput::email(data, QStringLiteral("email"));
     const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
     const QString code = AccountInput::requiredText(data, QStringLiteral("code"));
+    if (fullName.isEmpty())
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"fullname\" must be a non-empty text"));
 
     StoreTransaction &tx = ctx.transaction();
     if (AccountDirectory::managerByEmail(tx, email) || AccountDirectory::managerByPhone(tx, phone))

@@ -128,6 +128,31 @@ void RegistrationTest::registrationNeedsTheRelayedCode()
              "user_taken");
 }
 
+void RegistrationTest::badRegistrationsCreateNothing_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("blank name") << "fullname" << QJsonValue("   ");
+    QTest::newRow("e-mail without domain") << "email" << QJsonValue("ayse@");
+    QTest::newRow("national phone number") << "phone" << QJsonValue("05321112233");
+    QTest::newRow("no password") << "password" << QJsonValue();
+    QTest::newRow("code as a number") << "code" << QJsonValue(1234);
+}
+
+void RegistrationTest::badRegistrationsCreateNothing()
+{
+    QFETCH(QString, member);
+    QFETCH(QJsonValue, value);
+    TestClient client(m_service->url());
+    QJsonObject data = registration(Email, Phone, requestRegistrationCode(*m_service, client, Phone));
+    if (value.isUndefined() || value.isNull())
+        data.remove(member);
+    else
+        data.insert(member, value);
+    QCOMPARE(call(client, "domain.register", data).errorCode(), "bad_request");
+    QCOMPARE(call(client, "domain.is_user_taken?", {{"email", Email}}).body, QByteArray("false"));
+}
+
 void RegistrationTest::relayedMessages_data()
 {
     QTest::addColumn<QString>("phone");

@@ -19,6 +19,8 @@ private slots:
     void isUserTaken_data();
     void isUserTaken();
     void registrationNeedsTheRelayedCode();
+    void badRegistrationsCreateNothing_data();
+    void badRegistrationsCreateNothing();
     void relayedMessages_data();
     void relayedMessages();
     void relayWithoutOutboxIsAnError();
