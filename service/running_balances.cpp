@@ -12,19 +12,6 @@ namespace {
 const QString TotalsCollection = QStringLiteral("ledger_totals");
 const QString Ledger = QStringLiteral("ledger");
 
-struct Position
-{
-    qint64 date;
-    qint64 createdAt;
-    QString key;
-    QString id;
-
-    bool operator<(const Position &other) const
-    {
-        return std::tie(date, createdAt, key) < std::tie(other.date, other.createdAt, other.key);
-    }
-};
-
 // Sets a running balance unless it already holds that amount; true when it changed.
 bool setBalance(QJsonObject &record, const QString &member, double amount)
 {
@@ -35,7 +22,34 @@ bool setBalance(QJsonObject &record, const QString &member, double amount)
     return true;
 }
 
+// The live records of any of the endpoints dated from `from` on, as one condition.
+Condition windowCondition(const QStringList &endpoints, qint64 from)
+{
+    QStringList sides;
+    QJsonObject vars{{"from", from}};
+    for (qsizetype i = 0; i < endpoints.size(); ++i) {
+        sides << QStringLiteral("r._from == @e%1 OR r._to == @e%1").arg(i);
+        vars.insert(QStringLiteral("e%1").arg(i), endpoints.at(i));
+    }
+    return Condition::parse(QStringLiteral("(%1) AND (r.date >= @from) AND (r.archived != true)")
+                                .arg(sides.join(QStringLiteral(" OR "))))
+        .bound(vars);
+}
+
 } // namespace
+
+RunningBalances::Entry::Entry(QJsonObject stored)
+    : record(std::move(stored)), date(record.value("date").toInteger()),
+      createdAt(record.value("created_at").toInteger()), key(record.value("_key").toString()),
+      from(record.value("_from").toString()), to(record.value("_to").toString()),
+      currency(currencyOf(record)), units(MoneySum::toUnits(record.value("value")).value_or(0)),
+      archived(record.value("archived").toBool())
+{}
+
+qint64 RunningBalances::Entry::delta(const QString &endpoint) const
+{
+    return (to == endpoint ? units : 0) - (from == endpoint ? units : 0);
+}
 
 RunningBalances::RunningBalances(StoreTransaction &transaction, QString domain)
     : m_transaction(transaction), m_domain(std::move(domain))
@@ -49,9 +63,7 @@ QString RunningBalances::currencyOf(const QJsonObject &record)
 
 qint64 RunningBalances::delta(const QJsonObject &record, const QString &endpoint)
 {
-    const qint64 value = MoneySum::toUnits(record.value("value")).value_or(0);
-    return (record.value("_to").toString() == endpoint ? value : 0) -
-           (record.value("_from").toString() == endpoint ? value : 0);
+    return Entry(record).delta(endpoint);
 }
 
 void RunningBalances::touch(const QJsonObject &record)
@@ -67,46 +79,65 @@ void RunningBalances::touch(const QJsonObject &record)
 
 void RunningBalances::load()
 {
-    for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it)
-        loadEndpoint(it.key(), *it);
+    // Endpoints with a kept total read one window: every record of any of them from the earliest
+    // change on. An endpoint without one yet reads its whole history once.
+    static const QString history =
+        QStringLiteral("(r._from == @id OR r._to == @id) AND (r.archived != true)");
+    QStringList windowed;
+    qint64 windowStart = std::numeric_limits<qint64>::max();
+    for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it) {
+        const std::optional<QJsonObject> stored = m_transaction.get({m_domain, TotalsCollection, it.key()});
+        if (!stored)
+            continue;
+        it->hasStoredTotal = true;
+        it->storedTotal = MoneySum::fromUnitTexts(stored->value("units").toObject());
+        windowed << it.key();
+        windowStart = std::min(windowStart, it->from);
+    }
+    for (const QString &id : std::as_const(windowed))
+        m_endpoints[id].windowStart = windowStart;
+
+    if (!windowed.isEmpty()) {
+        for (const QJsonObject &record :
+             StoreScan::all(m_transaction, m_domain, Ledger, windowCondition(windowed, windowStart)))
+            take(record);
+    }
+    for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it) {
+        if (it->hasStoredTotal)
+            continue;
+        for (const QJsonObject &record : StoreScan::byId(m_transaction, m_domain, Ledger, history, it.key()))
+            take(record);
+    }
+
+    for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it) {
+        MoneySum loaded;
+        for (const QString &id : std::as_const(it->ids)) {
+            const Entry &entry = m_records[id];
+            loaded.add(entry.currency, entry.delta(it.key()));
+        }
+        if (!it->hasStoredTotal)
+            it->storedTotal = loaded; // the whole history was read
+        it->before = it->storedTotal - loaded;
+    }
 }
 
-void RunningBalances::loadEndpoint(const QString &id, Endpoint &endpoint)
+void RunningBalances::take(const QJsonObject &record)
 {
-    const std::optional<QJsonObject> stored = m_transaction.get({m_domain, TotalsCollection, id});
-    QList<QJsonObject> records;
-    if (stored) {
-        static const Condition later = Condition::parse(QStringLiteral(
-            "(r._from == @id OR r._to == @id) AND (r.date >= @from) AND (r.archived != true)"));
-        records = StoreScan::all(m_transaction, m_domain, Ledger,
-                                 later.bound({{"id", id}, {"from", endpoint.from}}));
-        endpoint.hasStoredTotal = true;
-        endpoint.storedTotal = MoneySum::fromUnitTexts(stored->value("units").toObject());
-    } else {
-        // No total yet: the endpoint's whole history is read once and its total kept from then on.
-        records =
-            StoreScan::byId(m_transaction, m_domain, Ledger,
-                            QStringLiteral("(r._from == @id OR r._to == @id) AND (r.archived != true)"), id);
+    const QString id = record.value("_id").toString();
+    auto entry = m_records.find(id);
+    if (entry == m_records.end())
+        entry = m_records.insert(id, Entry(record));
+    for (const QString &side : {entry->from, entry->to}) {
+        auto endpoint = m_endpoints.find(side);
+        if (endpoint != m_endpoints.end() && entry->date >= endpoint->windowStart)
+            endpoint->ids.insert(id);
     }
-    MoneySum loaded;
-    for (const QJsonObject &record : std::as_const(records)) {
-        const QString recordId = record.value("_id").toString();
-        loaded.add(currencyOf(record), delta(record, id));
-        endpoint.ids.append(recordId);
-        m_records.insert(recordId, record);
-    }
-    endpoint.before = endpoint.storedTotal - loaded;
 }
 
 void RunningBalances::update(const QJsonObject &record)
 {
-    const QString id = record.value("_id").toString();
-    m_records.insert(id, record);
-    for (const char *side : {"_from", "_to"}) {
-        auto endpoint = m_endpoints.find(record.value(side).toString());
-        if (endpoint != m_endpoints.end() && !endpoint->ids.contains(id))
-            endpoint->ids.append(id);
-    }
+    m_records.insert(record.value("_id").toString(), Entry(record));
+    take(record);
 }
 
 QStringList RunningBalances::recompute()
@@ -119,41 +150,39 @@ QStringList RunningBalances::recompute()
                               {{"endpoint", it.key()}, {"units", it->total.toUnitTexts()}});
         }
     }
-    QStringList ids = changed.values();
-    for (const QString &id : std::as_const(ids)) {
-        QJsonObject &record = m_records[id];
-        record.insert("_rev", RandomKey::make());
-        m_transaction.put({m_domain, Ledger, record.value("_key").toString()}, record);
+    const QStringList ids = changed.values();
+    for (const QString &id : ids) {
+        Entry &entry = m_records[id];
+        entry.record.insert("_rev", RandomKey::make());
+        m_transaction.put({m_domain, Ledger, entry.key}, entry.record);
     }
     return ids;
 }
 
 void RunningBalances::recomputeEndpoint(const QString &id, Endpoint &endpoint, QSet<QString> &changed)
 {
-    QList<Position> order;
+    QList<Entry *> order;
     order.reserve(endpoint.ids.size());
     for (const QString &recordId : std::as_const(endpoint.ids)) {
-        const QJsonObject &record = m_records[recordId];
-        if (record.value("archived").toBool())
-            continue;
-        order.append({record.value("date").toInteger(), record.value("created_at").toInteger(),
-                      record.value("_key").toString(), recordId});
+        Entry &entry = m_records[recordId];
+        if (!entry.archived)
+            order.append(&entry);
     }
-    std::sort(order.begin(), order.end());
+    std::sort(order.begin(), order.end(), [](const Entry *a, const Entry *b) {
+        return std::tie(a->date, a->createdAt, a->key) < std::tie(b->date, b->createdAt, b->key);
+    });
 
     MoneySum running = endpoint.before;
-    for (const Position &position : std::as_const(order)) {
-        QJsonObject &record = m_records[position.id];
-        const QString currency = currencyOf(record);
-        running.add(currency, delta(record, id));
-        const double balance = MoneySum::fromUnits(running.units(currency));
+    for (Entry *entry : std::as_const(order)) {
+        running.add(entry->currency, entry->delta(id));
+        const double balance = MoneySum::fromUnits(running.units(entry->currency));
         bool recordChanged = false;
-        if (record.value("_from").toString() == id)
-            recordChanged |= setBalance(record, QStringLiteral("from_balance"), balance);
-        if (record.value("_to").toString() == id)
-            recordChanged |= setBalance(record, QStringLiteral("to_balance"), balance);
+        if (entry->from == id)
+            recordChanged |= setBalance(entry->record, QStringLiteral("from_balance"), balance);
+        if (entry->to == id)
+            recordChanged |= setBalance(entry->record, QStringLiteral("to_balance"), balance);
         if (recordChanged)
-            changed.insert(position.id);
+            changed.insert(entry->record.value("_id").toString());
     }
     endpoint.total = running;
 }

@@ -32,7 +32,7 @@ public:
 
     // Marks both endpoints of a record that is about to be added or archived.
     void touch(const QJsonObject &record);
-    // Reads, for each touched endpoint, its total and its records from the earliest change on.
+    // Reads, for the touched endpoints, their totals and their records from the earliest change on.
     void load();
     // Takes a new or archived record as stored.
     void update(const QJsonObject &record);
@@ -43,29 +43,49 @@ public:
     QStringList endpoints() const { return m_endpoints.keys(); }
     MoneySum total(const QString &endpoint) const { return m_endpoints.value(endpoint).total; }
     // The current version of a record read or updated here.
-    QJsonObject record(const QString &id) const { return m_records.value(id); }
+    QJsonObject record(const QString &id) const { return m_records.value(id).record; }
 
-    // What a record adds to an endpoint's balance, in units of its currency: its value into
-    // its "_to", minus it out of its "_from".
+    // What a record adds to an endpoint's balance, in units of its currency: its value into its
+    // "_to", minus it out of its "_from".
     static qint64 delta(const QJsonObject &record, const QString &endpoint);
+    // A record's currency ("TRY" when it names none).
     static QString currencyOf(const QJsonObject &record);
 
 private:
+    // What the computation reads of a ledger record, read once.
+    struct Entry
+    {
+        explicit Entry(QJsonObject record = {});
+        qint64 delta(const QString &endpoint) const;
+
+        QJsonObject record;
+        qint64 date = 0;
+        qint64 createdAt = 0;
+        QString key;
+        QString from;
+        QString to;
+        QString currency;
+        qint64 units = 0;
+        bool archived = false;
+    };
+
     struct Endpoint
     {
         qint64 from = std::numeric_limits<qint64>::max(); // earliest date that changes
-        MoneySum before; // balance before the first record dated `from` or later
+        // Its records dated windowStart or later are read; all earlier ones count in `before`.
+        qint64 windowStart = std::numeric_limits<qint64>::min();
+        MoneySum before;
         MoneySum total;
         bool hasStoredTotal = false;
         MoneySum storedTotal;
-        QStringList ids; // its records dated `from` or later
+        QSet<QString> ids; // its records in the window
     };
 
-    void loadEndpoint(const QString &id, Endpoint &endpoint);
+    void take(const QJsonObject &record);
     void recomputeEndpoint(const QString &id, Endpoint &endpoint, QSet<QString> &changed);
 
     StoreTransaction &m_transaction;
     QString m_domain;
     QHash<QString, Endpoint> m_endpoints;
-    QHash<QString, QJsonObject> m_records;
+    QHash<QString, Entry> m_records;
 };

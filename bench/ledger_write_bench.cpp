@@ -1,0 +1,170 @@
+// Ledger writes of the reference service over loopback, with running balances and pushes.
+//
+// 1. A bulk timesheet write of 100 employees × 31 days (3,100 records): time until the reply and
+//    until an authenticated socket has every push of it (ledger records, employees, the claims
+//    account), and the cost per record.
+// 2. One employee with 10,000 timesheet entries (four a day): a back-dated entry a week back, a
+//    month back, in the middle and before all of them, beside an entry after the last, which
+//    changes no other record. A back-dated entry rewrites the running balances of every later
+//    record of both its endpoints, so its cost follows the number of later records.
+
+#include "record_store.h"
+#include "test_client.h"
+#include "test_service.h"
+#include "test_socket.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr qint64 Day = 24 * 3600 * 1000;
+constexpr qint64 FirstDay = 1735689600000; // 2025-01-01 UTC
+constexpr int Employees = 100;
+constexpr int Days = 31;
+constexpr int History = 10000;
+constexpr int Runs = 5;
+
+QJsonObject timesheet()
+{
+    return {{"_to", "accounts/claims"},     {"currency", "TRY"},
+            {"tags", QJsonArray{"tallet"}}, {"start_time", "08:00"},
+            {"end_time", "17:00"},          {"break_time", "01:00"},
+            {"wage_multiplier", 1.0},       {"description", "Tallet Girişi"}};
+}
+
+void seed(TestService &service, const QStringList &ids)
+{
+    for (const QString &id : ids)
+        service.seed(service.company().domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+}
+
+// Waits until the socket has received frames holding `records` ledger records; answers how many
+// frames came.
+int awaitLedgerRecords(TestSocket &socket, int records)
+{
+    int frames = 0;
+    while (records > 0) {
+        const QString frame = socket.next(30000);
+        if (frame.isEmpty())
+            qFatal("a push did not arrive");
+        ++frames;
+        const QJsonArray message = QJsonDocument::fromJson(frame.toUtf8()).array();
+        if (message.at(0).toString() == u"ledger")
+            records -= message.at(1).isArray() ? int(message.at(1).toArray().size()) : 1;
+    }
+    return frames;
+}
+
+void bulkWrite()
+{
+    TestService service;
+    QStringList employees;
+    for (int i = 0; i < Employees; ++i)
+        employees << QStringLiteral("employees/e%1").arg(i);
+    seed(service, employees);
+    seed(service, {"accounts/claims"});
+    TestClient client(service.url(), service.token());
+    TestSocket socket(service.url());
+    if (!socket.authenticate(service.token()))
+        qFatal("the socket did not authenticate");
+
+    std::printf("bulk write, %d employees x %d days = %d records:\n", Employees, Days, Employees * Days);
+    for (int run = 0; run < Runs; ++run) {
+        QJsonArray dates, items;
+        for (int d = 0; d < Days; ++d)
+            dates.append(FirstDay + (run * Days + d) * Day);
+        for (int i = 0; i < Employees; ++i)
+            items.append(
+                QJsonObject{{"_from", employees.at(i)}, {"hourly_wage", 50 + i}, {"value", 400 + i * 8.25}});
+        QElapsedTimer timer;
+        timer.start();
+        const auto reply = client.run(
+            "record.new",
+            {{"collection", "ledger"}, {"record", timesheet()}, {"date", dates}, {"_employees", items}});
+        const double replyMs = timer.nsecsElapsed() / 1e6;
+        if (reply.object().contains("error"))
+            qFatal("bulk write failed: %s", reply.body.constData());
+        awaitLedgerRecords(socket, Employees * Days);
+        const double pushedMs = timer.nsecsElapsed() / 1e6;
+        while (!socket.next(200).isEmpty()) { // the employees and the claims account
+        }
+        std::printf("  run %d (%5d records stored before): reply %7.1f ms, all pushes %7.1f ms, %6.1f us per "
+                    "record\n",
+                    run + 1, run * Employees * Days, replyMs, pushedMs, pushedMs * 1000 / (Employees * Days));
+    }
+}
+
+void backDatedInsert()
+{
+    TestService service;
+    seed(service, {"employees/ali", "accounts/claims"});
+    TestClient client(service.url(), service.token());
+    TestSocket socket(service.url());
+    if (!socket.authenticate(service.token()))
+        qFatal("the socket did not authenticate");
+
+    QJsonArray dates;
+    for (int d = 0; d < History; ++d)
+        dates.append(FirstDay + d * (Day / 4));
+    const auto history = client.run(
+        "record.new", {{"collection", "ledger"},
+                       {"record", timesheet()},
+                       {"date", dates},
+                       {"_employees", QJsonArray{QJsonObject{{"_from", "employees/ali"}, {"value", 400}}}}});
+    if (history.object().contains("error"))
+        qFatal("history write failed: %s", history.body.constData());
+    while (!socket.next(500).isEmpty()) {
+    }
+
+    std::printf("one entry into an employee with %d entries (median of %d):\n", History, Runs);
+    const qint64 last = FirstDay + (History - 1) * (Day / 4);
+    const struct
+    {
+        const char *name;
+        qint64 date;
+        int later;
+    } positions[] = {{"a week back", last - 7 * Day + 1, 28},
+                     {"a month back", last - 30 * Day + 1, 120},
+                     {"in the middle", FirstDay + (History / 2) * (Day / 4) - 1, History / 2},
+                     {"before all", FirstDay - Day, History},
+                     {"after the last", last + Day, 0}};
+    for (const auto &position : positions) {
+        QList<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto reply = client.run(
+                "record.new",
+                {{"collection", "ledger"},
+                 {"record", timesheet()},
+                 {"date", QJsonArray{position.date}},
+                 {"_employees", QJsonArray{QJsonObject{{"_from", "employees/ali"}, {"value", 1}}}}});
+            times << timer.nsecsElapsed() / 1e6;
+            if (reply.object().contains("error"))
+                qFatal("insert failed: %s", reply.body.constData());
+            while (!socket.next(300).isEmpty()) {
+            }
+        }
+        std::sort(times.begin(), times.end());
+        const double ms = times.at(times.size() / 2);
+        std::printf("  %-15s (about %5d later records rewritten): reply %7.1f ms", position.name,
+                    position.later, ms);
+        if (position.later > 0)
+            std::printf(", %5.1f us per rewritten record", ms * 1000 / position.later);
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    bulkWrite();
+    backDatedInsert();
+    return 0;
+}
