@@ -50,6 +50,7 @@ SplashScreen::SplashScreen(std::function<void()> showSignInScreens, QWidget *par
     column->addStretch();
 
     m_signInBound.setSingleShot(true);
+    m_signInBound.setTimerType(Qt::PreciseTimer);
     m_signInBound.setInterval(kSignInBound);
     connect(&m_signInBound, &QTimer::timeout, this, [this] {
         // No answer in time: the attempt is abandoned and its late answer does nothing.

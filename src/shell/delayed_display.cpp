@@ -1,6 +1,7 @@
 #include "shell/delayed_display.h"
 
 #include <QGridLayout>
+#include <QShowEvent>
 
 DelayedDisplay::DelayedDisplay(QWidget *child, std::chrono::milliseconds delay, QWidget *parent)
     : QWidget(parent), m_child(child)
@@ -25,6 +26,8 @@ DelayedDisplay::DelayedDisplay(QWidget *child, std::chrono::milliseconds delay, 
 void DelayedDisplay::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (event->spontaneous())
+        return; // the window coming back from the task bar, not a new showing
     m_child->hide();
     m_timer.start();
 }
@@ -32,6 +35,8 @@ void DelayedDisplay::showEvent(QShowEvent *event)
 void DelayedDisplay::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
     m_timer.stop();
     m_child->hide();
 }

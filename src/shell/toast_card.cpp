@@ -36,7 +36,6 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
       m_closesAtMs(closesAtMs), m_title(plainLabel(title, this)), m_message(plainLabel(message, this)),
       m_code(plainLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(kWidth);
@@ -115,9 +114,9 @@ void ToastCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme &scheme = Theme::scheme();
     const QColor background = scheme.dark ? scheme.surfaceContainerHighest : QColor(Qt::white);
+    painter.fillRect(rect(), background);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
-    painter.fillPath(card, background);
     painter.setPen(QPen(accent(), 1.5));
     painter.drawPath(card);
 }
@@ -125,7 +124,7 @@ void ToastCard::paintEvent(QPaintEvent *)
 void ToastCard::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
-    // Without a compositor the corners outside the card would show as black squares.
+    // Rounded corners through the window's shape, which needs no compositor.
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     setMask(QRegion(shape.toFillPolygon().toPolygon()));

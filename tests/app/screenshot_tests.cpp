@@ -7,6 +7,7 @@
 #include "shell/custom_confirm_dialog.h"
 #include "shell/custom_snack_bar.h"
 #include "shell/toast_layer.h"
+#include "utils/application_settings.h"
 #include "utils/global_state.h"
 
 #include <QAbstractButton>
@@ -83,11 +84,22 @@ void TestApp::splashScreenshotAndSignInBound()
     QVERIFY(!attempt);
 }
 
+void TestApp::toastsOverModalDialogScreenshot_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("dark") << true << QStringLiteral("toasts_over_dialog.png");
+    QTest::newRow("light") << false << QStringLiteral("toasts_over_dialog_light.png");
+}
+
 void TestApp::toastsOverModalDialogScreenshot()
 {
+    QFETCH(bool, dark);
+    QFETCH(QString, file);
     Corvana *root = openRoot();
     QVERIFY(root);
     QTRY_VERIFY(qobject_cast<SignInPlaceholder *>(root->currentScreen()));
+    settings().setIsDarkMode(dark);
 
     auto *form = new QWidget;
     auto *layout = new QVBoxLayout(form);
@@ -113,7 +125,7 @@ void TestApp::toastsOverModalDialogScreenshot()
     for (ToastCard *toast : toasts)
         QVERIFY(QTest::qWaitForWindowExposed(toast));
     QTest::qWait(300);
-    screenArea(root->geometry(), QStringLiteral("toasts_over_dialog.png"));
+    screenArea(root->geometry(), file);
 
     // Each toast is seen whole, in order from the top, although the dialog reaches under them.
     QVERIFY(toasts.last()->geometry().intersects(dialog->frameGeometry()));

@@ -38,6 +38,7 @@ private Q_SLOTS:
 
     // screenshot_tests.cpp
     void splashScreenshotAndSignInBound();
+    void toastsOverModalDialogScreenshot_data();
     void toastsOverModalDialogScreenshot();
     void wrongCredentialsAlertOverSignInScreens();
 
