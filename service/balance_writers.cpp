@@ -7,12 +7,14 @@
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
+#include "store_scan.h"
 
 namespace {
 
 const QString Task = QStringLiteral("task");
 const QString Links = QStringLiteral("project_contractors");
 const QString Accounts = QStringLiteral("accounts");
+const QString Projects = QStringLiteral("projects");
 
 std::optional<QJsonObject> before(EntityBalances &balances, const QString &collection,
                                   const QJsonObject &record)
@@ -56,6 +58,21 @@ QJsonValue writeLink(RequestContext &ctx, const QJsonObject &data)
     return ctx.service().present(Links, *balances.current(Links, id));
 }
 
+// The project's default currency is the currency of its own and its links' work items.
+QJsonValue writeProject(RequestContext &ctx, const QJsonObject &data)
+{
+    EntityBalances balances(ctx);
+    const QJsonObject stored = RecordWriter::store(ctx, Projects, data.value("record").toObject());
+    const QString id = stored.value("_id").toString();
+    balances.track(Projects, stored);
+    balances.refreshProject(id);
+    for (const QJsonObject &link :
+         StoreScan::byId(ctx.transaction(), ctx.domain(), Links, QStringLiteral("(r.project_id == @id)"), id))
+        balances.refreshLink(link.value("_id").toString());
+    balances.push();
+    return ctx.service().present(Projects, *balances.current(Projects, id));
+}
+
 QJsonValue writeAccount(RequestContext &ctx, const QJsonObject &data)
 {
     static const QStringList systemAccounts{"accounts/main", "accounts/claims", "accounts/other_revenues",
@@ -75,5 +92,6 @@ void registerBalanceWriters(ActionRegistry &registry)
 {
     registry.setRecordWriter(Task, &writeTask);
     registry.setRecordWriter(Links, &writeLink);
+    registry.setRecordWriter(Projects, &writeProject);
     registry.setRecordWriter(Accounts, &writeAccount);
 }

@@ -66,6 +66,16 @@ void EntityBalanceTest::contractorAmountsFollowPaymentsItemsAndLinks()
     QCOMPARE(amounts(LedgerFixture::pushed(frames, "contractors")["contractors/usta"], "balance"),
              QJsonObject({{"TRY", 0}, {"AZN", 0}, {"PLN", 0}, {"USD", 0}, {"EUR", 0}}));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+
+    // 4. The project's default currency is the currency its links' work items count in.
+    QJsonObject project = fixture.stored("projects/villa");
+    project.insert("default_currency", "TRY");
+    QVERIFY(!fixture.write("projects", project).object().contains("error"));
+    link = LedgerFixture::pushed(fixture.frames(), "project_contractors").value(Link);
+    QCOMPARE(amounts(link, "total_due")["TRY"].toDouble(), 2500.5);
+    QCOMPARE(amounts(link, "total_due")["EUR"].toDouble(), 0.0);
+    QCOMPARE(amounts(link, "balance")["EUR"].toDouble(), -1000.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
 void EntityBalanceTest::projectBalanceIsItemsLessPayments()
@@ -84,10 +94,17 @@ void EntityBalanceTest::projectBalanceIsItemsLessPayments()
     QCOMPARE(amounts(fixture.stored("projects/okul"), "balance")["TRY"].toDouble(), 3000.0);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 
+    QJsonObject project = fixture.stored("projects/okul");
+    project.insert("default_currency", "USD");
+    const QJsonObject switched = fixture.write("projects", project).object();
+    QCOMPARE(amounts(switched, "balance")["USD"].toDouble(), 5000.0);
+    QCOMPARE(amounts(switched, "balance")["TRY"].toDouble(), -2000.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+
     QJsonObject archived = item.object();
     archived.insert("archived", true);
     QVERIFY(!fixture.write("task", archived).object().contains("error"));
-    QCOMPARE(amounts(fixture.stored("projects/okul"), "balance")["TRY"].toDouble(), -2000.0);
+    QCOMPARE(amounts(fixture.stored("projects/okul"), "balance")["USD"].toDouble(), 0.0);
     QCOMPARE(fixture.write("task", {{"type", "project"}, {"amount", "çok"}}).errorCode(), "bad_request");
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
