@@ -30,11 +30,6 @@ struct Calls
     }
 };
 
-void waitFor(const QFuture<void> &done)
-{
-    QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }, 20000));
-}
-
 QStringList namesOf(const QJsonArray &entries)
 {
     QStringList names;

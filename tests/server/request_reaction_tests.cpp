@@ -134,7 +134,7 @@ void TestServer::requestReactions()
     QObject context;
     Outcome seen;
     const QFuture<void> done = startOf(request)(&context, seen);
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
 
     QCOMPARE(seen.errors, outcome == QLatin1String("error") ? 1 : 0);
     QCOMPARE(seen.successes, outcome == QLatin1String("success") ? 1 : 0);
@@ -181,7 +181,7 @@ void TestServer::errorReplyToast()
     int errors = 0;
     const QFuture<void> done = server().ledgerArchive.run(
         &context, [&] { ++errors; }, [](const QJsonObject &) {}, {{"ids", QJsonArray{"ledger/1"}}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     lang().replaceAll({});
 
     QCOMPARE(errors, 1);

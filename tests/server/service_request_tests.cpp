@@ -43,7 +43,7 @@ void TestServer::listsFollowPages()
     QFuture<void> done = server().getList.run(
         &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
         {{"collection", "employees"}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QCOMPARE(errors, 0);
     QStringList ids = idsOf(records);
     ids.sort();
@@ -59,7 +59,7 @@ void TestServer::listsFollowPages()
     done = server().getList.run(
         &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
         {{"collection", "agenda"}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QCOMPARE(records, QJsonArray());
     done = server().getList.run(
         &context, [&] { ++errors; }, [&](const QJsonArray &) {}, {{"collection", "agenda"}, {"limit", 5}});
@@ -101,9 +101,9 @@ void TestServer::filterDeliversToEachCaller()
     // The later request's reply comes back first.
     const bool secondHeldFirst = m_proxy->heldRequest(0).data["vars"]["projectid"] == QJsonValue("p2");
     m_proxy->release(secondHeldFirst ? 0 : 1);
-    QTRY_VERIFY(second.isFinished());
+    waitFor(second);
     m_proxy->releaseAll();
-    QTRY_VERIFY(first.isFinished());
+    waitFor(first);
 
     QCOMPARE(finished, QStringList({"p2", "p1"}));
     QCOMPARE(received["p2"], QStringList({"employees/e4"}));
@@ -140,7 +140,7 @@ void TestServer::namedQueryPagesInsideData()
         &context, [&] { ++errors; }, [&](const QJsonArray &list) { records = list; },
         {{"query_key", "get_ledger_transactions_last_month"},
          {"vars", QJsonObject{{"entity_id", "accounts/a1"}}}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
 
     QCOMPARE(errors, 0);
     QCOMPARE(idsOf(records), QStringList({"ledger/l1", "ledger/l2", "ledger/l3"}));
@@ -159,7 +159,7 @@ void TestServer::recordWriteAndArchive()
     QFuture<void> done = server().recordData.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { stored = reply; },
         {{"collection", "employees"}, {"record", record}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QCOMPARE(errors, 0);
 
     const QJsonObject sent = m_recorder->requests().last().data["record"].toObject();
@@ -180,13 +180,13 @@ void TestServer::recordWriteAndArchive()
          {"record",
           QJsonObject{
               {"_from", "accounts/a1"}, {"_to", "accounts/a2"}, {"value", 10}, {"currency", "TRY"}}}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QVERIFY(ledger.value("_id").toString().startsWith("ledger/"));
     bool archived = false;
     done = server().ledgerArchive.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &) { archived = true; },
         {{"ids", QJsonArray{ledger.value("_id")}}, {"collection", "ledger"}});
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QCOMPARE(errors, 0);
     QVERIFY(archived);
     QCOMPARE(m_recorder->requests().last().data,
@@ -208,12 +208,13 @@ void TestServer::signIn()
         QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }));
     };
 
-    wait(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
-    wait(server().sendSms.run(&context, [&] { ++errors; }, onAnswer,
-                              {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "4821"}}));
+    waitFor(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
+    waitFor(
+        server().sendSms.run(&context, [&] { ++errors; }, onAnswer,
+                             {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "4821"}}));
     const QString smsCode = OutboxReader(m_service->dataDir()).codeSentTo(phone, 4);
     QJsonObject registered;
-    wait(server().domainRegister.run(
+    waitFor(server().domainRegister.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { registered = reply; },
         {{"fullname", "Yeni Şirket"},
          {"phone", phone},
@@ -222,17 +223,17 @@ void TestServer::signIn()
          {"code", smsCode}}));
     QCOMPARE(m_recorder->requests().last().data.value("app"), QJsonValue("corvana"));
     QVERIFY(registered.contains("token") && registered.contains("roles"));
-    wait(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
+    waitFor(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
     QCOMPARE(answers, QList<bool>({false, true, true}));
 
     // A reset code that is not the one sent is refused; the one sent changes the password.
     answers.clear();
-    wait(server().forgotPassword.run(
+    waitFor(server().forgotPassword.run(
         &context, [&] { ++errors; }, onAnswer,
         {{"type", "email"}, {"to", email}, {"subject", "Parola"}, {"text_body", "Kodunuz: %1"}}));
     const QString resetCode = OutboxReader(m_service->dataDir()).codeSentTo(email, 6);
     for (const QString &code : {QStringLiteral("000000"), resetCode}) {
-        wait(server().resetPassword.run(
+        waitFor(server().resetPassword.run(
             &context, [&] { ++errors; }, onAnswer,
             {{"type", "email"}, {"email", email}, {"code", code}, {"new_password", "Baska-Parola-2"}}));
     }
@@ -242,7 +243,7 @@ void TestServer::signIn()
     QCOMPARE(m_notifier.errors[0].errorCode, "wrong_code");
 
     QJsonObject signedIn;
-    wait(server().domainLogin.run(
+    waitFor(server().domainLogin.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { signedIn = reply; },
         {{"user", email}, {"password", "Baska-Parola-2"}}));
     QVERIFY(signedIn.value("token").isString());
@@ -284,7 +285,7 @@ void TestServer::wrongCredentials()
         done = server().subUserLogin.run(
             &context, [&] { ++callbacks; }, [&](const QJsonObject &) { ++callbacks; }, subUser);
     }
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
 
     QCOMPARE(callbacks, 0);
     QVERIFY(m_notifier.errors.isEmpty());

@@ -3,9 +3,12 @@
 #include "server/server.h"
 #include "utils/global_state.h"
 
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -15,7 +18,22 @@ QTemporaryDir &settingsFolder()
     return folder;
 }
 
+constexpr auto kWaitLimit = std::chrono::seconds(20);
+
 } // namespace
+
+void waitFor(const QFuture<void> &done)
+{
+    if (!done.isFinished()) {
+        QFutureWatcher<void> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitLimit, &loop, &QEventLoop::quit);
+        watcher.setFuture(done);
+        loop.exec();
+    }
+    QVERIFY2(done.isFinished(), "the request did not finish");
+}
 
 void TestServer::initTestCase()
 {
@@ -61,8 +79,14 @@ RunResult TestServer::runAndWait(const QString &action, const QJsonObject &data)
 {
     std::optional<RunResult> result;
     QObject context;
-    server().run(&context, action, data, [&result](const RunResult &done) { result = done; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+    QEventLoop loop;
+    server().run(&context, action, data, [&](const RunResult &done) {
+        result = done;
+        loop.quit();
+    });
+    QTimer::singleShot(kWaitLimit, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!result)
         qFatal("no result for %s", qPrintable(action));
     return *result;
 }

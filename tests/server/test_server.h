@@ -8,10 +8,15 @@
 
 #include "server/run_result.h"
 
+#include <QFuture>
 #include <QJsonObject>
 #include <QObject>
 
 #include <memory>
+
+// Turns the event loop until `done` finishes (the test fails after 20 seconds). Unlike QTRY_ and
+// qWaitFor, which sleep between turns, it lets in-process servers and the client run at full speed.
+void waitFor(const QFuture<void> &done);
 
 class TestServer : public QObject
 {

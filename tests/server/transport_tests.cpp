@@ -142,7 +142,7 @@ void TestServer::closedContextGetsNoCallback()
     QTRY_COMPARE(m_scripted->requests().size(), 1);
     context.reset();
 
-    QTRY_VERIFY(done.isFinished());
+    waitFor(done);
     QTest::qWait(400); // past the receive window: a live request would have timed out by now
     QVERIFY(!called);
     QVERIFY(m_notifier.errors.isEmpty());
