@@ -9,7 +9,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
-// One executable for the service's tests; each class is one group of cases.
+// One executable for the service's tests; each class is one group of cases. A first argument
+// naming a class (e.g. `test_service PushTest [functions…]`) runs that class alone.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -20,9 +21,18 @@ int main(int argc, char *argv[])
     PushTest push;
     DurabilityTest durability;
     TlsTest tls;
+    const std::initializer_list<QObject *> all{&conditions, &envelope,   &records, &paging,
+                                               &push,       &durability, &tls};
+    if (argc > 1) {
+        for (QObject *test : all) {
+            if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {
+                argv[1] = argv[0];
+                return QTest::qExec(test, argc - 1, argv + 1);
+            }
+        }
+    }
     int failed = 0;
-    for (QObject *test : std::initializer_list<QObject *>{&conditions, &envelope, &records, &paging, &push,
-                                                          &durability, &tls})
+    for (QObject *test : all)
         failed += QTest::qExec(test, argc, argv);
     return failed == 0 ? 0 : 1;
 }

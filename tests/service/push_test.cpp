@@ -126,6 +126,16 @@ void PushTest::answersPingAndChannelList()
     QVERIFY(answer.isObject());
 }
 
+void PushTest::oversizedFrameClosesSocket()
+{
+    TestService service([](Config &c) { c.maxFrameBytes = 1024; });
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    socket.send(QString(4096, u'x'));
+    QVERIFY(socket.waitClosed());
+    QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 0);
+}
+
 void PushTest::otherPathIsClosed()
 {
     TestService service;

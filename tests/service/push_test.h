@@ -16,4 +16,5 @@ private Q_SLOTS:
     void silentSocketIsClosed();
     void answersPingAndChannelList();
     void otherPathIsClosed();
+    void oversizedFrameClosesSocket();
 };
