@@ -18,7 +18,6 @@ public:
     PrimaryButton(const QString &text, std::function<void()> onPressed, QWidget *parent = nullptr);
 
     void setBoxHeight(int height);
-    int boxHeight() const { return m_boxHeight; }
 
     void setLoading(bool loading);
     bool isLoading() const { return m_loading; }

@@ -1,7 +1,9 @@
 #include "test_app.h"
 
+#include "app/app_fonts.h"
 #include "app/corvana.h"
 #include "app/device_classifier.h"
+#include "app/shimmer_text.h"
 #include "app/sign_in_placeholder.h"
 #include "app/splash_screen.h"
 #include "app/theme.h"
@@ -12,6 +14,8 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTcpServer>
@@ -162,4 +166,33 @@ void TestApp::failedVersionRequestStillSignsIn()
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Error);
     QCOMPARE(toasts.first()->title(), QStringLiteral("Oops!"));
+}
+
+void TestApp::splashNameShrinksToFit_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("smallest"); // pixel size at least
+    QTest::addColumn<int>("largest");  // and at most
+
+    QTest::newRow("room enough") << 600 << 35 << 35;
+    QTest::newRow("narrow") << 100 << 13 << 34;
+    QTest::newRow("too narrow even at 12") << 30 << 12 << 12;
+}
+
+void TestApp::splashNameShrinksToFit()
+{
+    QFETCH(int, width);
+    QFETCH(int, smallest);
+    QFETCH(int, largest);
+    QFont font(QString::fromLatin1(AppFonts::kLogoFamily));
+    font.setPixelSize(35);
+    font.setBold(true);
+    ShimmerText name(QStringLiteral("Corvana"), font, 12);
+    name.resize(width, name.sizeHint().height());
+
+    const QFont fitted = name.fittedFont();
+    QCOMPARE(QFontInfo(fitted).family(), QStringLiteral("Roboto Condensed")); // the bundled logo face
+    QVERIFY(fitted.pixelSize() >= smallest && fitted.pixelSize() <= largest);
+    if (fitted.pixelSize() > 12)
+        QVERIFY(QFontMetrics(fitted).horizontalAdvance(name.text()) <= width);
 }

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void splashEndsOnSignInScreens_data();
     void splashEndsOnSignInScreens();
     void failedVersionRequestStillSignsIn();
+    void splashNameShrinksToFit_data();
+    void splashNameShrinksToFit();
 
     // theme_tests.cpp
     void schemeKeepsTextReadable_data();
