@@ -129,7 +129,13 @@ Reply Service::dispatch(const ActionRegistry::Action &action, const Envelope &en
     ctx.setFiles(envelope.files);
     const Reply reply = action.handler(ctx, envelope.data);
     transaction->commit();
-    deliver(principal.domain, ctx.takePushes());
+    // The write is done and must be answered as such, even if a push cannot be prepared.
+    try {
+        deliver(principal.domain, ctx.takePushes());
+    } catch (const std::exception &e) {
+        qCWarning(lcService) << "action" << envelope.action
+                             << "committed, but its pushes failed:" << e.what();
+    }
     return reply;
 }
 

@@ -82,6 +82,23 @@ void PushTest::failedRequestPushesNothing()
     QCOMPARE(client.listAll("collection.list", {{"collection", "task"}}).size(), 0);
 }
 
+void PushTest::failedPushKeepsCommittedWrite()
+{
+    TestService service;
+    CollectionPolicy policy;
+    policy.audience = [](const QJsonObject &, const Principal &) -> bool {
+        throw ServiceError("internal", "audience failed");
+    };
+    service.service().actions().setPolicy("agenda", policy);
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    TestClient client(service.url(), service.token());
+    const auto reply =
+        client.run("record.new", {{"collection", "agenda"}, {"record", QJsonObject{{"name", "Plan"}}}});
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body);
+    QCOMPARE(client.listAll("collection.list", {{"collection", "agenda"}}).size(), 1);
+}
+
 void PushTest::refusedSockets_data()
 {
     QTest::addColumn<QString>("firstFrame");

@@ -11,6 +11,7 @@ private Q_SLOTS:
     void pushesReachOwnCompanyOnly();
     void listPushIsOneFrame();
     void failedRequestPushesNothing();
+    void failedPushKeepsCommittedWrite();
     void refusedSockets_data();
     void refusedSockets();
     void silentSocketIsClosed();
