@@ -1,0 +1,178 @@
+#include "sign_in_fixture.h"
+
+#include "app/app_fonts.h"
+#include "app/home_placeholder.h"
+#include "app/login/login_home.h"
+#include "app/login/login_text_field.h"
+#include "app/login_functions.h"
+#include "delaying_proxy.h"
+#include "outbox_reader.h"
+#include "request_recorder.h"
+#include "server/push_channel.h"
+#include "server/server.h"
+#include "shell/toast_layer.h"
+#include "test_client.h"
+#include "utils/application_settings.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include "utils/keyring_credential_protector.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSettings>
+
+SignInFixture::SignInFixture()
+    : m_service(std::make_unique<TestService>([](Config &config) { config.outbox = true; }))
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    AppFonts::load();
+    setNotifier(&m_snackBar);
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(m_service->url(), &error));
+    Server::setPhaseTimeout(Server::kPhaseTimeout);
+    LocalDB::instance().store().clear();
+    applicationSettings().replaceAll(ApplicationSettings::initialValues());
+    deviceType().set(DeviceType::desktop);
+    setSessionToken(QString());
+    LoginFunctions::install();
+}
+
+SignInFixture::~SignInFixture()
+{
+    closeRoot();
+    stopSocket();
+    setSessionToken(QString());
+    // Nothing of this test may reach the next one.
+    bool cleared = false;
+    LocalDB::instance().clear(nullptr, [&cleared] { cleared = true; });
+    QTRY_VERIFY(cleared);
+    setNotifier(nullptr);
+    m_recorder.reset();
+    m_proxy.reset();
+    m_service.reset();
+}
+
+void SignInFixture::useProxy()
+{
+    m_proxy = std::make_unique<DelayingProxy>(m_service->url());
+    m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(m_proxy->url(), &error));
+}
+
+Corvana *SignInFixture::openRoot()
+{
+    m_root = std::make_unique<Corvana>();
+    m_root->setGeometry(0, 0, 1280, 800);
+    m_root->show();
+    if (!QTest::qWaitForWindowExposed(m_root.get()))
+        return nullptr;
+    return m_root.get();
+}
+
+void SignInFixture::closeRoot()
+{
+    m_root.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+LoginHome *SignInFixture::loginHome() const
+{
+    return m_root ? qobject_cast<LoginHome *>(m_root->currentScreen()) : nullptr;
+}
+
+bool SignInFixture::onHomeFrame() const
+{
+    return m_root && qobject_cast<HomePlaceholder *>(m_root->currentScreen());
+}
+
+QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)
+{
+    LoginHome *home = loginHome();
+    if (!home)
+        return nullptr;
+    click(child<QAbstractButton>(home, buttonName));
+    return home->subPage();
+}
+
+SignInFixture::Manager SignInFixture::registerCompany(const QString &email, const QString &phone,
+                                                      const QString &password)
+{
+    TestClient client(m_service->url());
+    client.run(
+        QStringLiteral("send_unsecure_sms"),
+        {{"phone", phone}, {"message", QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.1234")}});
+    const QJsonObject reply = client
+                                  .run(QStringLiteral("domain.register"), {{"fullname", "Ayşe Yılmaz"},
+                                                                           {"phone", phone},
+                                                                           {"email", email},
+                                                                           {"password", password},
+                                                                           {"code", codeSentTo(phone, 4)},
+                                                                           {"app", "corvana"}})
+                                  .object();
+    return {email, phone, password, reply.value("domain").toString(),
+            reply.value("token").toString().toUtf8()};
+}
+
+QString SignInFixture::codeSentTo(const QString &to, int digits) const
+{
+    return OutboxReader(m_service->dataDir()).codeSentTo(to, digits);
+}
+
+QStringList SignInFixture::toastMessages() const
+{
+    QStringList messages;
+    if (m_root)
+        for (const ToastCard *toast : ToastLayer::forHost(m_root.get())->toasts())
+            messages.append(toast->message());
+    return messages;
+}
+
+bool SignInFixture::keyringHoldsKey()
+{
+    QKeychain::ReadPasswordJob job(KeyringCredentialProtector::keyringService);
+    job.setAutoDelete(false);
+    job.setKey(KeyringCredentialProtector::keyringKey);
+    bool finished = false;
+    QObject::connect(&job, &QKeychain::Job::finished, [&finished] { finished = true; });
+    job.start();
+    if (!QTest::qWaitFor([&finished] { return finished; }, 5000))
+        qWarning("no answer from the keyring");
+    return job.error() == QKeychain::NoError;
+}
+
+void SignInFixture::type(LoginTextField *field, const QString &text)
+{
+    QVERIFY(field);
+    field->edit()->setFocus();
+    // Key clicks carry Latin-1 only; other letters come as an input method's commit.
+    bool latin1 = true;
+    for (const QChar c : text)
+        latin1 = latin1 && c.unicode() < 0x80;
+    if (latin1) {
+        QTest::keyClicks(field->edit(), text);
+        return;
+    }
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(field->edit(), &event);
+}
+
+void SignInFixture::click(QAbstractButton *button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+void SignInFixture::pressEnter(LoginTextField *field)
+{
+    QVERIFY(field);
+    QTest::keyClick(field->edit(), Qt::Key_Return);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/corvana.h"
+#include "shell/custom_snack_bar.h"
+#include "test_service.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class DelayingProxy;
+class LoginHome;
+class LoginTextField;
+class QAbstractButton;
+class RequestRecorder;
+class ToastCard;
+
+// The program window against the real service in this process, with its preference store in a
+// temporary folder and the keyring of the private session the test runs in.
+class SignInFixture
+{
+public:
+    struct Manager
+    {
+        QString email;
+        QString phone;
+        QString password;
+        QString domain;
+        QByteArray token;
+    };
+
+    SignInFixture();
+    ~SignInFixture();
+
+    TestService &service() { return *m_service; }
+    // Sends the program's requests through a proxy that records them and can hold their replies;
+    // the push channel cannot pass it.
+    void useProxy();
+    DelayingProxy &proxy() { return *m_proxy; }
+    RequestRecorder &recorder() { return *m_recorder; }
+
+    // A root view as the program opens it; the start ends on the sign-in screens or the home frame.
+    Corvana *openRoot();
+    void closeRoot();
+    Corvana *root() const { return m_root.get(); }
+    LoginHome *loginHome() const;
+    bool onHomeFrame() const;
+
+    // Opens a sub-page from the welcome card by its button's object name.
+    QWidget *openFromWelcomeCard(const char *buttonName);
+
+    // A company registered straight through the service's actions.
+    Manager registerCompany(const QString &email, const QString &phone, const QString &password);
+    // The last code of `digits` digits sent to the phone number or e-mail address.
+    QString codeSentTo(const QString &to, int digits) const;
+    QStringList toastMessages() const;
+
+    // Whether the keyring holds the key that protects the stored credentials.
+    static bool keyringHoldsKey();
+
+    static void type(LoginTextField *field, const QString &text);
+    static void click(QAbstractButton *button);
+    static void pressEnter(LoginTextField *field);
+
+private:
+    QTemporaryDir m_settingsDir;
+    CustomSnackBar m_snackBar;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<DelayingProxy> m_proxy;
+    std::unique_ptr<RequestRecorder> m_recorder;
+    std::unique_ptr<Corvana> m_root;
+};
+
+// Finds the widget of type T named `name` below `parent`, failing the test when there is none.
+template<typename T> T *child(const QObject *parent, const char *name)
+{
+    T *found = parent ? parent->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        qWarning("no %s", name);
+    return found;
+}

@@ -1,0 +1,91 @@
+#include "test_signin.h"
+
+#include "app/login/login_text_field.h"
+#include "app/login/user_login.h"
+#include "app/login/user_login_state.h"
+#include "app/login_functions.h"
+#include "delaying_proxy.h"
+#include "server/push_channel.h"
+#include "server/server.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+void TestSignIn::automaticSignInBound_data()
+{
+    QTest::addColumn<int>("answerMs");
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("answer after 6 s") << 6000 << false;
+    QTest::newRow("answer after 4.9 s") << 4900 << true;
+}
+
+void TestSignIn::automaticSignInBound()
+{
+    QFETCH(int, answerMs);
+    QFETCH(bool, signedIn);
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("sabirli@example.com"), QStringLiteral("+905321112266"), QStringLiteral("parola-1"));
+    m_fixture->useProxy();
+    m_fixture->proxy().holdAction(QStringLiteral("domain.login"));
+    QElapsedTimer sinceRequest;
+    QObject::connect(&m_fixture->proxy(), &DelayingProxy::requestReceived,
+                     [&sinceRequest](const RecordedRequest &r) {
+                         if (r.action == u"domain.login")
+                             sinceRequest.start();
+                     });
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+
+    m_fixture->openRoot();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->proxy().heldCount(), 1, 5000);
+    QTest::qWait(int(answerMs - sinceRequest.elapsed()));
+    m_fixture->proxy().releaseAll();
+
+    if (signedIn) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+        QVERIFY(!sessionToken().isEmpty());
+        return;
+    }
+    QVERIFY(m_fixture->loginHome());
+    QTest::qWait(1500);
+    QVERIFY(m_fixture->loginHome());
+    QVERIFY(sessionToken().isEmpty());
+    QVERIFY(!LoginFunctions::isSigningIn());
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestSignIn::failedListLoadLeavesNoSession()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("yarim@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
+    m_fixture->useProxy();
+    m_fixture->proxy().holdAction(QStringLiteral("collection.list"));
+    Server::setPhaseTimeout(std::chrono::milliseconds(1500));
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    auto *form = qobject_cast<UserLogin *>(m_fixture->openFromWelcomeCard("managerSignInButton"));
+    QVERIFY(form);
+    SignInFixture::type(child<LoginTextField>(form, "emailField"), manager.email);
+    SignInFixture::type(child<LoginTextField>(form, "passwordField"), manager.password);
+    SignInFixture::pressEnter(child<LoginTextField>(form, "passwordField"));
+
+    // While the lists load, the form stays busy and no second sign-in can start.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->proxy().heldCount() > 0, 5000);
+    QVERIFY(!sessionToken().isEmpty());
+    QVERIFY(form->state().busy.value());
+    bool secondCalledBack = false;
+    QObject context;
+    QVERIFY(!LoginFunctions().login(
+        &context, [&] { secondCalledBack = true; }, [&] { secondCalledBack = true; }));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!LoginFunctions::isSigningIn(), 10000);
+    QVERIFY(sessionToken().isEmpty());
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+    QVERIFY(!form->state().busy.value());
+    QVERIFY(m_fixture->loginHome());
+    QVERIFY(!secondCalledBack);
+    m_fixture->proxy().releaseAll();
+    QTest::qWait(300);
+    QVERIFY(!m_fixture->onHomeFrame());
+}

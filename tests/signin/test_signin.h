@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sign_in_fixture.h"
+
+#include <QObject>
+
+#include <memory>
+
+// Signing in and out through the real sign-in screens against the real service.
+class TestSignIn : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    // field_check_tests.cpp
+    void managerFormChecks_data();
+    void managerFormChecks();
+    void subUserFormChecksEveryField();
+    void resetFormChecks_data();
+    void resetFormChecks();
+
+    // account_flow_tests.cpp
+    void registerSignOutAndSignInAgain();
+    void subUserSignsInWithCompanyId();
+    void forgottenPasswordByEmail();
+
+    // signing_in_tests.cpp
+    void automaticSignInBound_data();
+    void automaticSignInBound();
+    void failedListLoadLeavesNoSession();
+
+private:
+    std::unique_ptr<SignInFixture> m_fixture;
+};
