@@ -39,12 +39,12 @@ bool takesClickFocus(QWidget *widget)
 } // namespace
 
 Corvana::Corvana(QWidget *parent)
-    : QWidget(parent), m_stack(new QStackedLayout), m_dark(settings().isDarkMode())
+    : QWidget(parent), m_dark(settings().isDarkMode())
 {
     // The screens live in their own layer, so that alerts drawn over the window stay above a
     // screen that replaces the stack beneath them.
     auto *screens = new QWidget(this);
-    screens->setLayout(m_stack);
+    m_stack = new QStackedLayout(screens);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(screens);

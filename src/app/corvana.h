@@ -41,7 +41,7 @@ private:
     void applyLocale();
     void clearFocusOnEmptyClick(QObject *target);
 
-    QStackedLayout *m_stack;
+    QStackedLayout *m_stack = nullptr;
     bool m_dark;
     QString m_language;
     QTranslator m_toolkitTexts;

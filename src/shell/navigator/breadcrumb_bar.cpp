@@ -1,0 +1,64 @@
+#include "shell/navigator/breadcrumb_bar.h"
+
+#include "shell/material_icons.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/flow_layout.h"
+#include "shell/navigator/text_style.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+constexpr char32_t kChevronGlyph = 0xE5CC;
+}
+
+BreadcrumbBar::BreadcrumbBar(DesktopNavigatorController *controller, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_flow(new FlowLayout(this, 4, 0))
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    rebuild();
+    controller->pages().listen(this, [this] { rebuild(); });
+}
+
+int BreadcrumbBar::heightForWidth(int width) const
+{
+    return m_flow->heightForWidth(width);
+}
+
+void BreadcrumbBar::rebuild()
+{
+    while (QLayoutItem *item = m_flow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QList<DetailPage> &pages = m_controller->pages().value();
+    setVisible(!pages.isEmpty());
+    if (pages.isEmpty())
+        return;
+
+    auto *slash = new QLabel(QStringLiteral(" / "), this);
+    slash->setTextFormat(Qt::PlainText);
+    slash->setFont(TextStyle::headlineSmall());
+    m_flow->addWidget(slash);
+    for (int i = 0; i < pages.size(); ++i) {
+        auto *crumb = new QPushButton(pages[i].title, this);
+        crumb->setObjectName(QStringLiteral("crumb_%1").arg(i));
+        crumb->setProperty("variant", QStringLiteral("text"));
+        crumb->setCursor(Qt::PointingHandCursor);
+        crumb->setFont(TextStyle::titleMedium());
+        connect(crumb, &QPushButton::clicked, this, [this, i] {
+            if (i < m_controller->pages().size() - 1)
+                m_controller->navigateToPage(i);
+        });
+        m_flow->addWidget(crumb);
+        if (i + 1 < pages.size()) {
+            auto *chevron = new QLabel(MaterialIcons::glyph(kChevronGlyph), this);
+            chevron->setObjectName(QStringLiteral("crumbSeparator"));
+            chevron->setFont(MaterialIcons::font(20));
+            m_flow->addWidget(chevron);
+        }
+    }
+    updateGeometry();
+}
