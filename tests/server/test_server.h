@@ -38,6 +38,7 @@ private slots:
     void transportFailures_data();
     void transportFailures();
     void receiveTimeout();
+    void tokenStaysWithTheService();
     void closedContextGetsNoCallback();
     void requestReactions_data();
     void requestReactions();

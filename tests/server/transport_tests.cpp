@@ -128,6 +128,23 @@ void TestServer::receiveTimeout()
     QCOMPARE(m_notifier.errors[0].message, "Yanıt zaman aşımına uğradı");
 }
 
+void TestServer::tokenStaysWithTheService()
+{
+    ScriptedHttpServer elsewhere;
+    elsewhere.setReply({200, "true"});
+    useScriptedServer();
+    const QByteArray location = elsewhere.url().toEncoded() + "/run";
+    m_scripted->setReply({307, "{\"moved\":\"" + location + "\"}"});
+    m_scripted->setHeader("Location", location);
+    setSessionToken(QStringLiteral("raw.token.value"));
+
+    // A redirect is not followed: the token never reaches another address.
+    const RunResult result = runAndWait(QStringLiteral("kv.public"));
+    QVERIFY(!result.isFailure());
+    QVERIFY(elsewhere.requests().isEmpty());
+    QVERIFY(parseResponse(result));
+}
+
 void TestServer::closedContextGetsNoCallback()
 {
     useScriptedServer();

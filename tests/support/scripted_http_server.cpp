@@ -41,7 +41,8 @@ void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
             continue;
         socket->write("HTTP/1.1 " + QByteArray::number(reply.status) +
                       " Scripted\r\n"
-                      "Content-Type: application/json\r\nContent-Length: " +
-                      QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body);
+                      "Content-Type: application/json\r\n" +
+                      m_extraHeaders + "Content-Length: " + QByteArray::number(reply.body.size()) +
+                      "\r\n\r\n" + reply.body);
     }
 }

@@ -30,6 +30,11 @@ public:
     QUrl url() const;
     void setReply(const Reply &reply) { m_replies = {reply}; }
     void setReplies(const QList<Reply> &replies) { m_replies = replies; }
+    // An extra header sent with every reply.
+    void setHeader(const QByteArray &name, const QByteArray &value)
+    {
+        m_extraHeaders += name + ": " + value + "\r\n";
+    }
     const QList<RecordedRequest> &requests() const { return m_requests; }
 
 private:
@@ -38,6 +43,7 @@ private:
 
     QTcpServer m_listener;
     QList<Reply> m_replies;
+    QByteArray m_extraHeaders;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
 };
