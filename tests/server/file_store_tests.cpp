@@ -200,11 +200,21 @@ void TestServer::moveAndRemove()
                               "/b", "y.txt"));
     QCOMPARE(renamed.successes, 1);
     QCOMPARE(m_recorder->requests().last().data.value("new_name"), QJsonValue("y.txt"));
+
+    // A move onto an entry of the same name counts as done.
+    Calls again;
+    waitFor(
+        server().fsBase64.run(&context, "REVG", "/a", "x.txt", again.onError(), again.onSuccess<QString>()));
+    Calls taken;
+    waitFor(server().fsMv.run(&context, "/a", "x.txt", taken.onError(), taken.onSuccess<QJsonObject>(), "/b",
+                              "y.txt"));
+    QCOMPARE(taken.successes, 1);
+    QCOMPARE(taken.value["error_code"], QJsonValue("file_exists"));
     QVERIFY(m_notifier.errors.isEmpty());
 
     // Moving what is not there is an error reply: one toast, then the error callback.
     Calls missing;
-    waitFor(server().fsMv.run(&context, "/a", "x.txt", missing.onError(), missing.onSuccess<QJsonObject>(),
+    waitFor(server().fsMv.run(&context, "/a", "none.txt", missing.onError(), missing.onSuccess<QJsonObject>(),
                               "/b"));
     QCOMPARE(missing.errors, 1);
     QCOMPARE(m_notifier.errors.size(), 1);
