@@ -3,8 +3,6 @@
 #include "server/paged_list_request.h"
 #include "server/server.h"
 
-#include <stdexcept>
-
 namespace {
 
 // Sends a write and accepts only a reply object without any "error" member.
@@ -58,7 +56,7 @@ QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCal
     auto call = RequestCall::start(std::move(onError));
     const QJsonValue recordValue = data.value(QLatin1String("record"));
     if (!recordValue.isObject()) {
-        call->guard([] { throw std::invalid_argument("kaydedilecek \"record\" nesnesi yok"); });
+        call->reject(QStringLiteral("kaydedilecek \"record\" nesnesi yok"));
         return call->future();
     }
     QJsonObject record = recordValue.toObject();

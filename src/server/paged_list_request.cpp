@@ -2,8 +2,6 @@
 
 #include "server/server.h"
 
-#include <stdexcept>
-
 namespace PagedListRequest {
 namespace {
 
@@ -38,7 +36,7 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
             return;
         }
         if (!data.isObject())
-            throw std::runtime_error("sorgu yanıtının \"data\" üyesi bir nesne değil");
+            return paging->call->reject(QStringLiteral("sorgu yanıtının \"data\" üyesi bir nesne değil"));
         page = data.toObject();
     }
 
@@ -56,7 +54,7 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
     const QJsonValue pageRecords = page.value(QLatin1String("result"));
     if (!pageRecords.isUndefined() && !pageRecords.isNull()) {
         if (!pageRecords.isArray())
-            throw std::runtime_error("sayfanın \"result\" üyesi bir liste değil");
+            return paging->call->reject(QStringLiteral("sayfanın \"result\" üyesi bir liste değil"));
         for (const QJsonValue &record : pageRecords.toArray())
             paging->records.append(record);
     }
@@ -67,7 +65,7 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
     }
     const QJsonValue cursor = page.value(QLatin1String("id"));
     if (cursor.isUndefined() || cursor.isNull())
-        throw std::runtime_error("devamı olan sayfanın imleci yok");
+        return paging->call->reject(QStringLiteral("devamı olan sayfanın imleci yok"));
     requestPage(paging, QStringLiteral("cursor.next"),
                 QJsonObject{{QStringLiteral("id"), cursor}, {QStringLiteral("hasMore"), true}});
 }
@@ -96,7 +94,7 @@ QFuture<void> runWithTextMembers(QObject *context, const QString &firstAction, c
     for (auto it = data.begin(); it != data.end(); ++it) {
         if (!it.value().isString()) {
             auto call = RequestCall::start(std::move(onError));
-            call->guard([&] { throw std::invalid_argument("istek verisinin her üyesi metin olmalı"); });
+            call->reject(QStringLiteral("istek verisinin her üyesi metin olmalı"));
             return call->future();
         }
     }

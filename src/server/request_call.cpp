@@ -25,13 +25,17 @@ void RequestCall::guard(const std::function<void()> &step)
     try {
         step();
     } catch (const std::exception &error) {
-        qWarning().noquote() << "İstek sırasında hata:" << error.what();
-        RequestReport::showUnknownError(m_failureTitle);
-        fail();
+        reject(QString::fromUtf8(error.what()));
     } catch (...) {
-        RequestReport::showUnknownError(m_failureTitle);
-        fail();
+        reject(QStringLiteral("bilinmeyen istisna"));
     }
+}
+
+void RequestCall::reject(const QString &reason)
+{
+    qWarning().noquote() << "İstek sırasında hata:" << reason;
+    RequestReport::showUnknownError(m_failureTitle);
+    fail();
 }
 
 void RequestCall::fail()

@@ -33,6 +33,9 @@ public:
     QFuture<void> future() { return m_promise.future(); }
 
     void guard(const std::function<void()> &step);
+    // A failure inside the request itself (bad input, a reply of an unexpected shape): written to the
+    // debug log, shown with the unknown-error toast, then the error callback.
+    void reject(const QString &reason);
     // Calls the caller's error callback (a failure already shown, or one shown with no toast).
     void fail();
 
