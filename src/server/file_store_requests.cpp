@@ -10,7 +10,7 @@ bool isFileExists(const QJsonObject &reply)
     return reply.value(QLatin1String("error_code")) == QJsonValue(FsPut::kFileExists);
 }
 
-// Steps 2 to 5 shared by the single-entry requests: no object means a failure already reported; an
+// The reply handling of the single-entry requests: no object means a failure already reported; an
 // error reply other than "file_exists" is shown. `onReply` decides on the remaining replies.
 void handleEntryReply(const RunResult &result, RequestCall &call,
                       const std::function<void(const QJsonObject &reply, bool fileExists)> &onReply)
