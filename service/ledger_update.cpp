@@ -41,16 +41,13 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
 
     QStringList ids;
     for (const QJsonObject &record : std::as_const(m_archived)) {
-        if (record.value("archived").toBool()) {
-            ids.append(record.value("_id").toString());
-            running.update(record);
-            continue;
-        }
         QJsonObject archived = record;
-        archived.insert("archived", true);
-        const QJsonObject stored = RecordWriter::store(m_ctx, Ledger, archived);
-        ids.append(stored.value("_id").toString());
-        running.update(stored);
+        if (!record.value("archived").toBool()) {
+            archived.insert("archived", true);
+            archived = RecordWriter::store(m_ctx, Ledger, archived);
+        }
+        ids.append(archived.value("_id").toString());
+        running.update(archived);
     }
     const qsizetype archivedCount = ids.size();
     for (const QJsonObject &record : std::as_const(m_added)) {

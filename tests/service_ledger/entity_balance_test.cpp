@@ -204,6 +204,7 @@ void EntityBalanceTest::lastMonthTransactions()
     QCOMPARE(result.size(), 2);
     QCOMPARE(result.at(0)["_id"].toString(), recentOut);
     QCOMPARE(result.at(1)["_id"].toString(), recentIn);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
 void EntityBalanceTest::systemAccountsCannotBeArchived_data()

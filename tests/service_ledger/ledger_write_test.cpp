@@ -221,6 +221,7 @@ void LedgerWriteTest::archiveRefusesBadIds()
     data.insert("ids", ids);
     QCOMPARE(fixture.client.run("ledger.archive", data).errorCode(), error);
     QVERIFY(!fixture.stored(id).value("archived").toBool());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
 void LedgerWriteTest::replacesArchivesAndStoresAtomically()
