@@ -17,6 +17,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <csignal>
+
 Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
@@ -61,6 +63,10 @@ Service::~Service() = default;
 
 bool Service::start(QString *error)
 {
+#ifdef SIGPIPE
+    // A peer that hangs up while we write to it must cost us that connection, not the process.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     return m_endpoint->listen(error);
 }
 

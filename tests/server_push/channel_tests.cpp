@@ -151,8 +151,6 @@ void TestServerPush::heldFramesWaitForRelease()
     QCOMPARE(socketChannel().heldFrames().size(), 0);
     QVERIFY(employeeListed(id));
 
-    if (!m_service->service().actions().recordWriter("ledger"))
-        QSKIP("the service has no bulk ledger write yet");
     // A day's timesheet entries for two employees arrive in one frame.
     for (const char *id : {"employees/e1", "employees/e2", "accounts/claims"})
         m_service->seed(domain, {{"_id", id}, {"_key", QString::fromLatin1(id).section('/', 1)}});
