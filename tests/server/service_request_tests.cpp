@@ -8,7 +8,9 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
+#include <QWebSocket>
 
 namespace {
 
@@ -297,4 +299,23 @@ void TestServer::wrongCredentials()
     QCOMPARE(m_notifier.alerts[0].buttonText, button);
     QCOMPARE(store.contains(QStringLiteral("employee_list_sort")), !manager);
     store.clear();
+}
+
+void TestServer::pushChannelPassesTheProxy()
+{
+    useService();
+    QWebSocket socket;
+    QStringList received;
+    connect(&socket, &QWebSocket::textMessageReceived, &socket,
+            [&](const QString &message) { received.append(message); });
+    socket.open(Server::serviceAddress().socketUrl());
+    QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+
+    socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonArray{"jwt", sessionToken()}).toJson()));
+    socket.sendTextMessage(QStringLiteral("ping"));
+    QTRY_COMPARE(received, QStringList({"pong"}));
+    QVERIFY(m_recorder->requests().isEmpty());
+    QCOMPARE(m_proxy->getCount(), 0);
+    socket.close();
+    QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
 }

@@ -57,6 +57,7 @@ private slots:
     void base64Upload();
     void multipartUpload();
     void moveAndRemove();
+    void pushChannelPassesTheProxy();
 
 private:
     // Runs `action` against the current service address and waits for its result.

@@ -82,9 +82,31 @@ void DelayingProxy::onReadyRead(QTcpSocket *socket)
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
     while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
+        if (request->header("upgrade").toLower() == "websocket") {
+            tunnel(socket, *request, std::exchange(buffer, {}));
+            return;
+        }
         emit requestReceived(*request);
         forward(socket, *request);
     }
+}
+
+void DelayingProxy::tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest)
+{
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    auto *upstream = new QTcpSocket(socket);
+    QByteArray head = upgrade.method + ' ' + upgrade.path + " HTTP/1.1\r\n";
+    for (auto it = upgrade.headers.begin(); it != upgrade.headers.end(); ++it)
+        head += it.key() + ": " + it.value() + "\r\n";
+    connect(upstream, &QTcpSocket::connected, upstream,
+            [upstream, head, rest] { upstream->write(head + "\r\n" + rest); });
+    connect(upstream, &QTcpSocket::readyRead, socket,
+            [socket, upstream] { socket->write(upstream->readAll()); });
+    connect(socket, &QTcpSocket::readyRead, upstream,
+            [socket, upstream] { upstream->write(socket->readAll()); });
+    connect(upstream, &QTcpSocket::disconnected, socket, &QTcpSocket::disconnectFromHost);
+    connect(socket, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
+    upstream->connectToHost(m_target.host(), quint16(m_target.port()));
 }
 
 void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)

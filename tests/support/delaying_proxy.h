@@ -17,7 +17,8 @@ class QTcpSocket;
 // A loopback HTTP proxy in front of the real service that can hold back or delay the replies to
 // chosen actions, so that tests can produce late and out-of-order replies. Every request is
 // forwarded at once; only its reply waits. Plain GET requests (picture downloads) are forwarded
-// too, and counted. WebSocket upgrades are not forwarded.
+// too, and counted. A WebSocket upgrade ("/ws") turns its connection into a plain tunnel to the
+// service, so that the push channel works behind the proxy; it is neither recorded nor counted.
 class DelayingProxy : public QObject
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     void forward(QTcpSocket *socket, const RecordedRequest &request);
+    void tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest);
     void answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response);
 
     QUrl m_target;
