@@ -12,18 +12,21 @@ bool isLoopbackHost(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
-QString optionValue(const QStringList &arguments)
+// The value of the last `--service-url` option; false when the option is given without a value.
+bool readOption(const QStringList &arguments, QString *value)
 {
     const QString option = QString::fromLatin1(ServiceAddress::kOption);
     const QString prefix = option + QLatin1Char('=');
-    QString value;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == option && i + 1 < arguments.size())
-            value = arguments[++i];
-        else if (arguments[i].startsWith(prefix))
-            value = arguments[i].mid(prefix.size());
+        if (arguments[i] == option) {
+            if (++i == arguments.size())
+                return false;
+            *value = arguments[i];
+        } else if (arguments[i].startsWith(prefix)) {
+            *value = arguments[i].mid(prefix.size());
+        }
     }
-    return value;
+    return true;
 }
 
 } // namespace
@@ -31,7 +34,11 @@ QString optionValue(const QStringList &arguments)
 std::optional<ServiceAddress> ServiceAddress::resolve(const QStringList &arguments,
                                                       const QProcessEnvironment &environment, QString *error)
 {
-    QString text = optionValue(arguments);
+    QString text;
+    if (!readOption(arguments, &text)) {
+        *error = QStringLiteral("%1 seçeneği bir adres bekliyor").arg(QLatin1String(kOption));
+        return std::nullopt;
+    }
     if (text.isEmpty())
         text = environment.value(QString::fromLatin1(kEnvironmentVariable));
     if (text.isEmpty())

@@ -33,6 +33,8 @@ void TestServer::resolveAddress_data()
     QTest::newRow("plain HTTP to a LAN address")
         << none << "http://192.168.1.5:8080" << QString() << QString();
     QTest::newRow("another scheme") << none << "ftp://127.0.0.1" << QString() << QString();
+    QTest::newRow("option without a value")
+        << QStringList{"corvana", "--service-url"} << QString() << QString() << QString();
     QTest::newRow("no host") << none << "https://" << QString() << QString();
 }
 
