@@ -43,7 +43,8 @@ void BreadcrumbBar::rebuild()
     slash->setFont(TextStyle::headlineSmall());
     m_flow->addWidget(slash);
     for (int i = 0; i < pages.size(); ++i) {
-        auto *crumb = new QPushButton(pages[i].title, this);
+        // Plain text: an ampersand is no mnemonic here.
+        auto *crumb = new QPushButton(QString(pages[i].title).replace(u'&', QStringLiteral("&&")), this);
         crumb->setObjectName(QStringLiteral("crumb_%1").arg(i));
         crumb->setProperty("variant", QStringLiteral("text"));
         crumb->setCursor(Qt::PointingHandCursor);

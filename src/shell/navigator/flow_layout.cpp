@@ -67,7 +67,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
             continue;
         const int width = item->sizeHint().width();
         if (lineWidth > 0 && lineWidth + m_horizontalSpacing + width > area.width()) {
-            lines.append({});
+            lines.append(QList<QLayoutItem *>());
             lineWidth = 0;
         }
         lineWidth += (lineWidth > 0 ? m_horizontalSpacing : 0) + width;

@@ -8,7 +8,7 @@
 RouteStack::RouteStack(QWidget *root, QWidget *parent) : QWidget(parent), m_layout(new QStackedLayout(this))
 {
     m_layout->addWidget(root);
-    m_routes.append({root, {}});
+    m_routes.append(Route{root, {}});
     auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &RouteStack::back);
@@ -31,7 +31,7 @@ RouteStack *RouteStack::of(const QWidget *context)
 void RouteStack::push(QWidget *page)
 {
     m_layout->addWidget(page);
-    m_routes.append({page, {}});
+    m_routes.append(Route{page, {}});
     m_layout->setCurrentWidget(page);
 }
 

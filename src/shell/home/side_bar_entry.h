@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shell/home/side_bar_item.h"
+
+#include <QWidget>
+
+#include <functional>
+
+// One line of the side bar: the entry's icon in its own colour and its label, which fades out as
+// the bar narrows (the icon then centres). The whole line is the tap target.
+class SideBarEntry : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 48;
+
+    SideBarEntry(const SideBarItem &item, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    const SideBarItem &item() const { return m_item; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    // 0 for the narrow form, 1 for the wide one, in between while the bar changes width.
+    void setExpansion(qreal expansion);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    SideBarItem m_item;
+    std::function<void()> m_onTap;
+    bool m_selected = false;
+    bool m_hovered = false;
+    qreal m_expansion = 1;
+};

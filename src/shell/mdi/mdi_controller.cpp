@@ -1,0 +1,175 @@
+#include "shell/mdi/mdi_controller.h"
+
+#include "shell/mdi/phone_form_page.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/mdi/window_size_store.h"
+#include "shell/navigator/route_stack.h"
+#include "utils/formating.h"
+#include "utils/global_state.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUuid>
+
+namespace {
+
+constexpr int kCloseRemoveDelayMs = 200;
+// What the opening position leaves for the title bar of the program window's own view.
+constexpr qreal kTopBarAllowance = 56;
+
+QPointer<MdiController> &installed()
+{
+    static QPointer<MdiController> controller;
+    return controller;
+}
+
+} // namespace
+
+MdiController &mdiController()
+{
+    static MdiController layerless;
+    return installed() ? *installed() : layerless;
+}
+
+void installMdiController(MdiController *controller)
+{
+    installed() = controller;
+}
+
+MdiController::MdiController(QObject *parent) : QObject(parent) {}
+
+void MdiController::setLayer(QWidget *layer)
+{
+    m_layer = layer;
+}
+
+QString MdiController::newKey()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString MdiController::refKeyFor(const QString &formType, const QString &recordId, const QString &key)
+{
+    return formType + (recordId.isEmpty() ? key : recordId);
+}
+
+void MdiController::addWindow(const QString &key, QWidget *page, const QString &refKey, const QString &subTitle,
+                              const QString &title, qreal height, qreal width, const WindowOptions &options)
+{
+    if (!m_layer) {
+        qDebug() << "İç pencere açılamadı: ana çerçeve yok";
+        delete page;
+        qDeleteAll(options.bottomActions);
+        return;
+    }
+    QSizeF size(width, height);
+    if (const std::optional<QSizeF> stored = WindowSizeStore::read(QString::fromLatin1(page->metaObject()->className())))
+        size = *stored;
+    const QSizeF screen = m_layer->size();
+    if (size.height() > screen.height() - 50)
+        size.setHeight(screen.height() - 150);
+    if (size.width() > screen.width())
+        size.setWidth(screen.width() - 30);
+
+    if (deviceType().value() == DeviceType::mobile)
+        return pushPhonePage(key, page, title, options);
+
+    if (ResizableWindow *open = windowWithRefKey(refKey)) {
+        delete page;
+        qDeleteAll(options.bottomActions);
+        // A window left wholly outside the layer comes back to where it opened.
+        const QRectF shown(open->position(), open->size());
+        if (!shown.intersects(QRectF(m_layer->rect())))
+            open->setPosition(openingPosition(open->windowSize()));
+        raise(open);
+        return;
+    }
+
+    const Formating formating;
+    auto *window = new ResizableWindow({key, page, refKey, formating.capitalize(title), formating.capitalize(subTitle),
+                                        size, QSizeF(options.minWidth, options.minHeight), options.bottomActions},
+                                       m_layer);
+    window->hide();
+    window->setPosition(openingPosition(size));
+    window->onMove = [this, window](qreal dx, qreal dy) {
+        window->setPosition(window->position() + QPointF(dx, dy));
+        raise(window);
+    };
+    window->onRaise = [this, window] { raise(window); };
+    window->onRemove = [this, window] { remove(window); };
+    m_windows.append(window);
+    Q_EMIT updated();
+    window->popIn();
+}
+
+void MdiController::closeWindow(const QString &key)
+{
+    // On the phone layout the form's page is left instead, so that a saved form does not stay.
+    if (QPointer<QWidget> page = m_phonePages.take(key)) {
+        if (RouteStack *stack = RouteStack::of(page); stack && stack->top() == page)
+            stack->pop();
+        return;
+    }
+    ResizableWindow *window = windowWithKey(key);
+    if (!window)
+        return;
+    window->closeWindowWithAnimation();
+    WindowSizeStore::write(window->formType(), window->windowSize());
+    QTimer::singleShot(kCloseRemoveDelayMs, window, [this, window] { remove(window); });
+}
+
+ResizableWindow *MdiController::windowWithKey(const QString &key) const
+{
+    for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+        if ((*it)->key() == key)
+            return *it;
+    return nullptr;
+}
+
+ResizableWindow *MdiController::windowWithRefKey(const QString &refKey) const
+{
+    for (auto it = m_windows.crbegin(); it != m_windows.crend(); ++it)
+        if ((*it)->refKey() == refKey)
+            return *it;
+    return nullptr;
+}
+
+void MdiController::pushPhonePage(const QString &key, QWidget *page, const QString &title, const WindowOptions &options)
+{
+    RouteStack *stack = RouteStack::of(m_layer);
+    if (!stack) {
+        delete page;
+        qDeleteAll(options.bottomActions);
+        return;
+    }
+    QWidget *route = page;
+    if (page->property(kOwnPhoneTitleBar).toBool())
+        qDeleteAll(options.bottomActions);
+    else
+        route = new PhoneFormPage(page, title, options.bottomActions, stack);
+    m_phonePages.insert(key, route);
+    stack->push(route);
+}
+
+void MdiController::raise(ResizableWindow *window)
+{
+    m_windows.removeOne(window);
+    m_windows.append(window);
+    Q_EMIT updated();
+}
+
+void MdiController::remove(ResizableWindow *window)
+{
+    if (!m_windows.removeOne(window))
+        return;
+    window->hide();
+    window->deleteLater();
+    Q_EMIT updated();
+}
+
+QPointF MdiController::openingPosition(const QSizeF &size) const
+{
+    // Centred across, and a little above the middle; the program window has no top inset.
+    const QSizeF screen = m_layer->size();
+    return {(screen.width() - size.width()) / 2, (screen.height() - size.height() - kTopBarAllowance) / 2};
+}

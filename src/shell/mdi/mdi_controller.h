@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class ResizableWindow;
+
+// The optional parts of an inner window: the actions under the form and the smallest size that
+// resizing allows.
+struct WindowOptions
+{
+    QList<QWidget *> bottomActions;
+    qreal minHeight = 400;
+    qreal minWidth = 400;
+};
+
+// The inner windows of the home frame in stacking order (the last on top), and their opening,
+// raising, moving and closing. Windows live on the controller's layer; a controller without a
+// layer opens none.
+class MdiController : public QObject
+{
+    Q_OBJECT
+public:
+    // A form that brings its own phone title bar with its own save action sets this property to
+    // true; on the phone layout it is then pushed as it is, without the window's title bar and
+    // bottom actions.
+    static constexpr auto kOwnPhoneTitleBar = "ownPhoneTitleBar";
+
+    explicit MdiController(QObject *parent = nullptr);
+
+    // Where the windows live; set by the layer view.
+    void setLayer(QWidget *layer);
+    QWidget *layer() const { return m_layer; }
+    const QList<ResizableWindow *> &windows() const { return m_windows; }
+
+    // A fresh unique key for a window.
+    static QString newKey();
+    // The reference key of a form: its type name followed by the edited record's "_id", or by
+    // the window's fresh key for a new record. Records are told apart by "_id", never by name.
+    static QString refKeyFor(const QString &formType, const QString &recordId, const QString &key);
+
+    // Opens `page` in a new window, or raises the open window with the same `refKey` (the new
+    // page is then dropped). Height before width. The controller takes `page` and the actions.
+    void addWindow(const QString &key, QWidget *page, const QString &refKey, const QString &subTitle,
+                   const QString &title, qreal height, qreal width, const WindowOptions &options = {});
+    // Stores the size of the window carrying `key` at once and closes it with its animation;
+    // nothing when no window carries the key.
+    void closeWindow(const QString &key);
+
+    ResizableWindow *windowWithKey(const QString &key) const;
+    ResizableWindow *windowWithRefKey(const QString &refKey) const;
+
+Q_SIGNALS:
+    // The stacking order or a position changed.
+    void updated();
+
+private:
+    void pushPhonePage(const QString &key, QWidget *page, const QString &title, const WindowOptions &options);
+    void raise(ResizableWindow *window);
+    void remove(ResizableWindow *window);
+    QPointF openingPosition(const QSizeF &size) const;
+
+    QPointer<QWidget> m_layer;
+    QList<ResizableWindow *> m_windows;
+    QHash<QString, QPointer<QWidget>> m_phonePages; // pushed forms by window key
+};
+
+// The controller of the home frame shown now; one without a layer while there is none.
+MdiController &mdiController();
+// Makes `controller` the global one for as long as it lives.
+void installMdiController(MdiController *controller);

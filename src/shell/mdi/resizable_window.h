@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+
+class QVBoxLayout;
+class ResizeGrip;
+class WindowPopupAnimaticon;
+
+// One inner window: a card with a title bar, the form in a body of exactly the window's size less
+// the title allowance, an optional row of bottom actions, and eight resize handles. The position
+// and the size are the window's own, in logical pixels; the controller places the card.
+class ResizableWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    // What the title bar takes of the window's height.
+    static constexpr qreal kTitleAllowance = 37;
+    static constexpr auto kSaveDelay = std::chrono::seconds(1);
+
+    struct Spec
+    {
+        QString key;
+        QWidget *page = nullptr;
+        QString refKey;
+        QString title;
+        QString subTitle;
+        QSizeF size;
+        QSizeF minimumSize;
+        QList<QWidget *> bottomActions;
+    };
+
+    ResizableWindow(const Spec &spec, QWidget *parent);
+
+    QString key() const { return m_key; }
+    QString refKey() const { return m_refKey; }
+    QWidget *page() const { return m_page; }
+    QString title() const { return m_title; }
+    QString subTitle() const { return m_subTitle; }
+    // The type name of the form, under which the last size of its kind is kept.
+    QString formType() const;
+
+    QSizeF windowSize() const { return m_size; }
+    QSizeF minimumWindowSize() const { return m_minimumSize; }
+    QPointF position() const { return m_position; }
+    void setPosition(const QPointF &position) { m_position = position; }
+
+    // Installed by the controller.
+    std::function<void(qreal dx, qreal dy)> onMove;
+    std::function<void()> onRaise;
+    std::function<void()> onRemove;
+
+    // One resize step of the handle at `edges` by a pointer movement of (dx, dy).
+    void resizeStep(Qt::Edges edges, qreal dx, qreal dy);
+    // Plays the closing animation and removes the window 300 ms later.
+    void closeWindowWithAnimation();
+    // Plays the opening animation.
+    void popIn();
+    bool isClosing() const { return m_closing; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void resizeHorizontally(Qt::Edges edges, qreal dx);
+    void resizeVertically(Qt::Edges edges, qreal dy);
+    void applySize();
+    void debounceSaveWindowSize();
+
+    QString m_key;
+    QString m_refKey;
+    QWidget *m_page;
+    QString m_title;
+    QString m_subTitle;
+    QSizeF m_size;
+    QSizeF m_minimumSize;
+    QPointF m_position;
+    QWidget *m_pageArea;
+    QList<ResizeGrip *> m_grips;
+    WindowPopupAnimaticon *m_animation;
+    bool m_closing = false;
+};

@@ -1,0 +1,73 @@
+#include "shell/mdi/window_title_bar.h"
+
+#include "app/theme.h"
+#include "shell/material_icons.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/navigator/elided_label.h"
+#include "shell/navigator/text_style.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+constexpr char32_t kCloseGlyph = 0xE5CD;
+}
+
+WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, ResizableWindow *window)
+    : QWidget(window), m_window(window)
+{
+    setFixedHeight(subTitle.isEmpty() ? 45 : 55);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 10, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto *titleLabel = new ElidedLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("windowTitle"));
+    titleLabel->setFont(TextStyle::titleMedium());
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(titleLabel);
+    if (!subTitle.isEmpty()) {
+        auto *subTitleLabel = new ElidedLabel(subTitle, this);
+        subTitleLabel->setObjectName(QStringLiteral("windowSubTitle"));
+        subTitleLabel->setFont(TextStyle::bodySmall());
+        subTitleLabel->setColor(Theme::scheme().onSurfaceVariant);
+        subTitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(subTitleLabel);
+    }
+    row->addLayout(texts, 1);
+
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("windowClose"));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setFont(MaterialIcons::font(20));
+    close->setText(MaterialIcons::glyph(kCloseGlyph));
+    connect(close, &QToolButton::clicked, window, &ResizableWindow::closeWindowWithAnimation);
+    row->addWidget(close);
+}
+
+void WindowTitleBar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_dragging = true;
+    m_last = event->globalPosition();
+    if (m_window->onRaise)
+        m_window->onRaise();
+}
+
+void WindowTitleBar::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging)
+        return;
+    const QPointF delta = event->globalPosition() - m_last;
+    m_last = event->globalPosition();
+    if (m_window->onMove)
+        m_window->onMove(delta.x(), delta.y());
+}
+
+void WindowTitleBar::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}

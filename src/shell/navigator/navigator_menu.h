@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ElidedLabel;
+class QLabel;
+
+// One tile of a page's side panel: an icon, a label that shrinks and then ends with an ellipsis,
+// an optional value over an optional second value, and a bar on the left edge that grows when the
+// tile is selected.
+class NavigatorMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 48;
+    static constexpr int kBarHeight = 20;
+
+    NavigatorMenu(bool selected, const QString &label, const std::optional<QString> &value,
+                  const std::optional<QString> &subValue, QWidget *icon, std::function<void()> onTap,
+                  QWidget *parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    // The bar's height now (it animates towards 20 or 0).
+    qreal barHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool m_selected;
+    std::function<void()> m_onTap;
+    QVariantAnimation m_bar;
+    bool m_pressed = false;
+};
