@@ -40,9 +40,12 @@ HttpExchange::HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phase
 HttpExchange::~HttpExchange()
 {
     // Destroyed before the reply finished (the caller's context is gone): stop it without a word.
+    // The reply goes later, as this may run inside one of its own signals.
     m_reply->disconnect(this);
+    m_reply->setParent(nullptr);
     if (m_reply->isRunning())
         m_reply->abort();
+    m_reply->deleteLater();
 }
 
 void HttpExchange::enterReceiving()
@@ -53,12 +56,16 @@ void HttpExchange::enterReceiving()
 
 void HttpExchange::onUploadProgress(qint64 sent, qint64 total)
 {
-    if (m_onProgress && total > 0)
-        m_onProgress(sent, total);
     if (total > 0 && sent == total)
         enterReceiving();
     else
         m_idleTimer.start();
+    // Last, and from a copy: the caller may close its screen (and so end this exchange) from its
+    // progress callback.
+    if (m_onProgress && total > 0) {
+        const Progress onProgress = m_onProgress;
+        onProgress(sent, total);
+    }
 }
 
 void HttpExchange::onTimeout()

@@ -40,6 +40,7 @@ private slots:
     void receiveTimeout();
     void tokenStaysWithTheService();
     void closedContextGetsNoCallback();
+    void closingFromProgressEndsTheUpload();
     void requestReactions_data();
     void requestReactions();
     void errorReplyToast_data();

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTcpServer>
+#include <QTemporaryFile>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -162,5 +163,25 @@ void TestServer::closedContextGetsNoCallback()
     waitFor(done);
     QTest::qWait(400); // past the receive window: a live request would have timed out by now
     QVERIFY(!called);
+    QVERIFY(m_notifier.errors.isEmpty());
+}
+
+void TestServer::closingFromProgressEndsTheUpload()
+{
+    useScriptedServer();
+    m_scripted->setReply({200, "{}"});
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write(QByteArray(4 * 1024 * 1024, 'x'));
+    file.close();
+
+    auto context = std::make_unique<QObject>();
+    int calls = 0;
+    const QFuture<void> done = server().fsPut.run(
+        context.get(), FsPut::form(file.fileName(), "/docs", "big.bin"), [&] { ++calls; },
+        [&](qint64, qint64) { context.reset(); }, [&](const QJsonValue &) { ++calls; });
+    waitFor(done);
+    QVERIFY(!context);
+    QCOMPARE(calls, 0);
     QVERIFY(m_notifier.errors.isEmpty());
 }
