@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,9 +34,11 @@ QWidget *form(QWidget *field, PrimaryButton *button)
 ForgotPassword::ForgotPassword(std::function<void()> onBack, std::function<void(bool sent)> onCodeSent,
                                QWidget *parent)
     : QWidget(parent), m_state(new ForgotPasswordState(this)), m_onBack(onBack),
-      m_onCodeSent(std::move(onCodeSent)), m_forms(new QStackedWidget)
+      m_onCodeSent(std::move(onCodeSent))
 {
     setObjectName(QStringLiteral("forgotPassword"));
+    m_emailForm = emailForm();
+    m_phoneForm = phoneForm();
     const AppLocale locale;
     auto *content = new QWidget;
     auto *byEmail =
@@ -52,8 +53,6 @@ ForgotPassword::ForgotPassword(std::function<void()> onBack, std::function<void(
     channels->addWidget(byEmail);
     channels->addWidget(byPhone);
     channels->addStretch();
-    m_forms->addWidget(emailForm());
-    m_forms->addWidget(phoneForm());
 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +67,8 @@ ForgotPassword::ForgotPassword(std::function<void()> onBack, std::function<void(
     column->addSpacing(15);
     column->addLayout(channels);
     column->addSpacing(15);
-    column->addWidget(m_forms);
+    column->addWidget(m_emailForm);
+    column->addWidget(m_phoneForm);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +77,14 @@ ForgotPassword::ForgotPassword(std::function<void()> onBack, std::function<void(
     connect(byEmail, &QRadioButton::toggled, this, [this](bool email) {
         m_state->channel.set(email ? QStringLiteral("email") : QStringLiteral("phone"));
     });
-    m_state->channel.listen(this, [this](const QString &channel) {
-        m_forms->setCurrentIndex(channel == QLatin1String("email") ? 0 : 1);
-    });
+    // Switching keeps what was typed in the other form.
+    const auto showChannel = [this] {
+        const bool email = m_state->channel.value() == QLatin1String("email");
+        m_emailForm->setVisible(email);
+        m_phoneForm->setVisible(!email);
+    };
+    m_state->channel.listen(this, showChannel);
+    showChannel();
     setFocusProxy(m_email);
 }
 

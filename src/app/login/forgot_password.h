@@ -9,7 +9,6 @@ class ForgotPasswordState;
 class LoginTextField;
 class PhoneField;
 class PrimaryButton;
-class QStackedWidget;
 
 // The forgotten-password sub-page: asks for a reset code by e-mail or by phone.
 class ForgotPassword : public QWidget
@@ -33,5 +32,6 @@ private:
     std::function<void(bool)> m_onCodeSent;
     LoginTextField *m_email = nullptr;
     PhoneField *m_phone = nullptr;
-    QStackedWidget *m_forms;
+    QWidget *m_emailForm = nullptr;
+    QWidget *m_phoneForm = nullptr;
 };

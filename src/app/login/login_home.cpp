@@ -9,6 +9,7 @@
 #include "app/login/welcome_card.h"
 #include "utils/app_colors.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScrollArea>
@@ -31,15 +32,26 @@ QScrollArea *transparentScrollArea(QWidget *parent)
     return area;
 }
 
-// Centres `child` in a transparent page, with room around it.
+// Shows `page` in `area` over the backdrop (the scroll area would fill it with the window colour).
+void setTransparentPage(QScrollArea *area, QWidget *page)
+{
+    area->setWidget(page);
+    page->setAutoFillBackground(false);
+}
+
+// Centres `child` in a transparent page, with room around it. The child sits between stretches
+// rather than by alignment, so that wrapped texts get the height they need at the child's width.
 QWidget *centred(QWidget *child, int margin)
 {
     auto *page = new QWidget;
-    page->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(child);
+    row->addStretch();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addStretch();
-    layout->addWidget(child, 0, Qt::AlignHCenter);
+    layout->addLayout(row);
     layout->addStretch();
     return page;
 }
@@ -52,7 +64,8 @@ LoginHome::LoginHome(QWidget *parent)
       m_welcome(transparentScrollArea(this)), m_subPageArea(transparentScrollArea(this))
 {
     setObjectName(QStringLiteral("loginHome"));
-    m_welcome->setWidget(centred(new WelcomeCard([this](int page) { m_state->_navigateTo(page); }), 0));
+    setTransparentPage(m_welcome,
+                       centred(new WelcomeCard([this](int page) { m_state->_navigateTo(page); }), 0));
 
     auto *layers = new QStackedLayout(this);
     layers->addWidget(m_welcome);
@@ -74,7 +87,7 @@ void LoginHome::showCurrentPage()
         return;
     }
     m_subPage = createSubPage(page);
-    m_subPageArea->setWidget(centred(m_subPage, 20));
+    setTransparentPage(m_subPageArea, centred(m_subPage, 20));
     layers->setCurrentWidget(m_subPageArea);
     m_subPage->setFocus();
 }

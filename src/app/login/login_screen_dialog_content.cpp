@@ -34,7 +34,6 @@ LoginScreenDialogContent::LoginScreenDialogContent(QWidget *content, std::functi
     : QWidget(parent)
 {
     setMaximumWidth(kMaxWidth + 2 * kGlow);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kGlow + 25, kGlow + 25, kGlow + 25, kGlow + 25);
     column->addWidget(content);
@@ -61,6 +60,11 @@ void LoginScreenDialogContent::setCloseVisible(bool visible)
 bool LoginScreenDialogContent::isCloseVisible() const
 {
     return m_close && m_close->isVisibleTo(this);
+}
+
+QSize LoginScreenDialogContent::sizeHint() const
+{
+    return {maximumWidth(), QWidget::sizeHint().height()};
 }
 
 void LoginScreenDialogContent::paintEvent(QPaintEvent *)

@@ -19,6 +19,9 @@ public:
     void setCloseVisible(bool visible);
     bool isCloseVisible() const;
 
+    // As wide as allowed; narrower only when the window is.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -39,24 +38,32 @@ QString passwordRule(const QString &text)
 } // namespace
 
 Register::Register(std::function<void()> onBack, QWidget *parent)
-    : QWidget(parent), m_state(new RegisterState(this)), m_pages(new QStackedLayout(this)),
-      m_steps(new QStackedWidget)
+    : QWidget(parent), m_state(new RegisterState(this))
 {
     setObjectName(QStringLiteral("register"));
-    m_steps->addWidget(formStep());
-    m_steps->addWidget(codeStep());
+    m_formStep = formStep();
+    m_codeStep = codeStep();
+    // One step shows at a time; the card takes the height of the one shown.
+    auto *steps = new QWidget;
+    auto *stepColumn = new QVBoxLayout(steps);
+    stepColumn->setContentsMargins(0, 0, 0, 0);
+    stepColumn->addWidget(m_formStep);
+    stepColumn->addWidget(m_codeStep);
     // In the code step the close action returns to the form, and only once a new code may be asked for.
-    m_card = new LoginScreenDialogContent(m_steps, [this, onBack = std::move(onBack)] {
+    m_card = new LoginScreenDialogContent(steps, [this, onBack = std::move(onBack)] {
         if (m_state->codeSent.value())
             m_state->codeSent.set(false);
         else
             onBack();
     });
-    m_pages->addWidget(m_card);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_card);
 
     const auto showStep = [this] {
         const bool code = m_state->codeSent.value();
-        m_steps->setCurrentIndex(code ? 1 : 0);
+        m_formStep->setVisible(!code);
+        m_codeStep->setVisible(code);
         m_card->setCloseVisible(!code || m_state->resendReady.value());
         if (code) {
             m_number->setText(m_state->phone.nationalNumber.trimmed());
@@ -65,11 +72,11 @@ Register::Register(std::function<void()> onBack, QWidget *parent)
     };
     m_state->codeSent.listen(this, showStep);
     m_state->resendReady.listen(this, showStep);
-    m_state->registered.listen(this, [this] {
-        auto *welcome = new WelcomeScreen;
-        m_pages->addWidget(welcome);
-        m_pages->setCurrentWidget(welcome);
+    m_state->registered.listen(this, [this, layout] {
+        m_card->hide();
+        layout->addWidget(new WelcomeScreen);
     });
+    showStep();
     setFocusProxy(m_fullName);
 }
 

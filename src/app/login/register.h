@@ -11,7 +11,6 @@ class PinCodeField;
 class PrimaryButton;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
 class QStackedWidget;
 class RegisterState;
 
@@ -34,9 +33,9 @@ private:
     void showResendControl();
 
     RegisterState *m_state;
-    QStackedLayout *m_pages;
-    LoginScreenDialogContent *m_card;
-    QStackedWidget *m_steps;
+    LoginScreenDialogContent *m_card = nullptr;
+    QWidget *m_formStep = nullptr;
+    QWidget *m_codeStep = nullptr;
     LoginTextField *m_fullName = nullptr;
     PhoneField *m_phone = nullptr;
     LoginTextField *m_email = nullptr;

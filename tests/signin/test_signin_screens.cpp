@@ -1,0 +1,97 @@
+#include "app/login/login_home.h"
+#include "app/login/login_home_state.h"
+#include "app/login/login_text_field.h"
+#include "app/login/password_reset_target.h"
+#include "app/login/register.h"
+#include "app/login/register_state.h"
+#include "app/login/welcome_screen.h"
+#include "sign_in_fixture.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+// What the sign-in screens look like, saved as pictures for people to look at.
+class TestSignInScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { m_fixture = std::make_unique<SignInFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void welcomeCard();
+    void registrationCodeStepAndWelcome();
+    void resetPage();
+
+private:
+    void save(const QString &name);
+
+    std::unique_ptr<SignInFixture> m_fixture;
+};
+
+void TestSignInScreens::save(const QString &name)
+{
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1.png").arg(name);
+    QVERIFY2(m_fixture->root()->grab().save(path), qPrintable(path));
+}
+
+void TestSignInScreens::welcomeCard()
+{
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    QTest::qWait(3200); // every item has appeared
+    save(QStringLiteral("signin_welcome_card"));
+}
+
+void TestSignInScreens::registrationCodeStepAndWelcome()
+{
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
+    QVERIFY(page);
+    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
+    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("5321234567"));
+    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral("ayse@example.com"));
+    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1"));
+    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola2"));
+    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    page->state().checkPhoneExists(); // as when the fields lose the focus
+    page->state().checkEmailExists();
+    QTRY_VERIFY(page->state().emailCheck.answered.value() && page->state().phoneCheck.answered.value());
+    QTest::qWait(400);
+    save(QStringLiteral("signin_registration_form"));
+
+    child<LoginTextField>(page, "confirmationField")->edit()->clear();
+    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola1"));
+    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    QTRY_VERIFY_WITH_TIMEOUT(page->state().codeSent.value(), 10000);
+    auto *pin = page->findChild<QWidget *>(QStringLiteral("pinField"));
+    QTest::keyClicks(pin, QStringLiteral("12"));
+    QTest::qWait(400);
+    save(QStringLiteral("signin_registration_code"));
+
+    QTest::keyClick(pin, Qt::Key_Backspace);
+    QTest::keyClick(pin, Qt::Key_Backspace);
+    QTest::keyClicks(pin, m_fixture->codeSentTo(QStringLiteral("+905321234567"), 4));
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<WelcomeScreen *>(), 5000);
+    QTest::qWait(700);
+    save(QStringLiteral("signin_welcome_after_registration"));
+}
+
+void TestSignInScreens::resetPage()
+{
+    resendPasswordType().set(QStringLiteral("email"));
+    resendPasswordTypeString().set(QStringLiteral("ayse@example.com"));
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    m_fixture->loginHome()->state()._navigateTo(LoginHomeState::passwordReset);
+    QWidget *page = m_fixture->loginHome()->subPage();
+    SignInFixture::type(child<LoginTextField>(page, "codeField"), QStringLiteral("12345"));
+    SignInFixture::type(child<LoginTextField>(page, "newPasswordField"), QStringLiteral("yeni-parola"));
+    SignInFixture::click(child<QAbstractButton>(page, "submitButton"));
+    QTest::qWait(400);
+    save(QStringLiteral("signin_reset_password"));
+}
+
+QTEST_MAIN(TestSignInScreens)
+#include "test_signin_screens.moc"
