@@ -31,6 +31,10 @@ private Q_SLOTS:
     void automaticSignInBound();
     void failedListLoadLeavesNoSession();
 
+    // star_tests.cpp
+    void starOutline_data();
+    void starOutline();
+
 private:
     std::unique_ptr<SignInFixture> m_fixture;
 };
