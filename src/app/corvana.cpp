@@ -38,8 +38,7 @@ bool takesClickFocus(QWidget *widget)
 
 } // namespace
 
-Corvana::Corvana(QWidget *parent)
-    : QWidget(parent), m_dark(settings().isDarkMode())
+Corvana::Corvana(QWidget *parent) : QWidget(parent), m_dark(settings().isDarkMode())
 {
     // The screens live in their own layer, so that alerts drawn over the window stay above a
     // screen that replaces the stack beneath them.

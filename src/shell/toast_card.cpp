@@ -2,6 +2,7 @@
 
 #include "app/theme.h"
 #include "shell/material_icons.h"
+#include "utils/app_locale.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,7 +71,8 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 2px; }").arg(text));
-    close->setAccessibleName(QStringLiteral("close"));
+    close->setToolTip(AppLocale().getLang(QStringLiteral("Kapat"), QStringLiteral("L261")));
+    close->setAccessibleName(close->toolTip());
     connect(close, &QToolButton::clicked, this, &ToastCard::closeRequested);
 
     auto *texts = new QVBoxLayout;

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
-#include <QWindow>
 
 ToastLayer::ToastLayer(QWidget *host) : QObject(host), m_host(host)
 {
