@@ -136,7 +136,10 @@ ResizableWindow *MdiController::windowWithRefKey(const QString &refKey) const
 
 void MdiController::pushPhonePage(const QString &key, QWidget *page, const QString &title, const WindowOptions &options)
 {
+    // The layer lies over the home frame's route stack, or inside one.
     RouteStack *stack = RouteStack::of(m_layer);
+    if (!stack)
+        stack = m_layer->findChild<RouteStack *>();
     if (!stack) {
         delete page;
         qDeleteAll(options.bottomActions);

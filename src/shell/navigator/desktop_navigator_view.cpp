@@ -132,9 +132,11 @@ void DesktopNavigatorView::syncLayers()
            static_cast<PageLayer *>(m_layers[keep].data())->page() == pages[keep].page)
         ++keep;
     for (qsizetype i = m_layers.size() - 1; i >= keep; --i) {
-        if (m_layers[i]) {
-            m_bodyStack->removeWidget(m_layers[i]);
-            delete m_layers[i];
+        // Hidden now, deleted once the event that closed it is done (it may come from inside it).
+        if (QWidget *layer = m_layers[i]) {
+            m_bodyStack->removeWidget(layer);
+            layer->hide();
+            layer->deleteLater();
         }
         m_layers.removeAt(i);
     }

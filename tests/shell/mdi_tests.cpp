@@ -1,0 +1,273 @@
+#include "test_shell.h"
+
+#include "shell/custom_save_button.h"
+#include "shell/home/home.h"
+#include "shell/home/home_state.h"
+#include "shell/home/side_bar.h"
+#include "shell/home/side_bar_entry.h"
+#include "shell/mdi/close_window.h"
+#include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/phone_form_page.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/mdi/resize_grip.h"
+#include "shell/navigator/route_stack.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QPointer>
+#include <QToolButton>
+#include <QLayout>
+
+namespace {
+
+QString storedSize()
+{
+    return LocalDB::instance().store().value(QStringLiteral("TestForm")).toString();
+}
+
+// Opens a 700 × 500 test form under `refKey` and answers its window.
+ResizableWindow *openForm(const QString &key, const QString &refKey, WindowOptions options = {})
+{
+    mdiController().addWindow(key, new TestForm, refKey, QString(), QStringLiteral("çalışan ekle"), 700, 500,
+                              options);
+    return mdiController().windowWithKey(key);
+}
+
+ResizeGrip *grip(ResizableWindow *window, Qt::Edges edges)
+{
+    for (ResizeGrip *grip : window->findChildren<ResizeGrip *>())
+        if (grip->edges() == edges)
+            return grip;
+    return nullptr;
+}
+
+} // namespace
+
+void TestShell::windowOpensClampedAndCentred_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QPointF>("position");
+    QTest::newRow("nothing stored") << QString() << QSizeF(500, 700) << QPointF(390, 22);
+    QTest::newRow("tall stored size") << QStringLiteral(R"({"height":900.0,"width":600.0})") << QSizeF(600, 650)
+                                      << QPointF(340, 47);
+    QTest::newRow("wide stored size") << QStringLiteral(R"({"height":700.0,"width":1300.0})")
+                                      << QSizeF(1250, 700) << QPointF(15, 22);
+    QTest::newRow("zero") << QStringLiteral("0") << QSizeF(500, 700) << QPointF(390, 22);
+    QTest::newRow("broken JSON") << QStringLiteral("{\"height\":9") << QSizeF(500, 700) << QPointF(390, 22);
+    QTest::newRow("text height") << QStringLiteral(R"({"height":"900","width":600.0})") << QSizeF(500, 700)
+                                 << QPointF(390, 22);
+}
+
+void TestShell::windowOpensClampedAndCentred()
+{
+    QFETCH(QString, stored);
+    QFETCH(QSizeF, size);
+    QFETCH(QPointF, position);
+    if (!stored.isNull())
+        LocalDB::instance().store().setValue(QStringLiteral("TestForm"), stored);
+    Home *home = m_fixture->openHome();
+    QCOMPARE(home->size(), QSize(1280, 800));
+
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QVERIFY(window);
+    QCOMPARE(window->windowSize(), size);
+    QCOMPARE(window->position(), position);
+    QCOMPARE(window->title(), QStringLiteral("Çalışan Ekle"));
+    // The pop-in ends with the card shown at its place, the form exactly its size less the title.
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->pos(), position.toPoint());
+    QCOMPARE(window->page()->size(), QSize(qRound(size.width()), qRound(size.height() - 37)));
+}
+
+void TestShell::referenceKeyOpensOneWindow()
+{
+    m_fixture->openHome();
+    ResizableWindow *first = openForm(QStringLiteral("k1"), QStringLiteral("EmployeeAdde1"));
+    ResizableWindow *other = openForm(QStringLiteral("k2"), QStringLiteral("EmployeeAdde2"));
+    QCOMPARE(mdiController().windows().last(), other);
+
+    QPointer<QWidget> dropped = new TestForm;
+    mdiController().addWindow(QStringLiteral("k3"), dropped, QStringLiteral("EmployeeAdde1"), QString(),
+                              QStringLiteral("x"), 700, 500);
+    QCOMPARE(mdiController().windows(), (QList<ResizableWindow *>{other, first}));
+    QCOMPARE(first->key(), QStringLiteral("k1"));
+    QVERIFY(!dropped);
+    QVERIFY(!mdiController().windowWithKey(QStringLiteral("k3")));
+}
+
+void TestShell::recordsAreToldApartById()
+{
+    m_fixture->openHome();
+    // Two records of one name, and two new records: four windows.
+    for (const QString &id : {QStringLiteral("employees/1"), QStringLiteral("employees/2"), QString(), QString()}) {
+        const QString key = MdiController::newKey();
+        openForm(key, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key));
+    }
+    QCOMPARE(mdiController().windows().size(), 4);
+    const QString key = MdiController::newKey();
+    openForm(key, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), QStringLiteral("employees/2"), key));
+    QCOMPARE(mdiController().windows().size(), 4);
+    QCOMPARE(mdiController().windows().last()->refKey(), QStringLiteral("EmployeeAddemployees/2"));
+}
+
+void TestShell::resizeStepsFollowTheirEdge_data()
+{
+    QTest::addColumn<int>("edges");
+    QTest::addColumn<QPoint>("drag");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QPointF>("moved");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("right") << int(Qt::RightEdge) << QPoint(40, 0) << QSizeF(540, 700) << QPointF() << false;
+    QTest::newRow("bottom") << int(Qt::BottomEdge) << QPoint(0, 30) << QSizeF(500, 730) << QPointF() << false;
+    QTest::newRow("left") << int(Qt::LeftEdge) << QPoint(-40, 0) << QSizeF(540, 700) << QPointF(-40, 0) << true;
+    QTest::newRow("top") << int(Qt::TopEdge) << QPoint(0, 12) << QSizeF(500, 688) << QPointF(0, 12) << true;
+    QTest::newRow("bottom-right") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(20, 20) << QSizeF(520, 720)
+                                  << QPointF() << false;
+    QTest::newRow("top-left") << int(Qt::TopEdge | Qt::LeftEdge) << QPoint(-20, -20) << QSizeF(520, 720)
+                              << QPointF(-20, -20) << true;
+}
+
+void TestShell::resizeStepsFollowTheirEdge()
+{
+    QFETCH(int, edges);
+    QFETCH(QPoint, drag);
+    QFETCH(QSizeF, size);
+    QFETCH(QPointF, moved);
+    QFETCH(bool, raised);
+    m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    ResizableWindow *top = openForm(QStringLiteral("k2"), QStringLiteral("TestFormB"));
+    QTRY_VERIFY(window->isVisible() && top->isVisible());
+    const QPointF start = window->position();
+
+    ResizeGrip *handle = grip(window, Qt::Edges(edges));
+    QVERIFY(handle);
+    ShellFixture::dragBy(handle, handle->rect().center(), drag);
+    QCOMPARE(window->windowSize(), size);
+    QCOMPARE(window->position(), start + moved);
+    QCOMPARE(window->pos(), (start + moved).toPoint());
+    QCOMPARE(mdiController().windows().last() == window, raised);
+
+    // The size of the kind is stored once the resizing has rested for a second.
+    QVERIFY(storedSize().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(storedSize(),
+                              QStringLiteral(R"({"height":%1.0,"width":%2.0})").arg(size.height()).arg(size.width()),
+                              3000);
+}
+
+void TestShell::leftEdgeStopsAtMinimumWidth()
+{
+    m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"), {{}, 400, 450});
+    QTRY_VERIFY(window->isVisible());
+    const QPointF start = window->position();
+    ResizeGrip *left = grip(window, Qt::LeftEdge);
+    // 500 wide: the first 50 pixels move the left side, the rest stops at the minimum.
+    ShellFixture::dragBy(left, left->rect().center(), QPoint(120, 0), 6);
+    QCOMPARE(window->windowSize().width(), 450.0);
+    QCOMPARE(window->position().x(), start.x() + 40);
+    QCOMPARE(window->windowSize().height(), 700.0);
+}
+
+void TestShell::closeWindowStoresSizeBeforeItGoes()
+{
+    m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QTRY_VERIFY(window->isVisible());
+    window->resizeStep(Qt::RightEdge, 33.5, 0);
+    appDebouncer().cancelAll();
+
+    QPointer<ResizableWindow> closing = window;
+    closeWindow(QStringLiteral("k1"));
+    QCOMPARE(storedSize(), QStringLiteral(R"({"height":700.0,"width":533.5})"));
+    QVERIFY(mdiController().windows().contains(window));
+    QTRY_VERIFY(!closing);
+    QVERIFY(mdiController().windows().isEmpty());
+    // An unknown key changes nothing.
+    closeWindow(QStringLiteral("k1"));
+}
+
+void TestShell::closeIconLeavesDelayedSave()
+{
+    m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QTRY_VERIFY(window->isVisible());
+    window->resizeStep(Qt::BottomEdge, 0, 20);
+    QPointer<ResizableWindow> closing = window;
+    ShellFixture::click(window->findChild<QToolButton *>(QStringLiteral("windowClose")));
+    QVERIFY(storedSize().isEmpty());
+    QTRY_VERIFY(!closing);
+    QVERIFY(mdiController().windows().isEmpty());
+    // The delayed save of the last resize still stores the size after the window is gone.
+    QTRY_COMPARE_WITH_TIMEOUT(storedSize(), QStringLiteral(R"({"height":720.0,"width":500.0})"), 3000);
+}
+
+void TestShell::windowRaisedFromOutsideComesBack()
+{
+    m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QTRY_VERIFY(window->isVisible());
+    QWidget *titleBar = window->findChild<QToolButton *>(QStringLiteral("windowClose"))->parentWidget();
+    // Dragged partly out, it stays where it was left when opened again.
+    ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(-600, 0));
+    QCOMPARE(window->position(), QPointF(-210, 22));
+    openForm(QStringLiteral("k2"), QStringLiteral("TestFormA"));
+    QCOMPARE(window->position(), QPointF(-210, 22));
+    // Wholly out, it comes back to its opening place.
+    ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(0, 900));
+    QCOMPARE(window->position(), QPointF(-210, 922));
+    openForm(QStringLiteral("k3"), QStringLiteral("TestFormA"));
+    QCOMPARE(window->position(), QPointF(390, 22));
+    QCOMPARE(window->pos(), QPoint(390, 22));
+}
+
+void TestShell::clicksBesideWindowReachPageBelow()
+{
+    Home *home = m_fixture->openHome();
+    ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QTRY_VERIFY(window->isVisible());
+    // The side bar lies beside the window, to its left.
+    SideBarEntry *settingsEntry = home->sideBar()->entries().last();
+    QVERIFY(!window->geometry().intersects(QRect(settingsEntry->mapTo(home, QPoint()), settingsEntry->size())));
+    ShellFixture::click(settingsEntry);
+    QCOMPARE(home->state()->pageController().value(), 8);
+    QCOMPARE(home->childAt(settingsEntry->mapTo(home, settingsEntry->rect().center())), settingsEntry);
+    // Inside the window the window takes the click.
+    QVERIFY(window->isAncestorOf(home->childAt(window->geometry().center())));
+}
+
+void TestShell::phoneLayoutPushesForm_data()
+{
+    QTest::addColumn<bool>("ownTitleBar");
+    QTest::newRow("window title bar and actions") << false;
+    QTest::newRow("form's own phone title bar") << true;
+}
+
+void TestShell::phoneLayoutPushesForm()
+{
+    QFETCH(bool, ownTitleBar);
+    deviceType().set(DeviceType::mobile);
+    Home *home = m_fixture->openHome();
+    auto *form = new TestForm;
+    form->setProperty(MdiController::kOwnPhoneTitleBar, ownTitleBar);
+    QPointer<CustomSaveButton> save = new CustomSaveButton({});
+    mdiController().addWindow(QStringLiteral("k1"), form, QStringLiteral("TestForm1"), QString(),
+                              QStringLiteral("Personel Ekle"), 700, 500, WindowOptions{{save.data()}});
+    QVERIFY(mdiController().windows().isEmpty());
+    QCOMPARE(home->routes()->depth(), 2);
+    auto *page = qobject_cast<PhoneFormPage *>(home->routes()->top());
+    // One save control: the window's actions with its title bar, or the form's own alone.
+    QCOMPARE(page != nullptr, !ownTitleBar);
+    QCOMPARE(save.isNull(), ownTitleBar);
+    if (page) {
+        QCOMPARE(page->form(), form);
+        QVERIFY(page->isAncestorOf(save));
+        QVERIFY(page->findChild<QToolButton *>(QStringLiteral("phoneFormBack")));
+    } else {
+        QCOMPARE(home->routes()->top(), form);
+    }
+    // A saved form leaves its page.
+    closeWindow(QStringLiteral("k1"));
+    QCOMPARE(home->routes()->depth(), 1);
+}

@@ -1,0 +1,298 @@
+#include "test_shell.h"
+
+#include "shell/navigator/adaptive_scaffold.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/desktop_navigator_view.h"
+#include "shell/navigator/elided_label.h"
+#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigator_menu.h"
+#include "shell/navigator/route_stack.h"
+#include "utils/global_state.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page frame inside a route stack, filling the host window.
+struct Frame
+{
+    DesktopNavigatorController *controller;
+    DesktopNavigatorView *view;
+    RouteStack *routes;
+};
+
+Frame openFrame(QWidget *host)
+{
+    auto *page = new QWidget;
+    auto *controller = new DesktopNavigatorController(page);
+    auto *root = new QLabel(QStringLiteral("kök içerik"));
+    auto *view = new DesktopNavigatorView(root, QStringLiteral("Personeller"), {}, controller, page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    auto *routes = new RouteStack(page, host);
+    host->layout()->addWidget(routes);
+    routes->show();
+    host->layout()->activate();
+    return {controller, view, routes};
+}
+
+QLabel *detail(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(text);
+    return label;
+}
+
+QStringList crumbTexts(const DesktopNavigatorView *view)
+{
+    QStringList texts;
+    for (int i = 0;; ++i) {
+        auto *crumb = view->findChild<QPushButton *>(QStringLiteral("crumb_%1").arg(i));
+        if (!crumb)
+            return texts;
+        texts.append(crumb->text());
+    }
+}
+
+int separatorCount(const DesktopNavigatorView *view)
+{
+    return int(view->findChildren<QLabel *>(QStringLiteral("crumbSeparator")).size());
+}
+
+QToolButton *backButton(const DesktopNavigatorView *view)
+{
+    return view->findChild<QToolButton *>(QStringLiteral("navigatorBack"));
+}
+
+} // namespace
+
+void TestShell::newControllerShowsOnlyRootTitle()
+{
+    const Frame frame = openFrame(m_fixture->host());
+    QVERIFY(!backButton(frame.view)->isVisible());
+    QVERIFY(!frame.view->findChild<QWidget *>(QStringLiteral("breadcrumb"))->isVisible());
+    auto *title = frame.view->findChild<QLabel *>(QStringLiteral("navigatorTitle"));
+    QCOMPARE(title->text(), QStringLiteral("Personeller"));
+    QCOMPARE(frame.controller->title(), QStringLiteral("Personeller"));
+    QCOMPARE(title->contentsMargins().left(), 30);
+    QVERIFY(frame.view->rootChild()->isVisible());
+}
+
+void TestShell::crumbsLeadBack()
+{
+    const Frame frame = openFrame(m_fixture->host());
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        frame.controller->addPage(frame.view, detail(name), name);
+    QCOMPARE(crumbTexts(frame.view), (QStringList{"A", "B", "C"}));
+    QCOMPARE(separatorCount(frame.view), 2);
+    QVERIFY(backButton(frame.view)->isVisible());
+    QCOMPARE(frame.view->findChild<QLabel *>(QStringLiteral("navigatorTitle"))->contentsMargins().left(), 15);
+    QCOMPARE(frame.view->topPage()->objectName(), QStringLiteral("C"));
+    QVERIFY(!frame.view->rootChild()->isVisible());
+
+    // The last crumb changes nothing; A's crumb closes B and C.
+    ShellFixture::click(frame.view->findChild<QPushButton *>(QStringLiteral("crumb_2")));
+    QCOMPARE(frame.controller->pages().size(), 3);
+    QPointer<QWidget> b = frame.controller->pages().at(1).page;
+    ShellFixture::click(frame.view->findChild<QPushButton *>(QStringLiteral("crumb_0")));
+    QCOMPARE(frame.controller->pages().size(), 1);
+    QCOMPARE(frame.controller->currentIndex().value(), 0);
+    QCOMPARE(crumbTexts(frame.view), QStringList{"A"});
+    QCOMPARE(separatorCount(frame.view), 0);
+    QCOMPARE(frame.view->topPage()->objectName(), QStringLiteral("A"));
+    QVERIFY(frame.view->topPage()->isVisible());
+    QTRY_VERIFY(!b);
+
+    // The back button leaves the root content.
+    ShellFixture::click(backButton(frame.view));
+    QCOMPARE(frame.controller->currentIndex().value(), -1);
+    QVERIFY(!frame.view->topPage());
+    QVERIFY(frame.view->rootChild()->isVisible());
+    QVERIFY(!backButton(frame.view)->isVisible());
+}
+
+void TestShell::closePageOnStack_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("index");
+    QTest::newRow("empty stack") << 0 << 0;
+    QTest::newRow("only page") << 1 << -1;
+    QTest::newRow("two pages") << 2 << 0;
+}
+
+void TestShell::closePageOnStack()
+{
+    QFETCH(int, pages);
+    QFETCH(int, index);
+    DesktopNavigatorController controller;
+    for (int i = 0; i < pages; ++i)
+        controller.addPage(nullptr, new QWidget, QString::number(i));
+    controller.closePage();
+    QCOMPARE(controller.pages().size(), std::max(0, pages - 1));
+    QCOMPARE(controller.currentIndex().value(), index);
+}
+
+void TestShell::backRequestsTakeEntriesFirst()
+{
+    const Frame frame = openFrame(m_fixture->host());
+    auto *pushed = new QWidget;
+    frame.routes->push(pushed);
+    frame.routes->pop();
+    frame.controller->addPage(frame.view, detail(QStringLiteral("A")), QStringLiteral("A"));
+    frame.controller->addPage(frame.view, detail(QStringLiteral("B")), QStringLiteral("B"));
+    ShellFixture::click(backButton(frame.view));
+    ShellFixture::click(backButton(frame.view));
+    QCOMPARE(frame.controller->pages().size(), 0);
+    // Two stale entries take the next two back requests and close nothing.
+    frame.controller->addPage(frame.view, detail(QStringLiteral("C")), QStringLiteral("C"));
+    QCOMPARE(frame.routes->backEntryCount(0), 3);
+    frame.routes->back();
+    QCOMPARE(frame.controller->pages().size(), 0);
+    frame.routes->back();
+    frame.routes->back();
+    QCOMPARE(frame.routes->backEntryCount(0), 0);
+    QCOMPARE(frame.routes->depth(), 1);
+
+    // A pushed route is left once its own entries are used up.
+    frame.routes->push(new QWidget);
+    frame.routes->back();
+    QCOMPARE(frame.routes->depth(), 1);
+}
+
+void TestShell::mouseBackAndAltLeftCloseTopPage_data()
+{
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("mouse Back button") << true;
+    QTest::newRow("Alt+Left") << false;
+}
+
+void TestShell::mouseBackAndAltLeftCloseTopPage()
+{
+    QFETCH(bool, mouse);
+    const Frame frame = openFrame(m_fixture->host());
+    m_fixture->host()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture->host()));
+    frame.controller->addPage(frame.view, detail(QStringLiteral("A")), QStringLiteral("A"));
+    frame.controller->addPage(frame.view, detail(QStringLiteral("B")), QStringLiteral("B"));
+    QWidget *target = frame.view->topPage();
+    if (mouse)
+        QTest::mouseClick(target, Qt::BackButton);
+    else
+        QTest::keyClick(target, Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(crumbTexts(frame.view), QStringList{"A"});
+}
+
+void TestShell::navigateToPageByDeviceClass_data()
+{
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("withController");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("routes");
+    QTest::newRow("desktop") << int(DeviceType::desktop) << true << 1 << 1;
+    QTest::newRow("tablet") << int(DeviceType::tablet) << true << 1 << 1;
+    QTest::newRow("phone") << int(DeviceType::mobile) << true << 0 << 2;
+    QTest::newRow("no controller") << int(DeviceType::desktop) << false << 0 << 1;
+}
+
+void TestShell::navigateToPageByDeviceClass()
+{
+    QFETCH(int, device);
+    QFETCH(bool, withController);
+    QFETCH(int, pages);
+    QFETCH(int, routes);
+    deviceType().set(DeviceType(device));
+    const Frame frame = openFrame(m_fixture->host());
+    QPointer<QWidget> page = new QLabel(QStringLiteral("Ayşe Yılmaz"));
+    navigateToPage(frame.view, withController ? frame.controller : nullptr, page, QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(frame.controller->pages().size(), pages);
+    QCOMPARE(frame.routes->depth(), routes);
+    QCOMPARE(crumbTexts(frame.view).size(), pages);
+    QCOMPARE(page.isNull(), pages == 0 && routes == 1);
+    if (routes == 2)
+        QCOMPARE(frame.routes->top(), page.data());
+}
+
+void TestShell::sideCardWidthsByWindowWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    QTest::newRow("1700 wide") << 1700 << 320 << 400;
+    QTest::newRow("1600 wide") << 1600 << 300 << 320;
+}
+
+void TestShell::sideCardWidthsByWindowWidth()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    m_fixture->host()->resize(windowWidth, 900);
+    AdaptiveScaffold::Fields fields;
+    fields.leftPanel = new QLabel(QStringLiteral("sol"));
+    fields.rightPanel = new QLabel(QStringLiteral("sağ"));
+    fields.body = new QLabel(QStringLiteral("gövde"));
+    fields.title = new QLabel(QStringLiteral("Başlık"));
+    fields.showLeftPanel = true;
+    fields.showRightPanel = true;
+    fields.leftPanelWidth = 300;
+    fields.rightPanelWidth = 320;
+    auto *scaffold = new AdaptiveScaffold(fields, m_fixture->host());
+    m_fixture->host()->layout()->addWidget(scaffold);
+    scaffold->show();
+    m_fixture->host()->layout()->activate();
+    QTRY_COMPARE(scaffold->leftCard()->width(), left);
+    QCOMPARE(scaffold->rightCard()->width(), right);
+}
+
+void TestShell::busyOverlayHoldsOffTaps()
+{
+    int taps = 0;
+    auto *button = new QPushButton(QStringLiteral("Kaydet"));
+    QObject::connect(button, &QPushButton::clicked, [&taps] { ++taps; });
+    AdaptiveScaffold::Fields fields;
+    fields.body = button;
+    fields.title = new QLabel(QStringLiteral("Başlık"));
+    fields.isLoading = true;
+    auto *scaffold = new AdaptiveScaffold(fields, m_fixture->host());
+    m_fixture->host()->layout()->addWidget(scaffold);
+    scaffold->show();
+    m_fixture->host()->layout()->activate();
+    QWidget *host = m_fixture->host();
+    const QPoint centre = button->mapTo(host, button->rect().center());
+    // Taps go to whatever lies under the pointer, as the window delivers them.
+    QTest::mouseClick(host->childAt(centre), Qt::LeftButton);
+    QCOMPARE(taps, 0);
+    scaffold->setLoading(false);
+    QCOMPARE(host->childAt(centre), button);
+    QTest::mouseClick(host->childAt(centre), Qt::LeftButton);
+    QCOMPARE(taps, 1);
+}
+
+void TestShell::menuTileTapsAndShowsSelection()
+{
+    int taps = 0;
+    auto *tile = new NavigatorMenu(false, QStringLiteral("Aktif Personeller ve bunun gibi uzun bir başlık"),
+                                   QStringLiteral("12"), std::nullopt, new QLabel(QStringLiteral("*")),
+                                   [&taps] { ++taps; }, m_fixture->host());
+    tile->setFixedWidth(250);
+    m_fixture->host()->layout()->addWidget(tile);
+    tile->show();
+    m_fixture->host()->layout()->activate();
+    QCOMPARE(tile->height(), 54);
+    QCOMPARE(tile->barHeight(), 0.0);
+    ShellFixture::click(tile);
+    QCOMPARE(taps, 1);
+    tile->setSelected(true);
+    QTRY_COMPARE(tile->barHeight(), 20.0);
+    tile->setSelected(false);
+    QTRY_COMPARE(tile->barHeight(), 0.0);
+    // A long label shrinks to 13 pixels and then ends with an ellipsis.
+    auto *label = tile->findChild<ElidedLabel *>(QStringLiteral("menuLabel"));
+    QCOMPARE(label->shownPixelSize(), 13);
+    QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+}
