@@ -8,6 +8,7 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvana"));
     QApplication::setOrganizationName(QStringLiteral("Corvana"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/images/logo.png")));
 
     QString error;
     const auto address =
