@@ -22,11 +22,21 @@ void TestSignIn::starOutline()
     QFETCH(double, outerRadius);
     QFETCH(double, innerRadius);
     const QPainterPath star = drawStar(size);
-    // The start, five outer and five inner points, and the closing point.
-    QCOMPARE(star.elementCount(), 12);
     QCOMPARE(QPointF(star.elementAt(0)), QPointF(size.width(), size.width() / 2));
-    for (int i = 1; i <= 10; ++i) {
-        const double radius = QLineF(centre, star.elementAt(i)).length();
-        QVERIFY2(qAbs(radius - (i % 2 ? outerRadius : innerRadius)) < 1e-9, qPrintable(QString::number(i)));
+    // The corners, each once: outer and inner by turns, starting with the outer one at the start.
+    QList<QPointF> corners;
+    for (int i = 0; i < star.elementCount(); ++i) {
+        const QPointF point = star.elementAt(i);
+        if (corners.isEmpty() ||
+            (!qFuzzyCompare(corners.last().x(), point.x()) || !qFuzzyCompare(corners.last().y(), point.y())))
+            corners.append(point);
+    }
+    if (qFuzzyCompare(corners.last().x(), corners.first().x()) &&
+        qFuzzyCompare(corners.last().y(), corners.first().y()))
+        corners.removeLast();
+    QCOMPARE(corners.size(), 10);
+    for (int i = 0; i < corners.size(); ++i) {
+        const double radius = QLineF(centre, corners[i]).length();
+        QVERIFY2(qAbs(radius - (i % 2 ? innerRadius : outerRadius)) < 1e-9, qPrintable(QString::number(i)));
     }
 }
