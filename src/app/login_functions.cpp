@@ -1,12 +1,12 @@
 #include "app/login_functions.h"
 
 #include "app/corvana.h"
-#include "app/home_placeholder.h"
 #include "app/login/login_home.h"
 #include "app/login/sign_in_run.h"
 #include "app/splash_screen.h"
 #include "server/push_channel.h"
 #include "shell/animated_alert_dialog.h"
+#include "shell/home/home.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -65,5 +65,5 @@ void LoginFunctions::install()
 
 QWidget *LoginFunctions::createHomeFrame()
 {
-    return new HomePlaceholder;
+    return new Home;
 }

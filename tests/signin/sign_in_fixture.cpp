@@ -1,7 +1,6 @@
 #include "sign_in_fixture.h"
 
 #include "app/app_fonts.h"
-#include "app/home_placeholder.h"
 #include "app/login/login_home.h"
 #include "app/login/login_text_field.h"
 #include "app/login_functions.h"
@@ -10,6 +9,7 @@
 #include "request_recorder.h"
 #include "server/push_channel.h"
 #include "server/server.h"
+#include "shell/home/home.h"
 #include "shell/toast_layer.h"
 #include "test_client.h"
 #include "utils/application_settings.h"
@@ -90,7 +90,7 @@ LoginHome *SignInFixture::loginHome() const
 
 bool SignInFixture::onHomeFrame() const
 {
-    return m_root && qobject_cast<HomePlaceholder *>(m_root->currentScreen());
+    return m_root && qobject_cast<Home *>(m_root->currentScreen());
 }
 
 QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)
@@ -124,6 +124,11 @@ SignInFixture::Manager SignInFixture::registerCompany(const QString &email, cons
 QString SignInFixture::codeSentTo(const QString &to, int digits) const
 {
     return OutboxReader(m_service->dataDir()).codeSentTo(to, digits);
+}
+
+QString SignInFixture::lastMessageTo(const QString &to) const
+{
+    return OutboxReader(m_service->dataDir()).lastTo(to).value(QStringLiteral("text")).toString();
 }
 
 QStringList SignInFixture::toastMessages() const
