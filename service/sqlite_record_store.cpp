@@ -2,6 +2,7 @@
 
 #include "service_error.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -19,16 +20,91 @@ constexpr int MaxCachedStatements = 64;
     throw ServiceError(ErrorCode::Internal, QStringLiteral("storage failure"));
 }
 
-// The SQL text reading one member of the document. Field names are identifiers (the condition
-// parser admits nothing else), so the path can be written into the statement, where it must
-// stand literally for SQLite to match it with the index expression.
+// The column holding an indexed member, filled from the document whenever it is written.
+QString columnOf(const QString &member)
+{
+    return QStringLiteral("m_") + member;
+}
+
+// The SQL text reading one member of the document: its column when the member is indexed, or
+// else the member read from the JSON text. Field names are identifiers (the condition parser
+// admits nothing else), so the path can be written into the statement.
 QString memberExpr(const QString &field)
 {
     for (QChar c : field) {
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
             throw ServiceError(ErrorCode::BadQuery, QStringLiteral("invalid field name"));
     }
+    if (SqliteRecordStore::indexedMembers().contains(field))
+        return columnOf(field);
     return QStringLiteral("json_extract(doc, '$.%1')").arg(field);
+}
+
+// An indexed member's column value, as json_extract() reads it from the stored text: null when
+// missing, 1 or 0 for a boolean, arrays and objects as their JSON text. Narrowing compares these
+// with numbers and texts only, in the order the condition language uses.
+QVariant columnValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return int(value.toBool());
+    case QJsonValue::Double:
+    case QJsonValue::String:
+        return value.toVariant();
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+void bindColumns(QSqlQuery &q, const QJsonObject &document)
+{
+    for (const QString &member : SqliteRecordStore::indexedMembers())
+        q.addBindValue(columnValue(document.value(member)));
+}
+
+// Writes a record; when one is stored at its address, replaces it only if every indexed column
+// keeps its value, so that rewriting a record's other members touches no index. Binds the
+// address, the text and the indexed columns.
+const QString &putSql()
+{
+    static const QString sql = [] {
+        QStringList columns, unchanged;
+        for (const QString &member : SqliteRecordStore::indexedMembers()) {
+            columns << columnOf(member);
+            unchanged << QStringLiteral("%1 IS excluded.%1").arg(columnOf(member));
+        }
+        return QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES(?, ?, ?, "
+                              "CAST(? AS TEXT)%2) ON CONFLICT(domain, collection, key) DO UPDATE SET "
+                              "doc = excluded.doc WHERE %3")
+            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
+                 unchanged.join(QStringLiteral(" AND ")));
+    }();
+    return sql;
+}
+
+// "m_date = ?, m_… = ?": sets every indexed column.
+const QString &columnAssignments()
+{
+    static const QString sql = [] {
+        QStringList assignments;
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            assignments << columnOf(member) + QStringLiteral(" = ?");
+        return assignments.join(QStringLiteral(", "));
+    }();
+    return sql;
+}
+
+void bindAddress(QSqlQuery &q, const RecordAddress &a)
+{
+    q.addBindValue(a.domain);
+    q.addBindValue(a.collection);
+    q.addBindValue(a.key);
 }
 
 bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
@@ -120,9 +196,7 @@ public:
     {
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
-        q.addBindValue(a.domain);
-        q.addBindValue(a.collection);
-        q.addBindValue(a.key);
+        bindAddress(q, a);
         if (!q.exec())
             storageFailure(q.lastError());
         std::optional<QJsonObject> result;
@@ -134,16 +208,25 @@ public:
 
     void put(const RecordAddress &a, const QJsonObject &document) override
     {
-        QSqlQuery &q = m_store.prepared(QStringLiteral(
-            "INSERT INTO records(domain, collection, key, doc) VALUES(?, ?, ?, CAST(? AS TEXT)) "
-            "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc"));
-        q.addBindValue(a.domain);
-        q.addBindValue(a.collection);
-        q.addBindValue(a.key);
-        q.addBindValue(QJsonDocument(document).toJson(QJsonDocument::Compact));
+        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        QSqlQuery &q = m_store.prepared(putSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        bindColumns(q, document);
         if (!q.exec())
             storageFailure(q.lastError());
         ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() > 0)
+            return;
+        // The stored record has other values in indexed members: text and columns change together.
+        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
+                                        columnAssignments() +
+                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
+        u.addBindValue(json);
+        bindColumns(u, document);
+        bindAddress(u, a);
+        if (!u.exec())
+            storageFailure(u.lastError());
     }
 
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
@@ -249,6 +332,21 @@ void SqliteRecordStore::analyze()
         m_analyzedRows = q.value(0).toString().section(u' ', 0, 0).toLongLong();
 }
 
+const QStringList &SqliteRecordStore::indexedMembers()
+{
+    static const QStringList members = [] {
+        QStringList members;
+        for (const QStringList &index : indexes()) {
+            for (const QString &member : index) {
+                if (!members.contains(member))
+                    members << member;
+            }
+        }
+        return members;
+    }();
+    return members;
+}
+
 const QList<QStringList> &SqliteRecordStore::indexes()
 {
     // The endpoints carry the date too, so that a month of one endpoint is one index range.
@@ -305,10 +403,19 @@ void SqliteRecordStore::migrate()
         exec(QStringLiteral("CREATE TABLE records(seq INTEGER PRIMARY KEY, domain TEXT NOT NULL, "
                             "collection TEXT NOT NULL, key TEXT NOT NULL, doc TEXT NOT NULL, "
                             "UNIQUE(domain, collection, key))"));
+    }
+    if (version < 2) {
+        // Version 1 indexed expressions on the document, which SQLite re-evaluated and rewrote
+        // on every write of a record; the members now have columns of their own.
+        for (const QStringList &members : indexes())
+            exec(QStringLiteral("DROP INDEX IF EXISTS records_by%1").arg(members.join(QString())));
+        for (const QString &member : indexedMembers())
+            exec(QStringLiteral("ALTER TABLE records ADD COLUMN %1").arg(columnOf(member)));
+        fillColumns();
         for (const QStringList &members : indexes()) {
             QStringList columns{QStringLiteral("domain"), QStringLiteral("collection")};
             for (const QString &member : members)
-                columns << memberExpr(member);
+                columns << columnOf(member);
             exec(QStringLiteral("CREATE INDEX records_by%1 ON records(%2)")
                      .arg(members.join(QString()), columns.join(QStringLiteral(", "))));
         }
@@ -316,4 +423,35 @@ void SqliteRecordStore::migrate()
     exec(QStringLiteral("INSERT OR REPLACE INTO meta(name, value) VALUES('schema_version', '%1')")
              .arg(SchemaVersion));
     exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteRecordStore::fillColumns()
+{
+    constexpr int Batch = 1000;
+    QSqlQuery read(m_db);
+    QSqlQuery write(m_db);
+    if (!read.prepare(QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE seq > ? ORDER BY seq "
+                                     "LIMIT ?")) ||
+        !write.prepare(QStringLiteral("UPDATE records SET %1 WHERE seq = ?").arg(columnAssignments())))
+        storageFailure(m_db.lastError());
+    qint64 afterSeq = 0;
+    for (;;) {
+        read.addBindValue(afterSeq);
+        read.addBindValue(Batch);
+        if (!read.exec())
+            storageFailure(read.lastError());
+        QList<std::pair<qint64, QByteArray>> rows;
+        while (read.next())
+            rows.append({read.value(0).toLongLong(), read.value(1).toByteArray()});
+        read.finish();
+        for (const auto &[seq, json] : std::as_const(rows)) {
+            bindColumns(write, QJsonDocument::fromJson(json).object());
+            write.addBindValue(seq);
+            if (!write.exec())
+                storageFailure(write.lastError());
+        }
+        if (rows.size() < Batch)
+            return;
+        afterSeq = rows.last().first;
+    }
 }

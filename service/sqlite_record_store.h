@@ -7,7 +7,8 @@
 #include <QSqlQuery>
 
 // RecordStore on SQLite in WAL mode: one table of JSON documents keyed by (domain, collection,
-// key), with expression indexes on the members that the frequent conditions compare.
+// key). The members that the frequent conditions compare are copied into indexed columns of
+// their own when a record is written.
 class SqliteRecordStore : public RecordStore
 {
 public:
@@ -20,7 +21,9 @@ public:
 
     // The indexed members (each list one index); conditions on them are narrowed in SQL first.
     static const QList<QStringList> &indexes();
-    static constexpr int SchemaVersion = 1;
+    // The members of all indexes, each once; each has a column.
+    static const QStringList &indexedMembers();
+    static constexpr int SchemaVersion = 2;
 
 private:
     friend class SqliteTransaction;
@@ -28,6 +31,7 @@ private:
     QSqlQuery &prepared(const QString &sql);
     void exec(const QString &sql);
     void migrate();
+    void fillColumns();
     void analyze();
 
     QString m_connection;

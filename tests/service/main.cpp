@@ -4,6 +4,7 @@
 #include "paging_test.h"
 #include "push_test.h"
 #include "record_test.h"
+#include "store_schema_test.h"
 #include "tls_test.h"
 
 #include <QCoreApplication>
@@ -21,8 +22,9 @@ int main(int argc, char *argv[])
     PushTest push;
     DurabilityTest durability;
     TlsTest tls;
+    StoreSchemaTest storeSchema;
     const std::initializer_list<QObject *> all{&conditions, &envelope,   &records, &paging,
-                                               &push,       &durability, &tls};
+                                               &push,       &durability, &tls,     &storeSchema};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {
