@@ -18,8 +18,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QPointer>
 #include <QLayout>
+#include <QPointer>
 #include <QToolButton>
 
 namespace {
@@ -63,8 +63,8 @@ void TestShell::sideBarEntriesFollowRoles_data()
                           "Ajanda",    "Belgelerim", "Muhasebe",    "Ayarlar"};
     QTest::newRow("no role keys") << QStringList() << all;
     QTest::newRow("manager") << QStringList{"user", "manager"} << all;
-    QTest::newRow("projects and settings") << QStringList{"see_projects", "see_settings"}
-                                           << QStringList{"Projeler", "Ayarlar"};
+    QTest::newRow("projects and settings")
+        << QStringList{"see_projects", "see_settings"} << QStringList{"Projeler", "Ayarlar"};
     QTest::newRow("no matching key") << QStringList{"user", "menu_access_projects"} << QStringList();
 }
 

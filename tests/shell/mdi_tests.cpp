@@ -14,9 +14,9 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QLayout>
 #include <QPointer>
 #include <QToolButton>
-#include <QLayout>
 
 namespace {
 
@@ -49,10 +49,10 @@ void TestShell::windowOpensClampedAndCentred_data()
     QTest::addColumn<QSizeF>("size");
     QTest::addColumn<QPointF>("position");
     QTest::newRow("nothing stored") << QString() << QSizeF(500, 700) << QPointF(390, 22);
-    QTest::newRow("tall stored size") << QStringLiteral(R"({"height":900.0,"width":600.0})") << QSizeF(600, 650)
-                                      << QPointF(340, 47);
-    QTest::newRow("wide stored size") << QStringLiteral(R"({"height":700.0,"width":1300.0})")
-                                      << QSizeF(1250, 700) << QPointF(15, 22);
+    QTest::newRow("tall stored size")
+        << QStringLiteral(R"({"height":900.0,"width":600.0})") << QSizeF(600, 650) << QPointF(340, 47);
+    QTest::newRow("wide stored size")
+        << QStringLiteral(R"({"height":700.0,"width":1300.0})") << QSizeF(1250, 700) << QPointF(15, 22);
     QTest::newRow("zero") << QStringLiteral("0") << QSizeF(500, 700) << QPointF(390, 22);
     QTest::newRow("broken JSON") << QStringLiteral("{\"height\":9") << QSizeF(500, 700) << QPointF(390, 22);
     QTest::newRow("text height") << QStringLiteral(R"({"height":"900","width":600.0})") << QSizeF(500, 700)
@@ -100,13 +100,15 @@ void TestShell::recordsAreToldApartById()
 {
     m_fixture->openHome();
     // Two records of one name, and two new records: four windows.
-    for (const QString &id : {QStringLiteral("employees/1"), QStringLiteral("employees/2"), QString(), QString()}) {
+    for (const QString &id :
+         {QStringLiteral("employees/1"), QStringLiteral("employees/2"), QString(), QString()}) {
         const QString key = MdiController::newKey();
         openForm(key, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key));
     }
     QCOMPARE(mdiController().windows().size(), 4);
     const QString key = MdiController::newKey();
-    openForm(key, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), QStringLiteral("employees/2"), key));
+    openForm(key,
+             MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), QStringLiteral("employees/2"), key));
     QCOMPARE(mdiController().windows().size(), 4);
     QCOMPARE(mdiController().windows().last()->refKey(), QStringLiteral("EmployeeAddemployees/2"));
 }
@@ -120,7 +122,8 @@ void TestShell::resizeStepsFollowTheirEdge_data()
     QTest::addColumn<bool>("raised");
     QTest::newRow("right") << int(Qt::RightEdge) << QPoint(40, 0) << QSizeF(540, 700) << QPointF() << false;
     QTest::newRow("bottom") << int(Qt::BottomEdge) << QPoint(0, 30) << QSizeF(500, 730) << QPointF() << false;
-    QTest::newRow("left") << int(Qt::LeftEdge) << QPoint(-40, 0) << QSizeF(540, 700) << QPointF(-40, 0) << true;
+    QTest::newRow("left") << int(Qt::LeftEdge) << QPoint(-40, 0) << QSizeF(540, 700) << QPointF(-40, 0)
+                          << true;
     QTest::newRow("top") << int(Qt::TopEdge) << QPoint(0, 12) << QSizeF(500, 688) << QPointF(0, 12) << true;
     QTest::newRow("bottom-right") << int(Qt::BottomEdge | Qt::RightEdge) << QPoint(20, 20) << QSizeF(520, 720)
                                   << QPointF() << false;
@@ -151,9 +154,9 @@ void TestShell::resizeStepsFollowTheirEdge()
 
     // The size of the kind is stored once the resizing has rested for a second.
     QVERIFY(storedSize().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(storedSize(),
-                              QStringLiteral(R"({"height":%1.0,"width":%2.0})").arg(size.height()).arg(size.width()),
-                              3000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        storedSize(), QStringLiteral(R"({"height":%1.0,"width":%2.0})").arg(size.height()).arg(size.width()),
+        3000);
 }
 
 void TestShell::leftEdgeStopsAtMinimumWidth()
@@ -229,7 +232,8 @@ void TestShell::clicksBesideWindowReachPageBelow()
     QTRY_VERIFY(window->isVisible());
     // The side bar lies beside the window, to its left.
     SideBarEntry *settingsEntry = home->sideBar()->entries().last();
-    QVERIFY(!window->geometry().intersects(QRect(settingsEntry->mapTo(home, QPoint()), settingsEntry->size())));
+    QVERIFY(
+        !window->geometry().intersects(QRect(settingsEntry->mapTo(home, QPoint()), settingsEntry->size())));
     ShellFixture::click(settingsEntry);
     QCOMPARE(home->state()->pageController().value(), 8);
     QCOMPARE(home->childAt(settingsEntry->mapTo(home, settingsEntry->rect().center())), settingsEntry);

@@ -208,7 +208,8 @@ void TestShell::navigateToPageByDeviceClass()
     deviceType().set(DeviceType(device));
     const Frame frame = openFrame(m_fixture->host());
     QPointer<QWidget> page = new QLabel(QStringLiteral("Ayşe Yılmaz"));
-    navigateToPage(frame.view, withController ? frame.controller : nullptr, page, QStringLiteral("Ayşe Yılmaz"));
+    navigateToPage(frame.view, withController ? frame.controller : nullptr, page,
+                   QStringLiteral("Ayşe Yılmaz"));
     QCOMPARE(frame.controller->pages().size(), pages);
     QCOMPARE(frame.routes->depth(), routes);
     QCOMPARE(crumbTexts(frame.view).size(), pages);
@@ -276,9 +277,9 @@ void TestShell::busyOverlayHoldsOffTaps()
 void TestShell::menuTileTapsAndShowsSelection()
 {
     int taps = 0;
-    auto *tile = new NavigatorMenu(false, QStringLiteral("Aktif Personeller ve bunun gibi uzun bir başlık"),
-                                   QStringLiteral("12"), std::nullopt, new QLabel(QStringLiteral("*")),
-                                   [&taps] { ++taps; }, m_fixture->host());
+    auto *tile = new NavigatorMenu(
+        false, QStringLiteral("Aktif Personeller ve bunun gibi uzun bir başlık"), QStringLiteral("12"),
+        std::nullopt, new QLabel(QStringLiteral("*")), [&taps] { ++taps; }, m_fixture->host());
     tile->setFixedWidth(250);
     m_fixture->host()->layout()->addWidget(tile);
     tile->show();

@@ -1,7 +1,167 @@
+#include "app/app_fonts.h"
+#include "app/corvana.h"
+#include "app/login_functions.h"
+#include "registered_company.h"
+#include "server/push_channel.h"
+#include "server/server.h"
+#include "shell/custom_save_button.h"
+#include "shell/custom_snack_bar.h"
+#include "shell/home/home.h"
+#include "shell/home/side_bar.h"
+#include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
+#include "test_service.h"
+#include "utils/application_settings.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+// A form as the employees subsystem will bring it, for the pictures.
+class EmployeeAdd : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EmployeeAdd(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        auto *form = new QFormLayout(this);
+        for (const char *label : {"Ad Soyad", "Telefon", "E-posta", "Adres"}) {
+            auto *field = new QLineEdit(this);
+            field->setPlaceholderText(QString::fromUtf8(label));
+            form->addRow(QString::fromUtf8(label), field);
+        }
+    }
+};
+
+// The home frame after a real sign-in through the splash, in a 1280 × 800 window.
 class TestShellScreens : public QObject
 {
     Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void homeFrameWithSideBarOpenAndCollapsed();
+    void overlappingWindowsOverSideBar();
+
+private:
+    Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
+    void openWindow(const QString &id, const QString &name, const QPoint &by);
+
+    QTemporaryDir m_settingsDir;
+    CustomSnackBar m_snackBar;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<Corvana> m_root;
 };
+
+namespace {
+
+// What the X server shows inside `area`, saved under `name`.
+QImage screenArea(const QRect &area, const QString &name)
+{
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+    image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
+    return image;
+}
+
+} // namespace
+
+void TestShellScreens::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    AppFonts::load();
+    setNotifier(&m_snackBar);
+    m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(m_service->url(), &error));
+    LocalDB::instance().store().clear();
+    applicationSettings().replaceAll(ApplicationSettings::initialValues());
+    deviceType().set(DeviceType::desktop);
+
+    const auto company = RegisteredCompany::create(*m_service, QStringLiteral("patron@example.com"),
+                                                   QStringLiteral("+905551234567"));
+    QVERIFY(company);
+    LocalDB::instance().setJson({{"user", company->email}, {"password", company->password}});
+    LoginFunctions::install();
+    m_root = std::make_unique<Corvana>();
+    m_root->setGeometry(0, 0, 1280, 800);
+    m_root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(home(), 20000);
+}
+
+void TestShellScreens::cleanupTestCase()
+{
+    m_root.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+    stopSocket();
+    setSessionToken(QString());
+    bool cleared = false;
+    LocalDB::instance().clear(nullptr, [&cleared] { cleared = true; });
+    QTRY_VERIFY(cleared);
+    setNotifier(nullptr);
+    m_service.reset();
+}
+
+void TestShellScreens::homeFrameWithSideBarOpenAndCollapsed()
+{
+    SideBar *bar = home()->sideBar();
+    QTest::qWait(400);
+    const QImage open = screenArea(m_root->geometry(), QStringLiteral("home_sidebar_open.png"));
+    // The black side bar, 230 wide, and the page beside it.
+    QCOMPARE(bar->width(), SideBar::kExtendedWidth);
+    QVERIFY(open.pixelColor(200, 400).lightness() < 10);
+    QVERIFY(open.pixelColor(260, 400).lightness() >= 10);
+
+    QTest::mouseClick(bar->widthButton(), Qt::LeftButton);
+    QTRY_COMPARE(bar->width(), SideBar::kCollapsedWidth);
+    QTest::qWait(200);
+    const QImage collapsed = screenArea(m_root->geometry(), QStringLiteral("home_sidebar_collapsed.png"));
+    QVERIFY(collapsed.pixelColor(60, 400).lightness() < 10);
+    QVERIFY(collapsed.pixelColor(200, 400).lightness() >= 10);
+    QTest::mouseClick(bar->widthButton(), Qt::LeftButton);
+    QTRY_COMPARE(bar->width(), SideBar::kExtendedWidth);
+}
+
+void TestShellScreens::openWindow(const QString &id, const QString &name, const QPoint &by)
+{
+    const QString key = MdiController::newKey();
+    auto *save = new CustomSaveButton([] {});
+    mdiController().addWindow(key, new EmployeeAdd,
+                              MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key), name,
+                              QStringLiteral("personel ekle"), 420, 460, WindowOptions{{save}});
+    ResizableWindow *window = mdiController().windowWithKey(key);
+    QTRY_VERIFY(window->isVisible());
+    window->onMove(by.x(), by.y());
+}
+
+void TestShellScreens::overlappingWindowsOverSideBar()
+{
+    openWindow(QStringLiteral("employees/1"), QStringLiteral("ayşe yılmaz"), QPoint(-300, -40));
+    openWindow(QStringLiteral("employees/2"), QStringLiteral("mehmet demir"), QPoint(-130, 80));
+    QTest::qWait(300);
+    const QImage shot = screenArea(m_root->geometry(), QStringLiteral("inner_windows_over_sidebar.png"));
+    const QList<ResizableWindow *> &windows = mdiController().windows();
+    QCOMPARE(windows.size(), 2);
+    // The lower window lies over the side bar; the upper one over both where they meet.
+    QVERIFY(windows[0]->x() < SideBar::kExtendedWidth);
+    QVERIFY(shot.pixelColor(windows[0]->x() + 30, windows[0]->y() + 120).lightness() >= 10);
+    QVERIFY(windows[0]->geometry().intersects(windows[1]->geometry()));
+    const QPoint shared = windows[0]->geometry().intersected(windows[1]->geometry()).center();
+    QVERIFY(windows[1]->isAncestorOf(home()->childAt(shared)) || home()->childAt(shared) == windows[1]);
+}
+
 QTEST_MAIN(TestShellScreens)
 #include "test_shell_screens.moc"

@@ -9,7 +9,8 @@ namespace {
 QString dashboardTitle()
 {
     const QString company = companyData().value(QStringLiteral("companyName")).toString();
-    return company.isEmpty() ? AppLocale().getLang(QStringLiteral("Firma Adı"), QStringLiteral("L158")) : company;
+    return company.isEmpty() ? AppLocale().getLang(QStringLiteral("Firma Adı"), QStringLiteral("L158"))
+                             : company;
 }
 
 } // namespace
@@ -27,13 +28,15 @@ QWidget *HomePages::create(int index, QWidget *parent)
     case 3:
         return new PendingPage(locale.getLang(QStringLiteral("Projeler"), QStringLiteral("L413")), parent);
     case 4:
-        return new PendingPage(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")), parent);
+        return new PendingPage(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")),
+                               parent);
     case 5:
         return new PendingPage(locale.getLang(QStringLiteral("Ajandalar"), QStringLiteral("L20")), parent);
     case 6:
         return new PendingPage(locale.getLang(QStringLiteral("Belgelerim"), QStringLiteral("L65")), parent);
     case 7:
-        return new PendingPage(locale.getLang(QStringLiteral("Muhasebe Hesapları"), QStringLiteral("L321")), parent);
+        return new PendingPage(locale.getLang(QStringLiteral("Muhasebe Hesapları"), QStringLiteral("L321")),
+                               parent);
     default:
         return new PendingPage(locale.getLang(QStringLiteral("Ayarlar"), QStringLiteral("L42")), parent);
     }

@@ -109,7 +109,8 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
 
     m_width.setDuration(kAnimationMs);
     m_width.setEasingCurve(QEasingCurve::InOutCubic);
-    connect(&m_width, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { applyWidth(v.toInt()); });
+    connect(&m_width, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &v) { applyWidth(v.toInt()); });
     applyWidth(controller.extended().value() ? kExtendedWidth : kCollapsedWidth);
 }
 
@@ -121,7 +122,8 @@ QWidget *SideBar::buildFooter()
     m_footer->setSpacing(0);
     m_footerButtons = new QBoxLayout(QBoxLayout::LeftToRight);
     m_darkMode = iconButton(QStringLiteral("darkModeButton"), footer);
-    connect(m_darkMode, &QToolButton::clicked, this, [] { settings().setIsDarkMode(!settings().isDarkMode()); });
+    connect(m_darkMode, &QToolButton::clicked, this,
+            [] { settings().setIsDarkMode(!settings().isDarkMode()); });
     m_widthButton = iconButton(QStringLiteral("sidebarWidthButton"), footer);
     connect(m_widthButton, &QToolButton::clicked, this,
             [] { settings().setIsSidebarExpanded(!settings().isSidebarExpanded()); });
@@ -149,7 +151,8 @@ void SideBar::arrangeFooter()
     // The footer follows the stored setting.
     const bool extended = settings().isSidebarExpanded();
     const bool dark = settings().isDarkMode();
-    setGlyph(m_darkMode, dark ? kLightModeGlyph : kDarkModeGlyph, dark ? QColor(Qt::yellow) : QColor(Qt::white));
+    setGlyph(m_darkMode, dark ? kLightModeGlyph : kDarkModeGlyph,
+             dark ? QColor(Qt::yellow) : QColor(Qt::white));
     setGlyph(m_widthButton, extended ? kCollapseGlyph : kExpandGlyph, white(0.54));
     m_footerButtons->setDirection(extended ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_footerButtons->setSpacing(extended ? 100 : 0);
@@ -164,7 +167,8 @@ void SideBar::updateHeader()
         return;
     }
     const QPixmap logo(QStringLiteral(":/assets/images/logo.png"));
-    m_logo->setPixmap(logo.scaled(kCollapsedWidth - 20, kHeaderHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_logo->setPixmap(
+        logo.scaled(kCollapsedWidth - 20, kHeaderHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void SideBar::showSelection(int position)

@@ -44,8 +44,9 @@ void SideBarEntry::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF line = QRectF(rect()).adjusted(kMarginX, 2, -kMarginX, -2);
     if (m_selected || m_hovered) {
-        const QColor background = m_selected ? (scheme.dark ? scheme.secondaryContainer : scheme.onSecondaryContainer)
-                                             : (scheme.dark ? scheme.surface : scheme.onSurface);
+        const QColor background =
+            m_selected ? (scheme.dark ? scheme.secondaryContainer : scheme.onSecondaryContainer)
+                       : (scheme.dark ? scheme.surface : scheme.onSurface);
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
         painter.drawRoundedRect(line, kRadius, kRadius);

@@ -28,7 +28,8 @@ QList<SideBarItem> sideBarItems()
     };
 }
 
-std::optional<SideBarItem> SidebarXItemPermission::withPermission(const SideBarItem &item, const QStringList &keys)
+std::optional<SideBarItem> SidebarXItemPermission::withPermission(const SideBarItem &item,
+                                                                  const QStringList &keys)
 {
     if (keys.isEmpty())
         return item;
@@ -43,7 +44,8 @@ QList<SideBarItem> permittedSideBarItems()
 {
     QList<SideBarItem> shown;
     for (const SideBarItem &item : sideBarItems())
-        if (const std::optional<SideBarItem> permitted = SidebarXItemPermission::withPermission(item, item.permissions))
+        if (const std::optional<SideBarItem> permitted =
+                SidebarXItemPermission::withPermission(item, item.permissions))
             shown.append(*permitted);
     return shown;
 }

@@ -53,8 +53,9 @@ QString MdiController::refKeyFor(const QString &formType, const QString &recordI
     return formType + (recordId.isEmpty() ? key : recordId);
 }
 
-void MdiController::addWindow(const QString &key, QWidget *page, const QString &refKey, const QString &subTitle,
-                              const QString &title, qreal height, qreal width, const WindowOptions &options)
+void MdiController::addWindow(const QString &key, QWidget *page, const QString &refKey,
+                              const QString &subTitle, const QString &title, qreal height, qreal width,
+                              const WindowOptions &options)
 {
     if (!m_layer) {
         qDebug() << "İç pencere açılamadı: ana çerçeve yok";
@@ -63,7 +64,8 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
         return;
     }
     QSizeF size(width, height);
-    if (const std::optional<QSizeF> stored = WindowSizeStore::read(QString::fromLatin1(page->metaObject()->className())))
+    if (const std::optional<QSizeF> stored =
+            WindowSizeStore::read(QString::fromLatin1(page->metaObject()->className())))
         size = *stored;
     const QSizeF screen = m_layer->size();
     if (size.height() > screen.height() - 50)
@@ -86,9 +88,10 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
     }
 
     const Formating formating;
-    auto *window = new ResizableWindow({key, page, refKey, formating.capitalize(title), formating.capitalize(subTitle),
-                                        size, QSizeF(options.minWidth, options.minHeight), options.bottomActions},
-                                       m_layer);
+    auto *window =
+        new ResizableWindow({key, page, refKey, formating.capitalize(title), formating.capitalize(subTitle),
+                             size, QSizeF(options.minWidth, options.minHeight), options.bottomActions},
+                            m_layer);
     window->hide();
     window->setPosition(openingPosition(size));
     window->onMove = [this, window](qreal dx, qreal dy) {
@@ -134,7 +137,8 @@ ResizableWindow *MdiController::windowWithRefKey(const QString &refKey) const
     return nullptr;
 }
 
-void MdiController::pushPhonePage(const QString &key, QWidget *page, const QString &title, const WindowOptions &options)
+void MdiController::pushPhonePage(const QString &key, QWidget *page, const QString &title,
+                                  const WindowOptions &options)
 {
     // The layer lies over the home frame's route stack, or inside one.
     RouteStack *stack = RouteStack::of(m_layer);

@@ -72,9 +72,9 @@ ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
 
     // Edges first, the corners over them.
     for (const Qt::Edges edges :
-         {Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::TopEdge), Qt::Edges(Qt::BottomEdge),
-          Qt::BottomEdge | Qt::RightEdge, Qt::BottomEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
-          Qt::TopEdge | Qt::LeftEdge})
+         {Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::TopEdge),
+          Qt::Edges(Qt::BottomEdge), Qt::BottomEdge | Qt::RightEdge, Qt::BottomEdge | Qt::LeftEdge,
+          Qt::TopEdge | Qt::RightEdge, Qt::TopEdge | Qt::LeftEdge})
         m_grips.append(new ResizeGrip(edges, this));
     applySize();
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));

@@ -25,7 +25,8 @@ ResizeGrip::ResizeGrip(Qt::Edges edges, ResizableWindow *window)
 
 void ResizeGrip::place(const QSize &size)
 {
-    const bool corner = (m_edges & (Qt::LeftEdge | Qt::RightEdge)) && (m_edges & (Qt::TopEdge | Qt::BottomEdge));
+    const bool corner =
+        (m_edges & (Qt::LeftEdge | Qt::RightEdge)) && (m_edges & (Qt::TopEdge | Qt::BottomEdge));
     const int thickness = corner ? kCornerSize : kEdgeThickness;
     const int left = m_edges & Qt::RightEdge ? size.width() - thickness : 0;
     const int top = m_edges & Qt::BottomEdge ? size.height() - thickness : 0;

@@ -36,7 +36,8 @@ public:
 
 } // namespace
 
-DesktopNavigatorView::DesktopNavigatorView(QWidget *child, const QString &title, const QList<QWidget *> &actions,
+DesktopNavigatorView::DesktopNavigatorView(QWidget *child, const QString &title,
+                                           const QList<QWidget *> &actions,
                                            DesktopNavigatorController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_child(child), m_body(new QWidget(this)),
       m_bodyStack(new QStackedLayout(m_body))
@@ -125,7 +126,8 @@ void DesktopNavigatorView::syncHeader()
 void DesktopNavigatorView::syncLayers()
 {
     const QList<DetailPage> &pages = m_controller->pages().value();
-    const qsizetype shown = std::min<qsizetype>(pages.size(), qsizetype(m_controller->currentIndex().value()) + 1);
+    const qsizetype shown =
+        std::min<qsizetype>(pages.size(), qsizetype(m_controller->currentIndex().value()) + 1);
     // Layers from the first one whose page is gone or out of the shown range go at once.
     qsizetype keep = 0;
     while (keep < m_layers.size() && keep < shown && m_layers[keep] &&

@@ -36,8 +36,8 @@ QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent)
 } // namespace
 
 NavigatorMenu::NavigatorMenu(bool selected, const QString &label, const std::optional<QString> &value,
-                             const std::optional<QString> &subValue, QWidget *icon, std::function<void()> onTap,
-                             QWidget *parent)
+                             const std::optional<QString> &subValue, QWidget *icon,
+                             std::function<void()> onTap, QWidget *parent)
     : QWidget(parent), m_selected(selected), m_onTap(std::move(onTap))
 {
     setFixedHeight(kHeight + 2 * kGap);
@@ -94,7 +94,7 @@ void NavigatorMenu::setSelected(bool selected)
 qreal NavigatorMenu::barHeight() const
 {
     return m_bar.state() == QAbstractAnimation::Running ? m_bar.currentValue().toReal()
-                                                          : m_bar.endValue().toReal();
+                                                        : m_bar.endValue().toReal();
 }
 
 void NavigatorMenu::paintEvent(QPaintEvent *)
@@ -123,7 +123,8 @@ void NavigatorMenu::mousePressEvent(QMouseEvent *event)
 
 void NavigatorMenu::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tapped =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (tapped && m_onTap)
         m_onTap();

@@ -21,11 +21,12 @@ void PageEntrance::play(QWidget *page)
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     const QPoint home = page->pos();
-    QObject::connect(animation, &QVariantAnimation::valueChanged, page, [page, effect, home](const QVariant &v) {
-        const double progress = v.toDouble();
-        effect->setOpacity(progress);
-        page->move(home.x(), home.y() + int(kRise * (1.0 - progress)));
-    });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, page,
+                     [page, effect, home](const QVariant &v) {
+                         const double progress = v.toDouble();
+                         effect->setOpacity(progress);
+                         page->move(home.x(), home.y() + int(kRise * (1.0 - progress)));
+                     });
     QObject::connect(animation, &QVariantAnimation::finished, page, [page, home] {
         page->setGraphicsEffect(nullptr);
         page->move(home);
@@ -36,5 +37,5 @@ void PageEntrance::play(QWidget *page)
 bool PageEntrance::isRunning(const QWidget *page)
 {
     return page->findChild<QVariantAnimation *>(QString::fromLatin1(kAnimationName),
-                                                 Qt::FindDirectChildrenOnly) != nullptr;
+                                                Qt::FindDirectChildrenOnly) != nullptr;
 }
