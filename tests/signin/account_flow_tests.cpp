@@ -81,6 +81,8 @@ void TestSignIn::registerSignOutAndSignInAgain()
     QCOMPARE(child<QLabel>(page, "phoneNumberLine")->text(), "532 123 45 67");
     const QString code = m_fixture->codeSentTo(phone, 4);
     QCOMPARE(code.size(), 4);
+    QCOMPARE(m_fixture->lastMessageTo(phone),
+             QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.") + code);
 
     auto *pin = child<PinCodeField>(page, "pinField");
     const QString wrong = QString::number((code.toInt() + 1) % 10000).rightJustified(4, QLatin1Char('0'));
@@ -89,7 +91,18 @@ void TestSignIn::registerSignOutAndSignInAgain()
     QVERIFY(child<QLabel>(page, "pinError")->isVisible());
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(pin, Qt::Key_Backspace);
+
+    // A new code replaces the first one (the resend control runs this once the countdown is over).
+    page->state().resendCode();
+    QTRY_VERIFY_WITH_TIMEOUT(!page->state().resending.value(), 8000);
+    QVERIFY(m_fixture->toastMessages().contains(
+        QStringLiteral("Doğrulama kodu cep telefonuna yeniden gönderildi.")));
     QTest::keyClicks(pin, code);
+    QVERIFY(child<QLabel>(page, "pinError")->isVisible());
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(pin, Qt::Key_Backspace);
+    const QString newCode = m_fixture->codeSentTo(phone, 4);
+    QTest::keyClicks(pin, newCode);
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<WelcomeScreen *>(), 5000);
     QCOMPARE(storedCredentials(), (QJsonObject{{"user", "ayse@example.com"}, {"password", "parola1"}}));
 
@@ -114,9 +127,13 @@ void TestSignIn::registerSignOutAndSignInAgain()
     QCOMPARE(LocalDB::instance().store().allKeys(), keys);
     QCOMPARE(socketChannel().state().value(), PushChannel::State::connected);
 
-    // Confirming it leaves nothing behind.
+    // Confirming it leaves nothing behind; a change still waiting to be saved goes out first.
+    QString tokenOfPendingSave;
+    appDebouncer().debounce(QStringLiteral("pendingSave"), std::chrono::minutes(1),
+                            [&tokenOfPendingSave] { tokenOfPendingSave = sessionToken(); });
     dialog = signOutDialog(m_fixture->root());
     SignInFixture::click(dialog->confirmButton());
+    QCOMPARE(tokenOfPendingSave, token);
     QTRY_VERIFY(m_fixture->loginHome());
     QVERIFY(sessionToken().isEmpty());
     QCOMPARE(LocalDB::instance().store().allKeys(), QStringList());

@@ -55,6 +55,8 @@ public:
     Manager registerCompany(const QString &email, const QString &phone, const QString &password);
     // The last code of `digits` digits sent to the phone number or e-mail address.
     QString codeSentTo(const QString &to, int digits) const;
+    // The text of the last message sent to the phone number or e-mail address.
+    QString lastMessageTo(const QString &to) const;
     QStringList toastMessages() const;
 
     // Whether the keyring holds the key that protects the stored credentials.
