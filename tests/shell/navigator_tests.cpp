@@ -218,6 +218,31 @@ void TestShell::navigateToPageByDeviceClass()
         QCOMPARE(frame.routes->top(), page.data());
 }
 
+void TestShell::phoneRouteShowsTitleBarWithBack()
+{
+    deviceType().set(DeviceType::mobile);
+    const Frame frame = openFrame(m_fixture->host());
+    AdaptiveScaffold::Fields fields;
+    fields.body = new QLabel(QStringLiteral("gövde"));
+    fields.title = new QLabel(QStringLiteral("Ayşe Yılmaz"));
+    fields.rightPanel = new QLabel(QStringLiteral("sekmeler"));
+    fields.showRightPanel = true;
+    auto *action = new QPushButton(QStringLiteral("Düzenle"));
+    fields.actions = {action};
+    QPointer<AdaptiveScaffold> page = new AdaptiveScaffold(fields);
+    navigateToPage(frame.view, frame.controller, page, QStringLiteral("Ayşe Yılmaz"));
+    QCOMPARE(frame.routes->top(), page.data());
+    // Title and body only, with the way back.
+    QVERIFY(!page->rightCard());
+    QVERIFY(!action->isVisible());
+    QVERIFY(fields.body->isVisible());
+    auto *back = page->findChild<QToolButton *>(QStringLiteral("scaffoldBack"));
+    QTRY_VERIFY(back->isVisible());
+    ShellFixture::click(back);
+    QCOMPARE(frame.routes->depth(), 1);
+    QTRY_VERIFY(!page);
+}
+
 void TestShell::sideCardWidthsByWindowWidth_data()
 {
     QTest::addColumn<int>("windowWidth");

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void mouseBackAndAltLeftCloseTopPage();
     void navigateToPageByDeviceClass_data();
     void navigateToPageByDeviceClass();
+    void phoneRouteShowsTitleBarWithBack();
     void sideCardWidthsByWindowWidth_data();
     void sideCardWidthsByWindowWidth();
     void busyOverlayHoldsOffTaps();

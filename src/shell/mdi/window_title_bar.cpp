@@ -32,6 +32,8 @@ WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, Re
         subTitleLabel->setObjectName(QStringLiteral("windowSubTitle"));
         subTitleLabel->setFont(TextStyle::bodySmall());
         subTitleLabel->setColor(Theme::scheme().onSurfaceVariant);
+        connect(&Theme::instance(), &Theme::changed, subTitleLabel,
+                [subTitleLabel] { subTitleLabel->setColor(Theme::scheme().onSurfaceVariant); });
         subTitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(subTitleLabel);
     }
