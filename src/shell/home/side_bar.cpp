@@ -130,6 +130,7 @@ QWidget *SideBar::buildFooter()
     m_footerButtons->addWidget(m_darkMode, 0, Qt::AlignCenter);
     m_footerButtons->addWidget(m_widthButton, 0, Qt::AlignCenter);
     m_footer->addLayout(m_footerButtons);
+    m_footer->setAlignment(m_footerButtons, Qt::AlignHCenter);
 
     m_version = new QLabel(QStringLiteral("v") + appVersion(), footer);
     m_version->setObjectName(QStringLiteral("versionText"));

@@ -13,6 +13,7 @@ constexpr int kIconSize = 20;
 constexpr int kMarginX = 10;
 constexpr int kIconLeft = 16;
 constexpr int kLabelGap = 14;
+constexpr int kFadeWidth = 24;
 } // namespace
 
 SideBarEntry::SideBarEntry(const SideBarItem &item, std::function<void()> onTap, QWidget *parent)
@@ -65,12 +66,35 @@ void SideBarEntry::paintEvent(QPaintEvent *)
     QColor text(Qt::white);
     text.setAlphaF(float((m_selected || m_hovered ? 1.0 : 0.7) * m_expansion));
     const QFont font = TextStyle::bodyMedium();
-    painter.setFont(font);
-    painter.setPen(text);
     const QRectF label(icon.right() + kLabelGap, line.top(), line.right() - icon.right() - kLabelGap - 8,
                        line.height());
-    painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(font).elidedText(m_item.label, Qt::ElideRight, int(label.width())));
+    drawFadingText(painter, label.toRect(), text, font);
+}
+
+void SideBarEntry::drawFadingText(QPainter &painter, const QRect &area, const QColor &colour,
+                                  const QFont &font) const
+{
+    // A label too long for its line fades out towards its end instead of being cut off.
+    if (area.width() <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap text(area.size() * ratio);
+    text.setDevicePixelRatio(ratio);
+    text.fill(Qt::transparent);
+    QPainter textPainter(&text);
+    textPainter.setFont(font);
+    textPainter.setPen(colour);
+    textPainter.drawText(QRect(QPoint(), area.size()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         m_item.label);
+    if (QFontMetrics(font).horizontalAdvance(m_item.label) > area.width()) {
+        QLinearGradient fade(area.width() - kFadeWidth, 0, area.width(), 0);
+        fade.setColorAt(0, Qt::black);
+        fade.setColorAt(1, Qt::transparent);
+        textPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        textPainter.fillRect(QRect(QPoint(), area.size()), fade);
+    }
+    textPainter.end();
+    painter.drawPixmap(area.topLeft(), text);
 }
 
 void SideBarEntry::enterEvent(QEnterEvent *)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 
 // One line of the side bar: the entry's icon in its own colour and its label, which fades out as
@@ -29,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void drawFadingText(QPainter &painter, const QRect &area, const QColor &colour, const QFont &font) const;
+
     SideBarItem m_item;
     std::function<void()> m_onTap;
     bool m_selected = false;
