@@ -22,7 +22,6 @@ public:
 
     void setOrigin(const QPointF &origin) { m_origin = origin; }
     void play();
-    bool isPlaying() const { return m_frame.isActive(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -61,11 +61,6 @@ QString LoginTextField::errorText() const
     return m_error->isHidden() ? QString() : m_error->text();
 }
 
-void LoginTextField::clearError()
-{
-    showError(QString());
-}
-
 void LoginTextField::showError(const QString &message)
 {
     m_error->setText(message);

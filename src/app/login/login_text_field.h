@@ -26,7 +26,6 @@ public:
     // Applies the rule and shows its message; true when the text is acceptable.
     bool validate();
     QString errorText() const;
-    void clearError();
 
     // Makes the field a password field whose eye button calls `onToggle`; `setShown` shows the state.
     void makePassword(std::function<void()> onToggle);

@@ -130,8 +130,7 @@ QWidget *Register::formStep()
                                     locale.getLang(QStringLiteral("Parola"), QStringLiteral("L341")), step);
     m_password->setObjectName(QStringLiteral("passwordField"));
     m_password->setRule(&passwordRule);
-    m_password->makePassword(
-        [this] { m_password->setShown(m_password->edit()->echoMode() == QLineEdit::Password); });
+    m_password->makePassword([this] { m_state->showPassword.set(!m_state->showPassword.value()); });
     m_confirmation = new LoginTextField(
         LoginIcons::lock, locale.getLang(QStringLiteral("Parola Tekrar"), QStringLiteral("L345")), step);
     m_confirmation->setObjectName(QStringLiteral("confirmationField"));
@@ -144,7 +143,7 @@ QWidget *Register::formStep()
         return QString();
     });
     m_confirmation->makePassword(
-        [this] { m_confirmation->setShown(m_confirmation->edit()->echoMode() == QLineEdit::Password); });
+        [this] { m_state->showConfirmation.set(!m_state->showConfirmation.value()); });
 
     m_button = new PrimaryButton(
         locale.getLang(QStringLiteral("Hesap Oluştur"), QStringLiteral("L224")), [this] { submit(); }, step);
@@ -177,6 +176,8 @@ QWidget *Register::formStep()
     connect(m_email, &LoginTextField::focusLeft, this, [this] { m_state->checkEmailExists(); });
     connect(&m_state->phoneCheck, &AvailabilityCheck::ended, m_phone, &LoginTextField::validate);
     connect(&m_state->emailCheck, &AvailabilityCheck::ended, m_email, &LoginTextField::validate);
+    m_state->showPassword.listen(this, [this](bool shown) { m_password->setShown(shown); });
+    m_state->showConfirmation.listen(this, [this](bool shown) { m_confirmation->setShown(shown); });
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
     return step;
 }

@@ -29,6 +29,8 @@ public:
     AvailabilityCheck phoneCheck;
     AvailabilityCheck emailCheck;
 
+    Observable<bool> showPassword{false};
+    Observable<bool> showConfirmation{false};
     Observable<bool> busy{false};
     Observable<bool> registered{false};
     Observable<bool> codeSent{false};
