@@ -11,6 +11,7 @@
 #include "request_recorder.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 void TestSignIn::managerFormChecks_data()
@@ -63,6 +64,41 @@ void TestSignIn::managerFormChecks()
     QCOMPARE(sent.data, (QJsonObject{{"user", "kimse@example.com"}, {"password", sentPassword}}));
     // Unknown credentials: the form is usable again once the answer is in.
     QTRY_VERIFY(!form->state().busy.value());
+}
+
+void TestSignIn::managerEmailEnter_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("message"); // empty: the focus moves on to the password
+    QTest::newRow("empty") << "   "
+                           << "E-posta boş olamaz";
+    QTest::newRow("no dot after the at sign") << "ad@alanadi"
+                                              << "Geçerli bir e-posta girin";
+    QTest::newRow("nothing before the at sign") << "@alan.com"
+                                                << "Geçerli bir e-posta girin";
+    QTest::newRow("valid") << " ad@alan.com.tr "
+                           << "";
+}
+
+void TestSignIn::managerEmailEnter()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, message);
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    auto *form = qobject_cast<UserLogin *>(m_fixture->openFromWelcomeCard("managerSignInButton"));
+    QVERIFY(form);
+    auto *emailField = child<LoginTextField>(form, "emailField");
+    QTRY_VERIFY(emailField->edit()->hasFocus());
+    SignInFixture::type(emailField, email);
+    SignInFixture::pressEnter(emailField);
+    if (message.isEmpty()) {
+        QVERIFY(child<LoginTextField>(form, "passwordField")->edit()->hasFocus());
+        QVERIFY(m_fixture->toastMessages().isEmpty());
+    } else {
+        QVERIFY(emailField->edit()->hasFocus());
+        QCOMPARE(m_fixture->toastMessages(), QStringList{message});
+    }
 }
 
 void TestSignIn::subUserFormChecksEveryField()

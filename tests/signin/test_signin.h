@@ -17,6 +17,8 @@ private Q_SLOTS:
     // field_check_tests.cpp
     void managerFormChecks_data();
     void managerFormChecks();
+    void managerEmailEnter_data();
+    void managerEmailEnter();
     void subUserFormChecksEveryField();
     void resetFormChecks_data();
     void resetFormChecks();
