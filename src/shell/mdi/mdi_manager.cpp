@@ -13,6 +13,6 @@ void MdiManager::place()
 {
     for (ResizableWindow *window : m_controller->windows()) {
         window->move(window->position().toPoint());
-        window->raise();
+        window->raiseOnLayer();
     }
 }

@@ -3,6 +3,7 @@
 #include "app/theme.h"
 #include "shell/mdi/resize_grip.h"
 #include "shell/mdi/window_popup_animaticon.h"
+#include "shell/mdi/window_shadow.h"
 #include "shell/mdi/window_size_store.h"
 #include "shell/mdi/window_title_bar.h"
 #include "utils/global_state.h"
@@ -40,7 +41,8 @@ protected:
 ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
     : QWidget(parent), m_key(spec.key), m_refKey(spec.refKey), m_page(spec.page), m_title(spec.title),
       m_subTitle(spec.subTitle), m_size(spec.size), m_minimumSize(spec.minimumSize),
-      m_pageArea(new QWidget(this)), m_animation(new WindowPopupAnimaticon(this))
+      m_pageArea(new QWidget(this)), m_animation(new WindowPopupAnimaticon(this)),
+      m_shadow(new WindowShadow(parent))
 {
     setObjectName(QStringLiteral("innerWindow"));
     auto *column = new QVBoxLayout(this);
@@ -78,6 +80,11 @@ ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
         m_grips.append(new ResizeGrip(edges, this));
     applySize();
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+ResizableWindow::~ResizableWindow()
+{
+    delete m_shadow;
 }
 
 QString ResizableWindow::formType() const
@@ -155,9 +162,40 @@ void ResizableWindow::popIn()
     m_animation->play();
 }
 
+void ResizableWindow::raiseOnLayer()
+{
+    raise();
+    followWithShadow();
+}
+
+void ResizableWindow::followWithShadow()
+{
+    if (m_shadow)
+        m_shadow->follow(this);
+}
+
+void ResizableWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    followWithShadow();
+}
+
+void ResizableWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followWithShadow();
+}
+
+void ResizableWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    followWithShadow();
+}
+
 void ResizableWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    followWithShadow();
     for (ResizeGrip *grip : m_grips) {
         grip->place(size());
         grip->raise();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 class QVBoxLayout;
 class ResizeGrip;
+class WindowShadow;
 class WindowPopupAnimaticon;
 
 // One inner window: a card with a title bar, the form in a body of exactly the window's size less
@@ -35,6 +37,7 @@ public:
     };
 
     ResizableWindow(const Spec &spec, QWidget *parent);
+    ~ResizableWindow() override;
 
     QString key() const { return m_key; }
     QString refKey() const { return m_refKey; }
@@ -60,16 +63,22 @@ public:
     void closeWindowWithAnimation();
     // Plays the opening animation.
     void popIn();
+    // Brings the card and its shadow to the top of the layer.
+    void raiseOnLayer();
     bool isClosing() const { return m_closing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void resizeHorizontally(Qt::Edges edges, qreal dx);
     void resizeVertically(Qt::Edges edges, qreal dy);
     void applySize();
+    void followWithShadow();
     void debounceSaveWindowSize();
 
     QString m_key;
@@ -83,5 +92,6 @@ private:
     QWidget *m_pageArea;
     QList<ResizeGrip *> m_grips;
     WindowPopupAnimaticon *m_animation;
+    QPointer<WindowShadow> m_shadow; // a sibling on the layer, which may delete it first
     bool m_closing = false;
 };
