@@ -22,6 +22,8 @@ private Q_SLOTS:
     void welcomeCard();
     void registrationCodeStepAndWelcome();
     void resetPage();
+    void signInAndForgottenPasswordPages_data();
+    void signInAndForgottenPasswordPages();
 
 private:
     void save(const QString &name);
@@ -91,6 +93,30 @@ void TestSignInScreens::resetPage()
     SignInFixture::click(child<QAbstractButton>(page, "submitButton"));
     QTest::qWait(400);
     save(QStringLiteral("signin_reset_password"));
+}
+
+void TestSignInScreens::signInAndForgottenPasswordPages_data()
+{
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("manager") << QByteArray("managerSignInButton") << "signin_manager_form";
+    QTest::newRow("sub-user") << QByteArray("subUserSignInButton") << "signin_sub_user_form";
+    QTest::newRow("forgotten password") << QByteArray("forgotPasswordButton") << "signin_forgotten_password";
+}
+
+void TestSignInScreens::signInAndForgottenPasswordPages()
+{
+    QFETCH(QByteArray, button);
+    QFETCH(QString, picture);
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    QWidget *page = m_fixture->openFromWelcomeCard(button.constData());
+    QVERIFY(page);
+    // An unanswered submit shows the messages of the empty fields.
+    if (auto *submit = page->findChild<QAbstractButton *>(QStringLiteral("submitButton")))
+        SignInFixture::click(submit);
+    QTest::qWait(400);
+    save(picture);
 }
 
 QTEST_MAIN(TestSignInScreens)
