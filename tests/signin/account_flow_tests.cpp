@@ -189,25 +189,46 @@ void TestSignIn::subUserSignsInWithCompanyId()
         (QJsonObject{{"domain", manager.domain}, {"user", "usta@example.com"}, {"password", "usta-parola"}}));
 }
 
-void TestSignIn::forgottenPasswordByEmail()
+void TestSignIn::forgottenPassword_data()
 {
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("address"); // as it reaches the service
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("e-mail") << "email"
+                            << "unutkan@example.com"
+                            << QStringLiteral("Şifreniz eposta adresinize go\u0308nderildi");
+    QTest::newRow("phone") << "phone"
+                           << "+905321112255"
+                           << QStringLiteral("Şifreniz telefon numaranıza go\u0308nderildi");
+}
+
+void TestSignIn::forgottenPassword()
+{
+    QFETCH(QString, channel);
+    QFETCH(QString, address);
+    QFETCH(QString, toast);
     const QString email = QStringLiteral("unutkan@example.com");
     m_fixture->registerCompany(email, QStringLiteral("+905321112255"), QStringLiteral("eski-parola"));
     m_fixture->openRoot();
     QTRY_VERIFY(m_fixture->loginHome());
     auto *forgot = qobject_cast<ForgotPassword *>(m_fixture->openFromWelcomeCard("forgotPasswordButton"));
     QVERIFY(forgot);
-    SignInFixture::type(child<LoginTextField>(forgot, "emailField"), QLatin1Char(' ') + email);
-    SignInFixture::click(child<QAbstractButton>(forgot, "sendEmailButton"));
+    if (channel == u"email") {
+        SignInFixture::type(child<LoginTextField>(forgot, "emailField"), QLatin1Char(' ') + email);
+        SignInFixture::click(child<QAbstractButton>(forgot, "sendEmailButton"));
+    } else {
+        SignInFixture::click(child<QAbstractButton>(forgot, "phoneChannel"));
+        SignInFixture::type(child<LoginTextField>(forgot, "phoneField"), QStringLiteral("532 111 22 55"));
+        SignInFixture::pressEnter(child<LoginTextField>(forgot, "phoneField"));
+    }
 
     LoginHome *home = m_fixture->loginHome();
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ResetPassword *>(home->subPage()), 8000);
     QCOMPARE(home->state().history(), QList<int>{LoginHomeState::passwordReset});
-    QCOMPARE(resendPasswordType().value(), "email");
-    QCOMPARE(resendPasswordTypeString().value(), email);
-    QVERIFY(
-        m_fixture->toastMessages().contains(QStringLiteral("Şifreniz eposta adresinize go\u0308nderildi")));
-    const QString code = m_fixture->codeSentTo(email, 6);
+    QCOMPARE(resendPasswordType().value(), channel);
+    QCOMPARE(resendPasswordTypeString().value(), address);
+    QVERIFY(m_fixture->toastMessages().contains(toast));
+    const QString code = m_fixture->codeSentTo(address, 6);
     QCOMPARE(code.size(), 6);
 
     // A wrong code is refused and changes nothing.

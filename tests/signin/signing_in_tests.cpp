@@ -7,9 +7,11 @@
 #include "delaying_proxy.h"
 #include "server/push_channel.h"
 #include "server/server.h"
+#include "shell/animated_alert_dialog.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -53,6 +55,24 @@ void TestSignIn::automaticSignInBound()
     QVERIFY(sessionToken().isEmpty());
     QVERIFY(!LoginFunctions::isSigningIn());
     QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestSignIn::wrongStoredCredentialsEndUnderTheAlert()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("degisti@example.com"), QStringLiteral("+905321112288"), QStringLiteral("parola-1"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", "eski-parola"}});
+    Corvana *root = m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 8000);
+    auto *alert = root->findChild<AnimatedAlertDialog *>();
+    QVERIFY(alert);
+    QCOMPARE(alert->confirmButton()->text(), "Tamam");
+    // The alert lies over the sign-in screens, not under them.
+    QTest::qWait(400);
+    QWidget *top = root->childAt(root->rect().center());
+    QVERIFY(top == alert || alert->isAncestorOf(top));
+    QVERIFY(sessionToken().isEmpty());
+    QVERIFY(!LocalDB::instance().store().contains(LocalDB::credentialsKey));
 }
 
 void TestSignIn::failedListLoadLeavesNoSession()

@@ -26,11 +26,13 @@ private Q_SLOTS:
     // account_flow_tests.cpp
     void registerSignOutAndSignInAgain();
     void subUserSignsInWithCompanyId();
-    void forgottenPasswordByEmail();
+    void forgottenPassword_data();
+    void forgottenPassword();
 
     // signing_in_tests.cpp
     void automaticSignInBound_data();
     void automaticSignInBound();
+    void wrongStoredCredentialsEndUnderTheAlert();
     void failedListLoadLeavesNoSession();
 
     // star_tests.cpp
