@@ -114,26 +114,21 @@ void measureFilters(TestService &service)
          "AND "
          "(r.archived != true)",
          {{"startdate", monthStart}, {"enddate", monthStart + 30 * Day}, {"employeid", "employees/e7"}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND json_extract(doc, '$.date') "
-         ">= ? AND "
-         "json_extract(doc, '$.date') < ? AND (json_extract(doc, '$._from') = ? OR json_extract(doc, "
-         "'$._to') = ?) "
-         "AND " +
+         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_date >= ? AND m_date < ? "
+         "AND (m__from = ? OR m__to = ?) AND " +
              notArchived,
          {domain, monthStart, monthStart + 30 * Day, "employees/e7", "employees/e7"}},
         {"three-day window",
          "(r.date >= @startdate) AND (r.date < @enddate) AND (r.archived != true)",
          {{"startdate", today - 2 * Day}, {"enddate", today + Day}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND json_extract(doc, '$.date') "
-         ">= ? AND "
-         "json_extract(doc, '$.date') < ? AND " +
+         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_date >= ? AND m_date < ? "
+         "AND " +
              notArchived,
          {domain, today - 2 * Day, today + Day}},
         {"project ledger",
          "(r.project_link_id == @projectid) AND (r.archived != true)",
          {{"projectid", "projects/p3"}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND "
-         "json_extract(doc, '$.project_link_id') = ? AND " +
+         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_project_link_id = ? AND " +
              notArchived,
          {domain, "projects/p3"}},
     };
