@@ -20,8 +20,8 @@ void TlsTest::servesRunAndPushOverTls()
     openssl.start("openssl",
                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
                    "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
-    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
-        QSKIP("openssl cannot make a test certificate here");
+    QVERIFY2(openssl.waitForFinished(30000) && openssl.exitCode() == 0,
+             "openssl (installed by scripts/deps.sh) could not make a test certificate");
     const QList<QSslCertificate> certificates = QSslCertificate::fromPath(cert);
     QCOMPARE(certificates.size(), 1);
 
