@@ -38,9 +38,9 @@ protected:
 
 } // namespace
 
-ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
-    : QWidget(parent), m_key(spec.key), m_refKey(spec.refKey), m_page(spec.page), m_title(spec.title),
-      m_subTitle(spec.subTitle), m_size(spec.size), m_minimumSize(spec.minimumSize),
+ResizableWindow::ResizableWindow(const Setup &setup, QWidget *parent)
+    : QWidget(parent), m_key(setup.key), m_refKey(setup.refKey), m_page(setup.page), m_title(setup.title),
+      m_subTitle(setup.subTitle), m_size(setup.size), m_minimumSize(setup.minimumSize),
       m_pageArea(new QWidget(this)), m_animation(new WindowPopupAnimaticon(this)),
       m_shadow(new WindowShadow(parent))
 {
@@ -49,7 +49,7 @@ ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new WindowTitleBar(spec.title, spec.subTitle, this));
+    column->addWidget(new WindowTitleBar(setup.title, setup.subTitle, this));
 
     auto *body = new BodyCard(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -63,11 +63,11 @@ ResizableWindow::ResizableWindow(const Spec &spec, QWidget *parent)
     bodyRow->addWidget(body);
     column->addLayout(bodyRow);
 
-    if (!spec.bottomActions.isEmpty()) {
+    if (!setup.bottomActions.isEmpty()) {
         auto *actions = new QHBoxLayout;
         actions->setContentsMargins(0, 10, 15, 20);
         actions->addStretch(1);
-        for (QWidget *action : spec.bottomActions)
+        for (QWidget *action : setup.bottomActions)
             actions->addWidget(action);
         column->addLayout(actions);
     }

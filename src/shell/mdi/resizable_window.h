@@ -24,7 +24,7 @@ public:
     static constexpr qreal kTitleAllowance = 37;
     static constexpr auto kSaveDelay = std::chrono::seconds(1);
 
-    struct Spec
+    struct Setup
     {
         QString key;
         QWidget *page = nullptr;
@@ -36,7 +36,7 @@ public:
         QList<QWidget *> bottomActions;
     };
 
-    ResizableWindow(const Spec &spec, QWidget *parent);
+    ResizableWindow(const Setup &setup, QWidget *parent);
     ~ResizableWindow() override;
 
     QString key() const { return m_key; }
