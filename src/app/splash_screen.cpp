@@ -1,6 +1,7 @@
 #include "app/splash_screen.h"
 
 #include "app/app_fonts.h"
+#include "app/balloon_background.h"
 #include "app/dots_loader.h"
 #include "app/shimmer_text.h"
 #include "app/splash_logo.h"
@@ -26,8 +27,7 @@ void SplashScreen::setAutoSignIn(AutoSignIn autoSignIn)
 }
 
 SplashScreen::SplashScreen(std::function<void()> showSignInScreens, QWidget *parent)
-    : QWidget(parent), m_showSignInScreens(std::move(showSignInScreens)),
-      m_background(QStringLiteral(":/assets/images/background_ballon.png"))
+    : QWidget(parent), m_showSignInScreens(std::move(showSignInScreens)), m_background(balloonBackground())
 {
     QFont nameFont(QString::fromLatin1(AppFonts::kLogoFamily));
     nameFont.setPixelSize(35);
@@ -62,15 +62,7 @@ SplashScreen::SplashScreen(std::function<void()> showSignInScreens, QWidget *par
 void SplashScreen::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kDarkColor));
-    if (!m_background.isNull()) {
-        // Scaled to cover the screen, cropped evenly on the longer side.
-        const QSize covered = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
-                           covered);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, m_background);
-    }
+    paintBalloonBackground(painter, rect(), m_background);
     painter.fillRect(rect(), QColor(0, 0, 0, 31));
 }
 

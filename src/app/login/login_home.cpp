@@ -1,5 +1,6 @@
 #include "app/login/login_home.h"
 
+#include "app/balloon_background.h"
 #include "app/login/employee_login.h"
 #include "app/login/forgot_password.h"
 #include "app/login/login_home_state.h"
@@ -7,7 +8,6 @@
 #include "app/login/reset_password.h"
 #include "app/login/user_login.h"
 #include "app/login/welcome_card.h"
-#include "utils/app_colors.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -59,8 +59,7 @@ QWidget *centred(QWidget *child, int margin)
 } // namespace
 
 LoginHome::LoginHome(QWidget *parent)
-    : QWidget(parent), m_state(new LoginHomeState(this)),
-      m_background(QStringLiteral(":/assets/images/background_ballon.png")),
+    : QWidget(parent), m_state(new LoginHomeState(this)), m_background(balloonBackground()),
       m_welcome(transparentScrollArea(this)), m_subPageArea(transparentScrollArea(this))
 {
     setObjectName(QStringLiteral("loginHome"));
@@ -114,14 +113,7 @@ QWidget *LoginHome::createSubPage(int page)
 void LoginHome::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgba(kDarkColor));
-    if (!m_background.isNull()) {
-        const QSize covered = m_background.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-        const QRect target(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2),
-                           covered);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, m_background);
-    }
+    paintBalloonBackground(painter, rect(), m_background);
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
     // The glow at the top centre, spread wide and soft.
     QRadialGradient glow(QPointF(width() / 2.0, 0), width() * 0.45);
