@@ -98,7 +98,8 @@ void TestShell::jumpKeepsOnlyNeighbours()
     home->state()->pageController().set(5);
     for (int i = 0; i < 9; ++i)
         QCOMPARE(area->page(i) != nullptr, i >= 4 && i <= 6);
-    QVERIFY(!dashboard);
+    QVERIFY(dashboard && dashboard->isHidden());
+    QTRY_VERIFY(!dashboard);
     QCOMPARE(pageTitle(area->page(5)), QStringLiteral("Ajandalar"));
     QVERIFY(PageEntrance::isRunning(area->page(5)));
     QTRY_VERIFY(!PageEntrance::isRunning(area->page(5)));
@@ -109,6 +110,24 @@ void TestShell::jumpKeepsOnlyNeighbours()
     QCOMPARE(area->page(6), documents);
     QVERIFY(!PageEntrance::isRunning(documents));
     QVERIFY(area->page(7) && !area->page(4));
+}
+
+void TestShell::pageMayLeaveForAFarPageFromItsOwnHandler()
+{
+    Home *home = m_fixture->openHome();
+    QPointer<QWidget> dashboard = home->pageArea()->page(0);
+    // A control on the dashboard that opens a far page, as a summary card does.
+    auto *link = new QObject(dashboard);
+    bool aliveAfterSwitch = false;
+    QObject::connect(link, &QObject::objectNameChanged, link, [&] {
+        home->state()->pageController().set(5);
+        aliveAfterSwitch = !dashboard.isNull();
+    });
+    link->setObjectName(QStringLiteral("pressed"));
+    QVERIFY(aliveAfterSwitch);
+    QCOMPARE(home->pageArea()->currentIndex(), 5);
+    QVERIFY(!home->pageArea()->page(0));
+    QTRY_VERIFY(!dashboard);
 }
 
 void TestShell::widthButtonCollapsesAndStores()

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void sideBarEntriesFollowRoles_data();
     void sideBarEntriesFollowRoles();
     void jumpKeepsOnlyNeighbours();
+    void pageMayLeaveForAFarPageFromItsOwnHandler();
     void widthButtonCollapsesAndStores();
     void darkModeButtonTogglesAndSaves();
     void newHomeHighlightsShownPage_data();

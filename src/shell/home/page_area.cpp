@@ -33,7 +33,12 @@ void PageArea::showPage(int index)
             m_slots[i]->layout()->addWidget(m_pages[i]);
             freshlyBuilt = freshlyBuilt || i == index;
         } else if (!kept && m_pages[i]) {
-            delete m_pages[i];
+            // Released once the current event is done: the switch may come from a handler inside it.
+            QWidget *left = m_pages[i];
+            m_pages[i] = nullptr;
+            m_slots[i]->layout()->removeWidget(left);
+            left->hide();
+            left->deleteLater();
         }
     }
     m_stack->setCurrentIndex(index);
