@@ -12,6 +12,7 @@
 #include "utils/local_db.h"
 
 #include <QAbstractButton>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -108,4 +109,28 @@ void TestSignIn::failedListLoadLeavesNoSession()
     m_fixture->proxy().releaseAll();
     QTest::qWait(300);
     QVERIFY(!m_fixture->onHomeFrame());
+}
+
+void TestSignIn::abandonedSignInIgnoresItsLateAnswer()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("birakti@example.com"), QStringLiteral("+905321112299"), QStringLiteral("parola-1"));
+    m_fixture->useProxy();
+    m_fixture->proxy().holdAction(QStringLiteral("domain.login"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    auto caller = std::make_unique<QObject>();
+    QVERIFY(LoginFunctions().login(caller.get(), {}, {}, {}));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->proxy().heldCount(), 1, 5000);
+
+    // The screen that asked goes while the answer is on its way, and the answer comes in before the
+    // abandoned run has been released (events are handled here without deferred deletions).
+    caller.reset();
+    QVERIFY(!LoginFunctions::isSigningIn());
+    m_fixture->proxy().releaseAll();
+    const QDeadlineTimer deadline(2000);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    QVERIFY(sessionToken().isEmpty());
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
 }

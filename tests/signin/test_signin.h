@@ -34,6 +34,7 @@ private Q_SLOTS:
     void automaticSignInBound();
     void wrongStoredCredentialsEndUnderTheAlert();
     void failedListLoadLeavesNoSession();
+    void abandonedSignInIgnoresItsLateAnswer();
 
     // star_tests.cpp
     void starOutline_data();

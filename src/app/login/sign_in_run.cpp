@@ -64,6 +64,8 @@ SignInRun *SignInRun::running()
 void SignInRun::start()
 {
     LocalDB::instance().getJson(this, [this](const QJsonObject &credentials) {
+        if (m_ended)
+            return;
         if (credentials.isEmpty()) {
             callError();
             answered();
@@ -95,6 +97,10 @@ void SignInRun::send(const QJsonObject &credentials)
 
 void SignInRun::signedIn(const QJsonObject &reply, const QJsonObject &credentials, bool subUser)
 {
+    // An abandoned run is released only after the current event; an answer that comes in before
+    // then signs nobody in.
+    if (m_ended)
+        return;
     m_started = true;
     if (!subUser)
         setCurrentDomain(reply.value(QLatin1String("domain")).toString());
