@@ -143,7 +143,7 @@ qint64 EntityBalances::workItemsTotal(const QString &conditionText, const QStrin
 {
     qint64 total = 0;
     for (const QJsonObject &item : scan(QStringLiteral("task"), conditionText, id))
-        total += MoneySum::toUnits(item.value("amount")).value_or(0);
+        total = MoneySum::plus(total, MoneySum::toUnits(item.value("amount")).value_or(0));
     return total;
 }
 

@@ -1,6 +1,18 @@
 #include "money_sum.h"
 
+#include "service_error.h"
+
 #include <cmath>
+
+namespace {
+
+[[noreturn]] void refuseSum()
+{
+    throw ServiceError(ErrorCode::BadRequest,
+                       QStringLiteral("the amounts add up to more than a balance can hold"));
+}
+
+} // namespace
 
 const QStringList &MoneySum::currencies()
 {
@@ -16,6 +28,14 @@ std::optional<qint64> MoneySum::toUnits(const QJsonValue &amount)
     return std::llround(amount.toDouble() * 10000.0);
 }
 
+qint64 MoneySum::plus(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        refuseSum();
+    return sum;
+}
+
 MoneySum MoneySum::fromBalance(const QJsonObject &balance)
 {
     MoneySum sum;
@@ -28,7 +48,7 @@ void MoneySum::add(const QString &currency, qint64 units)
 {
     const qsizetype index = currencies().indexOf(currency);
     if (index >= 0)
-        m_units[index] += units;
+        m_units[index] = plus(m_units[index], units);
 }
 
 qint64 MoneySum::units(const QString &currency) const
@@ -40,8 +60,10 @@ qint64 MoneySum::units(const QString &currency) const
 MoneySum MoneySum::operator-(const MoneySum &other) const
 {
     MoneySum difference;
-    for (size_t i = 0; i < m_units.size(); ++i)
-        difference.m_units[i] = m_units[i] - other.m_units[i];
+    for (size_t i = 0; i < m_units.size(); ++i) {
+        if (__builtin_sub_overflow(m_units[i], other.m_units[i], &difference.m_units[i]))
+            refuseSum();
+    }
     return difference;
 }
 

@@ -16,18 +16,23 @@ public:
     // The five currency codes, in the order of a balance's JSON form.
     static const QStringList &currencies();
     static bool isCurrency(const QString &code) { return currencies().contains(code); }
-    // The largest amount one record may carry; sums of such amounts stay far from overflow.
+    // The largest amount one record may carry. About 9,300 such amounts already exceed what a
+    // sum can hold, so every sum is checked (see plus).
     static constexpr double MaxAmount = 1e11;
 
     // A JSON number as units of 1/10,000; nothing for a non-number or an amount above MaxAmount.
     static std::optional<qint64> toUnits(const QJsonValue &amount);
     static double fromUnits(qint64 units) { return double(units) / 10000.0; }
+    // a + b in units; throws ServiceError "bad_request" when the sum is beyond what a balance holds.
+    static qint64 plus(qint64 a, qint64 b);
 
     // Reads a balance object ({"TRY": 12.5, …}); absent or non-numeric amounts count as 0.
     static MoneySum fromBalance(const QJsonObject &balance);
 
+    // Adds units to a currency's sum; throws as plus does.
     void add(const QString &currency, qint64 units);
     qint64 units(const QString &currency) const;
+    // Throws as plus does.
     MoneySum operator-(const MoneySum &other) const;
     bool operator==(const MoneySum &other) const { return m_units == other.m_units; }
 

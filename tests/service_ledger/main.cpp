@@ -1,3 +1,4 @@
+#include "balance_range_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
 
@@ -10,8 +11,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     LedgerWriteTest writes;
     EntityBalanceTest balances;
+    BalanceRangeTest ranges;
     int failed = 0;
-    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances})
+    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances, &ranges})
         failed += QTest::qExec(test, argc, argv);
     return failed == 0 ? 0 : 1;
 }

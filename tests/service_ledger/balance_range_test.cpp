@@ -1,0 +1,52 @@
+#include "balance_range_test.h"
+
+#include "ledger_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr double Largest = 1e11; // the largest amount one record may carry
+
+// One payment of the largest amount from the main account to Ali on each of count days.
+TestClient::Reply payLargest(LedgerFixture &fixture, int count, qint64 firstDay)
+{
+    QJsonArray dates;
+    for (int i = 0; i < count; ++i)
+        dates.append(firstDay + i * LedgerFixture::Day);
+    return fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
+                         {{"date", dates}});
+}
+
+} // namespace
+
+void BalanceRangeTest::sumBeyondRangeStoresNothing_data()
+{
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("added");
+
+    // About 9,223 such amounts fill a balance.
+    QTest::newRow("one write") << 0 << 10000;
+    QTest::newRow("on top of kept entries") << 9000 << 300;
+}
+
+void BalanceRangeTest::sumBeyondRangeStoresNothing()
+{
+    QFETCH(int, kept);
+    QFETCH(int, added);
+
+    LedgerFixture fixture;
+    if (kept > 0) {
+        const auto first = payLargest(fixture, kept, LedgerFixture::FirstDay);
+        QVERIFY2(!first.object().contains("error"), first.body.left(200));
+        fixture.frames();
+    }
+    const QJsonObject before = fixture.stored("employees/ali");
+
+    const auto reply = payLargest(fixture, added, LedgerFixture::FirstDay + kept * LedgerFixture::Day);
+    QCOMPARE(reply.errorCode(), "bad_request");
+    QCOMPARE(fixture.all("ledger").size(), kept);
+    QCOMPARE(fixture.stored("employees/ali"), before);
+    QVERIFY(fixture.socket.staysQuiet(200));
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
