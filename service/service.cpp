@@ -102,7 +102,7 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
         reply = dispatch(*action, envelope, authorization, peer);
     } catch (const ServiceError &e) {
         const QJsonObject error{{"error", e.text()}};
-        reply = action && action->shape == ReplyShape::InData
+        reply = (action && action->shape == ReplyShape::InData) || e.isInData()
                     ? QJsonObject{{"error", e.text()}, {"data", error}}
                     : error;
     } catch (const std::exception &e) {

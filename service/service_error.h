@@ -16,9 +16,19 @@ public:
     const QString &message() const { return m_message; }
     QString text() const { return m_message.isEmpty() ? m_code : m_code + u'|' + m_message; }
 
+    // Marks the error to be answered inside {"data": …} as well, as an action whose replies
+    // travel there answers its errors.
+    ServiceError &inData()
+    {
+        m_inData = true;
+        return *this;
+    }
+    bool isInData() const { return m_inData; }
+
 private:
     QString m_code;
     QString m_message;
+    bool m_inData = false;
 };
 
 namespace ErrorCode {

@@ -1,5 +1,6 @@
 #include "paging_test.h"
 
+#include "cursor_registry.h"
 #include "request_context.h"
 #include "test_client.h"
 #include "test_service.h"
@@ -15,6 +16,17 @@ void writeTasks(TestClient &client, int count, const QString &prefix = "t")
     for (int i = 0; i < count; ++i)
         client.run("record.new",
                    {{"collection", "task"}, {"record", QJsonObject{{"name", prefix + QString::number(i)}}}});
+}
+
+// A named query "count_to" answering {"n": 1} … {"n": vars.n}.
+void addCountTo(TestService &service)
+{
+    service.service().actions().addNamedQuery("count_to", [](RequestContext &, const QJsonObject &vars) {
+        QJsonArray out;
+        for (int i = 1; i <= vars.value("n").toInt(); ++i)
+            out.append(QJsonObject{{"n", i}});
+        return out;
+    });
 }
 
 QStringList names(const QJsonArray &records)
@@ -53,30 +65,49 @@ void PagingTest::listsEveryPageOnce()
 void PagingTest::refusedCursors_data()
 {
     QTest::addColumn<QString>("who");
-    QTest::newRow("unknown") << "unknown";
-    QTest::newRow("expired") << "expired";
-    QTest::newRow("other company") << "other company";
-    QTest::newRow("other user of the company") << "other user";
+    QTest::addColumn<bool>("named");
+    for (const bool named : {false, true}) {
+        const char *kind = named ? "named query" : "list";
+        QTest::addRow("%s, unknown", kind) << "unknown" << named;
+        QTest::addRow("%s, expired", kind) << "expired" << named;
+        QTest::addRow("%s, dropped beyond the cap", kind) << "dropped" << named;
+        QTest::addRow("%s, other company", kind) << "other company" << named;
+        QTest::addRow("%s, other user of the company", kind) << "other user" << named;
+    }
 }
 
 void PagingTest::refusedCursors()
 {
     QFETCH(QString, who);
+    QFETCH(bool, named);
 
     TestService service([](Config &c) {
         c.pageSize = 1;
         c.cursorIdle = std::chrono::milliseconds(300);
     });
+    addCountTo(service);
     TestClient client(service.url(), service.token());
     writeTasks(client, 3);
-    const QJsonObject first = client.run("collection.list", {{"collection", "task"}}).object();
-    QString id = first.value("id").toString();
+    const auto open = [&client, named] {
+        if (!named)
+            return client.run("collection.list", {{"collection", "task"}}).object();
+        return client.run("query.named", {{"query_key", "count_to"}, {"vars", QJsonObject{{"n", 3}}}})
+            .object()
+            .value("data")
+            .toObject();
+    };
+    QString id = open().value("id").toString();
     QVERIFY(!id.isEmpty());
 
     if (who == "unknown") {
+        // Whether an unknown id was a named query's cannot be told; it answers at the top level.
         id = "AAAAAAAAAAAAAAAAAAAAAA";
+        named = false;
     } else if (who == "expired") {
         QTest::qWait(500);
+    } else if (who == "dropped") {
+        for (qsizetype i = 0; i < CursorRegistry::MaxPerUser; ++i)
+            QVERIFY(open().value("hasMore").toBool());
     } else if (who == "other company") {
         client.setToken(service.createCompany().token);
     } else {
@@ -86,17 +117,35 @@ void PagingTest::refusedCursors()
     const auto reply = client.run("cursor.next", {{"id", id}, {"hasMore", true}});
     QCOMPARE(reply.errorCode(), QStringLiteral("cursor_expired"));
     QVERIFY(!reply.object().contains("result"));
+    const QJsonValue inData = reply.object().value("data").toObject().value("error");
+    QCOMPARE(inData.toString().section(u'|', 0, 0), named ? QStringLiteral("cursor_expired") : QString());
+}
+
+void PagingTest::cursorsPerUserAreCapped()
+{
+    TestService service([](Config &c) { c.pageSize = 1; });
+    TestClient client(service.url(), service.token());
+    TestClient other(service.url(), service.createCompany().token);
+    writeTasks(client, 2);
+    writeTasks(other, 2);
+    const QString othersFirst =
+        other.run("collection.list", {{"collection", "task"}}).object().value("id").toString();
+
+    QStringList ids;
+    for (qsizetype i = 0; i < 3 * CursorRegistry::MaxPerUser; ++i)
+        ids << client.run("collection.list", {{"collection", "task"}}).object().value("id").toString();
+    QCOMPARE(service.service().cursors().size(), CursorRegistry::MaxPerUser + 1);
+
+    // The newest cursors and another user's stay usable.
+    QCOMPARE(client.run("cursor.next", {{"id", ids.last()}}).object().value("result").toArray().size(), 1);
+    QCOMPARE(other.run("cursor.next", {{"id", othersFirst}}).object().value("result").toArray().size(), 1);
+    QCOMPARE(client.run("cursor.next", {{"id", ids.first()}}).errorCode(), QStringLiteral("cursor_expired"));
 }
 
 void PagingTest::namedQueryPagesSitInData()
 {
     TestService service([](Config &c) { c.pageSize = 2; });
-    service.service().actions().addNamedQuery("count_to", [](RequestContext &, const QJsonObject &vars) {
-        QJsonArray out;
-        for (int i = 1; i <= vars.value("n").toInt(); ++i)
-            out.append(QJsonObject{{"n", i}});
-        return out;
-    });
+    addCountTo(service);
     TestClient client(service.url(), service.token());
 
     QJsonObject reply =

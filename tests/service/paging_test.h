@@ -11,6 +11,7 @@ private Q_SLOTS:
     void listsEveryPageOnce();
     void refusedCursors_data();
     void refusedCursors();
+    void cursorsPerUserAreCapped();
     void namedQueryPagesSitInData();
     void unknownNamedQuery();
     void companiesSeeOnlyTheirOwn();
