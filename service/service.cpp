@@ -89,16 +89,17 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
 {
     QElapsedTimer timer;
     timer.start();
-    QString actionName;
+    // Only a registered name is logged, never the client's own text.
+    QString actionName = QStringLiteral("unknown");
     const ActionRegistry::Action *action = nullptr;
     Reply reply{QJsonValue()};
     try {
         const Envelope envelope = FormEnvelope::isForm(contentType) ? FormEnvelope::decode(body, contentType)
                                                                     : Envelope::decode(body);
-        actionName = envelope.action;
-        action = m_actions.action(actionName);
+        action = m_actions.action(envelope.action);
         if (!action)
             throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown action"));
+        actionName = envelope.action;
         reply = dispatch(*action, envelope, authorization, peer);
     } catch (const ServiceError &e) {
         const QJsonObject error{{"error", e.text()}};

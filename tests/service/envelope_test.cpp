@@ -24,6 +24,13 @@ QByteArray unsignedToken(const QString &domain, const QString &user)
     return base64Url(R"({"alg":"none","typ":"JWT"})") + '.' + base64Url(claims) + '.';
 }
 
+QStringList capturedLog;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    capturedLog << message;
+}
+
 } // namespace
 
 void EnvelopeTest::malformed_data()
@@ -187,4 +194,36 @@ void EnvelopeTest::secretStaysWithOwner()
         QFile::permissions(service.dataDir() + "/" + TokenService::secretFileName());
     QCOMPARE(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
              QFile::Permissions());
+}
+
+void EnvelopeTest::onlyRegisteredActionNamesAreLogged_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("registered") << "collection.list"
+                                << "collection.list ok";
+    QTest::newRow("unknown") << "collection.drop"
+                             << "unknown bad_request";
+    QTest::newRow("forged line") << "x ok 1 ms\ncorvana.service: sign_in ok"
+                                 << "unknown bad_request";
+    QTest::newRow("terminal escape") << "\x1b[2J\x1b[31mred"
+                                     << "unknown bad_request";
+}
+
+void EnvelopeTest::onlyRegisteredActionNamesAreLogged()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, logged);
+
+    TestService service;
+    TestClient client(service.url(), service.token());
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    const auto reply = client.run(action, {{"collection", "task"}});
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(capturedLog.size(), 1);
+    QVERIFY2(capturedLog.first().startsWith(logged + u' '), qPrintable(capturedLog.first()));
 }

@@ -17,4 +17,6 @@ private Q_SLOTS:
     void booleanRepliesAreBare();
     void oversizedBodyIsRefused();
     void secretStaysWithOwner();
+    void onlyRegisteredActionNamesAreLogged_data();
+    void onlyRegisteredActionNamesAreLogged();
 };
