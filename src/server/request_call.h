@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPointer>
 #include <QPromise>
 
 #include <functional>
@@ -17,6 +18,17 @@ using ListCallback = std::function<void(const QJsonArray &records)>;
 using BoolCallback = std::function<void(bool answer)>;
 using TextCallback = std::function<void(const QString &text)>;
 using ProgressCallback = std::function<void(qint64 sent, qint64 total)>;
+
+// Runs `step` once `completion` has finished, provided `context` still lives. A request's completion
+// finishes as well when the caller's context is destroyed and drops the request; QFuture::then with a
+// context does not allow for that (Qt asserts that the context is still there).
+template<typename Step> void whenFinished(QFuture<void> completion, const QObject *context, Step step)
+{
+    completion.then([context = QPointer<const QObject>(context), step = std::move(step)]() mutable {
+        if (context)
+            step();
+    });
+}
 
 // One run of a request class, shared by the steps of that run.
 //

@@ -6,26 +6,24 @@
 void AvailabilityCheck::check(const QJsonObject &data, std::function<void()> done)
 {
     checking.set(true);
-    server()
-        .isUserTaken
-        .run(
-            this,
-            [this] {
-                answered.set(false);
-                checking.set(false);
-                Q_EMIT ended();
-            },
-            [this](bool isTaken) {
-                taken.set(isTaken);
-                answered.set(true);
-                checking.set(false);
-                Q_EMIT ended();
-            },
-            data)
-        .then(this, [done = std::move(done)] {
-            if (done)
-                done();
-        });
+    const QFuture<void> answer = server().isUserTaken.run(
+        this,
+        [this] {
+            answered.set(false);
+            checking.set(false);
+            Q_EMIT ended();
+        },
+        [this](bool isTaken) {
+            taken.set(isTaken);
+            answered.set(true);
+            checking.set(false);
+            Q_EMIT ended();
+        },
+        data);
+    whenFinished(answer, this, [done = std::move(done)] {
+        if (done)
+            done();
+    });
 }
 
 void AvailabilityCheck::reset()

@@ -90,9 +90,9 @@ void SignInRun::send(const QJsonObject &credentials)
     const auto onSuccess = [this, sent, subUser](const QJsonObject &reply) {
         signedIn(reply, sent, subUser);
     };
-    QFuture<void> reply = subUser ? server().subUserLogin.run(this, onError, onSuccess, sent)
-                                  : server().domainLogin.run(this, onError, onSuccess, sent);
-    reply.then(this, [this] { answered(); });
+    const QFuture<void> reply = subUser ? server().subUserLogin.run(this, onError, onSuccess, sent)
+                                        : server().domainLogin.run(this, onError, onSuccess, sent);
+    whenFinished(reply, this, [this] { answered(); });
 }
 
 void SignInRun::signedIn(const QJsonObject &reply, const QJsonObject &credentials, bool subUser)
@@ -147,22 +147,20 @@ void SignInRun::fetchUserProfileData(std::function<void()> done)
         {QStringLiteral("collection"), QStringLiteral("login")},
         {QStringLiteral("query"), QStringLiteral("(r._id == @userid)")},
         {QStringLiteral("vars"), QJsonObject{{QStringLiteral("userid"), currentUserId()}}}};
-    server()
-        .filterData
-        .run(
-            this, [] { qDebug().noquote() << "Kullanıcı profil verileri alınamadı."; },
-            [this](const QJsonArray &records) {
-                qDebug().noquote() << "Kullanıcı profil verileri başarıyla alındı.";
-                if (!records.isEmpty())
-                    currentUserData().replaceAll(records.first().toObject());
-                LocalDB::instance().getJson(this, [](const QJsonObject &credentials) {
-                    if (!credentials.isEmpty())
-                        currentUserData().insert(QStringLiteral("email"),
-                                                 credentials.value(QLatin1String("user")));
-                });
-            },
-            query)
-        .then(this, [done = std::move(done)] { done(); });
+    const QFuture<void> profile = server().filterData.run(
+        this, [] { qDebug().noquote() << "Kullanıcı profil verileri alınamadı."; },
+        [this](const QJsonArray &records) {
+            qDebug().noquote() << "Kullanıcı profil verileri başarıyla alındı.";
+            if (!records.isEmpty())
+                currentUserData().replaceAll(records.first().toObject());
+            LocalDB::instance().getJson(this, [](const QJsonObject &credentials) {
+                if (!credentials.isEmpty())
+                    currentUserData().insert(QStringLiteral("email"),
+                                             credentials.value(QLatin1String("user")));
+            });
+        },
+        query);
+    whenFinished(profile, this, std::move(done));
 }
 
 void SignInRun::answered()
