@@ -3,6 +3,7 @@
 #include "config.h"
 #include "token_service.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QWebSocket>
@@ -95,21 +96,38 @@ void PushHub::onMessage(QWebSocket *socket, const QString &message)
 void PushHub::authenticate(QWebSocket *socket, const QString &message)
 {
     const QJsonArray hello = QJsonDocument::fromJson(message.toUtf8()).array();
-    std::optional<Principal> principal;
+    std::optional<TokenService::Verified> verified;
     if (hello.size() == 2 && hello.at(0).toString() == u"jwt" && hello.at(1).isString())
-        principal = m_tokens.verify(hello.at(1).toString().toUtf8());
-    if (!principal) {
+        verified = m_tokens.verifyWithExpiry(hello.at(1).toString().toUtf8());
+    if (!verified) {
         reject(socket);
         return;
     }
-    m_peers[socket].principal = *principal;
-    m_byDomain.insert(principal->domain, socket);
+    m_peers[socket].principal = verified->principal;
+    m_byDomain.insert(verified->principal.domain, socket);
+    rejectAt(socket, verified->expiry);
 }
 
 void PushHub::reject(QWebSocket *socket)
 {
     socket->close(static_cast<QWebSocketProtocol::CloseCode>(UnauthorizedCloseCode),
                   QStringLiteral("unauthorized"));
+}
+
+void PushHub::rejectAt(QWebSocket *socket, const QDateTime &expiry)
+{
+    // A timer waits at most some 24 days (and may fire a little early), so a long wait is taken
+    // in steps of a day until the moment has passed.
+    constexpr qint64 Step = 24 * 60 * 60 * 1000;
+    const qint64 remaining = QDateTime::currentDateTimeUtc().msecsTo(expiry);
+    if (remaining <= 0) {
+        // Nothing more is pushed to it while it closes.
+        m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
+        reject(socket);
+        return;
+    }
+    QTimer::singleShot(std::chrono::milliseconds(std::min(remaining, Step)), socket,
+                       [this, socket, expiry] { rejectAt(socket, expiry); });
 }
 
 void PushHub::forget(QWebSocket *socket)

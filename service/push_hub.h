@@ -8,14 +8,16 @@
 #include <QJsonArray>
 #include <QObject>
 
+class QDateTime;
 class QWebSocket;
 class TokenService;
 struct Config;
 
 // The "/ws" channel. A socket's first frame must be ["jwt", "<token>"] with a valid token, else
 // it is closed (code 4401) having received nothing; a socket that does not authenticate in time
-// is closed too. Authenticated sockets get "pong" for "ping", an object for "channel_list",
-// and every record pushed to their company as [collection, record] or [collection, [records…]].
+// is closed too, and so is an authenticated one when its token expires. Authenticated sockets
+// get "pong" for "ping", an object for "channel_list", and every record pushed to their company
+// as [collection, record] or [collection, [records…]].
 class PushHub : public QObject
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private:
     void onMessage(QWebSocket *socket, const QString &message);
     void authenticate(QWebSocket *socket, const QString &message);
     void reject(QWebSocket *socket);
+    // Rejects socket once expiry has passed.
+    void rejectAt(QWebSocket *socket, const QDateTime &expiry);
     void forget(QWebSocket *socket);
 
     const TokenService &m_tokens;

@@ -59,6 +59,12 @@ QByteArray TokenService::issue(const Principal &principal, std::chrono::seconds 
 
 std::optional<Principal> TokenService::verify(const QByteArray &token) const
 {
+    const std::optional<Verified> verified = verifyWithExpiry(token);
+    return verified ? std::optional(verified->principal) : std::nullopt;
+}
+
+std::optional<TokenService::Verified> TokenService::verifyWithExpiry(const QByteArray &token) const
+{
     const QList<QByteArray> parts = token.split('.');
     if (parts.size() != 3)
         return std::nullopt;
@@ -85,7 +91,7 @@ std::optional<Principal> TokenService::verify(const QByteArray &token) const
     Principal principal{claims.value("domain").toString(), claims.value("user").toString()};
     if (!principal.isValid())
         return std::nullopt;
-    return principal;
+    return Verified{principal, QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC)};
 }
 
 QByteArray TokenService::sign(const QByteArray &signingInput) const

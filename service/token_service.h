@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 // Sign-in tokens: JSON Web Tokens signed with HS256 under a secret that is generated at the
@@ -18,8 +19,17 @@ public:
 
     QByteArray issue(const Principal &principal,
                      std::chrono::seconds lifetime = std::chrono::hours(24 * 30)) const;
+    // The caller named by a valid, unexpired token, and when that token expires.
+    struct Verified
+    {
+        Principal principal;
+        QDateTime expiry;
+    };
+
     // The caller named by a valid, unexpired token; nothing otherwise.
     std::optional<Principal> verify(const QByteArray &token) const;
+    // The same with the token's expiry; nothing for a token verify refuses.
+    std::optional<Verified> verifyWithExpiry(const QByteArray &token) const;
 
     static QString secretFileName() { return QStringLiteral("token.key"); }
 

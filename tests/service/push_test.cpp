@@ -7,6 +7,7 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
+#include "token_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -129,6 +130,25 @@ void PushTest::silentSocketIsClosed()
     QVERIFY(socket.open());
     QVERIFY(socket.waitClosed(3000));
     QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+}
+
+void PushTest::socketClosesWhenItsTokenExpires()
+{
+    TestService service;
+    const TestService::Company &company = service.company();
+    const QByteArray shortLived =
+        service.service().tokens().issue({company.domain, company.userId}, std::chrono::seconds(2));
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(shortLived));
+    TestClient writer(service.url(), service.token());
+    writer.run("record.new", {{"collection", "task"}, {"record", QJsonObject{{"name", "before"}}}});
+    QCOMPARE(decode(socket.next()).at(0).toString(), "task");
+
+    QVERIFY(socket.waitClosed(4000));
+    QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+    QCOMPARE(service.service().pushHub().authenticatedCount(company.domain), 0);
+    writer.run("record.new", {{"collection", "task"}, {"record", QJsonObject{{"name", "after"}}}});
+    QVERIFY(socket.next(200).isEmpty());
 }
 
 void PushTest::answersPingAndChannelList()

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void refusedSockets_data();
     void refusedSockets();
     void silentSocketIsClosed();
+    void socketClosesWhenItsTokenExpires();
     void answersPingAndChannelList();
     void otherPathIsClosed();
     void oversizedFrameClosesSocket();
