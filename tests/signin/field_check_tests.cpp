@@ -5,6 +5,7 @@
 #include "app/login/login_home_state.h"
 #include "app/login/login_text_field.h"
 #include "app/login/password_reset_target.h"
+#include "app/login/phone_number.h"
 #include "app/login/reset_password.h"
 #include "app/login/user_login.h"
 #include "app/login/user_login_state.h"
@@ -185,4 +186,23 @@ void TestSignIn::resetFormChecks()
     }
     QTRY_COMPARE(m_fixture->recorder().actions(), QStringList{"domain.reset_password"});
     QCOMPARE(m_fixture->recorder().requests().first().data, sent);
+}
+
+void TestSignIn::internationalPhoneNumber_data()
+{
+    QTest::addColumn<QString>("iso");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("international");
+    QTest::newRow("Turkish mobile") << "TR" << "532 123 45 67" << "+905321234567";
+    QTest::newRow("with the trunk prefix") << "TR" << "0532 123 45 67" << "+905321234567";
+    QTest::newRow("German mobile with prefix") << "DE" << "0151 23456789" << "+4915123456789";
+    QTest::newRow("unreadable, sent as typed") << "TR" << "12 ab" << "+9012ab";
+}
+
+void TestSignIn::internationalPhoneNumber()
+{
+    QFETCH(QString, iso);
+    QFETCH(QString, typed);
+    QFETCH(QString, international);
+    QCOMPARE((PhoneNumber{iso, typed}).international(), international);
 }

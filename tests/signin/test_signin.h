@@ -22,6 +22,8 @@ private Q_SLOTS:
     void subUserFormChecksEveryField();
     void resetFormChecks_data();
     void resetFormChecks();
+    void internationalPhoneNumber_data();
+    void internationalPhoneNumber();
 
     // account_flow_tests.cpp
     void registerSignOutAndSignInAgain();

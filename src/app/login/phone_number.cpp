@@ -16,7 +16,17 @@ int PhoneNumber::callingCode() const
 
 QString PhoneNumber::international() const
 {
+    // A number the library can read loses its national trunk prefix ("0532…" in Turkey), which
+    // has no place after the calling code; anything else is sent as typed, without spaces.
+    const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
+    i18n::phonenumbers::PhoneNumber parsed;
     QString digits = nationalNumber;
+    if (util.Parse(nationalNumber.toStdString(), isoCode.toStdString(), &parsed) ==
+        PhoneNumberUtil::NO_PARSING_ERROR) {
+        std::string significant;
+        util.GetNationalSignificantNumber(parsed, &significant);
+        digits = QString::fromStdString(significant);
+    }
     digits.remove(QLatin1Char(' '));
     return QLatin1Char('+') + QString::number(callingCode()) + digits;
 }

@@ -17,7 +17,7 @@ struct PhoneNumber
     QString nationalNumber;
 
     int callingCode() const;
-    // "+" followed by the calling code and the national number, without spaces.
+    // "+" followed by the calling code and the national number without its trunk prefix or spaces.
     QString international() const;
     // Whether the number is a valid mobile number of its country.
     bool isValidMobile() const;
