@@ -13,7 +13,7 @@ struct AccountLimits
     int slowDownAfter = 5;
     std::chrono::milliseconds slowDownStep = std::chrono::seconds(1);
 
-    // Messages (registration SMS, reset codes) per phone or address and per client address.
+    // Messages per registration phone or per account (reset codes) and per client address.
     int messagesPerTarget = 3;
     int messagesPerClient = 10;
     std::chrono::milliseconds messageWindow = std::chrono::minutes(15);

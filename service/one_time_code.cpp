@@ -17,6 +17,11 @@ QByteArray digest(const QByteArray &salt, const QString &code)
     return out;
 }
 
+bool isPending(const QJsonObject &entry, qint64 now)
+{
+    return !entry.isEmpty() && !entry.value("spent").toBool() && now < entry.value("expires_at").toInteger();
+}
+
 } // namespace
 
 QString make(int digits)
@@ -37,9 +42,17 @@ QJsonObject seal(const QString &code, qint64 expiresAt)
             {"attempts", 0}};
 }
 
+QJsonObject renew(const QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now)
+{
+    QJsonObject renewed = seal(code, expiresAt);
+    if (isPending(entry, now))
+        renewed.insert("attempts", entry.value("attempts").toInt());
+    return renewed;
+}
+
 Check check(QJsonObject &entry, const QString &typed, qint64 now, int maxAttempts)
 {
-    if (entry.isEmpty() || entry.value("spent").toBool() || now >= entry.value("expires_at").toInteger())
+    if (!isPending(entry, now))
         return Check::Expired;
     const int attempts = entry.value("attempts").toInt();
     if (attempts >= maxAttempts)

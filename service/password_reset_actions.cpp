@@ -67,13 +67,16 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     } else {
         message.text = messageText(data, QStringLiteral("sms_text"));
     }
-    services.admitMessage(recipient.address, ctx.peer().toString());
+    // Counted per account, however its address is written.
+    services.admitMessage(recipient.codeKey(), ctx.peer().toString());
 
     const QString code = OneTimeCode::make(6);
-    const qint64 expiresAt =
-        QDateTime::currentMSecsSinceEpoch() + ctx.service().config().accounts.resetCodeLifetime.count();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 expiresAt = now + ctx.service().config().accounts.resetCodeLifetime.count();
+    const QJsonObject pending =
+        AccountDirectory::codeEntry(ctx.transaction(), ResetCodes, recipient.codeKey());
     AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
-                                   OneTimeCode::seal(code, expiresAt));
+                                   OneTimeCode::renew(pending, code, expiresAt, now));
     message.text.replace(QStringLiteral("%1"), code);
     services.send(message);
     return true;

@@ -50,6 +50,14 @@ QString PasswordResetTest::requestCode()
     return OutboxReader(m_service->dataDir()).codeSentTo(m_manager.email, 6);
 }
 
+TestClient::Reply PasswordResetTest::reset(const QString &code)
+{
+    TestClient client(m_service->url());
+    return call(
+        client, "domain.reset_password",
+        {{"type", "email"}, {"code", code}, {"email", m_manager.email}, {"new_password", "yeni-parola"}});
+}
+
 void PasswordResetTest::resetWithTheCode_data()
 {
     QTest::addColumn<QString>("type");
@@ -196,4 +204,59 @@ void PasswordResetTest::failuresAreErrorObjects()
     QVERIFY(reply.json().isObject());
     QCOMPARE(reply.errorCode(), error);
     QVERIFY(OutboxReader(m_service->dataDir()).lastTo(m_manager.email).isEmpty());
+}
+
+void PasswordResetTest::messagesAreCountedPerAccount_data()
+{
+    QTest::addColumn<QStringList>("spellings");
+    // Three messages per account and window; the fourth is refused however the address is written.
+    QTest::newRow("as registered") << QStringList{"patron@example.com", "patron@example.com",
+                                                  "patron@example.com", "patron@example.com"};
+    QTest::newRow("letter case varies") << QStringList{"patron@example.com", "Patron@Example.com",
+                                                       "PATRON@EXAMPLE.COM", "pAtRoN@example.COM"};
+    QTest::newRow("spaces around") << QStringList{" patron@example.com", "patron@example.com ",
+                                                  " Patron@example.com ", "\tpatron@example.com"};
+}
+
+void PasswordResetTest::messagesAreCountedPerAccount()
+{
+    QFETCH(QStringList, spellings);
+    TestClient client(m_service->url());
+    QStringList answers;
+    for (const QString &to : spellings) {
+        const TestClient::Reply reply =
+            call(client, "domain.forgot_password",
+                 {{"to", to}, {"type", "email"}, {"subject", Subject}, {"text_body", Text}});
+        answers << (reply.body == "true" ? QStringLiteral("sent") : reply.errorCode());
+    }
+    QCOMPARE(answers, (QStringList{"sent", "sent", "sent", "too_many_requests"}));
+}
+
+void PasswordResetTest::newCodeKeepsWrongAttempts_data()
+{
+    // Five wrong codes in all lock the account's pending code, however often a new one is asked for.
+    QTest::addColumn<int>("wrongBefore");
+    QTest::addColumn<int>("wrongAfter");
+    QTest::addColumn<QString>("answer"); // to the new code
+    QTest::newRow("none wrong") << 0 << 0 << "true";
+    QTest::newRow("four wrong, then the new code") << 4 << 0 << "true";
+    QTest::newRow("three wrong, two more") << 3 << 2 << "code_locked";
+    QTest::newRow("five wrong") << 5 << 0 << "code_locked";
+}
+
+void PasswordResetTest::newCodeKeepsWrongAttempts()
+{
+    QFETCH(int, wrongBefore);
+    QFETCH(int, wrongAfter);
+    QFETCH(QString, answer);
+    const QString first = requestCode();
+    QVERIFY(!first.isEmpty());
+    for (int i = 0; i < wrongBefore; ++i)
+        QCOMPARE(reset(otherThan(first)).errorCode(), "wrong_code");
+    const QString second = requestCode();
+    QVERIFY(!second.isEmpty());
+    for (int i = 0; i < wrongAfter; ++i)
+        QCOMPARE(reset(otherThan(second)).errorCode(), "wrong_code");
+    const TestClient::Reply reply = reset(second);
+    QCOMPARE(reply.body == "true" ? QStringLiteral("true") : reply.errorCode(), answer);
 }

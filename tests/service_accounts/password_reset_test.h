@@ -21,6 +21,10 @@ private slots:
     void spentCodesAreRefused_data();
     void spentCodesAreRefused();
     void expiredCodeIsRefused();
+    void messagesAreCountedPerAccount_data();
+    void messagesAreCountedPerAccount();
+    void newCodeKeepsWrongAttempts_data();
+    void newCodeKeepsWrongAttempts();
     void failuresAreErrorObjects_data();
     void failuresAreErrorObjects();
 
@@ -28,6 +32,8 @@ private:
     void start(std::chrono::milliseconds codeLifetime = std::chrono::minutes(15));
     // Asks for a reset code by e-mail and answers the code the outbox received.
     QString requestCode();
+    // Resets the password by e-mail with code.
+    TestClient::Reply reset(const QString &code);
 
     std::unique_ptr<TestService> m_service;
     AccountSteps::Manager m_manager;
