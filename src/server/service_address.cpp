@@ -51,13 +51,13 @@ std::optional<ServiceAddress> ServiceAddress::fromUrl(const QUrl &url, QString *
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-        *error = QStringLiteral("Geçersiz servis adresi: %1").arg(url.toString());
+        *error = QStringLiteral("Geçersiz servis adresi: %1").arg(url.toString(QUrl::RemoveUserInfo));
         return std::nullopt;
     }
     if (scheme == QLatin1String("http") && !isLoopbackHost(url.host())) {
         *error = QStringLiteral("Şifresiz HTTP yalnızca bu bilgisayardaki servis için kullanılabilir; "
                                 "uzak bir servis için HTTPS adresi verin: %1")
-                     .arg(url.toString());
+                     .arg(url.toString(QUrl::RemoveUserInfo));
         return std::nullopt;
     }
     QUrl base = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);

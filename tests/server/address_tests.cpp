@@ -36,6 +36,8 @@ void TestServer::resolveAddress_data()
     QTest::newRow("option without a value")
         << QStringList{"corvana", "--service-url"} << QString() << QString() << QString();
     QTest::newRow("no host") << none << "https://" << QString() << QString();
+    QTest::newRow("plain HTTP with a password in it")
+        << none << "http://ali:gizli@corvana.example.com" << QString() << QString();
 }
 
 void TestServer::resolveAddress()
@@ -53,6 +55,7 @@ void TestServer::resolveAddress()
     if (runUrl.isEmpty()) {
         QVERIFY(!address);
         QVERIFY(!error.isEmpty());
+        QVERIFY2(!error.contains(QLatin1String("gizli")), qPrintable(error)); // never echo a password
         return;
     }
     QVERIFY2(address, qPrintable(error));
