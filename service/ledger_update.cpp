@@ -64,9 +64,12 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
             pushed.append(id);
     }
     QJsonArray frame;
-    for (const QString &id : std::as_const(pushed))
+    QByteArrayList texts;
+    for (const QString &id : std::as_const(pushed)) {
         frame.append(running.record(id));
-    m_ctx.push(Ledger, frame.size() == 1 ? frame.first() : QJsonValue(frame));
+        texts.append(running.text(id));
+    }
+    m_ctx.push(Ledger, frame.size() == 1 ? frame.first() : QJsonValue(frame), std::move(texts));
 
     EntityBalances balances(m_ctx);
     for (const QString &endpoint : running.endpoints())

@@ -3,17 +3,33 @@
 #include "config.h"
 #include "token_service.h"
 
+#include <QByteArrayList>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QWebSocket>
 
 namespace {
 
-QByteArray frame(const QString &tag, const QJsonArray &records, bool asList)
+// [tag, record] or [tag, [records…]], from the records' JSON texts.
+QByteArray frame(const QString &tag, const QByteArrayList &texts, bool asList)
 {
-    const QJsonArray message{tag, asList ? QJsonValue(records) : records.first()};
-    return QJsonDocument(message).toJson(QJsonDocument::Compact);
+    QByteArray message = QJsonDocument(QJsonArray{tag}).toJson(QJsonDocument::Compact);
+    message.chop(1); // the closing "]"
+    message += ',';
+    message += asList ? '[' + texts.join(',') + ']' : texts.first();
+    message += ']';
+    return message;
+}
+
+QByteArrayList textsOf(const QList<PushHub::Record> &records)
+{
+    QByteArrayList texts;
+    texts.reserve(records.size());
+    for (const PushHub::Record &record : records)
+        texts.append(record.text);
+    return texts;
 }
 
 } // namespace
@@ -54,12 +70,12 @@ void PushHub::adopt(std::unique_ptr<QWebSocket> owned)
     });
 }
 
-void PushHub::publish(const QString &domain, const QString &tag, const QJsonArray &records, bool asList,
+void PushHub::publish(const QString &domain, const QString &tag, const QList<Record> &records, bool asList,
                       const Audience &audience)
 {
     if (records.isEmpty())
         return;
-    const QByteArray shared = audience ? QByteArray() : frame(tag, records, asList);
+    const QByteArray shared = audience ? QByteArray() : frame(tag, textsOf(records), asList);
     for (auto it = m_byDomain.constFind(domain); it != m_byDomain.constEnd() && it.key() == domain; ++it) {
         QWebSocket *socket = it.value();
         if (!audience) {
@@ -67,10 +83,10 @@ void PushHub::publish(const QString &domain, const QString &tag, const QJsonArra
             continue;
         }
         const Principal &recipient = m_peers.value(socket).principal;
-        QJsonArray visible;
-        for (const QJsonValue &record : records) {
-            if (audience(record.toObject(), recipient))
-                visible.append(record);
+        QByteArrayList visible;
+        for (const Record &record : records) {
+            if (audience(record.object, recipient))
+                visible.append(record.text);
         }
         if (!visible.isEmpty())
             socket->sendTextMessage(QString::fromUtf8(frame(tag, visible, asList)));

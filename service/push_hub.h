@@ -5,7 +5,8 @@
 #include <functional>
 #include <memory>
 #include <QHash>
-#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 class QDateTime;
@@ -25,6 +26,13 @@ class PushHub : public QObject
 public:
     using Audience = std::function<bool(const QJsonObject &record, const Principal &recipient)>;
 
+    // A record to send: what an audience reads, and the JSON text that is sent.
+    struct Record
+    {
+        QJsonObject object;
+        QByteArray text;
+    };
+
     static constexpr int UnauthorizedCloseCode = 4401;
 
     PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
@@ -35,7 +43,7 @@ public:
 
     // Sends records to every authenticated socket of domain (audience, when given, picks the
     // records each recipient may see). asList sends the list in one frame, else its one record.
-    void publish(const QString &domain, const QString &tag, const QJsonArray &records, bool asList,
+    void publish(const QString &domain, const QString &tag, const QList<Record> &records, bool asList,
                  const Audience &audience = nullptr);
 
     int authenticatedCount(const QString &domain) const;

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Where a record lives: the company ("domain"), its collection and its key.
 struct RecordAddress
@@ -40,7 +41,12 @@ public:
 
     virtual std::optional<QJsonObject> get(const RecordAddress &address) = 0;
     // Creates or replaces the record at address; keeps its place in the insertion order.
-    virtual void put(const RecordAddress &address, const QJsonObject &document) = 0;
+    // Answers the document as stored (compact JSON text).
+    virtual QByteArray put(const RecordAddress &address, const QJsonObject &document) = 0;
+    // The same for a stored record whose new document differs from the stored one only in the
+    // members named, which lets the store skip what depends on the others.
+    virtual QByteArray rewrite(const RecordAddress &address, const QJsonObject &document,
+                               const QStringList &changedMembers) = 0;
     // Up to limit records of the collection after position afterSeq that match the bound
     // condition (all records when condition is null).
     virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,

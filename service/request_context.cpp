@@ -31,7 +31,7 @@ QStringList RequestContext::roles()
     return roles;
 }
 
-void RequestContext::push(const QString &collection, const QJsonValue &recordOrList)
+void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)
 {
-    m_pushes.append({collection, recordOrList});
+    m_pushes.append({collection, recordOrList, std::move(texts)});
 }

@@ -3,6 +3,7 @@
 #include "principal.h"
 
 #include <optional>
+#include <QByteArrayList>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
@@ -18,6 +19,7 @@ struct PendingPush
 {
     QString collection;
     QJsonValue payload;
+    QByteArrayList texts; // the payload's records as stored (JSON text), in order; or none
 };
 
 // What a handler knows of its request: the caller, the request's one transaction, and the
@@ -42,8 +44,9 @@ public:
     const QHash<QString, QByteArray> &files() const { return m_files; }
     void setFiles(QHash<QString, QByteArray> files) { m_files = std::move(files); }
 
-    // Pushes a record, or a list of records in one frame, to the company once committed.
-    void push(const QString &collection, const QJsonValue &recordOrList);
+    // Pushes a record, or a list of records in one frame, to the company once committed. texts,
+    // when given, are those records as stored, sent as they are instead of written again.
+    void push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts = {});
     QList<PendingPush> takePushes() { return std::exchange(m_pushes, {}); }
 
 private:

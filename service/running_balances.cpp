@@ -5,12 +5,16 @@
 #include "store_scan.h"
 
 #include <algorithm>
+#include <QJsonDocument>
 
 namespace {
 
 // Private to the service: never listed, filtered or pushed (not a client collection).
 const QString TotalsCollection = QStringLiteral("ledger_totals");
 const QString Ledger = QStringLiteral("ledger");
+// What recompute() changes in a stored record.
+const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance"),
+                                 QStringLiteral("_rev")};
 
 // Sets a running balance unless it already holds that amount; true when it changed.
 bool setBalance(QJsonObject &record, const QString &member, double amount)
@@ -154,9 +158,15 @@ QStringList RunningBalances::recompute()
     for (const QString &id : ids) {
         Entry &entry = m_records[id];
         entry.record.insert("_rev", RandomKey::make());
-        m_transaction.put({m_domain, Ledger, entry.key}, entry.record);
+        entry.text = m_transaction.rewrite({m_domain, Ledger, entry.key}, entry.record, BalanceMembers);
     }
     return ids;
+}
+
+QByteArray RunningBalances::text(const QString &id) const
+{
+    const Entry &entry = *m_records.constFind(id);
+    return entry.text.isNull() ? QJsonDocument(entry.record).toJson(QJsonDocument::Compact) : entry.text;
 }
 
 void RunningBalances::recomputeEndpoint(const QString &id, Endpoint &endpoint, QSet<QString> &changed)

@@ -44,6 +44,8 @@ public:
     MoneySum total(const QString &endpoint) const { return m_endpoints.value(endpoint).total; }
     // The current version of a record read or updated here.
     QJsonObject record(const QString &id) const { return m_records.value(id).record; }
+    // The same as JSON text: as stored when recompute() rewrote it, else written now.
+    QByteArray text(const QString &id) const;
 
     // What a record adds to an endpoint's balance, in units of its currency: its value into its
     // "_to", minus it out of its "_from".
@@ -59,6 +61,7 @@ private:
         qint64 delta(const QString &endpoint) const;
 
         QJsonObject record;
+        QByteArray text; // the record as stored, once recompute() has rewritten it
         qint64 date = 0;
         qint64 createdAt = 0;
         QString key;

@@ -158,9 +158,19 @@ void Service::deliver(const QString &domain, const QList<PendingPush> &pushes)
     for (const PendingPush &push : pushes) {
         const CollectionPolicy *policy = m_actions.policy(push.collection);
         const bool isList = push.payload.isArray();
-        QJsonArray records;
-        for (const QJsonValue &record : isList ? push.payload.toArray() : QJsonArray{push.payload})
-            records.append(present(push.collection, record.toObject()));
+        const QJsonArray given = isList ? push.payload.toArray() : QJsonArray{push.payload};
+        // Records go out as stored unless their collection's policy changes them on the way.
+        const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
+        QList<PushHub::Record> records;
+        records.reserve(given.size());
+        for (qsizetype i = 0; i < given.size(); ++i) {
+            if (asStored) {
+                records.append({given.at(i).toObject(), push.texts.at(i)});
+                continue;
+            }
+            const QJsonObject shown = present(push.collection, given.at(i).toObject());
+            records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
+        }
         m_pushHub->publish(domain, push.collection, records, isList, policy ? policy->audience : nullptr);
     }
 }

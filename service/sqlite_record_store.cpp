@@ -206,7 +206,7 @@ public:
         return result;
     }
 
-    void put(const RecordAddress &a, const QJsonObject &document) override
+    QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
         QSqlQuery &q = m_store.prepared(putSql());
@@ -217,7 +217,7 @@ public:
             storageFailure(q.lastError());
         ++m_store.m_writesSinceAnalyze;
         if (q.numRowsAffected() > 0)
-            return;
+            return json;
         // The stored record has other values in indexed members: text and columns change together.
         QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
                                         columnAssignments() +
@@ -227,6 +227,26 @@ public:
         bindAddress(u, a);
         if (!u.exec())
             storageFailure(u.lastError());
+        return json;
+    }
+
+    QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
+                       const QStringList &changedMembers) override
+    {
+        const QStringList &indexed = SqliteRecordStore::indexedMembers();
+        if (std::any_of(changedMembers.begin(), changedMembers.end(),
+                        [&](const QString &member) { return indexed.contains(member); }))
+            return put(a, document);
+        // Only the text changes: no column to compare or set.
+        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "UPDATE records SET doc = CAST(? AS TEXT) WHERE domain = ? AND collection = ? AND key = ?"));
+        q.addBindValue(json);
+        bindAddress(q, a);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        return q.numRowsAffected() > 0 ? json : put(a, document);
     }
 
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,

@@ -134,3 +134,45 @@ void StoreSchemaTest::rewritesKeepColumnsInStep()
     put(store, "f", {{"key", "f"}, {"_to", "employees/ali"}, {"date", 50}});
     QCOMPARE(keysMatching(store, R"(r._to == "employees/ali" AND r.date >= 0)"), (QStringList{"b", "f"}));
 }
+
+void StoreSchemaTest::rewriteOfNamedMembers_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonObject>("document");
+    QTest::addColumn<QStringList>("changed");
+    QTest::addColumn<QString>("findsIt");
+    QTest::addColumn<QString>("missesIt");
+    QTest::newRow("members without a column")
+        << "g" << QJsonObject{{"key", "g"}, {"_to", "employees/veli"}, {"date", 70}, {"to_balance", 9}}
+        << QStringList{"to_balance", "_rev"} << R"(r._to == "employees/veli" AND r.to_balance == 9)"
+        << "r.to_balance == 1";
+    QTest::newRow("an indexed member")
+        << "g" << QJsonObject{{"key", "g"}, {"_to", "employees/veli"}, {"date", 80}, {"to_balance", 1}}
+        << QStringList{"date"} << "r.date >= 75 AND r.date <= 85"
+        << "r.date >= 65 AND r.date <= 75";
+    QTest::newRow("a record not stored yet")
+        << "h" << QJsonObject{{"key", "h"}, {"_to", "employees/veli"}, {"date", 90}}
+        << QStringList{"to_balance"} << R"(r._to == "employees/veli" AND r.date >= 90)"
+        << "r.date == 0";
+}
+
+void StoreSchemaTest::rewriteOfNamedMembers()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonObject, document);
+    QFETCH(QStringList, changed);
+    QFETCH(QString, findsIt);
+    QFETCH(QString, missesIt);
+
+    SqliteRecordStore store(m_path);
+    put(store, "g", {{"key", "g"}, {"_to", "employees/veli"}, {"date", 70}, {"to_balance", 1}});
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store.begin();
+        const QByteArray text = transaction->rewrite({Domain, Ledger, key}, document, changed);
+        QCOMPARE(QJsonDocument::fromJson(text).object(), document);
+        QCOMPARE(transaction->get({Domain, Ledger, key}), std::optional<QJsonObject>(document));
+        transaction->commit();
+    }
+    QVERIFY(keysMatching(store, findsIt).contains(key));
+    QVERIFY(!keysMatching(store, missesIt).contains(key));
+}

@@ -5,7 +5,7 @@
 
 // The SQLite store's schema: a data folder written before the indexed members had columns of
 // their own opens with every record found by the narrowed conditions, and rewriting a record
-// keeps its columns in step with its document.
+// keeps its columns in step with its document, also when the writer names what it changed.
 class StoreSchemaTest : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,8 @@ private Q_SLOTS:
     void findsRecordsOfOlderFolder_data();
     void findsRecordsOfOlderFolder();
     void rewritesKeepColumnsInStep();
+    void rewriteOfNamedMembers_data();
+    void rewriteOfNamedMembers();
 
 private:
     QString m_path;

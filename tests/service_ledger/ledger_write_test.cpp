@@ -1,7 +1,11 @@
 #include "ledger_write_test.h"
 
+#include "action_registry.h"
 #include "ledger_fixture.h"
+#include "service.h"
 
+#include <algorithm>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -140,7 +144,7 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     const QJsonObject corrected = LedgerFixture::pushed(frames, "ledger").value(later);
     QCOMPARE(corrected.value("from_balance").toDouble(), -150.25);
     QCOMPARE(corrected.value("to_balance").toDouble(), 150.25);
-    QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 150.25);
+    QCOMPARE(corrected, fixture.stored(later));
     QCOMPARE(
         LedgerFixture::pushed(frames, "employees")["employees/ali"]["balance"].toObject()["EUR"].toDouble(),
         7.0);
@@ -156,6 +160,46 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
     QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::pushedEntriesPassThePolicy()
+{
+    LedgerFixture fixture;
+    CollectionPolicy policy;
+    policy.present = [](QJsonObject &record) { record.remove("tags"); };
+    policy.audience = [](const QJsonObject &record, const Principal &) {
+        return record.value("value").toDouble() != 2;
+    };
+    fixture.service.service().actions().setPolicy("ledger", policy);
+    const QString hidden = fixture.book("accounts/main", "employees/ali", 2, "TRY", FirstDay + 2 * Day)
+                               .object()
+                               .value("_id")
+                               .toString();
+    const QString later = fixture.book("accounts/main", "employees/ali", 3, "TRY", FirstDay + 3 * Day)
+                              .object()
+                              .value("_id")
+                              .toString();
+    fixture.frames();
+
+    // A back-dated entry pushes itself and both later entries in one frame, as the policy shows
+    // them to this socket.
+    const QString earlier = fixture.book("accounts/main", "employees/ali", 1, "TRY", FirstDay + Day)
+                                .object()
+                                .value("_id")
+                                .toString();
+    const QList<QJsonArray> frames = fixture.frames();
+    const auto ledgerFrame = std::find_if(
+        frames.begin(), frames.end(), [](const QJsonArray &f) { return f.at(0) == QJsonValue("ledger"); });
+    QVERIFY(ledgerFrame != frames.end());
+    QVERIFY(ledgerFrame->at(1).isArray());
+    const QHash<QString, QJsonObject> pushed = LedgerFixture::pushed(frames, "ledger");
+    QCOMPARE(QSet<QString>(pushed.keyBegin(), pushed.keyEnd()), (QSet<QString>{earlier, later}));
+    QCOMPARE(pushed.value(later).value("to_balance").toDouble(), 6.0);
+    QJsonObject shown = fixture.stored(later);
+    shown.remove("tags");
+    QCOMPARE(pushed.value(later), shown);
+    QVERIFY(!pushed.value(earlier).contains("tags"));
+    QCOMPARE(fixture.stored(hidden).value("to_balance").toDouble(), 3.0);
 }
 
 void LedgerWriteTest::archiveReversesEverything()
