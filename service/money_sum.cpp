@@ -3,6 +3,7 @@
 #include "service_error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,9 +39,15 @@ qint64 MoneySum::plus(qint64 a, qint64 b)
 
 MoneySum MoneySum::fromBalance(const QJsonObject &balance)
 {
+    // A kept balance is a sum of many amounts and may be far above the largest single one; it
+    // only has to fit the units a sum holds.
+    constexpr double Largest = double(std::numeric_limits<qint64>::max()) / 10000.0;
     MoneySum sum;
-    for (const QString &code : currencies())
-        sum.add(code, toUnits(balance.value(code)).value_or(0));
+    for (const QString &code : currencies()) {
+        const QJsonValue amount = balance.value(code);
+        if (amount.isDouble() && std::abs(amount.toDouble()) < Largest)
+            sum.add(code, std::llround(amount.toDouble() * 10000.0));
+    }
     return sum;
 }
 

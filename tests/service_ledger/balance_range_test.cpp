@@ -50,3 +50,27 @@ void BalanceRangeTest::sumBeyondRangeStoresNothing()
     QVERIFY(fixture.socket.staysQuiet(200));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
+
+void BalanceRangeTest::contractorCountsLinkBalancesAboveOneAmount()
+{
+    LedgerFixture fixture;
+    const QString link = QStringLiteral("project_contractors/villa_usta");
+    for (int i = 0; i < 3; ++i) {
+        const auto item = fixture.write("task", {{"name", "Kaba inşaat"},
+                                                 {"type", "contractor"},
+                                                 {"project_id", "projects/villa"},
+                                                 {"contractor_id", "contractors/usta"},
+                                                 {"project_contractor_id", link},
+                                                 {"amount", Largest}});
+        QVERIFY2(!item.object().contains("error"), item.body);
+    }
+    fixture.frames();
+    QCOMPARE(fixture.stored(link)["balance"].toObject()["EUR"].toDouble(), 3 * Largest);
+    QCOMPARE(fixture.stored("contractors/usta")["balance"].toObject()["EUR"].toDouble(), 3 * Largest);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+
+    // Recomputing a balance that is already right stores and pushes nothing.
+    const auto reply = fixture.query("contractor_update_balance", {{"contractor_id", "contractors/usta"}});
+    QVERIFY2(!reply.object().contains("error"), reply.body);
+    QVERIFY(fixture.socket.staysQuiet(200));
+}

@@ -10,4 +10,6 @@ class BalanceRangeTest : public QObject
 private Q_SLOTS:
     void sumBeyondRangeStoresNothing_data();
     void sumBeyondRangeStoresNothing();
+    // A kept balance may exceed the largest single amount; totals built on it count it whole.
+    void contractorCountsLinkBalancesAboveOneAmount();
 };
