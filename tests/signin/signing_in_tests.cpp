@@ -32,10 +32,12 @@ void TestSignIn::automaticSignInBound()
         QStringLiteral("sabirli@example.com"), QStringLiteral("+905321112266"), QStringLiteral("parola-1"));
     m_fixture->useProxy();
     m_fixture->proxy().holdAction(QStringLiteral("domain.login"));
+    // Timed from the version check, which the splash finishes before its 5-second bound starts:
+    // the answer then comes at most answerMs after the bound started, whatever the machine's load.
     QElapsedTimer sinceRequest;
     QObject::connect(&m_fixture->proxy(), &DelayingProxy::requestReceived,
                      [&sinceRequest](const RecordedRequest &r) {
-                         if (r.action == u"domain.login")
+                         if (r.action == u"kv.public")
                              sinceRequest.start();
                      });
     LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
