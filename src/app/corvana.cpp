@@ -1,6 +1,5 @@
 #include "app/corvana.h"
 
-#include "app/sign_in_placeholder.h"
 #include "app/splash_screen.h"
 #include "app/theme.h"
 #include "shell/toast_layer.h"
@@ -111,7 +110,8 @@ void Corvana::showSignInScreens()
 {
     settings().setIsDarkMode(true);
     const ScreenFactory &factory = signInScreens();
-    replaceStack(factory ? factory() : new SignInPlaceholder);
+    // The program always installs its sign-in screens at start; without them there is nothing to show.
+    replaceStack(factory ? factory() : new QWidget);
 }
 
 void Corvana::applyTheme()

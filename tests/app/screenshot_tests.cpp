@@ -1,12 +1,12 @@
 #include "test_app.h"
 
 #include "app/corvana.h"
-#include "app/sign_in_placeholder.h"
 #include "app/splash_screen.h"
 #include "shell/animated_alert_dialog.h"
 #include "shell/custom_confirm_dialog.h"
 #include "shell/custom_snack_bar.h"
 #include "shell/toast_layer.h"
+#include "sign_in_stand_in.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -80,7 +80,7 @@ void TestApp::splashScreenshotAndSignInBound()
     QVERIFY(logoSeen);
 
     // Five seconds without an answer: the attempt is abandoned and the sign-in screens show.
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SignInPlaceholder *>(root->currentScreen()), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<SignInStandIn *>(root->currentScreen()), 4000);
     QVERIFY(!attempt);
 }
 
@@ -98,7 +98,7 @@ void TestApp::toastsOverModalDialogScreenshot()
     QFETCH(QString, file);
     Corvana *root = openRoot();
     QVERIFY(root);
-    QTRY_VERIFY(qobject_cast<SignInPlaceholder *>(root->currentScreen()));
+    QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
     settings().setIsDarkMode(dark);
 
     auto *form = new QWidget;
@@ -159,7 +159,7 @@ void TestApp::wrongCredentialsAlertOverSignInScreens()
     });
     Corvana *root = openRoot();
     QVERIFY(root);
-    QTRY_VERIFY(qobject_cast<SignInPlaceholder *>(root->currentScreen()));
+    QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
     auto *alert = root->findChild<AnimatedAlertDialog *>();
     QVERIFY(alert);
     QTRY_VERIFY(alert->card()->isVisible());

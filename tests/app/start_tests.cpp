@@ -4,12 +4,12 @@
 #include "app/corvana.h"
 #include "app/device_classifier.h"
 #include "app/shimmer_text.h"
-#include "app/sign_in_placeholder.h"
 #include "app/splash_screen.h"
 #include "app/theme.h"
 #include "app/version_check.h"
 #include "server/server.h"
 #include "shell/toast_layer.h"
+#include "sign_in_stand_in.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -27,7 +27,7 @@ namespace {
 
 bool onSignInScreens(Corvana *root)
 {
-    return qobject_cast<SignInPlaceholder *>(root->currentScreen()) != nullptr;
+    return qobject_cast<SignInStandIn *>(root->currentScreen()) != nullptr;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/splash_screen.h"
 #include "server/server.h"
 #include "shell/window_host.h"
+#include "sign_in_stand_in.h"
 #include "test_service.h"
 #include "utils/application_settings.h"
 #include "utils/local_db.h"
@@ -19,6 +20,7 @@ void TestApp::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
     setNotifier(&m_snackBar);
+    Corvana::setSignInScreens([] { return new SignInStandIn; });
 }
 
 void TestApp::cleanupTestCase()

@@ -1,14 +1,14 @@
-#include "app/sign_in_placeholder.h"
+#include "sign_in_stand_in.h"
 
 #include "utils/app_colors.h"
 
 #include <QPainter>
 
-SignInPlaceholder::SignInPlaceholder(QWidget *parent)
+SignInStandIn::SignInStandIn(QWidget *parent)
     : QWidget(parent), m_logo(QStringLiteral(":/assets/images/logo.png"))
 {}
 
-void SignInPlaceholder::paintEvent(QPaintEvent *)
+void SignInStandIn::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
