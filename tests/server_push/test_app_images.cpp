@@ -27,6 +27,15 @@ private slots:
 
 namespace {
 
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // A picture of random pixels, which no encoder can make small.
 QByteArray noisePng(int width, int height)
 {
@@ -37,11 +46,7 @@ QByteArray noisePng(int width, int height)
         for (int x = 0; x < width; ++x)
             line[x] = 0xFF000000 | random.generate();
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace
@@ -119,11 +124,7 @@ QByteArray colourPng(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(200, 30, 40));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 } // namespace

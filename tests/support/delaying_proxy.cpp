@@ -30,7 +30,8 @@ QByteArray responseBytes(int status, const QByteArray &reason, const QByteArray 
 DelayingProxy::DelayingProxy(const QUrl &target, QObject *parent)
     : QObject(parent), m_target(target), m_forwarder(new QNetworkAccessManager(this))
 {
-    connect(&m_listener, &QTcpServer::newConnection, this, &DelayingProxy::onConnection);
+    acceptConnections(m_listener, this,
+                      [this](QTcpSocket *socket, QByteArray &buffer) { onData(socket, buffer); });
     m_listener.listen(QHostAddress::LocalHost, 0);
 }
 
@@ -65,22 +66,8 @@ void DelayingProxy::releaseAll()
         release(0);
 }
 
-void DelayingProxy::onConnection()
+void DelayingProxy::onData(QTcpSocket *socket, QByteArray &buffer)
 {
-    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void DelayingProxy::onReadyRead(QTcpSocket *socket)
-{
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
     while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
         if (request->header("upgrade").toLower() == "websocket") {
             tunnel(socket, *request, std::exchange(buffer, {}));

@@ -59,8 +59,7 @@ private:
         std::chrono::milliseconds delay{0};
     };
 
-    void onConnection();
-    void onReadyRead(QTcpSocket *socket);
+    void onData(QTcpSocket *socket, QByteArray &buffer);
     void forward(QTcpSocket *socket, const RecordedRequest &request);
     void tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest);
     void answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response);
@@ -68,7 +67,6 @@ private:
     QUrl m_target;
     QTcpServer m_listener;
     QNetworkAccessManager *m_forwarder;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
     QHash<QString, Rule> m_rules;
     QList<Held> m_held;
     int m_getCount = 0;

@@ -4,6 +4,10 @@
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
 
 namespace {
 
@@ -97,6 +101,22 @@ std::optional<RecordedRequest> RecordedRequest::take(QByteArray &buffer)
         request.data = envelope.value(QLatin1String("data")).toObject();
     }
     return request;
+}
+
+void acceptConnections(QTcpServer &listener, QObject *owner,
+                       std::function<void(QTcpSocket *socket, QByteArray &buffer)> onData)
+{
+    QObject::connect(&listener, &QTcpServer::newConnection, owner, [&listener, owner, onData] {
+        while (QTcpSocket *socket = listener.nextPendingConnection()) {
+            socket->setParent(owner);
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, owner, [socket, buffer, onData] {
+                *buffer += socket->readAll();
+                onData(socket, *buffer);
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
 }
 
 RequestRecorder::RequestRecorder(DelayingProxy &proxy, QObject *parent) : QObject(parent)

@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DelayingProxy;
+class QTcpServer;
+class QTcpSocket;
 
 // One HTTP request as it arrived on the wire, with the client's envelope or form taken apart.
 struct RecordedRequest
@@ -40,6 +43,12 @@ struct RecordedRequest
     // is still incomplete.
     static std::optional<RecordedRequest> take(QByteArray &buffer);
 };
+
+// Takes every connection `listener` is offered, owned by `owner`, and calls `onData` with the
+// connection and the bytes it has received and not yet taken off, each time more arrive. A closed
+// connection is deleted.
+void acceptConnections(QTcpServer &listener, QObject *owner,
+                       std::function<void(QTcpSocket *socket, QByteArray &buffer)> onData);
 
 // Sees, in order, every request that passes through a proxy on its way to the real service.
 class RequestRecorder : public QObject

@@ -4,7 +4,8 @@
 
 ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent)
 {
-    connect(&m_listener, &QTcpServer::newConnection, this, &ScriptedHttpServer::onConnection);
+    acceptConnections(m_listener, this,
+                      [this](QTcpSocket *socket, QByteArray &buffer) { onData(socket, buffer); });
     m_listener.listen(QHostAddress::LocalHost, 0);
 }
 
@@ -18,22 +19,8 @@ QUrl ScriptedHttpServer::url() const
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort()));
 }
 
-void ScriptedHttpServer::onConnection()
+void ScriptedHttpServer::onData(QTcpSocket *socket, QByteArray &buffer)
 {
-    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            m_buffers.remove(socket);
-            socket->deleteLater();
-        });
-    }
-}
-
-void ScriptedHttpServer::onReadyRead(QTcpSocket *socket)
-{
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
     while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
         m_requests.append(*request);
         const Reply reply = m_replies.size() > 1 ? m_replies.takeFirst() : m_replies.value(0);

@@ -2,7 +2,6 @@
 
 #include "request_recorder.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QTcpServer>
@@ -38,12 +37,10 @@ public:
     const QList<RecordedRequest> &requests() const { return m_requests; }
 
 private:
-    void onConnection();
-    void onReadyRead(QTcpSocket *socket);
+    void onData(QTcpSocket *socket, QByteArray &buffer);
 
     QTcpServer m_listener;
     QList<Reply> m_replies;
     QByteArray m_extraHeaders;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<RecordedRequest> m_requests;
 };
