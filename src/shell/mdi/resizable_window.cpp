@@ -149,7 +149,6 @@ void ResizableWindow::debounceSaveWindowSize()
 
 void ResizableWindow::closeWindowWithAnimation()
 {
-    m_closing = true;
     m_animation->reverseAnimation();
     QTimer::singleShot(kRemoveDelayMs, this, [this] {
         if (onRemove)

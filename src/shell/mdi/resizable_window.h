@@ -65,7 +65,6 @@ public:
     void popIn();
     // Brings the card and its shadow to the top of the layer.
     void raiseOnLayer();
-    bool isClosing() const { return m_closing; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -93,5 +92,4 @@ private:
     QList<ResizeGrip *> m_grips;
     WindowPopupAnimaticon *m_animation;
     QPointer<WindowShadow> m_shadow; // a sibling on the layer, which may delete it first
-    bool m_closing = false;
 };
