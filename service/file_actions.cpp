@@ -18,11 +18,6 @@ namespace {
 const QString FileExists = QStringLiteral("file_exists");
 const QString TooLarge = QStringLiteral("too_large");
 
-[[noreturn]] void badRequest(const QString &why)
-{
-    throw ServiceError(ErrorCode::BadRequest, why);
-}
-
 [[noreturn]] void notFound(const QString &what)
 {
     throw ServiceError(ErrorCode::NotFound, QStringLiteral("%1 is not there").arg(what));

@@ -18,11 +18,6 @@ const QString Ledger = QStringLiteral("ledger");
 // One request stores at most this many records (dates × employee items).
 constexpr qsizetype MaxRecordsPerWrite = 10000;
 
-[[noreturn]] void badRequest(const QString &why)
-{
-    throw ServiceError(ErrorCode::BadRequest, why);
-}
-
 // Ledger endpoints must be stored records of the caller's company in these collections.
 class EndpointCheck
 {

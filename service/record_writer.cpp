@@ -13,11 +13,6 @@
 
 namespace {
 
-[[noreturn]] void badRequest(const QString &why)
-{
-    throw ServiceError(ErrorCode::BadRequest, why);
-}
-
 QString keyFromId(const QString &collection, const QJsonValue &id)
 {
     static const QRegularExpression keyPattern(QStringLiteral("^[A-Za-z0-9_-]{1,128}$"));

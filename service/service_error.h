@@ -41,3 +41,9 @@ inline const QString CursorExpired = QStringLiteral("cursor_expired");
 inline const QString TooManyRequests = QStringLiteral("too_many_requests");
 inline const QString Internal = QStringLiteral("internal");
 } // namespace ErrorCode
+
+// Throws "bad_request" with why as its message.
+[[noreturn]] inline void badRequest(const QString &why)
+{
+    throw ServiceError(ErrorCode::BadRequest, why);
+}
