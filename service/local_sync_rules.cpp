@@ -6,6 +6,7 @@
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
+#include "store_scan.h"
 
 namespace {
 
@@ -15,11 +16,10 @@ const QString Owner = QStringLiteral("owner");
 QJsonValue writeLocalSync(RequestContext &ctx, const QJsonObject &data)
 {
     QJsonObject record = data.value("record").toObject();
-    const QString prefix = LocalSync + u'/';
-    const QString id = record.value("_id").toString();
-    if (id.startsWith(prefix)) {
-        const std::optional<QJsonObject> stored =
-            ctx.transaction().get({ctx.domain(), LocalSync, id.mid(prefix.size())});
+    const std::optional<RecordAddress> address =
+        StoreScan::address(ctx.domain(), record.value("_id").toString());
+    if (address && address->collection == LocalSync) {
+        const std::optional<QJsonObject> stored = ctx.transaction().get(*address);
         if (stored && stored->value(Owner).toString() != ctx.userId())
             throw ServiceError(ErrorCode::Forbidden, QStringLiteral("this record belongs to another user"));
     }

@@ -8,6 +8,7 @@
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
+#include "store_scan.h"
 #include "token_service.h"
 
 #include <QJsonArray>
@@ -59,12 +60,11 @@ QJsonArray rolesOf(const QJsonObject &login)
 // A login whose employee has been made passive cannot sign in.
 void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject &login)
 {
-    const QString employeeId = login.value("user_id").toString();
-    const QString prefix = QStringLiteral("employees/");
-    if (!employeeId.startsWith(prefix))
+    const std::optional<RecordAddress> address =
+        StoreScan::address(domain, login.value("user_id").toString());
+    if (!address || address->collection != u"employees")
         return;
-    const std::optional<QJsonObject> employee =
-        tx.get({domain, QStringLiteral("employees"), employeeId.mid(prefix.size())});
+    const std::optional<QJsonObject> employee = tx.get(*address);
     if (employee && employee->value("archived").toBool())
         throw ServiceError(QStringLiteral("user_passive"), QStringLiteral("this user has been made passive"));
 }
