@@ -1,5 +1,7 @@
 #include "currency_info.h"
 
+#include <algorithm>
+
 const QList<CurrencyInfo> &supportedCurrencies()
 {
     static const QList<CurrencyInfo> currencies{
@@ -8,4 +10,12 @@ const QList<CurrencyInfo> &supportedCurrencies()
         {QStringLiteral("AZN"), QStringLiteral("₼")},
     };
     return currencies;
+}
+
+const CurrencyInfo *findCurrency(const QString &code)
+{
+    const auto &currencies = supportedCurrencies();
+    const auto found = std::find_if(currencies.begin(), currencies.end(),
+                                    [&code](const CurrencyInfo &c) { return c.code == code; });
+    return found == currencies.end() ? nullptr : &*found;
 }

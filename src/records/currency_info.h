@@ -18,3 +18,6 @@ struct CurrencyInfo
 // The five currencies in display order (TRY, USD, EUR, PLN, AZN): the order of every currency
 // picker, filter and formatter.
 const QList<CurrencyInfo> &supportedCurrencies();
+
+// The currency whose code matches exactly, or nullptr.
+const CurrencyInfo *findCurrency(const QString &code);

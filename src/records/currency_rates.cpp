@@ -83,10 +83,6 @@ void CurrencyRates::setValueForCurrency(const QString &code, double value)
 
 QString CurrencyRates::getSymbol(const QString &code)
 {
-    const QString upper = code.toUpper();
-    for (const CurrencyInfo &currency : supportedCurrencies()) {
-        if (currency.code == upper)
-            return currency.symbol;
-    }
-    return {};
+    const CurrencyInfo *currency = findCurrency(code.toUpper());
+    return currency ? currency->symbol : QString();
 }

@@ -126,10 +126,8 @@ QString Formating::capitalize(const QString &text) const
 
 QString Formating::currency(const QString &amount, const QString &code) const
 {
-    const auto &currencies = supportedCurrencies();
-    const auto info = std::find_if(currencies.begin(), currencies.end(),
-                                   [&code](const CurrencyInfo &c) { return c.code == code; });
-    if (info == currencies.end())
+    const CurrencyInfo *info = findCurrency(code);
+    if (!info)
         return amount;
     bool ok = false;
     const double value = amount.toDouble(&ok);
