@@ -175,7 +175,7 @@ void TestShell::backEntriesGoWithTheirPages()
 
     // A second frame in the same route: its page closed by its own back button, and then the whole
     // frame gone with a page open, leave no entry that would spend a Back press on nothing.
-    auto *otherController = new DesktopNavigatorController(frame.routes);
+    auto *otherController = new DesktopNavigatorController(frame.view->parentWidget());
     auto *other = new DesktopNavigatorView(new QLabel(QStringLiteral("öteki")), QStringLiteral("Projeler"),
                                            {}, otherController);
     frame.view->parentWidget()->layout()->addWidget(other);
