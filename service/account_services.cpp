@@ -39,8 +39,7 @@ void AccountServices::admitMessage(const QString &target, const QString &address
 void AccountServices::send(const OutgoingMessage &message)
 {
     if (!m_sender)
-        throw ServiceError(QStringLiteral("unavailable"),
-                           QStringLiteral("this service cannot send messages"));
+        throw ServiceError(ErrorCode::Unavailable, QStringLiteral("this service cannot send messages"));
     m_sender->send(message);
 }
 

@@ -46,7 +46,7 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
 
     StoreTransaction &tx = ctx.transaction();
     if (AccountDirectory::managerByEmail(tx, email) || AccountDirectory::managerByPhone(tx, phone))
-        throw ServiceError(QStringLiteral("user_taken"),
+        throw ServiceError(ErrorCode::UserTaken,
                            QStringLiteral("this e-mail address or phone number is already registered"));
     AccountInput::requireCode(ctx, RegistrationCodes, phone, code);
 
