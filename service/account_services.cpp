@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "outbox_sender.h"
+#include "registration_message.h"
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
@@ -11,7 +12,8 @@
 AccountServices::AccountServices(const Config &config)
     : m_signIns(config.accounts),
       m_messagesPerTarget(config.accounts.messagesPerTarget, config.accounts.messageWindow),
-      m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow)
+      m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow),
+      m_registrationTexts(RegistrationMessage::loadTexts(config.localeDir))
 {
     if (config.outbox)
         m_sender = std::make_unique<OutboxSender>(QDir(config.dataDir).filePath(OutboxSender::folderName()));

@@ -87,7 +87,7 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
 {
     const QString phone = AccountInput::phone(data, QStringLiteral("phone"));
     const QString message = data.value("message").toString();
-    const QString code = RegistrationMessage::codeOf(message);
+    const QString code = RegistrationMessage::codeOf(message, services.registrationTexts());
     if (code.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
