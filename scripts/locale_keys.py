@@ -115,9 +115,7 @@ class Token:
 def decode_escapes(body):
     def one(match):
         escape = match.group(1)
-        if escape[0] in "uU":
-            return chr(int(escape[1:], 16))
-        if escape[0] == "x":
+        if escape[0] in "uUx":
             return chr(int(escape[1:], 16))
         if escape[0] in "01234567":
             return chr(int(escape, 8))
@@ -137,7 +135,7 @@ def tokenize(source):
     """C++ tokens without comments; adjacent string literals become one."""
     tokens, line = [], 1
     for match in TOKEN.finditer(source):
-        kind = match.lastgroup if match.lastgroup != "delim" else "raw"
+        kind = match.lastgroup
         text = match.group(0)
         if match.group("raw") is not None or match.group("string") is not None:
             value = string_value(match)
@@ -483,7 +481,7 @@ class Expectation:
     code_texts: dict  # error code -> Turkish text of tr_TR.json
 
 
-def check_value(name, language, key, value, turkish, expectation):
+def check_value(name, language, key, value, turkish):
     """The faults of one entry of a translated table."""
     if not isinstance(value, str) or not value.strip():
         return [Finding(name, f"{key}: the value is not a non-empty text")]
@@ -519,7 +517,7 @@ def check_table(table, expectation, root):
             findings += check_turkish_value(name, key, value, expectation)
         else:
             reference = expectation.defaults.get(key) or {expectation.code_texts.get(key, "")} - {""}
-            findings += check_value(name, table.language, key, value, reference, expectation)
+            findings += check_value(name, table.language, key, value, reference)
     ordered = sorted(keys, key=lambda k: table_order(k, expectation.codes))
     misplaced = next((a for a, b in zip(keys, ordered) if a != b), None)
     if misplaced is not None:

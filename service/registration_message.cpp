@@ -25,8 +25,7 @@ QString textOf(const QString &path)
         qCWarning(lcRegistration) << "language table" << path << "cannot be read:" << file.errorString();
         return {};
     }
-    QJsonParseError error;
-    const QJsonDocument table = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument table = QJsonDocument::fromJson(file.readAll());
     const QString text = table.object().value(TextKey).toString();
     if (!table.isObject() || text.isEmpty())
         qCWarning(lcRegistration) << "language table" << path << "holds no registration text";
