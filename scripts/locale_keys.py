@@ -69,6 +69,9 @@ SAME_WORDS = {
     "L196": {"en_US"},  # Gram
     "L275": {"en_US"},  # Kilogram
     "L302": {"en_US"},  # Market
+    "L333": {"en_US"},  # Oops!
+    "L445": {"az_AZ"},  # Saat
+    "L611": {"az_AZ"},  # {0} Saat
 }
 
 TRANSLATED = ("en_US", "es_ES", "de_DE", "fr_FR", "az_AZ")

@@ -2,7 +2,7 @@
 """Runs scripts/locale_keys.py over small trees built from fixtures/.
 
 fixtures/clean is a whole tree that passes. Every other folder holds the few files that, laid over
-the clean tree, trip one rule, and expect.txt: the lines the script must print for it.
+the clean tree, trip one rule, and expect.txt: every line the script must print for it.
 """
 
 import shutil
@@ -39,7 +39,7 @@ class LocaleKeysTest(unittest.TestCase):
     def test_clean_tree_passes(self):
         result = run_script(self.tree())
         self.assertEqual(result.returncode, 0, result.stderr)
-        self.assertIn("9 texts in the key list, 2 language table(s) checked", result.stdout)
+        self.assertIn("10 texts in the key list, 2 language table(s) checked", result.stdout)
 
     def test_each_fixture_names_its_fault(self):
         fixtures = sorted(p for p in FIXTURES.iterdir() if (p / "expect.txt").exists())
@@ -49,8 +49,9 @@ class LocaleKeysTest(unittest.TestCase):
                 result = run_script(self.tree(fixture.name))
                 self.assertEqual(result.returncode, 1, result.stdout)
                 printed = result.stderr.splitlines()
-                for line in (fixture / "expect.txt").read_text(encoding="utf-8").splitlines():
-                    self.assertIn(line, printed)
+                expected = (fixture / "expect.txt").read_text(encoding="utf-8").splitlines()
+                self.assertEqual(sorted(printed[:-1]), sorted(expected))
+                self.assertEqual(printed[-1], f"{len(expected)} fault(s)")
 
     def test_new_key_fails_until_update(self):
         root = self.tree()
