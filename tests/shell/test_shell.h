@@ -56,6 +56,7 @@ private Q_SLOTS:
     void newHomeHighlightsShownPage();
     void windowsStayOverSideBarAcrossPages();
     void newHomeDropsEarlierWindows();
+    void homeFollowsLanguageChange();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;
