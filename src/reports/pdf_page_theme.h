@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMarginsF>
 #include <QPageSize>
+#include <QRectF>
 
 #include <functional>
 

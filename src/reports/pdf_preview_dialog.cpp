@@ -3,6 +3,8 @@
 #include "app/theme.h"
 
 #include <QFrame>
+
+#include <cmath>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,7 +26,8 @@ PdfPreviewDialog::PdfPreviewDialog(QWidget *content, QWidget *host) : QWidget(ho
     m_box->setObjectName(QStringLiteral("previewBox"));
     m_box->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(m_box);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Room below the content, so that the rounded corners cut nothing of it.
+    layout->setContentsMargins(0, 0, 0, kRadius / 2);
     content->setParent(m_box);
     layout->addWidget(content);
     parentWidget()->installEventFilter(this);
@@ -63,17 +66,16 @@ void PdfPreviewDialog::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(0, 0, 0, 138));
-    // A soft shadow: rings of falling opacity around the box, spread out by the spread.
-    const QRectF box =
-        QRectF(m_box->geometry()).adjusted(-kShadowSpread, -kShadowSpread, kShadowSpread, kShadowSpread);
+    // A soft shadow: rings one over the other, so that it is darkest (38 %) at the box and fades out
+    // over the blur beyond the spread.
+    const QRectF box = QRectF(m_box->geometry());
     painter.setPen(Qt::NoPen);
-    for (int i = kShadowBlur; i > 0; i -= 2) {
-        const qreal share = 1.0 - qreal(i) / kShadowBlur;
-        painter.setBrush(QColor(0, 0, 0, int(kShadowAlpha * share * share / 4)));
-        painter.drawRoundedRect(box.adjusted(-i, -i, i, i), kRadius + i, kRadius + i);
+    const int rings = kShadowBlur / 2 + 1;
+    painter.setBrush(QColor(0, 0, 0, int(255 * (1 - std::pow(1 - kShadowAlpha / 255.0, 1.0 / rings)))));
+    for (int i = kShadowBlur; i >= 0; i -= 2) {
+        const qreal grow = kShadowSpread + i;
+        painter.drawRoundedRect(box.adjusted(-grow, -grow, grow, grow), kRadius + grow, kRadius + grow);
     }
-    painter.setBrush(QColor(0, 0, 0, kShadowAlpha));
-    painter.drawRoundedRect(box, kRadius + kShadowSpread, kRadius + kShadowSpread);
 }
 
 void PdfPreviewDialog::mousePressEvent(QMouseEvent *event)
