@@ -36,12 +36,6 @@ QList<ToastCard *> toastsOf(QWidget *host)
     return ToastLayer::forHost(host)->toasts();
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A producer that answers after `ms` with a small document.
 PdfGenerator slowGenerator(int ms)
 {
@@ -94,7 +88,8 @@ void TestReports::generatedDocumentShowsPages()
     // Each press makes the document afresh and saves it under the title with ".pdf".
     view->downloadButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(downloadedFiles(), QStringList{"Ali Veli - Hesap Dökümü.pdf"}, 10000);
-    QVERIFY(contentOf(QDir(downloads()).filePath(downloadedFiles().first())).startsWith("%PDF"));
+    QVERIFY(
+        ReportFixtures::contentOf(QDir(downloads()).filePath(downloadedFiles().first())).startsWith("%PDF"));
     const QList<ToastCard *> toasts = toastsOf(m_host.get());
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
@@ -159,7 +154,7 @@ void TestReports::storedPdfShowsAndDownloads()
 
     view->downloadButton()->click();
     QTRY_COMPARE(downloadedFiles(), QStringList{"Proje_ozet.PDF"});
-    QCOMPARE(contentOf(QDir(downloads()).filePath("Proje_ozet.PDF")), pdf);
+    QCOMPARE(ReportFixtures::contentOf(QDir(downloads()).filePath("Proje_ozet.PDF")), pdf);
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QDir(downloads()).filePath("Proje_ozet.PDF"))});
 }
 
@@ -201,7 +196,7 @@ void TestReports::imagePreviewZoomsAndDownloads()
 
     view->downloadButton()->click();
     QTRY_COMPARE(downloadedFiles(), QStringList{"foto.png"});
-    QCOMPARE(contentOf(QDir(downloads()).filePath("foto.png")), png);
+    QCOMPARE(ReportFixtures::contentOf(QDir(downloads()).filePath("foto.png")), png);
 
     // A picture that cannot be had shows the broken-image sign.
     PdfPreviewView *broken =
@@ -244,7 +239,7 @@ void TestReports::sharedFileOutlivesPreview()
     QCOMPARE(urls.size(), 1);
     QVERIFY(urls.first().isLocalFile());
     QCOMPARE(QFileInfo(urls.first().toLocalFile()).fileName(), QStringLiteral("Rapor.pdf"));
-    QVERIFY(contentOf(urls.first().toLocalFile()).startsWith("%PDF"));
+    QVERIFY(ReportFixtures::contentOf(urls.first().toLocalFile()).startsWith("%PDF"));
     QVERIFY(downloadedFiles().isEmpty()); // sharing saves nothing into Downloads
 }
 

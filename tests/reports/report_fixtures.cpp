@@ -114,6 +114,12 @@ QImage quarters(int size)
     return image;
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString runTool(const QString &program, const QStringList &arguments)
 {
     QProcess process;

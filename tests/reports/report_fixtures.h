@@ -27,6 +27,9 @@ QByteArray pngBytes(const QImage &image);
 // A small picture of four coloured quarters.
 QImage quarters(int size = 64);
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray contentOf(const QString &path);
+
 // Runs a command-line tool and gives its standard output; fails the running test when it fails.
 QString runTool(const QString &program, const QStringList &arguments);
 

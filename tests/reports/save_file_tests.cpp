@@ -1,20 +1,12 @@
 #include "test_reports.h"
 
+#include "report_fixtures.h"
+
 #include "reports/file_download_helper.h"
 #include "shell/toast_layer.h"
 
 #include <QDir>
 #include <QTest>
-
-namespace {
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 void TestReports::safeFileNames_data()
 {
@@ -52,7 +44,7 @@ void TestReports::safeFileNames()
     QVERIFY(FileDownloadHelper::saveFile("%PDF-1.4 deneme", name));
     QCOMPARE(downloadedFiles(), QStringList{saved});
     const QString path = QDir(downloads()).filePath(saved);
-    QCOMPARE(contentOf(path), QByteArray("%PDF-1.4 deneme"));
+    QCOMPARE(ReportFixtures::contentOf(path), QByteArray("%PDF-1.4 deneme"));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
 }
@@ -69,9 +61,11 @@ void TestReports::savingNeverOverwrites()
     QCOMPARE(downloadedFiles(),
              (QStringList{"Ali Veli - Hesap Dökümü (1).pdf", "Ali Veli - Hesap Dökümü (2).pdf",
                           "Ali Veli - Hesap Dökümü.pdf", "notlar", "notlar (1)"}));
-    QCOMPARE(contentOf(folder.filePath("Ali Veli - Hesap Dökümü.pdf")), QByteArray("mart"));
-    QCOMPARE(contentOf(folder.filePath("Ali Veli - Hesap Dökümü (1).pdf")), QByteArray("nisan"));
-    QCOMPARE(contentOf(folder.filePath("Ali Veli - Hesap Dökümü (2).pdf")), QByteArray("mayıs"));
+    QCOMPARE(ReportFixtures::contentOf(folder.filePath("Ali Veli - Hesap Dökümü.pdf")), QByteArray("mart"));
+    QCOMPARE(ReportFixtures::contentOf(folder.filePath("Ali Veli - Hesap Dökümü (1).pdf")),
+             QByteArray("nisan"));
+    QCOMPARE(ReportFixtures::contentOf(folder.filePath("Ali Veli - Hesap Dökümü (2).pdf")),
+             QByteArray("mayıs"));
     QCOMPARE(m_opened.size(), 5);
     QCOMPARE(m_opened.at(2), QUrl::fromLocalFile(folder.filePath("Ali Veli - Hesap Dökümü (2).pdf")));
 }
@@ -107,5 +101,5 @@ void TestReports::savingFails()
     QVERIFY(toasts.first()->message().size() > QStringLiteral("Dosya kaydedilemedi: ").size());
     QVERIFY(m_opened.isEmpty());
     if (!noLocation)
-        QCOMPARE(contentOf(downloads()), QByteArray("not a folder"));
+        QCOMPARE(ReportFixtures::contentOf(downloads()), QByteArray("not a folder"));
 }
