@@ -8,6 +8,7 @@
 #include "reports/zoomable_image_view.h"
 #include "shell/custom_snack_bar.h"
 #include "shell/material_icons.h"
+#include "shell/navigator/elided_label.h"
 #include "shell/network_image_cache.h"
 #include "shell/progress_spinner.h"
 #include "utils/app_locale.h"
@@ -81,8 +82,8 @@ QWidget *PdfPreviewView::buildTitleBar()
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(20, 0, 0, 0);
     row->setSpacing(0);
-    m_title = new QLabel(m_page.title, bar);
-    m_title->setTextFormat(Qt::PlainText);
+    // A long title ends in an ellipsis rather than pushing the buttons out.
+    m_title = new ElidedLabel(m_page.title, bar);
     QFont font = m_title->font();
     font.setPixelSize(18);
     font.setWeight(QFont::Medium);

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ElidedLabel;
 class PdfPagesView;
 class ProgressSpinner;
 class QAbstractButton;
@@ -52,7 +53,7 @@ private:
     Content m_content = Content::Waiting;
     QString m_failure;
     QStackedWidget *m_stack;
-    QLabel *m_title = nullptr;
+    ElidedLabel *m_title = nullptr;
     QAbstractButton *m_download = nullptr;
     QAbstractButton *m_share = nullptr;
     ProgressSpinner *m_spinner;
