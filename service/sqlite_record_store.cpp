@@ -208,7 +208,7 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
-        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.prepared(putSql());
         bindAddress(q, a);
         q.addBindValue(json);
@@ -238,7 +238,7 @@ public:
                         [&](const QString &member) { return indexed.contains(member); }))
             return put(a, document);
         // Only the text changes: no column to compare or set.
-        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "UPDATE records SET doc = CAST(? AS TEXT) WHERE domain = ? AND collection = ? AND key = ?"));
         q.addBindValue(json);
@@ -303,8 +303,17 @@ private:
     SqliteRecordStore &m_store;
 };
 
-SqliteRecordStore::SqliteRecordStore(const QString &path)
-    : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
+{
+    QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    if (json.size() > m_maxRecordBytes)
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
+    return json;
+}
+
+SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes)
+    : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_maxRecordBytes(maxRecordBytes)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
