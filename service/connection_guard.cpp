@@ -19,9 +19,8 @@ const QByteArray Unavailable =
 
 ConnectionGuard::ConnectionGuard(const Limits &limits, QObject *parent) : QObject(parent), m_limits(limits)
 {
-    m_idleSweep.setInterval(std::clamp<std::chrono::milliseconds>(m_limits.idleTimeout / 4,
-                                                                  std::chrono::milliseconds(20),
-                                                                  std::chrono::seconds(5)));
+    m_idleSweep.setInterval(std::clamp<std::chrono::milliseconds>(
+        m_limits.idleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
     connect(&m_idleSweep, &QTimer::timeout, this, &ConnectionGuard::closeIdle);
     m_idleSweep.start();
 }
@@ -88,7 +87,8 @@ void ConnectionGuard::onReadyRead(QTcpSocket *socket)
         refuse(socket, *it, PayloadTooLarge);
         return;
     }
-    if (m_buffered + arrived > m_limits.maxBufferedBytes) {
+    // A new request waits for nothing: while the service holds too much, it is refused at once.
+    if (it->received == 0 && m_buffered + arrived > m_limits.maxBufferedBytes) {
         refuse(socket, *it, Unavailable);
         return;
     }

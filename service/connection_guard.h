@@ -12,7 +12,8 @@ class QTcpSocket;
 //   - the bytes a connection sends between two of our replies (one request: clients do not
 //     pipeline) may not exceed maxRequestBytes (413, then closed);
 //   - the bytes of unfinished requests held across all connections may not exceed
-//     maxBufferedBytes: a request that would pass it gets 503 before it is buffered;
+//     maxBufferedBytes: a new request that would pass it gets 503 before it is buffered (one
+//     under way goes on up to maxRequestBytes);
 //   - a connection that sends nothing for idleTimeout, also in the middle of a request, is closed;
 //   - at most maxConnections are open: at the cap a new one takes the place of the connection
 //     idle the longest between requests, or is closed when there is none.

@@ -16,7 +16,8 @@ void endSessionsOf(RequestContext &ctx, const QString &employeeId)
 {
     qint64 after = 0;
     for (;;) {
-        const RecordSlice slice = ctx.transaction().select(ctx.domain(), QStringLiteral("login"), nullptr, after, 500);
+        const RecordSlice slice =
+            ctx.transaction().select(ctx.domain(), QStringLiteral("login"), nullptr, after, 500);
         for (const StoredRecord &login : slice.records) {
             if (login.document.value("user_id").toString() == employeeId)
                 ctx.endSessions(ctx.domain(), login.document.value("_key").toString());
@@ -30,7 +31,8 @@ void endSessionsOf(RequestContext &ctx, const QString &employeeId)
 QJsonValue writeEmployee(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonObject sent = data.value("record").toObject();
-    const std::optional<RecordAddress> address = StoreScan::address(ctx.domain(), sent.value("_id").toString());
+    const std::optional<RecordAddress> address =
+        StoreScan::address(ctx.domain(), sent.value("_id").toString());
     const std::optional<QJsonObject> before =
         address && address->collection == Employees ? ctx.transaction().get(*address) : std::nullopt;
     const QJsonObject stored = RecordWriter::store(ctx, Employees, sent);

@@ -53,7 +53,8 @@ bool membersWithin(const QByteArray &json, int maxMembers)
 Envelope Envelope::decode(const QByteArray &body, int maxMembers)
 {
     if (!membersWithin(body, maxMembers))
-        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("an object of the body has too many members"));
+        throw ServiceError(ErrorCode::BadRequest,
+                           QStringLiteral("an object of the body has too many members"));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

@@ -36,7 +36,8 @@ Envelope decode(QByteArrayView body, QByteArrayView contentType, qsizetype maxPa
     if (!boundary)
         refuse(QStringLiteral("the form has no valid boundary"));
     QString error;
-    const std::optional<QList<MultipartPart>> parts = MultipartParser::parse(body, *boundary, &error, maxParts);
+    const std::optional<QList<MultipartPart>> parts =
+        MultipartParser::parse(body, *boundary, &error, maxParts);
     if (!parts)
         refuse(error);
 

@@ -5,10 +5,10 @@
 #include "service.h"
 
 #include <QFile>
-#include <QLoggingCategory>
-#include <QPointer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
@@ -183,7 +183,8 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     // The reply may come later (password work); by then the connection may be gone.
     const bool closeAfter = request.value("connection").compare("close", Qt::CaseInsensitive) == 0;
     m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
-                  request.value("content-type"), [socket = QPointer<QTcpSocket>(socket), closeAfter](const QByteArray &reply) {
+                  request.value("content-type"),
+                  [socket = QPointer<QTcpSocket>(socket), closeAfter](const QByteArray &reply) {
                       if (!socket)
                           return;
                       socket->write(jsonReply(reply));

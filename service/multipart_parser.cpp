@@ -109,7 +109,8 @@ class Reader
 {
 public:
     Reader(QByteArrayView body, QByteArrayView boundary, qsizetype maxParts, QString *error)
-        : m_body(body), m_delimiter(QByteArray("\r\n--").append(boundary)), m_maxParts(maxParts), m_error(error)
+        : m_body(body), m_delimiter(QByteArray("\r\n--").append(boundary)), m_maxParts(maxParts),
+          m_error(error)
     {}
 
     bool read(QList<MultipartPart> &parts)

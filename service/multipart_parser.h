@@ -31,7 +31,7 @@ public:
     static std::optional<QByteArray> boundary(QByteArrayView contentType);
     // The parts of body in order, or nothing with error set when the body is malformed or has
     // more than maxParts parts (it stops reading there).
-    static std::optional<QList<MultipartPart>> parse(QByteArrayView body, QByteArrayView boundary,
-                                                     QString *error,
-                                                     qsizetype maxParts = std::numeric_limits<qsizetype>::max());
+    static std::optional<QList<MultipartPart>>
+    parse(QByteArrayView body, QByteArrayView boundary, QString *error,
+          qsizetype maxParts = std::numeric_limits<qsizetype>::max());
 };

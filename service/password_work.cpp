@@ -51,7 +51,8 @@ void PasswordWork::run()
 {
     for (const Job &job : std::exchange(m_pending, {})) {
         if (job.isCheck) {
-            m_verified.insert(verifyKey(job.hash, job.password), PasswordHasher::verify(job.hash, job.password));
+            m_verified.insert(verifyKey(job.hash, job.password),
+                              PasswordHasher::verify(job.hash, job.password));
             continue;
         }
         try {

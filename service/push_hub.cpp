@@ -104,7 +104,8 @@ void PushHub::send(QWebSocket *socket, const QByteArray &message)
     // A socket that does not read would hold ever more of our memory: it goes, and its client
     // reconnects and reloads.
     m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
-    socket->close(static_cast<QWebSocketProtocol::CloseCode>(BacklogCloseCode), QStringLiteral("too far behind"));
+    socket->close(static_cast<QWebSocketProtocol::CloseCode>(BacklogCloseCode),
+                  QStringLiteral("too far behind"));
     socket->abort();
 }
 

@@ -40,7 +40,8 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
 {
     const QString prefix = QStringLiteral("login/");
     return principal.user.startsWith(prefix) &&
-           AccountDirectory::session(tx, principal.domain, principal.user.mid(prefix.size())) == principal.session;
+           AccountDirectory::session(tx, principal.domain, principal.user.mid(prefix.size())) ==
+               principal.session;
 }
 
 } // namespace
@@ -159,7 +160,8 @@ void Service::admit(Call &call, const QByteArray &body, const QByteArray &author
     call.actionName = call.envelope.action;
     if (call.action->access == Access::Public) {
         if (!m_publicLimiter.allow(call.peer.toString()))
-            throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many requests; try again later"));
+            throw ServiceError(ErrorCode::TooManyRequests,
+                               QStringLiteral("too many requests; try again later"));
         return;
     }
     if (!caller)
@@ -179,7 +181,8 @@ void Service::attempt(const std::shared_ptr<Call> &call)
         // The transaction has rolled back; the request runs again once its hashes are done.
         m_passwordWorkers.start([this, call] {
             call->passwords.run();
-            QMetaObject::invokeMethod(this, [this, call] { attempt(call); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, call] { attempt(call); }, Qt::QueuedConnection);
         });
         return;
     } catch (const ServiceError &e) {
@@ -219,7 +222,8 @@ Reply Service::dispatch(Call &call)
     try {
         deliver(principal.domain, ctx.takePushes());
     } catch (const std::exception &e) {
-        qCWarning(lcService) << "action" << call.actionName << "committed, but its pushes failed:" << e.what();
+        qCWarning(lcService) << "action" << call.actionName
+                             << "committed, but its pushes failed:" << e.what();
     }
     return reply;
 }

@@ -33,7 +33,10 @@ private:
 
     Failures &entry(QHash<QString, Failures> &table, const QString &key);
     static void count(Failures &failures, std::chrono::milliseconds window);
-    static QString pairKey(const QString &account, const QString &address) { return account + u'\n' + address; }
+    static QString pairKey(const QString &account, const QString &address)
+    {
+        return account + u'\n' + address;
+    }
 
     const AccountLimits &m_limits;
     QHash<QString, Failures> m_pairs;

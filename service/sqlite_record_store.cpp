@@ -134,13 +134,14 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
         }
         if (!v.isDouble())
             return {};
+        // Bound as the value stands (a whole number stays exact, as Condition compares it).
         if (op == Condition::Op::Greater || op == Condition::Op::GreaterEqual) {
-            binds << v.toDouble();
+            binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" >= ?");
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
             hasLowerNumberBound(siblings, c.field())) {
-            binds << v.toDouble();
+            binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" <= ?");
         }
         return {};

@@ -15,7 +15,8 @@ class SqliteRecordStore : public RecordStore
 public:
     // Opens (and creates or migrates) the database file. Throws ServiceError on failure.
     // Refuses ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
-    explicit SqliteRecordStore(const QString &path, qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
+    explicit SqliteRecordStore(const QString &path,
+                               qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
     ~SqliteRecordStore() override;
 
     std::unique_ptr<StoreTransaction> begin() override;
