@@ -22,6 +22,9 @@ struct Config
     QString tlsKey;
     int pageSize = 1000;
     bool outbox = false;
+    // The language tables whose registration texts "send_unsecure_sms" accepts; empty: the tables
+    // built into the service.
+    QString localeDir;
 
     // The largest stored file, by form upload or as Base64 ("fs.base64").
     qint64 maxFileBytes = 6 * 1024 * 1024;

@@ -192,7 +192,8 @@ void Service::attempt(const std::shared_ptr<Call> &call)
                     : error;
     } catch (const std::exception &e) {
         qCWarning(lcService) << "action" << call->actionName << "failed:" << e.what();
-        reply = QJsonObject{{"error", QStringLiteral("internal|the request could not be completed")}};
+        reply = QJsonObject{
+            {"error", ErrorCode::Internal + QStringLiteral("|the request could not be completed")}};
     }
     finish(*call, reply);
 }
