@@ -88,6 +88,17 @@ std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &doma
     });
 }
 
+QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const QString &employeeId)
+{
+    QStringList keys;
+    firstLogin(tx, domain, [&](const QJsonObject &login) {
+        if (login.value("user_id").toString() == employeeId)
+            keys.append(login.value("_key").toString());
+        return false;
+    });
+    return keys;
+}
+
 QSet<QString> managersOf(StoreTransaction &tx, const QString &domain)
 {
     QSet<QString> managers;

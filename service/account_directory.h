@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class StoreTransaction;
 
@@ -36,6 +37,9 @@ void addCompany(StoreTransaction &tx, const QString &domain);
 // than the one with key exceptKey.
 std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &domain, const QString &email,
                                        const QString &exceptKey = {});
+
+// The keys of the company's logins whose "user_id" is employeeId.
+QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const QString &employeeId);
 
 // The "_id"s of the company's logins that hold the role "manager".
 QSet<QString> managersOf(StoreTransaction &tx, const QString &domain);
