@@ -2,13 +2,13 @@
 
 #include "account_limits.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
 // Holds back password guessing: at most limits.signInFailures failed sign-ins per window for
 // each account and each client address, and an account that failed limits.slowDownAfter times
-// in a row waits before its next attempt (twice as long after each further failure).
+// in a row waits before its next attempt (twice as long after each further failure). Windows and
+// waits run on the program's clock.
 class SignInLimiter
 {
 public:
@@ -23,13 +23,13 @@ private:
     struct Failures
     {
         int inWindow = 0;
-        QDeadlineTimer windowEnds;
+        qint64 windowEndsAt = 0; // ms since the epoch
         int inARow = 0;
-        QDeadlineTimer waitEnds;
+        qint64 waitEndsAt = 0;
     };
 
-    Failures &entry(QHash<QString, Failures> &table, const QString &key);
-    void count(Failures &failures);
+    static Failures &entry(QHash<QString, Failures> &table, const QString &key, qint64 now);
+    void count(Failures &failures, qint64 now);
 
     const AccountLimits &m_limits;
     QHash<QString, Failures> m_accounts;

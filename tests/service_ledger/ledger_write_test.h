@@ -13,6 +13,7 @@ private Q_SLOTS:
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
     void backDatedEntryCorrectsLaterBalances();
+    void largeCrewWritesKeepBalances();
     void pushedEntriesPassThePolicy();
     void archiveReversesEverything();
     void archiveRefusesBadIds_data();
