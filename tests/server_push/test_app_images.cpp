@@ -1,8 +1,8 @@
 #include "test_service.h"
 
 #include "server/server.h"
-#include "shell/app_image_functions.h"
-#include "shell/file_icon_view.h"
+#include "shell/controls/app_image_functions.h"
+#include "shell/controls/file_icon_view.h"
 #include "utils/global_state.h"
 
 #include <QBuffer>

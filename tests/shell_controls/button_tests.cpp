@@ -1,10 +1,10 @@
 #include "test_shell_controls.h"
 
-#include "shell/confirm_button.h"
-#include "shell/custom_close_button.h"
-#include "shell/custom_save_button.h"
-#include "shell/material_icons.h"
-#include "shell/primary_button.h"
+#include "shell/controls/confirm_button.h"
+#include "shell/controls/custom_close_button.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/primary_button.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "test_shell_controls.h"
 
-#include "app/app_fonts.h"
-#include "shell/toast_layer.h"
-#include "shell/window_host.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/app_fonts.h"
 #include "utils/clock.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "shell/custom_save_button.h"
+#include "shell/controls/custom_save_button.h"
 
-#include "shell/progress_spinner.h"
+#include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>

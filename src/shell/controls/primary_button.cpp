@@ -1,7 +1,7 @@
-#include "shell/primary_button.h"
+#include "shell/controls/primary_button.h"
 
-#include "shell/delayed_display.h"
-#include "shell/progress_spinner.h"
+#include "shell/controls/delayed_display.h"
+#include "shell/controls/progress_spinner.h"
 #include "utils/app_colors.h"
 
 #include <QPainter>

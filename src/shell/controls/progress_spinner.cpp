@@ -1,4 +1,4 @@
-#include "shell/progress_spinner.h"
+#include "shell/controls/progress_spinner.h"
 
 #include <QPainter>
 

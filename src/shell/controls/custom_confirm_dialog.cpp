@@ -1,10 +1,10 @@
-#include "shell/custom_confirm_dialog.h"
+#include "shell/controls/custom_confirm_dialog.h"
 
-#include "app/theme.h"
-#include "shell/custom_close_button.h"
-#include "shell/custom_save_button.h"
-#include "shell/progress_spinner.h"
-#include "shell/window_host.h"
+#include "shell/controls/custom_close_button.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/theme.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

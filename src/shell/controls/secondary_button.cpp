@@ -1,4 +1,4 @@
-#include "shell/secondary_button.h"
+#include "shell/controls/secondary_button.h"
 
 #include "utils/app_colors.h"
 

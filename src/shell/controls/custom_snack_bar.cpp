@@ -1,8 +1,8 @@
-#include "shell/custom_snack_bar.h"
+#include "shell/controls/custom_snack_bar.h"
 
-#include "shell/animated_alert_dialog.h"
-#include "shell/toast_layer.h"
-#include "shell/window_host.h"
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
 
 #include <QDebug>
 

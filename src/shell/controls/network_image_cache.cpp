@@ -1,4 +1,4 @@
-#include "shell/network_image_cache.h"
+#include "shell/controls/network_image_cache.h"
 
 #include "server/server.h"
 

@@ -1,4 +1,4 @@
-#include "app/app_fonts.h"
+#include "shell/style/app_fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/delayed_display.h"
+#include "shell/controls/delayed_display.h"
 
 #include <QGridLayout>
 #include <QShowEvent>

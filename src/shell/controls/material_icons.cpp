@@ -1,4 +1,4 @@
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 
 #include <QPainter>
 #include <QPixmap>

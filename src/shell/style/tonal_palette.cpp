@@ -1,4 +1,4 @@
-#include "app/tonal_palette.h"
+#include "shell/style/tonal_palette.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "app/color_scheme.h"
+#include "shell/style/color_scheme.h"
 
-#include "app/tonal_palette.h"
+#include "shell/style/tonal_palette.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "shell/file_icon_view.h"
+#include "shell/controls/file_icon_view.h"
 
-#include "shell/material_icons.h"
-#include "shell/network_image_cache.h"
-#include "shell/progress_spinner.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/network_image_cache.h"
+#include "shell/controls/progress_spinner.h"
 
 #include <QDebug>
 #include <QPainter>

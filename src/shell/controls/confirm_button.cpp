@@ -1,6 +1,6 @@
-#include "shell/confirm_button.h"
+#include "shell/controls/confirm_button.h"
 
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "utils/app_locale.h"
 
 #include <QPushButton>

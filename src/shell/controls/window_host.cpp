@@ -1,4 +1,4 @@
-#include "shell/window_host.h"
+#include "shell/controls/window_host.h"
 
 #include <QApplication>
 #include <QPointer>

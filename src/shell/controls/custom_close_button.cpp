@@ -1,4 +1,4 @@
-#include "shell/custom_close_button.h"
+#include "shell/controls/custom_close_button.h"
 
 #include "utils/app_locale.h"
 

@@ -1,4 +1,4 @@
-#include "app/theme.h"
+#include "shell/style/theme.h"
 
 #include <QApplication>
 #include <QStyleFactory>

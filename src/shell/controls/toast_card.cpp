@@ -1,7 +1,7 @@
-#include "shell/toast_card.h"
+#include "shell/controls/toast_card.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>

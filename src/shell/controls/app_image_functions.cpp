@@ -1,4 +1,4 @@
-#include "shell/app_image_functions.h"
+#include "shell/controls/app_image_functions.h"
 
 #include <QBuffer>
 #include <QDebug>

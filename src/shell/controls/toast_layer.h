@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/toast_card.h"
+#include "shell/controls/toast_card.h"
 
 #include <QList>
 #include <QObject>

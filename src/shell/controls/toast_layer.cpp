@@ -1,4 +1,4 @@
-#include "shell/toast_layer.h"
+#include "shell/controls/toast_layer.h"
 
 #include "utils/clock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/color_scheme.h"
+#include "shell/style/color_scheme.h"
 
 #include <QObject>
 #include <QPalette>

@@ -1,8 +1,8 @@
-#include "shell/animated_alert_dialog.h"
+#include "shell/controls/animated_alert_dialog.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
-#include "shell/window_host.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
