@@ -72,6 +72,7 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done)
     m_failed.remove(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    ++m_requestCount;
     QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { downloaded(url, reply); });
 }

@@ -47,6 +47,8 @@ public:
 
     // The manager the downloads go through (its own, with the disk cache).
     QNetworkAccessManager *networkManager() const { return m_network; }
+    // How many downloads were started so far.
+    int requestCount() const { return m_requestCount; }
 
 private:
     explicit NetworkImageCache(QObject *parent);
@@ -64,4 +66,5 @@ private:
     QCache<QUrl, QImage> m_images{kCapacityKiB};
     QHash<QUrl, QList<Waiter>> m_waiting;
     QSet<QUrl> m_failed;
+    int m_requestCount = 0;
 };
