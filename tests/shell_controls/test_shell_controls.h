@@ -67,6 +67,17 @@ private Q_SLOTS:
     void sortMenuChecksCurrentOption();
     void smallViews();
 
+    // picker_tests.cpp
+    void pickerOffersOnlyLabelledAccounts_data();
+    void pickerOffersOnlyLabelledAccounts();
+    void pickerNarrowsByChipAndText();
+    void pickerListsLinkOfArchivedProject();
+    void pickerHandsOverSharedRecord();
+    void pickerPreselects_data();
+    void pickerPreselects();
+    void pickerDisabledOpensNothing();
+    void pickerEmptyListSaysSo();
+
 private:
     std::unique_ptr<QWidget> m_host;
     QTemporaryDir m_settingsDir;
