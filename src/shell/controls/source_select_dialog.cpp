@@ -91,10 +91,10 @@ SourceSelectDialog::SourceSelectDialog(SourceListType type, SourceSelectState &s
         scroller->setFrameShape(QFrame::NoFrame);
         scroller->setWidgetResizable(true);
         scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroller->setFixedHeight(48);
+        scroller->setFixedHeight(56);
         auto *strip = new QWidget(scroller);
         auto *chips = new QHBoxLayout(strip);
-        chips->setContentsMargins(8, 4, 8, 4);
+        chips->setContentsMargins(8, 4, 8, 12);
         chips->setSpacing(8);
         const QList<std::pair<QString, QString>> names{
             {QStringLiteral("Tümü"), QStringLiteral("L528")},
@@ -123,6 +123,7 @@ SourceSelectDialog::SourceSelectDialog(SourceListType type, SourceSelectState &s
     m_list->setModel(m_model);
     m_list->setItemDelegate(new SourceRowDelegate(m_list));
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setMouseTracking(true);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -171,12 +172,15 @@ void SourceSelectDialog::paintChips()
     for (int i = 0; i < m_chips.size(); ++i) {
         const bool chosen = i == 0 ? !m_state.chosenType : m_state.chosenType == SourceListType(i - 1);
         QPushButton *chip = m_chips[i];
-        chip->setIcon(chosen ? MaterialIcons::icon(kCheckIcon, Qt::white, 16) : QIcon());
+        // White on the kinds' colours; on the primary colour its own text colour, which stays
+        // readable in the dark theme too.
+        const QColor text = i == 0 ? scheme.onPrimary : QColor(Qt::white);
+        chip->setIcon(chosen ? MaterialIcons::icon(kCheckIcon, text, 16) : QIcon());
         chip->setProperty("chosen", chosen);
         chip->setStyleSheet(
-            chosen ? QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
+            chosen ? QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                                     " border-radius: 8px; padding: 0 12px; }")
-                         .arg(chipColour(i).name())
+                         .arg(chipColour(i).name(), text.name())
                    : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
                                     " border-radius: 8px; padding: 0 12px; }")
                          .arg(scheme.onSurface.name(), scheme.outline.name()));

@@ -66,11 +66,13 @@ TimeDropdown::TimeDropdown(const QVariant &value, Changed onChanged, Options opt
     addItems(times);
     setCurrentIndex(int(times.indexOf(selectedText(value, m_break, m_multiplier))));
     setMaxVisibleItems(10);
+    // A list of ten rows under the face, not the style's menu over the whole screen height.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     m_wave.setStartValue(0.0);
     m_wave.setEndValue(1.0);
-    m_wave.setDuration(600);
+    m_wave.setDuration(450);
     connect(&m_wave, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QComboBox::activated, this, &TimeDropdown::picked);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
