@@ -10,8 +10,8 @@ class QPainter;
 // The circular avatar of a person, painted by `ProfilAvatarWidget` and by list delegates alike.
 struct AvatarLook
 {
-    QString name;
-    QString imageUrl;
+    QString name{};
+    QString imageUrl{};
     qreal radius = 20;
     qreal ring = 1;
     QColor color = QColor(0xF4, 0x43, 0x36); // red

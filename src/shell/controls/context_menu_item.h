@@ -11,8 +11,8 @@ class QMenu;
 // runs `onTap`. An invisible entry takes no room in the menu.
 struct ContextMenuItem
 {
-    QString text;
-    std::function<void()> onTap;
+    QString text{};
+    std::function<void()> onTap{};
     char32_t icon = 0;
     bool visible = true;
 

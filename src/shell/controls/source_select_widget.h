@@ -20,14 +20,14 @@ class SourceSelectWidget : public QWidget
 public:
     struct Options
     {
-        std::function<void(const SourceRecord &record)> onSelected;
+        std::function<void(const SourceRecord &record)> onSelected{};
         SourceListType type = SourceListType::all;
         char32_t icon = 0;
-        QString label;
-        QString selectedId;
-        QString hint;
+        QString label{};
+        QString selectedId{};
+        QString hint{};
         bool enabled = true;
-        QString excludedId;
+        QString excludedId{};
     };
 
     explicit SourceSelectWidget(Options options, QWidget *parent = nullptr);

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -103,6 +104,11 @@ void TimeDropdown::showEvent(QShowEvent *event)
 {
     QComboBox::showEvent(event);
     m_wave.start();
+}
+
+void TimeDropdown::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
 }
 
 void TimeDropdown::paintEvent(QPaintEvent *)

@@ -38,6 +38,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // The wheel scrolls the form, never changes the value by accident.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void picked(int index);
