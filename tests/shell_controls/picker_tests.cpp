@@ -169,7 +169,12 @@ void TestShellControls::pickerListsLinkOfArchivedProject()
 {
     fillLists();
     std::optional<SourceRecord> chosen;
-    SourceSelectWidget picker({.onSelected = [&](const SourceRecord &record) { chosen = record; },
+    int reports = 0;
+    SourceSelectWidget picker({.onSelected =
+                                   [&](const SourceRecord &record) {
+                                       chosen = record;
+                                       ++reports;
+                                   },
                                .type = SourceListType::projectcontractors,
                                .hint = QStringLiteral("Seçiniz")});
     picker.resize(360, 64);
@@ -190,7 +195,8 @@ void TestShellControls::pickerListsLinkOfArchivedProject()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(0, 0)).center());
     QTRY_VERIFY(!picker.dialog());
-    QVERIFY(chosen);
+    QTest::qWait(50);
+    QCOMPARE(reports, 1);
     // The link row itself, as the picker holds it.
     QCOMPARE(std::get<std::shared_ptr<const ProjectContractorModel>>(*chosen).get(), row.get());
     QVERIFY(picker.state().selectedModel);
@@ -206,8 +212,12 @@ void TestShellControls::pickerHandsOverSharedRecord()
     picker.showPopup();
     QTRY_VERIFY(picker.dialog());
     QCOMPARE(picker.dialog()->windowTitle(), QStringLiteral("Personel Seç"));
+    // By keyboard: Down from the search field into the list, Down again, Enter.
+    QTRY_VERIFY(picker.dialog()->searchField()->hasFocus());
+    QTest::keyClick(picker.dialog()->searchField(), Qt::Key_Down);
     QListView *list = picker.dialog()->list();
-    list->setCurrentIndex(list->model()->index(1, 0));
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_VERIFY(chosen);
     QCOMPARE(std::get<std::shared_ptr<const EmployeeModel>>(*chosen).get(), employeeList().at(1).get());

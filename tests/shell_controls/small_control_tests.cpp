@@ -3,6 +3,7 @@
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/circle_painter.h"
 #include "shell/controls/context_menu_item.h"
+#include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/ink_wrapper.h"
 #include "shell/controls/no_data.h"
@@ -11,6 +12,8 @@
 #include "shell/controls/ripple.h"
 #include "shell/controls/sort_menu_button.h"
 #include "shell/controls/submiting_form_content.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -235,6 +238,23 @@ void TestShellControls::sortMenuChecksCurrentOption()
     QTRY_VERIFY(!menu->isVisible());
     QTRY_VERIFY(!menu->actions()[5]->icon().isNull());
     QVERIFY(menu->actions()[4]->icon().isNull());
+}
+
+void TestShellControls::textsFollowLanguage()
+{
+    settings().setLanguage(QStringLiteral("en_US"));
+    NoData noData;
+    auto *bar = new ExpandedSearchBar({}, {}, m_host.get());
+    auto *line = new CustomDateTimeLine({}, QDateTime(QDate(2025, 3, 1), QTime(0, 0)), m_host.get());
+    line->show();
+    lang().replaceAll({{"L546", "No data"}, {"L39", "Search..."}});
+    QCOMPARE(noData.text(), QStringLiteral("No data"));
+    QCOMPARE(bar->field()->placeholderText(), QStringLiteral("Search..."));
+    QCOMPARE(line->title(), QStringLiteral("March 2025"));
+    settings().setLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QCOMPARE(noData.text(), QStringLiteral("Veri Yok"));
+    QCOMPARE(line->title(), QStringLiteral("Mart 2025"));
 }
 
 void TestShellControls::smallViews()

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void rippleStartsOnceAfterLastUpdate();
     void menuHidesInvisibleEntry();
     void sortMenuChecksCurrentOption();
+    void textsFollowLanguage();
     void smallViews();
 
     // picker_tests.cpp

@@ -7,6 +7,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPointer>
 
@@ -75,8 +76,10 @@ void SourceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     }
     const QRect row = option.rect.adjusted(16, 0, -16, 0);
     constexpr qreal radius = 22;
+    // A photo that arrives later repaints the list's viewport, where the rows are drawn.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
     paintSourceLeading(*painter, QPointF(row.left() + radius, row.center().y() + 0.5), entry, radius,
-                       const_cast<QWidget *>(option.widget));
+                       view ? view->viewport() : nullptr);
 
     const int textLeft = row.left() + int(2 * radius) + 16;
     QRect textRect(textLeft, row.top(), row.right() - textLeft, row.height());

@@ -8,6 +8,7 @@
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -141,8 +142,21 @@ SourceSelectDialog::SourceSelectDialog(SourceListType type, SourceSelectState &s
     });
     connect(m_list, &QListView::activated, this, &SourceSelectDialog::tap);
     connect(m_list, &QListView::clicked, this, &SourceSelectDialog::tap);
+    m_search->installEventFilter(this);
     showVisible();
     m_search->setFocus();
+}
+
+bool SourceSelectDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down from the search field goes on into the list.
+    if (watched == m_search && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
+        m_list->setFocus(Qt::TabFocusReason);
+        m_list->setCurrentIndex(m_model->index(0, 0));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QPushButton *SourceSelectDialog::chip(std::optional<SourceListType> kind) const

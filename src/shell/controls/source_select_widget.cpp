@@ -4,6 +4,7 @@
 #include "shell/controls/source_row_delegate.h"
 #include "shell/controls/source_select_dialog.h"
 #include "shell/style/theme.h"
+#include "utils/app_locale.h"
 #include "utils/formating.h"
 
 #include <QGraphicsOpacityEffect>
@@ -38,6 +39,14 @@ SourceSelectWidget::SourceSelectWidget(Options options, QWidget *parent)
     opacity->setOpacity(m_options.enabled ? 1.0 : 0.5);
     setGraphicsEffect(opacity);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    // The general accounts' labels follow the language.
+    lang().listen(this, [this] {
+        if (!m_started)
+            return;
+        m_state.baseList = SourceLists::baseList(m_options.type, m_options.excludedId, m_state.linkRows);
+        m_state.refilter();
+        update();
+    });
 }
 
 void SourceSelectWidget::showEvent(QShowEvent *event)
