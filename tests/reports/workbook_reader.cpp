@@ -1,20 +1,17 @@
 #include "workbook_reader.h"
 
-#include <QProcess>
+#include "report_fixtures.h"
+
 #include <QXmlStreamReader>
 
 namespace {
 
-QByteArray part(const QString &path, const QString &name)
+QString part(const QString &path, const QString &name)
 {
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
-    if (!unzip.waitForFinished(30000) || unzip.exitStatus() != QProcess::NormalExit || unzip.exitCode() != 0)
-        return {};
-    return unzip.readAllStandardOutput();
+    return ReportFixtures::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
 }
 
-QStringList sheetNames(const QByteArray &workbookXml)
+QStringList sheetNames(const QString &workbookXml)
 {
     QStringList names;
     QXmlStreamReader xml(workbookXml);
@@ -27,7 +24,7 @@ QStringList sheetNames(const QByteArray &workbookXml)
 }
 
 // The text of every <si>, runs joined.
-QStringList sharedStrings(const QByteArray &stringsXml)
+QStringList sharedStrings(const QString &stringsXml)
 {
     QStringList strings;
     QXmlStreamReader xml(stringsXml);
@@ -42,7 +39,7 @@ QStringList sharedStrings(const QByteArray &stringsXml)
 }
 
 // For each cell format (the index a cell's "s" names): whether it is bold and whether centred.
-QList<std::pair<bool, bool>> cellFormats(const QByteArray &stylesXml)
+QList<std::pair<bool, bool>> cellFormats(const QString &stylesXml)
 {
     QList<bool> boldFonts;
     QList<std::pair<bool, bool>> formats;

@@ -1,4 +1,4 @@
-#include "test_reports_xlsx.h"
+#include "test_reports.h"
 
 #include "reports/workbook_writer.h"
 #include "workbook_reader.h"
@@ -21,7 +21,7 @@ WorkbookContent writeAndRead(const WorkbookSheet &sheet, const QString &folder)
 
 } // namespace
 
-void TestReportsXlsx::sheetNames_data()
+void TestReports::sheetNames_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("sheet");
@@ -41,7 +41,7 @@ void TestReportsXlsx::sheetNames_data()
                                                          << "";
 }
 
-void TestReportsXlsx::sheetNames()
+void TestReports::sheetNames()
 {
     QFETCH(QString, title);
     QFETCH(QString, sheet);
@@ -49,12 +49,12 @@ void TestReportsXlsx::sheetNames()
 
     WorkbookSheet workbook{title, {}};
     workbook.appendTexts({QStringLiteral("hücre")});
-    const WorkbookContent content = writeAndRead(workbook, m_root->path());
+    const WorkbookContent content = writeAndRead(workbook, m_downloadsRoot.path());
     QCOMPARE(content.sheetNames, QStringList{sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet});
     QCOMPARE(content.rowTexts(0), QStringList{"hücre"});
 }
 
-void TestReportsXlsx::writerKeepsStylesAndSkipsEmptyTexts()
+void TestReports::writerKeepsStylesAndSkipsEmptyTexts()
 {
     WorkbookSheet sheet{QStringLiteral("Hesap Dökümü"), {}};
     sheet.rows.append({{QStringLiteral("Tarih"), true, true},
@@ -64,7 +64,7 @@ void TestReportsXlsx::writerKeepsStylesAndSkipsEmptyTexts()
     sheet.rows.append(WorkbookRow());
     sheet.appendTexts({QString(), QStringLiteral("<b>düz</b> & \"metin\""), QStringLiteral("satır\nsonu")});
 
-    const WorkbookContent content = writeAndRead(sheet, m_root->path());
+    const WorkbookContent content = writeAndRead(sheet, m_downloadsRoot.path());
     QCOMPARE(content.sheetNames, QStringList{"Hesap Dökümü"});
     QCOMPARE(content.cells.size(), 3);
     const QList<WorkbookContent::Cell> header = content.cells.at(0);
@@ -78,11 +78,11 @@ void TestReportsXlsx::writerKeepsStylesAndSkipsEmptyTexts()
     QCOMPARE(content.rowTexts(2), (QStringList{"", "<b>düz</b> & \"metin\"", "satır\nsonu"}));
 }
 
-void TestReportsXlsx::writerCutsOverlongText()
+void TestReports::writerCutsOverlongText()
 {
     WorkbookSheet sheet{QStringLiteral("Uzun"), {}};
     sheet.appendTexts({QString(40000, u'ş'), QStringLiteral("yanında")});
 
-    const WorkbookContent content = writeAndRead(sheet, m_root->path());
+    const WorkbookContent content = writeAndRead(sheet, m_downloadsRoot.path());
     QCOMPARE(content.rowTexts(0), (QStringList{QString(32767, u'ş'), "yanında"}));
 }

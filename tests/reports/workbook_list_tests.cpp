@@ -1,7 +1,8 @@
-#include "test_reports_xlsx.h"
+#include "test_reports.h"
 
 #include "reports/list_workbooks.h"
 #include "reports/workbook_writer.h"
+#include "shell/toast_layer.h"
 #include "workbook_reader.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ QStringList padded(QStringList texts, qsizetype columns)
 
 } // namespace
 
-void TestReportsXlsx::headerRows_data()
+void TestReports::headerRows_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QJsonObject>("record");
@@ -88,7 +89,7 @@ void TestReportsXlsx::headerRows_data()
                                  << QStringList{"Adı Soyadı", "E-posta", "Telefon", "Açıklama", "Bakiye"};
 }
 
-void TestReportsXlsx::headerRows()
+void TestReports::headerRows()
 {
     QFETCH(QString, kind);
     QFETCH(QJsonObject, record);
@@ -101,7 +102,7 @@ void TestReportsXlsx::headerRows()
     QVERIFY(content.cells.at(0).at(0).bold == false && content.cells.at(0).at(0).centred == false);
 }
 
-void TestReportsXlsx::employeeRows_data()
+void TestReports::employeeRows_data()
 {
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<bool>("unsetAmounts");
@@ -145,7 +146,7 @@ void TestReportsXlsx::employeeRows_data()
                                               17);
 }
 
-void TestReportsXlsx::employeeRows()
+void TestReports::employeeRows()
 {
     QFETCH(QJsonObject, record);
     QFETCH(bool, unsetAmounts);
@@ -162,7 +163,7 @@ void TestReportsXlsx::employeeRows()
     QCOMPARE(content.rowTexts(1, 17), cells);
 }
 
-void TestReportsXlsx::balanceCells_data()
+void TestReports::balanceCells_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QJsonObject>("record");
@@ -207,7 +208,7 @@ void TestReportsXlsx::balanceCells_data()
         << padded({"", "", "", "", "₺0.00"}, 5);
 }
 
-void TestReportsXlsx::balanceCells()
+void TestReports::balanceCells()
 {
     QFETCH(QString, kind);
     QFETCH(QJsonObject, record);
@@ -231,7 +232,7 @@ void TestReportsXlsx::balanceCells()
     QCOMPARE(content.rowTexts(1, cells.size()), cells);
 }
 
-void TestReportsXlsx::workbookHoldsOneSheetNamedAfterTitle_data()
+void TestReports::workbookHoldsOneSheetNamedAfterTitle_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("sheet");
@@ -251,7 +252,7 @@ void TestReportsXlsx::workbookHoldsOneSheetNamedAfterTitle_data()
                                                << "Liste__Ocak_Şubat.xlsx";
 }
 
-void TestReportsXlsx::workbookHoldsOneSheetNamedAfterTitle()
+void TestReports::workbookHoldsOneSheetNamedAfterTitle()
 {
     QFETCH(QString, title);
     QFETCH(QString, sheet);
@@ -264,10 +265,10 @@ void TestReportsXlsx::workbookHoldsOneSheetNamedAfterTitle()
     QCOMPARE(downloadedFiles(), QStringList{file});
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QDir(downloads()).filePath(file))});
     QCOMPARE(content.rowTexts(1, 5), padded({"Usta", "", "", "", "₺0.00"}, 5));
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
 }
 
-void TestReportsXlsx::emptyListWritesNothing()
+void TestReports::emptyListWritesNothing()
 {
     const QList<QFuture<void>> completions{generateEmployeeListExcel(QStringLiteral("Personeller"), {}),
                                            generateProjectListExcel(QStringLiteral("Projeler"), {}),
@@ -277,10 +278,10 @@ void TestReportsXlsx::emptyListWritesNothing()
     QTest::qWait(100);
     QVERIFY(!QFileInfo::exists(downloads()));
     QVERIFY(m_opened.isEmpty());
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
 }
 
-void TestReportsXlsx::secondExportGetsNumberedName()
+void TestReports::secondExportGetsNumberedName()
 {
     const QJsonArray first{QJsonObject{{"name", "Birinci"}}};
     const QJsonArray second{QJsonObject{{"name", "İkinci"}}, QJsonObject{{"name", "Üçüncü"}}};
@@ -299,13 +300,13 @@ void TestReportsXlsx::secondExportGetsNumberedName()
     QCOMPARE(numbered.cells.size(), 3);
     QCOMPARE(numbered.rowTexts(2).value(0), QStringLiteral("Üçüncü"));
     QCOMPARE(m_opened.size(), 2);
-    QVERIFY(toasts().isEmpty());
+    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
 }
 
-void TestReportsXlsx::failingWriterShowsToastAndSavesNothing()
+void TestReports::failingWriterShowsToastAndSavesNothing()
 {
     // A temporary folder that is a file: nothing can be written below it, not even by root.
-    const QString blocker = m_root->filePath(QStringLiteral("not-a-folder"));
+    const QString blocker = m_downloadsRoot.filePath(QStringLiteral("not-a-folder"));
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -315,7 +316,7 @@ void TestReportsXlsx::failingWriterShowsToastAndSavesNothing()
         exportList(QStringLiteral("employees"), QStringLiteral("Personeller"), {ayseKaya()});
     QVERIFY(QTest::qWaitFor([&] { return completion.isFinished(); }, 30000));
 
-    const QList<ToastCard *> shown = toasts();
+    const QList<ToastCard *> shown = ToastLayer::forHost(m_host.get())->toasts();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown.first()->kind(), ToastCard::Kind::Error);
     QCOMPARE(shown.first()->title(), QStringLiteral("Hata"));
@@ -324,7 +325,7 @@ void TestReportsXlsx::failingWriterShowsToastAndSavesNothing()
     QVERIFY(m_opened.isEmpty());
 }
 
-void TestReportsXlsx::largeExportLeavesUiThreadFree()
+void TestReports::largeExportLeavesUiThreadFree()
 {
     QList<EmployeeModel> employees;
     const EmployeeModel ayse = EmployeeModel::fromJson(ayseKaya());
