@@ -171,7 +171,7 @@ private:
             fail(QStringLiteral("unexpected word %1").arg(word));
     }
 
-    double number()
+    QJsonValue number()
     {
         const qsizetype start = m_pos;
         auto isNumberChar = [this, start](qsizetype i) {
@@ -182,8 +182,12 @@ private:
         };
         while (m_pos < m_text.size() && isNumberChar(m_pos))
             ++m_pos;
+        const QStringView text = QStringView(m_text).mid(start, m_pos - start);
         bool ok = false;
-        const double value = QStringView(m_text).mid(start, m_pos - start).toDouble(&ok);
+        // A whole number stays exact (beyond 2^53 a double would round it).
+        if (const qint64 whole = text.toLongLong(&ok); ok)
+            return QJsonValue(whole);
+        const double value = text.toDouble(&ok);
         if (!ok || m_pos == start)
             fail(QStringLiteral("expected an operand at %1").arg(start));
         return value;
@@ -331,8 +335,14 @@ int Condition::compare(const QJsonValue &a, const QJsonValue &b)
     switch (ra) {
     case 1:
         return int(a.toBool()) - int(b.toBool());
-    case 2:
+    case 2: {
+        // Whole numbers compare exactly, beyond 2^53 too, as the store's index compares them.
+        const qint64 ia = a.toInteger(0);
+        const qint64 ib = b.toInteger(0);
+        if (ia == a.toInteger(1) && ib == b.toInteger(1))
+            return ia < ib ? -1 : (ia > ib ? 1 : 0);
         return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    }
     case 3:
         return a.toString().compare(b.toString());
     case 4:

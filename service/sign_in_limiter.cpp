@@ -22,34 +22,38 @@ SignInLimiter::Failures &SignInLimiter::entry(QHash<QString, Failures> &table, c
 
 bool SignInLimiter::admits(const QString &account, const QString &address)
 {
-    const Failures &byAccount = entry(m_accounts, account);
+    const Failures &byPair = entry(m_pairs, pairKey(account, address));
     const Failures &byAddress = entry(m_addresses, address);
-    return byAccount.inWindow < m_limits.signInFailures && byAddress.inWindow < m_limits.signInFailures &&
-           byAccount.waitEnds.hasExpired();
+    const Failures &byAccount = entry(m_accounts, account);
+    return byPair.inWindow < m_limits.signInFailures && byPair.waitEnds.hasExpired() &&
+           byAddress.inWindow < m_limits.signInFailures && byAccount.inWindow < m_limits.accountFailures;
 }
 
-void SignInLimiter::count(Failures &failures)
+void SignInLimiter::count(Failures &failures, std::chrono::milliseconds window)
 {
     if (failures.inWindow == 0)
-        failures.windowEnds = QDeadlineTimer(m_limits.signInWindow);
+        failures.windowEnds = QDeadlineTimer(window);
     ++failures.inWindow;
     ++failures.inARow;
 }
 
 void SignInLimiter::failed(const QString &account, const QString &address)
 {
-    Failures &byAccount = entry(m_accounts, account);
-    count(byAccount);
-    count(entry(m_addresses, address));
-    const int beyond = byAccount.inARow - m_limits.slowDownAfter;
+    Failures &byPair = entry(m_pairs, pairKey(account, address));
+    count(byPair, m_limits.signInWindow);
+    count(entry(m_addresses, address), m_limits.signInWindow);
+    count(entry(m_accounts, account), m_limits.accountWindow);
+    const int beyond = byPair.inARow - m_limits.slowDownAfter;
     if (beyond >= 0) {
         const std::chrono::milliseconds wait = std::min<std::chrono::milliseconds>(
             m_limits.slowDownStep * (1 << std::min(beyond, 20)), m_limits.signInWindow);
-        byAccount.waitEnds = QDeadlineTimer(wait);
+        byPair.waitEnds = QDeadlineTimer(wait);
     }
 }
 
-void SignInLimiter::succeeded(const QString &account)
+void SignInLimiter::succeeded(const QString &account, const QString &address)
 {
-    m_accounts.remove(account);
+    // The count across all addresses stays: a right password from one place does not grant
+    // another round of guesses from the others.
+    m_pairs.remove(pairKey(account, address));
 }

@@ -6,9 +6,12 @@
 #include <QHash>
 #include <QString>
 
-// Holds back password guessing: at most limits.signInFailures failed sign-ins per window for
-// each account and each client address, and an account that failed limits.slowDownAfter times
-// in a row waits before its next attempt (twice as long after each further failure).
+// Holds back password guessing without handing anyone a way to lock an owner out: at most
+// limits.signInFailures failed sign-ins per window for each account from one client address
+// and for each client address, and an account that failed limits.slowDownAfter times in a row
+// from one address waits before its next attempt from there (twice as long after each further
+// failure). Across all addresses an account may fail limits.accountFailures times per
+// limits.accountWindow. "account" names one login, whichever sign-in action is used.
 class SignInLimiter
 {
 public:
@@ -17,7 +20,7 @@ public:
     // Whether an attempt for account from address may be checked now.
     bool admits(const QString &account, const QString &address);
     void failed(const QString &account, const QString &address);
-    void succeeded(const QString &account);
+    void succeeded(const QString &account, const QString &address);
 
 private:
     struct Failures
@@ -29,9 +32,14 @@ private:
     };
 
     Failures &entry(QHash<QString, Failures> &table, const QString &key);
-    void count(Failures &failures);
+    static void count(Failures &failures, std::chrono::milliseconds window);
+    static QString pairKey(const QString &account, const QString &address)
+    {
+        return account + u'\n' + address;
+    }
 
     const AccountLimits &m_limits;
+    QHash<QString, Failures> m_pairs;
     QHash<QString, Failures> m_accounts;
     QHash<QString, Failures> m_addresses;
 };

@@ -27,11 +27,6 @@ constexpr char32_t kDownloadGlyph = 0xE2C4;
 constexpr char32_t kShareGlyph = 0xE80D;
 constexpr char32_t kBrokenImageGlyph = 0xE3AD;
 
-QString text(const char *defaultText, const char *key)
-{
-    return AppLocale().getLang(QString::fromUtf8(defaultText), QString::fromLatin1(key));
-}
-
 QWidget *centred(QWidget *child, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
@@ -125,7 +120,8 @@ void PdfPreviewView::showContent(Content content)
         m_stack->setCurrentIndex(0);
         break;
     case Content::Failed:
-        m_failureLabel->setText(text("Hata oluştu:", "L209") + u' ' + m_failure);
+        m_failureLabel->setText(AppLocale().getLang(QStringLiteral("Hata oluştu:"), QStringLiteral("L209")) +
+                                u' ' + m_failure);
         m_stack->setCurrentIndex(1);
         break;
     case Content::BrokenImage:
@@ -190,14 +186,15 @@ void PdfPreviewView::download()
 {
     obtainBytes([this](const QByteArray &bytes, const QString &error) {
         if (!error.isEmpty()) {
-            // A language table's own text for the key stands without the reason.
             CustomSnackBar().error(
-                AppLocale().getLang(QStringLiteral("Dosya indirilemedi: ") + error, QStringLiteral("L121")),
-                text("Hata", "L208"));
+                AppLocale().getLang(QStringLiteral("Dosya indirilemedi: "), QStringLiteral("L121")) + error,
+                AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
             return;
         }
         if (FileDownloadHelper::saveFile(bytes, fileName()))
-            CustomSnackBar().success(text("Dosya başarıyla indirildi", "L119"), text("Başarılı", "L52"));
+            CustomSnackBar().success(
+                AppLocale().getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119")),
+                AppLocale().getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")));
     });
 }
 
@@ -205,7 +202,9 @@ void PdfPreviewView::share()
 {
     obtainBytes([this](const QByteArray &bytes, const QString &error) {
         if (!error.isEmpty() || !FileShare::share(bytes, fileName()))
-            CustomSnackBar().error(text("Dosya paylaşılamadı", "L124"), text("Hata", "L208"));
+            CustomSnackBar().error(
+                AppLocale().getLang(QStringLiteral("Dosya paylaşılamadı"), QStringLiteral("L124")),
+                AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
     });
 }
 

@@ -73,6 +73,32 @@ void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
+void LedgerWriteTest::storedValuesAgreeWithBalances()
+{
+    // Amounts below the unit of the balances, many times over, then one with more digits.
+    LedgerFixture fixture;
+    QJsonArray dates;
+    for (int i = 0; i < 10000; ++i)
+        dates.append(FirstDay + i);
+    const QJsonObject tiny{{"_from", "accounts/main"},
+                           {"_to", "accounts/bank"},
+                           {"value", 0.00004},
+                           {"currency", "TRY"},
+                           {"tags", QJsonArray{"payment"}}};
+    QVERIFY(!fixture.write("ledger", tiny, {{"date", dates}}).object().contains("error"));
+    QVERIFY(!fixture.book("accounts/main", "accounts/bank", 0.123456, "TRY", FirstDay + Day)
+                 .object()
+                 .contains("error"));
+
+    double stored = 0;
+    for (const QJsonValue &entry : fixture.all("ledger"))
+        stored += entry["value"].toDouble();
+    const double balance = fixture.stored("accounts/bank")["balance"].toObject()["TRY"].toDouble();
+    QCOMPARE(balance, 0.1235);
+    QCOMPARE(stored, balance);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
 void LedgerWriteTest::invalidWriteStoresNothing_data()
 {
     QTest::addColumn<QJsonObject>("record");

@@ -10,6 +10,7 @@ class LedgerWriteTest : public QObject
 
 private Q_SLOTS:
     void bulkWriteStoresAndPushesAtOnce();
+    void storedValuesAgreeWithBalances();
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
     void backDatedEntryCorrectsLaterBalances();
