@@ -23,6 +23,7 @@ struct WorkbookSheet
     QString title;
     QList<WorkbookRow> rows;
 
+    // Appends a row of plain text cells.
     void appendTexts(const QStringList &texts);
 };
 

@@ -17,7 +17,7 @@ public:
     QString currency(const QString &amount, const QString &code) const;
 
     // The shortest decimal text that reads back as v, with ".0" for whole numbers: "12.0", "7.25",
-    // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are no numbers.
+    // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are not finite.
     QString plain(double v) const;
     // v with exactly two decimals, no grouping and a leading minus when negative: "1500.00",
     // "-37.50". Rounded as `currency` rounds; a result that rounds to zero carries no minus sign.

@@ -99,7 +99,11 @@ void TestReports::headerRows()
     QVERIFY(exportedWorkbook(exportList(kind, QStringLiteral("Liste"), {record}), &content));
     QCOMPARE(content.rowTexts(0), header);
     QCOMPARE(content.cells.size(), 2);
-    QVERIFY(content.cells.at(0).at(0).bold == false && content.cells.at(0).at(0).centred == false);
+    // The list workbooks carry no cell styles.
+    for (const QList<WorkbookContent::Cell> &row : content.cells) {
+        for (const WorkbookContent::Cell &cell : row)
+            QVERIFY(!cell.bold && !cell.centred);
+    }
 }
 
 void TestReports::employeeRows_data()
