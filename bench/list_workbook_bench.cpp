@@ -4,17 +4,17 @@
 // temporary Downloads folder (target: under 1 s): the median and the fastest of several runs, and
 // the median's ratio to the target.
 
+#include "bench_timing.h"
+
 #include "reports/file_download_helper.h"
 #include "reports/list_workbooks.h"
 #include "shell/url_opener.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -47,25 +47,6 @@ QList<EmployeeModel> employees()
     return list;
 }
 
-struct Figures
-{
-    double median;
-    double fastest;
-};
-
-template<typename Work> Figures measure(Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,7 +59,7 @@ int main(int argc, char **argv)
     UrlOpener::setHandler([](const QUrl &) { return true; });
 
     const QList<EmployeeModel> list = employees();
-    const Figures exporting = measure([&list] {
+    const Figures exporting = measure(Runs, [&list] {
         QFuture<void> completion = generateEmployeeListExcel(QStringLiteral("Personeller"), list);
         while (!completion.isFinished())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
