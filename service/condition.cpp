@@ -261,7 +261,7 @@ Condition Condition::parse(const QString &text)
 Condition Condition::bound(const QJsonObject &vars) const
 {
     Condition c = *this;
-    if (m_kind != Kind::Compare) {
+    if (m_kind != Kind::Compare) { // a membership test holds its values already
         for (Condition &child : c.m_children)
             child = child.bound(vars);
         return c;
@@ -287,6 +287,10 @@ bool Condition::matches(const QJsonObject &record) const
     case Kind::Or:
         return std::any_of(m_children.begin(), m_children.end(),
                            [&](const Condition &c) { return c.matches(record); });
+    case Kind::In: {
+        const QJsonValue member = record.value(m_field);
+        return member.isString() && m_texts.contains(member.toString());
+    }
     case Kind::Compare:
         break;
     }
@@ -323,6 +327,23 @@ Condition Condition::allOf(QList<Condition> children)
     Condition c;
     c.m_kind = Kind::And;
     c.m_children = std::move(children);
+    return c;
+}
+
+Condition Condition::anyOf(QList<Condition> children)
+{
+    Condition c;
+    c.m_kind = Kind::Or;
+    c.m_children = std::move(children);
+    return c;
+}
+
+Condition Condition::memberOf(const QString &field, QSet<QString> texts)
+{
+    Condition c;
+    c.m_kind = Kind::In;
+    c.m_field = field;
+    c.m_texts = std::move(texts);
     return c;
 }
 

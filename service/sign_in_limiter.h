@@ -2,7 +2,6 @@
 
 #include "account_limits.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
@@ -11,7 +10,8 @@
 // and for each client address, and an account that failed limits.slowDownAfter times in a row
 // from one address waits before its next attempt from there (twice as long after each further
 // failure). Across all addresses an account may fail limits.accountFailures times per
-// limits.accountWindow. "account" names one login, whichever sign-in action is used.
+// limits.accountWindow. "account" names one login, whichever sign-in action is used. Windows
+// and waits run on the program's clock.
 class SignInLimiter
 {
 public:
@@ -26,13 +26,13 @@ private:
     struct Failures
     {
         int inWindow = 0;
-        QDeadlineTimer windowEnds;
+        qint64 windowEndsAt = 0; // ms since the epoch
         int inARow = 0;
-        QDeadlineTimer waitEnds;
+        qint64 waitEndsAt = 0;
     };
 
-    Failures &entry(QHash<QString, Failures> &table, const QString &key);
-    static void count(Failures &failures, std::chrono::milliseconds window);
+    static Failures &entry(QHash<QString, Failures> &table, const QString &key, qint64 now);
+    static void count(Failures &failures, qint64 now, std::chrono::milliseconds window);
     static QString pairKey(const QString &account, const QString &address)
     {
         return account + u'\n' + address;

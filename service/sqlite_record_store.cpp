@@ -122,9 +122,17 @@ bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
 //   r.f > / >= number         -> member >= value (text sorts above numbers in SQLite as here)
 //   r.f < / <= number         -> member <= value, only beside a lower number bound on r.f,
 //                                which excludes null and booleans
+//   r.f one of texts          -> member IN the texts, bound as one JSON list, so that a set of
+//                                any size is one statement with one bound value
 QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
 {
     switch (c.kind()) {
+    case Condition::Kind::In: {
+        const QStringList texts(c.texts().begin(), c.texts().end());
+        binds << QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+        return memberExpr(c.field()) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    }
     case Condition::Kind::Compare: {
         const QJsonValue &v = c.value();
         const Condition::Op op = c.op();

@@ -14,6 +14,7 @@ private Q_SLOTS:
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
     void backDatedEntryCorrectsLaterBalances();
+    void largeCrewWritesKeepBalances();
     void pushedEntriesPassThePolicy();
     void archiveReversesEverything();
     void archiveRefusesBadIds_data();
