@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config clang
+  # scripts (the localisation key list and table checks)
+  python3
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-httpserver-dev
   qt6-pdf-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev

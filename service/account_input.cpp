@@ -59,13 +59,12 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     case OneTimeCode::Check::Accepted:
         return;
     case OneTimeCode::Check::Wrong:
-        failKeeping(ctx, ServiceError(QStringLiteral("wrong_code"), QStringLiteral("the code is wrong")));
+        failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
     case OneTimeCode::Check::Expired:
-        throw ServiceError(QStringLiteral("code_expired"),
+        throw ServiceError(ErrorCode::CodeExpired,
                            QStringLiteral("the code is no longer valid; ask for a new one"));
     case OneTimeCode::Check::Exhausted:
-        throw ServiceError(QStringLiteral("code_locked"),
-                           QStringLiteral("too many wrong codes; ask for a new one"));
+        throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; ask for a new one"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "outbox_sender.h"
+#include "registration_message.h"
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
@@ -11,7 +12,8 @@
 AccountServices::AccountServices(const Config &config)
     : m_signIns(config.accounts),
       m_messagesPerTarget(config.accounts.messagesPerTarget, config.accounts.messageWindow),
-      m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow)
+      m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow),
+      m_registrationTexts(RegistrationMessage::loadTexts(config.localeDir))
 {
     if (config.outbox)
         m_sender = std::make_unique<OutboxSender>(QDir(config.dataDir).filePath(OutboxSender::folderName()));
@@ -39,8 +41,7 @@ void AccountServices::admitMessage(const QString &target, const QString &address
 void AccountServices::send(const OutgoingMessage &message)
 {
     if (!m_sender)
-        throw ServiceError(QStringLiteral("unavailable"),
-                           QStringLiteral("this service cannot send messages"));
+        throw ServiceError(ErrorCode::Unavailable, QStringLiteral("this service cannot send messages"));
     m_sender->send(message);
 }
 

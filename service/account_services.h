@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class RequestContext;
 struct Config;
@@ -41,10 +42,14 @@ public:
     }
     bool isManager(const QString &domain, const QString &userId) const;
 
+    // The texts a registration SMS may carry before its code, one per language table.
+    const QStringList &registrationTexts() const { return m_registrationTexts; }
+
 private:
     SignInLimiter m_signIns;
     RateLimiter m_messagesPerTarget;
     RateLimiter m_messagesPerClient;
     std::unique_ptr<MessageSender> m_sender;
     QHash<QString, QSet<QString>> m_managers;
+    QStringList m_registrationTexts;
 };

@@ -22,6 +22,9 @@ struct Config
     QString tlsKey;
     int pageSize = 1000;
     bool outbox = false;
+    // The language tables whose registration texts "send_unsecure_sms" accepts; empty: the tables
+    // built into the service.
+    QString localeDir;
 
     qint64 maxBodyBytes = 8 * 1024 * 1024;
     // The largest stored file; below the body limit, so that a Base64 upload can reach it too.

@@ -15,9 +15,6 @@
 
 namespace {
 
-const QString FileExists = QStringLiteral("file_exists");
-const QString TooLarge = QStringLiteral("too_large");
-
 [[noreturn]] void notFound(const QString &what)
 {
     throw ServiceError(ErrorCode::NotFound, QStringLiteral("%1 is not there").arg(what));
@@ -51,8 +48,9 @@ std::optional<QJsonValue> colourOf(const QJsonValue &value)
 // stores the same file again under the same name (pictures are named by their digest) can use it.
 QJsonObject fileExists(const QJsonObject &existing)
 {
-    QJsonObject reply{{"error", FileExists + QStringLiteral("|an entry of this name is already there")},
-                      {"error_code", FileExists}};
+    QJsonObject reply{
+        {"error", ErrorCode::FileExists + QStringLiteral("|an entry of this name is already there")},
+        {"error_code", ErrorCode::FileExists}};
     if (existing.contains("location"))
         reply.insert("location", existing.value("location"));
     return reply;
@@ -169,7 +167,7 @@ QJsonValue storeFile(RequestContext &ctx, const QJsonObject &data, const QByteAr
     PathRules::entryPath(directory, name);
     const qint64 cap = ctx.service().config().maxFileBytes;
     if (content.size() > cap)
-        throw ServiceError(TooLarge, QStringLiteral("a file may hold at most %1 bytes").arg(cap));
+        throw ServiceError(ErrorCode::TooLarge, QStringLiteral("a file may hold at most %1 bytes").arg(cap));
 
     FileTree tree(ctx);
     requireFolder(tree, directory);

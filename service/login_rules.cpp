@@ -45,7 +45,7 @@ QJsonObject managedLogin(RequestContext &ctx, QJsonObject record, QString &passw
     if (user.trimmed().isEmpty())
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"user\" must be an e-mail address"));
     if (AccountDirectory::loginByUser(ctx.transaction(), ctx.domain(), user, key))
-        throw ServiceError(QStringLiteral("login_taken"),
+        throw ServiceError(ErrorCode::LoginTaken,
                            QStringLiteral("another login of the company already uses this e-mail address"));
     record.insert("domain_id", ctx.domain());
     return record;

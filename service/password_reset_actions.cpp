@@ -42,7 +42,7 @@ Recipient recipientOf(RequestContext &ctx, const QJsonObject &data, const QStrin
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"type\" must be \"email\" or \"phone\""));
     }
     if (!manager)
-        throw ServiceError(QStringLiteral("user_not_found"),
+        throw ServiceError(ErrorCode::UserNotFound,
                            QStringLiteral("no user is registered with this address"));
     recipient.manager = *manager;
     return recipient;

@@ -46,7 +46,7 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
 
     StoreTransaction &tx = ctx.transaction();
     if (AccountDirectory::managerByEmail(tx, email) || AccountDirectory::managerByPhone(tx, phone))
-        throw ServiceError(QStringLiteral("user_taken"),
+        throw ServiceError(ErrorCode::UserTaken,
                            QStringLiteral("this e-mail address or phone number is already registered"));
     AccountInput::requireCode(ctx, RegistrationCodes, phone, code);
 
@@ -87,7 +87,7 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
 {
     const QString phone = AccountInput::phone(data, QStringLiteral("phone"));
     const QString message = data.value("message").toString();
-    const QString code = RegistrationMessage::codeOf(message);
+    const QString code = RegistrationMessage::codeOf(message, services.registrationTexts());
     if (code.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));

@@ -108,7 +108,8 @@ QByteArray Service::run(const QByteArray &body, const QByteArray &authorization,
                     : error;
     } catch (const std::exception &e) {
         qCWarning(lcService) << "action" << actionName << "failed:" << e.what();
-        reply = QJsonObject{{"error", QStringLiteral("internal|the request could not be completed")}};
+        reply = QJsonObject{
+            {"error", ErrorCode::Internal + QStringLiteral("|the request could not be completed")}};
     }
     // Only the action and the outcome are logged: request data may hold secrets.
     const QString code = reply.errorCode();

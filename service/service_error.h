@@ -31,6 +31,7 @@ private:
     bool m_inData = false;
 };
 
+// Every error code the service answers with; language tables hold a text for each.
 namespace ErrorCode {
 inline const QString NotFound = QStringLiteral("not_found");
 inline const QString Unauthorized = QStringLiteral("unauthorized");
@@ -40,6 +41,18 @@ inline const QString BadQuery = QStringLiteral("bad_query");
 inline const QString CursorExpired = QStringLiteral("cursor_expired");
 inline const QString TooManyRequests = QStringLiteral("too_many_requests");
 inline const QString Internal = QStringLiteral("internal");
+inline const QString UserTaken = QStringLiteral("user_taken");
+inline const QString Unavailable = QStringLiteral("unavailable");
+inline const QString WrongCredentials = QStringLiteral("S4");
+inline const QString UserPassive = QStringLiteral("user_passive");
+inline const QString TooManyAttempts = QStringLiteral("too_many_attempts");
+inline const QString LoginTaken = QStringLiteral("login_taken");
+inline const QString WrongCode = QStringLiteral("wrong_code");
+inline const QString CodeExpired = QStringLiteral("code_expired");
+inline const QString CodeLocked = QStringLiteral("code_locked");
+inline const QString UserNotFound = QStringLiteral("user_not_found");
+inline const QString FileExists = QStringLiteral("file_exists");
+inline const QString TooLarge = QStringLiteral("too_large");
 } // namespace ErrorCode
 
 // Throws "bad_request" with why as its message.

@@ -54,7 +54,7 @@ QJsonArray rolesOf(const QJsonObject &login)
 
 [[noreturn]] void wrongCredentials()
 {
-    throw ServiceError(QStringLiteral("S4"), QStringLiteral("wrong e-mail address or password"));
+    throw ServiceError(ErrorCode::WrongCredentials, QStringLiteral("wrong e-mail address or password"));
 }
 
 // A login whose employee has been made passive cannot sign in.
@@ -66,7 +66,7 @@ void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject 
         return;
     const std::optional<QJsonObject> employee = tx.get(*address);
     if (employee && employee->value("archived").toBool())
-        throw ServiceError(QStringLiteral("user_passive"), QStringLiteral("this user has been made passive"));
+        throw ServiceError(ErrorCode::UserPassive, QStringLiteral("this user has been made passive"));
 }
 
 // Checks the password of login (absent: an unknown user) under the sign-in limits of account
@@ -76,7 +76,7 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
 {
     const QString address = ctx.peer().toString();
     if (!services.signIns().admits(account, address))
-        throw ServiceError(QStringLiteral("too_many_attempts"),
+        throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many failed sign-ins; try again later"));
     const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =

@@ -128,7 +128,10 @@ void Corvana::applyLocale()
     const QLocale locale(language);
     QLocale::setDefault(locale);
     QApplication::removeTranslator(&m_toolkitTexts);
-    if (m_toolkitTexts.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+    // The toolkit has no Azerbaijani texts; its Turkish ones are the closest.
+    const QLocale toolkitLocale =
+        language == QLatin1String("az_AZ") ? QLocale(QStringLiteral("tr_TR")) : locale;
+    if (m_toolkitTexts.load(toolkitLocale, QStringLiteral("qtbase"), QStringLiteral("_"),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&m_toolkitTexts);
 }

@@ -111,6 +111,8 @@ void TestApp::localeFollowsLanguageSetting()
     settings().setLanguage(QStringLiteral("de_DE"));
     QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
     QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    settings().setLanguage(QStringLiteral("az_AZ")); // the toolkit has no Azerbaijani: Turkish instead
+    QCOMPARE(cancel(), QStringLiteral("İptal"));
     settings().setLanguage(QStringLiteral("tr_TR"));
     QCOMPARE(QLocale().name(), QStringLiteral("tr_TR"));
 }

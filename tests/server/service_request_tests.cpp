@@ -3,10 +3,12 @@
 #include "outbox_reader.h"
 #include "registered_company.h"
 #include "server/server.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -112,6 +114,40 @@ void TestServer::filterDeliversToEachCaller()
     received["p1"].sort();
     QCOMPARE(received["p1"], QStringList({"employees/e1", "employees/e2", "employees/e3"}));
     QVERIFY(m_notifier.errors.isEmpty());
+}
+
+void TestServer::errorCodesShowTurkishTexts()
+{
+    // The Turkish table holds a text for every error code of the service; the program's own texts
+    // stay the defaults in the code.
+    const QString folder = QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale");
+    QFile file(folder + QStringLiteral("/tr_TR.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString badQueryText = QJsonDocument::fromJson(file.readAll())["bad_query"].toString();
+    QVERIFY(!badQueryText.isEmpty());
+    AppLocale::setTableFolder(folder);
+    AppLocale::loadLanguageFromJsonFile();
+    const auto filter = [](const QString &query) {
+        QObject context;
+        const QFuture<void> done = server().filterData.run(
+            &context, [] {}, [](const QJsonArray &) {}, {{"collection", "employees"}, {"query", query}});
+        waitFor(done);
+    };
+
+    useService();
+    filter(QStringLiteral("(r.name == "));
+    useScriptedServer();
+    m_scripted->setReply({200, R"({"error": "zz9|boom"})"});
+    filter(QStringLiteral("(r.archived != true)"));
+    lang().replaceAll({});
+    AppLocale::setTableFolder({});
+
+    QCOMPARE(m_notifier.errors.size(), 2);
+    QCOMPARE((QStringList{m_notifier.errors[0].title, m_notifier.errors[0].message,
+                          m_notifier.errors[0].errorCode}),
+             (QStringList{"Hata", badQueryText, "bad_query"}));
+    QCOMPARE(m_notifier.errors[1].message, "zz9|boom");
+    QCOMPARE(m_notifier.errors[1].errorCode, "zz9");
 }
 
 void TestServer::namedQueryPagesInsideData()

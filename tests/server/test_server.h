@@ -49,6 +49,7 @@ private slots:
     // every request class against the real service, through the recording proxy
     void listsFollowPages();
     void filterDeliversToEachCaller();
+    void errorCodesShowTurkishTexts();
     void namedQueryPagesInsideData();
     void recordWriteAndArchive();
     void signIn();

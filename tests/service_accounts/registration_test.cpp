@@ -4,6 +4,7 @@
 #include "outbox_reader.h"
 #include "test_service.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace AccountSteps;
@@ -159,8 +160,6 @@ void RegistrationTest::relayedMessages_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("relayed");
     QTest::newRow("Turkish text and four digits") << Phone << RegistrationText + "0042" << true;
-    QTest::newRow("English text and four digits")
-        << Phone << QStringLiteral("Your Corvana registration verification code.7391") << true;
     QTest::newRow("three digits") << Phone << RegistrationText + "123" << false;
     QTest::newRow("five digits") << Phone << RegistrationText + "12345" << false;
     QTest::newRow("letters in the code") << Phone << RegistrationText + "12a4" << false;
@@ -189,6 +188,39 @@ void RegistrationTest::relayedMessages()
         QCOMPARE(reply.errorCode(), "bad_request");
         QVERIFY(outbox.isEmpty());
     }
+}
+
+void RegistrationTest::relayedTextsComeFromTheTables_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("relayed");
+    const QString tableText = QStringLiteral("Your new Corvana sign-up code:");
+    QTest::newRow("the table's text and four digits") << tableText + "7391" << true;
+    QTest::newRow("the table's text and five digits") << tableText + "73915" << false;
+    QTest::newRow("the Turkish text and four digits") << RegistrationText + "0042" << true;
+    QTest::newRow("a text of no table")
+        << QStringLiteral("Your Corvana registration verification code.7391") << false;
+}
+
+void RegistrationTest::relayedTextsComeFromTheTables()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, relayed);
+    // The folder holds en_US.json with its own text, de_DE.json without one and a broken fr_FR.json.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("de_DE.json.*holds no registration text"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("fr_FR.json.*holds no registration text"));
+    TestService service([](Config &config) {
+        config.outbox = true;
+        config.localeDir = QStringLiteral(CORVANA_SOURCE_DIR "/tests/service_accounts/locale");
+    });
+    TestClient client(service.url());
+    const TestClient::Reply reply =
+        call(client, "send_unsecure_sms", {{"phone", Phone}, {"message", message}});
+    if (relayed)
+        QCOMPARE(reply.body, QByteArray("true"));
+    else
+        QCOMPARE(reply.errorCode(), "bad_request");
+    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), relayed ? 1 : 0);
 }
 
 void RegistrationTest::relayWithoutOutboxIsAnError()

@@ -23,6 +23,8 @@ private slots:
     void badRegistrationsCreateNothing();
     void relayedMessages_data();
     void relayedMessages();
+    void relayedTextsComeFromTheTables_data();
+    void relayedTextsComeFromTheTables();
     void relayWithoutOutboxIsAnError();
 
 private:

@@ -11,15 +11,18 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/navigator/desktop_navigator_view.h"
 #include "shell/navigator/page_entrance.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -221,4 +224,29 @@ void TestShell::newHomeDropsEarlierWindows()
                               QStringLiteral("Proje"), 700, 500);
     QVERIFY(mdiController().windows().isEmpty());
     QVERIFY(!form);
+}
+
+void TestShell::homeFollowsLanguageChange()
+{
+    QTemporaryDir tables;
+    QFile table(tables.filePath(QStringLiteral("en_US.json")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(R"({"L381": "Employees", "L413": "Projects"})");
+    table.close();
+    AppLocale::setTableFolder(tables.path());
+    Home *home = m_fixture->openHome();
+    home->state()->pageController().set(3);
+    QCOMPARE(pageTitle(home->pageArea()->page(3)), QStringLiteral("Projeler"));
+
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    QCOMPARE(entryLabels(home).at(2), QStringLiteral("Employees"));
+    QCOMPARE(home->sideBar()->entries().at(3)->toolTip(), QStringLiteral("Projects"));
+    QCOMPARE(pageTitle(home->pageArea()->page(3)), QStringLiteral("Projects"));
+    QCOMPARE(pageTitle(home->pageArea()->page(2)), QStringLiteral("Employees"));    // a kept neighbour
+    QCOMPARE(pageTitle(home->pageArea()->page(4)), QStringLiteral("Yükleniciler")); // not in the table
+
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QCOMPARE(entryLabels(home).at(2), QStringLiteral("Personeller"));
+    QCOMPARE(pageTitle(home->pageArea()->page(3)), QStringLiteral("Projeler"));
 }

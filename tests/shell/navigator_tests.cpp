@@ -99,7 +99,19 @@ void TestShell::crumbsLeadBack()
     ShellFixture::click(frame.view->findChild<QPushButton *>(QStringLiteral("crumb_2")));
     QCOMPARE(frame.controller->pages().size(), 3);
     QPointer<QWidget> b = frame.controller->pages().at(1).page;
-    ShellFixture::click(frame.view->findChild<QPushButton *>(QStringLiteral("crumb_0")));
+    // The trail is rebuilt inside the crumb's own click: its old widgets, the tapped crumb among
+    // them, go only once the click is done.
+    auto *bar = frame.view->findChild<QWidget *>(QStringLiteral("breadcrumb"));
+    QTRY_COMPARE(bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), 6);
+    const QList<QWidget *> oldTrail = bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QObject counting;
+    int destroyed = 0;
+    for (QWidget *widget : oldTrail)
+        QObject::connect(widget, &QObject::destroyed, &counting, [&destroyed] { ++destroyed; });
+    QPointer<QPushButton> crumbA = frame.view->findChild<QPushButton *>(QStringLiteral("crumb_0"));
+    ShellFixture::click(crumbA);
+    QCOMPARE(destroyed, 0);
+    QVERIFY(crumbA && !crumbA->isVisible());
     QCOMPARE(frame.controller->pages().size(), 1);
     QCOMPARE(frame.controller->currentIndex().value(), 0);
     QCOMPARE(crumbTexts(frame.view), QStringList{"A"});
@@ -107,6 +119,7 @@ void TestShell::crumbsLeadBack()
     QCOMPARE(frame.view->topPage()->objectName(), QStringLiteral("A"));
     QVERIFY(frame.view->topPage()->isVisible());
     QTRY_VERIFY(!b);
+    QTRY_COMPARE(destroyed, oldTrail.size());
 
     // The back button leaves the root content.
     ShellFixture::click(backButton(frame.view));
@@ -137,29 +150,54 @@ void TestShell::closePageOnStack()
     QCOMPARE(controller.currentIndex().value(), index);
 }
 
-void TestShell::backRequestsTakeEntriesFirst()
+void TestShell::backEntriesGoWithTheirPages()
 {
     const Frame frame = openFrame(m_fixture->host());
-    auto *pushed = new QWidget;
-    frame.routes->push(pushed);
-    frame.routes->pop();
+    auto pressBack = [&frame] { QTest::mouseClick(frame.view->topPage(), Qt::BackButton); };
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        frame.controller->addPage(frame.view, detail(name), name);
+    QCOMPARE(frame.routes->backEntryCount(0), 3);
+
+    // After A's crumb only A's entry is left: one Back press closes A and shows the root content.
+    ShellFixture::click(frame.view->findChild<QPushButton *>(QStringLiteral("crumb_0")));
+    QCOMPARE(frame.routes->backEntryCount(0), 1);
+    pressBack();
+    QCOMPARE(frame.controller->pages().size(), 0);
+    QVERIFY(frame.view->rootChild()->isVisible());
+    QCOMPARE(frame.routes->backEntryCount(0), 0);
+
+    // Pages closed by the header's back button take their entries along too.
     frame.controller->addPage(frame.view, detail(QStringLiteral("A")), QStringLiteral("A"));
     frame.controller->addPage(frame.view, detail(QStringLiteral("B")), QStringLiteral("B"));
     ShellFixture::click(backButton(frame.view));
     ShellFixture::click(backButton(frame.view));
-    QCOMPARE(frame.controller->pages().size(), 0);
-    // Two stale entries take the next two back requests and close nothing.
-    frame.controller->addPage(frame.view, detail(QStringLiteral("C")), QStringLiteral("C"));
-    QCOMPARE(frame.routes->backEntryCount(0), 3);
-    frame.routes->back();
-    QCOMPARE(frame.controller->pages().size(), 0);
-    frame.routes->back();
-    frame.routes->back();
     QCOMPARE(frame.routes->backEntryCount(0), 0);
-    QCOMPARE(frame.routes->depth(), 1);
 
-    // A pushed route is left once its own entries are used up.
+    // A second frame in the same route: its page closed by its own back button, and then the whole
+    // frame gone with a page open, leave no entry that would spend a Back press on nothing.
+    auto *otherController = new DesktopNavigatorController(frame.view->parentWidget());
+    auto *other = new DesktopNavigatorView(new QLabel(QStringLiteral("öteki")), QStringLiteral("Projeler"),
+                                           {}, otherController);
+    frame.view->parentWidget()->layout()->addWidget(other);
+    other->show();
+    frame.view->parentWidget()->layout()->activate();
+    frame.controller->addPage(frame.view, detail(QStringLiteral("A")), QStringLiteral("A"));
+    frame.controller->addPage(frame.view, detail(QStringLiteral("B")), QStringLiteral("B"));
+    otherController->addPage(other, detail(QStringLiteral("P")), QStringLiteral("P"));
+    ShellFixture::click(backButton(other));
+    pressBack();
+    QCOMPARE(crumbTexts(frame.view), QStringList{"A"});
+    otherController->addPage(other, detail(QStringLiteral("Q")), QStringLiteral("Q"));
+    delete other;
+    delete otherController;
+    pressBack();
+    QCOMPARE(frame.controller->pages().size(), 0);
+    QCOMPARE(frame.routes->backEntryCount(0), 0);
+
+    // A pushed route is left once its own entries are used up; the bottom one never is.
     frame.routes->push(new QWidget);
+    frame.routes->back();
+    QCOMPARE(frame.routes->depth(), 1);
     frame.routes->back();
     QCOMPARE(frame.routes->depth(), 1);
 }

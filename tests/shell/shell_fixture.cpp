@@ -2,6 +2,7 @@
 
 #include "app/app_fonts.h"
 #include "shell/home/home.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -16,6 +17,7 @@ ShellFixture::ShellFixture()
     AppFonts::load();
     LocalDB::instance().store().clear();
     applicationSettings().replaceAll(ApplicationSettings::initialValues());
+    lang().replaceAll({});
     deviceType().set(DeviceType::desktop);
     setUserRoles({});
     appDebouncer().cancelAll();

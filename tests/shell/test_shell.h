@@ -34,7 +34,7 @@ private Q_SLOTS:
     void crumbsLeadBack();
     void closePageOnStack_data();
     void closePageOnStack();
-    void backRequestsTakeEntriesFirst();
+    void backEntriesGoWithTheirPages();
     void mouseBackAndAltLeftCloseTopPage_data();
     void mouseBackAndAltLeftCloseTopPage();
     void navigateToPageByDeviceClass_data();
@@ -56,6 +56,7 @@ private Q_SLOTS:
     void newHomeHighlightsShownPage();
     void windowsStayOverSideBarAcrossPages();
     void newHomeDropsEarlierWindows();
+    void homeFollowsLanguageChange();
 
 private:
     std::unique_ptr<ShellFixture> m_fixture;

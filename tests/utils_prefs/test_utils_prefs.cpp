@@ -41,7 +41,7 @@ QStringList names(const QList<Row> &rows)
 
 QString sourceLocaleFolder()
 {
-    return QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale");
+    return QStringLiteral(CORVANA_SOURCE_DIR "/tests/utils_prefs/locale");
 }
 
 } // namespace

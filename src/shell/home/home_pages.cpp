@@ -17,27 +17,30 @@ QString dashboardTitle()
 
 QWidget *HomePages::create(int index, QWidget *parent)
 {
+    return new PendingPage([index] { return title(index); }, parent);
+}
+
+QString HomePages::title(int index)
+{
     const AppLocale locale;
     switch (index) {
     case 0:
-        return new PendingPage(dashboardTitle(), parent);
+        return dashboardTitle();
     case 1:
-        return new PendingPage(locale.getLang(QStringLiteral("Tallet Yaz"), QStringLiteral("L423")), parent);
+        return locale.getLang(QStringLiteral("Tallet Yaz"), QStringLiteral("L423"));
     case 2:
-        return new PendingPage(locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381")), parent);
+        return locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381"));
     case 3:
-        return new PendingPage(locale.getLang(QStringLiteral("Projeler"), QStringLiteral("L413")), parent);
+        return locale.getLang(QStringLiteral("Projeler"), QStringLiteral("L413"));
     case 4:
-        return new PendingPage(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")),
-                               parent);
+        return locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597"));
     case 5:
-        return new PendingPage(locale.getLang(QStringLiteral("Ajandalar"), QStringLiteral("L20")), parent);
+        return locale.getLang(QStringLiteral("Ajandalar"), QStringLiteral("L20"));
     case 6:
-        return new PendingPage(locale.getLang(QStringLiteral("Belgelerim"), QStringLiteral("L65")), parent);
+        return locale.getLang(QStringLiteral("Belgelerim"), QStringLiteral("L65"));
     case 7:
-        return new PendingPage(locale.getLang(QStringLiteral("Muhasebe Hesapları"), QStringLiteral("L321")),
-                               parent);
+        return locale.getLang(QStringLiteral("Muhasebe Hesapları"), QStringLiteral("L321"));
     default:
-        return new PendingPage(locale.getLang(QStringLiteral("Ayarlar"), QStringLiteral("L42")), parent);
+        return locale.getLang(QStringLiteral("Ayarlar"), QStringLiteral("L42"));
     }
 }

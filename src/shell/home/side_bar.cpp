@@ -4,6 +4,7 @@
 #include "shell/home/sidebar_x_controller.h"
 #include "shell/material_icons.h"
 #include "utils/app_colors.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -104,6 +105,7 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
     showSelection(controller.selectedIndex().value());
     controller.selectedIndex().listen(this, [this](int position) { showSelection(position); });
     controller.extended().listen(this, [this](bool extended) { animateWidth(extended); });
+    lang().listen(this, [this] { retranslate(); });
     connect(&settings(), &ApplicationSettings::sidebarExpandedChanged, this, [this] { arrangeFooter(); });
     connect(&settings(), &ApplicationSettings::themeModeChanged, this, [this] { arrangeFooter(); });
 
@@ -170,6 +172,15 @@ void SideBar::updateHeader()
     const QPixmap logo(QStringLiteral(":/assets/images/logo.png"));
     m_logo->setPixmap(
         logo.scaled(kCollapsedWidth - 20, kHeaderHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void SideBar::retranslate()
+{
+    const QList<SideBarItem> items = sideBarItems();
+    for (SideBarEntry *entry : m_entries)
+        for (const SideBarItem &item : items)
+            if (item.pageIndex == entry->item().pageIndex)
+                entry->setLabel(item.label);
 }
 
 void SideBar::showSelection(int position)

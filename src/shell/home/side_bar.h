@@ -39,6 +39,7 @@ private:
     void applyWidth(int width);
     void arrangeFooter();
     void updateHeader();
+    void retranslate();
 
     std::function<void(int)> m_onSelect;
     QList<SideBarEntry *> m_entries;

@@ -21,9 +21,16 @@ SideBarEntry::SideBarEntry(const SideBarItem &item, std::function<void()> onTap,
 {
     setFixedHeight(kHeight + 4);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(item.label);
-    setToolTip(item.label);
+    setLabel(item.label);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void SideBarEntry::setLabel(const QString &label)
+{
+    m_item.label = label;
+    setAccessibleName(label);
+    setToolTip(label);
+    update();
 }
 
 void SideBarEntry::setSelected(bool selected)

@@ -19,6 +19,7 @@ public:
     SideBarEntry(const SideBarItem &item, std::function<void()> onTap, QWidget *parent = nullptr);
 
     const SideBarItem &item() const { return m_item; }
+    void setLabel(const QString &label);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // 0 for the narrow form, 1 for the wide one, in between while the bar changes width.

@@ -29,8 +29,14 @@ int BreadcrumbBar::heightForWidth(int width) const
 
 void BreadcrumbBar::rebuild()
 {
+    // This may run inside a crumb's own click: the old widgets are hidden and unnamed now and
+    // deleted once that event is done.
     while (QLayoutItem *item = m_flow->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setObjectName({});
+            widget->deleteLater();
+        }
         delete item;
     }
     const QList<DetailPage> &pages = m_controller->pages().value();

@@ -4,20 +4,20 @@
 
 DesktopNavigatorController::~DesktopNavigatorController()
 {
+    withdraw(m_backEntries);
     for (const DetailPage &page : m_pages.value())
         delete page.page;
 }
 
 void DesktopNavigatorController::addPage(const QWidget *context, QWidget *page, const QString &title)
 {
+    // The destructor withdraws every entry, so an entry never outlives this controller.
+    BackEntry entry;
+    if (RouteStack *stack = RouteStack::of(context))
+        entry = {stack, stack->addBackEntry(context, [this] { closePage(); })};
+    m_backEntries.append(entry);
     m_pages.append({title, page});
     m_currentIndex.set(int(m_pages.size()) - 1);
-    if (RouteStack *stack = RouteStack::of(context)) {
-        stack->addBackEntry(context, [self = QPointer(this)] {
-            if (self && !self->m_pages.isEmpty())
-                self->closePage();
-        });
-    }
 }
 
 void DesktopNavigatorController::closePage()
@@ -47,6 +47,9 @@ void DesktopNavigatorController::initTitle(const QString &title)
 
 void DesktopNavigatorController::truncate(qsizetype size)
 {
+    // A closed page's back entry goes with it, so that no later back request is spent on nothing.
+    withdraw(m_backEntries.mid(size));
+    m_backEntries.resize(size);
     QList<DetailPage> kept = m_pages.value();
     const QList<DetailPage> closed = kept.mid(size);
     kept.resize(size);
@@ -54,4 +57,11 @@ void DesktopNavigatorController::truncate(qsizetype size)
     for (const DetailPage &page : closed)
         if (page.page)
             page.page->deleteLater();
+}
+
+void DesktopNavigatorController::withdraw(const QList<BackEntry> &entries)
+{
+    for (const BackEntry &entry : entries)
+        if (entry.routes)
+            entry.routes->removeBackEntry(entry.id);
 }

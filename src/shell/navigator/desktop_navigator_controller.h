@@ -5,6 +5,9 @@
 #include "utils/observable_list.h"
 
 #include <QObject>
+#include <QPointer>
+
+class RouteStack;
 
 // The stack of detail pages of one page frame. A page handed to `addPage` belongs to the stack
 // until it is closed, and is deleted then.
@@ -22,7 +25,7 @@ public:
     QString title() const { return m_title.value(); }
 
     // Stacks `page` under `title`. Inside a route, one back request of that route closes the top
-    // page again; the entry is not withdrawn when the page closes otherwise.
+    // page again; that back entry goes with the page however the page is closed.
     void addPage(const QWidget *context, QWidget *page, const QString &title);
     // Closes the top page; nothing when none is open.
     void closePage();
@@ -33,9 +36,19 @@ public:
     void initTitle(const QString &title);
 
 private:
+    // The back entry registered for one page; no route when the page was added outside every route.
+    struct BackEntry
+    {
+        QPointer<RouteStack> routes;
+        quint64 id = 0;
+    };
+
     void truncate(qsizetype size);
+    static void withdraw(const QList<BackEntry> &entries);
 
     ObservableList<DetailPage> m_pages;
+    // One per page, in the order of `m_pages`.
+    QList<BackEntry> m_backEntries;
     Observable<QString> m_title;
     Observable<int> m_currentIndex{0};
 };

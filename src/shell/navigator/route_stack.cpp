@@ -18,6 +18,10 @@ RouteStack::RouteStack(QWidget *root, QWidget *parent) : QWidget(parent), m_layo
 RouteStack::~RouteStack()
 {
     qApp->removeEventFilter(this);
+    // The routes end while this stack is still whole: their page frames withdraw their back
+    // entries as they go.
+    while (!m_routes.isEmpty())
+        delete m_routes.takeLast().widget;
 }
 
 RouteStack *RouteStack::of(const QWidget *context)
@@ -59,11 +63,19 @@ int RouteStack::routeIndexOf(const QWidget *context) const
     return -1;
 }
 
-void RouteStack::addBackEntry(const QWidget *context, std::function<void()> removal)
+quint64 RouteStack::addBackEntry(const QWidget *context, std::function<void()> removal)
 {
     const int route = routeIndexOf(context);
-    if (route >= 0)
-        m_routes[route].backEntries.append(std::move(removal));
+    if (route < 0)
+        return 0;
+    m_routes[route].backEntries.append({++m_lastEntryId, std::move(removal)});
+    return m_lastEntryId;
+}
+
+void RouteStack::removeBackEntry(quint64 id)
+{
+    for (Route &route : m_routes)
+        route.backEntries.removeIf([id](const BackEntry &entry) { return entry.id == id; });
 }
 
 int RouteStack::backEntryCount(int route) const
@@ -77,7 +89,7 @@ void RouteStack::back()
         pop();
         return;
     }
-    const std::function<void()> removal = m_routes.last().backEntries.takeLast();
+    const std::function<void()> removal = m_routes.last().backEntries.takeLast().removal;
     removal();
 }
 

@@ -30,8 +30,11 @@ public:
     // The index of the route that `context` lies in, or -1.
     int routeIndexOf(const QWidget *context) const;
 
-    // Registers one back entry with the route that `context` lies in; nothing outside every route.
-    void addBackEntry(const QWidget *context, std::function<void()> removal);
+    // Registers one back entry with the route that `context` lies in and returns its id; 0 and
+    // nothing registered outside every route.
+    quint64 addBackEntry(const QWidget *context, std::function<void()> removal);
+    // Withdraws an entry without running it; nothing when it was already taken or its route left.
+    void removeBackEntry(quint64 id);
     int backEntryCount(int route) const;
     // One back request.
     void back();
@@ -40,12 +43,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct BackEntry
+    {
+        quint64 id;
+        std::function<void()> removal;
+    };
     struct Route
     {
         QWidget *widget;
-        QList<std::function<void()>> backEntries;
+        QList<BackEntry> backEntries;
     };
 
     QStackedLayout *m_layout;
     QList<Route> m_routes;
+    quint64 m_lastEntryId = 0;
 };
