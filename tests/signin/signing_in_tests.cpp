@@ -7,7 +7,7 @@
 #include "delaying_proxy.h"
 #include "server/push_channel.h"
 #include "server/server.h"
-#include "shell/animated_alert_dialog.h"
+#include "shell/controls/animated_alert_dialog.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
