@@ -193,9 +193,9 @@ QString TimeSelectForm::labelOf(Field field)
         return locale.getLang(QStringLiteral("Mola"), QStringLiteral("L319"));
     case Field::wageMultiplier:
     case Field::overtimeMultiplier:
-        break;
+        return locale.getLang(QStringLiteral("Çarpan"), QStringLiteral("L618"));
     }
-    return locale.getLang(QStringLiteral("Çarpan"), QStringLiteral("L618"));
+    return {};
 }
 
 void TimeSelectForm::retranslate()
