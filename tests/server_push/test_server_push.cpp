@@ -105,7 +105,7 @@ void TestServerPush::signIn()
     currentUserData().replaceAll(m_service->company().login);
 }
 
-// Sends the requests through a proxy that records them (it forwards no WebSocket upgrades).
+// Sends the requests, and the push channel, through a proxy that records the requests.
 void TestServerPush::recordRequests()
 {
     m_proxy = std::make_unique<DelayingProxy>(m_service->url());

@@ -41,6 +41,7 @@ private slots:
     // the push channel against the real service
     void channelDeliversCompanyWrites();
     void channelReconnectsAfterRestart();
+    void reloadKeepsPushesOfItsLoads();
     void stopSocketEndsEverything();
     void heldFramesWaitForRelease();
 
