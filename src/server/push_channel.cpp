@@ -47,11 +47,8 @@ PushChannel::~PushChannel()
 void PushChannel::start()
 {
     m_reconnectTimer.stop();
+    dropHeldFrames();
     m_reloadContext.reset();
-    // Frames held for the replaced channel's loads belong to a session that is over.
-    ++m_holdGeneration;
-    m_loadHolds = 0;
-    m_heldFrames.clear();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
     m_state.set(State::connecting);
@@ -61,11 +58,9 @@ void PushChannel::start()
 void PushChannel::stop()
 {
     m_reconnectTimer.stop();
+    dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
-    ++m_holdGeneration;
-    m_loadHolds = 0;
-    m_heldFrames.clear();
     closeSocket();
     m_state.set(State::closed);
 }
@@ -103,6 +98,15 @@ QFuture<void> PushChannel::loadLists(QObject *context, CollectionService::ErrorC
             if (onSuccess)
                 onSuccess();
         });
+}
+
+// The frames held so far belong to a channel that is being replaced or stopped; the loads running
+// for it release nothing when they end.
+void PushChannel::dropHeldFrames()
+{
+    ++m_holdGeneration;
+    m_loadHolds = 0;
+    m_heldFrames.clear();
 }
 
 void PushChannel::endLoadHold(int generation)

@@ -56,7 +56,8 @@ public:
                             CollectionService::SuccessCallback onSuccess);
 
     // While held, incoming frames wait instead of being handled; `releaseHeldFrames` handles them in
-    // arrival order. Lets a screen test look at a screen before and after its own write's push.
+    // arrival order (ending the hold leaves them to running list loads). Lets a screen test look at a
+    // screen before and after its own write's push.
     void holdFrames(bool hold);
     void releaseHeldFrames();
     const QStringList &heldFrames() const { return m_heldFrames; }
@@ -77,6 +78,7 @@ private:
     void reloadLists();
     bool holding() const { return m_holding || m_loadHolds > 0; }
     void endLoadHold(int generation);
+    void dropHeldFrames();
 
     QPointer<QWebSocket> m_socket;
     // Owns the loads of a reload; a new start or a stop drops them, so that an old session's
