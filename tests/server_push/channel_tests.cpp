@@ -16,7 +16,6 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -78,12 +77,8 @@ void TestServerPush::channelDeliversCompanyWrites()
 
 void TestServerPush::channelReconnectsAfterRestart()
 {
-    QTemporaryDir data;
-    auto sameFolder = [&data](Config &config) { config.dataDir = data.path(); };
-    m_service = std::make_unique<TestService>(sameFolder);
-    signIn();
+    useRestartableService();
     const TestService::Company company = m_service->company();
-    const quint16 port = quint16(m_service->url().port());
 
     socketChannel().setTimings(200ms, 100ms, 400ms);
     QSignalSpy pings(&socketChannel(), &PushChannel::pingSent);
@@ -94,10 +89,7 @@ void TestServerPush::channelReconnectsAfterRestart()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTest::qWait(300); // a few attempts fail while the service is away
 
-    m_service = std::make_unique<TestService>([&](Config &config) {
-        sameFolder(config);
-        config.port = port;
-    });
+    startServiceAgain();
     // A record stored while the channel was down (seeded, so never pushed) comes with the reload.
     m_service->seed(company.domain, {{"_id", "employees/late"}, {"_key", "late"}, {"name", "Geç Gelen"}});
     QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
@@ -115,12 +107,8 @@ void TestServerPush::channelReconnectsAfterRestart()
 
 void TestServerPush::reloadKeepsPushesOfItsLoads()
 {
-    QTemporaryDir data;
-    auto sameFolder = [&data](Config &config) { config.dataDir = data.path(); };
-    m_service = std::make_unique<TestService>(sameFolder);
-    signIn();
+    useRestartableService();
     const TestService::Company company = m_service->company();
-    const quint16 port = quint16(m_service->url().port());
     const QString id = writeEmployee(m_service->url(), company.token, "Eski Ad");
     recordRequests();
     socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
@@ -130,10 +118,7 @@ void TestServerPush::reloadKeepsPushesOfItsLoads()
     m_service.reset();
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     m_proxy->holdAction("collection.list");
-    m_service = std::make_unique<TestService>([&](Config &config) {
-        sameFolder(config);
-        config.port = port;
-    });
+    startServiceAgain();
 
     // The reload's page of employees is read before the rename and held on its way back.
     QTRY_VERIFY_WITH_TIMEOUT(m_proxy->holdsCollection("employees"), 10000);

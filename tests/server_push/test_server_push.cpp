@@ -87,12 +87,29 @@ void TestServerPush::cleanup()
     m_recorder.reset();
     m_proxy.reset();
     m_service.reset();
+    m_dataDir.reset();
 }
 
 void TestServerPush::useService()
 {
     m_service = std::make_unique<TestService>();
     signIn();
+}
+
+void TestServerPush::useRestartableService()
+{
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    m_service = std::make_unique<TestService>([this](Config &config) { config.dataDir = m_dataDir->path(); });
+    m_port = quint16(m_service->url().port());
+    signIn();
+}
+
+void TestServerPush::startServiceAgain()
+{
+    m_service = std::make_unique<TestService>([this](Config &config) {
+        config.dataDir = m_dataDir->path();
+        config.port = m_port;
+    });
 }
 
 // Signs the seeded manager in the way a sign-in would, without the sign-in actions.
