@@ -104,14 +104,15 @@ void TestSignIn::pushDuringListLoadsIsKept()
 
 void TestSignIn::endedSessionSignsOut_data()
 {
-    QTest::addColumn<bool>("expires");
-    QTest::newRow("token expires while connected") << true;
-    QTest::newRow("token refused on reconnecting") << false;
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("token expires while connected") << "expiry";
+    QTest::newRow("password reset elsewhere") << "password reset";
+    QTest::newRow("token refused on reconnecting") << "new secret";
 }
 
 void TestSignIn::endedSessionSignsOut()
 {
-    QFETCH(bool, expires);
+    QFETCH(QString, ending);
     const SignInFixture::Manager manager = m_fixture->registerCompany(
         QStringLiteral("suresi@example.com"), QStringLiteral("+905321112244"), QStringLiteral("parola-1"));
     m_fixture->useProxy();
@@ -122,12 +123,25 @@ void TestSignIn::endedSessionSignsOut()
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
 
-    if (expires) {
+    if (ending == u"expiry") {
         // The service closes the channel when the token runs out.
         const QByteArray shortLived = m_fixture->service().service().tokens().issue(
             {manager.domain, currentUserId()}, std::chrono::seconds(2));
         setSessionToken(QString::fromLatin1(shortLived));
         startSocket();
+    } else if (ending == u"password reset") {
+        // A new password ends every session of the login.
+        TestClient client(m_fixture->service().url());
+        client.run("domain.forgot_password", {{"to", manager.email},
+                                              {"type", "email"},
+                                              {"subject", "Şifre Sıfırlama"},
+                                              {"text_body", "Sıfırlama kodunuz: %1"}});
+        const TestClient::Reply reset =
+            client.run("domain.reset_password", {{"type", "email"},
+                                                 {"code", m_fixture->codeSentTo(manager.email, 6)},
+                                                 {"email", manager.email},
+                                                 {"new_password", "yeni-parola"}});
+        QCOMPARE(reset.body, QByteArray("true"));
     } else {
         // The service comes back signing with another secret: the token is refused at once.
         m_fixture->restartService();
