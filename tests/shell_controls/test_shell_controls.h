@@ -21,6 +21,8 @@ private Q_SLOTS:
     void successToastClosesAfterItsTime_data();
     void successToastClosesAfterItsTime();
     void toastsStackAtTopCentre();
+    void sameToastIsNotStacked_data();
+    void sameToastIsNotStacked();
     void toastClosesWhileModalDialogIsOpen();
 
     // dialog_tests.cpp
