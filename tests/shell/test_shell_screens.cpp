@@ -7,6 +7,7 @@
 #include "shell/custom_save_button.h"
 #include "shell/custom_snack_bar.h"
 #include "shell/home/home.h"
+#include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -181,6 +182,7 @@ void TestShellScreens::sideBarFooterAfterClicks()
     const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
     settings().setIsDarkMode(!dark);
     SideBar *bar = home()->sideBar();
+    QApplication::setActiveWindow(m_root.get());
     // Someone used the keyboard before: the window shows focus frames from now on.
     QTest::keyClick(m_root.get(), Qt::Key_Tab);
     QTest::mouseMove(bar->darkModeButton());
@@ -194,8 +196,8 @@ void TestShellScreens::sideBarFooterAfterClicks()
         QTRY_COMPARE(bar->width(), extended ? SideBar::kExtendedWidth : SideBar::kCollapsedWidth);
         QTest::qWait(200);
         // The footer's controls keep no focus after a click, and stay inside the bar.
-        QVERIFY(!bar->darkModeButton()->hasFocus());
-        QVERIFY(!bar->widthButton()->hasFocus());
+        QVERIFY(m_root->focusWidget() != bar->darkModeButton());
+        QVERIFY(m_root->focusWidget() != bar->widthButton());
         for (QToolButton *button : {bar->darkModeButton(), bar->widthButton()}) {
             const QRect inBar(button->mapTo(bar, QPoint()), button->size());
             QVERIFY2(bar->rect().contains(inBar), button->objectName().toLatin1());
@@ -212,5 +214,13 @@ void TestShellScreens::sideBarFooterAfterClicks()
                 lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
         QVERIFY2(lightest > 100, qPrintable(QString::number(lightest)));
     }
+    // Reached by the keyboard, a control shows its focus frame.
+    QTest::mouseMove(home()->pageArea());
+    bar->widthButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(bar->widthButton()->hasFocus());
+    QTest::qWait(100);
+    screenArea(QRect(bar->mapToGlobal(QPoint()), bar->size()),
+               QStringLiteral("sidebar_%1_keyboard.png").arg(theme));
+    bar->widthButton()->clearFocus();
     settings().setIsDarkMode(true);
 }

@@ -18,6 +18,7 @@ namespace {
 constexpr int kHeaderHeight = 100;
 constexpr int kLogoTextWidth = 200;
 constexpr int kFooterIconSize = 22;
+constexpr int kFooterButtonSize = 36; // the icon with room for the hover and focus shapes
 constexpr char32_t kLightModeGlyph = 0xE518;
 constexpr char32_t kDarkModeGlyph = 0xE51C;
 constexpr char32_t kCollapseGlyph = 0xE5DE;
@@ -53,6 +54,7 @@ QToolButton *iconButton(const QString &name, QWidget *parent)
     button->setCursor(Qt::PointingHandCursor);
     // Reached by Tab, which shows its focus frame; a click leaves the focus where it was.
     button->setFocusPolicy(Qt::TabFocus);
+    button->setFixedSize(kFooterButtonSize, kFooterButtonSize);
     button->setFont(MaterialIcons::font(kFooterIconSize));
     return button;
 }
