@@ -7,6 +7,9 @@
 //    month back, in the middle and before all of them, beside an entry after the last, which
 //    changes no other record. A back-dated entry rewrites the running balances of every later
 //    record of both its endpoints, so its cost follows the number of later records.
+// 3. Crews of 100 and 1,000 employees: a day's bulk write (one entry each), the next day's, and
+//    one back-dated a week, which reads and rewrites the later entries of every employee and of
+//    the claims account. The cost per employee should stay about the same for the larger crew.
 
 #include "record_store.h"
 #include "test_client.h"
@@ -38,8 +41,13 @@ QJsonObject timesheet()
 
 void seed(TestService &service, const QStringList &ids)
 {
-    for (const QString &id : ids)
-        service.seed(service.company().domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    for (const QString &id : ids) {
+        const QString key = id.section(u'/', 1);
+        transaction->put({service.company().domain, id.section(u'/', 0, 0), key},
+                         {{"_id", id}, {"_key", key}, {"name", id}});
+    }
+    transaction->commit();
 }
 
 // Waits until the socket has received frames holding `records` ledger records; answers how many
@@ -159,6 +167,44 @@ void backDatedInsert()
     }
 }
 
+void crews()
+{
+    std::printf("a crew's daily bulk write (one entry per employee), then one back-dated a week:\n");
+    for (const int crew : {100, 1000}) {
+        TestService service;
+        QStringList employees;
+        QJsonArray items;
+        for (int i = 0; i < crew; ++i) {
+            employees << QStringLiteral("employees/e%1").arg(i);
+            items.append(
+                QJsonObject{{"_from", employees.last()}, {"hourly_wage", 50}, {"value", 400 + i * 0.5}});
+        }
+        seed(service, employees + QStringList{"accounts/claims"});
+        TestClient client(service.url(), service.token());
+
+        const struct
+        {
+            const char *name;
+            qint64 date;
+        } writes[] = {
+            {"first day", FirstDay + 7 * Day}, {"next day", FirstDay + 8 * Day}, {"a week back", FirstDay}};
+        std::printf("  %5d employees:", crew);
+        for (const auto &write : writes) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto reply = client.run("record.new", {{"collection", "ledger"},
+                                                         {"record", timesheet()},
+                                                         {"date", QJsonArray{write.date}},
+                                                         {"_employees", items}});
+            const double ms = timer.nsecsElapsed() / 1e6;
+            if (reply.object().contains("error"))
+                qFatal("crew write failed: %s", reply.body.left(300).constData());
+            std::printf("  %s %7.1f ms (%5.1f us per employee)", write.name, ms, ms * 1000 / crew);
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,5 +212,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     bulkWrite();
     backDatedInsert();
+    crews();
     return 0;
 }

@@ -88,6 +88,17 @@ std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &doma
     });
 }
 
+QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const QString &employeeId)
+{
+    QStringList keys;
+    firstLogin(tx, domain, [&](const QJsonObject &login) {
+        if (login.value("user_id").toString() == employeeId)
+            keys.append(login.value("_key").toString());
+        return false;
+    });
+    return keys;
+}
+
 QSet<QString> managersOf(StoreTransaction &tx, const QString &domain)
 {
     QSet<QString> managers;
@@ -108,8 +119,26 @@ QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QStri
 void setPassword(StoreTransaction &tx, const QString &domain, const QString &loginKey,
                  const QString &password)
 {
+    const std::optional<QJsonObject> secret = tx.get({domain, LoginSecrets, loginKey});
+    const qint64 session = secret ? secret->value("session").toInteger() : 0;
     tx.put({domain, LoginSecrets, loginKey},
-           QJsonObject{{"hash", QString::fromLatin1(PasswordHasher::hash(password))}});
+           QJsonObject{{"hash", QString::fromLatin1(PasswordHasher::hash(password))}, {"session", session}});
+}
+
+qint64 session(StoreTransaction &tx, const QString &domain, const QString &loginKey)
+{
+    const std::optional<QJsonObject> secret = tx.get({domain, LoginSecrets, loginKey});
+    return secret ? secret->value("session").toInteger() : 0;
+}
+
+void endSessions(StoreTransaction &tx, const QString &domain, const QString &loginKey)
+{
+    const std::optional<QJsonObject> secret = tx.get({domain, LoginSecrets, loginKey});
+    if (!secret)
+        return;
+    QJsonObject raised = *secret;
+    raised.insert("session", secret->value("session").toInteger() + 1);
+    tx.put({domain, LoginSecrets, loginKey}, raised);
 }
 
 QJsonObject codeEntry(StoreTransaction &tx, const QString &collection, const QString &key)

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class StoreTransaction;
 
@@ -37,12 +38,23 @@ void addCompany(StoreTransaction &tx, const QString &domain);
 std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &domain, const QString &email,
                                        const QString &exceptKey = {});
 
+// The keys of the company's logins whose "user_id" is employeeId.
+QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const QString &employeeId);
+
 // The "_id"s of the company's logins that hold the role "manager".
 QSet<QString> managersOf(StoreTransaction &tx, const QString &domain);
 
 QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QString &loginKey);
+// Stores a new password, keeping the login's session number (RequestContext::endSessions
+// raises it).
 void setPassword(StoreTransaction &tx, const QString &domain, const QString &loginKey,
                  const QString &password);
+
+// The session number of a login, kept beside its password hash and read once per signed-in
+// request: tokens carry the number they were issued under and end when it is raised (password
+// changed or reset, roles changed, employee made passive).
+qint64 session(StoreTransaction &tx, const QString &domain, const QString &loginKey);
+void endSessions(StoreTransaction &tx, const QString &domain, const QString &loginKey);
 
 // A code entry (see OneTimeCode) kept in the service's domain under collection and key.
 QJsonObject codeEntry(StoreTransaction &tx, const QString &collection, const QString &key);

@@ -5,13 +5,18 @@
 // The limits of sign-in, registration and password reset. Tests shorten the windows.
 struct AccountLimits
 {
-    // Failed sign-ins counted per account and per client address within one window.
+    // Failed sign-ins counted per account from one client address, and per client address,
+    // within one window.
     int signInFailures = 10;
     std::chrono::milliseconds signInWindow = std::chrono::minutes(1);
-    // After this many failures in a row an account waits before its next attempt, twice as
-    // long after each further failure, never longer than one window.
+    // After this many failures in a row from one address an account waits before its next
+    // attempt from there, twice as long after each further failure, never longer than one window.
     int slowDownAfter = 5;
     std::chrono::milliseconds slowDownStep = std::chrono::seconds(1);
+    // Failed sign-ins of one account from all addresses together: a looser bound, so that
+    // guessing from many addresses ends too while one address cannot lock the owner out.
+    int accountFailures = 100;
+    std::chrono::milliseconds accountWindow = std::chrono::hours(1);
 
     // Messages per registration phone or per account (reset codes) and per client address.
     int messagesPerTarget = 3;

@@ -1,6 +1,7 @@
 #include "account_module.h"
 
 #include "account_services.h"
+#include "employee_rules.h"
 #include "local_sync_rules.h"
 #include "login_rules.h"
 #include "password_reset_actions.h"
@@ -17,4 +18,5 @@ void registerAccountModule(ActionRegistry &registry)
     registerLoginRules(registry, services);
     registerSettingsRules(registry);
     registerLocalSyncRules(registry);
+    registerEmployeeRules(registry);
 }

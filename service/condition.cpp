@@ -171,7 +171,7 @@ private:
             fail(QStringLiteral("unexpected word %1").arg(word));
     }
 
-    double number()
+    QJsonValue number()
     {
         const qsizetype start = m_pos;
         auto isNumberChar = [this, start](qsizetype i) {
@@ -182,8 +182,12 @@ private:
         };
         while (m_pos < m_text.size() && isNumberChar(m_pos))
             ++m_pos;
+        const QStringView text = QStringView(m_text).mid(start, m_pos - start);
         bool ok = false;
-        const double value = QStringView(m_text).mid(start, m_pos - start).toDouble(&ok);
+        // A whole number stays exact (beyond 2^53 a double would round it).
+        if (const qint64 whole = text.toLongLong(&ok); ok)
+            return QJsonValue(whole);
+        const double value = text.toDouble(&ok);
         if (!ok || m_pos == start)
             fail(QStringLiteral("expected an operand at %1").arg(start));
         return value;
@@ -257,7 +261,7 @@ Condition Condition::parse(const QString &text)
 Condition Condition::bound(const QJsonObject &vars) const
 {
     Condition c = *this;
-    if (m_kind != Kind::Compare) {
+    if (m_kind != Kind::Compare) { // a membership test holds its values already
         for (Condition &child : c.m_children)
             child = child.bound(vars);
         return c;
@@ -283,6 +287,10 @@ bool Condition::matches(const QJsonObject &record) const
     case Kind::Or:
         return std::any_of(m_children.begin(), m_children.end(),
                            [&](const Condition &c) { return c.matches(record); });
+    case Kind::In: {
+        const QJsonValue member = record.value(m_field);
+        return member.isString() && m_texts.contains(member.toString());
+    }
     case Kind::Compare:
         break;
     }
@@ -322,6 +330,23 @@ Condition Condition::allOf(QList<Condition> children)
     return c;
 }
 
+Condition Condition::anyOf(QList<Condition> children)
+{
+    Condition c;
+    c.m_kind = Kind::Or;
+    c.m_children = std::move(children);
+    return c;
+}
+
+Condition Condition::memberOf(const QString &field, QSet<QString> texts)
+{
+    Condition c;
+    c.m_kind = Kind::In;
+    c.m_field = field;
+    c.m_texts = std::move(texts);
+    return c;
+}
+
 int Condition::compare(const QJsonValue &a, const QJsonValue &b)
 {
     const int ra = typeRank(a);
@@ -331,8 +356,14 @@ int Condition::compare(const QJsonValue &a, const QJsonValue &b)
     switch (ra) {
     case 1:
         return int(a.toBool()) - int(b.toBool());
-    case 2:
+    case 2: {
+        // Whole numbers compare exactly, beyond 2^53 too, as the store's index compares them.
+        const qint64 ia = a.toInteger(0);
+        const qint64 ib = b.toInteger(0);
+        if (ia == a.toInteger(1) && ib == b.toInteger(1))
+            return ia < ib ? -1 : (ia > ib ? 1 : 0);
         return a.toDouble() < b.toDouble() ? -1 : (a.toDouble() > b.toDouble() ? 1 : 0);
+    }
     case 3:
         return a.toString().compare(b.toString());
     case 4:

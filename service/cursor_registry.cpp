@@ -32,7 +32,8 @@ Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
 {
     dropExpired();
     const auto it = m_cursors.constFind(id);
-    if (it == m_cursors.constEnd() || it->owner.domain != ctx.domain() || it->owner.user != ctx.userId()) {
+    if (it == m_cursors.constEnd() || it->owner.domain != ctx.domain() || it->owner.user != ctx.userId() ||
+        it->owner.session != ctx.principal().session) {
         ServiceError expired(ErrorCode::CursorExpired, QStringLiteral("the list has expired; load it again"));
         throw isInData(id) ? expired.inData() : expired;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
@@ -14,6 +15,7 @@ struct Envelope
     QHash<QString, QByteArray> files = {};
 
     // Throws ServiceError "bad_request" for anything but a JSON object with a text "action" and
-    // an object (or absent) "data".
-    static Envelope decode(const QByteArray &body);
+    // an object (or absent) "data", and, before decoding, for a body with an object of more
+    // than maxMembers members (building a large object takes time that grows faster than it).
+    static Envelope decode(const QByteArray &body, int maxMembers = std::numeric_limits<int>::max());
 };

@@ -5,8 +5,8 @@
 #include "record_store.h"
 #include "request_context.h"
 #include "service.h"
+#include "utils/clock.h"
 
-#include <QDateTime>
 #include <QUrl>
 
 namespace {
@@ -56,7 +56,7 @@ QList<QJsonObject> FileTree::descendants(const QString &path)
 QJsonObject FileTree::create(QJsonObject entry)
 {
     const QString key = RandomKey::make();
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = Clock::nowMs();
     entry.insert("_id", Collection + u'/' + key);
     entry.insert("_key", key);
     entry.insert("createdAt", now);
@@ -72,7 +72,7 @@ QJsonObject FileTree::create(QJsonObject entry)
 void FileTree::save(QJsonObject &entry)
 {
     entry.insert("_rev", RandomKey::make());
-    entry.insert("updatedAt", QDateTime::currentMSecsSinceEpoch());
+    entry.insert("updatedAt", Clock::nowMs());
     entry.insert("updatedBy", m_ctx.userId());
     m_ctx.transaction().put({m_ctx.domain(), Collection, entry.value("_key").toString()}, entry);
 }

@@ -29,14 +29,15 @@ bool isForm(QByteArrayView contentType)
     return MultipartParser::isFormData(contentType);
 }
 
-Envelope decode(QByteArrayView body, QByteArrayView contentType)
+Envelope decode(QByteArrayView body, QByteArrayView contentType, qsizetype maxParts)
 {
     static const QRegularExpression dataField(QStringLiteral("^data\\[([^\\[\\]]+)\\]$"));
     const std::optional<QByteArray> boundary = MultipartParser::boundary(contentType);
     if (!boundary)
         refuse(QStringLiteral("the form has no valid boundary"));
     QString error;
-    const std::optional<QList<MultipartPart>> parts = MultipartParser::parse(body, *boundary, &error);
+    const std::optional<QList<MultipartPart>> parts =
+        MultipartParser::parse(body, *boundary, &error, maxParts);
     if (!parts)
         refuse(error);
 

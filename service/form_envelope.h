@@ -2,6 +2,7 @@
 
 #include "envelope.h"
 
+#include <limits>
 #include <QByteArrayView>
 
 // The multipart form of a "/run" request (uploads): a text field "action" and one field
@@ -13,7 +14,8 @@ namespace FormEnvelope {
 bool isForm(QByteArrayView contentType);
 
 // Throws ServiceError "bad_request" for a malformed form, an unknown or repeated field, text
-// that is not UTF-8, or a missing action.
-Envelope decode(QByteArrayView body, QByteArrayView contentType);
+// that is not UTF-8, a missing action, or more than maxParts parts.
+Envelope decode(QByteArrayView body, QByteArrayView contentType,
+                qsizetype maxParts = std::numeric_limits<qsizetype>::max());
 
 } // namespace FormEnvelope

@@ -1,28 +1,78 @@
 #include "http_endpoint.h"
 
-#include "body_limit_guard.h"
+#include "connection_guard.h"
 #include "push_hub.h"
 #include "service.h"
 
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <limits>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEndpoint, "corvana.service.endpoint")
+
+// How long accepting rests after the system refused a connection (out of descriptors).
+constexpr auto AcceptPause = std::chrono::milliseconds(200);
+// Descriptors kept for the store, files and logs when the connections are capped.
+constexpr int ReservedDescriptors = 64;
+
+// Raises the open-files limit of the process to its hard limit and answers the new limit.
+int raiseOpenFilesLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    return int(std::min<rlim_t>(limit.rlim_cur, std::numeric_limits<int>::max()));
+}
+
+// When the system refuses a connection (no descriptors left), accepting rests a moment instead
+// of being retried at once in a loop, or stopping for good.
+void pauseOnAcceptErrors(QTcpServer *server)
+{
+    QObject::connect(server, &QTcpServer::acceptError, server, [server](QAbstractSocket::SocketError error) {
+        qCWarning(lcEndpoint) << "cannot accept a connection:" << error;
+        server->pauseAccepting();
+        QTimer::singleShot(AcceptPause, server, [server] { server->resumeAccepting(); });
+    });
+}
+
+QByteArray jsonReply(const QByteArray &body)
+{
+    return QByteArrayLiteral("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: ") +
+           QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body;
+}
 
 // Hands every new connection to the guard before the HTTP server sees it.
 class GuardedTcpServer : public QTcpServer
 {
 public:
-    GuardedTcpServer(BodyLimitGuard &guard) : m_guard(guard) {}
+    GuardedTcpServer(ConnectionGuard &guard) : m_guard(guard) {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
     {
+        if (!m_guard.admit()) {
+            ::close(int(descriptor));
+            return;
+        }
         auto *socket = new QTcpSocket(this);
         if (!socket->setSocketDescriptor(descriptor)) {
             delete socket;
@@ -33,7 +83,7 @@ protected:
     }
 
 private:
-    BodyLimitGuard &m_guard;
+    ConnectionGuard &m_guard;
 };
 
 bool isWebSocketUpgrade(const QHttpServerRequest &request)
@@ -45,7 +95,9 @@ bool isWebSocketUpgrade(const QHttpServerRequest &request)
 
 HttpEndpoint::HttpEndpoint(Service &service, QObject *parent)
     : QAbstractHttpServer(parent), m_service(service),
-      m_guard(new BodyLimitGuard(service.config().maxBodyBytes, this))
+      m_guard(new ConnectionGuard({service.config().maxBodyBytes, service.config().maxBufferedBytes,
+                                   service.config().maxConnections, service.config().idleTimeout},
+                                  this))
 {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (hasPendingWebSocketConnections())
@@ -58,6 +110,9 @@ bool HttpEndpoint::listen(QString *error)
     QTcpServer *server = makeTcpServer(error);
     if (!server)
         return false;
+    m_guard->setMaxConnections(std::min(m_service.config().maxConnections,
+                                        std::max(1, raiseOpenFilesLimit() - ReservedDescriptors)));
+    pauseOnAcceptErrors(server);
     if (!server->listen(m_service.config().host, m_service.config().port)) {
         *error = server->errorString();
         delete server;
@@ -117,19 +172,36 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         (*route)(m_service, request, responder);
         return true;
     }
-    QHttpServerResponder responder = makeResponder(request, socket);
     if (request.method() != QHttpServerRequest::Method::Post) {
-        responder.write(QHttpServerResponder::StatusCode::MethodNotAllowed);
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::MethodNotAllowed);
         return true;
     }
     if (request.body().size() > m_service.config().maxBodyBytes) {
-        responder.write(QHttpServerResponder::StatusCode::PayloadTooLarge);
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::PayloadTooLarge);
         return true;
     }
-    const QByteArray reply = m_service.run(request.body(), request.value("authorization"),
-                                           request.remoteAddress(), request.value("content-type"));
-    responder.write(reply, "application/json");
+    // The reply may come later (password work); by then the connection may be gone.
+    const bool closeAfter = request.value("connection").compare("close", Qt::CaseInsensitive) == 0;
+    m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
+                  request.value("content-type"),
+                  [socket = QPointer<QTcpSocket>(socket), closeAfter](const QByteArray &reply) {
+                      if (!socket)
+                          return;
+                      socket->write(jsonReply(reply));
+                      if (closeAfter)
+                          socket->disconnectFromHost();
+                  });
     return true;
+}
+
+int HttpEndpoint::openConnections() const
+{
+    return m_guard->openConnections();
+}
+
+qint64 HttpEndpoint::bufferedRequestBytes() const
+{
+    return m_guard->bufferedBytes();
 }
 
 void HttpEndpoint::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

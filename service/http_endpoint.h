@@ -2,7 +2,7 @@
 
 #include <QAbstractHttpServer>
 
-class BodyLimitGuard;
+class ConnectionGuard;
 class Service;
 
 // The one port of the service: POST "/run" for actions, "/ws" upgrades for the push hub.
@@ -16,6 +16,8 @@ public:
     // Listens on the configured address (with TLS when configured).
     bool listen(QString *error);
     quint16 port() const { return m_port; }
+    int openConnections() const;
+    qint64 bufferedRequestBytes() const;
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -25,6 +27,6 @@ private:
     QTcpServer *makeTcpServer(QString *error);
 
     Service &m_service;
-    BodyLimitGuard *m_guard;
+    ConnectionGuard *m_guard;
     quint16 m_port = 0;
 };

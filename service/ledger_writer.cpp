@@ -140,6 +140,8 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         if (record.value("currency").isNull() || record.value("currency").isUndefined())
             record.insert("currency", QStringLiteral("TRY"));
         checkRecord(record, endpoints);
+        // Stored in the unit the balances are summed in, so that entries and balances agree.
+        record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
         for (const qint64 date : dates) {
             record.insert("date", date);
             update.add(record);

@@ -65,10 +65,15 @@ QJsonValue writeLogin(AccountServices &services, RequestContext &ctx, const QJso
         throw ServiceError(ErrorCode::Forbidden,
                            QStringLiteral("only a manager may change another user's login"));
 
+    const QString key = record.value("_id").toString().mid(LoginPrefix.size());
+    const std::optional<QJsonObject> before =
+        own ? std::nullopt : ctx.transaction().get({ctx.domain(), Login, key});
     const QJsonObject stored = RecordWriter::store(ctx, Login, record);
     if (!password.isEmpty())
-        AccountDirectory::setPassword(ctx.transaction(), ctx.domain(), stored.value("_key").toString(),
-                                      password);
+        AccountDirectory::setPassword(ctx.transaction(), ctx.domain(), key, password);
+    // A new password or other roles end the login's sessions: its tokens would keep old rights.
+    if (before && (!password.isEmpty() || before->value("roles") != stored.value("roles")))
+        ctx.endSessions(ctx.domain(), key);
     services.setManagers(ctx.domain(), AccountDirectory::managersOf(ctx.transaction(), ctx.domain()));
     ctx.push(Login, stored);
     return ctx.service().present(Login, stored);

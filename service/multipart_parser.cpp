@@ -108,8 +108,9 @@ std::optional<QString> extendedValue(const QByteArray &value)
 class Reader
 {
 public:
-    Reader(QByteArrayView body, QByteArrayView boundary, QString *error)
-        : m_body(body), m_delimiter(QByteArray("\r\n--").append(boundary)), m_error(error)
+    Reader(QByteArrayView body, QByteArrayView boundary, qsizetype maxParts, QString *error)
+        : m_body(body), m_delimiter(QByteArray("\r\n--").append(boundary)), m_maxParts(maxParts),
+          m_error(error)
     {}
 
     bool read(QList<MultipartPart> &parts)
@@ -126,6 +127,8 @@ public:
         for (;;) {
             if (m_body.sliced(pos).startsWith("--"))
                 return true; // the close delimiter; what follows is an epilogue
+            if (parts.size() == m_maxParts)
+                return fail(QStringLiteral("the form has too many parts"));
             while (pos < m_body.size() && isBlank(m_body.at(pos)))
                 ++pos;
             if (!m_body.sliced(pos).startsWith(CrLf))
@@ -206,6 +209,7 @@ private:
 
     QByteArrayView m_body;
     QByteArray m_delimiter; // CRLF "--" boundary
+    qsizetype m_maxParts;
     QString *m_error;
 };
 
@@ -235,10 +239,10 @@ std::optional<QByteArray> MultipartParser::boundary(QByteArrayView contentType)
 }
 
 std::optional<QList<MultipartPart>> MultipartParser::parse(QByteArrayView body, QByteArrayView boundary,
-                                                           QString *error)
+                                                           QString *error, qsizetype maxParts)
 {
     QList<MultipartPart> parts;
-    if (!Reader(body, boundary, error).read(parts))
+    if (!Reader(body, boundary, maxParts, error).read(parts))
         return std::nullopt;
     return parts;
 }

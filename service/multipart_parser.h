@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,7 +29,9 @@ public:
     // The boundary of a "multipart/form-data" Content-Type header value (quoted or not), or
     // nothing when the type is another or the boundary is missing or longer than 70 bytes.
     static std::optional<QByteArray> boundary(QByteArrayView contentType);
-    // The parts of body in order, or nothing with error set when the body is malformed.
-    static std::optional<QList<MultipartPart>> parse(QByteArrayView body, QByteArrayView boundary,
-                                                     QString *error);
+    // The parts of body in order, or nothing with error set when the body is malformed or has
+    // more than maxParts parts (it stops reading there).
+    static std::optional<QList<MultipartPart>>
+    parse(QByteArrayView body, QByteArrayView boundary, QString *error,
+          qsizetype maxParts = std::numeric_limits<qsizetype>::max());
 };

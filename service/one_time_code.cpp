@@ -42,14 +42,6 @@ QJsonObject seal(const QString &code, qint64 expiresAt)
             {"attempts", 0}};
 }
 
-QJsonObject renew(const QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now)
-{
-    QJsonObject renewed = seal(code, expiresAt);
-    if (isPending(entry, now))
-        renewed.insert("attempts", entry.value("attempts").toInt());
-    return renewed;
-}
-
 Check check(QJsonObject &entry, const QString &typed, qint64 now, int maxAttempts)
 {
     if (!isPending(entry, now))

@@ -16,10 +16,6 @@ QString make(int digits);
 // The entry to store for code, valid until expiresAt (milliseconds since the epoch).
 QJsonObject seal(const QString &code, qint64 expiresAt);
 
-// The entry for a new code that replaces entry. While entry's code is still pending (neither
-// spent nor expired at now) its attempts carry over, so asking again grants no further guesses.
-QJsonObject renew(const QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now);
-
 // Compares typed with the entry's code in constant time. Counts the attempt in entry (the
 // caller stores it again, also when the code is wrong) and spends the entry when it is accepted.
 // A spent, expired or missing entry is Expired; one that has used up maxAttempts is Exhausted.

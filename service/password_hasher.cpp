@@ -1,5 +1,6 @@
 #include "password_hasher.h"
 
+#include "password_work.h"
 #include "service_error.h"
 
 #include <sodium.h>
@@ -18,6 +19,8 @@ const QByteArray &decoyHash()
 
 QByteArray hash(const QString &password)
 {
+    if (PasswordWork *work = PasswordWork::current())
+        return work->hash(password);
     const QByteArray utf8 = password.toUtf8();
     QByteArray out(crypto_pwhash_STRBYTES, '\0');
     if (crypto_pwhash_str(out.data(), utf8.constData(), quint64(utf8.size()),
@@ -29,6 +32,8 @@ QByteArray hash(const QString &password)
 
 bool verify(const QByteArray &hash, const QString &password)
 {
+    if (PasswordWork *work = PasswordWork::current())
+        return work->verify(hash, password);
     const QByteArray utf8 = password.toUtf8();
     const bool usable = hash.startsWith("$argon2id$") && hash.size() < crypto_pwhash_STRBYTES;
     const QByteArray &checked = usable ? hash : decoyHash();

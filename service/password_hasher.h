@@ -4,7 +4,8 @@
 #include <QString>
 
 // Passwords are kept only as Argon2id hashes (libsodium's crypto_pwhash, in its self-describing
-// text form with the salt and the cost parameters).
+// text form with the salt and the cost parameters). Inside a PasswordWork::Scope both hand the
+// work to that request's PasswordWork, which has it done on a worker thread.
 namespace PasswordHasher {
 
 // Throws ServiceError "internal" when the hash cannot be computed (out of memory).

@@ -70,13 +70,13 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     // Counted per account, however its address is written.
     services.admitMessage(recipient.codeKey(), ctx.peer().toString());
 
+    // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
+    // owner's) do not spend it. The limit on messages per account bounds the guesses.
     const QString code = OneTimeCode::make(6);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 expiresAt = now + ctx.service().config().accounts.resetCodeLifetime.count();
-    const QJsonObject pending =
-        AccountDirectory::codeEntry(ctx.transaction(), ResetCodes, recipient.codeKey());
+    const qint64 expiresAt =
+        QDateTime::currentMSecsSinceEpoch() + ctx.service().config().accounts.resetCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
-                                   OneTimeCode::renew(pending, code, expiresAt, now));
+                                   OneTimeCode::seal(code, expiresAt));
     message.text.replace(QStringLiteral("%1"), code);
     services.send(message);
     return true;
@@ -91,6 +91,7 @@ QJsonValue resetPassword(AccountServices &, RequestContext &ctx, const QJsonObje
     AccountInput::requireCode(ctx, ResetCodes, recipient.codeKey(), code);
     AccountDirectory::setPassword(ctx.transaction(), recipient.manager.domain, recipient.manager.loginKey,
                                   password);
+    ctx.endSessions(recipient.manager.domain, recipient.manager.loginKey);
     return true;
 }
 

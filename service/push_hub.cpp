@@ -52,6 +52,7 @@ void PushHub::adopt(std::unique_ptr<QWebSocket> owned)
     socket->setParent(nullptr);
     m_peers.insert(socket, {});
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { forget(socket); });
+
     if (socket->requestUrl().path() != u"/ws") {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
         return;
@@ -76,10 +77,11 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
     if (records.isEmpty())
         return;
     const QByteArray shared = audience ? QByteArray() : frame(tag, textsOf(records), asList);
-    for (auto it = m_byDomain.constFind(domain); it != m_byDomain.constEnd() && it.key() == domain; ++it) {
-        QWebSocket *socket = it.value();
+    // A copy: a socket too far behind leaves the table while the others are served.
+    const QList<QWebSocket *> sockets = m_byDomain.values(domain);
+    for (QWebSocket *socket : sockets) {
         if (!audience) {
-            socket->sendTextMessage(QString::fromUtf8(shared));
+            send(socket, shared);
             continue;
         }
         const Principal &recipient = m_peers.value(socket).principal;
@@ -89,7 +91,32 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
                 visible.append(record.text);
         }
         if (!visible.isEmpty())
-            socket->sendTextMessage(QString::fromUtf8(frame(tag, visible, asList)));
+            send(socket, frame(tag, visible, asList));
+    }
+}
+
+void PushHub::send(QWebSocket *socket, const QByteArray &message)
+{
+    if (socket->bytesToWrite() + message.size() <= m_config.maxPushBacklogBytes) {
+        socket->sendTextMessage(QString::fromUtf8(message));
+        return;
+    }
+    // A socket that does not read would hold ever more of our memory: it goes, and its client
+    // reconnects and reloads.
+    m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
+    socket->close(static_cast<QWebSocketProtocol::CloseCode>(BacklogCloseCode),
+                  QStringLiteral("too far behind"));
+    socket->abort();
+}
+
+void PushHub::closeSessions(const Principal &principal)
+{
+    const QList<QWebSocket *> sockets = m_byDomain.values(principal.domain);
+    for (QWebSocket *socket : sockets) {
+        if (m_peers.value(socket).principal.user != principal.user)
+            continue;
+        m_byDomain.remove(principal.domain, socket);
+        reject(socket);
     }
 }
 
@@ -115,7 +142,7 @@ void PushHub::authenticate(QWebSocket *socket, const QString &message)
     std::optional<TokenService::Verified> verified;
     if (hello.size() == 2 && hello.at(0).toString() == u"jwt" && hello.at(1).isString())
         verified = m_tokens.verifyWithExpiry(hello.at(1).toString().toUtf8());
-    if (!verified) {
+    if (!verified || (m_sessionCheck && !m_sessionCheck(verified->principal))) {
         reject(socket);
         return;
     }

@@ -16,7 +16,9 @@ struct Config;
 
 // The "/ws" channel. A socket's first frame must be ["jwt", "<token>"] with a valid token, else
 // it is closed (code 4401) having received nothing; a socket that does not authenticate in time
-// is closed too, and so is an authenticated one when its token expires. Authenticated sockets
+// is closed too, and so is an authenticated one when its token expires or its session ends.
+// A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
+// BacklogCloseCode, so that its client connects again and reloads. Authenticated sockets
 // get "pong" for "ping", an object for "channel_list", and every record pushed to their company
 // as [collection, record] or [collection, [records…]].
 class PushHub : public QObject
@@ -34,6 +36,9 @@ public:
     };
 
     static constexpr int UnauthorizedCloseCode = 4401;
+    static constexpr int BacklogCloseCode = 1013; // "try again later"
+    // Whether a token's session is still current; tokens of ended sessions are refused.
+    using SessionCheck = std::function<bool(const Principal &principal)>;
 
     PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
     ~PushHub() override;
@@ -48,11 +53,17 @@ public:
 
     int authenticatedCount(const QString &domain) const;
 
+    void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
+    // Closes (4401) every socket of the principal's user.
+    void closeSessions(const Principal &principal);
+
 private:
     struct Peer
     {
         Principal principal; // empty until the "jwt" frame
     };
+
+    void send(QWebSocket *socket, const QByteArray &message);
 
     void onMessage(QWebSocket *socket, const QString &message);
     void authenticate(QWebSocket *socket, const QString &message);
@@ -63,6 +74,7 @@ private:
 
     const TokenService &m_tokens;
     const Config &m_config;
+    SessionCheck m_sessionCheck;
     QHash<QWebSocket *, Peer> m_peers;
     QMultiHash<QString, QWebSocket *> m_byDomain;
 };

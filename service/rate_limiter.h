@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
-// Counts events per key in fixed windows: at most `limit` per `window` for each key.
+// Counts events per key in fixed windows: at most `limit` per `window` for each key. Windows run
+// on the program's clock, so tests move time instead of waiting for it.
 class RateLimiter
 {
 public:
@@ -18,7 +18,7 @@ private:
     struct Bucket
     {
         int count = 0;
-        QDeadlineTimer resets;
+        qint64 resetsAt = 0; // ms since the epoch
     };
 
     int m_limit;

@@ -7,8 +7,8 @@
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
+#include "utils/clock.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 namespace {
@@ -73,15 +73,12 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     const RecordAddress address{ctx.domain(), collection, key};
     const std::optional<QJsonObject> stored = hasId ? ctx.transaction().get(address) : std::nullopt;
 
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (stored) {
-        keepOwnedMembers(collection, record, *stored);
-    } else {
-        const QJsonValue createdAt = record.value("created_at");
-        const QJsonValue createdBy = record.value("created_by");
-        keepOwnedMembers(collection, record, {});
-        record.insert("created_at", createdAt.isDouble() ? createdAt : QJsonValue(now));
-        record.insert("created_by", createdBy.isString() ? createdBy : QJsonValue(ctx.userId()));
+    const qint64 now = Clock::nowMs();
+    keepOwnedMembers(collection, record, stored.value_or(QJsonObject()));
+    if (!stored) {
+        // Who created a record and when is the service's word, never the client's.
+        record.insert("created_at", now);
+        record.insert("created_by", ctx.userId());
     }
     record.insert("_id", collection + u'/' + key);
     record.insert("_key", key);

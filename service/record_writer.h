@@ -12,9 +12,10 @@ namespace RecordWriter {
 
 // Creates (no "_id", or an "_id" not stored yet in the caller's company) or replaces (a stored
 // "_id") one record of collection and answers the stored record. Stamps "_key", a new "_rev",
-// "updated_at" and "updated_by", the creation members when missing, and keeps the members the
-// service owns (balances, creation stamps) from the stored record. Throws "bad_request" for a
-// malformed record. Does not push.
+// "updated_at" and "updated_by" and, on a new record, "created_at" and "created_by" from the
+// caller and the service's clock, whatever the client sent; keeps the members the service owns
+// (balances, creation stamps) from the stored record. Throws "bad_request" for a malformed
+// record. Does not push.
 QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record);
 
 // Checks "collection" and "record" of a "record.new" data object; throws "bad_request".

@@ -1,5 +1,6 @@
 #include "request_context.h"
 
+#include "account_directory.h"
 #include "record_store.h"
 
 #include <QJsonArray>
@@ -34,4 +35,10 @@ QStringList RequestContext::roles()
 void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)
 {
     m_pushes.append({collection, recordOrList, std::move(texts)});
+}
+
+void RequestContext::endSessions(const QString &domain, const QString &loginKey)
+{
+    AccountDirectory::endSessions(m_transaction, domain, loginKey);
+    m_endedSessions.append({domain, QStringLiteral("login/") + loginKey});
 }

@@ -49,6 +49,11 @@ public:
     void push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts = {});
     QList<PendingPush> takePushes() { return std::exchange(m_pushes, {}); }
 
+    // Ends every session of a login: its tokens are refused from now on, and once the request
+    // has committed its push sockets are closed.
+    void endSessions(const QString &domain, const QString &loginKey);
+    QList<Principal> takeEndedSessions() { return std::exchange(m_endedSessions, {}); }
+
 private:
     Service &m_service;
     StoreTransaction &m_transaction;
@@ -56,5 +61,6 @@ private:
     QHostAddress m_peer;
     std::optional<QJsonObject> m_userRecord;
     QList<PendingPush> m_pushes;
+    QList<Principal> m_endedSessions;
     QHash<QString, QByteArray> m_files;
 };

@@ -26,18 +26,17 @@ bool setBalance(QJsonObject &record, const QString &member, double amount)
     return true;
 }
 
-// The live records of any of the endpoints dated from `from` on, as one condition.
+// The live records of any of the endpoints dated from `from` on. Built as a tree, not as a
+// condition text: a write may touch any number of endpoints.
 Condition windowCondition(const QStringList &endpoints, qint64 from)
 {
-    QStringList sides;
-    QJsonObject vars{{"from", from}};
-    for (qsizetype i = 0; i < endpoints.size(); ++i) {
-        sides << QStringLiteral("r._from == @e%1 OR r._to == @e%1").arg(i);
-        vars.insert(QStringLiteral("e%1").arg(i), endpoints.at(i));
-    }
-    return Condition::parse(QStringLiteral("(%1) AND (r.date >= @from) AND (r.archived != true)")
-                                .arg(sides.join(QStringLiteral(" OR "))))
-        .bound(vars);
+    const QSet<QString> ids(endpoints.begin(), endpoints.end());
+    return Condition::allOf({
+        Condition::anyOf({Condition::memberOf(QStringLiteral("_from"), ids),
+                          Condition::memberOf(QStringLiteral("_to"), ids)}),
+        Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, from),
+        Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true),
+    });
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "service.h"
 
+#include "account_directory.h"
 #include "envelope.h"
 #include "form_envelope.h"
 #include "http_endpoint.h"
+#include "password_work.h"
 #include "push_hub.h"
 #include "request_context.h"
 #include "service_error.h"
@@ -33,18 +35,36 @@ QString prepareDataDir(const QString &path)
     return dir.absolutePath();
 }
 
+// Whether the token's session of its login is still the current one (one indexed read).
+bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
+{
+    const QString prefix = QStringLiteral("login/");
+    return principal.user.startsWith(prefix) &&
+           AccountDirectory::session(tx, principal.domain, principal.user.mid(prefix.size())) ==
+               principal.session;
+}
+
 } // namespace
 
 Service::Service(Config config, QObject *parent)
     : QObject(parent), m_config(std::move(config)), m_cursors(m_config.cursorIdle),
-      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1))
+      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
+      m_userLimiter(m_config.userRequestsPerMinute, std::chrono::minutes(1))
 {
+    m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_config.dataDir = prepareDataDir(m_config.dataDir);
     m_store = std::make_unique<SqliteRecordStore>(
-        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")));
+        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
     m_tokens = std::make_unique<TokenService>(m_config.dataDir);
     registerServiceModules(m_actions);
     m_pushHub = new PushHub(*m_tokens, m_config, this);
+    m_pushHub->setSessionCheck([this](const Principal &principal) {
+        try {
+            return isCurrentSession(*m_store->begin(), principal);
+        } catch (const ServiceError &) {
+            return false;
+        }
+    });
     m_endpoint = new HttpEndpoint(*this, this);
 
     auto *housekeeping = new QTimer(this);
@@ -79,69 +99,131 @@ QUrl Service::baseUrl() const
     return url;
 }
 
+int Service::openConnections() const
+{
+    return m_endpoint->openConnections();
+}
+
+qint64 Service::bufferedRequestBytes() const
+{
+    return m_endpoint->bufferedRequestBytes();
+}
+
 QUrl Service::publicUrl() const
 {
     return m_config.publicUrl.isEmpty() ? baseUrl() : QUrl(m_config.publicUrl);
 }
 
-QByteArray Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
-                        const QByteArray &contentType)
+struct Service::Call
 {
-    QElapsedTimer timer;
-    timer.start();
+    Envelope envelope;
+    const ActionRegistry::Action *action = nullptr;
     // Only a registered name is logged, never the client's own text.
     QString actionName = QStringLiteral("unknown");
-    const ActionRegistry::Action *action = nullptr;
+    Principal principal; // empty for a public action
+    QHostAddress peer;
+    PasswordWork passwords;
+    QElapsedTimer timer;
+    Answer answer;
+};
+
+void Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
+                  const QByteArray &contentType, Answer answer)
+{
+    auto call = std::make_shared<Call>();
+    call->timer.start();
+    call->peer = peer;
+    call->answer = std::move(answer);
+    try {
+        admit(*call, body, authorization, contentType);
+    } catch (const ServiceError &e) {
+        finish(*call, QJsonObject{{"error", e.text()}});
+        return;
+    }
+    attempt(call);
+}
+
+void Service::admit(Call &call, const QByteArray &body, const QByteArray &authorization,
+                    const QByteArray &contentType)
+{
+    const QByteArray token = authorization.trimmed();
+    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_tokens->verify(token);
+    // Without a valid token only a public action may be named, and in a small body.
+    if (!caller && body.size() > m_config.maxPublicBodyBytes)
+        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+    call.envelope = FormEnvelope::isForm(contentType)
+                        ? FormEnvelope::decode(body, contentType, m_config.maxFormParts)
+                        : Envelope::decode(body, m_config.maxJsonMembers);
+    call.action = m_actions.action(call.envelope.action);
+    if (!call.action)
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown action"));
+    call.actionName = call.envelope.action;
+    if (call.action->access == Access::Public) {
+        if (!m_publicLimiter.allow(call.peer.toString()))
+            throw ServiceError(ErrorCode::TooManyRequests,
+                               QStringLiteral("too many requests; try again later"));
+        return;
+    }
+    if (!caller)
+        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+    if (!m_userLimiter.allow(caller->domain + u'/' + caller->user))
+        throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many requests; try again later"));
+    call.principal = *caller;
+}
+
+void Service::attempt(const std::shared_ptr<Call> &call)
+{
     Reply reply{QJsonValue()};
     try {
-        const Envelope envelope = FormEnvelope::isForm(contentType) ? FormEnvelope::decode(body, contentType)
-                                                                    : Envelope::decode(body);
-        action = m_actions.action(envelope.action);
-        if (!action)
-            throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown action"));
-        actionName = envelope.action;
-        reply = dispatch(*action, envelope, authorization, peer);
+        const PasswordWork::Scope scope(call->passwords);
+        reply = dispatch(*call);
+    } catch (const PasswordWork::Pending &) {
+        // The transaction has rolled back; the request runs again once its hashes are done.
+        m_passwordWorkers.start([this, call] {
+            call->passwords.run();
+            QMetaObject::invokeMethod(
+                this, [this, call] { attempt(call); }, Qt::QueuedConnection);
+        });
+        return;
     } catch (const ServiceError &e) {
         const QJsonObject error{{"error", e.text()}};
-        reply = (action && action->shape == ReplyShape::InData) || e.isInData()
+        reply = (call->action->shape == ReplyShape::InData) || e.isInData()
                     ? QJsonObject{{"error", e.text()}, {"data", error}}
                     : error;
     } catch (const std::exception &e) {
-        qCWarning(lcService) << "action" << actionName << "failed:" << e.what();
+        qCWarning(lcService) << "action" << call->actionName << "failed:" << e.what();
         reply = QJsonObject{
             {"error", ErrorCode::Internal + QStringLiteral("|the request could not be completed")}};
     }
+    finish(*call, reply);
+}
+
+void Service::finish(const Call &call, const Reply &reply)
+{
     // Only the action and the outcome are logged: request data may hold secrets.
     const QString code = reply.errorCode();
     const QString outcome = code.isEmpty() ? QStringLiteral("ok") : code;
-    qCInfo(lcService).noquote() << actionName << outcome << timer.elapsed() << "ms";
-    return reply.body();
+    qCInfo(lcService).noquote() << call.actionName << outcome << call.timer.elapsed() << "ms";
+    call.answer(reply.body());
 }
 
-Reply Service::dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
-                        const QByteArray &authorization, const QHostAddress &peer)
+Reply Service::dispatch(Call &call)
 {
-    Principal principal;
-    if (action.access == Access::Public) {
-        if (!m_publicLimiter.allow(peer.toString()))
-            throw ServiceError(ErrorCode::TooManyRequests,
-                               QStringLiteral("too many requests; try again later"));
-    } else {
-        const std::optional<Principal> caller = m_tokens->verify(authorization.trimmed());
-        if (!caller)
-            throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
-        principal = *caller;
-    }
     const std::unique_ptr<StoreTransaction> transaction = m_store->begin();
-    RequestContext ctx(*this, *transaction, principal, peer);
-    ctx.setFiles(envelope.files);
-    const Reply reply = action.handler(ctx, envelope.data);
+    const Principal &principal = call.principal;
+    if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
+        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+    RequestContext ctx(*this, *transaction, principal, call.peer);
+    ctx.setFiles(call.envelope.files);
+    const Reply reply = call.action->handler(ctx, call.envelope.data);
     transaction->commit();
+    for (const Principal &ended : ctx.takeEndedSessions())
+        m_pushHub->closeSessions(ended);
     // The write is done and must be answered as such, even if a push cannot be prepared.
     try {
         deliver(principal.domain, ctx.takePushes());
     } catch (const std::exception &e) {
-        qCWarning(lcService) << "action" << envelope.action
+        qCWarning(lcService) << "action" << call.actionName
                              << "committed, but its pushes failed:" << e.what();
     }
     return reply;

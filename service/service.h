@@ -6,8 +6,10 @@
 #include "rate_limiter.h"
 #include "reply.h"
 
+#include <functional>
 #include <memory>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
 class HttpEndpoint;
@@ -42,17 +44,32 @@ public:
     CursorRegistry &cursors() { return m_cursors; }
     PushHub &pushHub() const { return *m_pushHub; }
 
-    // Runs one "/run" request and answers the reply body. The body is the JSON envelope, or an
-    // upload form when contentType says "multipart/form-data". Never throws.
-    QByteArray run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
-                   const QByteArray &contentType = {});
+    using Answer = std::function<void(const QByteArray &body)>;
+    // Runs one "/run" request and hands the reply body to answer: at once, or, when the request
+    // hashes or checks a password, once a worker thread has done that (the event loop serves
+    // other requests meanwhile). The body is the JSON envelope, or an upload form when
+    // contentType says "multipart/form-data". The token is checked before the body is decoded.
+    // Never throws.
+    void run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
+             const QByteArray &contentType, Answer answer);
+
+    // Open connections and the bytes of unfinished requests they hold (for the tests).
+    int openConnections() const;
+    qint64 bufferedRequestBytes() const;
 
     // A record as it may leave the service (after its collection's policy).
     QJsonObject present(const QString &collection, QJsonObject record) const;
 
 private:
-    Reply dispatch(const ActionRegistry::Action &action, const Envelope &envelope,
-                   const QByteArray &authorization, const QHostAddress &peer);
+    struct Call;
+
+    // Checks the token and the body's size, decodes it and admits the caller; throws ServiceError.
+    void admit(Call &call, const QByteArray &body, const QByteArray &authorization,
+               const QByteArray &contentType);
+    // Runs the call's handler; sends its password work to the pool and comes back after.
+    void attempt(const std::shared_ptr<Call> &call);
+    void finish(const Call &call, const Reply &reply);
+    Reply dispatch(Call &call);
     void deliver(const QString &domain, const QList<PendingPush> &pushes);
 
     Config m_config;
@@ -61,6 +78,8 @@ private:
     ActionRegistry m_actions;
     CursorRegistry m_cursors;
     RateLimiter m_publicLimiter;
+    RateLimiter m_userLimiter;
+    QThreadPool m_passwordWorkers;
     PushHub *m_pushHub = nullptr;
     HttpEndpoint *m_endpoint = nullptr;
 };

@@ -71,10 +71,13 @@ void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject 
 
 // Checks the password of login (absent: an unknown user) under the sign-in limits of account
 // and answers the token and roles of the signed-in user.
-QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString &account,
+QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString &typedAccount,
                    const QString &domain, const std::optional<QJsonObject> &login, const QString &password)
 {
     const QString address = ctx.peer().toString();
+    // One login counts as one account, whichever sign-in action names it.
+    const QString account =
+        login ? domain + u'/' + login->value("_key").toString() : QStringLiteral("unknown:") + typedAccount;
     if (!services.signIns().admits(account, address))
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many failed sign-ins; try again later"));
@@ -85,9 +88,10 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
         services.signIns().failed(account, address);
         wrongCredentials();
     }
-    services.signIns().succeeded(account);
+    services.signIns().succeeded(account, address);
     checkActive(ctx.transaction(), domain, *login);
-    const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key});
+    const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
+    const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key, session});
     return {{"token", QString::fromLatin1(token)}, {"roles", rolesOf(*login)}};
 }
 

@@ -122,9 +122,17 @@ bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
 //   r.f > / >= number         -> member >= value (text sorts above numbers in SQLite as here)
 //   r.f < / <= number         -> member <= value, only beside a lower number bound on r.f,
 //                                which excludes null and booleans
+//   r.f one of texts          -> member IN the texts, bound as one JSON list, so that a set of
+//                                any size is one statement with one bound value
 QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
 {
     switch (c.kind()) {
+    case Condition::Kind::In: {
+        const QStringList texts(c.texts().begin(), c.texts().end());
+        binds << QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+        return memberExpr(c.field()) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    }
     case Condition::Kind::Compare: {
         const QJsonValue &v = c.value();
         const Condition::Op op = c.op();
@@ -134,13 +142,14 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
         }
         if (!v.isDouble())
             return {};
+        // Bound as the value stands (a whole number stays exact, as Condition compares it).
         if (op == Condition::Op::Greater || op == Condition::Op::GreaterEqual) {
-            binds << v.toDouble();
+            binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" >= ?");
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
             hasLowerNumberBound(siblings, c.field())) {
-            binds << v.toDouble();
+            binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" <= ?");
         }
         return {};
@@ -208,7 +217,7 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
-        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.prepared(putSql());
         bindAddress(q, a);
         q.addBindValue(json);
@@ -238,7 +247,7 @@ public:
                         [&](const QString &member) { return indexed.contains(member); }))
             return put(a, document);
         // Only the text changes: no column to compare or set.
-        const QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+        const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "UPDATE records SET doc = CAST(? AS TEXT) WHERE domain = ? AND collection = ? AND key = ?"));
         q.addBindValue(json);
@@ -303,8 +312,17 @@ private:
     SqliteRecordStore &m_store;
 };
 
-SqliteRecordStore::SqliteRecordStore(const QString &path)
-    : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
+{
+    QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    if (json.size() > m_maxRecordBytes)
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
+    return json;
+}
+
+SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes)
+    : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_maxRecordBytes(maxRecordBytes)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);

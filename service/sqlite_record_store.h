@@ -2,6 +2,7 @@
 
 #include "record_store.h"
 
+#include <limits>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -13,7 +14,9 @@ class SqliteRecordStore : public RecordStore
 {
 public:
     // Opens (and creates or migrates) the database file. Throws ServiceError on failure.
-    explicit SqliteRecordStore(const QString &path);
+    // Refuses ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
+    explicit SqliteRecordStore(const QString &path,
+                               qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
     ~SqliteRecordStore() override;
 
     std::unique_ptr<StoreTransaction> begin() override;
@@ -33,11 +36,13 @@ private:
     void migrate();
     void fillColumns();
     void analyze();
+    QByteArray storedText(const QJsonObject &document) const;
 
     QString m_connection;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_statements;
     bool m_inTransaction = false;
+    qint64 m_maxRecordBytes;
     qint64 m_writesSinceAnalyze = 0;
     qint64 m_analyzedRows = 0;
 };

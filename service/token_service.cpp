@@ -16,6 +16,17 @@ namespace {
 constexpr int SecretSize = 32;
 const auto Base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
+// A token part decoded from Base64url; nothing unless it is in the one canonical form we write
+// (no "=", no stray bits), so that a token has exactly one spelling.
+std::optional<QByteArray> decodePart(const QByteArray &part)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(part, Base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.toBase64(Base64Url) != part)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
 QByteArray readOrCreateSecret(const QString &path)
 {
     QFile existing(path);
@@ -50,6 +61,7 @@ QByteArray TokenService::issue(const Principal &principal, std::chrono::seconds 
     const QJsonObject header{{"alg", "HS256"}, {"typ", "JWT"}};
     const QJsonObject claims{{"user", principal.user},
                              {"domain", principal.domain},
+                             {"sn", principal.session},
                              {"iat", now},
                              {"exp", now + lifetime.count()}};
     const QByteArray input = QJsonDocument(header).toJson(QJsonDocument::Compact).toBase64(Base64Url) + '.' +
@@ -69,26 +81,25 @@ std::optional<TokenService::Verified> TokenService::verifyWithExpiry(const QByte
     if (parts.size() != 3)
         return std::nullopt;
     const QByteArray signingInput = parts[0] + '.' + parts[1];
-    const auto signature =
-        QByteArray::fromBase64Encoding(parts[2], Base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> signature = decodePart(parts[2]);
     const QByteArray expected = sign(signingInput);
-    if (!signature || signature.decoded.size() != expected.size() ||
-        sodium_memcmp(signature.decoded.constData(), expected.constData(), expected.size()) != 0)
+    if (!signature || signature->size() != expected.size() ||
+        sodium_memcmp(signature->constData(), expected.constData(), expected.size()) != 0)
         return std::nullopt;
 
-    const auto header =
-        QByteArray::fromBase64Encoding(parts[0], Base64Url | QByteArray::AbortOnBase64DecodingErrors);
-    const auto payload =
-        QByteArray::fromBase64Encoding(parts[1], Base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    const std::optional<QByteArray> header = decodePart(parts[0]);
+    const std::optional<QByteArray> payload = decodePart(parts[1]);
     if (!header || !payload)
         return std::nullopt;
-    if (QJsonDocument::fromJson(header.decoded).object().value("alg").toString() != u"HS256")
+    if (QJsonDocument::fromJson(*header).object().value("alg").toString() != u"HS256")
         return std::nullopt;
-    const QJsonObject claims = QJsonDocument::fromJson(payload.decoded).object();
+    const QJsonObject claims = QJsonDocument::fromJson(*payload).object();
     const QJsonValue exp = claims.value("exp");
     if (!exp.isDouble() || exp.toDouble() <= double(QDateTime::currentSecsSinceEpoch()))
         return std::nullopt;
-    Principal principal{claims.value("domain").toString(), claims.value("user").toString()};
+    // Tokens issued before sessions were numbered carry no "sn": they belong to session 0.
+    Principal principal{claims.value("domain").toString(), claims.value("user").toString(),
+                        claims.value("sn").toInteger()};
     if (!principal.isValid())
         return std::nullopt;
     return Verified{principal, QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC)};

@@ -10,7 +10,8 @@
 
 // Sign-in tokens: JSON Web Tokens signed with HS256 under a secret that is generated at the
 // first start and kept, readable by its owner only, in the data folder. Claims: "user", "domain",
-// "iat" and "exp" (seconds). Nothing but HS256 is accepted, and the expiry is checked.
+// "sn" (the login's session number), "iat" and "exp" (seconds). Nothing but HS256 is accepted,
+// only in canonical Base64url, and the expiry is checked.
 class TokenService
 {
 public:

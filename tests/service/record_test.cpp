@@ -1,9 +1,11 @@
 #include "record_test.h"
 
+#include "record_store.h"
 #include "record_writer.h"
 #include "request_context.h"
 #include "test_client.h"
 #include "test_service.h"
+#include "utils/clock.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -48,6 +50,64 @@ void RecordTest::createStampsRecord()
     QCOMPARE(again.value("_id"), stored.value("_id"));
     QVERIFY(again.value("_rev") != stored.value("_rev"));
     QCOMPARE(client.listAll("collection.list", {{"collection", "task"}}).size(), 1);
+}
+
+void RecordTest::creationStampsAreTheServices_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QJsonObject>("data"); // besides "collection"; "record" gets forged stamps
+    QTest::addColumn<int>("records");
+    const QJsonObject named{{"name", "Yeni"}};
+    QTest::newRow("plain record") << "task" << QJsonObject{{"record", named}} << 1;
+    QTest::newRow("new record with its own id")
+        << "employees" << QJsonObject{{"record", QJsonObject{{"_id", "employees/new1"}, {"name", "Yeni"}}}}
+        << 1;
+    QTest::newRow("account") << "accounts" << QJsonObject{{"record", named}} << 1;
+    QTest::newRow("project") << "projects" << QJsonObject{{"record", named}} << 1;
+    QTest::newRow("project link") << "project_contractors" << QJsonObject{{"record", named}} << 1;
+    QTest::newRow("own sync record") << "local_sync" << QJsonObject{{"record", named}} << 1;
+    QTest::newRow("ledger bulk write")
+        << "ledger"
+        << QJsonObject{{"record", QJsonObject{{"_to", "accounts/main"}, {"value", 10}}},
+                       {"date", QJsonArray{qint64(1767225600000), qint64(1767312000000)}},
+                       {"_employees", QJsonArray{QJsonObject{{"_from", "employees/ali"}}}}}
+        << 2;
+}
+
+void RecordTest::creationStampsAreTheServices()
+{
+    QFETCH(QString, collection);
+    QFETCH(QJsonObject, data);
+    QFETCH(int, records);
+    TestService service;
+    service.seed(service.company().domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
+    service.seed(service.company().domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    TestClient client(service.url(), service.token());
+    QJsonObject record = data.value("record").toObject();
+    record.insert("created_by", "login/intruder");
+    record.insert("created_at", 5);
+    data.insert("record", record);
+    data.insert("collection", collection);
+
+    const QDateTime instant = QDateTime::fromString("2026-03-04T05:06:07.089Z", Qt::ISODateWithMs);
+    Clock::setNow(instant);
+    const auto reply = client.run("record.new", data);
+    Clock::reset();
+    QVERIFY2(!reply.object().contains("error"), reply.body);
+
+    // The reply and every record this request stored.
+    QList<QJsonObject> written{reply.object()};
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    for (const StoredRecord &stored :
+         transaction->select(service.company().domain, collection, nullptr, 0, 100).records) {
+        if (stored.document.value("updated_at").toInteger() == instant.toMSecsSinceEpoch())
+            written << stored.document;
+    }
+    QCOMPARE(written.size(), 1 + records);
+    for (const QJsonObject &document : std::as_const(written)) {
+        QCOMPARE(document.value("created_by").toString(), service.company().userId);
+        QCOMPARE(document.value("created_at").toInteger(), instant.toMSecsSinceEpoch());
+    }
 }
 
 void RecordTest::createGivesZeroBalances_data()

@@ -9,6 +9,8 @@ class RecordTest : public QObject
 
 private Q_SLOTS:
     void createStampsRecord();
+    void creationStampsAreTheServices_data();
+    void creationStampsAreTheServices();
     void createGivesZeroBalances_data();
     void createGivesZeroBalances();
     void replaceKeepsOwnedMembers();

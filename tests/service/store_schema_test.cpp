@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Condition)
+
 namespace {
 
 const QString Domain = QStringLiteral("acme");
@@ -27,15 +29,19 @@ const QList<std::pair<QString, QJsonObject>> &records()
     return records;
 }
 
-QStringList keysMatching(SqliteRecordStore &store, const QString &condition)
+QStringList keysMatching(SqliteRecordStore &store, const Condition &condition)
 {
-    const Condition parsed = Condition::parse(condition);
     const std::unique_ptr<StoreTransaction> transaction = store.begin();
     QStringList keys;
-    for (const StoredRecord &record : transaction->select(Domain, Ledger, &parsed, 0, 100).records)
+    for (const StoredRecord &record : transaction->select(Domain, Ledger, &condition, 0, 100).records)
         keys << record.document.value("key").toString();
     keys.sort();
     return keys;
+}
+
+QStringList keysMatching(SqliteRecordStore &store, const QString &condition)
+{
+    return keysMatching(store, Condition::parse(condition));
 }
 
 void put(SqliteRecordStore &store, const QString &key, const QJsonObject &record)
@@ -112,6 +118,45 @@ void StoreSchemaTest::findsRecordsOfOlderFolder()
     for (int opening = 0; opening < 2; ++opening) {
         SqliteRecordStore store(m_path);
         QCOMPARE(keysMatching(store, condition), keys);
+    }
+}
+
+void StoreSchemaTest::membershipTests_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<QStringList>("keys");
+    const auto memberOf = [](const char *field, const QStringList &texts) {
+        return Condition::memberOf(QLatin1String(field), QSet<QString>(texts.begin(), texts.end()));
+    };
+    QStringList many;
+    for (int i = 0; i < 20000; ++i)
+        many << QStringLiteral("employees/e%1").arg(i);
+    QTest::newRow("either endpoint") << Condition::anyOf({memberOf("_from", {"employees/ali", "x"}),
+                                                          memberOf("_to", {"employees/ali"})})
+                                     << QStringList{"a", "b"};
+    QTest::newRow("thousands of values")
+        << memberOf("_from", many + QStringList{"employees/veli"}) << QStringList{"b"};
+    QTest::newRow("with a date range")
+        << Condition::allOf({memberOf("_from", {"employees/ali", "employees/veli"}),
+                             Condition::comparison("date", Condition::Op::GreaterEqual, 150)})
+        << QStringList{"b"};
+    QTest::newRow("a text, not the list holding it")
+        << memberOf("project_id", {"projects/p1"}) << QStringList{"c"};
+    QTest::newRow("texts only") << memberOf("date", {"yesterday", "100", "true"}) << QStringList{"c"};
+    QTest::newRow("member not indexed") << memberOf("key", {"a", "e", "z"}) << QStringList{"a", "e"};
+    QTest::newRow("no values") << memberOf("_from", {}) << QStringList{};
+}
+
+void StoreSchemaTest::membershipTests()
+{
+    QFETCH(Condition, condition);
+    QFETCH(QStringList, keys);
+    SqliteRecordStore store(m_path);
+    QCOMPARE(keysMatching(store, condition), keys);
+    for (const auto &[key, record] : records()) {
+        QJsonObject withKey = record;
+        withKey.insert("key", key);
+        QCOMPARE(condition.matches(withKey), keys.contains(key));
     }
 }
 

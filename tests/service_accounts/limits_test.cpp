@@ -2,14 +2,16 @@
 
 #include "account_steps.h"
 #include "test_service.h"
+#include "utils/clock.h"
 
 #include <QTest>
 
 using namespace AccountSteps;
+using std::chrono::milliseconds;
 
 namespace {
 
-constexpr auto Window = std::chrono::milliseconds(600);
+constexpr auto Window = std::chrono::minutes(10);
 
 QJsonObject credentials(const QString &email, const QString &password)
 {
@@ -17,6 +19,16 @@ QJsonObject credentials(const QString &email, const QString &password)
 }
 
 } // namespace
+
+void LimitsTest::init()
+{
+    Clock::setNow(Clock::now());
+}
+
+void LimitsTest::cleanup()
+{
+    Clock::reset();
+}
 
 void LimitsTest::failedSignIns_data()
 {
@@ -44,7 +56,10 @@ void LimitsTest::failedSignIns()
     // Over the limit even the right password is not checked.
     QCOMPARE(call(client, "domain.login", credentials(manager.email, manager.password)).errorCode(),
              "too_many_attempts");
-    QTest::qWait(int(Window.count()) + 200);
+    Clock::advance(Window - milliseconds(1));
+    QCOMPARE(call(client, "domain.login", credentials(manager.email, manager.password)).errorCode(),
+             "too_many_attempts");
+    Clock::advance(milliseconds(1));
     QVERIFY(call(client, "domain.login", credentials(manager.email, manager.password))
                 .object()
                 .contains("token"));
@@ -52,18 +67,28 @@ void LimitsTest::failedSignIns()
 
 void LimitsTest::repeatedFailuresSlowAnAccountDown()
 {
-    TestService service([](Config &config) {
+    constexpr auto Step = milliseconds(400);
+    TestService service([&](Config &config) {
         config.outbox = true;
         config.accounts.slowDownAfter = 2;
-        config.accounts.slowDownStep = std::chrono::milliseconds(400);
+        config.accounts.slowDownStep = Step;
     });
     TestClient client(service.url());
     const Manager manager = registerCompany(service, "patron@example.com", "+905551234567");
+    const auto signIn = [&](const QString &password) {
+        return call(client, "domain.login", credentials(manager.email, password)).errorCode();
+    };
     for (int i = 0; i < 2; ++i)
-        QCOMPARE(call(client, "domain.login", credentials(manager.email, "yanlis")).errorCode(), "S4");
-    QCOMPARE(call(client, "domain.login", credentials(manager.email, manager.password)).errorCode(),
-             "too_many_attempts");
-    QTest::qWait(600);
+        QCOMPARE(signIn("yanlis"), "S4");
+    // Each further failure doubles the wait; the right password waits like any other.
+    for (const milliseconds wait : {Step, 2 * Step}) {
+        QCOMPARE(signIn(manager.password), "too_many_attempts");
+        Clock::advance(wait - milliseconds(1));
+        QCOMPARE(signIn("yanlis"), "too_many_attempts");
+        Clock::advance(milliseconds(1));
+        if (wait == Step)
+            QCOMPARE(signIn("yanlis"), "S4");
+    }
     QVERIFY(call(client, "domain.login", credentials(manager.email, manager.password))
                 .object()
                 .contains("token"));
@@ -94,6 +119,8 @@ void LimitsTest::messages()
     QCOMPARE(send(0).body, QByteArray("true"));
     QCOMPARE(send(1).body, QByteArray("true"));
     QCOMPARE(send(2).errorCode(), "too_many_requests");
-    QTest::qWait(int(Window.count()) + 200);
-    QCOMPARE(send(3).body, QByteArray("true"));
+    Clock::advance(Window - milliseconds(1));
+    QCOMPARE(send(3).errorCode(), "too_many_requests");
+    Clock::advance(milliseconds(1));
+    QCOMPARE(send(4).body, QByteArray("true"));
 }

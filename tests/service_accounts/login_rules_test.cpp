@@ -174,7 +174,7 @@ void LoginRulesTest::loginPushesReachManagersAndOwner()
          record("login", {{"_id", m_first.id},
                           {"user", m_first.email},
                           {"name", "Birinci"},
-                          {"roles", QJsonArray{"user"}}}));
+                          {"roles", QJsonArray{"user", "menu_access_projects"}}}));
     for (TestSocket *socket : {&manager, &owner}) {
         const QJsonArray frame = QJsonDocument::fromJson(nextFrame(*socket).toUtf8()).array();
         QCOMPARE(frame.at(0).toString(), "login");

@@ -232,19 +232,21 @@ void PasswordResetTest::messagesAreCountedPerAccount()
     QCOMPARE(answers, (QStringList{"sent", "sent", "sent", "too_many_requests"}));
 }
 
-void PasswordResetTest::newCodeKeepsWrongAttempts_data()
+void PasswordResetTest::newCodeGetsItsOwnAttempts_data()
 {
-    // Five wrong codes in all lock the account's pending code, however often a new one is asked for.
+    // Each code gets its own five attempts: wrong guesses at an old code (someone else's, maybe)
+    // do not spend the owner's new one. The limit on reset messages bounds the guesses.
     QTest::addColumn<int>("wrongBefore");
     QTest::addColumn<int>("wrongAfter");
     QTest::addColumn<QString>("answer"); // to the new code
     QTest::newRow("none wrong") << 0 << 0 << "true";
     QTest::newRow("four wrong, then the new code") << 4 << 0 << "true";
-    QTest::newRow("three wrong, two more") << 3 << 2 << "code_locked";
-    QTest::newRow("five wrong") << 5 << 0 << "code_locked";
+    QTest::newRow("three wrong, two more") << 3 << 2 << "true";
+    QTest::newRow("five wrong at the old code") << 5 << 0 << "true";
+    QTest::newRow("five wrong at the new code") << 0 << 5 << "code_locked";
 }
 
-void PasswordResetTest::newCodeKeepsWrongAttempts()
+void PasswordResetTest::newCodeGetsItsOwnAttempts()
 {
     QFETCH(int, wrongBefore);
     QFETCH(int, wrongAfter);

@@ -23,8 +23,8 @@ private slots:
     void expiredCodeIsRefused();
     void messagesAreCountedPerAccount_data();
     void messagesAreCountedPerAccount();
-    void newCodeKeepsWrongAttempts_data();
-    void newCodeKeepsWrongAttempts();
+    void newCodeGetsItsOwnAttempts_data();
+    void newCodeGetsItsOwnAttempts();
     void failuresAreErrorObjects_data();
     void failuresAreErrorObjects();
 

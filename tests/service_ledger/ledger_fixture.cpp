@@ -73,6 +73,17 @@ void LedgerFixture::seed(QJsonObject record)
     service.seed(service.company().domain, record);
 }
 
+void LedgerFixture::seed(const QList<QJsonObject> &records)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    for (QJsonObject record : records) {
+        const QString id = record.value("_id").toString();
+        record.insert("_key", id.section(u'/', 1));
+        transaction->put({service.company().domain, id.section(u'/', 0, 0), id.section(u'/', 1)}, record);
+    }
+    transaction->commit();
+}
+
 QJsonObject LedgerFixture::stored(const QString &id)
 {
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();

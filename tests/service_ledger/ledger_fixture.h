@@ -31,6 +31,8 @@ public:
 
     // Stores a record as it stands (its "_key" taken from its "_id").
     void seed(QJsonObject record);
+    // Stores many such records in one transaction.
+    void seed(const QList<QJsonObject> &records);
     // The record as stored, read straight from the store; empty when there is none.
     QJsonObject stored(const QString &id);
     // Every stored record of a collection.

@@ -3,10 +3,12 @@
 #include "action_registry.h"
 #include "ledger_fixture.h"
 #include "service.h"
+#include "utils/clock.h"
 
 #include <algorithm>
 #include <QSet>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -70,6 +72,32 @@ void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
     QCOMPARE(
         LedgerFixture::pushed(frames, "accounts")["accounts/claims"]["balance"].toObject()["USD"].toDouble(),
         601.5);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::storedValuesAgreeWithBalances()
+{
+    // Amounts below the unit of the balances, many times over, then one with more digits.
+    LedgerFixture fixture;
+    QJsonArray dates;
+    for (int i = 0; i < 10000; ++i)
+        dates.append(FirstDay + i);
+    const QJsonObject tiny{{"_from", "accounts/main"},
+                           {"_to", "accounts/bank"},
+                           {"value", 0.00004},
+                           {"currency", "TRY"},
+                           {"tags", QJsonArray{"payment"}}};
+    QVERIFY(!fixture.write("ledger", tiny, {{"date", dates}}).object().contains("error"));
+    QVERIFY(!fixture.book("accounts/main", "accounts/bank", 0.123456, "TRY", FirstDay + Day)
+                 .object()
+                 .contains("error"));
+
+    double stored = 0;
+    for (const QJsonValue &entry : fixture.all("ledger"))
+        stored += entry["value"].toDouble();
+    const double balance = fixture.stored("accounts/bank")["balance"].toObject()["TRY"].toDouble();
+    QCOMPARE(balance, 0.1235);
+    QCOMPARE(stored, balance);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
@@ -150,15 +178,48 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
         7.0);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 
-    // The same date orders by creation time: the entry created first counts first.
-    const QJsonObject sameDay =
-        fixture
-            .write("ledger",
-                   {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 1}, {"created_at", 1}},
-                   {{"date", QJsonArray{FirstDay + 3 * Day}}})
-            .object();
+    // The same date orders by creation time: the entry created first counts first. The time is
+    // the service's, not one the client sends.
+    Clock::setNow(QDateTime::fromMSecsSinceEpoch(fixture.stored(later).value("created_at").toInteger() - 1));
+    const QJsonObject sameDay = fixture
+                                    .write("ledger",
+                                           {{"_from", "accounts/main"},
+                                            {"_to", "employees/ali"},
+                                            {"value", 1},
+                                            {"created_at", qint64(4102444800000)}},
+                                           {{"date", QJsonArray{FirstDay + 3 * Day}}})
+                                    .object();
+    Clock::reset();
     QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
     QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::largeCrewWritesKeepBalances()
+{
+    // A crew far larger than what fits in one condition text: the second write is back-dated,
+    // so it reads and rewrites the later entries of every employee and of the claims account.
+    constexpr int Crew = 1000;
+    LedgerFixture fixture;
+    QList<QJsonObject> employees;
+    QJsonArray items;
+    for (int i = 0; i < Crew; ++i) {
+        const QString id = QStringLiteral("employees/crew%1").arg(i);
+        employees.append({{"_id", id}, {"name", id}});
+        items.append(QJsonObject{{"_from", id}, {"hourly_wage", 10}, {"value", 80 + i * 0.25}});
+    }
+    fixture.seed(employees);
+    const qint64 today = QDate::currentDate().startOfDay(QTimeZone::utc()).toMSecsSinceEpoch();
+
+    for (const qint64 date : {today, today - 7 * Day}) {
+        const auto reply =
+            fixture.write("ledger", timesheet("TRY"), {{"date", QJsonArray{date}}, {"_employees", items}});
+        QVERIFY2(!reply.object().contains("error"), reply.body.left(500));
+        fixture.frames();
+    }
+    QCOMPARE(fixture.all("ledger").size(), 2 * Crew);
+    const QJsonObject last = fixture.stored(QStringLiteral("employees/crew%1").arg(Crew - 1));
+    QCOMPARE(last["balance"].toObject()["TRY"].toDouble(), -2 * (80 + (Crew - 1) * 0.25));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 

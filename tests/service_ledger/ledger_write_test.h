@@ -10,9 +10,11 @@ class LedgerWriteTest : public QObject
 
 private Q_SLOTS:
     void bulkWriteStoresAndPushesAtOnce();
+    void storedValuesAgreeWithBalances();
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
     void backDatedEntryCorrectsLaterBalances();
+    void largeCrewWritesKeepBalances();
     void pushedEntriesPassThePolicy();
     void archiveReversesEverything();
     void archiveRefusesBadIds_data();

@@ -1,0 +1,21 @@
+#include "reports/pdf_generator.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+void runPdfWork(QObject *context, std::function<PdfOutcome()> work, PdfDone done)
+{
+    // The guard is made and read on the user-interface thread only; the worker merely carries it.
+    auto delivery = std::make_shared<std::pair<QPointer<QObject>, PdfDone>>(context, std::move(done));
+    QThreadPool::globalInstance()->start([work = std::move(work), delivery]() mutable {
+        PdfOutcome outcome = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [delivery = std::move(delivery), outcome = std::move(outcome)] {
+                if (delivery->first)
+                    delivery->second(outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}

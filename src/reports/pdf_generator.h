@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// The bytes of a PDF document, or the failure's text.
+struct PdfOutcome
+{
+    QByteArray pdf;
+    QString error;
+};
+
+// A document's producer, as the preview window runs it: it calls `done` later, on the user-interface
+// thread, unless `context` is gone by then. A producer copies what it reads (records, the company
+// profile) on the user-interface thread and lays the document out and writes it on a worker thread
+// (`runPdfWork`).
+using PdfDone = std::function<void(const PdfOutcome &outcome)>;
+using PdfGenerator = std::function<void(QObject *context, PdfDone done)>;
+
+// Runs `work` on a worker thread and hands its outcome to `done` on the user-interface thread, unless
+// `context` is gone by then (a late result is dropped). `work` must touch nothing of the
+// user-interface thread: it gets copies.
+void runPdfWork(QObject *context, std::function<PdfOutcome()> work, PdfDone done);

@@ -1,0 +1,50 @@
+#include "test_reports.h"
+
+#include "app/app_fonts.h"
+#include "reports/company_logo.h"
+#include "reports/file_download_helper.h"
+#include "shell/url_opener.h"
+#include "shell/window_host.h"
+#include "utils/global_state.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+void TestReports::initTestCase()
+{
+    AppFonts::load();
+    UrlOpener::setHandler([this](const QUrl &url) {
+        m_opened.append(url);
+        return true;
+    });
+}
+
+void TestReports::init()
+{
+    deviceType().set(DeviceType::desktop);
+    QDir(downloads()).removeRecursively();
+    QFile::remove(downloads());
+    FileDownloadHelper::setDownloadsFolder(downloads());
+    m_opened.clear();
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1280, 800);
+    m_host->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    WindowHost::set(m_host.get());
+}
+
+void TestReports::cleanup()
+{
+    CompanyLogo::setBound(CompanyLogo::kDefaultBound);
+    m_host.reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}
+
+QStringList TestReports::downloadedFiles() const
+{
+    return QDir(downloads()).entryList(QDir::Files, QDir::Name);
+}
+
+QTEST_MAIN(TestReports)

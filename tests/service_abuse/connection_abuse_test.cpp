@@ -1,0 +1,239 @@
+#include "connection_abuse_test.h"
+
+#include "push_hub.h"
+#include "raw_connection.h"
+#include "test_client.h"
+#include "test_service.h"
+#include "test_socket.h"
+
+#include <fcntl.h>
+#include <memory>
+#include <QJsonDocument>
+#include <QTest>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+constexpr auto ShortIdle = std::chrono::milliseconds(300);
+
+// A masked client text frame.
+QByteArray wsFrame(const QByteArray &payload)
+{
+    QByteArray frame;
+    frame += char(0x81);
+    if (payload.size() < 126) {
+        frame += char(0x80 | quint8(payload.size()));
+    } else {
+        frame += char(0x80 | 126);
+        frame += char((payload.size() >> 8) & 0xff);
+        frame += char(payload.size() & 0xff);
+    }
+    const QByteArray key("\x12\x34\x56\x78", 4);
+    frame += key;
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame += char(payload.at(i) ^ key.at(i % 4));
+    return frame;
+}
+
+// Upgrades connection to a WebSocket on "/ws"; true when the service switched protocols.
+bool upgrade(RawConnection &connection)
+{
+    connection.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    return connection.reply().startsWith("HTTP/1.1 101");
+}
+
+QByteArray jwtFrame(const QByteArray &token)
+{
+    return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
+}
+
+QByteArray formOfEmptyParts(int parts, const QByteArray &boundary)
+{
+    QByteArray body =
+        "--" + boundary + "\r\nContent-Disposition: form-data; name=\"action\"\r\n\r\nfs.put\r\n";
+    for (int i = parts; i > 0; --i)
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"data[p" +
+                QByteArray::number(i) + "]\"\r\n\r\n\r\n";
+    return body + "--" + boundary + "--\r\n";
+}
+
+QByteArray jsonOfMembers(int members)
+{
+    QByteArray record;
+    for (int i = 0; i < members; ++i)
+        record += (i ? ",\"k" : "\"k") + QByteArray::number(i) + "\":0";
+    return R"({"action":"record.new","data":{"collection":"task","record":{)" + record + "}}}";
+}
+
+} // namespace
+
+void ConnectionAbuseTest::stalledUploadsAreClosedAndFreed()
+{
+    TestService service([](Config &config) { config.idleTimeout = ShortIdle; });
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    const QByteArray almost(9999, 'x');
+    for (int i = 0; i < 20; ++i) {
+        uploads.push_back(std::make_unique<RawConnection>(service.url()));
+        uploads.back()->post(almost, "application/json", service.token(), almost.size() + 1);
+    }
+    QTRY_COMPARE(service.service().bufferedRequestBytes() >= 20 * qint64(almost.size()), true);
+    for (const auto &upload : uploads)
+        QVERIFY(upload->waitClosed(5000));
+    QCOMPARE(service.service().bufferedRequestBytes(), 0);
+    // A client that keeps talking is not idle.
+    TestClient client(service.url(), service.token());
+    QCOMPARE(client.run("collection.list", {{"collection", "task"}}).status, 200);
+}
+
+void ConnectionAbuseTest::bufferedBytesAreCapped()
+{
+    TestService service([](Config &config) { config.maxBufferedBytes = 50 * 1024; });
+    RawConnection first(service.url());
+    RawConnection second(service.url());
+    const QByteArray part(40 * 1024, 'x');
+    first.post(part, "application/json", service.token(), 2 * part.size());
+    QTRY_COMPARE(service.service().bufferedRequestBytes() >= part.size(), true);
+    second.post(part, "application/json", service.token(), 2 * part.size());
+    QVERIFY(second.reply().startsWith("HTTP/1.1 503"));
+    // The first goes on as if nothing happened.
+    first.send(part);
+    QVERIFY(RawConnection::bodyOf(first.reply()).contains("bad_request"));
+}
+
+void ConnectionAbuseTest::idleConnectionsLeaveRoomForClients()
+{
+    constexpr int Cap = 20;
+    TestService service([](Config &config) { config.maxConnections = Cap; });
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 2 * Cap; ++i)
+        idle.push_back(std::make_unique<RawConnection>(service.url()));
+    QTest::qWait(100);
+    QVERIFY(service.service().openConnections() <= Cap + 1);
+    // A client still gets in and is answered: the longest idle connections gave way.
+    TestClient client(service.url());
+    const TestClient::Reply reply = client.run("domain.is_user_taken", {{"email", "kimse@example.com"}});
+    QCOMPARE(reply.body, QByteArray("false"));
+}
+
+void ConnectionAbuseTest::exhaustedDescriptorsPauseAccepting()
+{
+    TestService service;
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    int open = 0;
+    for (int fd = 0; fd < 4096; ++fd)
+        open += fcntl(fd, F_GETFD) != -1 ? 1 : 0;
+    // Room for a handful of connections only: both ends of each live in this process.
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t(open + 12);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < 20; ++i)
+        crowd.push_back(std::make_unique<RawConnection>(service.url()));
+    QTest::qWait(300);
+    // Accepting rests instead of spinning: the process stays mostly idle meanwhile.
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    QTest::qWait(500);
+    getrusage(RUSAGE_SELF, &after);
+    const auto cpuMs = [](const rusage &u) {
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    };
+    const long busy = cpuMs(after) - cpuMs(before);
+    crowd.clear();
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    QVERIFY2(busy < 250, qPrintable(QStringLiteral("%1 ms of CPU in 500 ms").arg(busy)));
+    // ... and resumes once descriptors are free again.
+    TestClient client(service.url());
+    QCOMPARE(client.run("domain.is_user_taken", {{"email", "kimse@example.com"}}).body, QByteArray("false"));
+}
+
+void ConnectionAbuseTest::slowBodiesAreRefusedBeforeDecoding_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("withToken");
+    QTest::addColumn<QString>("error");
+    const QByteArray boundary = "b0undary";
+    const QByteArray form = "multipart/form-data; boundary=" + boundary;
+    QTest::newRow("2 MB form of empty parts, no token")
+        << formOfEmptyParts(40000, boundary) << form << false << "unauthorized";
+    QTest::newRow("200,000 members, no token")
+        << jsonOfMembers(200000) << QByteArray("application/json") << false << "unauthorized";
+    QTest::newRow("form of 2,000 parts") << formOfEmptyParts(2000, boundary) << form << true << "bad_request";
+    QTest::newRow("200,000 members") << jsonOfMembers(200000) << QByteArray("application/json") << true
+                                     << "bad_request";
+    QTest::newRow("public action in a large body")
+        << R"({"action":"domain.is_user_taken","data":{"email":"a@b.co","pad":")" + QByteArray(100000, 'x') +
+               "\"}}"
+        << QByteArray("application/json") << false << "unauthorized";
+}
+
+void ConnectionAbuseTest::slowBodiesAreRefusedBeforeDecoding()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, withToken);
+    QFETCH(QString, error);
+    TestService service;
+    TestClient client(service.url(), withToken ? service.token() : QByteArray());
+    const TestClient::Reply reply = client.post(body, contentType);
+    QCOMPARE(reply.errorCode(), error);
+    if (error == u"bad_request")
+        QVERIFY2(reply.body.contains("too many"), reply.body);
+    // Nothing was stored.
+    TestClient manager(service.url(), service.token());
+    QCOMPARE(manager.listAll("collection.list", {{"collection", "task"}}).size(), 0);
+}
+
+void ConnectionAbuseTest::nonCanonicalTokensAreRefused_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::newRow("header") << 0;
+    QTest::newRow("claims") << 1;
+    QTest::newRow("signature") << 2;
+}
+
+void ConnectionAbuseTest::nonCanonicalTokensAreRefused()
+{
+    QFETCH(int, part);
+    TestService service;
+    QList<QByteArray> parts = service.token().split('.');
+    parts[part] += '=';
+    TestClient client(service.url(), parts.join('.'));
+    QCOMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), "unauthorized");
+    TestSocket socket(service.url());
+    QVERIFY(socket.open());
+    socket.send(QString::fromLatin1(jwtFrame(parts.join('.'))));
+    QVERIFY(socket.waitClosed());
+    QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+}
+
+void ConnectionAbuseTest::pushSocketThatNeverReadsIsClosed()
+{
+    TestService service([](Config &config) { config.maxPushBacklogBytes = 256 * 1024; });
+    RawConnection stuck(service.url());
+    stuck.socket().setReadBufferSize(1024);
+    QVERIFY(upgrade(stuck));
+    stuck.send(wsFrame(jwtFrame(service.token())));
+    TestSocket reader(service.url());
+    QVERIFY(reader.authenticate(service.token()));
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 2);
+
+    TestClient client(service.url(), service.token());
+    const QString filler(200 * 1024, u'x');
+    for (int i = 0; i < 100 && service.service().pushHub().authenticatedCount(service.company().domain) == 2;
+         ++i) {
+        QCOMPARE(client.run("record.new", {{"collection", "task"}, {"record", QJsonObject{{"note", filler}}}})
+                     .status,
+                 200);
+        while (!reader.next(50).isEmpty()) {
+        }
+    }
+    // The reader stays; the socket that never read went.
+    QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 1);
+    QVERIFY(reader.isOpen());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+
+// Connections and bodies sent to wear the service down: stalled and idle connections, more of
+// them than descriptors allow, bodies built to be slow to decode, push sockets that never read,
+// malformed tokens.
+class ConnectionAbuseTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stalledUploadsAreClosedAndFreed();
+    void bufferedBytesAreCapped();
+    void idleConnectionsLeaveRoomForClients();
+    void exhaustedDescriptorsPauseAccepting();
+    void slowBodiesAreRefusedBeforeDecoding_data();
+    void slowBodiesAreRefusedBeforeDecoding();
+    void nonCanonicalTokensAreRefused_data();
+    void nonCanonicalTokensAreRefused();
+    void pushSocketThatNeverReadsIsClosed();
+};
