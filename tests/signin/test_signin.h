@@ -50,6 +50,10 @@ private Q_SLOTS:
     void availabilityAskedOnlyWhenWellFormed_data();
     void availabilityAskedOnlyWhenWellFormed();
 
+    // country_picker_tests.cpp
+    void countryPickerSearch_data();
+    void countryPickerSearch();
+
     // star_tests.cpp
     void starOutline_data();
     void starOutline();

@@ -1,3 +1,4 @@
+#include "app/login/country_picker.h"
 #include "app/login/login_home.h"
 #include "app/login/login_home_state.h"
 #include "app/login/login_text_field.h"
@@ -8,7 +9,9 @@
 #include "sign_in_fixture.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 // What the sign-in screens look like, saved as pictures for people to look at.
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void resetPage();
     void signInAndForgottenPasswordPages_data();
     void signInAndForgottenPasswordPages();
+    void countryPicker_data();
+    void countryPicker();
 
 private:
     void save(const QString &name);
@@ -117,6 +122,36 @@ void TestSignInScreens::signInAndForgottenPasswordPages()
         SignInFixture::click(submit);
     QTest::qWait(400);
     save(picture);
+}
+
+void TestSignInScreens::countryPicker_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("list") << "al" << "signin_country_picker";
+    QTest::newRow("nothing found") << "zzz" << "signin_country_picker_empty";
+}
+
+void TestSignInScreens::countryPicker()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, picture);
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    QWidget *page = m_fixture->openFromWelcomeCard("registerButton");
+    SignInFixture::click(child<QAbstractButton>(page, "countryButton"));
+    auto *picker = m_fixture->root()->findChild<CountryPicker *>();
+    QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QTest::keyClicks(picker->searchField(), search);
+    QTest::qWait(300);
+    // The dialog is a window of its own: what the X server shows of both.
+    const QRect area = m_fixture->root()->frameGeometry();
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1.png").arg(picture);
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path));
+    picker->reject();
 }
 
 QTEST_MAIN(TestSignInScreens)
