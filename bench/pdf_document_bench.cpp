@@ -4,10 +4,10 @@
 // its first page as the preview shows it, 800 pixels wide (target: under 150 ms): the median and the
 // fastest of several runs, and each median's ratio to its target.
 
-#include "app/app_fonts.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
 #include "reports/pdf_template.h"
+#include "shell/style/app_fonts.h"
 
 #include <QApplication>
 #include <QBuffer>

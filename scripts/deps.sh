@@ -11,6 +11,8 @@ packages=(
   # Qt 6.4
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-httpserver-dev
   qt6-pdf-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
+  # WebP, TIFF and other picture formats for photos and logos
+  qt6-image-formats-plugins
   # the toolkit's own texts (dialog buttons, context menus) in the chosen language
   qt6-translations-l10n
   # libraries (the keychain loads libsecret at run time to reach the Secret Service)

@@ -1,9 +1,9 @@
 #include "app/corvana.h"
 
 #include "app/splash_screen.h"
-#include "app/theme.h"
-#include "shell/toast_layer.h"
-#include "shell/window_host.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/theme.h"
 #include "utils/application_settings.h"
 
 #include <QApplication>

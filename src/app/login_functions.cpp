@@ -5,7 +5,7 @@
 #include "app/login/sign_in_run.h"
 #include "app/splash_screen.h"
 #include "server/push_channel.h"
-#include "shell/animated_alert_dialog.h"
+#include "shell/controls/animated_alert_dialog.h"
 #include "shell/home/home.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"

@@ -1,9 +1,9 @@
-#include "app/app_fonts.h"
 #include "app/corvana.h"
 #include "app/device_classifier.h"
 #include "app/login_functions.h"
 #include "server/server.h"
-#include "shell/custom_snack_bar.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "shell/style/app_fonts.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 

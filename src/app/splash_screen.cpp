@@ -1,11 +1,11 @@
 #include "app/splash_screen.h"
 
-#include "app/app_fonts.h"
 #include "app/balloon_background.h"
 #include "app/dots_loader.h"
 #include "app/shimmer_text.h"
 #include "app/splash_logo.h"
 #include "app/version_check.h"
+#include "shell/style/app_fonts.h"
 #include "utils/app_colors.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "reports/company_logo.h"
 
 #include "reports/web_download.h"
-#include "shell/network_image_cache.h"
+#include "shell/controls/network_image_cache.h"
 
 #include <QTimer>
 

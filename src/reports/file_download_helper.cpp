@@ -1,7 +1,7 @@
 #include "reports/file_download_helper.h"
 
-#include "shell/custom_snack_bar.h"
-#include "shell/url_opener.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "shell/controls/url_opener.h"
 #include "utils/app_locale.h"
 
 #include <QDir>

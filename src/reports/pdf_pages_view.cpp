@@ -1,6 +1,6 @@
 #include "reports/pdf_pages_view.h"
 
-#include "app/theme.h"
+#include "shell/style/theme.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #include "reports/pdf_preview_dialog.h"
 
-#include "app/theme.h"
+#include "shell/style/theme.h"
 
 #include <QFrame>
 

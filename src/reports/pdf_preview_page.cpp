@@ -2,8 +2,8 @@
 
 #include "reports/pdf_preview_dialog.h"
 #include "reports/pdf_preview_view.h"
+#include "shell/controls/window_host.h"
 #include "shell/navigator/route_stack.h"
-#include "shell/window_host.h"
 #include "utils/global_state.h"
 
 #include <QStringList>

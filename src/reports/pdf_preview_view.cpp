@@ -1,16 +1,16 @@
 #include "reports/pdf_preview_view.h"
 
-#include "app/theme.h"
 #include "reports/file_download_helper.h"
 #include "reports/file_share.h"
 #include "reports/pdf_pages_view.h"
 #include "reports/web_download.h"
 #include "reports/zoomable_image_view.h"
-#include "shell/custom_snack_bar.h"
-#include "shell/material_icons.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/network_image_cache.h"
+#include "shell/controls/progress_spinner.h"
 #include "shell/navigator/elided_label.h"
-#include "shell/network_image_cache.h"
-#include "shell/progress_spinner.h"
+#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QEvent>

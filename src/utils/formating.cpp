@@ -215,3 +215,21 @@ QString Formating::formatDate(const QDateTime &date) const
         return {};
     return date.toLocalTime().date().toString(pattern);
 }
+
+QString Formating::formatMonthYear(const QDate &date) const
+{
+    // The month-name-and-year pattern ("yMMMM") of each language.
+    static const QHash<QString, QString> patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("MMMM 'de' yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("MMMM yyyy")},
+    };
+    const QString language = settings().language();
+    const QString pattern = patterns.value(language);
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return QLocale(language).toString(date, pattern);
+}

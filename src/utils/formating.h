@@ -26,4 +26,7 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // The month name and the year ("yMMMM") in the current language: "Aralık 2024", "enero de 2025";
+    // empty for a language without a pattern or an invalid date.
+    QString formatMonthYear(const QDate &date) const;
 };

@@ -1,10 +1,10 @@
 #include "test_app.h"
 
-#include "app/app_fonts.h"
 #include "app/corvana.h"
 #include "app/splash_screen.h"
 #include "server/server.h"
-#include "shell/window_host.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/app_fonts.h"
 #include "sign_in_stand_in.h"
 #include "test_service.h"
 #include "utils/application_settings.h"

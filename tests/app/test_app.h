@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/corvana.h"
-#include "shell/custom_snack_bar.h"
+#include "shell/controls/custom_snack_bar.h"
 #include "test_service.h"
 
 #include <QObject>

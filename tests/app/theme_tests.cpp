@@ -1,8 +1,8 @@
 #include "test_app.h"
 
-#include "app/color_scheme.h"
 #include "app/corvana.h"
-#include "app/theme.h"
+#include "shell/style/color_scheme.h"
+#include "shell/style/theme.h"
 #include "utils/application_settings.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "reports/pdf_preview_dialog.h"
 #include "reports/pdf_preview_view.h"
 #include "reports/zoomable_image_view.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/navigator/route_stack.h"
-#include "shell/toast_layer.h"
 #include "test_service.h"
 #include "utils/global_state.h"
 

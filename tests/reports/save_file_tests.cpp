@@ -3,7 +3,7 @@
 #include "report_fixtures.h"
 
 #include "reports/file_download_helper.h"
-#include "shell/toast_layer.h"
+#include "shell/controls/toast_layer.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "test_reports.h"
 
-#include "app/app_fonts.h"
 #include "reports/company_logo.h"
 #include "reports/file_download_helper.h"
-#include "shell/url_opener.h"
-#include "shell/window_host.h"
+#include "shell/controls/url_opener.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/app_fonts.h"
 #include "utils/global_state.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/app_fonts.h"
-#include "app/theme.h"
 #include "report_fixtures.h"
 #include "reports/pdf_preview_view.h"
-#include "shell/window_host.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
 #include "test_service.h"
 #include "utils/global_state.h"
 

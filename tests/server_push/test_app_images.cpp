@@ -1,15 +1,22 @@
 #include "test_service.h"
 
+#include "delaying_proxy.h"
+#include "request_recorder.h"
 #include "server/server.h"
-#include "shell/app_image_functions.h"
-#include "shell/file_icon_view.h"
+#include "shell/controls/app_image_functions.h"
+#include "shell/controls/file_icon_view.h"
+#include "shell/controls/network_image_cache.h"
+#include "shell/controls/profil_avatar_widget.h"
 #include "utils/global_state.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The shrinking of images before upload and the pictures of files.
@@ -18,11 +25,17 @@ class TestAppImages : public QObject
     Q_OBJECT
 
 private slots:
+    // The picture loader's disk cache goes to the test folders, not the user's.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void shrinksLargeImages_data();
     void shrinksLargeImages();
     void groupPictures_data();
     void groupPictures();
     void webPictures();
+    void avatarsShareDownloads();
+    void avatarsRefuseOtherAddresses_data();
+    void avatarsRefuseOtherAddresses();
+    void webpPictures();
 };
 
 namespace {
@@ -159,6 +172,136 @@ void TestAppImages::webPictures()
     const std::unique_ptr<FileIconView> broken(getIconForFileExtension(missing, nullptr, 60, 60));
     QTRY_COMPARE(broken->shows(), FileIconView::Shows::glyph);
     QCOMPARE(broken->glyphSize(), 36.0);
+    setSessionToken(QString());
+}
+
+namespace {
+
+QImage green(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(0, 200, 0));
+    return image;
+}
+
+bool hasGreen(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 150 && c.red() < 80 && c.blue() < 80)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void TestAppImages::avatarsShareDownloads()
+{
+    TestService service;
+    DelayingProxy proxy(service.url());
+    RequestRecorder recorder(proxy);
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(proxy.url(), &error));
+    setSessionToken(QString::fromLatin1(service.token()));
+
+    // Ten pictures, each stored once, their addresses pointed at the proxy.
+    QObject context;
+    QStringList addresses;
+    for (int i = 0; i < 10; ++i) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(QColor(20 * i, 10, 200));
+        QString location;
+        QFuture<void> stored = server().fsBase64.run(
+            &context, QString::fromLatin1(pngBytes(image).toBase64()), "/",
+            QStringLiteral("avatar%1.png").arg(i), [] {},
+            [&](const QString &address) { location = address; });
+        QTRY_VERIFY(stored.isFinished());
+        QUrl url(location);
+        url.setHost(proxy.url().host());
+        url.setPort(proxy.url().port());
+        addresses.append(url.toString());
+    }
+    recorder.clear();
+    const int before = proxy.getCount();
+
+    std::vector<std::unique_ptr<ProfilAvatarWidget>> avatars;
+    for (int i = 0; i < 200; ++i)
+        avatars.push_back(std::make_unique<ProfilAvatarWidget>(
+            AvatarLook{QStringLiteral("Ali Can"), addresses[i % 10], 18, 1, QColor(0x2196F3)}));
+    for (const auto &avatar : avatars)
+        QTRY_VERIFY(!avatar->photo().isNull());
+    QCOMPARE(proxy.getCount() - before, 10);
+    QCOMPARE(recorder.requests().size(), 10);
+    for (const RecordedRequest &request : recorder.requests()) {
+        QCOMPARE(request.method, QByteArray("GET"));
+        QVERIFY(!request.hasHeader("Authorization"));
+    }
+    // The photo covers the circle: its centre shows the picture, not the initials' colour.
+    const QImage shown = avatars[3]->grab().toImage();
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(60, 10, 200));
+    setSessionToken(QString());
+}
+
+void TestAppImages::avatarsRefuseOtherAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("file address") << "file://%1";
+    QTest::newRow("network share") << "\\\\host\\share\\x.png";
+    QTest::newRow("ftp") << "ftp://h/x.png";
+    QTest::newRow("plain path") << "%1";
+}
+
+void TestAppImages::avatarsRefuseOtherAddresses()
+{
+    QFETCH(QString, address);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("green.png"));
+    QVERIFY(green(64).save(path));
+    address = address.contains(QLatin1String("%1")) ? address.arg(path) : address;
+
+    NetworkImageCache &cache = NetworkImageCache::instance();
+    const int requests = cache.requestCount();
+    const QColor blue(0x2196F3);
+    ProfilAvatarWidget avatar(AvatarLook{QStringLiteral("Ali Can"), address, 30, 1, blue});
+    bool refused = false;
+    cache.load(QUrl::fromUserInput(address), &avatar,
+               [&](const QImage &image, const QString &) { refused = image.isNull(); });
+    QTRY_VERIFY(refused);
+    const QImage shown = avatar.grab().toImage();
+    QVERIFY(!hasGreen(shown));
+    QCOMPARE(shown.pixelColor(8, shown.height() / 2), blue);
+    QCOMPARE(cache.requestCount(), requests);
+    QVERIFY(cache.networkManager()->findChildren<QNetworkReply *>().isEmpty());
+}
+
+void TestAppImages::webpPictures()
+{
+    if (!QImageWriter::supportedImageFormats().contains("webp"))
+        QSKIP("no WebP plug-in (qt6-image-formats-plugins)");
+    TestService service;
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(service.url(), &error));
+    setSessionToken(QString::fromLatin1(service.token()));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(green(32).save(&buffer, "WEBP", 100));
+    QObject context;
+    QString location;
+    QFuture<void> stored = server().fsBase64.run(
+        &context, QString::fromLatin1(bytes.toBase64()), "/", "logo.webp", [] {},
+        [&](const QString &address) { location = address; });
+    QTRY_VERIFY(stored.isFinished());
+    QImage loaded;
+    NetworkImageCache::instance().load(QUrl(location), &context,
+                                       [&](const QImage &image, const QString &) { loaded = image; });
+    QTRY_VERIFY(!loaded.isNull());
+    QCOMPARE(loaded.size(), QSize(32, 32));
+    QVERIFY(hasGreen(loaded));
     setSessionToken(QString());
 }
 

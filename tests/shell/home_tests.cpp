@@ -1,6 +1,5 @@
 #include "test_shell.h"
 
-#include "app/theme.h"
 #include "shell/home/home.h"
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
@@ -12,6 +11,7 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/navigator/desktop_navigator_view.h"
 #include "shell/navigator/page_entrance.h"
+#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"

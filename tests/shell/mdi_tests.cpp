@@ -1,6 +1,6 @@
 #include "test_shell.h"
 
-#include "shell/custom_save_button.h"
+#include "shell/controls/custom_save_button.h"
 #include "shell/home/home.h"
 #include "shell/home/home_state.h"
 #include "shell/home/side_bar.h"

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "app/app_fonts.h"
 #include "shell/home/home.h"
+#include "shell/style/app_fonts.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"

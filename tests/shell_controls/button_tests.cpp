@@ -1,10 +1,10 @@
 #include "test_shell_controls.h"
 
-#include "shell/confirm_button.h"
-#include "shell/custom_close_button.h"
-#include "shell/custom_save_button.h"
-#include "shell/material_icons.h"
-#include "shell/primary_button.h"
+#include "shell/controls/confirm_button.h"
+#include "shell/controls/custom_close_button.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/primary_button.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -138,6 +138,19 @@ void TestShellControls::iconGlyphsExistInFont_data()
     QTest::newRow("blank page") << 0xE66Du << 0xE24Du;
     QTest::newRow("delete") << 0xE872u << 0xE872u;
     QTest::newRow("settings") << 0xE8B8u << 0xE8B8u;
+    QTest::newRow("schedule") << 0xE8B5u << 0xE8B5u;
+    QTest::newRow("close") << 0xE5CDu << 0xE5CDu;
+    QTest::newRow("search") << 0xE8B6u << 0xE8B6u;
+    QTest::newRow("clear") << 0xE14Cu << 0xE14Cu;
+    QTest::newRow("person") << 0xE7FDu << 0xE7FDu;
+    QTest::newRow("check") << 0xE5CAu << 0xE5CAu;
+    QTest::newRow("sort") << 0xE164u << 0xE164u;
+    QTest::newRow("storage") << 0xE1DBu << 0xE1DBu;
+    QTest::newRow("chevron left") << 0xE5CBu << 0xE5CBu;
+    QTest::newRow("chevron right") << 0xE5CCu << 0xE5CCu;
+    QTest::newRow("account balance") << 0xE84Fu << 0xE84Fu;
+    QTest::newRow("business") << 0xE0AFu << 0xE0AFu;
+    QTest::newRow("engineering") << 0xEA3Du << 0xEA3Du;
 }
 
 void TestShellControls::iconGlyphsExistInFont()

@@ -1,10 +1,10 @@
 #include "test_shell_controls.h"
 
-#include "shell/animated_alert_dialog.h"
-#include "shell/custom_close_button.h"
-#include "shell/custom_confirm_dialog.h"
-#include "shell/custom_save_button.h"
-#include "shell/custom_snack_bar.h"
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/custom_close_button.h"
+#include "shell/controls/custom_confirm_dialog.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/custom_snack_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>

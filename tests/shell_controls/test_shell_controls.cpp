@@ -1,15 +1,19 @@
 #include "test_shell_controls.h"
 
-#include "app/app_fonts.h"
-#include "shell/toast_layer.h"
-#include "shell/window_host.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
+#include "shell/style/app_fonts.h"
 #include "utils/clock.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 void TestShellControls::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
 
-// Toasts, alert and confirmation dialogs and buttons, driven on the offscreen platform over a
-// plain host window.
+// Toasts, alert and confirmation dialogs, buttons, pickers, menus and the other shared controls, driven on
+// the offscreen platform over a plain host window.
 class TestShellControls : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,43 @@ private Q_SLOTS:
     void iconGlyphsExistInFont_data();
     void iconGlyphsExistInFont();
 
+    // time_tests.cpp
+    void timeDropdownShowsOfferedValue_data();
+    void timeDropdownShowsOfferedValue();
+    void timeDropdownOffersItsGrid();
+    void timeDropdownKeyboard_data();
+    void timeDropdownKeyboard();
+    void monthSelectorReportsMonths();
+    void monthSelectorTitle_data();
+    void monthSelectorTitle();
+
+    // small_control_tests.cpp
+    void avatarInitials_data();
+    void avatarInitials();
+    void avatarWithoutWebPhotoShowsInitials_data();
+    void avatarWithoutWebPhotoShowsInitials();
+    void searchBarTogglesSilently();
+    void searchBarClearIcon();
+    void circlePainterRings_data();
+    void circlePainterRings();
+    void rippleStartsOnceAfterLastUpdate();
+    void menuHidesInvisibleEntry();
+    void sortMenuChecksCurrentOption();
+    void textsFollowLanguage();
+    void smallViews();
+
+    // picker_tests.cpp
+    void pickerOffersOnlyLabelledAccounts_data();
+    void pickerOffersOnlyLabelledAccounts();
+    void pickerNarrowsByChipAndText();
+    void pickerListsLinkOfArchivedProject();
+    void pickerHandsOverSharedRecord();
+    void pickerPreselects_data();
+    void pickerPreselects();
+    void pickerDisabledOpensNothing();
+    void pickerEmptyListSaysSo();
+
 private:
     std::unique_ptr<QWidget> m_host;
+    QTemporaryDir m_settingsDir;
 };

@@ -1,7 +1,7 @@
 #include "test_shell_controls.h"
 
-#include "shell/custom_snack_bar.h"
-#include "shell/toast_layer.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "shell/controls/toast_layer.h"
 #include "utils/clock.h"
 
 #include <QDialog>

@@ -16,13 +16,34 @@ void TestSignIn::countryPickerSearch_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("listed"); // empty: nothing is found
     QTest::addColumn<QString>("chosen"); // the country Enter takes
-    QTest::newRow("name, Turkish") << "tr_TR" << "türk" << "Türkiye" << "TR";
-    QTest::newRow("name in capitals") << "tr_TR" << "TÜRK" << "Türkiye" << "TR";
-    QTest::newRow("name, German") << "de_DE" << "türk" << "Türkei" << "TR";
-    QTest::newRow("dotless i typed, capital I in the name") << "tr_TR" << "ırak" << "Irak" << "IQ";
-    QTest::newRow("dialling code") << "tr_TR" << "+49" << "Almanya" << "DE";
-    QTest::newRow("ISO code") << "de_DE" << "de" << "Deutschland" << "";
-    QTest::newRow("nothing") << "tr_TR" << "zzz" << "" << "";
+    QTest::newRow("name, Turkish") << "tr_TR"
+                                   << "türk"
+                                   << "Türkiye"
+                                   << "TR";
+    QTest::newRow("name in capitals") << "tr_TR"
+                                      << "TÜRK"
+                                      << "Türkiye"
+                                      << "TR";
+    QTest::newRow("name, German") << "de_DE"
+                                  << "türk"
+                                  << "Türkei"
+                                  << "TR";
+    QTest::newRow("dotless i typed, capital I in the name") << "tr_TR"
+                                                            << "ırak"
+                                                            << "Irak"
+                                                            << "IQ";
+    QTest::newRow("dialling code") << "tr_TR"
+                                   << "+49"
+                                   << "Almanya"
+                                   << "DE";
+    QTest::newRow("ISO code") << "de_DE"
+                              << "de"
+                              << "Deutschland"
+                              << "";
+    QTest::newRow("nothing") << "tr_TR"
+                             << "zzz"
+                             << ""
+                             << "";
 }
 
 void TestSignIn::countryPickerSearch()

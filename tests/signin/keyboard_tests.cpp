@@ -9,7 +9,7 @@
 #include "app/login/register.h"
 #include "app/login/register_state.h"
 #include "request_recorder.h"
-#include "shell/animated_alert_dialog.h"
+#include "shell/controls/animated_alert_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

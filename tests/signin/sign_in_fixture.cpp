@@ -1,6 +1,5 @@
 #include "sign_in_fixture.h"
 
-#include "app/app_fonts.h"
 #include "app/login/login_home.h"
 #include "app/login/login_text_field.h"
 #include "app/login_functions.h"
@@ -9,8 +8,9 @@
 #include "request_recorder.h"
 #include "server/push_channel.h"
 #include "server/server.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
-#include "shell/toast_layer.h"
+#include "shell/style/app_fonts.h"
 #include "test_client.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"

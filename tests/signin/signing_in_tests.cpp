@@ -7,8 +7,8 @@
 #include "delaying_proxy.h"
 #include "server/push_channel.h"
 #include "server/server.h"
-#include "shell/animated_alert_dialog.h"
-#include "shell/toast_layer.h"
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/toast_layer.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 

@@ -128,8 +128,10 @@ void TestSignInScreens::countryPicker_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("list") << "al" << "signin_country_picker";
-    QTest::newRow("nothing found") << "zzz" << "signin_country_picker_empty";
+    QTest::newRow("list") << "al"
+                          << "signin_country_picker";
+    QTest::newRow("nothing found") << "zzz"
+                                   << "signin_country_picker_empty";
 }
 
 void TestSignInScreens::countryPicker()

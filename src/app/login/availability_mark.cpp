@@ -1,7 +1,7 @@
 #include "app/login/availability_mark.h"
 
-#include "shell/material_icons.h"
-#include "shell/progress_spinner.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/progress_spinner.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "app/login/country_picker.h"
 
 #include "app/login/country_row_delegate.h"
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 
@@ -31,7 +31,8 @@ CountryPicker::CountryPicker(std::function<void(const QString &isoCode)> onChose
 
     m_search->setObjectName(QStringLiteral("countrySearch"));
     m_search->setPlaceholderText(locale.getLang(QStringLiteral("Ara..."), QStringLiteral("L39")));
-    m_search->addAction(MaterialIcons::icon(kSearchIcon, scheme.onSurfaceVariant, 20), QLineEdit::LeadingPosition);
+    m_search->addAction(MaterialIcons::icon(kSearchIcon, scheme.onSurfaceVariant, 20),
+                        QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
 

@@ -1,6 +1,6 @@
 #include "app/login/country_row_delegate.h"
 
-#include "app/theme.h"
+#include "shell/style/theme.h"
 
 #include <QPainter>
 

@@ -8,7 +8,7 @@
 #include "app/login/login_rules.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/phone_field.h"
-#include "shell/primary_button.h"
+#include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/login/form_focus.h"
 
-#include "shell/animated_alert_dialog.h"
+#include "shell/controls/animated_alert_dialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "app/login/login_screen_dialog_content.h"
 
 #include "app/login/entrance.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "utils/app_colors.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "app/login/login_text_field.h"
 
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 
 #include <QAction>
 #include <QEvent>

@@ -75,8 +75,9 @@ QList<PhoneNumber::Country> PhoneNumber::countries(const QString &languageCode)
         countries.append({iso, util.GetCountryCodeForRegion(region), countryName(iso, languageCode)});
     }
     const QCollator collator{QLocale(languageCode)};
-    std::sort(countries.begin(), countries.end(),
-              [&collator](const Country &a, const Country &b) { return collator.compare(a.name, b.name) < 0; });
+    std::sort(countries.begin(), countries.end(), [&collator](const Country &a, const Country &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     return countries;
 }
 

@@ -10,9 +10,9 @@
 #include "app/login/pin_code_field.h"
 #include "app/login/register_state.h"
 #include "app/login/welcome_screen.h"
-#include "shell/material_icons.h"
-#include "shell/primary_button.h"
-#include "shell/progress_spinner.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/primary_button.h"
+#include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
 
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/login_text_field.h"
 #include "app/login/reset_password_state.h"
-#include "shell/primary_button.h"
+#include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
 
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/login_text_field.h"
 #include "app/login/user_login_state.h"
-#include "shell/primary_button.h"
+#include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
 
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "app/login/entrance.h"
 #include "app/login/language_selector.h"
 #include "app/login/login_home_state.h"
-#include "shell/primary_button.h"
-#include "shell/secondary_button.h"
+#include "shell/controls/primary_button.h"
+#include "shell/controls/secondary_button.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 

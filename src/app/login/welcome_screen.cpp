@@ -1,12 +1,12 @@
 #include "app/login/welcome_screen.h"
 
-#include "app/app_fonts.h"
 #include "app/login/confetti_widget.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/welcome_screen_state.h"
 #include "app/shimmer_text.h"
-#include "shell/primary_button.h"
+#include "shell/controls/primary_button.h"
+#include "shell/style/app_fonts.h"
 #include "utils/app_locale.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "shell/home/side_bar.h"
 
+#include "shell/controls/material_icons.h"
 #include "shell/home/side_bar_entry.h"
 #include "shell/home/sidebar_x_controller.h"
-#include "shell/material_icons.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"

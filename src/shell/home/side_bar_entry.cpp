@@ -1,9 +1,9 @@
 #include "shell/home/side_bar_entry.h"
 
-#include "app/theme.h"
+#include "shell/controls/material_icons.h"
 #include "shell/home/side_bar_colors.h"
-#include "shell/material_icons.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "shell/mdi/phone_form_page.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/route_stack.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "shell/mdi/resizable_window.h"
 
-#include "app/theme.h"
 #include "shell/mdi/resize_grip.h"
 #include "shell/mdi/window_popup_animaticon.h"
 #include "shell/mdi/window_shadow.h"
 #include "shell/mdi/window_size_store.h"
 #include "shell/mdi/window_title_bar.h"
+#include "shell/style/theme.h"
 #include "utils/global_state.h"
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "shell/mdi/window_title_bar.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,10 +1,10 @@
 #include "shell/navigator/adaptive_scaffold.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/progress_spinner.h"
 #include "shell/navigator/route_stack.h"
 #include "shell/navigator/text_style.h"
-#include "shell/progress_spinner.h"
+#include "shell/style/theme.h"
 #include "utils/global_state.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "shell/navigator/breadcrumb_bar.h"
 
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/flow_layout.h"
 #include "shell/navigator/text_style.h"

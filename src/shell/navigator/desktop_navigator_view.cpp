@@ -1,11 +1,11 @@
 #include "shell/navigator/desktop_navigator_view.h"
 
-#include "app/theme.h"
-#include "shell/material_icons.h"
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/breadcrumb_bar.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/page_entrance.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "shell/navigator/navigator_menu.h"
 
-#include "app/theme.h"
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,0 +1,62 @@
+#include "shell/controls/app_image_functions.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPromise>
+#include <QThreadPool>
+
+namespace {
+
+constexpr qsizetype kLargestUpload = 600000;
+constexpr int kLowestQuality = 50;
+
+QByteArray encodeJpeg(const QImage &image, int quality)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.write(image);
+    return encoded;
+}
+
+QByteArray shrink(const QByteArray &bytes, int width, int height)
+{
+    if (bytes.size() <= kLargestUpload)
+        return bytes;
+    QBuffer source;
+    source.setData(bytes);
+    QImageReader reader(&source);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << reader.errorString();
+        return bytes;
+    }
+    const QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QByteArray result = bytes;
+    int quality = 100;
+    while (result.size() > kLargestUpload && quality > kLowestQuality) {
+        quality = int(quality - quality * 0.1);
+        result = encodeJpeg(resized, quality);
+    }
+    return result;
+}
+
+} // namespace
+
+QFuture<QByteArray> reduceImageQualityAndSize(const QByteArray &bytes, int width, int height)
+{
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, bytes, width, height] {
+        promise->addResult(shrink(bytes, width, height));
+        promise->finish();
+    });
+    return future;
+}

@@ -1,0 +1,70 @@
+#include "shell/controls/avatar_painter.h"
+
+#include "shell/controls/material_icons.h"
+#include "shell/controls/network_image_cache.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr char32_t kPersonIcon = 0xE7FD;
+
+} // namespace
+
+QString avatarInitials(const QString &name)
+{
+    QStringList letters;
+    const QStringList parts = name.trimmed().split(u' ', Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        const qsizetype length = part.at(0).isHighSurrogate() && part.size() > 1 ? 2 : 1;
+        // QString's case mapping is the language-independent one: "i" becomes "I", never "İ".
+        letters.append(part.left(length).toUpper());
+    }
+    if (letters.size() >= 3)
+        letters = letters.mid(0, 2);
+    return letters.join(QString());
+}
+
+bool avatarWantsPhoto(const AvatarLook &look)
+{
+    return !look.imageUrl.isEmpty() && NetworkImageCache::isWebAddress(look.imageUrl);
+}
+
+void paintAvatar(QPainter &painter, const QPointF &centre, const AvatarLook &look, const QImage &photo)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    const qreal r = look.radius;
+    painter.setBrush(look.color);
+    painter.drawEllipse(centre, r + look.ring, r + look.ring);
+
+    const QRectF inner(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+    QPainterPath circle;
+    circle.addEllipse(inner);
+    painter.setClipPath(circle);
+    if (avatarWantsPhoto(look)) {
+        if (!photo.isNull()) {
+            // Scaled to cover the circle, centred.
+            const QSizeF size = QSizeF(photo.size()).scaled(inner.size(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(),
+                                size.height());
+            painter.drawImage(target, photo);
+        } else {
+            painter.drawEllipse(centre, qMin<qreal>(r, 20), qMin<qreal>(r, 20));
+            painter.setPen(Qt::white);
+            painter.setFont(MaterialIcons::font(25));
+            painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(kPersonIcon));
+        }
+    } else {
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(inner, Qt::AlignCenter, avatarInitials(look.name));
+    }
+    painter.restore();
+}

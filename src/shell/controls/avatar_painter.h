@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+class QPainter;
+
+// The circular avatar of a person, painted by `ProfilAvatarWidget` and by list delegates alike.
+struct AvatarLook
+{
+    QString name{};
+    QString imageUrl{};
+    qreal radius = 20;
+    qreal ring = 1;
+    QColor color = QColor(0xF4, 0x43, 0x36); // red
+};
+
+// Up to two upper-cased first letters of the name's words ("ali can demir" gives "AC"). Upper case
+// by the language-independent rule, so "i" gives "I"; an empty name gives none.
+QString avatarInitials(const QString &name);
+
+// True when the avatar shows a picture from the web (a photo, or its placeholder while it loads or
+// after it failed); any other address shows the initials, as an empty one does.
+bool avatarWantsPhoto(const AvatarLook &look);
+
+// Paints the avatar centred on `centre`: the outer circle of radius + ring, inside it the photo
+// (`photo`, null while loading or failed: a white person symbol instead) or the initials.
+void paintAvatar(QPainter &painter, const QPointF &centre, const AvatarLook &look, const QImage &photo);

@@ -1,0 +1,49 @@
+#include "shell/controls/custom_snack_bar.h"
+
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
+
+#include <QDebug>
+
+namespace {
+
+constexpr QRgb kRedAccent = 0xffff5252;
+
+void showToast(ToastCard::Kind kind, const QString &title, const QString &message, const QString &errorCode,
+               std::optional<int> seconds)
+{
+    QWidget *host = WindowHost::get();
+    if (!host) {
+        qWarning().noquote() << "Bildirim gösterilecek pencere yok:" << title << message << errorCode;
+        return;
+    }
+    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds);
+}
+
+} // namespace
+
+void CustomSnackBar::error(const QString &message, const QString &title, const QString &errorCode)
+{
+    showToast(ToastCard::Kind::Error, title, message, errorCode, std::nullopt);
+}
+
+void CustomSnackBar::success(const QString &message, const QString &title, int seconds)
+{
+    showToast(ToastCard::Kind::Success, title, message, QString(), seconds);
+}
+
+void CustomSnackBar::wrongCredentials(const CredentialsAlert &alert)
+{
+    AnimatedAlertDialog::Options options;
+    options.kind = AnimatedAlertDialog::Kind::Error;
+    options.title = alert.title;
+    options.titleColor = QColor::fromRgba(kRedAccent);
+    options.titleSize = 22;
+    options.text = alert.text;
+    options.textSize = 16;
+    options.confirmText = alert.buttonText;
+    options.confirmColor = QColor::fromRgba(kRedAccent);
+    options.dismissible = false;
+    AnimatedAlertDialog::open(std::move(options));
+}

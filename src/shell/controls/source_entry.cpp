@@ -1,0 +1,93 @@
+#include "shell/controls/source_entry.h"
+
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+
+namespace {
+
+template<class... Ts> struct Overloaded : Ts...
+{
+    using Ts::operator()...;
+};
+
+QString accountName(const AccountModel &account)
+{
+    const QString id = account.id.value_or(QString());
+    if (id == QLatin1String("accounts/other_revenues"))
+        return AppLocale().getLang(QStringLiteral("Genel Gelirler hesabı"), QStringLiteral("L176"));
+    if (id == QLatin1String("accounts/other_expenses"))
+        return AppLocale().getLang(QStringLiteral("Genel Giderler hesabı"), QStringLiteral("L178"));
+    return account.name.value_or(QString());
+}
+
+} // namespace
+
+SourceListType sourceKind(const SourceRecord &record)
+{
+    return SourceListType(record.index());
+}
+
+QString sourceId(const SourceRecord &record)
+{
+    return std::visit(Overloaded{
+                          [](const std::shared_ptr<const ProjectContractorModel> &link) { return link->id; },
+                          [](const auto &model) { return model->id.value_or(QString()); },
+                      },
+                      record);
+}
+
+QString sourceDisplayName(const SourceRecord &record)
+{
+    return std::visit(
+        Overloaded{
+            [](const std::shared_ptr<const ProjectContractorModel> &link) {
+                return ProjectContractorModel::joinedName(*link->project, *link->contractor);
+            },
+            [](const std::shared_ptr<const AccountModel> &account) { return accountName(*account); },
+            [](const auto &model) { return model->name.value_or(QString()); },
+        },
+        record);
+}
+
+SourceEntry SourceEntry::of(const SourceRecord &record)
+{
+    const Formating format;
+    SourceEntry entry;
+    entry.record = record;
+    entry.kind = sourceKind(record);
+    std::visit(Overloaded{
+                   [&](const std::shared_ptr<const EmployeeModel> &employee) {
+                       entry.title = format.capitalize(employee->name.value_or(QString()));
+                       entry.subtitle = employee->description.value_or(QString());
+                       entry.imageUrl = employee->image.value_or(QString());
+                       entry.searchName = employee->name.value_or(QString()).toLower();
+                   },
+                   [&](const std::shared_ptr<const AccountModel> &account) {
+                       const QString name = accountName(*account);
+                       entry.title = format.capitalize(name);
+                       entry.subtitle = account->defaultCurrency;
+                       entry.searchName = name.toLower();
+                   },
+                   [&](const std::shared_ptr<const ProjectModel> &project) {
+                       entry.title = format.capitalize(project->name.value_or(QString()));
+                       entry.subtitle = project->description.value_or(QString());
+                       entry.searchName = project->name.value_or(QString()).toLower();
+                   },
+                   [&](const std::shared_ptr<const ProjectContractorModel> &link) {
+                       const QString contractor = link->contractor->name.value_or(QString());
+                       const QString project = link->project->name.value_or(QString());
+                       entry.title = format.capitalize(contractor);
+                       entry.subtitle = format.capitalize(project);
+                       entry.searchName = project.toLower();
+                       entry.searchOther = contractor.toLower();
+                   },
+               },
+               record);
+    return entry;
+}
+
+bool SourceEntry::matches(const QString &lowerSearch) const
+{
+    return lowerSearch.isEmpty() || searchName.contains(lowerSearch) ||
+           (!searchOther.isEmpty() && searchOther.contains(lowerSearch));
+}

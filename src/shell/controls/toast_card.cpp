@@ -1,0 +1,133 @@
+#include "shell/controls/toast_card.h"
+
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Shade 700 of the material red and green.
+constexpr QRgb kErrorColor = 0xffd32f2f;
+constexpr QRgb kSuccessColor = 0xff388e3c;
+constexpr char32_t kErrorGlyph = 0xE000;
+constexpr char32_t kSuccessGlyph = 0xE86C;
+constexpr char32_t kCloseGlyph = 0xE5CD;
+constexpr qreal kRadius = 10;
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
+                     std::optional<qint64> closesAtMs, QWidget *host)
+    : QFrame(host, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_kind(kind),
+      m_closesAtMs(closesAtMs), m_title(plainLabel(title, this)), m_message(plainLabel(message, this)),
+      m_code(plainLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedWidth(kWidth);
+
+    const ColorScheme &scheme = Theme::scheme();
+    const QString text = scheme.onSurface.name();
+
+    auto *icon = new QLabel(MaterialIcons::glyph(kind == Kind::Error ? kErrorGlyph : kSuccessGlyph), this);
+    icon->setFont(MaterialIcons::font(26));
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(accent().name()));
+    icon->setAlignment(Qt::AlignTop);
+
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(15);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(text));
+    m_title->setVisible(!title.isEmpty());
+    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(text));
+
+    QFont codeFont = m_code->font();
+    codeFont.setPixelSize(12);
+    m_code->setFont(codeFont);
+    QColor codeColour = scheme.onSurface;
+    codeColour.setAlphaF(0.5f);
+    m_code->setStyleSheet(QStringLiteral("color: %1;").arg(codeColour.name(QColor::HexArgb)));
+    m_code->setVisible(!errorCode.isEmpty());
+
+    auto *close = new QToolButton(this);
+    close->setText(MaterialIcons::glyph(kCloseGlyph));
+    close->setFont(MaterialIcons::font(18));
+    close->setAutoRaise(true);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 2px; }").arg(text));
+    close->setToolTip(AppLocale().getLang(QStringLiteral("Kapat"), QStringLiteral("L261")));
+    close->setAccessibleName(close->toolTip());
+    connect(close, &QToolButton::clicked, this, &ToastCard::closeRequested);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_title);
+    texts->addWidget(m_message);
+    texts->addSpacing(errorCode.isEmpty() ? 0 : 4);
+    texts->addWidget(m_code);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 12, 8, 12);
+    row->setSpacing(12);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+    row->addWidget(close, 0, Qt::AlignTop);
+}
+
+QString ToastCard::title() const
+{
+    return m_title->text();
+}
+
+QString ToastCard::message() const
+{
+    return m_message->text();
+}
+
+QString ToastCard::codeLine() const
+{
+    return m_code->text();
+}
+
+QColor ToastCard::accent() const
+{
+    return QColor::fromRgba(m_kind == Kind::Error ? kErrorColor : kSuccessColor);
+}
+
+void ToastCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme &scheme = Theme::scheme();
+    const QColor background = scheme.dark ? scheme.surfaceContainerHighest : QColor(Qt::white);
+    painter.fillRect(rect(), background);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), kRadius, kRadius);
+    painter.setPen(QPen(accent(), 1.5));
+    painter.drawPath(card);
+}
+
+void ToastCard::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // Rounded corners through the window's shape, which needs no compositor.
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}

@@ -1,0 +1,103 @@
+#include "shell/controls/toast_layer.h"
+
+#include "utils/clock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+ToastLayer::ToastLayer(QWidget *host) : QObject(host), m_host(host)
+{
+    setObjectName(QStringLiteral("toastLayer"));
+    host->installEventFilter(this);
+    m_expiry.setInterval(200);
+    connect(&m_expiry, &QTimer::timeout, this, &ToastLayer::closeExpired);
+    // A window that comes to the front (a dialog opening) must not cover the toasts.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ToastLayer::raiseAll);
+}
+
+ToastLayer *ToastLayer::forHost(QWidget *host)
+{
+    host = host->window();
+    if (auto *layer = host->findChild<ToastLayer *>(QStringLiteral("toastLayer"), Qt::FindDirectChildrenOnly))
+        return layer;
+    return new ToastLayer(host);
+}
+
+ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QString &message,
+                            const QString &errorCode, std::optional<int> seconds)
+{
+    // One cause reported twice (two requests failing for the same reason) shows one toast.
+    for (ToastCard *shown : toasts()) {
+        if (shown->kind() == kind && shown->title() == title && shown->message() == message)
+            return shown;
+    }
+    std::optional<qint64> closesAt;
+    if (seconds)
+        closesAt = Clock::nowMs() + qint64(*seconds) * 1000;
+    auto *card = new ToastCard(kind, title, message, errorCode, closesAt, m_host);
+    connect(card, &ToastCard::closeRequested, this, [this, card] { remove(card); });
+    m_cards.append(card);
+    card->adjustSize();
+    place();
+    card->show();
+    raiseAll();
+    if (closesAt && !m_expiry.isActive())
+        m_expiry.start();
+    return card;
+}
+
+QList<ToastCard *> ToastLayer::toasts() const
+{
+    QList<ToastCard *> cards;
+    for (const auto &card : m_cards) {
+        if (card)
+            cards.append(card);
+    }
+    return cards;
+}
+
+void ToastLayer::remove(ToastCard *card)
+{
+    m_cards.removeAll(card);
+    card->close();
+    place();
+}
+
+void ToastLayer::closeExpired()
+{
+    const qint64 now = Clock::nowMs();
+    bool timedLeft = false;
+    for (ToastCard *card : toasts()) {
+        const auto closesAt = card->closesAtMs();
+        if (closesAt && *closesAt <= now)
+            remove(card);
+        else if (closesAt)
+            timedLeft = true;
+    }
+    if (!timedLeft)
+        m_expiry.stop();
+}
+
+void ToastLayer::place()
+{
+    const QPoint origin = m_host->mapToGlobal(QPoint(0, 0));
+    int y = origin.y() + kTopMargin;
+    for (ToastCard *card : toasts()) {
+        card->move(origin.x() + (m_host->width() - card->width()) / 2, y);
+        y += card->height() + kSpacing;
+    }
+}
+
+void ToastLayer::raiseAll()
+{
+    for (ToastCard *card : toasts())
+        card->raise();
+}
+
+bool ToastLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_host && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        place();
+    return QObject::eventFilter(watched, event);
+}

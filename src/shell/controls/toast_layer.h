@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shell/controls/toast_card.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+// The toasts of one program window: stacked at the top centre of the window, newest at the bottom,
+// kept above every other window of the program, and closed when the user closes them or their time
+// (on the program clock) has run out.
+class ToastLayer : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTopMargin = 16;
+    static constexpr int kSpacing = 8;
+
+    // The layer of `host` (a top-level window), made at the first use; it lives as long as the window.
+    static ToastLayer *forHost(QWidget *host);
+
+    // Shows a toast, unless one of the same kind, title and text is still shown: that one is answered.
+    ToastCard *show(ToastCard::Kind kind, const QString &title, const QString &message,
+                    const QString &errorCode, std::optional<int> seconds);
+
+    // The toasts shown now, from the top.
+    QList<ToastCard *> toasts() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ToastLayer(QWidget *host);
+
+    void remove(ToastCard *card);
+    void closeExpired();
+    void place();
+    void raiseAll();
+
+    QWidget *m_host;
+    QList<QPointer<ToastCard>> m_cards;
+    QTimer m_expiry;
+};

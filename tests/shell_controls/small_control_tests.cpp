@@ -1,0 +1,287 @@
+#include "test_shell_controls.h"
+
+#include "shell/controls/avatar_painter.h"
+#include "shell/controls/circle_painter.h"
+#include "shell/controls/context_menu_item.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/expanded_search_bar.h"
+#include "shell/controls/ink_wrapper.h"
+#include "shell/controls/no_data.h"
+#include "shell/controls/profil_avatar_widget.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/controls/ripple.h"
+#include "shell/controls/sort_menu_button.h"
+#include "shell/controls/submiting_form_content.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TestShellControls::avatarInitials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+
+    QTest::newRow("three words give two letters") << "ali can demir"
+                                                  << "AC";
+    QTest::newRow("dotless capital for i") << "istanbul"
+                                           << "I";
+    QTest::newRow("one word between spaces") << "  ahmet  "
+                                             << "A";
+    QTest::newRow("two words") << "şule öz"
+                               << "ŞÖ";
+    QTest::newRow("double spaces") << "ayşe  nur"
+                                   << "AN";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only spaces") << "   "
+                                 << "";
+}
+
+void TestShellControls::avatarInitials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(::avatarInitials(name), initials);
+}
+
+void TestShellControls::avatarWithoutWebPhotoShowsInitials_data()
+{
+    QTest::addColumn<QString>("imageUrl");
+    QTest::addColumn<bool>("wantsPhoto");
+
+    QTest::newRow("empty address") << "" << false;
+    QTest::newRow("local file") << "file:///tmp/x.png" << false;
+    QTest::newRow("network share") << "\\\\host\\share\\x.png" << false;
+    QTest::newRow("plain path") << "/home/u/x.png" << false;
+    QTest::newRow("ftp") << "ftp://h/x.png" << false;
+    QTest::newRow("https") << "https://h.example/x.png" << true;
+}
+
+void TestShellControls::avatarWithoutWebPhotoShowsInitials()
+{
+    QFETCH(QString, imageUrl);
+    QFETCH(bool, wantsPhoto);
+    const AvatarLook look{QStringLiteral("Ali Can"), imageUrl, 20, 1, QColor(0x2196F3)};
+    QCOMPARE(avatarWantsPhoto(look), wantsPhoto);
+    ProfilAvatarWidget avatar(look);
+    QCOMPARE(avatar.size(), QSize(42, 42));
+}
+
+void TestShellControls::searchBarTogglesSilently()
+{
+    QStringList changes;
+    QList<bool> toggles;
+    auto *layout = new QVBoxLayout(m_host.get());
+    auto *bar = new ExpandedSearchBar({[&](const QString &text) { changes.append(text); },
+                                       [&](bool expanded) { toggles.append(expanded); },
+                                       {}},
+                                      {}, m_host.get());
+    auto *next = new QPushButton(QStringLiteral("next"), m_host.get());
+    layout->addWidget(bar);
+    layout->addWidget(next);
+    QCOMPARE(bar->boxWidth(), 0);
+    QCOMPARE(bar->field()->placeholderText(), QStringLiteral("Ara..."));
+
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    QCOMPARE(toggles, QList<bool>({true}));
+    QTRY_COMPARE(bar->boxWidth(), ExpandedSearchBar::kExpandedWidth);
+    QTRY_VERIFY(bar->field()->hasFocus());
+
+    QTest::keyClicks(bar->field(), QStringLiteral("ab"));
+    QCOMPARE(changes, QStringList({"a", "ab"}));
+
+    // The clear icon does nothing without `onClear`.
+    QTest::mouseClick(bar->clearButton(), Qt::LeftButton);
+    QCOMPARE(bar->field()->text(), QStringLiteral("ab"));
+
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    QCOMPARE(toggles, QList<bool>({true, false}));
+    QVERIFY(bar->field()->text().isEmpty());
+    QCOMPARE(changes, QStringList({"a", "ab"}));
+    QTRY_COMPARE(bar->boxWidth(), 0);
+
+    // Tabbing out of the empty expanded field closes it.
+    QTest::mouseClick(bar->searchButton(), Qt::LeftButton);
+    QTRY_VERIFY(bar->field()->hasFocus());
+    QTest::keyClick(bar->field(), Qt::Key_Tab);
+    QTRY_VERIFY(!bar->isExpanded());
+    QCOMPARE(toggles, QList<bool>({true, false, true, false}));
+    QTRY_COMPARE(bar->boxWidth(), 0);
+    QCOMPARE(changes, QStringList({"a", "ab"}));
+}
+
+void TestShellControls::searchBarClearIcon()
+{
+    QStringList changes;
+    int clears = 0;
+    auto *bar =
+        new ExpandedSearchBar({[&](const QString &text) { changes.append(text); }, {}, [&] { ++clears; }},
+                              QStringLiteral("Personel ara"), m_host.get());
+    bar->show();
+    QCOMPARE(bar->field()->placeholderText(), QStringLiteral("Personel ara"));
+    bar->toggle();
+    QTest::keyClicks(bar->field(), QStringLiteral("x"));
+    QTest::mouseClick(bar->clearButton(), Qt::LeftButton);
+    QCOMPARE(clears, 1);
+    QVERIFY(bar->field()->text().isEmpty());
+    QCOMPARE(changes, QStringList({"x"}));
+    QVERIFY(bar->isExpanded());
+}
+
+void TestShellControls::circlePainterRings_data()
+{
+    QTest::addColumn<int>("ring");
+    QTest::addColumn<qreal>("t");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<qreal>("radius");
+
+    QTest::newRow("first ring halfway") << 1 << 0.5 << 127 << 262.5;
+    QTest::newRow("last ring halfway") << 7 << 0.5 << 0 << 787.5;
+    QTest::newRow("first ring at start") << 1 << 0.0 << 255 << 0.0;
+    QTest::newRow("first ring at end") << 1 << 1.0 << 0 << 700.0;
+}
+
+void TestShellControls::circlePainterRings()
+{
+    QFETCH(int, ring);
+    QFETCH(qreal, t);
+    QFETCH(int, alpha);
+    QFETCH(qreal, radius);
+    QCOMPARE(CirclePainter::ringAlpha(ring, t), alpha);
+    QCOMPARE(CirclePainter::ringRadius(ring, t, 350), radius);
+}
+
+void TestShellControls::rippleStartsOnceAfterLastUpdate()
+{
+    Ripple ripple;
+    QSignalSpy started(&ripple, &Ripple::started);
+    QSignalSpy repaints(&ripple, &Ripple::repaintRow);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 3; ++i) {
+        ripple.update(QStringLiteral("employees/1"), true);
+        QTest::qWait(100);
+    }
+    const qint64 lastUpdate = clock.elapsed() - 100;
+    QTRY_COMPARE(started.size(), 1);
+    QVERIFY(clock.elapsed() - lastUpdate >= Ripple::kDelayMs);
+    QCOMPARE(started.first().first().toString(), QStringLiteral("employees/1"));
+    QVERIFY(ripple.progress(QStringLiteral("employees/1")).has_value());
+    QTRY_VERIFY(!ripple.progress(QStringLiteral("employees/1")).has_value());
+    QCOMPARE(started.size(), 1);
+    // Only the changed row asks to be repainted.
+    for (const QList<QVariant> &repaint : repaints)
+        QCOMPARE(repaint.first().toString(), QStringLiteral("employees/1"));
+
+    // A row without highlight never starts; a forgotten one never does either.
+    ripple.update(QStringLiteral("employees/2"), false);
+    ripple.update(QStringLiteral("employees/3"), true);
+    ripple.forget(QStringLiteral("employees/3"));
+    QTest::qWait(Ripple::kDelayMs + 100);
+    QCOMPARE(started.size(), 1);
+}
+
+void TestShellControls::menuHidesInvisibleEntry()
+{
+    int taps = 0;
+    QMenu menu;
+    const ContextMenuItem shown{QStringLiteral("düzenle"), [&] { ++taps; }, 0xE3C9};
+    const ContextMenuItem hidden{QStringLiteral("sil"), [&] { ++taps; }, 0xE872, false};
+    QAction *first = hidden.item(&menu);
+    QAction *second = shown.item(&menu);
+    menu.popup(QPoint(100, 100));
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(second->text(), QStringLiteral("Düzenle"));
+    QVERIFY(menu.actionGeometry(first).isEmpty());
+    const QRect entry = menu.actionGeometry(second);
+    QCOMPARE(entry.height(), 48);
+    // One entry and the menu's frame: no room for the invisible one.
+    QVERIFY2(menu.height() - entry.height() <= 16, qPrintable(QString::number(menu.height())));
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, entry.center());
+    QCOMPARE(taps, 1);
+}
+
+void TestShellControls::sortMenuChecksCurrentOption()
+{
+    QList<SortOption> chosen;
+    auto *button = new SortMenuButton(
+        SortOption::dateOldest, [&](SortOption option) { chosen.append(option); }, m_host.get());
+    button->show();
+    QCOMPARE(button->toolTip(), QStringLiteral("Sırala"));
+    QMenu *menu = button->sortMenu();
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 6);
+    QVERIFY(!actions[0]->isEnabled());
+    QVERIFY(actions[1]->isSeparator());
+    QStringList names;
+    for (int i = 2; i < 6; ++i) {
+        names.append(actions[i]->text());
+        QCOMPARE(!actions[i]->icon().isNull(), i - 2 == int(SortOption::dateOldest));
+    }
+    QCOMPARE(names, QStringList({"A'dan Z'ye", "Z'den A'ya", "Eskiden Yeniye", "Yeniden Eskiye"}));
+
+    menu->popup(QPoint(100, 100));
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actionGeometry(actions[0]).height(), 32);
+    QCOMPARE(menu->actionGeometry(actions[3]).height(), 48);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(actions[5]).center());
+    QCOMPARE(chosen, QList<SortOption>({SortOption::dateNewest}));
+    QCOMPARE(button->current(), SortOption::dateNewest);
+    QTRY_VERIFY(!menu->isVisible());
+    QTRY_VERIFY(!menu->actions()[5]->icon().isNull());
+    QVERIFY(menu->actions()[4]->icon().isNull());
+}
+
+void TestShellControls::textsFollowLanguage()
+{
+    settings().setLanguage(QStringLiteral("en_US"));
+    NoData noData;
+    auto *bar = new ExpandedSearchBar({}, {}, m_host.get());
+    auto *line = new CustomDateTimeLine({}, QDateTime(QDate(2025, 3, 1), QTime(0, 0)), m_host.get());
+    line->show();
+    lang().replaceAll({{"L546", "No data"}, {"L39", "Search..."}});
+    QCOMPARE(noData.text(), QStringLiteral("No data"));
+    QCOMPARE(bar->field()->placeholderText(), QStringLiteral("Search..."));
+    QCOMPARE(line->title(), QStringLiteral("March 2025"));
+    settings().setLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QCOMPARE(noData.text(), QStringLiteral("Veri Yok"));
+    QCOMPARE(line->title(), QStringLiteral("Mart 2025"));
+}
+
+void TestShellControls::smallViews()
+{
+    NoData noData;
+    QCOMPARE(noData.text(), QStringLiteral("Veri Yok"));
+
+    // The spinner lies over a usable child.
+    int presses = 0;
+    auto *child = new QPushButton(QStringLiteral("Kaydet"));
+    connect(child, &QPushButton::clicked, [&] { ++presses; });
+    auto *content = new SubmitingFormContent(true, child, m_host.get());
+    content->resize(200, 100);
+    content->show();
+    QVERIFY(content->spinner()->isVisible());
+    QTest::mouseClick(child, Qt::LeftButton, {}, child->rect().center());
+    QCOMPARE(presses, 1);
+    content->setSubmitting(false);
+    QVERIFY(!content->spinner()->isVisible());
+
+    int taps = 0;
+    auto *wrapper = new InkWrapper(
+        new QWidget, [&] { ++taps; }, m_host.get());
+    wrapper->resize(100, 40);
+    wrapper->show();
+    QWidget *layer = wrapper->childAt(50, 20);
+    QVERIFY(layer && layer != wrapper->child());
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(50, 20));
+    QCOMPARE(taps, 1);
+}
