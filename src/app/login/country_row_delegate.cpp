@@ -4,6 +4,12 @@
 
 #include <QPainter>
 
+namespace {
+constexpr int kIsoWidth = 28;
+constexpr int kDiallingWidth = 48;
+constexpr int kGap = 12;
+} // namespace
+
 void CountryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
@@ -19,18 +25,19 @@ void CountryRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->setBrush(highlight);
         painter->drawRoundedRect(row, 8, 8);
     }
+    // Two right-hand columns: the ISO code, then the dialling code.
     const QRect text = row.adjusted(12, 0, -12, 0);
-    const QString codes = QStringLiteral("%1   +%2")
-                              .arg(index.data(IsoCodeRole).toString())
-                              .arg(index.data(CallingCodeRole).toInt());
-    const QFontMetrics metrics(option.font);
-    const int codesWidth = metrics.horizontalAdvance(codes);
+    const QRect dialling(text.right() - kDiallingWidth, text.top(), kDiallingWidth, text.height());
+    const QRect iso(dialling.left() - kGap - kIsoWidth, text.top(), kIsoWidth, text.height());
     painter->setFont(option.font);
     painter->setPen(scheme.onSurfaceVariant);
-    painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, codes);
+    painter->drawText(iso, Qt::AlignLeft | Qt::AlignVCenter, index.data(IsoCodeRole).toString());
+    painter->drawText(dialling, Qt::AlignRight | Qt::AlignVCenter,
+                      QStringLiteral("+%1").arg(index.data(CallingCodeRole).toInt()));
     painter->setPen(scheme.onSurface);
-    const QString name = metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                            text.width() - codesWidth - 16);
+    const QString name = QFontMetrics(option.font)
+                             .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                         iso.left() - kGap - text.left());
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     painter->restore();
 }
