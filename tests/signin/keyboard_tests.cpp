@@ -136,12 +136,8 @@ void TestSignIn::escapeOnCodeStepWaitsForTheCountdown()
     QTRY_VERIFY(m_fixture->loginHome());
     auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
     QVERIFY(page);
-    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
-    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("5321234568"));
-    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral("kod@example.com"));
-    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1"));
-    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola1"));
-    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    SignInFixture::fillRegistration(page,
+                                    {"Ayşe Yılmaz", "5321234568", "kod@example.com", "parola1", "parola1"});
     QTRY_VERIFY_WITH_TIMEOUT(page->state().codeSent.value(), 10000);
     auto *pin = page->findChild<QWidget *>(QStringLiteral("pinField"));
     QTRY_VERIFY(pin->hasFocus());

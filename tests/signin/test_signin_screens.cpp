@@ -56,12 +56,8 @@ void TestSignInScreens::registrationCodeStepAndWelcome()
     QTRY_VERIFY(m_fixture->loginHome());
     auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
     QVERIFY(page);
-    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
-    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("5321234567"));
-    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral("ayse@example.com"));
-    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1"));
-    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola2"));
-    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    SignInFixture::fillRegistration(page,
+                                    {"Ayşe Yılmaz", "5321234567", "ayse@example.com", "parola1", "parola2"});
     page->state().checkPhoneExists(); // as when the fields lose the focus
     page->state().checkEmailExists();
     QTRY_VERIFY(page->state().emailCheck.answered.value() && page->state().phoneCheck.answered.value());
