@@ -21,7 +21,6 @@ public:
     CountryPicker(std::function<void(const QString &isoCode)> onChosen, QWidget *parent = nullptr);
 
     QLineEdit *searchField() const { return m_search; }
-    QListWidget *list() const { return m_list; }
     QLabel *emptyLabel() const { return m_empty; }
     // The names of the countries the search leaves, in their order.
     QStringList shownNames() const;

@@ -3,6 +3,7 @@
 #include "app/login/country_picker.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -35,6 +36,9 @@ void PhoneField::setCountry(const QString &isoCode)
 {
     m_isoCode = isoCode;
     showCountry();
+    // A number already typed is checked again against the rules of its new country.
+    if (!text().isEmpty())
+        validate();
     Q_EMIT valueChanged();
 }
 
@@ -45,6 +49,11 @@ void PhoneField::showCountry()
 
 void PhoneField::chooseCountry()
 {
-    auto *picker = new CountryPicker([this](const QString &isoCode) { setCountry(isoCode); }, window());
+    auto *picker = new CountryPicker(
+        [field = QPointer<PhoneField>(this)](const QString &isoCode) {
+            if (field)
+                field->setCountry(isoCode);
+        },
+        window());
     picker->open();
 }
