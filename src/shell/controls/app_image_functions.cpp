@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qsizetype kLargestUpload = 600000;
 constexpr int kLowestQuality = 50;
 
 QByteArray encodeJpeg(const QImage &image, int quality)
@@ -37,17 +36,22 @@ QByteArray shrink(const QByteArray &bytes, int width, int height)
         qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << reader.errorString();
         return bytes;
     }
-    const QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QByteArray result = bytes;
-    int quality = 100;
-    while (result.size() > kLargestUpload && quality > kLowestQuality) {
-        quality = int(quality - quality * 0.1);
-        result = encodeJpeg(resized, quality);
-    }
-    return result;
+    return shrinkLargeImage(image, width, height);
 }
 
 } // namespace
+
+QByteArray shrinkLargeImage(const QImage &image, int width, int height)
+{
+    const QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QByteArray result;
+    int quality = 100;
+    do {
+        quality = int(quality - quality * 0.1);
+        result = encodeJpeg(resized, quality);
+    } while (result.size() > kLargestUpload && quality > kLowestQuality);
+    return result;
+}
 
 QFuture<QByteArray> reduceImageQualityAndSize(const QByteArray &bytes, int width, int height)
 {

@@ -3,8 +3,17 @@
 #include <QByteArray>
 #include <QFuture>
 
+class QImage;
+
 // Shrinks an image for upload, off the user-interface thread. Bytes of at most 600,000 come back
 // unchanged. Larger images are turned upright, resized to exactly width × height (nearest pixel, the
 // aspect ratio not kept) and encoded as JPEG at quality 90, then 81, 72, 64, 57, 51 and 45, until the
 // result is small enough or quality 45 is reached. Bytes that are not an image come back unchanged.
 QFuture<QByteArray> reduceImageQualityAndSize(const QByteArray &bytes, int width, int height);
+
+// Encodings up to this many bytes are uploaded as they are.
+constexpr qsizetype kLargestUpload = 600000;
+
+// The resize and JPEG steps above for a picture already decoded and upright whose encoding is larger
+// than kLargestUpload, on the calling thread.
+QByteArray shrinkLargeImage(const QImage &image, int width, int height);
