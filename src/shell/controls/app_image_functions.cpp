@@ -27,19 +27,28 @@ QByteArray shrink(const QByteArray &bytes, int width, int height)
 {
     if (bytes.size() <= kLargestUpload)
         return bytes;
-    QBuffer source;
-    source.setData(bytes);
-    QImageReader reader(&source);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = decodeUpright(bytes, &error);
     if (image.isNull()) {
-        qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << reader.errorString();
+        qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << error;
         return bytes;
     }
     return shrinkLargeImage(image, width, height);
 }
 
 } // namespace
+
+QImage decodeUpright(const QByteArray &bytes, QString *error)
+{
+    QBuffer source;
+    source.setData(bytes);
+    QImageReader reader(&source);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
 
 QByteArray shrinkLargeImage(const QImage &image, int width, int height)
 {

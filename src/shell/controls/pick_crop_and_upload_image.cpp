@@ -1,13 +1,12 @@
 #include "shell/controls/pick_crop_and_upload_image.h"
 
+#include "shell/controls/app_image_functions.h"
 #include "shell/controls/image_crop_dialog.h"
 #include "shell/controls/window_host.h"
 
-#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileDialog>
-#include <QImageReader>
 #include <QPointer>
 
 namespace {
@@ -46,13 +45,10 @@ ImageCropDialog *pickCropAndUploadImage(const QObject *context, int height,
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (bytes.isEmpty())
         return nullptr;
-    QBuffer source;
-    source.setData(bytes);
-    QImageReader reader(&source);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QString error;
+    const QImage image = decodeUpright(bytes, &error);
     if (image.isNull()) {
-        qWarning().noquote() << "Seçilen dosya resim olarak okunamadı:" << reader.errorString();
+        qWarning().noquote() << "Seçilen dosya resim olarak okunamadı:" << error;
         return nullptr;
     }
     auto *dialog = new ImageCropDialog(
