@@ -1,6 +1,7 @@
 #include "app/login_functions.h"
 
 #include "app/corvana.h"
+#include "app/home_page_set.h"
 #include "app/login/login_home.h"
 #include "app/login/sign_in_run.h"
 #include "app/splash_screen.h"
@@ -56,6 +57,7 @@ void LoginFunctions::logout() const
 
 void LoginFunctions::install()
 {
+    installHomePages();
     Corvana::setSignInScreens([] { return new LoginHome; });
     SplashScreen::setAutoSignIn(
         [](QObject *context, std::function<void()> onError, std::function<void(bool started)> onAnswered) {

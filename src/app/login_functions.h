@@ -37,7 +37,8 @@ public:
     // preference store and shows the dark sign-in screens. Returns at once.
     void logout() const;
 
-    // Installs the automatic sign-in of the splash and the sign-in screens into the root view.
+    // Installs the automatic sign-in of the splash and the sign-in screens into the root view, and
+    // the built pages of the home frame.
     static void install();
 
     // What replaces the navigation stack after a successful sign-in.
