@@ -32,7 +32,8 @@ private:
     qsizetype m_limit;
 };
 
-// The PNG encoding of `image` when it is at most kLargestUpload bytes; nothing otherwise.
+// The PNG encoding of `image` when it is at most kLargestUpload bytes; nothing otherwise (libpng then
+// writes "Write Error" to the log: the refused write above, not a fault).
 std::optional<QByteArray> smallPng(const QImage &image)
 {
     CappedBuffer buffer(kLargestUpload);
