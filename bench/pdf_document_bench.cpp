@@ -4,6 +4,8 @@
 // its first page as the preview shows it, 800 pixels wide (target: under 150 ms): the median and the
 // fastest of several runs, and each median's ratio to its target.
 
+#include "bench_timing.h"
+
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
 #include "reports/pdf_template.h"
@@ -11,10 +13,8 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QPdfDocument>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -51,25 +51,6 @@ QByteArray writeDocument()
     return document.write();
 }
 
-struct Figures
-{
-    double median;
-    double fastest;
-};
-
-template<typename Work> Figures measure(Work work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.front()};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -80,7 +61,7 @@ int main(int argc, char **argv)
     AppFonts::load();
 
     QByteArray pdf;
-    const Figures writing = measure([&pdf] { pdf = writeDocument(); });
+    const Figures writing = measure(Runs, [&pdf] { pdf = writeDocument(); });
 
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::ReadOnly);
@@ -88,7 +69,7 @@ int main(int argc, char **argv)
     document.load(&buffer);
     const QSizeF page = document.pagePointSize(0);
     const QSize size(800, qRound(800 * page.height() / page.width()));
-    const Figures rendering = measure([&document, size] { document.render(0, size); });
+    const Figures rendering = measure(Runs, [&document, size] { document.render(0, size); });
 
     std::printf("PDF document of %d table rows: %d pages, %lld bytes\n", Rows, document.pageCount(),
                 static_cast<long long>(pdf.size()));

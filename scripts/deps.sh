@@ -19,8 +19,9 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0 libsodium-dev libphonenumber-dev libxlsxwriter-dev
   # fonts bundled into the program
   fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
-  # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG, test certificates
-  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools faketime poppler-utils openssl
+  # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG, test certificates,
+  # workbooks read back
+  xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools faketime poppler-utils openssl unzip
 )
 
 missing=()

@@ -65,19 +65,6 @@ std::optional<QString> shortened(double v)
     return text;
 }
 
-// plain(v): the shortest text that reads back as v, with ".0" for whole numbers.
-QString plain(double v)
-{
-    if (std::isnan(v))
-        return QStringLiteral("NaN");
-    if (std::isinf(v))
-        return v < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
-    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 QString withGroups(const QString &whole)
 {
     QString grouped = whole;
@@ -122,6 +109,26 @@ QString Formating::capitalize(const QString &text) const
         piece = piece.left(first).toUpper() + piece.mid(first);
     }
     return words.join(u' ');
+}
+
+QString Formating::plain(double v) const
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+    QString text = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString Formating::twoDecimals(double v) const
+{
+    const auto d = roundDecimal(v, 2);
+    if (!d)
+        return plain(v);
+    return (d->negative ? QStringLiteral("-") : QString()) + d->whole + u'.' + d->fraction;
 }
 
 QString Formating::currency(const QString &amount, const QString &code) const

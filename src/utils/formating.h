@@ -16,6 +16,13 @@ public:
     // unknown code or a text that is not a number comes back unchanged.
     QString currency(const QString &amount, const QString &code) const;
 
+    // The shortest decimal text that reads back as v, with ".0" for whole numbers: "12.0", "7.25",
+    // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are not finite.
+    QString plain(double v) const;
+    // v with exactly two decimals, no grouping and a leading minus when negative: "1500.00",
+    // "-37.50". Rounded as `currency` rounds; a result that rounds to zero carries no minus sign.
+    QString twoDecimals(double v) const;
+
     // "7.5 Saat"; zero or negative hours give "0 Saat".
     QString formatOnlyHours(double hours) const;
     // Hours in working-day words: "Yarım Gün", "Tam Gün + 2.0 saat", "2.5 gün".

@@ -2,10 +2,12 @@
 
 #include "reports/company_logo.h"
 #include "reports/file_download_helper.h"
+#include "reports/workbook_writer.h"
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
 #include "utils/global_state.h"
+#include "workbook_reader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,6 +39,7 @@ void TestReports::init()
 void TestReports::cleanup()
 {
     CompanyLogo::setBound(CompanyLogo::kDefaultBound);
+    WorkbookWriter::setTemporaryFolder(std::nullopt);
     m_host.reset();
     for (QWidget *widget : QApplication::topLevelWidgets())
         delete widget;
@@ -45,6 +48,17 @@ void TestReports::cleanup()
 QStringList TestReports::downloadedFiles() const
 {
     return QDir(downloads()).entryList(QDir::Files, QDir::Name);
+}
+
+bool TestReports::exportedWorkbook(QFuture<void> completion, WorkbookContent *content)
+{
+    if (!QTest::qWaitFor([&] { return completion.isFinished(); }, 30000))
+        return false;
+    const QStringList files = downloadedFiles();
+    if (files.size() != 1)
+        return false;
+    *content = readWorkbook(QDir(downloads()).filePath(files.first()));
+    return !content->sheetNames.isEmpty();
 }
 
 QTEST_MAIN(TestReports)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -7,8 +8,9 @@
 
 #include <memory>
 
-// The PDF page template, the logo, saving files and the preview window, on the offscreen platform
-// over a plain host window. Files go to a temporary Downloads folder; opened addresses are recorded.
+// The PDF page template, the logo, saving files, the preview window and the workbooks, on the
+// offscreen platform over a plain host window. Files go to a temporary Downloads folder; opened
+// addresses are recorded.
 class TestReports : public QObject
 {
     Q_OBJECT
@@ -54,9 +56,31 @@ private Q_SLOTS:
     void sharedFileOutlivesPreview();
     void dialogGeometryAndClickOutside();
 
+    // workbook_writer_tests.cpp
+    void sheetNames_data();
+    void sheetNames();
+    void writerKeepsStylesAndSkipsEmptyTexts();
+    void writerCutsOverlongText();
+
+    // workbook_list_tests.cpp
+    void headerRows_data();
+    void headerRows();
+    void employeeRows_data();
+    void employeeRows();
+    void balanceCells_data();
+    void balanceCells();
+    void workbookHoldsOneSheetNamedAfterTitle_data();
+    void workbookHoldsOneSheetNamedAfterTitle();
+    void emptyListWritesNothing();
+    void secondExportGetsNumberedName();
+    void failingWriterShowsToastAndSavesNothing();
+    void largeExportLeavesUiThreadFree();
+
 private:
     QString downloads() const { return m_downloadsRoot.path() + QStringLiteral("/Downloads"); }
     QStringList downloadedFiles() const;
+    // Waits for a list workbook's completion, then reads back the one file it saved.
+    bool exportedWorkbook(QFuture<void> completion, struct WorkbookContent *content);
 
     std::unique_ptr<QWidget> m_host;
     QTemporaryDir m_downloadsRoot;

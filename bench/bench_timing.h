@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <vector>
+
+// The median and the fastest of several timed runs of one piece of work, in milliseconds.
+struct Figures
+{
+    double median;
+    double fastest;
+};
+
+template<typename Work> Figures measure(int runs, Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}

@@ -1,0 +1,59 @@
+#include "reports/list_workbook_export.h"
+
+#include "reports/file_download_helper.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+
+#include <QCoreApplication>
+#include <QtConcurrent>
+
+namespace {
+
+void reportNoWorkbook()
+{
+    const AppLocale locale;
+    CustomSnackBar().error(
+        locale.getLang(QStringLiteral("Excel dosyası oluşturulamadı!"), QStringLiteral("L146")),
+        locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+}
+
+} // namespace
+
+QFuture<void> exportListWorkbook(ListWorkbook workbook)
+{
+    if (workbook.rowCount == 0)
+        return QtFuture::makeReadyFuture();
+
+    WorkbookSheet sheet{workbook.title, {}};
+    sheet.rows.reserve(workbook.rowCount + 1);
+    sheet.appendTexts(workbook.header);
+    const QString fileName = listWorkbookFileName(workbook.title);
+    return QtConcurrent::run([sheet = std::move(sheet), appendRows = std::move(workbook.appendRows),
+                              folder = WorkbookWriter::temporaryFolder()]() mutable {
+               appendRows(sheet);
+               return WorkbookWriter::write(sheet, folder);
+           })
+        .then(QCoreApplication::instance(),
+              [fileName](const QByteArray &bytes) {
+                  if (bytes.isEmpty())
+                      reportNoWorkbook();
+                  else
+                      FileDownloadHelper::saveFile(bytes, fileName);
+              })
+        .onFailed(QCoreApplication::instance(), [] { reportNoWorkbook(); });
+}
+
+QString listWorkbookFileName(const QString &title)
+{
+    QString name = title;
+    name.replace(u' ', u'_');
+    return name + QStringLiteral(".xlsx");
+}
+
+QString defaultCurrencyBalance(const std::optional<CurrencyRates> &balance, const QString &code)
+{
+    const Formating formating;
+    const double amount = balance ? balance->getValueForCurrency(code) : 0.0;
+    return formating.currency(formating.plain(amount), code);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "records/currency_rates.h"
+#include "reports/workbook_writer.h"
+
+#include <QFuture>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The steps the list workbooks share. The rows are written on a worker thread from copies of the
+// records taken on the UI thread, so a long list never freezes the window; texts of the language
+// table are looked up on the UI thread before.
+struct ListWorkbook
+{
+    QString title;
+    QStringList header;
+    // How many rows `appendRows` appends; nothing happens for none.
+    qsizetype rowCount = 0;
+    // Runs on the worker thread: appends one row per record. It may read only what it holds.
+    std::function<void(WorkbookSheet &sheet)> appendRows;
+};
+
+// Writes the workbook, sheet named after the title, and saves it into the Downloads folder as the
+// title with every blank as "_" and ".xlsx". A writer that yields no bytes shows the error toast
+// "Excel dosyası oluşturulamadı!"; a failed save is reported by the saving. An empty list writes
+// and shows nothing. Finishes on the UI thread when all is done.
+QFuture<void> exportListWorkbook(ListWorkbook workbook);
+
+// The file name of a list workbook: the title with every blank as "_", then ".xlsx".
+QString listWorkbookFileName(const QString &title);
+
+// The balance cell of the project and contractor workbooks: the amount in `code` (0 without a
+// balance) as its shortest decimal text, written as money in that currency.
+QString defaultCurrencyBalance(const std::optional<CurrencyRates> &balance, const QString &code);
