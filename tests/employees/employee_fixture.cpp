@@ -11,6 +11,7 @@
 #include "utils/local_db.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QVBoxLayout>
@@ -75,4 +76,17 @@ EmployeeAdd *EmployeeFixture::topForm()
 {
     const QList<ResizableWindow *> &windows = mdiController().windows();
     return windows.isEmpty() ? nullptr : qobject_cast<EmployeeAdd *>(windows.last()->page());
+}
+
+void EmployeeFixture::type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        QTest::keyClicks(edit, text);
+    else
+        edit->insert(text);
 }

@@ -9,6 +9,7 @@
 
 class EmployeeAdd;
 class Home;
+class QLineEdit;
 
 // The preference store in a temporary folder, fresh settings, the bundled fonts, an empty
 // employee list and a 1280 × 800 window holding a home frame, whose layer takes the inner windows.
@@ -30,6 +31,9 @@ public:
     static EmployeeAdd *openForm(std::shared_ptr<const EmployeeModel> employee = {});
     // The form of the top window.
     static EmployeeAdd *topForm();
+    // Replaces the input's text as typed; text beyond ASCII, which QTest cannot type, goes in as
+    // one edit, as a paste does.
+    static void type(QLineEdit *edit, const QString &text);
 
 private:
     QTemporaryDir m_settingsDir;

@@ -32,22 +32,10 @@
 
 namespace {
 
+using Fixture = EmployeeFixture;
+
 const QString kRequired = QStringLiteral("Bu alan zorunludur");
 const QString kNoWage = QStringLiteral("Varsayılan para birimi için saatlik ücret belirlemelisiniz");
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    // QTest types ASCII only; other text goes in as one edit, as a paste does.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
-        QTest::keyClicks(edit, text);
-    else
-        edit->insert(text);
-}
 
 QStringList labels(TextRowsField *rows)
 {
@@ -105,7 +93,7 @@ void TestEmployees::saveAtOnceShowsMessages()
     QVERIFY(!add->state().isSaving().value()); // nothing sent
 
     // Blanks are an answer.
-    type(form->nameField()->edit(), QStringLiteral("  "));
+    Fixture::type(form->nameField()->edit(), QStringLiteral("  "));
     QVERIFY(form->nameField()->validate());
 }
 
@@ -154,8 +142,8 @@ void TestEmployees::uniqueNumbers()
     });
     EmployeeAdd *add = EmployeeFixture::openForm(edited.isEmpty() ? nullptr : first);
     EmployeeFormSection *form = add->form();
-    type(form->identityField()->edit(), identity);
-    type(form->insuranceField()->edit(), insurance);
+    Fixture::type(form->identityField()->edit(), identity);
+    Fixture::type(form->insuranceField()->edit(), insurance);
     add->save();
     QCOMPARE(form->identityField()->errorText(),
              identityTaken ? QStringLiteral("Bu kimlik numarası ile kayıtlı bir personel zaten var.")
@@ -173,10 +161,10 @@ void TestEmployees::wageCheckFollowsDefaultCurrency()
     tile->dropDown()->activated(tile->dropDown()->findData(QStringLiteral("USD")));
     QCOMPARE(tile->currency(), QStringLiteral("USD"));
     QCOMPARE(add->state().employeeDraft().defaultCurrency, QStringLiteral("USD"));
-    type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
+    Fixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
     QVERIFY(!form->validate());
     QCOMPARE(form->ratesField()->errorText(), kNoWage);
-    type(form->ratesField()->input(QStringLiteral("USD")), QStringLiteral("20"));
+    Fixture::type(form->ratesField()->input(QStringLiteral("USD")), QStringLiteral("20"));
     QVERIFY(form->ratesField()->validate());
     QCOMPARE(add->state().employeeDraft().hourlyRates,
              std::optional(CurrencyRates{
@@ -207,11 +195,11 @@ void TestEmployees::emptySecondPhoneBlocksUntilRemoved()
 {
     EmployeeAdd *add = EmployeeFixture::openForm();
     EmployeeFormSection *form = add->form();
-    type(form->nameField()->edit(), QStringLiteral("ali veli"));
-    type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("100"));
+    Fixture::type(form->nameField()->edit(), QStringLiteral("ali veli"));
+    Fixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("100"));
     TextRowsField *phones = form->phoneRows();
     QVERIFY(!phones->removeButton(0)); // the first row stays
-    type(phones->rows()[0]->edit(), QStringLiteral("0555 123-45"));
+    Fixture::type(phones->rows()[0]->edit(), QStringLiteral("0555 123-45"));
     QCOMPARE(phones->rows()[0]->text(), QStringLiteral("055512345")); // digits only
     QTest::mouseClick(phones->addButton(), Qt::LeftButton);
     QCOMPARE(phones->rows().size(), 2);
@@ -235,7 +223,7 @@ void TestEmployees::skillLabelsNumbered()
     QCOMPARE(labels(skills), (QStringList{"Yetenek1", "Yetenek2"}));
     QTest::mouseClick(skills->addButton(), Qt::LeftButton);
     QCOMPARE(labels(skills), (QStringList{"Yetenek1", "Yetenek2", "Yetenek3"}));
-    type(skills->rows()[2]->edit(), QStringLiteral("sıva"));
+    Fixture::type(skills->rows()[2]->edit(), QStringLiteral("sıva"));
     QTest::mouseClick(skills->removeButton(1), Qt::LeftButton);
     QCOMPARE(labels(skills), (QStringList{"Yetenek1", "Yetenek2"}));
     QCOMPARE(add->state().employeeDraft().skills, (QStringList{"kaynak", "sıva"}));

@@ -1,6 +1,9 @@
 #include "test_employees.h"
 
 #include "employee_fixture.h"
+#include "saving_tests.h"
+
+#include <QApplication>
 
 #include <QTest>
 
@@ -14,4 +17,13 @@ void TestEmployees::cleanup()
     m_fixture.reset();
 }
 
-QTEST_MAIN(TestEmployees)
+// Two test classes: the form and picker on their own, then the form in the signed-in program.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestEmployees offline;
+    TestEmployeeSaving saving;
+    int failures = QTest::qExec(&offline, argc, argv);
+    failures += QTest::qExec(&saving, argc, argv);
+    return failures;
+}
