@@ -96,6 +96,13 @@ void CurrencySelectorTile::showState()
                       .arg(border.red())
                       .arg(border.green())
                       .arg(border.blue()));
+    // A compact drop-down without a box; locked, it reads as plain text.
+    m_dropDown->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; color: %1;"
+                                             " padding: 4px 8px; }"
+                                             " QComboBox:disabled { color: %2; }"
+                                             " QComboBox::drop-down:disabled { width: 0; border: none; }"
+                                             " QComboBox::down-arrow:disabled { image: none; }")
+                                  .arg(scheme.onSurface.name(), scheme.onSurfaceVariant.name()));
 }
 
 void CurrencySelectorTile::retranslate()

@@ -233,12 +233,14 @@ void EmployeeFormSection::paintGender()
 
 void EmployeeFormSection::fitDescription()
 {
-    // One to four lines high, then it scrolls.
-    const int lines = std::clamp(m_description->document()->lineCount(), 1, 4);
-    const int lineHeight = m_description->fontMetrics().lineSpacing();
-    const QMargins margins = m_description->contentsMargins();
-    m_description->setFixedHeight(lines * lineHeight + int(2 * m_description->document()->documentMargin()) +
-                                  margins.top() + margins.bottom() + 6);
+    // One to four lines high; beyond four it scrolls.
+    const int count = int(m_description->document()->size().height());
+    const int lines = std::clamp(count, 1, 4);
+    m_description->setVerticalScrollBarPolicy(count > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const int height = lines * m_description->fontMetrics().lineSpacing() +
+                       int(2 * m_description->document()->documentMargin()) +
+                       2 * m_description->frameWidth() + 12;
+    m_description->setFixedHeight(std::max(height, 40));
 }
 
 void EmployeeFormSection::retranslate()
