@@ -80,17 +80,9 @@ EmployeeAdd::EmployeeAdd(std::shared_ptr<const EmployeeModel> employee, const QS
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_scroll, 1);
 
-    const EmployeeModel &draft = m_state->employeeDraft();
-    m_photo->setGender(draft.gender);
-    m_photo->setImage(draft.image.value_or(QString()));
-    m_photo->setName(draft.name.value_or(QString()));
     // The photo section follows the copy in place; typing never rebuilds the form.
-    connect(m_state.get(), &EmployeeAddState::draftChanged, this, [this] {
-        const EmployeeModel &e = m_state->employeeDraft();
-        m_photo->setGender(e.gender);
-        m_photo->setImage(e.image.value_or(QString()));
-        m_photo->setName(e.name.value_or(QString()));
-    });
+    showPhoto();
+    connect(m_state.get(), &EmployeeAddState::draftChanged, this, &EmployeeAdd::showPhoto);
     connect(m_photo, &EmployeePhotoSection::tapped, this, &EmployeeAdd::pickPhoto);
     connect(m_photo, &EmployeePhotoSection::deleteRequested, this,
             [this] { m_state->edit([](EmployeeModel &e) { e.image.reset(); }); });
@@ -146,6 +138,14 @@ void EmployeeAdd::save()
     if (!m_form->validate())
         return;
     m_state->send();
+}
+
+void EmployeeAdd::showPhoto()
+{
+    const EmployeeModel &draft = m_state->employeeDraft();
+    m_photo->setGender(draft.gender);
+    m_photo->setImage(draft.image.value_or(QString()));
+    m_photo->setName(draft.name.value_or(QString()));
 }
 
 void EmployeeAdd::pickPhoto()

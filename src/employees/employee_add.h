@@ -45,6 +45,7 @@ public:
 
 private:
     QWidget *buildPhoneTitleBar();
+    void showPhoto();
     void pickPhoto();
     void renewTabOrder();
     void retranslate();

@@ -22,7 +22,6 @@ public:
     void setGender(const QString &gender);
     void setName(const QString &name);
 
-    QString image() const { return m_image; }
     QWidget *avatar() const;
     QToolButton *deleteButton() const { return m_delete; }
     ElidedLabel *nameLabel() const { return m_name; }

@@ -18,8 +18,6 @@ public:
     // Repaints the ticks.
     void refreshTicks();
 
-    const EmployeeSelectPopState::Employee &employee(int row) const { return m_rows.at(row); }
-
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

@@ -9,10 +9,7 @@ EmployeeSelectPopState::EmployeeSelectPopState(std::shared_ptr<QStringList> sele
 
 void EmployeeSelectPopState::setSearchText(const QString &text)
 {
-    if (m_searchText == text)
-        return;
     m_searchText = text;
-    Q_EMIT searchChanged();
 }
 
 QList<EmployeeSelectPopState::Employee> EmployeeSelectPopState::listedEmployees() const

@@ -32,7 +32,6 @@ public:
 
 Q_SIGNALS:
     void selectionChanged();
-    void searchChanged();
 
 private:
     std::shared_ptr<QStringList> m_selected;

@@ -22,7 +22,6 @@ public:
 
     // The rows to show; an empty list shows one empty row.
     void setRows(const QStringList &rows);
-    const QStringList &values() const { return m_values; }
     void setLabel(Label label);
     void setCheck(FormTextField::Check check);
     void setDigitsOnly(bool digitsOnly) { m_digitsOnly = digitsOnly; }
