@@ -2,11 +2,11 @@
 
 #include "employees/employee_add_state.h"
 #include "employees/employee_form_section.h"
-#include "employees/employee_photo_pick.h"
 #include "employees/employee_photo_section.h"
 #include "records/employee_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -150,9 +150,11 @@ void EmployeeAdd::showPhoto()
 
 void EmployeeAdd::pickPhoto()
 {
-    pickEmployeePhoto(this, [this](const QString &location) {
-        m_state->edit([&](EmployeeModel &e) { e.image = location; });
-    });
+    // A square crop, 320 × 320, into the employees' picture folder; a failure leaves the photo as it is.
+    pickCropAndUploadImage(
+        this, 320,
+        [this](const QString &location) { m_state->edit([&](EmployeeModel &e) { e.image = location; }); },
+        QStringLiteral("employee_images"), 320);
 }
 
 void EmployeeAdd::renewTabOrder()

@@ -2,8 +2,6 @@
 #include "employee_fixture.h"
 
 #include "accounts/currency_rates_form_field.h"
-#include "app/corvana.h"
-#include "app/login_functions.h"
 #include "delaying_proxy.h"
 #include "employees/employee_add.h"
 #include "employees/employee_add_state.h"
@@ -11,27 +9,25 @@
 #include "employees/employee_photo_section.h"
 #include "employees/form_text_field.h"
 #include "employees/text_rows_field.h"
-#include "registered_company.h"
 #include "request_recorder.h"
-#include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/image_crop_dialog.h"
+#include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/controls/toast_card.h"
 #include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
-#include "shell/style/app_fonts.h"
+#include "sign_in_fixture.h"
 #include "test_client.h"
-#include "test_service.h"
-#include "utils/application_settings.h"
 #include "utils/global_state.h"
-#include "utils/local_db.h"
 
 #include <QApplication>
 #include <QJsonArray>
 #include <QLineEdit>
-#include <QSettings>
+#include <QPointer>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,65 +84,37 @@ TestEmployeeSaving::~TestEmployeeSaving() = default;
 
 void TestEmployeeSaving::initTestCase()
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    AppFonts::load();
-    setNotifier(&m_snackBar);
-    m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
-    // The program talks through a recording proxy; the push channel tunnels through it.
-    m_proxy = std::make_unique<DelayingProxy>(m_service->url());
-    m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
-    QString error;
-    Server::setServiceAddress(*ServiceAddress::fromUrl(m_proxy->url(), &error));
-    LocalDB::instance().store().clear();
-    applicationSettings().replaceAll(ApplicationSettings::initialValues());
-    deviceType().set(DeviceType::desktop);
-    employeeList().replaceAll({});
-
-    const auto company = RegisteredCompany::create(*m_service, QStringLiteral("patron@example.com"),
-                                                   QStringLiteral("+905551234567"));
-    QVERIFY(company);
-    m_token = company->token;
-    LocalDB::instance().setJson({{"user", company->email}, {"password", company->password}});
-    LoginFunctions::install();
-    m_root = std::make_unique<Corvana>();
-    m_root->setGeometry(0, 0, 1280, 800);
-    m_root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_root.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Home *>(m_root->currentScreen()), 20000);
+    m_fixture = std::make_unique<SignInFixture>();
+    m_fixture->useProxy();
+    QVERIFY(m_fixture->signInAsManager());
+    // The file dialog of the photo answers with a picture of ours.
+    const QString path = m_pictures.filePath(QStringLiteral("foto.png"));
+    QImage picture(640, 480, QImage::Format_RGB32);
+    picture.fill(QColor(0x8D, 0x6E, 0x63));
+    QVERIFY(picture.save(path));
+    setImageFileChooser([path](QWidget *) { return path; });
 }
 
 void TestEmployeeSaving::cleanup()
 {
     deviceType().set(DeviceType::desktop);
-    if (m_proxy)
-        m_proxy->releaseAll();
+    m_fixture->proxy().releaseAll();
     const QList<ResizableWindow *> windows = mdiController().windows();
     for (ResizableWindow *window : windows)
         mdiController().closeWindow(window->key());
     QTRY_VERIFY(mdiController().windows().isEmpty());
-    if (m_recorder)
-        m_recorder->clear();
+    m_fixture->recorder().clear();
 }
 
 void TestEmployeeSaving::cleanupTestCase()
 {
-    m_root.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    stopSocket();
-    setSessionToken(QString());
-    bool cleared = false;
-    LocalDB::instance().clear(nullptr, [&cleared] { cleared = true; });
-    QTRY_VERIFY(cleared);
-    setNotifier(nullptr);
-    m_recorder.reset();
-    m_proxy.reset();
-    m_service.reset();
+    setImageFileChooser({});
+    m_fixture.reset();
 }
 
 QJsonObject TestEmployeeSaving::storeDirectly(const QJsonObject &record)
 {
-    TestClient client(m_service->url(), m_token);
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
     const TestClient::Reply reply =
         client.run(QStringLiteral("record.new"), {{"collection", "employees"}, {"record", record}});
     return reply.object();
@@ -186,10 +154,37 @@ void TestEmployeeSaving::createdEmployeeComesBackByPush()
     // No day was picked: neither date was invented.
     QVERIFY(!stored->birthDate);
     QVERIFY(!stored->registrationDate);
-    const QList<RecordedRequest> writes = employeeWrites(*m_recorder);
+    const QList<RecordedRequest> writes = employeeWrites(m_fixture->recorder());
     QCOMPARE(writes.size(), 1);
     const QJsonObject sent = writes[0].data.value("record").toObject();
     QVERIFY(!sent.contains("birth_date") && !sent.contains("registration_date") && !sent.contains("_id"));
+}
+
+void TestEmployeeSaving::photoTapCropsAndUploads()
+{
+    EmployeeAdd::open();
+    EmployeeAdd *add = EmployeeFixture::topForm();
+    fillMinimal(add, QStringLiteral("foto yeni"));
+    QTest::mouseClick(add->photoSection()->avatar(), Qt::LeftButton);
+    QPointer<ImageCropDialog> dialog;
+    QTRY_VERIFY((dialog = qobject_cast<ImageCropDialog *>(QApplication::activeModalWidget())));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+    const QString location = add->state().employeeDraft().image.value_or(QString());
+    QVERIFY(!location.isEmpty());
+    // The crop went into the employees' picture folder.
+    bool uploaded = false;
+    for (const RecordedRequest &request : m_fixture->recorder().requests())
+        uploaded = uploaded || (request.action == u"fs.base64" &&
+                                request.data.value("directory").toString() == u"/employee_images");
+    QVERIFY(uploaded);
+    QTRY_VERIFY_WITH_TIMEOUT(!add->photoSection()->isLoading(), 10000);
+    QVERIFY(!add->photoSection()->hasFailed());
+    QVERIFY(add->photoSection()->deleteButton()->isVisible());
+
+    QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("foto yeni")), 10000);
+    QCOMPARE(listed(QStringLiteral("foto yeni"))->image, std::optional<QString>(location));
 }
 
 void TestEmployeeSaving::editRemovingPhotoStoresNoImage()
@@ -208,7 +203,7 @@ void TestEmployeeSaving::editRemovingPhotoStoresNoImage()
     QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(mdiController().windows().isEmpty(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(listedById(id)->image.value_or(QString()).isEmpty(), 10000);
-    QVERIFY(!employeeWrites(*m_recorder).last().data.value("record").toObject().contains("image"));
+    QVERIFY(!employeeWrites(m_fixture->recorder()).last().data.value("record").toObject().contains("image"));
 }
 
 void TestEmployeeSaving::editKeepsServiceBalance()
@@ -220,7 +215,7 @@ void TestEmployeeSaving::editKeepsServiceBalance()
     // The editor's copy is taken before the ledger write changes the balance.
     EmployeeAdd::open(listedById(id));
     EmployeeAdd *add = EmployeeFixture::topForm();
-    TestClient client(m_service->url(), m_token);
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
     const TestClient::Reply booked = client.run(
         QStringLiteral("record.new"),
         {{"collection", "ledger"},
@@ -243,7 +238,7 @@ void TestEmployeeSaving::phoneSaveSendsOnce()
 {
     deviceType().set(DeviceType::mobile);
     EmployeeAdd::open();
-    Home *home = qobject_cast<Home *>(m_root->currentScreen());
+    Home *home = m_fixture->home();
     EmployeeAdd *add = nullptr;
     QTRY_VERIFY((add = home->findChild<EmployeeAdd *>()) && add->isVisible());
     QVERIFY(mdiController().windows().isEmpty());
@@ -251,15 +246,15 @@ void TestEmployeeSaving::phoneSaveSendsOnce()
     QVERIFY(add->phoneSaveButton() && add->phoneSaveButton()->isVisible());
     QVERIFY(!add->parentWidget()->findChild<CustomSaveButton *>());
     fillMinimal(add, QStringLiteral("telefon kişi"));
-    m_proxy->holdAction(QStringLiteral("record.new"));
+    m_fixture->proxy().holdAction(QStringLiteral("record.new"));
     QTest::mouseClick(add->phoneSaveButton(), Qt::LeftButton);
     QTest::mouseClick(add->phoneSaveButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_proxy->heldCount(), 1);
+    QTRY_COMPARE(m_fixture->proxy().heldCount(), 1);
     QVERIFY(!add->phoneSaveButton()->isEnabled());
     QTest::qWait(200);
-    QCOMPARE(employeeWrites(*m_recorder).size(), 1);
+    QCOMPARE(employeeWrites(m_fixture->recorder()).size(), 1);
     QPointer<EmployeeAdd> page(add);
-    m_proxy->releaseAll();
+    m_fixture->proxy().releaseAll();
     QTRY_VERIFY_WITH_TIMEOUT(!page || !page->isVisible(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("telefon kişi")), 10000);
 }
@@ -270,14 +265,14 @@ void TestEmployeeSaving::failedSaveKeepsEverything()
     EmployeeAdd *add = EmployeeFixture::topForm();
     fillMinimal(add, QStringLiteral("kayıp kişi"));
     Fixture::type(add->form()->emailField()->edit(), QStringLiteral("a@b.com"));
-    // The service stops: requests find nobody listening.
-    const QUrl stopped = m_service->url();
+    // The service is gone: the program's requests find nobody listening on its port.
+    QTcpServer vacated;
+    QVERIFY(vacated.listen(QHostAddress::LocalHost));
+    const quint16 port = vacated.serverPort();
+    vacated.close();
     QString error;
-    Server::setServiceAddress(*ServiceAddress::fromUrl(stopped, &error));
-    stopSocket();
-    m_recorder.reset();
-    m_proxy.reset();
-    m_service.reset();
+    Server::setServiceAddress(
+        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
 
     CustomSaveButton *save = windowSaveButton(add);
     QTest::mouseClick(save, Qt::LeftButton);
@@ -289,7 +284,7 @@ void TestEmployeeSaving::failedSaveKeepsEverything()
     QCOMPARE(add->form()->emailField()->text(), QStringLiteral("a@b.com"));
     QCOMPARE(add->form()->phoneRows()->rows()[0]->text(), QStringLiteral("05551112233"));
     QCOMPARE(add->form()->ratesField()->input(QStringLiteral("TRY"))->text(), QStringLiteral("150"));
-    const QList<ToastCard *> toasts = ToastLayer::forHost(m_root.get())->toasts();
+    const QList<ToastCard *> toasts = ToastLayer::forHost(m_fixture->root())->toasts();
     QVERIFY(!toasts.isEmpty());
     QCOMPARE(toasts.last()->kind(), ToastCard::Kind::Error);
 }

@@ -1,20 +1,15 @@
 #pragma once
 
-#include "shell/controls/custom_snack_bar.h"
-
 #include <QJsonObject>
 #include <QObject>
 #include <QTemporaryDir>
 
 #include <memory>
 
-class Corvana;
-class DelayingProxy;
-class RequestRecorder;
-class TestService;
+class SignInFixture;
 
-// The employee form in the signed-in program against the real service, its requests passing a
-// recording proxy.
+// The employee form in the signed-in program against the real service, its requests and pushes
+// passing a recording proxy.
 class TestEmployeeSaving : public QObject
 {
     Q_OBJECT
@@ -28,6 +23,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void createdEmployeeComesBackByPush();
+    void photoTapCropsAndUploads();
     void editRemovingPhotoStoresNoImage();
     void editKeepsServiceBalance();
     void phoneSaveSendsOnce();
@@ -38,11 +34,6 @@ private:
     // Stores an employee through the service's own action (its push reaches the program).
     QJsonObject storeDirectly(const QJsonObject &record);
 
-    QTemporaryDir m_settingsDir;
-    CustomSnackBar m_snackBar;
-    std::unique_ptr<TestService> m_service;
-    std::unique_ptr<DelayingProxy> m_proxy;
-    std::unique_ptr<RequestRecorder> m_recorder;
-    std::unique_ptr<Corvana> m_root;
-    QByteArray m_token;
+    std::unique_ptr<SignInFixture> m_fixture;
+    QTemporaryDir m_pictures;
 };
