@@ -185,7 +185,7 @@ void EmployeePhotoSection::showDelete()
     // 20 below the avatar's top and 5 beyond its right edge.
     m_delete->move(m_avatar->x() + kDiameter + 5 - kDeleteSize, m_avatar->y() + 20);
     m_delete->raise();
-    if (wanted == m_delete->isVisible())
+    if (wanted == !m_delete->isHidden())
         return;
     m_delete->setVisible(wanted);
     if (!wanted)

@@ -180,7 +180,7 @@ void TestEmployeeSaving::photoTapCropsAndUploads()
     QVERIFY(uploaded);
     QTRY_VERIFY_WITH_TIMEOUT(!add->photoSection()->isLoading(), 10000);
     QVERIFY(!add->photoSection()->hasFailed());
-    QVERIFY(add->photoSection()->deleteButton()->isVisible());
+    QTRY_VERIFY(add->photoSection()->deleteButton()->isVisible());
 
     QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("foto yeni")), 10000);
