@@ -165,10 +165,11 @@ void PushChannel::reloadLists()
     m_reloadContext = std::make_unique<QObject>();
     CollectionService().fetchAllLists(
         m_reloadContext.get(),
-        [](const QStringList &failures) {
+        [this](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');
+            Q_EMIT listsReloaded();
         },
-        [] {});
+        [this] { Q_EMIT listsReloaded(); });
 }
 
 PushChannel &socketChannel()

@@ -52,6 +52,9 @@ public:
 Q_SIGNALS:
     // A ping went out on the open channel.
     void pingSent();
+    // The reload of the global lists after a reconnection has ended, successfully or not. Pages with
+    // loads of their own run them again on it (`LoadPushQueue`).
+    void listsReloaded();
 
 private:
     void openSocket();

@@ -57,7 +57,12 @@ private:
         if (m_stale)
             return;
         const ListChange change = m_list.lastChange();
-        const QString id = change.row >= 0 ? recordId(*m_list.at(change.row)) : QString();
+        if (change.kind == ListChange::Reset || change.kind == ListChange::Removed) {
+            // A removal moves every later row: rebuilt at the next look-up.
+            m_stale = true;
+            return;
+        }
+        const QString id = recordId(*m_list.at(change.row));
         switch (change.kind) {
         case ListChange::Appended:
             if (!id.isEmpty() && !m_rows.contains(id))
@@ -67,8 +72,7 @@ private:
             // Still right when the element kept its id (the only replacement the push makes).
             m_stale = id.isEmpty() || m_rows.value(id, -1) != change.row;
             break;
-        case ListChange::Reset:
-            m_stale = true;
+        default:
             break;
         }
     }

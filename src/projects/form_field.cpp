@@ -1,0 +1,101 @@
+#include "projects/form_field.h"
+
+#include "shell/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+namespace {
+
+void paintError(QLabel *label)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::scheme().error);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+FormField::FormField(QWidget *input, QWidget *parent)
+    : QWidget(parent), m_input(input), m_label(new QLabel(this)), m_row(new QHBoxLayout), m_error(new QLabel(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setBuddy(input);
+    column->addWidget(m_label);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    input->setParent(this);
+    m_row->addWidget(input, 1);
+    column->addLayout(m_row);
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setWordWrap(true);
+    QFont small = m_error->font();
+    small.setPixelSize(12);
+    m_error->setFont(small);
+    m_error->hide();
+    paintError(m_error);
+    connect(&Theme::instance(), &Theme::changed, m_error, [this] { paintError(m_error); });
+    column->addWidget(m_error);
+}
+
+void FormField::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    m_input->setAccessibleName(label);
+}
+
+QString FormField::label() const
+{
+    return m_label->text();
+}
+
+void FormField::addTrailing(QWidget *widget)
+{
+    widget->setParent(this);
+    m_row->addWidget(widget);
+}
+
+bool FormField::showError(const QString &message)
+{
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    return message.isEmpty();
+}
+
+QString FormField::errorText() const
+{
+    return m_error->isVisible() ? m_error->text() : QString();
+}
+
+QLabel *formSectionTitle(QWidget *parent)
+{
+    auto *title = new QLabel(parent);
+    title->setTextFormat(Qt::PlainText);
+    QFont font = title->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+void growWithText(QPlainTextEdit *edit, int minLines, int maxLines)
+{
+    edit->setTabChangesFocus(true);
+    const auto fit = [edit, minLines, maxLines] {
+        const QFontMetrics metrics(edit->font());
+        int lines = 0;
+        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+            lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+        lines = qBound(minLines, lines, maxLines);
+        const int frame = 2 * edit->frameWidth() + 2 * int(edit->document()->documentMargin());
+        edit->setFixedHeight(metrics.lineSpacing() * lines + frame + 4);
+    };
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, fit);
+    fit();
+}

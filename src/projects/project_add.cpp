@@ -1,0 +1,223 @@
+#include "projects/project_add.h"
+
+#include "projects/form_field.h"
+#include "projects/phone_form_title_bar.h"
+#include "projects/phones_field.h"
+#include "projects/project_add_state.h"
+#include "records/currency_info.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/mdi/mdi_controller.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+#include "utils/global_state.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+void ProjectAdd::open(std::shared_ptr<const ProjectModel> project)
+{
+    const QString key = MdiController::newKey();
+    const bool isNew = !project;
+    const QString id = isNew ? QString() : project->id.value_or(QString());
+    const QString subtitle = isNew ? QString() : Formating().capitalize(project->name.value_or(QString()));
+    auto *form = new ProjectAdd(std::move(project), key);
+    const QPointer<ProjectAdd> target(form);
+    auto *saveButton = new CustomSaveButton([target] {
+        if (target)
+            target->save();
+    });
+    form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
+    // Projects are told apart by "_id": two projects of one name have two editors.
+    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id, key), subtitle,
+                              titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+}
+
+QString ProjectAdd::titleFor(bool isNew)
+{
+    const AppLocale locale;
+    return isNew ? locale.getLang(QStringLiteral("Yeni Proje"), QStringLiteral("L571"))
+                 : locale.getLang(QStringLiteral("Proje Düzenle"), QStringLiteral("L393"));
+}
+
+ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QString &windowKey, QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<ProjectAddState>(project, windowKey)), m_scroll(new QScrollArea(this))
+{
+    const bool phone = deviceType().value() == DeviceType::mobile;
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (phone) {
+        setProperty(MdiController::kOwnPhoneTitleBar, true);
+        const QString subtitle = m_state->isNew() ? QString() : Formating().capitalize(project->name.value_or(QString()));
+        m_phoneBar = new PhoneFormTitleBar(titleFor(m_state->isNew()), subtitle, [this] { save(); }, this);
+        m_state->isSaving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
+        column->addWidget(m_phoneBar);
+    }
+
+    auto *body = new QWidget(m_scroll);
+    auto *form = new QVBoxLayout(body);
+    const int padding = phone ? 16 : 0;
+    form->setContentsMargins(padding, padding, padding + 4, padding);
+    form->setSpacing(12);
+    m_scroll->setWidget(body);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_scroll, 1);
+
+    const ProjectModel &draft = m_state->draft();
+    const auto section = [&] {
+        QLabel *title = formSectionTitle(body);
+        m_sections.append(title);
+        form->addWidget(title);
+    };
+    const auto multiLine = [&](const std::optional<QString> &text, int maxLines,
+                               std::optional<QString> ProjectModel::*member) {
+        auto *edit = new QPlainTextEdit(text.value_or(QString()));
+        growWithText(edit, 1, maxLines);
+        connect(edit, &QPlainTextEdit::textChanged, this,
+                [this, edit, member] { m_state->edit([&](ProjectModel &p) { p.*member = edit->toPlainText(); }); });
+        auto *field = new FormField(edit, body);
+        m_fields.append(field);
+        form->addWidget(field);
+        return edit;
+    };
+    const auto line = [&](const char *name, std::optional<QString> ProjectModel::*member) {
+        QLineEdit *edit = addLine(name, [this, member](const QString &text) {
+            m_state->edit([&](ProjectModel &p) { p.*member = text; });
+        });
+        edit->setText((draft.*member).value_or(QString()));
+        form->addWidget(m_fields.constLast());
+        return edit;
+    };
+
+    section();
+    line("name", &ProjectModel::name);
+    line("owner", &ProjectModel::owner);
+    line("email", &ProjectModel::email);
+    m_description = multiLine(draft.description, 4, &ProjectModel::description);
+    m_phones = new PhonesField(draft.phones, body);
+    connect(m_phones, &PhonesField::changed, this,
+            [this](const QStringList &phones) { m_state->edit([&](ProjectModel &p) { p.phones = phones; }); });
+    form->addWidget(m_phones);
+
+    // SEAM(i18): the default-currency tile CurrencySelectorTile takes this place once it has landed
+    // (enabled for a new project only, L339 under it when no code is chosen).
+    m_currency = new QComboBox;
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        m_currency->addItem(currency.code + u' ' + currency.symbol, currency.code);
+    m_currency->setCurrentIndex(m_currency->findData(draft.defaultCurrency));
+    m_currency->setEnabled(m_state->isNew());
+    connect(m_currency, &QComboBox::currentIndexChanged, this, [this] {
+        const QString code = m_currency->currentData().toString();
+        m_state->edit([&](ProjectModel &p) { p.defaultCurrency = code; });
+    });
+    m_currencyField = new FormField(m_currency, body);
+    form->addWidget(m_currencyField);
+
+    section();
+    QLineEdit *duration = addLine("duration", [this](const QString &text) {
+        m_state->edit([&](ProjectModel &p) { p.estimatedDuration = ProjectAddState::durationOf(text); });
+    });
+    duration->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration));
+    duration->setInputMethodHints(Qt::ImhDigitsOnly);
+    duration->setText(QString::number(draft.estimatedDuration));
+    m_durationSuffix = new QLabel;
+    m_fields.constLast()->addTrailing(m_durationSuffix);
+    form->addWidget(m_fields.constLast());
+
+    section();
+    line("companyTitle", &ProjectModel::companyTitle);
+    line("taxOffice", &ProjectModel::taxOffice);
+    line("taxNumber", &ProjectModel::taxNumber);
+    m_address = multiLine(draft.companyAddress, 3, &ProjectModel::companyAddress);
+    form->addStretch(1);
+
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
+}
+
+ProjectAdd::~ProjectAdd() = default;
+
+QLineEdit *ProjectAdd::addLine(const char *name, std::function<void(const QString &)> store)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    connect(edit, &QLineEdit::textEdited, this, std::move(store));
+    m_fields.append(new FormField(edit, m_scroll->widget()));
+    return edit;
+}
+
+QLineEdit *ProjectAdd::edit(const char *field) const
+{
+    return findChild<QLineEdit *>(QString::fromLatin1(field));
+}
+
+QToolButton *ProjectAdd::phoneSaveButton() const
+{
+    return m_phoneBar ? m_phoneBar->saveButton() : nullptr;
+}
+
+bool ProjectAdd::validate()
+{
+    bool valid = true;
+    for (FormField *field : std::as_const(m_fields)) {
+        const QString name = field->input()->objectName();
+        const auto *line = qobject_cast<QLineEdit *>(field->input());
+        if (name == QLatin1String("name") || name == QLatin1String("owner"))
+            valid &= field->showError(ProjectAddState::required(line->text()));
+        else if (name == QLatin1String("duration"))
+            valid &= field->showError(ProjectAddState::durationCheck(line->text()));
+    }
+    valid &= m_currencyField->showError(
+        m_state->draft().defaultCurrency.isEmpty()
+            ? AppLocale().getLang(QStringLiteral("Para birimi seçilmesi zorunludur"), QStringLiteral("L339"))
+            : QString());
+    return valid;
+}
+
+void ProjectAdd::save()
+{
+    if (m_state->isSaving().value())
+        return;
+    if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    if (validate())
+        m_state->send();
+}
+
+void ProjectAdd::retranslate()
+{
+    const AppLocale l;
+    const QHash<QString, QString> labels{
+        {"name", l.getLang(QStringLiteral("Proje Adı"), QStringLiteral("L387"))},
+        {"owner", l.getLang(QStringLiteral("Proje Sahibi"), QStringLiteral("L402"))},
+        {"email", l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"))},
+        {"duration", l.getLang(QStringLiteral("Tahmini Tamamlanma Süresi"), QStringLiteral("L486"))},
+        {"companyTitle", l.getLang(QStringLiteral("Firma Ünvanı"), QStringLiteral("L163"))},
+        {"taxOffice", l.getLang(QStringLiteral("Vergi Dairesi"), QStringLiteral("L544"))},
+        {"taxNumber", l.getLang(QStringLiteral("Vergi Numarası"), QStringLiteral("L545"))},
+    };
+    for (FormField *field : std::as_const(m_fields)) {
+        if (field->input() == m_description)
+            field->setLabel(l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
+        else if (field->input() == m_address)
+            field->setLabel(l.getLang(QStringLiteral("Firma Adresi"), QStringLiteral("L157")));
+        else
+            field->setLabel(labels.value(field->input()->objectName()));
+    }
+    m_currencyField->setLabel(l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539")));
+    m_durationSuffix->setText(l.getLang(QStringLiteral("gün"), QStringLiteral("L202")));
+    m_sections[0]->setText(l.getLang(QStringLiteral("Temel Bilgiler"), QStringLiteral("L510")));
+    m_sections[1]->setText(l.getLang(QStringLiteral("Proje Süresi"), QStringLiteral("L407")));
+    m_sections[2]->setText(l.getLang(QStringLiteral("Fatura Bilgileri"), QStringLiteral("L151")));
+    m_phones->relabel();
+    if (m_phoneBar)
+        m_phoneBar->setTitle(titleFor(m_state->isNew()));
+}

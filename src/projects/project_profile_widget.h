@@ -1,0 +1,63 @@
+#pragma once
+
+#include "utils/global_state.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class FlowLayout;
+class QLabel;
+class QToolButton;
+struct ProjectModel;
+
+// The left panel of the project page: the project's avatar with its edit button, the capitalised
+// name, the balance, and the project's data as rows of a label over a value ("-" when there is
+// none). The e-mail address and the phones open as "mailto:" and "tel:" links. The panel follows
+// the page's project in place.
+class ProjectProfileWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ProjectProfileWidget(RecordObservable<ProjectModel> &project, QWidget *parent = nullptr);
+
+    QToolButton *editButton() const { return m_edit; }
+    QLabel *nameLabel() const { return m_name; }
+    QWidget *balanceView() const { return m_balance; }
+    // The value of a row by its label key ("L402"); null when the row is not shown.
+    QLabel *valueOf(const QString &labelKey) const;
+    QWidget *phoneRow() const { return m_phoneRow; }
+    QList<QToolButton *> phoneChips() const { return m_chips; }
+    QLabel *billingHeading() const { return m_billingHeading; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Row
+    {
+        QString key;
+        QWidget *row = nullptr;
+        QLabel *label = nullptr;
+        QLabel *value = nullptr;
+    };
+
+    QWidget *buildAvatar();
+    Row &addRow(const QString &key, char32_t icon, QWidget *list);
+    void show(const ProjectModel &project);
+    void showPhones(const QStringList &phones);
+    void retranslate();
+
+    RecordObservable<ProjectModel> &m_project;
+    QToolButton *m_edit = nullptr;
+    QLabel *m_name;
+    QWidget *m_balance;
+    QList<Row> m_rows;
+    QWidget *m_phoneRow = nullptr;
+    QLabel *m_phoneLabel = nullptr;
+    QWidget *m_chipArea = nullptr;
+    FlowLayout *m_chipFlow = nullptr;
+    QList<QToolButton *> m_chips;
+    QLabel *m_billingHeading = nullptr;
+    QLabel *m_archiveIcon = nullptr;
+};
