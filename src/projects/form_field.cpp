@@ -84,18 +84,62 @@ QLabel *formSectionTitle(QWidget *parent)
     return title;
 }
 
+namespace {
+
+// Sets a multi-line input's height from its wrapped lines, again whenever its text, width or look
+// changes; what the frame and padding take is measured once the input is laid out.
+class LineGrowth : public QObject
+{
+public:
+    LineGrowth(QPlainTextEdit *edit, int minLines, int maxLines)
+        : QObject(edit), m_edit(edit), m_minLines(minLines), m_maxLines(maxLines)
+    {
+        edit->installEventFilter(this);
+        connect(edit, &QPlainTextEdit::textChanged, this, &LineGrowth::fit);
+        fit();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Resize:
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+            QMetaObject::invokeMethod(this, &LineGrowth::fit, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    void fit()
+    {
+        int lines = 0;
+        for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
+            lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+        lines = qBound(m_minLines, lines, m_maxLines);
+        const int chrome = m_edit->isVisible() ? m_edit->height() - m_edit->viewport()->height()
+                                               : 2 * m_edit->frameWidth() + 16;
+        const int text = QFontMetrics(m_edit->font()).lineSpacing() * lines +
+                         2 * int(m_edit->document()->documentMargin());
+        const int height = text + chrome;
+        if (height != m_edit->height())
+            m_edit->setFixedHeight(height);
+    }
+
+private:
+    QPlainTextEdit *m_edit;
+    int m_minLines;
+    int m_maxLines;
+};
+
+} // namespace
+
 void growWithText(QPlainTextEdit *edit, int minLines, int maxLines)
 {
     edit->setTabChangesFocus(true);
-    const auto fit = [edit, minLines, maxLines] {
-        const QFontMetrics metrics(edit->font());
-        int lines = 0;
-        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
-            lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
-        lines = qBound(minLines, lines, maxLines);
-        const int frame = 2 * edit->frameWidth() + 2 * int(edit->document()->documentMargin());
-        edit->setFixedHeight(metrics.lineSpacing() * lines + frame + 4);
-    };
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, fit);
-    fit();
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    new LineGrowth(edit, minLines, maxLines);
 }

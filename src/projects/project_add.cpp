@@ -69,6 +69,9 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The fields stand on the window's own background.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     const ProjectModel &draft = m_state->draft();

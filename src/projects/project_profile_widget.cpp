@@ -53,10 +53,15 @@ QString present(const std::optional<QString> &value)
     return value.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : Formating().capitalize(*value);
 }
 
-QLabel *iconLabel(char32_t icon, const QColor &colour, int size, QWidget *parent)
+// A row's symbol in the muted text colour of the theme shown.
+QLabel *iconLabel(char32_t icon, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(MaterialIcons::icon(icon, colour, size).pixmap(size, size));
+    const auto paint = [label, icon, size] {
+        label->setPixmap(MaterialIcons::icon(icon, Theme::scheme().onSurfaceVariant, size).pixmap(size, size));
+    };
+    paint();
+    QObject::connect(&Theme::instance(), &Theme::changed, label, paint);
     label->setFixedSize(size + 8, size + 8);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -126,7 +131,7 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     m_phoneRow = new QWidget(list);
     auto *phoneLine = new QHBoxLayout(m_phoneRow);
     phoneLine->setContentsMargins(4, 4, 4, 4);
-    phoneLine->addWidget(iconLabel(0xE0CD, Theme::scheme().onSurfaceVariant, 20, m_phoneRow), 0, Qt::AlignTop);
+    phoneLine->addWidget(iconLabel(0xE0CD, 20, m_phoneRow), 0, Qt::AlignTop);
     auto *phoneTexts = new QVBoxLayout;
     m_phoneLabel = new QLabel(m_phoneRow);
     phoneTexts->addWidget(m_phoneLabel);
@@ -151,11 +156,13 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     addRow(QStringLiteral("L157"), 0xE0C8, list); // location_on
     Row &archive = addRow(kArchive, kActiveIcon, list);
     m_archiveIcon = archive.row->findChild<QLabel *>(QStringLiteral("rowIcon"));
+    // The status symbol has its own colours.
+    QObject::disconnect(&Theme::instance(), nullptr, m_archiveIcon, nullptr);
     rows->addStretch(1);
 
     m_project.listen(this, [this](const std::shared_ptr<ProjectModel> &p) {
         if (p)
-            show(*p);
+            showProject(*p);
     });
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -168,12 +175,16 @@ QWidget *ProjectProfileWidget::buildAvatar()
     auto *avatar = new ProjectAvatar(frame);
     avatar->move(10, 3);
     m_edit = new QToolButton(frame);
-    m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
     m_edit->setIconSize(QSize(20, 20));
     m_edit->setFixedSize(36, 36);
     m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
-                              .arg(Theme::scheme().primary.name()));
+    const auto paint = [this] {
+        m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
+        m_edit->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
+                                  .arg(Theme::scheme().primary.name()));
+    };
+    paint();
+    connect(&Theme::instance(), &Theme::changed, m_edit, paint);
     m_edit->move(frame->width() - 40, 0);
     connect(m_edit, &QToolButton::clicked, this, [this] {
         if (m_project.value())
@@ -189,7 +200,7 @@ ProjectProfileWidget::Row &ProjectProfileWidget::addRow(const QString &key, char
     row.row = new QWidget(list);
     auto *line = new QHBoxLayout(row.row);
     line->setContentsMargins(4, 4, 4, 4);
-    QLabel *symbol = iconLabel(icon, Theme::scheme().onSurfaceVariant, 20, row.row);
+    QLabel *symbol = iconLabel(icon, 20, row.row);
     symbol->setObjectName(QStringLiteral("rowIcon"));
     line->addWidget(symbol, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
@@ -236,15 +247,16 @@ QLabel *ProjectProfileWidget::valueOf(const QString &labelKey) const
     return nullptr;
 }
 
-void ProjectProfileWidget::show(const ProjectModel &project)
+void ProjectProfileWidget::showProject(const ProjectModel &project)
 {
     m_name->setText(Formating().capitalize(project.name.value_or(QString())));
     const auto set = [this](const QString &key, const QString &text) { valueOf(key)->setText(text); };
-    set(QStringLiteral("L232"), present(project.key));
+    // The key and the currency code are identifiers: shown as stored.
+    set(QStringLiteral("L232"), project.key.value_or(QString()).isEmpty() ? QStringLiteral("-") : *project.key);
     set(QStringLiteral("L402"), present(project.owner));
     // The address exactly as stored.
     set(kEmail, project.email.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : *project.email);
-    set(QStringLiteral("L337"), present(project.defaultCurrency));
+    set(QStringLiteral("L337"), project.defaultCurrency.isEmpty() ? QStringLiteral("-") : project.defaultCurrency);
     set(QStringLiteral("L43"), present(project.description));
     set(QStringLiteral("L163"), present(project.companyTitle));
     set(QStringLiteral("L544"), present(project.taxOffice));
@@ -293,5 +305,5 @@ void ProjectProfileWidget::retranslate()
     m_edit->setToolTip(AppLocale().getLang(QStringLiteral("Projeyi Düzenle"), QStringLiteral("L416")));
     m_edit->setAccessibleName(m_edit->toolTip());
     if (m_project.value())
-        show(*m_project.value());
+        showProject(*m_project.value());
 }

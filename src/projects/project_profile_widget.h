@@ -44,7 +44,7 @@ private:
 
     QWidget *buildAvatar();
     Row &addRow(const QString &key, char32_t icon, QWidget *list);
-    void show(const ProjectModel &project);
+    void showProject(const ProjectModel &project);
     void showPhones(const QStringList &phones);
     void retranslate();
 

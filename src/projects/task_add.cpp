@@ -118,6 +118,9 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The fields stand on the window's own background.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
 
     const TasksModel &draft = m_state->draft();

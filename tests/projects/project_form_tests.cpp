@@ -1,0 +1,160 @@
+#include "test_projects.h"
+
+#include "projects_fixture.h"
+
+#include "projects/form_field.h"
+#include "projects/phones_field.h"
+#include "projects/project_add.h"
+#include "projects/project_add_state.h"
+#include "records/project_model.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/mdi/resizable_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+FormField *fieldOf(QLineEdit *edit)
+{
+    return qobject_cast<FormField *>(edit->parentWidget());
+}
+
+CustomSaveButton *saveButtonOf(ResizableWindow *window)
+{
+    return window->findChild<CustomSaveButton *>();
+}
+
+} // namespace
+
+void TestProjects::newProjectWithNameAndOwner()
+{
+    ProjectsFixture fixture;
+    ProjectAdd::open();
+    auto *form = fixture.topForm<ProjectAdd>();
+    QVERIFY(form);
+    ResizableWindow *window = fixture.openWindows().constLast();
+    QCOMPARE(window->title(), QStringLiteral("Yeni Proje"));
+    QCOMPARE(window->subTitle(), QString());
+    QVERIFY(form->currencyBox()->isEnabled());
+    typeText(form->edit("name"), "köprü");
+    typeText(form->edit("owner"), "ahmet");
+    QTest::mouseClick(saveButtonOf(window), Qt::LeftButton);
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+
+    const QJsonArray stored = fixture.stored("projects");
+    QCOMPARE(stored.size(), 1);
+    const QJsonObject project = stored.first().toObject();
+    QCOMPARE(project.value("name").toString(), QStringLiteral("köprü"));
+    QCOMPARE(project.value("owner").toString(), QStringLiteral("ahmet"));
+    QCOMPARE(project.value("phones").toArray(), QJsonArray{""});
+    QCOMPARE(project.value("default_currency").toString(), QStringLiteral("TRY"));
+    QCOMPARE(project.value("estimated_duration").toInteger(), 30);
+    const QJsonObject balance = project.value("balance").toObject();
+    QCOMPARE(balance.keys().size(), 5);
+    for (const QString &code : {"TRY", "USD", "EUR", "PLN", "AZN"})
+        QCOMPARE(balance.value(code).toDouble(-1), 0.0);
+
+    // An existing project's currency cannot be changed.
+    ProjectAdd::open(std::make_shared<ProjectModel>(ProjectModel::fromJson(project)));
+    QVERIFY(!fixture.topForm<ProjectAdd>()->currencyBox()->isEnabled());
+    QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Proje Düzenle"));
+    QCOMPARE(fixture.openWindows().constLast()->subTitle(), QStringLiteral("Köprü"));
+}
+
+void TestProjects::durationChecks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<qint64>("stored");
+
+    QTest::newRow("zero") << "0" << "Geçerli bir süre giriniz" << qint64(0);
+    QTest::newRow("empty") << "" << "Bu alan zorunludur" << qint64(30);
+    QTest::newRow("letters are not typed") << "4a5" << "" << qint64(45);
+    QTest::newRow("whole number") << "120" << "" << qint64(120);
+}
+
+void TestProjects::durationChecks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(qint64, stored);
+    ProjectAdd form({}, "key");
+    form.show();
+    QLineEdit *duration = form.edit("duration");
+    QCOMPARE(duration->text(), QStringLiteral("30"));
+    duration->selectAll();
+    QTest::keyClick(duration, Qt::Key_Backspace);
+    QTest::keyClicks(duration, typed);
+    typeText(form.edit("name"), "köprü");
+    typeText(form.edit("owner"), "ahmet");
+    QCOMPARE(form.validate(), message.isEmpty());
+    QCOMPARE(fieldOf(duration)->errorText(), message);
+    QCOMPARE(form.state().draft().estimatedDuration, stored);
+}
+
+void TestProjects::removingMiddlePhoneKeepsOrder()
+{
+    ProjectsFixture fixture(true);
+    ProjectAdd::open();
+    auto *form = fixture.topForm<ProjectAdd>();
+    typeText(form->edit("name"), "köprü");
+    typeText(form->edit("owner"), "ahmet");
+    PhonesField *phones = form->phonesField();
+    QVERIFY(!phones->removeButton(0));
+    QTest::keyClicks(phones->inputs()[0], "111");
+    QTest::mouseClick(phones->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(phones->inputs().size(), 2);
+    QTest::keyClicks(phones->inputs()[1], "2a22");
+    QTest::mouseClick(phones->addButton(), Qt::LeftButton);
+    QTRY_COMPARE(phones->inputs().size(), 3);
+    QTest::keyClicks(phones->inputs()[2], "333");
+    QCOMPARE(phones->phones(), (QStringList{"111", "222", "333"}));
+    QTest::mouseClick(phones->removeButton(1), Qt::LeftButton);
+    QTRY_COMPARE(phones->inputs().size(), 2);
+    QCOMPARE(phones->inputs()[1]->text(), QStringLiteral("333"));
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QCOMPARE(fixture.stored("projects").first().toObject().value("phones").toArray(), (QJsonArray{"111", "333"}));
+}
+
+void TestProjects::refusedSaveKeepsWindow()
+{
+    ProjectsFixture fixture;
+    ProjectAdd::open();
+    auto *form = fixture.topForm<ProjectAdd>();
+    ResizableWindow *window = fixture.openWindows().constLast();
+    typeText(form->edit("name"), "köprü");
+    typeText(form->edit("owner"), "ahmet");
+    fixture.stopService();
+    QTest::mouseClick(saveButtonOf(window), Qt::LeftButton);
+    QVERIFY(form->state().isSaving().value());
+    QTRY_VERIFY(!form->state().isSaving().value());
+    QVERIFY(!saveButtonOf(window)->isSaving());
+    QCOMPARE(fixture.openWindows().size(), 1);
+    QCOMPARE(form->edit("name")->text(), QStringLiteral("köprü"));
+    QCOMPARE(form->edit("owner")->text(), QStringLiteral("ahmet"));
+}
+
+void TestProjects::projectWindowsByRecord()
+{
+    ProjectsFixture fixture;
+    const auto first = fixture.addProject("köprü");
+    const auto second = fixture.addProject("köprü");
+    ProjectAdd::open(first);
+    ProjectAdd::open(second);
+    QCOMPARE(fixture.openWindows().size(), 2);
+    ProjectAdd::open(first);
+    QCOMPARE(fixture.openWindows().size(), 2);
+    QCOMPARE(fixture.topForm<ProjectAdd>()->state().draft().id, first->id);
+    ProjectAdd::open();
+    ProjectAdd::open();
+    QCOMPARE(fixture.openWindows().size(), 4);
+
+    // Editing in a window changes only its copy.
+    ProjectAdd::open(first);
+    typeText(fixture.topForm<ProjectAdd>()->edit("owner"), " bey");
+    QCOMPARE(first->owner, std::optional<QString>("ahmet yılmaz"));
+}
