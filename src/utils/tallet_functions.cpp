@@ -1,0 +1,227 @@
+#include "tallet_functions.h"
+
+#include "app_locale.h"
+#include "application_settings.h"
+#include "global_state.h"
+#include "records/account_model.h"
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "records/project_model.h"
+#include "server/record_id_index.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 minutesPerDay = 24 * 60;
+
+qint64 readNumber(const QString &part)
+{
+    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const qint64 value = integer.match(part).hasMatch() ? part.toLongLong(&ok) : 0;
+    // Bounded so that the minute arithmetic below can never overflow.
+    if (!ok || std::abs(value) > 1'000'000'000)
+        throw TimeFormatError(QStringLiteral("Invalid number: \"%1\"").arg(part));
+    return value;
+}
+
+qint64 minutesOf(const std::optional<QString> &time)
+{
+    return parseStringTime(time.value_or(QStringLiteral("00:00")));
+}
+
+// Whole minutes from start to end, an end before the start being on the next day.
+qint64 spanMinutes(const std::optional<QString> &start, const std::optional<QString> &end)
+{
+    const qint64 from = minutesOf(start);
+    qint64 to = minutesOf(end);
+    if (to < from)
+        to += minutesPerDay;
+    return to - from;
+}
+
+// One unit word in its singular and plural forms.
+struct UnitWord
+{
+    const char *one;
+    const char *many;
+};
+
+// Weeks, days, hours, minutes, seconds.
+using UnitWords = std::array<UnitWord, 5>;
+
+struct DurationLanguage
+{
+    UnitWords words;
+    // The plural form is used from this count on (French counts 0 and 1 as singular).
+    qint64 pluralFrom;
+};
+
+const DurationLanguage &durationLanguage(const QString &code)
+{
+    static const DurationLanguage tr{
+        {{{"hafta", "hafta"}, {"gün", "gün"}, {"saat", "saat"}, {"dakika", "dakika"}, {"saniye", "saniye"}}},
+        2};
+    static const DurationLanguage en{{{{"week", "weeks"},
+                                       {"day", "days"},
+                                       {"hour", "hours"},
+                                       {"minute", "minutes"},
+                                       {"second", "seconds"}}},
+                                     0};
+    static const DurationLanguage es{{{{"semana", "semanas"},
+                                       {"día", "días"},
+                                       {"hora", "horas"},
+                                       {"minuto", "minutos"},
+                                       {"segundo", "segundos"}}},
+                                     0};
+    static const DurationLanguage de{{{{"Woche", "Wochen"},
+                                       {"Tag", "Tage"},
+                                       {"Stunde", "Stunden"},
+                                       {"Minute", "Minuten"},
+                                       {"Sekunde", "Sekunden"}}},
+                                     0};
+    static const DurationLanguage fr{{{{"semaine", "semaines"},
+                                       {"jour", "jours"},
+                                       {"heure", "heures"},
+                                       {"minute", "minutes"},
+                                       {"seconde", "secondes"}}},
+                                     2};
+    static const DurationLanguage az{
+        {{{"həftə", "həftə"}, {"gün", "gün"}, {"saat", "saat"}, {"dəqiqə", "dəqiqə"}, {"saniyə", "saniyə"}}},
+        2};
+    if (code == QLatin1String("en"))
+        return en;
+    if (code == QLatin1String("es"))
+        return es;
+    if (code == QLatin1String("de"))
+        return de;
+    if (code == QLatin1String("fr"))
+        return fr;
+    if (code == QLatin1String("az"))
+        return az;
+    return tr;
+}
+
+QString unit(const DurationLanguage &language, int index, qint64 count)
+{
+    const UnitWord &word = language.words.at(index);
+    const bool plural = count != 1 && count >= language.pluralFrom;
+    return QString::number(count) + u' ' + QString::fromUtf8(plural ? word.many : word.one);
+}
+
+} // namespace
+
+TimeFormatError::TimeFormatError(const QString &message) : std::runtime_error(message.toStdString()) {}
+
+qint64 parseStringTime(const QString &text)
+{
+    const QStringList parts = text.split(u':');
+    if (parts.size() != 2)
+        throw TimeFormatError(QStringLiteral("Geçersiz saat formatı: ") + text);
+    return readNumber(parts.at(0)) * 60 + readNumber(parts.at(1));
+}
+
+double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
+                   const std::optional<QString> &breakTime)
+{
+    const qint64 minutes = spanMinutes(start, end) - minutesOf(breakTime);
+    return minutes < 1 ? 0.0 : minutes / 60.0;
+}
+
+double overtimeHours(const std::optional<QString> &start, const std::optional<QString> &end)
+{
+    return spanMinutes(start, end) / 60.0;
+}
+
+double hourlyWage(const EmployeeModel &employee, const QString &currency)
+{
+    return employee.hourlyRates ? employee.hourlyRates->getValueForCurrency(currency) : 0.0;
+}
+
+double wageAmount(const LedgerModel &entry, const EmployeeModel &employee)
+{
+    return weightedHours(entry) * hourlyWage(employee, entry.currency.value_or(QStringLiteral("TRY")));
+}
+
+double hoursOrZero(const QString &recordId, const std::function<double()> &hours)
+{
+    try {
+        return hours();
+    } catch (const TimeFormatError &error) {
+        qDebug().noquote() << "Unreadable time in" << recordId << "counted as 0 hours:" << error.message();
+        return 0.0;
+    }
+}
+
+double storedHoursNormal(const LedgerModel &entry)
+{
+    return hoursOrZero(entry.id.toString(), [&] { return totalHoursNormal(entry); });
+}
+
+double storedHoursOvertime(const LedgerModel &entry)
+{
+    return hoursOrZero(entry.id.toString(), [&] { return totalHoursOvertime(entry); });
+}
+
+double roundToTwoDecimals(double x)
+{
+    return QString::number(x, 'f', 2).toDouble();
+}
+
+QString removeTrailingZeros(double x)
+{
+    static const QRegularExpression trailingZeros(QStringLiteral("([.]*0+)$"));
+    QString text = QString::number(x, 'f', 2);
+    const QRegularExpressionMatch match = trailingZeros.match(text);
+    if (match.hasMatch())
+        text.remove(match.capturedStart(), match.capturedLength());
+    return text;
+}
+
+QString formatDecimalToTime(double hours)
+{
+    // Beyond any working time; keeps the conversions below defined.
+    if (!std::isfinite(hours) || std::abs(hours) > 1e12)
+        hours = 0.0;
+    const double whole = std::trunc(hours);
+    // std::round takes halves away from zero; 60 minutes carry into the hours.
+    qint64 minutes = qint64(whole) * 60 + qint64(std::round((hours - whole) * 60));
+    const bool negative = minutes < 0;
+    minutes = std::abs(minutes);
+
+    const DurationLanguage &language = durationLanguage(settings().language().section(u'_', 0, 0));
+    const std::array<qint64, 4> units{minutes / (7 * minutesPerDay), minutes / minutesPerDay % 7,
+                                      minutes / 60 % 24, minutes % 60};
+    QStringList parts;
+    for (int i = 0; i < int(units.size()); ++i) {
+        if (units.at(i) != 0)
+            parts << unit(language, i, units.at(i));
+    }
+    if (parts.isEmpty())
+        return unit(language, 4, 0);
+    return (negative ? QStringLiteral("-") : QString()) + parts.join(u' ');
+}
+
+QString getProjectName(const QString &projectId)
+{
+    static RecordIdIndex<ProjectModel> index(projectList());
+    const qsizetype row = index.rowOf(projectId);
+    return row < 0 ? QString() : projectList().at(row)->name.value_or(QString());
+}
+
+QString getAccountName(const QString &accountId)
+{
+    static RecordIdIndex<AccountModel> index(accountsList());
+    const qsizetype row = index.rowOf(accountId);
+    const auto account = row < 0 ? nullptr : accountsList().at(row);
+    if (account && account->name && !account->name->isEmpty())
+        return *account->name;
+    if (account && accountId == QLatin1String("accounts/main"))
+        return AppLocale().getLang(QStringLiteral("Ana Hesap"), QStringLiteral("L28"));
+    return AppLocale().getLang(QStringLiteral("Bilinmeyen Hesap"), QStringLiteral("L71"));
+}

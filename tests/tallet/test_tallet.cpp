@@ -1,0 +1,36 @@
+#include "test_tallet.h"
+
+#include "shell/style/app_fonts.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
+#include "utils/global_state.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <QTest>
+
+char *toString(const ShiftTemplateItem &item)
+{
+    return qstrdup(QJsonDocument(item.toJson()).toJson(QJsonDocument::Compact).constData());
+}
+
+void TestTallet::initTestCase()
+{
+    AppFonts::load();
+}
+
+void TestTallet::init()
+{
+    applicationSettings().replaceAll(ApplicationSettings::initialValues());
+    lang().replaceAll({});
+}
+
+void TestTallet::cleanup()
+{
+    projectList().replaceAll({});
+    accountsList().replaceAll({});
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}
+
+QTEST_MAIN(TestTallet)
