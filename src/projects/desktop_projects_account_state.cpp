@@ -20,6 +20,7 @@ bool hasTag(const LedgerModel &entry, const QString &tag)
     return entry.tags && entry.tags->contains(QJsonValue(tag));
 }
 
+// Every element with the id leaves the list.
 template<typename Record> void removeId(RecordList<Record> &list, RecordIdIndex<Record> &rows, const QString &id)
 {
     for (qsizetype row = rows.rowOf(id); row >= 0; row = rows.rowOf(id))

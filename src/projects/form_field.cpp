@@ -119,11 +119,13 @@ public:
         int lines = 0;
         for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
             lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
+        // Only text beyond the last line scrolls.
+        m_edit->setVerticalScrollBarPolicy(lines > m_maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         lines = qBound(m_minLines, lines, m_maxLines);
         const int chrome = m_edit->isVisible() ? m_edit->height() - m_edit->viewport()->height()
                                                : 2 * m_edit->frameWidth() + 16;
         const int text = QFontMetrics(m_edit->font()).lineSpacing() * lines +
-                         2 * int(m_edit->document()->documentMargin());
+                         2 * int(m_edit->document()->documentMargin()) + 4;
         const int height = text + chrome;
         if (height != m_edit->height())
             m_edit->setFixedHeight(height);
@@ -140,6 +142,5 @@ private:
 void growWithText(QPlainTextEdit *edit, int minLines, int maxLines)
 {
     edit->setTabChangesFocus(true);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     new LineGrowth(edit, minLines, maxLines);
 }

@@ -57,9 +57,12 @@ private:
         if (m_stale)
             return;
         const ListChange change = m_list.lastChange();
-        if (change.kind == ListChange::Reset || change.kind == ListChange::Removed) {
-            // A removal moves every later row: rebuilt at the next look-up.
+        if (change.kind == ListChange::Reset) {
             m_stale = true;
+            return;
+        }
+        if (change.kind == ListChange::Removed) {
+            forgetRow(change.row);
             return;
         }
         const QString id = recordId(*m_list.at(change.row));
@@ -77,9 +80,27 @@ private:
         }
     }
 
+    // The removed row's id goes and every later row moves up by one.
+    void forgetRow(qsizetype removed)
+    {
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (it.value() == removed) {
+                it = m_rows.erase(it);
+                continue;
+            }
+            if (it.value() > removed)
+                --it.value();
+            ++it;
+        }
+        // A list with ids held twice (or none) has rows the hash does not list: rebuilt at the next
+        // look-up.
+        m_stale = m_rows.size() != m_list.size();
+    }
+
     void rebuild()
     {
         m_rows.clear();
+        m_rows.reserve(m_list.size());
         const auto &items = m_list.value();
         for (qsizetype row = 0; row < items.size(); ++row) {
             const QString id = recordId(*items.at(row));
