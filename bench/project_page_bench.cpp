@@ -14,8 +14,8 @@
 #include "utils/global_state.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QTimer>
 
 #include <cstdio>
@@ -39,23 +39,43 @@ void seed(TestService &service)
     const qint64 day = 86400000;
     for (int i = 0; i < 20000; ++i) {
         put("ledger", QStringLiteral("t%1").arg(i),
-            {{"_from", QStringLiteral("employees/e%1").arg(i % 300)}, {"_to", "accounts/claims"},
-             {"project_link_id", Project}, {"value", 800}, {"currency", "TRY"},
-             {"date", 1700000000000LL + (i % 700) * day}, {"start_time", "08:00"}, {"end_time", "17:00"},
-             {"tags", QJsonArray{"tallet"}}, {"description", "Günlük çalışma"}});
+            {{"_from", QStringLiteral("employees/e%1").arg(i % 300)},
+             {"_to", "accounts/claims"},
+             {"project_link_id", Project},
+             {"value", 800},
+             {"currency", "TRY"},
+             {"date", 1700000000000LL + (i % 700) * day},
+             {"start_time", "08:00"},
+             {"end_time", "17:00"},
+             {"tags", QJsonArray{"tallet"}},
+             {"description", "Günlük çalışma"}});
     }
     for (int i = 0; i < 2000; ++i) {
         put("ledger", QStringLiteral("p%1").arg(i),
-            {{"_from", Project}, {"_to", "accounts/main"}, {"value", 1500}, {"currency", "TRY"},
-             {"date", 1700000000000LL + i * day}, {"tags", QJsonArray{"payment"}}});
+            {{"_from", Project},
+             {"_to", "accounts/main"},
+             {"value", 1500},
+             {"currency", "TRY"},
+             {"date", 1700000000000LL + i * day},
+             {"tags", QJsonArray{"payment"}}});
         put("ledger", QStringLiteral("x%1").arg(i),
-            {{"_from", "accounts/main"}, {"_to", Project}, {"project_link_id", Project}, {"value", 75},
-             {"currency", "TRY"}, {"date", 1700000000000LL + i * day}, {"tags", QJsonArray{"expense", "yakit"}}});
+            {{"_from", "accounts/main"},
+             {"_to", Project},
+             {"project_link_id", Project},
+             {"value", 75},
+             {"currency", "TRY"},
+             {"date", 1700000000000LL + i * day},
+             {"tags", QJsonArray{"expense", "yakit"}}});
     }
     for (int i = 0; i < 500; ++i) {
         put("task", QStringLiteral("w%1").arg(i),
-            {{"project_id", Project}, {"type", "project"}, {"name", QStringLiteral("İş %1").arg(i)},
-             {"unit_name", "m2"}, {"unit_price", 12.5}, {"quantity", 4.0}, {"amount", 50.0}});
+            {{"project_id", Project},
+             {"type", "project"},
+             {"name", QStringLiteral("İş %1").arg(i)},
+             {"unit_name", "m2"},
+             {"unit_price", 12.5},
+             {"quantity", 4.0},
+             {"amount", 50.0}});
     }
     transaction->commit();
 }
@@ -70,10 +90,16 @@ std::shared_ptr<ProjectModel> project()
 
 std::shared_ptr<LedgerModel> entry(const QString &key, bool archived = false)
 {
-    return std::make_shared<LedgerModel>(LedgerModel::fromJson(
-        {{"_id", "ledger/" + key}, {"_key", key}, {"_from", "employees/e1"}, {"_to", "accounts/claims"},
-         {"project_link_id", Project}, {"value", 900}, {"currency", "TRY"}, {"date", 1800000000000LL},
-         {"tags", QJsonArray{"tallet"}}, {"archived", archived}}));
+    return std::make_shared<LedgerModel>(LedgerModel::fromJson({{"_id", "ledger/" + key},
+                                                                {"_key", key},
+                                                                {"_from", "employees/e1"},
+                                                                {"_to", "accounts/claims"},
+                                                                {"project_link_id", Project},
+                                                                {"value", 900},
+                                                                {"currency", "TRY"},
+                                                                {"date", 1800000000000LL},
+                                                                {"tags", QJsonArray{"tallet"}},
+                                                                {"archived", archived}}));
 }
 
 } // namespace
@@ -104,7 +130,8 @@ int main(int argc, char **argv)
     std::printf("project page: %lld timesheet entries, %lld payments, %lld expenses, %lld work items\n",
                 qlonglong(state->timesheets().size()), qlonglong(state->payments().size()),
                 qlonglong(state->expenses().size()), qlonglong(state->tasks().size()));
-    std::printf("  five loads: median %.1f ms, fastest %.1f ms (target under 1000 ms)\n", load.median, load.fastest);
+    std::printf("  five loads: median %.1f ms, fastest %.1f ms (target under 1000 ms)\n", load.median,
+                load.fastest);
 
     int serial = 0;
     const auto push = [](const std::shared_ptr<LedgerModel> &record) { ledgerUpdateItem().set(record); };

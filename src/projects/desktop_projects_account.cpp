@@ -27,11 +27,11 @@ constexpr char32_t kSummaryPdfIcon = 0xE415; // picture_as_pdf
 char32_t tabIcon(const QString &key)
 {
     static const QHash<QString, char32_t> icons{
-        {"summary", 0xE871},  // dashboard
-        {"tasks", 0xE85D},    // assignment
-        {"payments", 0xE8A1}, // payment
-        {"expenses", 0xE8B0}, // receipt
-        {"tallet", 0xE8B5},   // schedule
+        {"summary", 0xE871},     // dashboard
+        {"tasks", 0xE85D},       // assignment
+        {"payments", 0xE8A1},    // payment
+        {"expenses", 0xE8B0},    // receipt
+        {"tallet", 0xE8B5},      // schedule
         {"contractors", 0xE7EF}, // group
         {"proposals", 0xE873},   // description
         {"files", 0xE2C7},       // folder
@@ -127,9 +127,9 @@ QWidget *DesktopProjectsAccount::buildMenu()
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(2);
     for (const QString &key : DesktopProjectsAccountState::tabKeys()) {
-        auto *entry = new NavigatorMenu(key == m_state->selectedTab().value(), tabTitle(key), std::nullopt,
-                                        std::nullopt, menuIcon(key),
-                                        [this, key] { m_state->selectedTab().set(key); });
+        auto *entry =
+            new NavigatorMenu(key == m_state->selectedTab().value(), tabTitle(key), std::nullopt,
+                              std::nullopt, menuIcon(key), [this, key] { m_state->selectedTab().set(key); });
         entry->setObjectName(key);
         m_entries.insert(key, entry);
         column->addWidget(entry);

@@ -21,7 +21,8 @@ bool hasTag(const LedgerModel &entry, const QString &tag)
 }
 
 // Every element with the id leaves the list.
-template<typename Record> void removeId(RecordList<Record> &list, RecordIdIndex<Record> &rows, const QString &id)
+template<typename Record>
+void removeId(RecordList<Record> &list, RecordIdIndex<Record> &rows, const QString &id)
 {
     for (qsizetype row = rows.rowOf(id); row >= 0; row = rows.rowOf(id))
         list.removeAt(row);
@@ -47,12 +48,13 @@ QJsonObject filter(const QString &collection, const QString &query, QJsonObject 
 
 const QStringList &DesktopProjectsAccountState::tabKeys()
 {
-    static const QStringList keys{"summary", "tasks",  "payments",  "expenses",
+    static const QStringList keys{"summary", "tasks",       "payments",  "expenses",
                                   "tallet",  "contractors", "proposals", "files"};
     return keys;
 }
 
-DesktopProjectsAccountState::DesktopProjectsAccountState(std::shared_ptr<ProjectModel> project, QObject *parent)
+DesktopProjectsAccountState::DesktopProjectsAccountState(std::shared_ptr<ProjectModel> project,
+                                                         QObject *parent)
     : QObject(parent), m_project(std::move(project)),
       m_queue(new LoadPushQueue([this](QObject *context) { return loadAllData(context); }, this))
 {}
@@ -147,7 +149,8 @@ QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
             });
             m_timesheets.replaceAll(std::move(entries));
         },
-        filter("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)", {{"projectid", projectId()}}));
+        filter("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)",
+               {{"projectid", projectId()}}));
 }
 
 QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
@@ -166,7 +169,8 @@ QFuture<void> DesktopProjectsAccountState::loadProposal(QObject *context)
     return server().filterData.run(
         context, {},
         [this](const QJsonArray &records) { m_proposals.replaceAll(readRecords<ProposalModel>(records)); },
-        filter("proposals", "(r.project_id == @projectid) AND (r.archived != true)", {{"projectid", projectId()}}));
+        filter("proposals", "(r.project_id == @projectid) AND (r.archived != true)",
+               {{"projectid", projectId()}}));
 }
 
 void DesktopProjectsAccountState::onLedgerPushed(const std::shared_ptr<LedgerModel> &entry)
@@ -190,7 +194,8 @@ void DesktopProjectsAccountState::onLedgerPushed(const std::shared_ptr<LedgerMod
 void DesktopProjectsAccountState::onTaskPushed(const std::shared_ptr<TasksModel> &task)
 {
     // A work item of one of the project's contractor links belongs to that link's page.
-    if (task->projectId.value_or(QString()) != projectId() || !task->projectContractorId.value_or(QString()).isEmpty())
+    if (task->projectId.value_or(QString()) != projectId() ||
+        !task->projectContractorId.value_or(QString()).isEmpty())
         return;
     place(m_tasks, m_taskRows, task);
 }

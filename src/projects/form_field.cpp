@@ -20,7 +20,8 @@ void paintError(QLabel *label)
 } // namespace
 
 FormField::FormField(QWidget *input, QWidget *parent)
-    : QWidget(parent), m_input(input), m_label(new QLabel(this)), m_row(new QHBoxLayout), m_error(new QLabel(this))
+    : QWidget(parent), m_input(input), m_label(new QLabel(this)), m_row(new QHBoxLayout),
+      m_error(new QLabel(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +121,8 @@ public:
         for (QTextBlock block = m_edit->document()->begin(); block.isValid(); block = block.next())
             lines += qMax(1, block.layout() ? block.layout()->lineCount() : 1);
         // Only text beyond the last line scrolls.
-        m_edit->setVerticalScrollBarPolicy(lines > m_maxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_edit->setVerticalScrollBarPolicy(lines > m_maxLines ? Qt::ScrollBarAsNeeded
+                                                              : Qt::ScrollBarAlwaysOff);
         lines = qBound(m_minLines, lines, m_maxLines);
         const int chrome = m_edit->isVisible() ? m_edit->height() - m_edit->viewport()->height()
                                                : 2 * m_edit->frameWidth() + 16;

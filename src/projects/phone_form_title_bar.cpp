@@ -15,8 +15,8 @@ constexpr char32_t kSaveIcon = 0xE161; // save
 
 } // namespace
 
-PhoneFormTitleBar::PhoneFormTitleBar(const QString &title, const QString &subtitle, std::function<void()> onSave,
-                                     QWidget *parent)
+PhoneFormTitleBar::PhoneFormTitleBar(const QString &title, const QString &subtitle,
+                                     std::function<void()> onSave, QWidget *parent)
     : QWidget(parent), m_title(new QLabel(title, this)), m_save(new QToolButton(this))
 {
     auto *row = new QHBoxLayout(this);

@@ -30,7 +30,8 @@ QToolButton *iconButton(char32_t icon, QWidget *parent)
 } // namespace
 
 PhonesField::PhonesField(const QStringList &phones, QWidget *parent)
-    : QWidget(parent), m_phones(phones.isEmpty() ? QStringList{QString()} : phones), m_column(new QVBoxLayout(this))
+    : QWidget(parent), m_phones(phones.isEmpty() ? QStringList{QString()} : phones),
+      m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(8);

@@ -34,8 +34,8 @@ void ProjectAdd::open(std::shared_ptr<const ProjectModel> project)
     });
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Projects are told apart by "_id": two projects of one name have two editors.
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id, key), subtitle,
-                              titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id, key),
+                              subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
 }
 
 QString ProjectAdd::titleFor(bool isNew)
@@ -46,7 +46,8 @@ QString ProjectAdd::titleFor(bool isNew)
 }
 
 ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QString &windowKey, QWidget *parent)
-    : QWidget(parent), m_state(std::make_unique<ProjectAddState>(project, windowKey)), m_scroll(new QScrollArea(this))
+    : QWidget(parent), m_state(std::make_unique<ProjectAddState>(project, windowKey)),
+      m_scroll(new QScrollArea(this))
 {
     const bool phone = deviceType().value() == DeviceType::mobile;
     auto *column = new QVBoxLayout(this);
@@ -54,8 +55,10 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     column->setSpacing(0);
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
-        const QString subtitle = m_state->isNew() ? QString() : Formating().capitalize(project->name.value_or(QString()));
-        m_phoneBar = new PhoneFormTitleBar(titleFor(m_state->isNew()), subtitle, [this] { save(); }, this);
+        const QString subtitle =
+            m_state->isNew() ? QString() : Formating().capitalize(project->name.value_or(QString()));
+        m_phoneBar = new PhoneFormTitleBar(
+            titleFor(m_state->isNew()), subtitle, [this] { save(); }, this);
         m_state->isSaving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
         column->addWidget(m_phoneBar);
     }
@@ -84,8 +87,9 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
                                std::optional<QString> ProjectModel::*member) {
         auto *edit = new QPlainTextEdit(text.value_or(QString()));
         growWithText(edit, 1, maxLines);
-        connect(edit, &QPlainTextEdit::textChanged, this,
-                [this, edit, member] { m_state->edit([&](ProjectModel &p) { p.*member = edit->toPlainText(); }); });
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, member] {
+            m_state->edit([&](ProjectModel &p) { p.*member = edit->toPlainText(); });
+        });
         auto *field = new FormField(edit, body);
         m_fields.append(field);
         form->addWidget(field);
@@ -106,8 +110,9 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     line("email", &ProjectModel::email);
     m_description = multiLine(draft.description, 4, &ProjectModel::description);
     m_phones = new PhonesField(draft.phones, body);
-    connect(m_phones, &PhonesField::changed, this,
-            [this](const QStringList &phones) { m_state->edit([&](ProjectModel &p) { p.phones = phones; }); });
+    connect(m_phones, &PhonesField::changed, this, [this](const QStringList &phones) {
+        m_state->edit([&](ProjectModel &p) { p.phones = phones; });
+    });
     form->addWidget(m_phones);
 
     // SEAM(i18): the default-currency tile CurrencySelectorTile takes this place once it has landed
@@ -128,7 +133,8 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     QLineEdit *duration = addLine("duration", [this](const QString &text) {
         m_state->edit([&](ProjectModel &p) { p.estimatedDuration = ProjectAddState::durationOf(text); });
     });
-    duration->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration));
+    duration->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), duration));
     duration->setInputMethodHints(Qt::ImhDigitsOnly);
     duration->setText(QString::number(draft.estimatedDuration));
     m_durationSuffix = new QLabel;

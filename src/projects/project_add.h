@@ -32,7 +32,8 @@ public:
     // an open editor of the same project is raised instead. Returns at once.
     static void open(std::shared_ptr<const ProjectModel> project = {});
 
-    ProjectAdd(std::shared_ptr<const ProjectModel> project, const QString &windowKey, QWidget *parent = nullptr);
+    ProjectAdd(std::shared_ptr<const ProjectModel> project, const QString &windowKey,
+               QWidget *parent = nullptr);
     ~ProjectAdd() override;
 
     // Takes the focus away, checks every field and sends the project when all pass.

@@ -7,7 +7,8 @@
 
 #include <QPointer>
 
-ProjectAddState::ProjectAddState(std::shared_ptr<const ProjectModel> project, QString windowKey, QObject *parent)
+ProjectAddState::ProjectAddState(std::shared_ptr<const ProjectModel> project, QString windowKey,
+                                 QObject *parent)
     : QObject(parent), m_isNew(!project), m_windowKey(std::move(windowKey)),
       m_draft(project ? copyRecord(*project) : ProjectModel())
 {
@@ -42,8 +43,9 @@ QString ProjectAddState::durationCheck(const QString &text)
         return required(text);
     bool ok = false;
     const qint64 days = text.toLongLong(&ok);
-    return ok && days > 0 ? QString()
-                          : AppLocale().getLang(QStringLiteral("Geçerli bir süre giriniz"), QStringLiteral("L185"));
+    return ok && days > 0
+               ? QString()
+               : AppLocale().getLang(QStringLiteral("Geçerli bir süre giriniz"), QStringLiteral("L185"));
 }
 
 void ProjectAddState::send()

@@ -14,7 +14,8 @@ class ProjectAddState : public QObject
 {
     Q_OBJECT
 public:
-    ProjectAddState(std::shared_ptr<const ProjectModel> project, QString windowKey, QObject *parent = nullptr);
+    ProjectAddState(std::shared_ptr<const ProjectModel> project, QString windowKey,
+                    QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
     const QString &windowKey() const { return m_windowKey; }

@@ -20,37 +20,47 @@
 
 namespace {
 
-constexpr char32_t kCityIcon = 0xE7F1;       // location_city
-constexpr char32_t kEditIcon = 0xE3C9;       // edit
-constexpr char32_t kArchiveIcon = 0xE149;    // archive
-constexpr char32_t kActiveIcon = 0xE86C;     // check_circle
+constexpr char32_t kCityIcon = 0xE7F1;    // location_city
+constexpr char32_t kEditIcon = 0xE3C9;    // edit
+constexpr char32_t kArchiveIcon = 0xE149; // archive
+constexpr char32_t kActiveIcon = 0xE86C;  // check_circle
 const QColor kActive(0x2E, 0x7D, 0x32);
 const QColor kPassive(0xD3, 0x2F, 0x2F);
 
-const QString kEmail = QStringLiteral("L136");
-const QString kArchive = QStringLiteral("L40");
+using Item = ProjectProfileWidget::Item;
 
-QString labelText(const QString &key)
+QString labelText(Item item)
 {
-    static const QHash<QString, std::function<QString()>> labels{
-        {"L232", [] { return AppLocale().getLang(QStringLiteral("ID"), QStringLiteral("L232")); }},
-        {"L402", [] { return AppLocale().getLang(QStringLiteral("Proje Sahibi"), QStringLiteral("L402")); }},
-        {"L136", [] { return AppLocale().getLang(QStringLiteral("E-posta"), QStringLiteral("L136")); }},
-        {"L337", [] { return AppLocale().getLang(QStringLiteral("Para Birimi"), QStringLiteral("L337")); }},
-        {"L43", [] { return AppLocale().getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")); }},
-        {"L163", [] { return AppLocale().getLang(QStringLiteral("Firma Ünvanı"), QStringLiteral("L163")); }},
-        {"L544", [] { return AppLocale().getLang(QStringLiteral("Vergi Dairesi"), QStringLiteral("L544")); }},
-        {"L545", [] { return AppLocale().getLang(QStringLiteral("Vergi Numarası"), QStringLiteral("L545")); }},
-        {"L157", [] { return AppLocale().getLang(QStringLiteral("Firma Adresi"), QStringLiteral("L157")); }},
-        {"L40", [] { return AppLocale().getLang(QStringLiteral("Arşiv Durumu"), QStringLiteral("L40")); }},
-    };
-    const auto it = labels.constFind(key);
-    return it == labels.cend() ? QString() : Formating().capitalize((*it)());
+    const AppLocale l;
+    switch (item) {
+    case Item::id:
+        return l.getLang(QStringLiteral("ID"), QStringLiteral("L232"));
+    case Item::owner:
+        return l.getLang(QStringLiteral("Proje Sahibi"), QStringLiteral("L402"));
+    case Item::email:
+        return l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"));
+    case Item::currency:
+        return l.getLang(QStringLiteral("Para Birimi"), QStringLiteral("L337"));
+    case Item::description:
+        return l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"));
+    case Item::companyTitle:
+        return l.getLang(QStringLiteral("Firma Ünvanı"), QStringLiteral("L163"));
+    case Item::taxOffice:
+        return l.getLang(QStringLiteral("Vergi Dairesi"), QStringLiteral("L544"));
+    case Item::taxNumber:
+        return l.getLang(QStringLiteral("Vergi Numarası"), QStringLiteral("L545"));
+    case Item::companyAddress:
+        return l.getLang(QStringLiteral("Firma Adresi"), QStringLiteral("L157"));
+    case Item::archive:
+        return l.getLang(QStringLiteral("Arşiv Durumu"), QStringLiteral("L40"));
+    }
+    return {};
 }
 
 QString present(const std::optional<QString> &value)
 {
-    return value.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : Formating().capitalize(*value);
+    return value.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-")
+                                                         : Formating().capitalize(*value);
 }
 
 // A row's symbol in the muted text colour of the theme shown.
@@ -58,7 +68,8 @@ QLabel *iconLabel(char32_t icon, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     const auto paint = [label, icon, size] {
-        label->setPixmap(MaterialIcons::icon(icon, Theme::scheme().onSurfaceVariant, size).pixmap(size, size));
+        label->setPixmap(
+            MaterialIcons::icon(icon, Theme::scheme().onSurfaceVariant, size).pixmap(size, size));
     };
     paint();
     QObject::connect(&Theme::instance(), &Theme::changed, label, paint);
@@ -90,7 +101,8 @@ protected:
 } // namespace
 
 ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &project, QWidget *parent)
-    : QWidget(parent), m_project(project), m_name(new QLabel(this)), m_balance(new QLabel(QStringLiteral("..."), this))
+    : QWidget(parent), m_project(project), m_name(new QLabel(this)),
+      m_balance(new QLabel(QStringLiteral("..."), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 20, 12, 12);
@@ -121,9 +133,9 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    addRow(QStringLiteral("L232"), 0xE8D2, list);   // fingerprint… the record's key
-    addRow(QStringLiteral("L402"), 0xE7FD, list);   // person
-    Row &email = addRow(kEmail, 0xE0BE, list);      // email
+    addRow(Item::id, 0xE8D2, list);                 // fingerprint
+    addRow(Item::owner, 0xE7FD, list);              // person
+    Row &email = addRow(Item::email, 0xE0BE, list); // email
     email.value->setCursor(Qt::PointingHandCursor);
     email.value->setFocusPolicy(Qt::StrongFocus);
     email.value->installEventFilter(this);
@@ -142,19 +154,19 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     phoneLine->addLayout(phoneTexts, 1);
     rows->addWidget(m_phoneRow);
 
-    addRow(QStringLiteral("L337"), 0xE227, list); // attach_money
-    addRow(QStringLiteral("L43"), 0xE873, list);  // description
+    addRow(Item::currency, 0xE227, list);    // attach_money
+    addRow(Item::description, 0xE873, list); // description
     m_billingHeading = new QLabel(list);
     QFont bold = m_billingHeading->font();
     bold.setBold(true);
     m_billingHeading->setFont(bold);
     m_billingHeading->setContentsMargins(4, 8, 4, 0);
     rows->addWidget(m_billingHeading);
-    addRow(QStringLiteral("L163"), 0xE0AF, list); // business
-    addRow(QStringLiteral("L544"), 0xE84F, list); // account_balance
-    addRow(QStringLiteral("L545"), 0xE8B0, list); // receipt
-    addRow(QStringLiteral("L157"), 0xE0C8, list); // location_on
-    Row &archive = addRow(kArchive, kActiveIcon, list);
+    addRow(Item::companyTitle, 0xE0AF, list);   // business
+    addRow(Item::taxOffice, 0xE84F, list);      // account_balance
+    addRow(Item::taxNumber, 0xE8B0, list);      // receipt
+    addRow(Item::companyAddress, 0xE0C8, list); // location_on
+    Row &archive = addRow(Item::archive, kActiveIcon, list);
     m_archiveIcon = archive.row->findChild<QLabel *>(QStringLiteral("rowIcon"));
     // The status symbol has its own colours.
     QObject::disconnect(&Theme::instance(), nullptr, m_archiveIcon, nullptr);
@@ -180,8 +192,9 @@ QWidget *ProjectProfileWidget::buildAvatar()
     m_edit->setCursor(Qt::PointingHandCursor);
     const auto paint = [this] {
         m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
-        m_edit->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
-                                  .arg(Theme::scheme().primary.name()));
+        m_edit->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
+                .arg(Theme::scheme().primary.name()));
     };
     paint();
     connect(&Theme::instance(), &Theme::changed, m_edit, paint);
@@ -193,10 +206,10 @@ QWidget *ProjectProfileWidget::buildAvatar()
     return frame;
 }
 
-ProjectProfileWidget::Row &ProjectProfileWidget::addRow(const QString &key, char32_t icon, QWidget *list)
+ProjectProfileWidget::Row &ProjectProfileWidget::addRow(Item item, char32_t icon, QWidget *list)
 {
     Row row;
-    row.key = key;
+    row.item = item;
     row.row = new QWidget(list);
     auto *line = new QHBoxLayout(row.row);
     line->setContentsMargins(4, 4, 4, 4);
@@ -224,7 +237,7 @@ ProjectProfileWidget::Row &ProjectProfileWidget::addRow(const QString &key, char
 bool ProjectProfileWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The e-mail address opens as a link by a click, or by Enter or Space once it has the focus.
-    if (watched == valueOf(kEmail)) {
+    if (watched == valueOf(Item::email)) {
         const bool click = event->type() == QEvent::MouseButtonRelease;
         const bool key = event->type() == QEvent::KeyPress &&
                          QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}.contains(
@@ -238,10 +251,10 @@ bool ProjectProfileWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QLabel *ProjectProfileWidget::valueOf(const QString &labelKey) const
+QLabel *ProjectProfileWidget::valueOf(Item item) const
 {
     for (const Row &row : m_rows) {
-        if (row.key == labelKey)
+        if (row.item == item)
             return row.value;
     }
     return nullptr;
@@ -250,30 +263,32 @@ QLabel *ProjectProfileWidget::valueOf(const QString &labelKey) const
 void ProjectProfileWidget::showProject(const ProjectModel &project)
 {
     m_name->setText(Formating().capitalize(project.name.value_or(QString())));
-    const auto set = [this](const QString &key, const QString &text) { valueOf(key)->setText(text); };
+    const auto set = [this](Item item, const QString &text) { valueOf(item)->setText(text); };
     // The key and the currency code are identifiers: shown as stored.
-    set(QStringLiteral("L232"), project.key.value_or(QString()).isEmpty() ? QStringLiteral("-") : *project.key);
-    set(QStringLiteral("L402"), present(project.owner));
+    set(Item::id, project.key.value_or(QString()).isEmpty() ? QStringLiteral("-") : *project.key);
+    set(Item::owner, present(project.owner));
     // The address exactly as stored.
-    set(kEmail, project.email.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : *project.email);
-    set(QStringLiteral("L337"), project.defaultCurrency.isEmpty() ? QStringLiteral("-") : project.defaultCurrency);
-    set(QStringLiteral("L43"), present(project.description));
-    set(QStringLiteral("L163"), present(project.companyTitle));
-    set(QStringLiteral("L544"), present(project.taxOffice));
-    set(QStringLiteral("L545"), present(project.taxNumber));
-    set(QStringLiteral("L157"), present(project.companyAddress));
+    set(Item::email,
+        project.email.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("-") : *project.email);
+    set(Item::currency, project.defaultCurrency.isEmpty() ? QStringLiteral("-") : project.defaultCurrency);
+    set(Item::description, present(project.description));
+    set(Item::companyTitle, present(project.companyTitle));
+    set(Item::taxOffice, present(project.taxOffice));
+    set(Item::taxNumber, present(project.taxNumber));
+    set(Item::companyAddress, present(project.companyAddress));
     m_billingHeading->setVisible(!project.companyTitle.value_or(QString()).isEmpty() ||
                                  !project.taxOffice.value_or(QString()).isEmpty());
     showPhones(project.phones);
 
     const bool passive = project.archived.value_or(false);
     const AppLocale locale;
-    QLabel *status = valueOf(kArchive);
+    QLabel *status = valueOf(Item::archive);
     status->setText(passive ? locale.getLang(QStringLiteral("Pasif"), QStringLiteral("L347"))
                             : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")));
     status->setStyleSheet(QStringLiteral("color: %1;").arg((passive ? kPassive : kActive).name()));
     m_archiveIcon->setPixmap(
-        MaterialIcons::icon(passive ? kArchiveIcon : kActiveIcon, passive ? kPassive : kActive, 20).pixmap(20, 20));
+        MaterialIcons::icon(passive ? kArchiveIcon : kActiveIcon, passive ? kPassive : kActive, 20)
+            .pixmap(20, 20));
     // SEAM(i18): hand project.balance to BalanceDisplayWidget here.
 }
 
@@ -289,7 +304,8 @@ void ProjectProfileWidget::showPhones(const QStringList &phones)
         chip->setText(phone);
         chip->setCursor(Qt::PointingHandCursor);
         chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        connect(chip, &QToolButton::clicked, this, [phone] { ContactLink::open(ContactLink::Kind::phone, phone); });
+        connect(chip, &QToolButton::clicked, this,
+                [phone] { ContactLink::open(ContactLink::Kind::phone, phone); });
         m_chipFlow->addWidget(chip);
         m_chips.append(chip);
     }
@@ -299,9 +315,11 @@ void ProjectProfileWidget::showPhones(const QStringList &phones)
 void ProjectProfileWidget::retranslate()
 {
     for (const Row &row : std::as_const(m_rows))
-        row.label->setText(labelText(row.key));
-    m_phoneLabel->setText(Formating().capitalize(AppLocale().getLang(QStringLiteral("Telefon"), QStringLiteral("L505"))));
-    m_billingHeading->setText(AppLocale().getLang(QStringLiteral("Fatura Bilgileri"), QStringLiteral("L151")));
+        row.label->setText(Formating().capitalize(labelText(row.item)));
+    m_phoneLabel->setText(
+        Formating().capitalize(AppLocale().getLang(QStringLiteral("Telefon"), QStringLiteral("L505"))));
+    m_billingHeading->setText(
+        AppLocale().getLang(QStringLiteral("Fatura Bilgileri"), QStringLiteral("L151")));
     m_edit->setToolTip(AppLocale().getLang(QStringLiteral("Projeyi Düzenle"), QStringLiteral("L416")));
     m_edit->setAccessibleName(m_edit->toolTip());
     if (m_project.value())

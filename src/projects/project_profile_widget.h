@@ -19,13 +19,26 @@ class ProjectProfileWidget : public QWidget
 {
     Q_OBJECT
 public:
+    // The rows of the project's data.
+    enum class Item {
+        id,
+        owner,
+        email,
+        currency,
+        description,
+        companyTitle,
+        taxOffice,
+        taxNumber,
+        companyAddress,
+        archive
+    };
+
     explicit ProjectProfileWidget(RecordObservable<ProjectModel> &project, QWidget *parent = nullptr);
 
     QToolButton *editButton() const { return m_edit; }
     QLabel *nameLabel() const { return m_name; }
     QWidget *balanceView() const { return m_balance; }
-    // The value of a row by its label key ("L402"); null when the row is not shown.
-    QLabel *valueOf(const QString &labelKey) const;
+    QLabel *valueOf(Item item) const;
     QWidget *phoneRow() const { return m_phoneRow; }
     QList<QToolButton *> phoneChips() const { return m_chips; }
     QLabel *billingHeading() const { return m_billingHeading; }
@@ -36,14 +49,14 @@ protected:
 private:
     struct Row
     {
-        QString key;
+        Item item;
         QWidget *row = nullptr;
         QLabel *label = nullptr;
         QLabel *value = nullptr;
     };
 
     QWidget *buildAvatar();
-    Row &addRow(const QString &key, char32_t icon, QWidget *list);
+    Row &addRow(Item item, char32_t icon, QWidget *list);
     void showProject(const ProjectModel &project);
     void showPhones(const QStringList &phones);
     void retranslate();

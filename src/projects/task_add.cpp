@@ -36,7 +36,9 @@ namespace {
 QString subtitleFor(const std::shared_ptr<const ProjectModel> &project,
                     const std::shared_ptr<const ContractorModel> &contractor)
 {
-    const std::optional<QString> name = contractor ? contractor->name : project ? project->name : std::nullopt;
+    const std::optional<QString> name = contractor ? contractor->name
+                                        : project  ? project->name
+                                                   : std::nullopt;
     return Formating().capitalize(name.value_or(QString()));
 }
 
@@ -64,8 +66,8 @@ void TaskAdd::open(std::shared_ptr<const TasksModel> task, std::shared_ptr<const
     });
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Items are told apart by "_id": two items of one name have two editors.
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, key), subtitle,
-                              titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, key),
+                              subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
 }
 
 QString TaskAdd::titleFor(bool isNew)
@@ -79,12 +81,11 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
                  std::shared_ptr<const ContractorModel> contractor,
                  std::shared_ptr<const ProjectContractorsModel> projectContractor, const QString &windowKey,
                  QWidget *parent)
-    : QWidget(parent), m_subtitle(subtitleFor(project, contractor)),
-      m_scroll(new QScrollArea(this)), m_name(new QLineEdit), m_description(new QPlainTextEdit),
-      m_unit(new QComboBox), m_price(new QLineEdit), m_quantity(new QLineEdit),
-      m_nameField(new FormField(m_name)), m_descriptionField(new FormField(m_description)),
-      m_unitField(new FormField(m_unit)), m_priceField(new FormField(m_price)),
-      m_quantityField(new FormField(m_quantity)), m_suffix(new QLabel)
+    : QWidget(parent), m_subtitle(subtitleFor(project, contractor)), m_scroll(new QScrollArea(this)),
+      m_name(new QLineEdit), m_description(new QPlainTextEdit), m_unit(new QComboBox), m_price(new QLineEdit),
+      m_quantity(new QLineEdit), m_nameField(new FormField(m_name)),
+      m_descriptionField(new FormField(m_description)), m_unitField(new FormField(m_unit)),
+      m_priceField(new FormField(m_price)), m_quantityField(new FormField(m_quantity)), m_suffix(new QLabel)
 {
     m_state = std::make_unique<TaskAddState>(std::move(task), std::move(project), std::move(contractor),
                                              std::move(projectContractor), windowKey);
@@ -94,7 +95,8 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
     column->setSpacing(0);
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
-        m_phoneBar = new PhoneFormTitleBar(titleFor(m_state->isNew()), m_subtitle, [this] { save(); }, this);
+        m_phoneBar = new PhoneFormTitleBar(
+            titleFor(m_state->isNew()), m_subtitle, [this] { save(); }, this);
         m_state->isSaving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
         column->addWidget(m_phoneBar);
     }
@@ -140,12 +142,12 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_state->edit([&](TasksModel &t) { t.name = text; }); });
-    connect(m_description, &QPlainTextEdit::textChanged, this, [this] {
-        m_state->edit([&](TasksModel &t) { t.description = m_description->toPlainText(); });
-    });
+    connect(m_description, &QPlainTextEdit::textChanged, this,
+            [this] { m_state->edit([&](TasksModel &t) { t.description = m_description->toPlainText(); }); });
     connect(m_unit, &QComboBox::currentIndexChanged, this, [this] {
         const QString code = m_unit->currentData().toString();
-        m_state->edit([&](TasksModel &t) { t.unitName = code.isEmpty() ? std::nullopt : std::optional(code); });
+        m_state->edit(
+            [&](TasksModel &t) { t.unitName = code.isEmpty() ? std::nullopt : std::optional(code); });
     });
     // The filter of each amount has run by then: the text is the kept one.
     connect(m_price, &QLineEdit::textEdited, this,
@@ -207,7 +209,8 @@ void TaskAdd::showTotal()
                                .arg(scheme.secondaryContainer.name(), scheme.onSecondaryContainer.name()));
     m_total->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.primary.name()));
     const Formating format;
-    m_total->setText(format.currency(format.plain(m_state->draft().amount.value_or(0.0)), m_state->currency()));
+    m_total->setText(
+        format.currency(format.plain(m_state->draft().amount.value_or(0.0)), m_state->currency()));
 }
 
 bool TaskAdd::validate()
@@ -222,11 +225,13 @@ bool TaskAdd::validate()
             ? locale.getLang(QStringLiteral("Birim seçimi zorunludur"), QStringLiteral("L79"))
             : QString());
     valid &= m_priceField->showError(
-        draft.unitPrice.value_or(0.0) > 0 ? QString()
-                                          : locale.getLang(QStringLiteral("Geçerli bir fiyat girin"), QStringLiteral("L183")));
+        draft.unitPrice.value_or(0.0) > 0
+            ? QString()
+            : locale.getLang(QStringLiteral("Geçerli bir fiyat girin"), QStringLiteral("L183")));
     valid &= m_quantityField->showError(
-        draft.quantity.value_or(0.0) > 0 ? QString()
-                                         : locale.getLang(QStringLiteral("Geçerli bir miktar girin"), QStringLiteral("L184")));
+        draft.quantity.value_or(0.0) > 0
+            ? QString()
+            : locale.getLang(QStringLiteral("Geçerli bir miktar girin"), QStringLiteral("L184")));
     return valid;
 }
 
@@ -262,7 +267,8 @@ void TaskAdd::scrollToFocusedField()
     // The input centred in the visible area, as far as the scroll range allows.
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const QPoint inBody = focused->mapTo(m_scroll->widget(), QPoint(0, focused->height() / 2));
-    const int target = qBound(bar->minimum(), inBody.y() - m_scroll->viewport()->height() / 2, bar->maximum());
+    const int target =
+        qBound(bar->minimum(), inBody.y() - m_scroll->viewport()->height() / 2, bar->maximum());
     if (target == bar->value())
         return;
     auto *slide = new QPropertyAnimation(bar, "value", this);

@@ -8,10 +8,11 @@
 
 #include <QPointer>
 
-TaskAddState::TaskAddState(std::shared_ptr<const TasksModel> task, std::shared_ptr<const ProjectModel> project,
+TaskAddState::TaskAddState(std::shared_ptr<const TasksModel> task,
+                           std::shared_ptr<const ProjectModel> project,
                            std::shared_ptr<const ContractorModel> contractor,
-                           std::shared_ptr<const ProjectContractorsModel> projectContractor, QString windowKey,
-                           QObject *parent)
+                           std::shared_ptr<const ProjectContractorsModel> projectContractor,
+                           QString windowKey, QObject *parent)
     : QObject(parent), m_isNew(!task), m_windowKey(std::move(windowKey)),
       m_currency(project ? project->defaultCurrency : QStringLiteral("TRY"))
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char32_t kWorkIcon = 0xE8F9; // work
+constexpr char32_t kWorkIcon = 0xE8F9;  // work
 const QColor kCircle(0x8E, 0x24, 0xAA); // purple
 constexpr int kMinPixelSize = 12;
 
@@ -61,8 +61,8 @@ QString TaskListItem::description(const TasksModel &record)
 QString TaskListItem::detailLine(const TasksModel &record, const QString &currency)
 {
     const Formating format;
-    return format.plain(record.quantity.value_or(0.0)) + u' ' + unitLabel(record.unitName) + QStringLiteral("  |  ") +
-           format.currency(format.plain(record.unitPrice.value_or(0.0)), currency);
+    return format.plain(record.quantity.value_or(0.0)) + u' ' + unitLabel(record.unitName) +
+           QStringLiteral("  |  ") + format.currency(format.plain(record.unitPrice.value_or(0.0)), currency);
 }
 
 QString TaskListItem::amountText(const TasksModel &record, const QString &currency)
@@ -71,8 +71,8 @@ QString TaskListItem::amountText(const TasksModel &record, const QString &curren
     return format.currency(format.plain(record.amount.value_or(0.0)), currency);
 }
 
-void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel &record, const QString &currency,
-                         bool selected)
+void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel &record,
+                         const QString &currency, bool selected)
 {
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
@@ -103,15 +103,16 @@ void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel 
     const int lineHeight = 19;
     int top = content.center().y() - lines * lineHeight / 2;
     painter.setPen(scheme.onSurface);
-    fitText(painter, QRect(left, top, width, lineHeight), rowFont(15, QFont::Medium), title(record), Qt::AlignLeft);
+    fitText(painter, QRect(left, top, width, lineHeight), rowFont(15, QFont::Medium), title(record),
+            Qt::AlignLeft);
     top += lineHeight;
     painter.setPen(scheme.onSurfaceVariant);
     if (!descriptionText.isEmpty()) {
         fitText(painter, QRect(left, top, width, lineHeight), rowFont(13), descriptionText, Qt::AlignLeft);
         top += lineHeight;
     }
-    fitText(painter, QRect(left, top, width, lineHeight), rowFont(12, QFont::Medium), detailLine(record, currency),
-            Qt::AlignLeft);
+    fitText(painter, QRect(left, top, width, lineHeight), rowFont(12, QFont::Medium),
+            detailLine(record, currency), Qt::AlignLeft);
     painter.restore();
 }
 

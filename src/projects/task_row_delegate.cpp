@@ -14,7 +14,8 @@ TaskRowDelegate::TaskRowDelegate(const Ripple &ripple, std::function<QString()> 
       m_selectedRow(std::move(selectedRow))
 {}
 
-void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
 {
     const auto *model = qobject_cast<const TasksListModel *>(index.model());
     const std::shared_ptr<TasksModel> task = model ? model->task(index.row()) : nullptr;

@@ -15,7 +15,8 @@ public:
     TaskRowDelegate(const Ripple &ripple, std::function<QString()> currency, std::function<int()> selectedRow,
                     QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:

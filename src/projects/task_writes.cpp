@@ -7,8 +7,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &owner, std::function<void()> onError,
-              std::function<void()> onStored)
+void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &owner,
+              std::function<void()> onError, std::function<void()> onStored)
 {
     const QPointer<const QObject> alive(caller);
     server().recordData.run(

@@ -21,5 +21,5 @@ struct TaskOwner
 // runs (while `caller` lives) and the owner's balances are brought up to date, even when the caller
 // has gone meanwhile (a closed window or tab must not leave a balance behind). `onError` runs,
 // while `caller` lives, when the service refused it; the request shows its own toast.
-void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &owner, std::function<void()> onError,
-              std::function<void()> onStored);
+void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &owner,
+              std::function<void()> onError, std::function<void()> onStored);

@@ -122,8 +122,9 @@ TasksWidget::TasksWidget(std::shared_ptr<const ProjectModel> project, RecordList
 
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { highlightPushed(first, last); });
-    connect(m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &from, const QModelIndex &to) { highlightPushed(from.row(), to.row()); });
+    connect(
+        m_model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &from, const QModelIndex &to) { highlightPushed(from.row(), to.row()); });
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { highlightPushed(0, m_model->rowCount() - 1); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
@@ -187,7 +188,8 @@ void TasksWidget::confirmDelete(int row)
     const AppLocale locale;
     DeleteConfirmDialog::show(
         locale.getLang(QStringLiteral("Yapılacak İş Sil"), QStringLiteral("L552")),
-        locale.getLang(QStringLiteral("Bu yapılacak işi silmek istediğinizden emin misiniz?"), QStringLiteral("L93")),
+        locale.getLang(QStringLiteral("Bu yapılacak işi silmek istediğinizden emin misiniz?"),
+                       QStringLiteral("L93")),
         new TaskListItem(copy, currency(), false, false, {}), [this, copy, owner] {
             TasksModel archived = *copy;
             archived.archived = true;
@@ -203,11 +205,11 @@ QMenu *TasksWidget::showContextMenu(int row, const QPoint &globalPos)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const AppLocale locale;
-    ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")), [this, row] { openEdit(row); },
-                    kEditIcon}
+    ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
+                    [this, row] { openEdit(row); }, kEditIcon}
         .item(menu);
-    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")), [this, row] { confirmDelete(row); },
-                    kDeleteIcon}
+    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
+                    [this, row] { confirmDelete(row); }, kDeleteIcon}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] { m_selectedIndex.set(-1); });
     menu->popup(globalPos);

@@ -30,7 +30,8 @@ class TasksWidget : public QWidget
 public:
     TasksWidget(std::shared_ptr<const ProjectModel> project, RecordList<TasksModel> &tasks,
                 std::shared_ptr<const ContractorModel> contractor = {},
-                std::shared_ptr<const ProjectContractorsModel> projectContractor = {}, QWidget *parent = nullptr);
+                std::shared_ptr<const ProjectContractorsModel> projectContractor = {},
+                QWidget *parent = nullptr);
     ~TasksWidget() override;
 
     // The page's project after a push of it: the rows take its currency.

@@ -25,8 +25,8 @@ void TestProjects::contactLinks_data()
     QTest::newRow("query in a phone") << false << "1?body=x" << QByteArray("tel:1%3Fbody=x");
     QTest::newRow("query and fragment in an address")
         << true << "a@x.com?cc=b@y.com#f" << QByteArray("mailto:a@x.com%3Fcc=b@y.com%23f");
-    QTest::newRow("another scheme stays text") << true << "javascript:alert(1)"
-                                               << QByteArray("mailto:javascript:alert(1)");
+    QTest::newRow("another scheme stays text")
+        << true << "javascript:alert(1)" << QByteArray("mailto:javascript:alert(1)");
     QTest::newRow("blank") << false << "   " << QByteArray();
 }
 
@@ -63,7 +63,7 @@ void TestProjects::profileOpensOnlyContactSchemes()
     QCOMPARE(profile.phoneChips().size(), 2);
     for (QToolButton *chip : profile.phoneChips())
         QTest::mouseClick(chip, Qt::LeftButton);
-    QTest::mouseClick(profile.valueOf("L136"), Qt::LeftButton);
+    QTest::mouseClick(profile.valueOf(ProjectProfileWidget::Item::email), Qt::LeftButton);
     UrlOpener::setHandler({});
 
     QCOMPARE(opened.size(), 3);
@@ -119,14 +119,22 @@ void TestProjects::leadingDecimal_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
 
-    QTest::newRow("two decimals") << "12.34" << "12.34";
-    QTest::newRow("third decimal dropped") << "12.345" << "12.34";
-    QTest::newRow("minus first") << "-3" << "";
-    QTest::newRow("letter first") << "a1" << "";
-    QTest::newRow("second point") << "1.2.3" << "1.2";
-    QTest::newRow("point first") << ".5" << "";
-    QTest::newRow("trailing point") << "7." << "7.";
-    QTest::newRow("letters after digits") << "45kg" << "45";
+    QTest::newRow("two decimals") << "12.34"
+                                  << "12.34";
+    QTest::newRow("third decimal dropped") << "12.345"
+                                           << "12.34";
+    QTest::newRow("minus first") << "-3"
+                                 << "";
+    QTest::newRow("letter first") << "a1"
+                                  << "";
+    QTest::newRow("second point") << "1.2.3"
+                                  << "1.2";
+    QTest::newRow("point first") << ".5"
+                                 << "";
+    QTest::newRow("trailing point") << "7."
+                                    << "7.";
+    QTest::newRow("letters after digits") << "45kg"
+                                          << "45";
 }
 
 void TestProjects::leadingDecimal()

@@ -70,10 +70,14 @@ void TestProjects::durationChecks_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<qint64>("stored");
 
-    QTest::newRow("zero") << "0" << "Geçerli bir süre giriniz" << qint64(0);
-    QTest::newRow("empty") << "" << "Bu alan zorunludur" << qint64(30);
-    QTest::newRow("letters are not typed") << "4a5" << "" << qint64(45);
-    QTest::newRow("whole number") << "120" << "" << qint64(120);
+    QTest::newRow("zero") << "0"
+                          << "Geçerli bir süre giriniz" << qint64(0);
+    QTest::newRow("empty") << ""
+                           << "Bu alan zorunludur" << qint64(30);
+    QTest::newRow("letters are not typed") << "4a5"
+                                           << "" << qint64(45);
+    QTest::newRow("whole number") << "120"
+                                  << "" << qint64(120);
 }
 
 void TestProjects::durationChecks()
@@ -117,7 +121,8 @@ void TestProjects::removingMiddlePhoneKeepsOrder()
     QCOMPARE(phones->inputs()[1]->text(), QStringLiteral("333"));
     form->save();
     QTRY_VERIFY(fixture.openWindows().isEmpty());
-    QCOMPARE(fixture.stored("projects").first().toObject().value("phones").toArray(), (QJsonArray{"111", "333"}));
+    QCOMPARE(fixture.stored("projects").first().toObject().value("phones").toArray(),
+             (QJsonArray{"111", "333"}));
 }
 
 void TestProjects::refusedSaveKeepsWindow()

@@ -26,8 +26,9 @@ namespace {
 QJsonObject ledger(const QString &id, const QString &from, const QString &to, const QStringList &tags,
                    const QString &projectLink = {}, double date = 1765000000000.0)
 {
-    QJsonObject record{{"_id", id},     {"_key", id.section(u'/', 1)}, {"_from", from},
-                       {"_to", to},     {"value", 10.0},               {"currency", "TRY"},
+    QJsonObject record{{"_id", id},     {"_key", id.section(u'/', 1)},
+                       {"_from", from}, {"_to", to},
+                       {"value", 10.0}, {"currency", "TRY"},
                        {"date", date},  {"tags", QJsonArray::fromStringList(tags)}};
     if (!projectLink.isEmpty())
         record.insert("project_link_id", projectLink);
@@ -60,15 +61,25 @@ void TestProjects::pageFillsItsLists()
     const QString p = *project->id;
     const QString domain = fixture.service().company().domain;
     TestService &service = fixture.service();
-    service.seed(domain, {{"_id", "task/t1"}, {"_key", "t1"}, {"project_id", p}, {"type", "project"}, {"name", "sıva"}});
-    service.seed(domain, {{"_id", "task/t2"}, {"_key", "t2"}, {"project_id", p}, {"type", "contractor"},
+    service.seed(
+        domain,
+        {{"_id", "task/t1"}, {"_key", "t1"}, {"project_id", p}, {"type", "project"}, {"name", "sıva"}});
+    service.seed(domain, {{"_id", "task/t2"},
+                          {"_key", "t2"},
+                          {"project_id", p},
+                          {"type", "contractor"},
                           {"project_contractor_id", "project_contractors/l1"}});
-    service.seed(domain, {{"_id", "task/t3"}, {"_key", "t3"}, {"project_id", p}, {"type", "project"}, {"archived", true}});
+    service.seed(
+        domain,
+        {{"_id", "task/t3"}, {"_key", "t3"}, {"project_id", p}, {"type", "project"}, {"archived", true}});
     service.seed(domain, ledger("ledger/pay", p, "accounts/a1", {"payment"}));
     service.seed(domain, ledger("ledger/exp", "accounts/a1", p, {"expense", "yemek"}, p));
     service.seed(domain, ledger("ledger/old", "employees/e1", "accounts/claims", {"tallet"}, p, 1000));
     service.seed(domain, ledger("ledger/new", "employees/e1", "accounts/claims", {"tallet"}, p, 2000));
-    service.seed(domain, {{"_id", "project_contractors/l1"}, {"_key", "l1"}, {"project_id", p}, {"contractor_id", "contractors/c1"}});
+    service.seed(domain, {{"_id", "project_contractors/l1"},
+                          {"_key", "l1"},
+                          {"project_id", p},
+                          {"contractor_id", "contractors/c1"}});
     service.seed(domain, {{"_id", "proposals/o1"}, {"_key", "o1"}, {"project_id", p}, {"name", "teklif"}});
     service.seed(domain, {{"_id", "proposals/o2"}, {"_key", "o2"}, {"project_id", p}, {"archived", true}});
 
@@ -107,9 +118,10 @@ void TestProjects::pushesLandByTable()
     fixture.service().seed(domain, {{"_id", "accounts/claims"}, {"_key", "claims"}, {"name", "claims"}});
     const QString employee = fixture.write("employees", {{"name", "ali"}}).value("_id").toString();
     const QString account = fixture.write("accounts", {{"name", "kasa"}}).value("_id").toString();
-    const QString link = fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", "contractors/x"}})
-                             .value("_id")
-                             .toString();
+    const QString link =
+        fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", "contractors/x"}})
+            .value("_id")
+            .toString();
     DesktopProjectsAccount page(project, nullptr, fixture.host());
     QTRY_VERIFY(!page.state().loading().value());
     DesktopProjectsAccountState &state = page.state();
@@ -119,37 +131,53 @@ void TestProjects::pushesLandByTable()
     const QString payment = fixture.addPayment(p, 20, "TRY").value("_id").toString();
     QTRY_COMPARE(ids(state.payments()), QStringList{payment});
 
-    const QString expense =
-        fixture.write("ledger", {{"_from", account}, {"_to", p}, {"value", 5.0}, {"currency", "TRY"},
-                                 {"project_link_id", p}, {"tags", QJsonArray{"expense", "yakit"}}}, day)
-            .value("_id")
-            .toString();
+    const QString expense = fixture
+                                .write("ledger",
+                                       {{"_from", account},
+                                        {"_to", p},
+                                        {"value", 5.0},
+                                        {"currency", "TRY"},
+                                        {"project_link_id", p},
+                                        {"tags", QJsonArray{"expense", "yakit"}}},
+                                       day)
+                                .value("_id")
+                                .toString();
     QTRY_COMPARE(ids(state.expenses()), QStringList{expense});
     QVERIFY(state.timesheets().isEmpty());
 
-    const QString entry =
-        fixture.write("ledger", {{"_from", employee}, {"_to", "accounts/claims"}, {"value", 100.0}, {"currency", "TRY"},
-                                 {"project_link_id", p}, {"tags", QJsonArray{"tallet"}}}, day)
-            .value("_id")
-            .toString();
+    const QString entry = fixture
+                              .write("ledger",
+                                     {{"_from", employee},
+                                      {"_to", "accounts/claims"},
+                                      {"value", 100.0},
+                                      {"currency", "TRY"},
+                                      {"project_link_id", p},
+                                      {"tags", QJsonArray{"tallet"}}},
+                                     day)
+                              .value("_id")
+                              .toString();
     QTRY_COMPARE(ids(state.timesheets()), QStringList{entry});
-    TestClient(fixture.service().url(), fixture.service().token()).run("ledger.archive", {{"ids", QJsonArray{entry}}});
+    TestClient(fixture.service().url(), fixture.service().token())
+        .run("ledger.archive", {{"ids", QJsonArray{entry}}});
     QTRY_VERIFY(state.timesheets().isEmpty());
 
     // A link's work item and an archived proposal the page does not hold stay out; then a proposal
     // that arrives after them shows that both had been handled.
-    fixture.write("task", {{"project_id", p}, {"type", "contractor"}, {"project_contractor_id", link}, {"name", "x"}});
+    fixture.write(
+        "task", {{"project_id", p}, {"type", "contractor"}, {"project_contractor_id", link}, {"name", "x"}});
     fixture.write("proposals", {{"project_id", p}, {"name", "eski"}, {"archived", true}});
-    const QString proposal = fixture.write("proposals", {{"project_id", p}, {"name", "yeni"}}).value("_id").toString();
+    const QString proposal =
+        fixture.write("proposals", {{"project_id", p}, {"name", "yeni"}}).value("_id").toString();
     QTRY_COMPARE(ids(state.proposals()), QStringList{proposal});
     QVERIFY(state.tasks().isEmpty());
 
     // A changed link replaces its element; an archived one leaves.
-    fixture.write("project_contractors", {{"_id", link}, {"project_id", p}, {"contractor_id", "contractors/x"},
-                                          {"description", "yeni"}});
+    fixture.write(
+        "project_contractors",
+        {{"_id", link}, {"project_id", p}, {"contractor_id", "contractors/x"}, {"description", "yeni"}});
     QTRY_COMPARE(state.contractorLinks().at(0)->description, std::optional<QString>("yeni"));
-    fixture.write("project_contractors", {{"_id", link}, {"project_id", p}, {"contractor_id", "contractors/x"},
-                                          {"archived", true}});
+    fixture.write("project_contractors",
+                  {{"_id", link}, {"project_id", p}, {"contractor_id", "contractors/x"}, {"archived", true}});
     QTRY_VERIFY(state.contractorLinks().isEmpty());
 }
 
@@ -164,7 +192,10 @@ void TestProjects::pushDuringLoadWaitsForIt()
 
     const QString expense = fixture
                                 .write("ledger",
-                                       {{"_from", account}, {"_to", *project->id}, {"value", 5.0}, {"currency", "TRY"},
+                                       {{"_from", account},
+                                        {"_to", *project->id},
+                                        {"value", 5.0},
+                                        {"currency", "TRY"},
                                         {"tags", QJsonArray{"expense"}}},
                                        {{"date", QJsonArray{1765000000000.0}}})
                                 .value("_id")
@@ -217,11 +248,12 @@ void TestProjects::passiveProjectShowsPassive()
     ProjectsFixture fixture;
     const auto project = fixture.addProject("köprü");
     DesktopProjectsAccount page(project, nullptr, fixture.host());
-    QCOMPARE(page.profile()->valueOf("L40")->text(), QStringLiteral("Aktif"));
+    QCOMPARE(page.profile()->valueOf(ProjectProfileWidget::Item::archive)->text(), QStringLiteral("Aktif"));
     QJsonObject passive = project->toJson();
     passive.insert("archived", true);
     fixture.write("projects", passive);
-    QTRY_COMPARE(page.profile()->valueOf("L40")->text(), QStringLiteral("Pasif"));
+    QTRY_COMPARE(page.profile()->valueOf(ProjectProfileWidget::Item::archive)->text(),
+                 QStringLiteral("Pasif"));
     QVERIFY(page.state().project().value()->archived.value_or(false));
     QVERIFY(!project->archived.value_or(false)); // the page's first record is left as it was
 }
@@ -256,7 +288,10 @@ void TestProjects::profileRows_data()
     QTest::addColumn<bool>("heading");
     QTest::addColumn<QStringList>("billing");
 
-    const QJsonObject base{{"_id", "projects/p1"}, {"_key", "p1"}, {"name", "köprü"}, {"owner", "ahmet yılmaz"},
+    const QJsonObject base{{"_id", "projects/p1"},
+                           {"_key", "p1"},
+                           {"name", "köprü"},
+                           {"owner", "ahmet yılmaz"},
                            {"email", "Info@X.com"}};
     QJsonObject noPhones = base;
     noPhones.insert("phones", QJsonArray{});
@@ -286,13 +321,14 @@ void TestProjects::profileRows()
     QCOMPARE(profile.phoneChips().size(), chips);
     QCOMPARE(profile.billingHeading()->isVisible(), heading);
     QStringList shown;
-    for (const QString &key : {"L163", "L544", "L545", "L157"})
-        shown.append(profile.valueOf(key)->text());
+    using Item = ProjectProfileWidget::Item;
+    for (Item item : {Item::companyTitle, Item::taxOffice, Item::taxNumber, Item::companyAddress})
+        shown.append(profile.valueOf(item)->text());
     QCOMPARE(shown, billing);
     QCOMPARE(profile.nameLabel()->text(), QStringLiteral("Köprü"));
-    QCOMPARE(profile.valueOf("L402")->text(), QStringLiteral("Ahmet Yılmaz"));
-    QCOMPARE(profile.valueOf("L136")->text(), QStringLiteral("Info@X.com"));
-    QCOMPARE(profile.valueOf("L232")->text(), QStringLiteral("p1"));
-    QCOMPARE(profile.valueOf("L43")->text(), QStringLiteral("-"));
+    QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::owner)->text(), QStringLiteral("Ahmet Yılmaz"));
+    QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::email)->text(), QStringLiteral("Info@X.com"));
+    QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::id)->text(), QStringLiteral("p1"));
+    QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::description)->text(), QStringLiteral("-"));
     QCOMPARE(profile.editButton()->toolTip(), QStringLiteral("Projeyi Düzenle"));
 }

@@ -42,7 +42,8 @@ void typeText(QLineEdit *edit, const QString &text)
     edit->insert(text);
 }
 
-ProjectsFixture::ProjectsFixture(bool useProxy, const std::function<void(Config &)> &adjust) : m_adjust(adjust)
+ProjectsFixture::ProjectsFixture(bool useProxy, const std::function<void(Config &)> &adjust)
+    : m_adjust(adjust)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
@@ -137,7 +138,8 @@ void ProjectsFixture::restartService()
     });
 }
 
-QJsonObject ProjectsFixture::write(const QString &collection, const QJsonObject &record, const QJsonObject &extra)
+QJsonObject ProjectsFixture::write(const QString &collection, const QJsonObject &record,
+                                   const QJsonObject &extra)
 {
     TestClient client(m_service->url(), m_service->token());
     QJsonObject data = extra;
@@ -167,7 +169,8 @@ QJsonObject ProjectsFixture::storedRecord(const QString &id)
 
 std::shared_ptr<ProjectModel> ProjectsFixture::addProject(const QString &name, const QString &currency)
 {
-    const QJsonObject stored = write("projects", {{"name", name}, {"owner", "ahmet yılmaz"}, {"default_currency", currency}});
+    const QJsonObject stored =
+        write("projects", {{"name", name}, {"owner", "ahmet yılmaz"}, {"default_currency", currency}});
     return std::make_shared<ProjectModel>(ProjectModel::fromJson(stored));
 }
 
@@ -176,8 +179,12 @@ QJsonObject ProjectsFixture::addPayment(const QString &projectId, double value, 
     if (m_accountId.isEmpty())
         m_accountId = write("accounts", {{"name", "kasa"}}).value("_id").toString();
     return write("ledger",
-                 {{"_from", projectId}, {"_to", m_accountId}, {"value", value}, {"currency", currency},
-                  {"tags", QJsonArray{"payment"}}, {"description", "hakediş"}},
+                 {{"_from", projectId},
+                  {"_to", m_accountId},
+                  {"value", value},
+                  {"currency", currency},
+                  {"tags", QJsonArray{"payment"}},
+                  {"description", "hakediş"}},
                  {{"date", QJsonArray{1765000000000.0}}});
 }
 

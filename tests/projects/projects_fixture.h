@@ -50,7 +50,8 @@ public:
     QJsonObject storedRecord(const QString &id);
 
     // A stored project of the given currency, read as the program reads it.
-    std::shared_ptr<ProjectModel> addProject(const QString &name, const QString &currency = QStringLiteral("TRY"));
+    std::shared_ptr<ProjectModel> addProject(const QString &name,
+                                             const QString &currency = QStringLiteral("TRY"));
     // A payment of the project to the main account, stored through the ledger action.
     QJsonObject addPayment(const QString &projectId, double value, const QString &currency);
 

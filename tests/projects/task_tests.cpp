@@ -32,7 +32,8 @@
 
 namespace {
 
-std::shared_ptr<TasksModel> task(const QString &id, const QString &name, double price = 0, double quantity = 0)
+std::shared_ptr<TasksModel> task(const QString &id, const QString &name, double price = 0,
+                                 double quantity = 0)
 {
     auto item = std::make_shared<TasksModel>();
     item->id = id;
@@ -73,7 +74,8 @@ QStringList balanceQueries(const RequestRecorder &recorder)
     return keys;
 }
 
-TaskAdd *typeItem(ProjectsFixture &fixture, const QString &name, const QString &price, const QString &quantity)
+TaskAdd *typeItem(ProjectsFixture &fixture, const QString &name, const QString &price,
+                  const QString &quantity)
 {
     auto *form = fixture.topForm<TaskAdd>();
     if (!form)
@@ -158,10 +160,18 @@ void TestProjects::taskFormAmountInputs_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("total");
 
-    QTest::newRow("third decimal") << "12.345" << "12.34" << "₺49.36";
-    QTest::newRow("minus") << "-" << "" << "₺0.00";
-    QTest::newRow("letter") << "x" << "" << "₺0.00";
-    QTest::newRow("point first") << ".5" << "5" << "₺20.00";
+    QTest::newRow("third decimal") << "12.345"
+                                   << "12.34"
+                                   << "₺49.36";
+    QTest::newRow("minus") << "-"
+                           << ""
+                           << "₺0.00";
+    QTest::newRow("letter") << "x"
+                            << ""
+                            << "₺0.00";
+    QTest::newRow("point first") << ".5"
+                                 << "5"
+                                 << "₺20.00";
 }
 
 void TestProjects::taskFormAmountInputs()
@@ -216,10 +226,11 @@ void TestProjects::contractorModeItem()
 {
     ProjectsFixture fixture;
     const auto project = fixture.addProject("köprü", "EUR");
-    const auto contractor = std::make_shared<ContractorModel>(
-        ContractorModel::fromJson(fixture.write("contractors", {{"name", "usta yapı"}, {"default_currency", "USD"}})));
-    const auto link = std::make_shared<ProjectContractorsModel>(ProjectContractorsModel::fromJson(fixture.write(
-        "project_contractors", {{"project_id", *project->id}, {"contractor_id", *contractor->id}})));
+    const auto contractor = std::make_shared<ContractorModel>(ContractorModel::fromJson(
+        fixture.write("contractors", {{"name", "usta yapı"}, {"default_currency", "USD"}})));
+    const auto link =
+        std::make_shared<ProjectContractorsModel>(ProjectContractorsModel::fromJson(fixture.write(
+            "project_contractors", {{"project_id", *project->id}, {"contractor_id", *contractor->id}})));
 
     TaskAdd::open({}, project, contractor, link);
     TaskAdd *form = typeItem(fixture, "çatı", "10", "3");
@@ -256,9 +267,14 @@ void TestProjects::taskEditKeepsIdentity()
 {
     ProjectsFixture fixture(true);
     const auto project = fixture.addProject("köprü");
-    const QJsonObject stored = fixture.write(
-        "task", {{"project_id", *project->id}, {"type", "project"}, {"name", "sıva"}, {"unit_name", "m3"},
-                 {"unit_price", 10.0}, {"quantity", 2.0}, {"amount", 20.0}, {"archived", true}});
+    const QJsonObject stored = fixture.write("task", {{"project_id", *project->id},
+                                                      {"type", "project"},
+                                                      {"name", "sıva"},
+                                                      {"unit_name", "m3"},
+                                                      {"unit_price", 10.0},
+                                                      {"quantity", 2.0},
+                                                      {"amount", 20.0},
+                                                      {"archived", true}});
     const auto item = std::make_shared<TasksModel>(TasksModel::fromJson(stored));
 
     TaskAdd::open(item, project);
@@ -355,9 +371,10 @@ void TestProjects::pushedItemHighlightsOnce()
     QVERIFY(tasks);
     QSignalSpy started(tasks->ripple(), &Ripple::started);
 
-    const QString id = fixture.write("task", {{"project_id", *project->id}, {"type", "project"}, {"name", "boya"}})
-                           .value("_id")
-                           .toString();
+    const QString id =
+        fixture.write("task", {{"project_id", *project->id}, {"type", "project"}, {"name", "boya"}})
+            .value("_id")
+            .toString();
     QTRY_COMPARE(started.size(), 1);
     QCOMPARE(started.first().first().toString(), id);
     QTRY_VERIFY(!taskUpdateItem().value()->id.has_value());

@@ -28,8 +28,9 @@ namespace {
 void grab(const QWidget *widget, const QString &name)
 {
     const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const QImage image =
-        QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const QImage image = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                             .toImage();
     QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
     QVERIFY(image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name));
 }
@@ -61,12 +62,28 @@ void TestProjectsScreens::screens()
                                                     {"tax_number", "1234567890"}});
     const auto project = std::make_shared<ProjectModel>(ProjectModel::fromJson(stored));
     const QString p = *project->id;
-    fixture.write("task", {{"project_id", p}, {"type", "project"}, {"name", "kaba sıva"}, {"description", "salon ve mutfak duvarları"},
-                           {"unit_name", "m2"}, {"unit_price", 12.5}, {"quantity", 40.0}, {"amount", 500.0}});
-    fixture.write("task", {{"project_id", p}, {"type", "project"}, {"name", "beton dökümü"}, {"unit_name", "m3"},
-                           {"unit_price", 85.0}, {"quantity", 12.0}, {"amount", 1020.0}});
-    fixture.write("task", {{"project_id", p}, {"type", "project"}, {"name", "demir bağlama"}, {"unit_name", "ton"},
-                           {"unit_price", 410.0}, {"quantity", 3.5}, {"amount", 1435.0}});
+    fixture.write("task", {{"project_id", p},
+                           {"type", "project"},
+                           {"name", "kaba sıva"},
+                           {"description", "salon ve mutfak duvarları"},
+                           {"unit_name", "m2"},
+                           {"unit_price", 12.5},
+                           {"quantity", 40.0},
+                           {"amount", 500.0}});
+    fixture.write("task", {{"project_id", p},
+                           {"type", "project"},
+                           {"name", "beton dökümü"},
+                           {"unit_name", "m3"},
+                           {"unit_price", 85.0},
+                           {"quantity", 12.0},
+                           {"amount", 1020.0}});
+    fixture.write("task", {{"project_id", p},
+                           {"type", "project"},
+                           {"name", "demir bağlama"},
+                           {"unit_name", "ton"},
+                           {"unit_price", 410.0},
+                           {"quantity", 3.5},
+                           {"amount", 1435.0}});
 
     auto *page = new DesktopProjectsAccount(project, nullptr);
     fixture.host()->layout()->addWidget(page);
