@@ -1,11 +1,11 @@
 #include "projects/project_add.h"
 
 #include "projects/form_field.h"
+#include "projects/form_window.h"
 #include "projects/phone_form_title_bar.h"
 #include "projects/phones_field.h"
 #include "projects/project_add_state.h"
 #include "records/currency_info.h"
-#include "shell/controls/custom_save_button.h"
 #include "shell/mdi/mdi_controller.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,15 +26,14 @@ void ProjectAdd::open(std::shared_ptr<const ProjectModel> project)
     const QString id = isNew ? QString() : project->id.value_or(QString());
     const QString subtitle = isNew ? QString() : Formating().capitalize(project->name.value_or(QString()));
     auto *form = new ProjectAdd(std::move(project), key);
-    const QPointer<ProjectAdd> target(form);
-    auto *saveButton = new CustomSaveButton([target] {
-        if (target)
-            target->save();
-    });
-    form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Projects are told apart by "_id": two projects of one name have two editors.
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id, key),
-                              subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+    const FormWindow window{key,
+                            MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id, key),
+                            titleFor(isNew),
+                            subtitle,
+                            kHeight,
+                            kWidth};
+    window.open(form, form->state().isSaving(), [form] { form->save(); });
 }
 
 QString ProjectAdd::titleFor(bool isNew)
@@ -68,13 +66,7 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     const int padding = phone ? 16 : 0;
     form->setContentsMargins(padding, padding, padding + 4, padding);
     form->setSpacing(12);
-    m_scroll->setWidget(body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The fields stand on the window's own background.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    fillFormScroll(m_scroll, body);
     column->addWidget(m_scroll, 1);
 
     const ProjectModel &draft = m_state->draft();

@@ -2,6 +2,7 @@
 
 #include "projects/decimal_input.h"
 #include "projects/form_field.h"
+#include "projects/form_window.h"
 #include "projects/phone_form_title_bar.h"
 #include "projects/task_add_state.h"
 #include "projects/unit_label.h"
@@ -9,7 +10,6 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/unit_constants.h"
-#include "shell/controls/custom_save_button.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,15 +58,14 @@ void TaskAdd::open(std::shared_ptr<const TasksModel> task, std::shared_ptr<const
     const QString subtitle = subtitleFor(project, contractor);
     auto *form = new TaskAdd(std::move(task), std::move(project), std::move(contractor),
                              std::move(projectContractor), key);
-    const QPointer<TaskAdd> target(form);
-    auto *saveButton = new CustomSaveButton([target] {
-        if (target)
-            target->save();
-    });
-    form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Items are told apart by "_id": two items of one name have two editors.
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, key),
-                              subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+    const FormWindow window{key,
+                            MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, key),
+                            titleFor(isNew),
+                            subtitle,
+                            kHeight,
+                            kWidth};
+    window.open(form, form->state().isSaving(), [form] { form->save(); });
 }
 
 QString TaskAdd::titleFor(bool isNew)
@@ -116,13 +114,7 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
     fields->addLayout(amounts);
     fields->addWidget(buildTotalBox());
     fields->addStretch(1);
-    m_scroll->setWidget(body);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The fields stand on the window's own background.
-    m_scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    fillFormScroll(m_scroll, body);
     column->addWidget(m_scroll, 1);
 
     const TasksModel &draft = m_state->draft();
