@@ -68,6 +68,8 @@ void PhonesField::rebuild()
         edit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         auto *row = new FormField(edit, this);
         connect(edit, &QLineEdit::textEdited, this, [this, i](const QString &text) {
+            if (i >= m_phones.size())
+                return; // a row removed a moment ago, not rebuilt yet
             m_phones[i] = text;
             Q_EMIT changed(m_phones);
         });
@@ -75,6 +77,8 @@ void PhonesField::rebuild()
         if (i > 0) {
             QToolButton *remove = iconButton(kRemoveIcon, row);
             connect(remove, &QToolButton::clicked, this, [this, i] {
+                if (i >= m_phones.size())
+                    return;
                 m_phones.removeAt(i);
                 Q_EMIT changed(m_phones);
                 // Not from inside the button's own click.

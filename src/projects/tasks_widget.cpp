@@ -26,6 +26,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -190,10 +191,11 @@ void TasksWidget::confirmDelete(int row)
         locale.getLang(QStringLiteral("Yapılacak İş Sil"), QStringLiteral("L552")),
         locale.getLang(QStringLiteral("Bu yapılacak işi silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L93")),
-        new TaskListItem(copy, currency(), false, false, {}), [this, copy, owner] {
+        new TaskListItem(copy, currency(), false, false, {}),
+        [self = QPointer<TasksWidget>(this), copy, owner] {
             TasksModel archived = *copy;
             archived.archived = true;
-            sendTask(this, archived, owner, {}, {});
+            sendTask(self, archived, owner, {}, {});
         });
 }
 

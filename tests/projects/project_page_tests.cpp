@@ -8,6 +8,8 @@
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
+#include "projects/form_field.h"
+#include "projects/project_add.h"
 #include "projects/project_profile_widget.h"
 #include "projects/tasks_list_model.h"
 #include "projects/tasks_widget.h"
@@ -15,8 +17,10 @@
 #include "server/push_channel.h"
 #include "shell/controls/no_data.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -331,4 +335,29 @@ void TestProjects::profileRows()
     QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::id)->text(), QStringLiteral("p1"));
     QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::description)->text(), QStringLiteral("-"));
     QCOMPARE(profile.editButton()->toolTip(), QStringLiteral("Projeyi Düzenle"));
+}
+
+void TestProjects::textsFollowLanguage()
+{
+    auto project =
+        std::make_shared<ProjectModel>(ProjectModel::fromJson({{"_id", "projects/p1"}, {"name", "köprü"}}));
+    RecordObservable<ProjectModel> shown(project);
+    ProjectProfileWidget profile(shown);
+    RecordList<TasksModel> items;
+    TasksWidget tasks(project, items);
+    ProjectAdd form({}, "key");
+    lang().replaceAll({{"L554", "To do"},
+                       {"L551", "Add a work item"},
+                       {"L402", "Project owner"},
+                       {"L21", "Active"},
+                       {"L387", "Project name"},
+                       {"L202", "days"}});
+    QCOMPARE(tasks.findChild<QLabel *>()->text(), QStringLiteral("To do"));
+    QCOMPARE(tasks.addButton()->toolTip(), QStringLiteral("Add a work item"));
+    QCOMPARE(profile.valueOf(ProjectProfileWidget::Item::archive)->text(), QStringLiteral("Active"));
+    QCOMPARE(qobject_cast<FormField *>(form.edit("name")->parentWidget())->label(),
+             QStringLiteral("Project name"));
+    QCOMPARE(DesktopProjectsAccount::tabTitle("tasks"), QStringLiteral("To do"));
+    lang().replaceAll({});
+    QCOMPARE(tasks.findChild<QLabel *>()->text(), QStringLiteral("Yapılacaklar"));
 }

@@ -51,4 +51,5 @@ private Q_SLOTS:
     void closedPageHearsNoPush();
     void profileRows_data();
     void profileRows();
+    void textsFollowLanguage();
 };
