@@ -16,6 +16,7 @@
 #include "records/tasks_model.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/ripple.h"
+#include "shell/controls/window_host.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -390,4 +392,40 @@ void TestProjects::pushedItemHighlightsOnce()
     QTest::mouseClick(again->listView()->viewport(), Qt::LeftButton, {},
                       again->listView()->visualRect(again->model()->index(0)).center());
     QCOMPARE(again->selectedIndex().value(), 0);
+}
+
+void TestProjects::rowMenuAndKeys()
+{
+    QWidget host;
+    host.resize(600, 400);
+    WindowHost::set(&host);
+    auto project = std::make_shared<ProjectModel>();
+    project->id = "projects/p1";
+    RecordList<TasksModel> items;
+    items.replaceAll({task("task/1", "sıva", 10, 2), task("task/2", "boya", 5, 1)});
+    auto *tasks = new TasksWidget(project, items, {}, {}, &host);
+    tasks->resize(600, 400);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    QMenu *menu = tasks->showContextMenu(1, host.mapToGlobal(QPoint(50, 50)));
+    QVERIFY(menu);
+    QCOMPARE(tasks->selectedIndex().value(), 1);
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        entries.append(action->text());
+    QCOMPARE(entries, (QStringList{"Düzenle", "Sil"}));
+    menu->close();
+    QCOMPARE(tasks->selectedIndex().value(), -1);
+
+    // Delete on the current row asks first; the list is left to the service's push.
+    tasks->listView()->setFocus();
+    tasks->listView()->setCurrentIndex(tasks->model()->index(0));
+    QTest::keyClick(tasks->listView(), Qt::Key_Delete);
+    QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(items.size(), 2);
+    WindowHost::set(nullptr);
 }

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void taskSaveAndDeleteUpdateBalances();
     void refusedDeleteLeavesItem();
     void pushedItemHighlightsOnce();
+    void rowMenuAndKeys();
 
     // project_form_tests.cpp
     void newProjectWithNameAndOwner();
