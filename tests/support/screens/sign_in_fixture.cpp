@@ -112,7 +112,25 @@ LoginHome *SignInFixture::loginHome() const
 
 bool SignInFixture::onHomeFrame() const
 {
-    return m_root && qobject_cast<Home *>(m_root->currentScreen());
+    return home() != nullptr;
+}
+
+Home *SignInFixture::home() const
+{
+    return m_root ? qobject_cast<Home *>(m_root->currentScreen()) : nullptr;
+}
+
+Home *SignInFixture::signInAsManager(const QString &email, const QString &phone)
+{
+    m_company = RegisteredCompany::create(*m_service, email, phone);
+    if (!m_company)
+        return nullptr;
+    LocalDB::instance().setJson({{"user", m_company->email}, {"password", m_company->password}});
+    if (!openRoot())
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return home() != nullptr; }, 20000))
+        qWarning("the sign-in did not reach the home frame");
+    return home();
 }
 
 QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)
@@ -202,4 +220,13 @@ void SignInFixture::pressEnter(LoginTextField *field)
 {
     QVERIFY(field);
     QTest::keyClick(field->edit(), Qt::Key_Return);
+}
+
+void SignInFixture::fillRegistration(QWidget *page, const QStringList &texts)
+{
+    const char *names[] = {"fullNameField", "phoneField", "emailField", "passwordField", "confirmationField"};
+    QCOMPARE(texts.size(), qsizetype(std::size(names)));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        type(child<LoginTextField>(page, names[i]), texts[i]);
+    pressEnter(child<LoginTextField>(page, "confirmationField"));
 }
