@@ -133,7 +133,7 @@ void TestProjects::refusedSaveKeepsWindow()
     ResizableWindow *window = fixture.openWindows().constLast();
     typeText(form->edit("name"), "köprü");
     typeText(form->edit("owner"), "ahmet");
-    fixture.stopService();
+    fixture.cutOffService();
     QTest::mouseClick(saveButtonOf(window), Qt::LeftButton);
     QVERIFY(form->state().isSaving().value());
     QTRY_VERIFY(!form->state().isSaving().value());

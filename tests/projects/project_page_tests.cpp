@@ -63,29 +63,25 @@ void TestProjects::pageFillsItsLists()
     ProjectsFixture fixture;
     const auto project = fixture.addProject("köprü");
     const QString p = *project->id;
-    const QString domain = fixture.service().company().domain;
-    TestService &service = fixture.service();
-    service.seed(
-        domain,
+    fixture.seed(
         {{"_id", "task/t1"}, {"_key", "t1"}, {"project_id", p}, {"type", "project"}, {"name", "sıva"}});
-    service.seed(domain, {{"_id", "task/t2"},
-                          {"_key", "t2"},
-                          {"project_id", p},
-                          {"type", "contractor"},
-                          {"project_contractor_id", "project_contractors/l1"}});
-    service.seed(
-        domain,
+    fixture.seed({{"_id", "task/t2"},
+                  {"_key", "t2"},
+                  {"project_id", p},
+                  {"type", "contractor"},
+                  {"project_contractor_id", "project_contractors/l1"}});
+    fixture.seed(
         {{"_id", "task/t3"}, {"_key", "t3"}, {"project_id", p}, {"type", "project"}, {"archived", true}});
-    service.seed(domain, ledger("ledger/pay", p, "accounts/a1", {"payment"}));
-    service.seed(domain, ledger("ledger/exp", "accounts/a1", p, {"expense", "yemek"}, p));
-    service.seed(domain, ledger("ledger/old", "employees/e1", "accounts/claims", {"tallet"}, p, 1000));
-    service.seed(domain, ledger("ledger/new", "employees/e1", "accounts/claims", {"tallet"}, p, 2000));
-    service.seed(domain, {{"_id", "project_contractors/l1"},
-                          {"_key", "l1"},
-                          {"project_id", p},
-                          {"contractor_id", "contractors/c1"}});
-    service.seed(domain, {{"_id", "proposals/o1"}, {"_key", "o1"}, {"project_id", p}, {"name", "teklif"}});
-    service.seed(domain, {{"_id", "proposals/o2"}, {"_key", "o2"}, {"project_id", p}, {"archived", true}});
+    fixture.seed(ledger("ledger/pay", p, "accounts/a1", {"payment"}));
+    fixture.seed(ledger("ledger/exp", "accounts/a1", p, {"expense", "yemek"}, p));
+    fixture.seed(ledger("ledger/old", "employees/e1", "accounts/claims", {"tallet"}, p, 1000));
+    fixture.seed(ledger("ledger/new", "employees/e1", "accounts/claims", {"tallet"}, p, 2000));
+    fixture.seed({{"_id", "project_contractors/l1"},
+                  {"_key", "l1"},
+                  {"project_id", p},
+                  {"contractor_id", "contractors/c1"}});
+    fixture.seed({{"_id", "proposals/o1"}, {"_key", "o1"}, {"project_id", p}, {"name", "teklif"}});
+    fixture.seed({{"_id", "proposals/o2"}, {"_key", "o2"}, {"project_id", p}, {"archived", true}});
 
     DesktopProjectsAccount page(project, nullptr, fixture.host());
     QVERIFY(page.state().loading().value());
@@ -118,8 +114,7 @@ void TestProjects::pushesLandByTable()
     ProjectsFixture fixture;
     const auto project = fixture.addProject("köprü");
     const QString p = *project->id;
-    const QString domain = fixture.service().company().domain;
-    fixture.service().seed(domain, {{"_id", "accounts/claims"}, {"_key", "claims"}, {"name", "claims"}});
+    fixture.seed({{"_id", "accounts/claims"}, {"_key", "claims"}, {"name", "claims"}});
     const QString employee = fixture.write("employees", {{"name", "ali"}}).value("_id").toString();
     const QString account = fixture.write("accounts", {{"name", "kasa"}}).value("_id").toString();
     const QString link =
@@ -161,8 +156,7 @@ void TestProjects::pushesLandByTable()
                               .value("_id")
                               .toString();
     QTRY_COMPARE(ids(state.timesheets()), QStringList{entry});
-    TestClient(fixture.service().url(), fixture.service().token())
-        .run("ledger.archive", {{"ids", QJsonArray{entry}}});
+    fixture.run("ledger.archive", {{"ids", QJsonArray{entry}}});
     QTRY_VERIFY(state.timesheets().isEmpty());
 
     // A link's work item and an archived proposal the page does not hold stay out; then a proposal
@@ -218,16 +212,14 @@ void TestProjects::reloadAfterReconnection()
     const auto project = fixture.addProject("köprü");
     DesktopProjectsAccount page(project, nullptr, fixture.host());
     QTRY_VERIFY(!page.state().loading().value());
-    const QString domain = fixture.service().company().domain;
 
-    fixture.stopService();
+    fixture.dropPushChannel();
+    // Stored while the channel is down, so never pushed.
+    fixture.seed(ledger("ledger/late", *project->id, "accounts/a1", {"payment"}));
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
-    fixture.restartService();
-    // Stored while the channel was down, so never pushed.
-    fixture.service().seed(domain, ledger("ledger/late", *project->id, "accounts/a1", {"payment"}));
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     QTRY_COMPARE(ids(page.state().payments()), QStringList{"ledger/late"});
-    QVERIFY(!page.state().loading().value());
+    QTRY_VERIFY(!page.state().loading().value());
 }
 
 void TestProjects::refusedCollectionEndsLoading()

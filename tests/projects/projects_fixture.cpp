@@ -6,22 +6,15 @@
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/controls/url_opener.h"
-#include "shell/controls/window_host.h"
-#include "shell/mdi/mdi_controller.h"
-#include "shell/mdi/mdi_manager.h"
-#include "shell/mdi/resizable_window.h"
-#include "shell/style/app_fonts.h"
+#include "shell/home/home.h"
 #include "utils/app_locale.h"
-#include "utils/application_settings.h"
 #include "utils/global_state.h"
-#include "utils/local_db.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QSettings>
+#include <QTcpServer>
 #include <QTest>
-#include <QVBoxLayout>
+#include <QWebSocket>
 
 #include <chrono>
 
@@ -42,110 +35,65 @@ void typeText(QLineEdit *edit, const QString &text)
     edit->insert(text);
 }
 
-ProjectsFixture::ProjectsFixture(bool useProxy, const std::function<void(Config &)> &adjust)
-    : m_adjust(adjust)
+ProjectsFixture::ProjectsFixture(bool useProxy)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    AppFonts::load();
-    LocalDB::instance().store().clear();
-    applicationSettings().replaceAll(ApplicationSettings::initialValues());
     lang().replaceAll({});
-    deviceType().set(DeviceType::desktop);
-    setUserRoles({});
-    appDebouncer().cancelAll();
-    projectList().replaceAll({});
-    projectContractorsList().replaceAll({});
     taskUpdateItem().set(std::make_shared<TasksModel>());
-
-    m_service = std::make_unique<TestService>([this](Config &config) {
-        config.dataDir = m_dataDir.path();
-        if (m_adjust)
-            m_adjust(config);
-    });
-    m_port = quint16(m_service->url().port());
-    QUrl address = m_service->url();
-    if (useProxy) {
-        m_proxy = std::make_unique<DelayingProxy>(m_service->url());
-        m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
-        address = m_proxy->url();
-    }
-    QString error;
-    Server::setServiceAddress(*ServiceAddress::fromUrl(address, &error));
-
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
+    if (useProxy)
+        m_signIn.useProxy();
+    if (!m_signIn.signInAsManager())
+        qWarning("the manager is not signed in");
+    if (!waitFor([this] { return service().service().pushHub().authenticatedCount(domain()) == 1; }))
+        qWarning("the push channel did not open");
     UrlOpener::setHandler([this](const QUrl &url) {
         m_opened.append(url);
         return true;
     });
-
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1400, 860);
-    auto *layout = new QVBoxLayout(m_host.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_windows = new MdiController(m_host.get());
-    installMdiController(m_windows);
-    new MdiManager(m_windows, m_host.get());
-    m_host->show();
-    WindowHost::set(m_host.get());
-    if (!QTest::qWaitForWindowExposed(m_host.get()))
-        qWarning("the host window is not shown");
-    signIn();
 }
 
 ProjectsFixture::~ProjectsFixture()
 {
-    stopSocket();
-    socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
-                               PushChannel::kLongestReconnectDelay);
-    appDebouncer().cancelAll();
     UrlOpener::setHandler({});
-    WindowHost::set(nullptr);
-    m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    setSessionToken(QString());
-    m_recorder.reset();
-    m_proxy.reset();
-    m_service.reset();
-    LocalDB::instance().store().clear();
+    appDebouncer().cancelAll();
 }
 
-void ProjectsFixture::signIn()
+QWidget *ProjectsFixture::host() const
 {
-    setSessionToken(QString::fromLatin1(m_service->token()));
-    setCurrentUserId(m_service->company().userId);
-    currentUserData().replaceAll(m_service->company().login);
-    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
-    startSocket();
-    const QString domain = m_service->company().domain;
-    if (!waitFor([&] { return m_service->service().pushHub().authenticatedCount(domain) == 1; }))
-        qWarning("the push channel did not open");
+    return m_signIn.home();
 }
 
-void ProjectsFixture::stopService()
+void ProjectsFixture::cutOffService()
 {
-    m_service.reset();
+    // A loopback port that was free a moment ago: nothing answers there.
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    QString error;
+    Server::setServiceAddress(
+        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
 }
 
-void ProjectsFixture::restartService()
+void ProjectsFixture::dropPushChannel()
 {
-    const TestService::Company company = m_service ? m_service->company() : TestService::Company{};
-    m_service = std::make_unique<TestService>([this](Config &config) {
-        config.dataDir = m_dataDir.path();
-        config.port = m_port;
-        if (m_adjust)
-            m_adjust(config);
-    });
+    if (auto *socket = socketChannel().findChild<QWebSocket *>())
+        socket->abort();
+}
+
+TestClient::Reply ProjectsFixture::run(const QString &action, const QJsonObject &data)
+{
+    TestClient client(service().url(), m_signIn.company().token);
+    return client.run(action, data);
 }
 
 QJsonObject ProjectsFixture::write(const QString &collection, const QJsonObject &record,
                                    const QJsonObject &extra)
 {
-    TestClient client(m_service->url(), m_service->token());
     QJsonObject data = extra;
     data.insert("collection", collection);
     data.insert("record", record);
-    const TestClient::Reply reply = client.run("record.new", data);
+    const TestClient::Reply reply = run("record.new", data);
     if (!reply.errorCode().isEmpty())
         qWarning("write refused: %s", reply.body.constData());
     return reply.object();
@@ -153,18 +101,22 @@ QJsonObject ProjectsFixture::write(const QString &collection, const QJsonObject 
 
 QJsonArray ProjectsFixture::stored(const QString &collection)
 {
-    TestClient client(m_service->url(), m_service->token());
+    TestClient client(service().url(), m_signIn.company().token);
     return client.listAll("collection.list", {{"collection", collection}});
 }
 
 QJsonObject ProjectsFixture::storedRecord(const QString &id)
 {
-    const QString collection = id.section(u'/', 0, 0);
-    for (const QJsonValue &value : stored(collection)) {
+    for (const QJsonValue &value : stored(id.section(u'/', 0, 0))) {
         if (value.toObject().value("_id").toString() == id)
             return value.toObject();
     }
     return {};
+}
+
+void ProjectsFixture::seed(const QJsonObject &record)
+{
+    service().seed(domain(), record);
 }
 
 std::shared_ptr<ProjectModel> ProjectsFixture::addProject(const QString &name, const QString &currency)
@@ -186,9 +138,4 @@ QJsonObject ProjectsFixture::addPayment(const QString &projectId, double value, 
                   {"tags", QJsonArray{"payment"}},
                   {"description", "hakediş"}},
                  {{"date", QJsonArray{1765000000000.0}}});
-}
-
-QList<ResizableWindow *> ProjectsFixture::openWindows() const
-{
-    return m_windows->windows();
 }

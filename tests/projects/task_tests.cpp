@@ -347,7 +347,7 @@ void TestProjects::refusedDeleteLeavesItem()
     QTRY_COMPARE(page.state().tasks().size(), 1);
     const std::shared_ptr<TasksModel> shown = page.state().tasks().at(0);
 
-    fixture.stopService();
+    fixture.cutOffService();
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
     tasks->confirmDelete(0);
     DeleteConfirmDialog *dialog = openDeleteDialog();

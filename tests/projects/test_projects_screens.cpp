@@ -8,10 +8,10 @@
 #include "shell/style/theme.h"
 
 #include <QDir>
-#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The project form, the work-item form and the project page on its tasks tab, photographed in a
 // virtual X server, in the dark and the light theme.
@@ -48,9 +48,9 @@ void TestProjectsScreens::screens()
 {
     QFETCH(bool, dark);
     const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
-    Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
     ProjectsFixture fixture;
-    fixture.host()->move(0, 0);
+    // After the sign-in, which applies the stored settings' theme.
+    Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
 
     QJsonObject stored = fixture.write("projects", {{"name", "köprü onarımı"},
                                                     {"owner", "ahmet yılmaz"},
@@ -85,13 +85,22 @@ void TestProjectsScreens::screens()
                            {"quantity", 3.5},
                            {"amount", 1435.0}});
 
-    auto *page = new DesktopProjectsAccount(project, nullptr);
-    fixture.host()->layout()->addWidget(page);
-    page->state().selectedTab().set("tasks");
-    QTRY_VERIFY(!page->state().loading().value());
-    QTRY_COMPARE(page->state().tasks().size(), 3);
-    QTest::qWait(900); // after the push highlight
-    grab(fixture.host(), "project_account_tasks" + suffix);
+    {
+        // The page in a window of its own, as wide as a desktop's.
+        QWidget window;
+        window.setGeometry(0, 0, 1400, 860);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *page = new DesktopProjectsAccount(project, nullptr);
+        layout->addWidget(page);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        page->state().selectedTab().set("tasks");
+        QTRY_VERIFY(!page->state().loading().value());
+        QTRY_COMPARE(page->state().tasks().size(), 3);
+        QTest::qWait(900); // after the push highlight
+        grab(&window, "project_account_tasks" + suffix);
+    }
 
     ProjectAdd::open(project);
     QTest::qWait(500);
