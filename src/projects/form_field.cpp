@@ -1,23 +1,16 @@
 #include "projects/form_field.h"
 
+#include "employees/form_text_field.h"
+
 #include "shell/style/theme.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
-
-namespace {
-
-void paintError(QLabel *label)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Theme::scheme().error);
-    label->setPalette(palette);
-}
-
-} // namespace
 
 FormField::FormField(QWidget *input, QWidget *parent)
     : QWidget(parent), m_input(input), m_label(new QLabel(this)), m_row(new QHBoxLayout),
@@ -25,29 +18,34 @@ FormField::FormField(QWidget *input, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(2);
+    QFont small = m_label->font();
+    small.setPixelSize(12);
+    m_label->setFont(small);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setBuddy(input);
+    m_label->hide(); // until it has a text
     column->addWidget(m_label);
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(8);
     input->setParent(this);
+    if (qobject_cast<QLineEdit *>(input) || qobject_cast<QComboBox *>(input))
+        input->setMinimumHeight(40);
     m_row->addWidget(input, 1);
     column->addLayout(m_row);
     m_error->setTextFormat(Qt::PlainText);
     m_error->setWordWrap(true);
-    QFont small = m_error->font();
-    small.setPixelSize(12);
     m_error->setFont(small);
     m_error->hide();
-    paintError(m_error);
-    connect(&Theme::instance(), &Theme::changed, m_error, [this] { paintError(m_error); });
+    paintErrorLabel(m_error);
+    connect(&Theme::instance(), &Theme::changed, m_error, [this] { paintErrorLabel(m_error); });
     column->addWidget(m_error);
 }
 
 void FormField::setLabel(const QString &label)
 {
     m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
     m_input->setAccessibleName(label);
 }
 
@@ -72,17 +70,6 @@ bool FormField::showError(const QString &message)
 QString FormField::errorText() const
 {
     return m_error->isVisible() ? m_error->text() : QString();
-}
-
-QLabel *formSectionTitle(QWidget *parent)
-{
-    auto *title = new QLabel(parent);
-    title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    title->setFont(font);
-    return title;
 }
 
 namespace {

@@ -6,9 +6,9 @@ class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 
-// One labelled input of the project forms: the label above, the input (with an optional control at
-// its end, such as a suffix or a remove button) and the check's message below it in the error
-// colour. User text stays plain text.
+// One labelled input of any kind (a one-line input, a multi-line one, a drop-down) with its check's
+// message below it, in the look of the forms' `FormTextField`; an optional control (a suffix)
+// stands at the input's end. User text stays plain text.
 class FormField : public QWidget
 {
     Q_OBJECT
@@ -34,6 +34,3 @@ private:
 // A multi-line input that grows with its text from `minLines` to `maxLines` lines, then scrolls;
 // Tab moves on to the next input.
 void growWithText(QPlainTextEdit *edit, int minLines, int maxLines);
-
-// A bold 18-pixel section title of the forms.
-QLabel *formSectionTitle(QWidget *parent);

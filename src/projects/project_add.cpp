@@ -1,17 +1,17 @@
 #include "projects/project_add.h"
 
+#include "accounts/currency_selector_tile.h"
+#include "employees/form_text_field.h"
+#include "employees/text_rows_field.h"
 #include "projects/form_field.h"
 #include "projects/form_window.h"
 #include "projects/phone_form_title_bar.h"
-#include "projects/phones_field.h"
 #include "projects/project_add_state.h"
-#include "records/currency_info.h"
 #include "shell/mdi/mdi_controller.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,7 +71,7 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
 
     const ProjectModel &draft = m_state->draft();
     const auto section = [&] {
-        QLabel *title = formSectionTitle(body);
+        QLabel *title = formHeading(body);
         m_sections.append(title);
         form->addWidget(title);
     };
@@ -101,23 +101,23 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
     line("owner", &ProjectModel::owner);
     line("email", &ProjectModel::email);
     m_description = multiLine(draft.description, 4, &ProjectModel::description);
-    m_phones = new PhonesField(draft.phones, body);
-    connect(m_phones, &PhonesField::changed, this, [this](const QStringList &phones) {
+    m_phones = new TextRowsField(body);
+    m_phones->setDigitsOnly(true);
+    m_phones->setRows(draft.phones);
+    connect(m_phones, &TextRowsField::changed, this, [this](const QStringList &phones) {
         m_state->edit([&](ProjectModel &p) { p.phones = phones; });
     });
+    connect(m_phones, &TextRowsField::rebuilt, this, &ProjectAdd::renewTabOrder);
     form->addWidget(m_phones);
 
-    // SEAM(i18): the default-currency tile CurrencySelectorTile takes this place once it has landed
-    // (enabled for a new project only, L339 under it when no code is chosen).
-    m_currency = new QComboBox;
-    for (const CurrencyInfo &currency : supportedCurrencies())
-        m_currency->addItem(currency.code + u' ' + currency.symbol, currency.code);
-    m_currency->setCurrentIndex(m_currency->findData(draft.defaultCurrency));
-    m_currency->setEnabled(m_state->isNew());
-    connect(m_currency, &QComboBox::currentIndexChanged, this, [this] {
-        const QString code = m_currency->currentData().toString();
-        m_state->edit([&](ProjectModel &p) { p.defaultCurrency = code; });
-    });
+    // Chosen once: an existing project's currency is fixed.
+    m_currency = new CurrencySelectorTile(
+        draft.defaultCurrency, m_state->isNew(), [this](const std::optional<QString> &code) {
+            if (!code)
+                return;
+            m_state->edit([&](ProjectModel &p) { p.defaultCurrency = *code; });
+            m_currency->setCurrency(*code);
+        });
     m_currencyField = new FormField(m_currency, body);
     form->addWidget(m_currencyField);
 
@@ -142,6 +142,20 @@ ProjectAdd::ProjectAdd(std::shared_ptr<const ProjectModel> project, const QStrin
 
     lang().listen(this, [this] { retranslate(); });
     retranslate();
+    renewTabOrder();
+}
+
+void ProjectAdd::renewTabOrder()
+{
+    // The fields in the order they stand, the rebuilt phone rows among them.
+    QList<QWidget *> chain;
+    for (FormField *field : std::as_const(m_fields)) {
+        chain.append(field->input());
+        if (field->input() == m_description)
+            chain += m_phones->focusChain() << m_currency->dropDown();
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 ProjectAdd::~ProjectAdd() = default;
@@ -213,12 +227,14 @@ void ProjectAdd::retranslate()
         else
             field->setLabel(labels.value(field->input()->objectName()));
     }
-    m_currencyField->setLabel(l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539")));
     m_durationSuffix->setText(l.getLang(QStringLiteral("gün"), QStringLiteral("L202")));
     m_sections[0]->setText(l.getLang(QStringLiteral("Temel Bilgiler"), QStringLiteral("L510")));
     m_sections[1]->setText(l.getLang(QStringLiteral("Proje Süresi"), QStringLiteral("L407")));
     m_sections[2]->setText(l.getLang(QStringLiteral("Fatura Bilgileri"), QStringLiteral("L151")));
-    m_phones->relabel();
+    m_phones->setLabel([](int row) {
+        return AppLocale().getLang(QStringLiteral("Telefon"), QStringLiteral("L505")) + u' ' +
+               QString::number(row + 1);
+    });
     if (m_phoneBar)
         m_phoneBar->setTitle(titleFor(m_state->isNew()));
 }

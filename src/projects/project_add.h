@@ -7,9 +7,9 @@
 
 class FormField;
 class PhoneFormTitleBar;
-class PhonesField;
 class ProjectAddState;
-class QComboBox;
+class CurrencySelectorTile;
+class TextRowsField;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,8 +44,8 @@ public:
     QLineEdit *edit(const char *field) const;
     QPlainTextEdit *descriptionEdit() const { return m_description; }
     QPlainTextEdit *addressEdit() const { return m_address; }
-    PhonesField *phonesField() const { return m_phones; }
-    QComboBox *currencyBox() const { return m_currency; }
+    TextRowsField *phonesField() const { return m_phones; }
+    CurrencySelectorTile *currencyTile() const { return m_currency; }
     QToolButton *phoneSaveButton() const;
     QList<FormField *> fields() const { return m_fields; }
 
@@ -53,16 +53,17 @@ public:
 
 private:
     QLineEdit *addLine(const char *name, std::function<void(const QString &)> store);
+    void renewTabOrder();
     void retranslate();
 
     std::unique_ptr<ProjectAddState> m_state;
     QScrollArea *m_scroll;
     QList<FormField *> m_fields;
     QList<QLabel *> m_sections;
-    PhonesField *m_phones = nullptr;
+    TextRowsField *m_phones = nullptr;
     QPlainTextEdit *m_description = nullptr;
     QPlainTextEdit *m_address = nullptr;
-    QComboBox *m_currency = nullptr;
+    CurrencySelectorTile *m_currency = nullptr;
     FormField *m_currencyField = nullptr;
     QLabel *m_durationSuffix = nullptr;
     PhoneFormTitleBar *m_phoneBar = nullptr;

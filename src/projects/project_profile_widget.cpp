@@ -1,5 +1,6 @@
 #include "projects/project_profile_widget.h"
 
+#include "accounts/balance_display_widget.h"
 #include "projects/project_add.h"
 #include "records/project_model.h"
 #include "shell/controls/contact_link.h"
@@ -102,7 +103,7 @@ protected:
 
 ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &project, QWidget *parent)
     : QWidget(parent), m_project(project), m_name(new QLabel(this)),
-      m_balance(new QLabel(QStringLiteral("..."), this))
+      m_balance(new BalanceDisplayWidget(std::nullopt, false, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 20, 12, 12);
@@ -116,8 +117,6 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     nameFont.setBold(true);
     m_name->setFont(nameFont);
     column->addWidget(m_name);
-    // SEAM(i18): the balance chips of BalanceDisplayWidget take this place once it has landed.
-    static_cast<QLabel *>(m_balance)->setAlignment(Qt::AlignCenter);
     column->addWidget(m_balance);
 
     auto *scroll = new QScrollArea(this);
@@ -289,7 +288,7 @@ void ProjectProfileWidget::showProject(const ProjectModel &project)
     m_archiveIcon->setPixmap(
         MaterialIcons::icon(passive ? kArchiveIcon : kActiveIcon, passive ? kPassive : kActive, 20)
             .pixmap(20, 20));
-    // SEAM(i18): hand project.balance to BalanceDisplayWidget here.
+    m_balance->setBalance(project.balance);
 }
 
 void ProjectProfileWidget::showPhones(const QStringList &phones)

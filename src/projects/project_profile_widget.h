@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class BalanceDisplayWidget;
 class FlowLayout;
 class QLabel;
 class QToolButton;
@@ -37,7 +38,7 @@ public:
 
     QToolButton *editButton() const { return m_edit; }
     QLabel *nameLabel() const { return m_name; }
-    QWidget *balanceView() const { return m_balance; }
+    BalanceDisplayWidget *balanceView() const { return m_balance; }
     QLabel *valueOf(Item item) const;
     QWidget *phoneRow() const { return m_phoneRow; }
     QList<QToolButton *> phoneChips() const { return m_chips; }
@@ -64,7 +65,7 @@ private:
     RecordObservable<ProjectModel> &m_project;
     QToolButton *m_edit = nullptr;
     QLabel *m_name;
-    QWidget *m_balance;
+    BalanceDisplayWidget *m_balance;
     QList<Row> m_rows;
     QWidget *m_phoneRow = nullptr;
     QLabel *m_phoneLabel = nullptr;

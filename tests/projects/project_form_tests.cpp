@@ -2,8 +2,10 @@
 
 #include "projects_fixture.h"
 
+#include "accounts/currency_selector_tile.h"
+#include "employees/form_text_field.h"
+#include "employees/text_rows_field.h"
 #include "projects/form_field.h"
-#include "projects/phones_field.h"
 #include "projects/project_add.h"
 #include "projects/project_add_state.h"
 #include "records/project_model.h"
@@ -38,7 +40,7 @@ void TestProjects::newProjectWithNameAndOwner()
     ResizableWindow *window = fixture.openWindows().constLast();
     QCOMPARE(window->title(), QStringLiteral("Yeni Proje"));
     QCOMPARE(window->subTitle(), QString());
-    QVERIFY(form->currencyBox()->isEnabled());
+    QVERIFY(form->currencyTile()->dropDown()->isEnabled());
     typeText(form->edit("name"), "köprü");
     typeText(form->edit("owner"), "ahmet");
     QTest::mouseClick(saveButtonOf(window), Qt::LeftButton);
@@ -59,9 +61,19 @@ void TestProjects::newProjectWithNameAndOwner()
 
     // An existing project's currency cannot be changed.
     ProjectAdd::open(std::make_shared<ProjectModel>(ProjectModel::fromJson(project)));
-    QVERIFY(!fixture.topForm<ProjectAdd>()->currencyBox()->isEnabled());
+    QVERIFY(!fixture.topForm<ProjectAdd>()->currencyTile()->dropDown()->isEnabled());
     QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Proje Düzenle"));
     QCOMPARE(fixture.openWindows().constLast()->subTitle(), QStringLiteral("Köprü"));
+
+    // A new project takes any of the five currencies.
+    ProjectAdd::open();
+    auto *second = fixture.topForm<ProjectAdd>();
+    QComboBox *currencies = second->currencyTile()->dropDown();
+    const int eur = currencies->findData(QStringLiteral("EUR"));
+    currencies->setCurrentIndex(eur);
+    Q_EMIT currencies->activated(eur);
+    QCOMPARE(second->state().draft().defaultCurrency, QStringLiteral("EUR"));
+    QCOMPARE(second->currencyTile()->currency(), QStringLiteral("EUR"));
 }
 
 void TestProjects::durationChecks_data()
@@ -106,19 +118,21 @@ void TestProjects::removingMiddlePhoneKeepsOrder()
     auto *form = fixture.topForm<ProjectAdd>();
     typeText(form->edit("name"), "köprü");
     typeText(form->edit("owner"), "ahmet");
-    PhonesField *phones = form->phonesField();
+    TextRowsField *phones = form->phonesField();
     QVERIFY(!phones->removeButton(0));
-    QTest::keyClicks(phones->inputs()[0], "111");
+    QCOMPARE(phones->rows()[0]->label(), QStringLiteral("Telefon 1"));
+    QTest::keyClicks(phones->rows()[0]->edit(), "111");
     QTest::mouseClick(phones->addButton(), Qt::LeftButton);
-    QTRY_COMPARE(phones->inputs().size(), 2);
-    QTest::keyClicks(phones->inputs()[1], "2a22");
+    QTRY_COMPARE(phones->rows().size(), 2);
+    QTest::keyClicks(phones->rows()[1]->edit(), "2a22");
     QTest::mouseClick(phones->addButton(), Qt::LeftButton);
-    QTRY_COMPARE(phones->inputs().size(), 3);
-    QTest::keyClicks(phones->inputs()[2], "333");
-    QCOMPARE(phones->phones(), (QStringList{"111", "222", "333"}));
+    QTRY_COMPARE(phones->rows().size(), 3);
+    QTest::keyClicks(phones->rows()[2]->edit(), "333");
+    QCOMPARE(form->state().draft().phones, (QStringList{"111", "222", "333"}));
     QTest::mouseClick(phones->removeButton(1), Qt::LeftButton);
-    QTRY_COMPARE(phones->inputs().size(), 2);
-    QCOMPARE(phones->inputs()[1]->text(), QStringLiteral("333"));
+    QTRY_COMPARE(phones->rows().size(), 2);
+    QCOMPARE(phones->rows()[1]->edit()->text(), QStringLiteral("333"));
+    QCOMPARE(phones->rows()[1]->label(), QStringLiteral("Telefon 2"));
     form->save();
     QTRY_VERIFY(fixture.openWindows().isEmpty());
     QCOMPARE(fixture.stored("projects").first().toObject().value("phones").toArray(),

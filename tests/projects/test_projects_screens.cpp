@@ -102,6 +102,7 @@ void TestProjectsScreens::screens()
         grab(&window, "project_account_tasks" + suffix);
     }
 
+    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
     ProjectAdd::open(project);
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "project_add" + suffix);
