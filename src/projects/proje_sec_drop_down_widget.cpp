@@ -42,9 +42,9 @@ ProjeSecDropDownWidget::ProjeSecDropDownWidget(ProjectSelectPopup::OnSelected on
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(AppLocale().getLang(QStringLiteral("Proje Seç"), QStringLiteral("L403")));
-
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
 
     const QString wanted = initialProjectId.value_or(settings().lastSelectedProjectId());
     for (const auto &project : projectList().value()) {
@@ -105,13 +105,10 @@ void ProjeSecDropDownWidget::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-void ProjeSecDropDownWidget::changeEvent(QEvent *event)
+void ProjeSecDropDownWidget::retranslate()
 {
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        setAccessibleName(AppLocale().getLang(QStringLiteral("Proje Seç"), QStringLiteral("L403")));
-        update();
-    }
+    setAccessibleName(AppLocale().getLang(QStringLiteral("Proje Seç"), QStringLiteral("L403")));
+    update();
 }
 
 void ProjeSecDropDownWidget::paintEvent(QPaintEvent *)

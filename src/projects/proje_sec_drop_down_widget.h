@@ -40,10 +40,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     QRect tileRect() const;
+    void retranslate();
     void choose(const Project &project);
 
     ProjectSelectPopup::OnSelected m_onSelected;

@@ -95,6 +95,7 @@ ProjectSelectPopup::ProjectSelectPopup(OnSelected onSelected, const QStringList 
     connect(m_list, &QListView::activated, this, &ProjectSelectPopup::tap);
     connect(m_list, &QListView::clicked, this, &ProjectSelectPopup::tap);
     m_search->installEventFilter(this);
+    lang().listen(this, [this] { retranslate(); });
     retranslate();
     refresh();
 }
@@ -150,8 +151,8 @@ bool ProjectSelectPopup::eventFilter(QObject *watched, QEvent *event)
 void ProjectSelectPopup::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    // The texts follow the language, the muted colour the theme.
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    // The muted colour follows the theme.
+    if (event->type() == QEvent::PaletteChange)
         retranslate();
 }
 
