@@ -2,7 +2,7 @@
 
 #include "employees/employee_login_settings_state.h"
 #include "employees/form_text_field.h"
-#include "tallet/toggle_switch.h"
+#include "shell/controls/toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/user_permission.h"

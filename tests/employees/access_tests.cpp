@@ -29,7 +29,7 @@
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "sign_in_fixture.h"
-#include "tallet/toggle_switch.h"
+#include "shell/controls/toggle_switch.h"
 #include "test_client.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"
