@@ -2,6 +2,7 @@
 
 #include "accounts/balance_display_widget.h"
 #include "delaying_proxy.h"
+#include "employees/employee_add.h"
 #include "employees/employee_login_settings.h"
 #include "employees/employee_login_settings_state.h"
 #include "employees/employee_look.h"
@@ -25,12 +26,13 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/controls/toast_card.h"
 #include "shell/controls/toast_layer.h"
+#include "shell/controls/toggle_switch.h"
 #include "shell/controls/window_host.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "sign_in_fixture.h"
-#include "shell/controls/toggle_switch.h"
 #include "test_client.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -574,4 +576,40 @@ void TestEmployeeAccess::subUserCannotGiveAccess()
     EmployeeProfileWidget *panel = showPanel(employee);
     QVERIFY(!panel->accessButton()->isEnabled());
     QVERIFY(panel->accessButton()->isVisible());
+}
+
+void TestEmployeeAccess::editButtonOpensEmployeeForm()
+{
+    const auto employee = createEmployee(QStringLiteral("düzenlenen"));
+    QVERIFY(employee);
+    EmployeeProfileWidget *panel = showPanel(employee);
+    QCOMPARE(panel->editButton()->toolTip(), "Personeli Düzenle");
+    QTest::mouseClick(panel->editButton(), Qt::LeftButton);
+    QVERIFY(!mdiController().windows().isEmpty());
+    QVERIFY(qobject_cast<EmployeeAdd *>(mdiController().windows().last()->page()));
+    QCOMPARE(mdiController().windows().last()->refKey(), "EmployeeAdd" + *employee->id);
+}
+
+void TestEmployeeAccess::textsFollowLanguage()
+{
+    const auto employee = createEmployee(QStringLiteral("dil"));
+    QVERIFY(employee);
+    EmployeeProfileWidget *panel = showPanel(employee);
+    EmployeeLoginSettings::open(employee, {});
+    EmployeeLoginSettings *settings = topSettings();
+    QVERIFY(settings);
+    lang().replaceAll({{"L533", "app access"},
+                       {"L347", "Passive"},
+                       {"L192", "Sign-in"},
+                       {"L396", "Projects"},
+                       {"L136", "E-mail"},
+                       {"L215", "No project chosen."}});
+    QCOMPARE(panel->accessRow()->labelText(), "App Access");
+    QCOMPARE(panel->accessRow()->valueText(), "Passive");
+    QCOMPARE(settings->tabs()->tabText(0), "Sign-in");
+    QCOMPARE(settings->tabs()->tabText(2), "Projects");
+    QCOMPARE(settings->detailsTab()->emailField()->label(), "E-mail");
+    QCOMPARE(settings->projectsTab()->emptyLabel()->text(), "No project chosen.");
+    lang().replaceAll({});
+    QCOMPARE(settings->tabs()->tabText(0), "Giriş Bilgileri");
 }

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void panelRows();
     void reloadWithoutLoginKeepsAccess();
     void subUserCannotGiveAccess();
+    void editButtonOpensEmployeeForm();
+    void textsFollowLanguage();
 
 private:
     // Stores an employee through the service; returns it once its push has reached the program.
