@@ -2,26 +2,9 @@
 
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "records/records_by_id.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
-
-#include <QHash>
-
-namespace {
-
-template<typename Record>
-QHash<QString, std::shared_ptr<Record>> byId(const QList<std::shared_ptr<Record>> &records)
-{
-    QHash<QString, std::shared_ptr<Record>> index;
-    index.reserve(records.size());
-    for (const auto &record : records) {
-        if (record->id && !index.contains(*record->id))
-            index.insert(*record->id, record);
-    }
-    return index;
-}
-
-} // namespace
 
 LoginAccessModel::LoginAccessModel(Kind kind, ObservableList<QString> &ids, QObject *parent)
     : QAbstractListModel(parent), m_kind(kind), m_ids(ids)
@@ -40,7 +23,7 @@ void LoginAccessModel::rebuild()
     QList<Row> rows;
     rows.reserve(m_ids.size());
     if (m_kind == Kind::Employees) {
-        const auto employees = byId(employeeList().value());
+        const auto employees = recordsById(employeeList().value());
         for (const QString &id : m_ids.value()) {
             const auto employee = employees.value(id);
             Row row{id};
@@ -56,7 +39,7 @@ void LoginAccessModel::rebuild()
             rows.append(row);
         }
     } else {
-        const auto projects = byId(projectList().value());
+        const auto projects = recordsById(projectList().value());
         for (const QString &id : m_ids.value()) {
             const auto project = projects.value(id);
             rows.append({id, project ? format.capitalize(project->name.value_or(QString())) : id});
