@@ -2,6 +2,7 @@
 
 #include "records/project_model.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/search_list_keys.h"
 #include "shell/controls/source_list_model.h"
 #include "shell/controls/source_row_delegate.h"
 #include "shell/controls/window_host.h"
@@ -11,7 +12,6 @@
 #include "utils/formating.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -94,7 +94,7 @@ ProjectSelectPopup::ProjectSelectPopup(OnSelected onSelected, const QStringList 
     });
     connect(m_list, &QListView::activated, this, &ProjectSelectPopup::tap);
     connect(m_list, &QListView::clicked, this, &ProjectSelectPopup::tap);
-    m_search->installEventFilter(this);
+    leadSearchIntoList(m_search, m_list);
     lang().listen(this, [this] { retranslate(); });
     retranslate();
     refresh();
@@ -134,18 +134,6 @@ void ProjectSelectPopup::tap(const QModelIndex &index)
     if (m_onSelected)
         m_onSelected(project);
     accept();
-}
-
-bool ProjectSelectPopup::eventFilter(QObject *watched, QEvent *event)
-{
-    // Down from the search field goes on into the list.
-    if (watched == m_search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
-        m_list->setFocus(Qt::TabFocusReason);
-        m_list->setCurrentIndex(m_model->index(0, 0));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ProjectSelectPopup::changeEvent(QEvent *event)

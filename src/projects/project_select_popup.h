@@ -39,7 +39,6 @@ public:
     const QList<Project> &listedProjects() const { return m_listed; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
