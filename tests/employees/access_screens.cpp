@@ -5,6 +5,7 @@
 #include "employees/login_type_toggle.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "screen_capture.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
@@ -13,10 +14,8 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -46,12 +45,7 @@ namespace {
 
 void shoot(const QWidget *widget, const QString &name)
 {
-    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage();
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    QVERIFY(image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name));
+    screenArea(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), name);
 }
 
 } // namespace

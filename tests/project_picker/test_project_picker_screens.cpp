@@ -1,6 +1,7 @@
 #include "projects/proje_sec_drop_down_widget.h"
 #include "projects/project_select_popup.h"
 #include "records/project_model.h"
+#include "screen_capture.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
@@ -8,9 +9,7 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
-#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,13 +34,9 @@ namespace {
 
 void shoot(const QWidget *widget, const QString &name, int margin = 0)
 {
-    const QRect area =
-        QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).adjusted(-margin, -margin, margin, margin);
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage();
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    QVERIFY(image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name));
+    screenArea(
+        QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).adjusted(-margin, -margin, margin, margin),
+        name);
 }
 
 std::shared_ptr<ProjectModel> project(const QString &key, const QString &name, const QString &owner)
