@@ -13,6 +13,7 @@ namespace {
 
 const QString Login = QStringLiteral("login");
 const QString LoginPrefix = QStringLiteral("login/");
+constexpr qsizetype MinPasswordLength = 6;
 
 // The caller's own record as stored, with only "name" and "image" taken from the one sent.
 QJsonObject ownChanges(RequestContext &ctx, const QJsonObject &sent)
@@ -39,6 +40,9 @@ QJsonObject managedLogin(RequestContext &ctx, QJsonObject record, QString &passw
     password = record.take("password").toString();
     if (!stored && password.isEmpty())
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("a new login needs a password"));
+    // The sign-in trims the password it is given and wants 6 characters: a shorter one could never sign in.
+    if (!password.isEmpty() && password.trimmed().size() < MinPasswordLength)
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("a password needs 6 characters or more"));
     if (!record.value("user").isString() && stored)
         record.insert("user", stored->value("user"));
     const QString user = record.value("user").toString();

@@ -75,15 +75,16 @@ void ledger(const QJsonObject &json)
     indexOf(lastThreeDaysTalletList()).upsert(std::move(record));
 }
 
-// The "login" document of a sub-user: tells the screens of that employee, and replaces the
-// signed-in user's own document when it is theirs.
+// The "login" document of a sub-user: tells the screens of that employee (also when that employee
+// is the last one pushed, so a screen showing the employee's access learns of the change), and
+// replaces the signed-in user's own document when it is theirs.
 void login(const QJsonObject &json)
 {
     const QJsonValue userId = json.value(QLatin1String("user_id"));
     if (userId.isUndefined() || userId.isNull())
         return;
     if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
-        employeeUpdateItem().set(employeeList().at(row));
+        employeeUpdateItem().setAgain(employeeList().at(row));
     if (currentUserData().value(QStringLiteral("user_id")) == userId)
         currentUserData().replaceAll(json);
 }

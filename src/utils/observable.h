@@ -57,6 +57,14 @@ public:
         Q_EMIT this->changed();
     }
 
+    // Sets the value and notifies even when it equals the held one: for news about the held value
+    // that the value itself does not show (a record's related record has changed).
+    void setAgain(T value)
+    {
+        m_value = std::move(value);
+        Q_EMIT this->changed();
+    }
+
 private:
     T m_value;
 };

@@ -292,32 +292,40 @@ void TestServerPush::loginRecords_data()
 {
     QTest::addColumn<QJsonObject>("signedIn");
     QTest::addColumn<QJsonObject>("pushed");
+    QTest::addColumn<bool>("employeeHeld");
     QTest::addColumn<bool>("employeeTold");
     QTest::addColumn<bool>("userReplaced");
 
     const QJsonObject other{{"user_id", "employees/zz"}, {"name", "Başka"}};
     const QJsonObject pushed{{"_id", "login/l1"}, {"user_id", "employees/e1"}, {"name", "Yeni"}};
-    QTest::newRow("an employee's login") << other << pushed << true << false;
+    QTest::newRow("an employee's login") << other << pushed << false << true << false;
+    QTest::newRow("the login of the employee last pushed") << other << pushed << true << true << false;
     QTest::newRow("the signed-in user's login")
-        << QJsonObject{{"user_id", "employees/e1"}, {"name", "Eski"}} << pushed << true << true;
+        << QJsonObject{{"user_id", "employees/e1"}, {"name", "Eski"}} << pushed << false << true << true;
     QTest::newRow("nobody's login") << other << QJsonObject{{"_id", "login/l2"}, {"user_id", "employees/e7"}}
-                                    << false << false;
-    QTest::newRow("without user_id") << QJsonObject{} << QJsonObject{{"_id", "login/l3"}} << false << false;
+                                    << false << false << false;
+    QTest::newRow("without user_id") << QJsonObject{} << QJsonObject{{"_id", "login/l3"}} << false << false
+                                     << false;
     QTest::newRow("null user_id") << QJsonObject{{"user_id", QJsonValue::Null}}
                                   << QJsonObject{{"_id", "login/l4"}, {"user_id", QJsonValue::Null}} << false
-                                  << false;
+                                  << false << false;
 }
 
 void TestServerPush::loginRecords()
 {
     QFETCH(QJsonObject, signedIn);
     QFETCH(QJsonObject, pushed);
+    QFETCH(bool, employeeHeld);
     QFETCH(bool, employeeTold);
     QFETCH(bool, userReplaced);
 
     const auto employee = std::make_shared<EmployeeModel>(EmployeeModel::fromJson({{"_id", "employees/e1"}}));
     employeeList().replaceAll({employee});
     currentUserData().replaceAll(signedIn);
+    // A screen that listens to the last pushed employee hears of the login even when that
+    // employee is the one already held (just created, say).
+    if (employeeHeld)
+        employeeUpdateItem().set(employee);
 
     ChangeCounter counter;
     PushDispatch::handleRecord(pushed);

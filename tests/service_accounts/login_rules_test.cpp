@@ -160,6 +160,50 @@ void LoginRulesTest::managerWritesLogins()
              m_manager.domain);
 }
 
+void LoginRulesTest::shortPasswordsAreRefused_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("five characters") << "abcde" << false;
+    QTest::newRow("five between blanks") << "  abcde  " << false;
+    QTest::newRow("blanks only") << "       " << false;
+    QTest::newRow("six characters") << "abcdef" << true;
+}
+
+// A new login and a new password of an existing one alike: refused when shorter than the sign-in
+// accepts, and then nothing is stored.
+void LoginRulesTest::shortPasswordsAreRefused()
+{
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    TestClient client(m_service->url(), m_manager.token);
+    const QString email =
+        QStringLiteral("uzunluk-%1@example.com").arg(QTest::currentDataTag()).replace(' ', '-');
+
+    const TestClient::Reply fresh =
+        call(client, "record.new",
+             record("login", {{"user", email}, {"password", password}, {"roles", QJsonArray{"user"}}}));
+    const auto storedUsers = [&] {
+        QStringList users;
+        for (const QJsonValue &login : listAll(client, "collection.list", {{"collection", "login"}}))
+            users << login["user"].toString();
+        return users;
+    };
+    if (!accepted) {
+        QCOMPARE(fresh.errorCode(), "bad_request");
+        QVERIFY(!storedUsers().contains(email));
+        const SubUser existing = addSubUser(email, {"user"});
+        QCOMPARE(call(client, "record.new", record("login", {{"_id", existing.id}, {"password", password}}))
+                     .errorCode(),
+                 "bad_request");
+        QVERIFY(!signIn(email, Password).isEmpty());
+        return;
+    }
+    QVERIFY2(fresh.errorCode().isEmpty(), qPrintable(fresh.errorCode()));
+    QVERIFY(storedUsers().contains(email));
+    QVERIFY(!signIn(email, password).isEmpty());
+}
+
 void LoginRulesTest::loginPushesReachManagersAndOwner()
 {
     TestSocket manager(m_service->url());

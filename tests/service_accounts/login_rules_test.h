@@ -21,6 +21,8 @@ private slots:
     void loginsReadByWhom_data();
     void loginsReadByWhom();
     void managerWritesLogins();
+    void shortPasswordsAreRefused_data();
+    void shortPasswordsAreRefused();
     void loginPushesReachManagersAndOwner();
     void settingsAreForManagers();
     void shiftTemplatesStayWithTheirOwner();

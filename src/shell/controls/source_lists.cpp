@@ -3,6 +3,7 @@
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/record_copy.h"
+#include "records/records_by_id.h"
 #include "utils/global_state.h"
 
 #include <QDebug>
@@ -13,19 +14,6 @@
 namespace SourceLists {
 
 namespace {
-
-// The first record of each "_id".
-template<class Record>
-QHash<QString, std::shared_ptr<Record>> byId(const QList<std::shared_ptr<Record>> &records)
-{
-    QHash<QString, std::shared_ptr<Record>> index;
-    index.reserve(records.size());
-    for (const auto &record : records) {
-        if (record->id && !index.contains(*record->id))
-            index.insert(*record->id, record);
-    }
-    return index;
-}
 
 template<class Record>
 std::optional<SourceRecord> findCopy(const QList<std::shared_ptr<Record>> &records, const QString &id)
@@ -52,8 +40,8 @@ void appendLive(QList<SourceEntry> &entries, const QList<std::shared_ptr<Record>
 
 LinkRows buildLinkRows()
 {
-    const auto projects = byId(projectList().value());
-    const auto contractors = byId(contractorList().value());
+    const auto projects = recordsById(projectList().value());
+    const auto contractors = recordsById(contractorList().value());
     LinkRows rows;
     for (const auto &link : projectContractorsList().value()) {
         if (link->archived == true)

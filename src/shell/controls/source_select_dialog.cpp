@@ -1,6 +1,7 @@
 #include "shell/controls/source_select_dialog.h"
 
 #include "shell/controls/material_icons.h"
+#include "shell/controls/search_list_keys.h"
 #include "shell/controls/source_list_model.h"
 #include "shell/controls/source_row_delegate.h"
 #include "shell/style/theme.h"
@@ -8,7 +9,6 @@
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -142,21 +142,9 @@ SourceSelectDialog::SourceSelectDialog(SourceListType type, SourceSelectState &s
     });
     connect(m_list, &QListView::activated, this, &SourceSelectDialog::tap);
     connect(m_list, &QListView::clicked, this, &SourceSelectDialog::tap);
-    m_search->installEventFilter(this);
+    leadSearchIntoList(m_search, m_list);
     showVisible();
     m_search->setFocus();
-}
-
-bool SourceSelectDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    // Down from the search field goes on into the list.
-    if (watched == m_search && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_model->rowCount() > 0) {
-        m_list->setFocus(Qt::TabFocusReason);
-        m_list->setCurrentIndex(m_model->index(0, 0));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QPushButton *SourceSelectDialog::chip(std::optional<SourceListType> kind) const

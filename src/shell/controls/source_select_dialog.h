@@ -32,9 +32,6 @@ public:
     // The chip of a kind, or of "all kinds" for nothing; null when the dialog has no chips.
     QPushButton *chip(std::optional<SourceListType> kind) const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void choose(std::optional<SourceListType> kind);
     void tap(const QModelIndex &index);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QWidget>
+
+#include <memory>
+
+class EmployeeLoginSettingsState;
+class LoginAccessTab;
+class LoginDetailsTab;
+class LoginTypeToggle;
+class QLabel;
+class QTabWidget;
+class QToolButton;
+struct EmployeeModel;
+
+// The sub-user login of an employee: its type ("Kullanıcı" or "Personel"), e-mail, password and
+// permission switches, and the employees and projects it may see. It edits a copy of the login
+// record and sends it whole; the window closes once the service has stored it.
+class EmployeeLoginSettings : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kHeight = 700;
+    static constexpr qreal kWidth = 500;
+
+    // Opens the window for the employee with its login record (empty when it has none), or raises
+    // the one open for that employee. Returns at once.
+    static void open(std::shared_ptr<const EmployeeModel> employee, const QJsonObject &loginRecord);
+
+    EmployeeLoginSettings(std::shared_ptr<const EmployeeModel> employee, const QJsonObject &loginRecord,
+                          const QString &windowKey, QWidget *parent = nullptr);
+    ~EmployeeLoginSettings() override;
+
+    // Moves to the first tab, checks it after 100 ms and sends the record when it passes.
+    void save();
+
+    EmployeeLoginSettingsState &state() const { return *m_state; }
+    LoginTypeToggle *typeToggle() const { return m_toggle; }
+    QTabWidget *tabs() const { return m_tabs; }
+    LoginDetailsTab *detailsTab() const { return m_details; }
+    LoginAccessTab *employeesTab() const { return m_employees; }
+    LoginAccessTab *projectsTab() const { return m_projects; }
+    // The phone title bar's save icon; null on the other layouts.
+    QToolButton *phoneSaveButton() const { return m_phoneSave; }
+
+    static QString title();
+
+private:
+    QWidget *buildPhoneTitleBar();
+    void showTabsOfType();
+    void selectEmployees();
+    void selectProjects();
+    void retranslate();
+
+    std::unique_ptr<EmployeeLoginSettingsState> m_state;
+    LoginTypeToggle *m_toggle;
+    QTabWidget *m_tabs;
+    LoginDetailsTab *m_details;
+    LoginAccessTab *m_employees;
+    LoginAccessTab *m_projects;
+    QWidget *m_employeesPage; // in the tabs for user logins only
+    QLabel *m_phoneTitle = nullptr;
+    QToolButton *m_phoneSave = nullptr;
+    bool m_checking = false;
+};

@@ -1,0 +1,37 @@
+#include "employees/employee_profile_state.h"
+
+#include "server/server.h"
+
+#include <QJsonArray>
+#include <QPointer>
+
+EmployeeProfileState::EmployeeProfileState(QObject *parent)
+    : QObject(parent), m_shownEmployee(std::make_shared<const EmployeeModel>())
+{}
+
+bool EmployeeProfileState::hasAccess() const
+{
+    return !m_loginData.value().isEmpty() && m_loginData.contains(QStringLiteral("user"));
+}
+
+void EmployeeProfileState::load()
+{
+    m_isLoading.set(true);
+    const QPointer<EmployeeProfileState> self(this);
+    server().filterData.run(
+        this,
+        [self] {
+            if (self)
+                self->m_isLoading.set(false);
+        },
+        [self](const QJsonArray &records) {
+            if (!self)
+                return;
+            if (!records.isEmpty() && records.first().isObject())
+                self->m_loginData.replaceAll(records.first().toObject());
+            self->m_isLoading.set(false);
+        },
+        {{"collection", "login"},
+         {"query", "(r.user_id == @userid)"},
+         {"vars", QJsonObject{{"userid", m_shownEmployee->id.value_or(QString())}}}});
+}

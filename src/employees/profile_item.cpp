@@ -1,0 +1,187 @@
+#include "employees/profile_item.h"
+
+#include "shell/controls/material_icons.h"
+#include "shell/navigator/flow_layout.h"
+#include "shell/style/theme.h"
+#include "utils/formating.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kCheckIcon = 0xE86C; // check_circle
+const QColor kGreen(0x4C, 0xAF, 0x50);
+
+QLabel *plainLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+ProfileItem::ProfileItem(char32_t icon, QWidget *parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_icon(icon), m_iconLabel(new QLabel(this)),
+      m_label(plainLabel(this)), m_value(plainLabel(this)), m_chips(new QWidget(this)),
+      m_chipFlow(new FlowLayout(m_chips, 4, 2)), m_lines(new QWidget(this))
+{
+    QHBoxLayout *row = m_row;
+    row->setContentsMargins(16, 6, 16, 6);
+    row->setSpacing(16);
+    m_iconLabel->setFixedWidth(24);
+    m_iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    row->addWidget(m_iconLabel, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QFont labelFont = m_label->font();
+    labelFont.setPixelSize(14);
+    labelFont.setWeight(QFont::Medium);
+    m_label->setFont(labelFont);
+    QFont valueFont = m_value->font();
+    valueFont.setPixelSize(14);
+    m_value->setFont(valueFont);
+    m_chipFlow->setContentsMargins(0, 2, 0, 0);
+    new QVBoxLayout(m_lines);
+    m_lines->layout()->setContentsMargins(0, 0, 0, 0);
+    m_lines->layout()->setSpacing(2);
+    texts->addWidget(m_label);
+    texts->addWidget(m_value);
+    texts->addWidget(m_chips);
+    texts->addWidget(m_lines);
+    row->addLayout(texts, 1);
+    m_chips->hide();
+    m_lines->hide();
+    connect(&Theme::instance(), &Theme::changed, this, &ProfileItem::repaintColours);
+    repaintColours();
+}
+
+void ProfileItem::setIcon(char32_t icon, const QColor &colour)
+{
+    m_icon = icon;
+    m_iconColour = colour;
+    repaintColours();
+}
+
+void ProfileItem::setTrailing(QWidget *widget)
+{
+    m_row->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ProfileItem::setLabel(const QString &label)
+{
+    m_label->setText(Formating().capitalize(label));
+}
+
+void ProfileItem::clearBody()
+{
+    m_value->hide();
+    m_chips->hide();
+    m_lines->hide();
+}
+
+void ProfileItem::setValue(const std::optional<QString> &value, const QColor &colour)
+{
+    clearBody();
+    const QString text = value ? Formating().capitalize(*value) : QString();
+    m_value->setText(text.isEmpty() ? QStringLiteral("-") : text);
+    m_valueColour = colour;
+    m_value->show();
+    repaintColours();
+}
+
+void ProfileItem::setChips(const QStringList &texts)
+{
+    if (texts.isEmpty()) {
+        setValue(std::nullopt);
+        return;
+    }
+    clearBody();
+    while (QLayoutItem *item = m_chipFlow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const QString &text : texts) {
+        auto *chip = new QLabel(text, m_chips);
+        chip->setTextFormat(Qt::PlainText);
+        chip->setObjectName(QStringLiteral("profileChip"));
+        QFont font = chip->font();
+        font.setPixelSize(12);
+        chip->setFont(font);
+        m_chipFlow->addWidget(chip);
+    }
+    m_chips->show();
+    repaintColours();
+}
+
+void ProfileItem::setLines(const QList<std::pair<QString, bool>> &lines)
+{
+    clearBody();
+    m_lineTexts = lines;
+    while (QLayoutItem *item = m_lines->layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const auto &[text, marked] : lines) {
+        auto *line = new QWidget(m_lines);
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        auto *label = plainLabel(line);
+        label->setText(text);
+        QFont font = label->font();
+        font.setPixelSize(14);
+        label->setFont(font);
+        row->addWidget(label);
+        if (marked) {
+            auto *mark = new QLabel(line);
+            mark->setObjectName(QStringLiteral("defaultMark"));
+            mark->setPixmap(MaterialIcons::icon(kCheckIcon, kGreen, 16).pixmap(16, 16));
+            row->addWidget(mark);
+        }
+        row->addStretch(1);
+        m_lines->layout()->addWidget(line);
+    }
+    m_lines->setVisible(!lines.isEmpty());
+}
+
+void ProfileItem::repaintColours()
+{
+    const ColorScheme &scheme = Theme::scheme();
+    const QColor icon = m_iconColour.isValid() ? m_iconColour : scheme.onSurfaceVariant;
+    m_iconLabel->setPixmap(MaterialIcons::icon(m_icon, icon, 22).pixmap(22, 22));
+    m_value->setStyleSheet(QStringLiteral("color: %1;")
+                               .arg((m_valueColour.isValid() ? m_valueColour : scheme.onSurface).name()));
+    m_chips->setStyleSheet(QStringLiteral("QLabel#profileChip { background-color: %1; color: %2;"
+                                          " border-radius: 6px; padding: 2px 8px; }")
+                               .arg(scheme.surfaceContainerHighest.name(), scheme.onSurface.name()));
+}
+
+QString ProfileItem::labelText() const
+{
+    return m_label->text();
+}
+
+QString ProfileItem::valueText() const
+{
+    return m_value->isVisibleTo(this) ? m_value->text() : QString();
+}
+
+QStringList ProfileItem::chipTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < m_chipFlow->count(); ++i) {
+        if (auto *chip = qobject_cast<QLabel *>(m_chipFlow->itemAt(i)->widget()))
+            texts << chip->text();
+    }
+    return texts;
+}
+
+QList<std::pair<QString, bool>> ProfileItem::lines() const
+{
+    return m_lineTexts;
+}

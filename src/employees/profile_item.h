@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class FlowLayout;
+class QHBoxLayout;
+class QLabel;
+
+// One row of the employee profile panel: an icon, the label, and under it the value (plain text,
+// capitalised, "-" when missing) in an optional colour, or a wrapping row of small chips.
+class ProfileItem : public QWidget
+{
+    Q_OBJECT
+public:
+    ProfileItem(char32_t icon, QWidget *parent = nullptr);
+
+    void setIcon(char32_t icon, const QColor &colour = {});
+    void setLabel(const QString &label);
+    // A missing value shows "-".
+    void setValue(const std::optional<QString> &value, const QColor &colour = {});
+    // Lines of text under the label, each with an optional trailing mark (the default currency).
+    void setLines(const QList<std::pair<QString, bool>> &lines);
+    // A missing or empty list shows "-".
+    void setChips(const QStringList &texts);
+
+    // A control at the end of the row (the access row's button).
+    void setTrailing(QWidget *widget);
+
+    QString labelText() const;
+    QString valueText() const;
+    QColor valueColour() const { return m_valueColour; }
+    QStringList chipTexts() const;
+    // The lines and, for each, whether it carries the mark.
+    QList<std::pair<QString, bool>> lines() const;
+
+private:
+    void clearBody();
+    void repaintColours();
+
+    QHBoxLayout *m_row;
+    char32_t m_icon;
+    QColor m_iconColour;
+    QLabel *m_iconLabel;
+    QLabel *m_label;
+    QLabel *m_value;
+    QColor m_valueColour;
+    QWidget *m_chips;
+    FlowLayout *m_chipFlow;
+    QWidget *m_lines;
+    QList<std::pair<QString, bool>> m_lineTexts;
+};
