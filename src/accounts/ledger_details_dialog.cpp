@@ -175,6 +175,7 @@ void LedgerDetailsDialog::addTimesheetRows()
 }
 
 void LedgerDetailsDialog::addRow(char32_t icon, const QString &title, QWidget *value, quint32 iconColour)
+
 {
     const ColorScheme &scheme = Theme::scheme();
     auto *row = new QWidget(m_content);
@@ -194,14 +195,15 @@ void LedgerDetailsDialog::addRow(char32_t icon, const QString &title, QWidget *v
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setObjectName(QStringLiteral("title"));
     QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(10);
+    titleFont.setPixelSize(12);
     titleLabel->setFont(titleFont);
     QPalette titlePalette = titleLabel->palette();
     titlePalette.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
     titleLabel->setPalette(titlePalette);
     texts->addWidget(titleLabel);
     value->setParent(row);
-    texts->addWidget(value, 0, Qt::AlignLeft);
+    // Texts take the row's width and wrap; tables and names keep their own width.
+    texts->addWidget(value, 0, qobject_cast<QLabel *>(value) ? Qt::Alignment() : Qt::AlignLeft);
     line->addLayout(texts, 1);
     m_column->addWidget(row);
 }
@@ -214,7 +216,7 @@ void LedgerDetailsDialog::addTextRow(char32_t icon, const QString &title, const 
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont valueFont = value->font();
-    valueFont.setPointSizeF(12);
+    valueFont.setPixelSize(14);
     value->setFont(valueFont);
     addRow(icon, title, value);
 }
@@ -238,7 +240,7 @@ void LedgerDetailsDialog::addNameRow(char32_t icon, const QString &title, const 
     name->setObjectName(QStringLiteral("value"));
     name->setTextFormat(Qt::PlainText);
     QFont nameFont = name->font();
-    nameFont.setPointSizeF(14);
+    nameFont.setPixelSize(14);
     name->setFont(nameFont);
     line->addWidget(name);
     line->addStretch(1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qreal kTextPoints = 13;
+constexpr int kTextPixels = 13;
 constexpr int kCellPadding = 8;
 constexpr int kRowPadding = 6;
 
@@ -23,9 +23,9 @@ LedgerDetailsTable::LedgerDetailsTable(const QList<Row> &rows, QWidget *parent)
     m_grid->setVerticalSpacing(0);
     m_grid->setSizeConstraint(QLayout::SetFixedSize);
     QFont labelFont = font();
-    labelFont.setPointSizeF(kTextPoints);
+    labelFont.setPixelSize(kTextPixels);
     QFont valueFont(QString::fromLatin1(AppFonts::kMonospaceFamily));
-    valueFont.setPointSizeF(kTextPoints);
+    valueFont.setPixelSize(kTextPixels);
     valueFont.setBold(true);
     for (int row = 0; row < rows.size(); ++row) {
         auto *label = new QLabel(rows[row].first, this);

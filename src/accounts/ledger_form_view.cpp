@@ -276,15 +276,15 @@ void LedgerFormView::showCurrency()
 {
     const QSignalBlocker blocker(m_currency);
     m_currency->clear();
+    // A locked currency is the one entry, so nothing else can be chosen; the drop-down stays
+    // readable in both themes.
     if (m_state->currencyLocked()) {
         m_currency->addItem(m_state->currency(), m_state->currency());
-        m_currency->setEnabled(false);
         return;
     }
     for (const CurrencyInfo &info : supportedCurrencies())
         m_currency->addItem(info.code, info.code);
     m_currency->setCurrentIndex(m_currency->findData(m_state->currency()));
-    m_currency->setEnabled(true);
 }
 
 void LedgerFormView::showDate()

@@ -17,8 +17,8 @@ constexpr qreal kRadius = 8;
 constexpr int kCircle = 36;
 constexpr int kIconSize = 20;
 constexpr int kGap = 4;
-constexpr qreal kLargestName = 14;
-constexpr qreal kSmallestName = 12;
+constexpr int kLargestName = 14;
+constexpr int kSmallestName = 12;
 
 } // namespace
 
@@ -46,9 +46,9 @@ QString ExpenseChip::shownName() const
     return m_shownName;
 }
 
-qreal ExpenseChip::namePointSize() const
+int ExpenseChip::namePixelSize() const
 {
-    return m_namePointSize;
+    return m_namePixelSize;
 }
 
 // The name shrinks a step at a time until it fits the box's inner width, down to the smallest size;
@@ -59,9 +59,9 @@ void ExpenseChip::fitName()
     setAccessibleName(m_name);
     const int room = kWidth - 2 * kPadding;
     QFont nameFont = font();
-    for (qreal size = kLargestName; size >= kSmallestName; size -= 0.5) {
-        nameFont.setPointSizeF(size);
-        m_namePointSize = size;
+    for (int size = kLargestName; size >= kSmallestName; --size) {
+        nameFont.setPixelSize(size);
+        m_namePixelSize = size;
         if (QFontMetrics(nameFont).horizontalAdvance(m_name) <= room)
             break;
     }
@@ -91,7 +91,7 @@ void ExpenseChip::paintEvent(QPaintEvent *)
     painter.drawPath(shape);
 
     QFont nameFont = font();
-    nameFont.setPointSizeF(m_namePointSize);
+    nameFont.setPixelSize(m_namePixelSize);
     const QFontMetrics metrics(nameFont);
     const int content = kCircle + kGap + metrics.height();
     const qreal top = (height() - content) / 2.0;

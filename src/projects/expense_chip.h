@@ -19,9 +19,10 @@ public:
     const QString &value() const { return m_category.value; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
-    // The name as drawn: its point size (12 at the least) and whether it is cut short.
+    // The name as drawn (cut with an ellipsis when it does not fit at the smallest size) and its
+    // size in pixels, 12 at the least.
     QString shownName() const;
-    qreal namePointSize() const;
+    int namePixelSize() const;
 
 Q_SIGNALS:
     void tapped();
@@ -38,5 +39,5 @@ private:
     bool m_selected = false;
     QString m_name;      // the localised name
     QString m_shownName; // elided when it does not fit at the smallest size
-    qreal m_namePointSize = 0;
+    int m_namePixelSize = 0;
 };

@@ -161,7 +161,7 @@ void TestLedger::editToEuroLink()
     const LedgerModel before = record;
     LedgerEdit *form = openEdit(*m_fixture, record, false, true, false, false);
     QTRY_COMPARE(form->currencyBox()->currentText(), QStringLiteral("EUR"));
-    QVERIFY(!form->currencyBox()->isEnabled());
+    QCOMPARE(form->currencyBox()->count(), 1);
     QVERIFY(!form->swapButton());
     form->save();
     QTRY_VERIFY(mdiController().windows().isEmpty());

@@ -117,7 +117,7 @@ void TestLedger::formOpensAsAsked()
     QCOMPARE(form->expenseStrip() != nullptr, isExpense);
     QTRY_COMPARE(form->currencyBox()->currentText(), currency);
     QCOMPARE(currencyItems(form->currencyBox()), currencies);
-    QCOMPARE(form->currencyBox()->isEnabled(), !locked);
+    QCOMPARE(form->state().currencyLocked(), locked);
     QCOMPARE(form->state().entry().currency.value_or(QString()), currency);
     // The pickers show the given ends and leave out the other one.
     QCOMPARE(form->sourcePicker()->state().selectedModel.has_value(), source.has_value());

@@ -83,13 +83,13 @@ void TestLedger::stripNamesFit()
 {
     ExpenseSelectionWidget strip([](const QString &) {}, std::nullopt);
     for (const ExpenseChip *chip : strip.chips()) {
-        QVERIFY(chip->namePointSize() >= 12);
+        QVERIFY(chip->namePixelSize() >= 12);
         QFont font = chip->font();
-        font.setPointSizeF(chip->namePointSize());
+        font.setPixelSize(chip->namePixelSize());
         QVERIFY2(QFontMetrics(font).horizontalAdvance(chip->shownName()) <= 70 - 16,
                  qPrintable(chip->value()));
     }
     // A short name keeps the largest size; a long one shrinks.
-    QVERIFY(strip.chip("ev")->namePointSize() > strip.chip("dekorasyon")->namePointSize() ||
+    QVERIFY(strip.chip("ev")->namePixelSize() > strip.chip("dekorasyon")->namePixelSize() ||
             strip.chip("dekorasyon")->shownName() != QStringLiteral("Dekorasyon"));
 }
