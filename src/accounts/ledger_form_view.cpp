@@ -246,8 +246,14 @@ void LedgerFormView::buildPickers()
 {
     const bool hadFocus =
         (m_sourcePicker && m_sourcePicker->hasFocus()) || (m_targetPicker && m_targetPicker->hasFocus());
-    delete m_sourcePicker;
-    delete m_targetPicker;
+    // A pick reaches here from inside the old picker's own dialog, so the old pickers go later.
+    for (SourceSelectWidget *old : {m_sourcePicker.data(), m_targetPicker.data()}) {
+        if (!old)
+            continue;
+        m_pickerColumn->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     const AppLocale locale;
     const LedgerModel &entry = m_state->entry();
     const LedgerFormState::Flags &flags = m_state->flags();

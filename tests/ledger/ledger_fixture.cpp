@@ -1,59 +1,20 @@
 #include "ledger_fixture.h"
 
+#include "program_state.h"
 #include "record_store.h"
 #include "system_accounts.h"
 #include "test_client.h"
 
-#include "records/account_model.h"
-#include "records/agenda_item_model.h"
-#include "records/agenda_model.h"
 #include "records/contractor_model.h"
-#include "records/employee_model.h"
-#include "records/file_system_model.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
-#include "records/proposal_model.h"
-#include "records/shift_template_model.h"
-#include "records/tasks_model.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/global_state.h"
 
 #include <QTest>
-
-namespace {
-
-template<typename Record> void resetObservable(RecordObservable<Record> &observable)
-{
-    observable.set(std::make_shared<Record>());
-}
-
-} // namespace
-
-void resetProgramState()
-{
-    deviceType().set(DeviceType::desktop);
-    appDebouncer().cancelAll();
-    setSessionToken(QString());
-    setCurrentUserId(QString());
-    employeeList().replaceAll({});
-    projectList().replaceAll({});
-    contractorList().replaceAll({});
-    accountsList().replaceAll({});
-    agendaList().replaceAll({});
-    projectContractorsList().replaceAll({});
-    lastThreeDaysTalletList().replaceAll({});
-    settingData().replaceAll({});
-    currentUserData().replaceAll({});
-    resetObservable(employeeUpdateItem());
-    resetObservable(projectUpdateItem());
-    resetObservable(contractorUpdateItem());
-    resetObservable(accountUpdateItem());
-    resetObservable(ledgerUpdateItem());
-    resetObservable(projectContractorsUpdateitem());
-}
 
 LedgerFixture::LedgerFixture()
 {

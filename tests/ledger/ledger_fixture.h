@@ -3,6 +3,7 @@
 #include "../server/recording_notifier.h"
 
 #include "delaying_proxy.h"
+#include "program_state.h"
 #include "request_recorder.h"
 #include "test_service.h"
 
@@ -68,6 +69,3 @@ private:
     std::unique_ptr<QWidget> m_layer;
     std::unique_ptr<MdiController> m_mdi;
 };
-
-// Resets the program's global lists, observables and sign-in state, as at a fresh start.
-void resetProgramState();
