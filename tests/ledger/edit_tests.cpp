@@ -1,9 +1,11 @@
 #include "form_helpers.h"
 #include "test_ledger.h"
 
+#include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
 #include "projects/expense_selection_widget.h"
 #include "records/project_contractors_model.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 
 #include <QComboBox>
@@ -190,4 +192,24 @@ void TestLedger::editorSwapsSidesAndTypes()
     QVERIFY(!openEdit(*m_fixture, record, false, false)->swapButton());
     QVERIFY(!openEdit(*m_fixture, record, false, true, false)->swapButton());
     QCOMPARE(mdiController().windows().size(), 3);
+}
+
+void TestLedger::textsFollowTheLanguage()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    const LedgerModel record = storedEntry(*m_fixture, {});
+    LedgerEdit *form = openEdit(*m_fixture, record);
+    typeEntry(form, QStringLiteral("kira"), QString());
+    form->save();
+    LedgerDetailsDialog details(record, EmployeeModel());
+
+    lang().replaceAll({{"L43", "Description"}, {"L82", "Required"}, {"L267", "Source"}, {"L491", "Date"}});
+    QCOMPARE(form->descriptionField()->label()->text(), QStringLiteral("Description"));
+    QCOMPARE(form->amountField()->error()->text(), QStringLiteral("Required"));
+    QVERIFY(details.rowTitles().contains(QStringLiteral("Source")));
+    QVERIFY(details.rowTitles().contains(QStringLiteral("Date")));
+    // What was typed stays.
+    QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
+    lang().replaceAll({});
+    QCOMPARE(form->descriptionField()->label()->text(), QStringLiteral("Açıklama"));
 }

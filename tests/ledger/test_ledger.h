@@ -62,6 +62,9 @@ private slots:
     void editToEuroLink();
     void editorSwapsSidesAndTypes();
 
+    // both
+    void textsFollowTheLanguage();
+
 private:
     std::unique_ptr<LedgerFixture> m_fixture;
 };
