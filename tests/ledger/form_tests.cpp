@@ -15,6 +15,7 @@
 #include "utils/global_state.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QListView>
 #include <QToolButton>
 
@@ -514,4 +515,24 @@ void TestLedger::failedSaveStaysOpenAndRetries()
     QTRY_VERIFY(mdiController().windows().isEmpty());
     QCOMPARE(m_fixture->ledger().size(), 1);
     QCOMPARE(m_fixture->ledger().first().toObject().value("value").toDouble(), 75.25);
+}
+
+void TestLedger::phoneFormBringsItsTitleBar()
+{
+    deviceType().set(DeviceType::mobile);
+    LedgerAdd form(
+        {QStringLiteral("accounts/main"), std::nullopt, Type::accounts, Type::accounts, std::nullopt}, {},
+        QStringLiteral("Transfer"), MdiController::newKey());
+    QVERIFY(form.property(MdiController::kOwnPhoneTitleBar).toBool());
+    QToolButton *save = form.phoneSaveButton();
+    QVERIFY(save);
+    QVERIFY(save->isEnabled());
+    form.state().isSaving().set(true);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(form.submitting()->isSubmitting());
+    form.state().isSaving().set(false);
+    QVERIFY(save->isEnabled());
+    // The phone page has no window frame: the content keeps 16 from every edge.
+    const QMargins margins = form.descriptionField()->parentWidget()->layout()->contentsMargins();
+    QCOMPARE(margins, QMargins(16, 16, 16, 16));
 }

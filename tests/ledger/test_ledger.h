@@ -53,6 +53,7 @@ private slots:
     void nothingSentWithoutBothEnds();
     void missingLinkSendsNothing();
     void failedSaveStaysOpenAndRetries();
+    void phoneFormBringsItsTitleBar();
 
     // the entry editor
     void editorTags_data();
