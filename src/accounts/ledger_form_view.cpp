@@ -191,6 +191,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     lang().listen(this, [this] { retranslate(); });
     retranslate();
     showCurrency();
+    renewTabOrder();
 }
 
 LedgerFormView::~LedgerFormView() = default;
