@@ -7,6 +7,7 @@
 #include "projects/expense_selection_widget.h"
 #include "records/currency_info.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/source_select_widget.h"
 #include "shell/controls/submiting_form_content.h"
@@ -35,6 +36,9 @@ constexpr char32_t kSwapIcon = 0xE8D5;   // swap_vert
 constexpr char32_t kSourceIcon = 0xE5D8; // arrow_upward
 constexpr char32_t kTargetIcon = 0xE5DB; // arrow_downward
 constexpr int kPhonePadding = 16;
+constexpr char32_t kCalendarIcon = 0xE935; // calendar_today
+const QDate kFirstDay(2020, 1, 1);
+const QDate kLastDay(2100, 1, 1);
 
 // Opens the date picker on a click, Space, Enter or F4, as the read-only date fields do.
 class DateOpener : public QObject
@@ -122,6 +126,8 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     m_date->setReadOnly(true);
     m_date->setMinimumHeight(36);
     m_date->setCursor(Qt::PointingHandCursor);
+    m_date->addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
+                      QLineEdit::TrailingPosition);
     m_dateLabel->setBuddy(m_date);
     new DateOpener(m_date, [this] { openDatePicker(); });
     auto *dateColumn = new QVBoxLayout;
@@ -301,10 +307,18 @@ void LedgerFormView::showDate()
     m_date->setText(Formating().formatDate(date));
 }
 
-// Seam for the shared modal date picker (1 January 2020 to 1 January 2100, the entry's day
-// preselected; a picked day goes to `LedgerFormState::pickDay`). Until the picker is among the
-// shared controls the field only shows the date.
-void LedgerFormView::openDatePicker() {}
+// The shared date picker opens on the entry's own day (the shared date field would open on today);
+// closing it without a day changes nothing.
+void LedgerFormView::openDatePicker()
+{
+    const QDate shown =
+        QDateTime::fromMSecsSinceEpoch(qint64(m_state->entry().date.toDouble()), Qt::LocalTime).date();
+    const QPointer<LedgerFormView> guard(this);
+    m_datePicker = DatePickerDialog::open(this, shown, kFirstDay, kLastDay, [guard](const QDate &day) {
+        if (guard)
+            guard->m_state->pickDay(day);
+    });
+}
 
 void LedgerFormView::save()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/ledger_form_state.h"
+#include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/source_select_dialog.h"
 #include "shell/controls/source_select_widget.h"
 
@@ -50,6 +51,8 @@ public:
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
     QToolButton *phoneSaveButton() const { return m_phoneSave; }
+    // The date picker while it is open.
+    DatePickerDialog *datePicker() const { return m_datePicker; }
 
 protected:
     // `amountText` and `description` are the fields' first texts.
@@ -81,6 +84,7 @@ private:
     QToolButton *m_swap = nullptr;
     QLabel *m_dateLabel = nullptr;
     QLineEdit *m_date = nullptr;
+    QPointer<DatePickerDialog> m_datePicker;
     LedgerTextField *m_description = nullptr;
     LedgerTextField *m_amount = nullptr;
     QComboBox *m_currency = nullptr;

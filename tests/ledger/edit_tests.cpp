@@ -8,6 +8,7 @@
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QToolButton>
 
@@ -102,6 +103,10 @@ void TestLedger::editReplacesInOneRequest()
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
     QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("1500.0"));
     QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
+    QTest::mouseClick(form->dateField(), Qt::LeftButton);
+    QTRY_VERIFY(form->datePicker());
+    QCOMPARE(form->datePicker()->calendar()->selectedDate(), QDate(2025, 3, 5));
+    form->datePicker()->reject();
     typeEntry(form, QStringLiteral("kira mart"), QStringLiteral("1750"));
     form->save();
     QTRY_VERIFY(mdiController().windows().isEmpty());

@@ -14,6 +14,7 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLayout>
 #include <QListView>
@@ -441,6 +442,14 @@ void TestLedger::dateKeptOrPicked()
     LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
                                    true, Type::accounts, Type::accounts);
     QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
+    // The picker opens on the entry's day, within 2020 to 2100; closed without a day it changes nothing.
+    QTest::mouseClick(form->dateField(), Qt::LeftButton);
+    QTRY_VERIFY(form->datePicker());
+    QCOMPARE(form->datePicker()->calendar()->selectedDate(), QDate(2025, 3, 5));
+    QCOMPARE(form->datePicker()->calendar()->minimumDate(), QDate(2020, 1, 1));
+    QCOMPARE(form->datePicker()->calendar()->maximumDate(), QDate(2100, 1, 1));
+    form->datePicker()->reject();
+    QTRY_VERIFY(!form->datePicker());
     typeEntry(form, QStringLiteral("saatli"), QStringLiteral("1"));
     form->save();
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
@@ -449,7 +458,11 @@ void TestLedger::dateKeptOrPicked()
 
     form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"), true,
                    Type::accounts, Type::accounts);
-    form->state().pickDay(QDate(2024, 12, 31));
+    form->dateField()->setFocus();
+    QTest::keyClick(form->dateField(), Qt::Key_Space);
+    QTRY_VERIFY(form->datePicker());
+    form->datePicker()->calendar()->setSelectedDate(QDate(2024, 12, 31));
+    form->datePicker()->pick();
     QCOMPARE(form->dateField()->text(), QStringLiteral("31.12.2024"));
     typeEntry(form, QStringLiteral("günlü"), QStringLiteral("1"));
     form->save();
