@@ -2,7 +2,7 @@
 
 #include "accounts/attachment_placeholder.h"
 #include "accounts/ledger_form_rules.h"
-#include "accounts/ledger_text_field.h"
+#include "employees/form_text_field.h"
 #include "projects/expense_chip.h"
 #include "projects/expense_selection_widget.h"
 #include "records/currency_info.h"
@@ -71,6 +71,12 @@ private:
     std::function<void()> m_open;
 };
 
+QString required(const QString &text)
+{
+    return text.isEmpty() ? AppLocale().getLang(QStringLiteral("Bu Alan Gereklidir"), QStringLiteral("L82"))
+                          : QString();
+}
+
 } // namespace
 
 LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title,
@@ -122,29 +128,32 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     buildPickers();
 
     m_dateLabel = new QLabel(body);
+    QFont small = m_dateLabel->font();
+    small.setPixelSize(12);
+    m_dateLabel->setFont(small);
     m_date = new QLineEdit(body);
     m_date->setReadOnly(true);
-    m_date->setMinimumHeight(36);
+    m_date->setMinimumHeight(40);
     m_date->setCursor(Qt::PointingHandCursor);
     m_date->addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
                       QLineEdit::TrailingPosition);
     m_dateLabel->setBuddy(m_date);
     new DateOpener(m_date, [this] { openDatePicker(); });
     auto *dateColumn = new QVBoxLayout;
-    dateColumn->setSpacing(4);
+    dateColumn->setSpacing(2);
     dateColumn->addWidget(m_dateLabel);
     dateColumn->addWidget(m_date);
     column->addLayout(dateColumn);
 
-    m_description = new LedgerTextField(body);
-    m_description->setRequired(true);
+    m_description = new FormTextField(body);
+    m_description->setCheck(&required);
     m_description->edit()->setText(description);
     connect(m_description->edit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setDescription(text); });
     column->addWidget(m_description);
 
-    m_amount = new LedgerTextField(body);
-    m_amount->setRequired(true);
+    m_amount = new FormTextField(body);
+    m_amount->setCheck(&required);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->edit()->setText(amountText);
     // Typed and pasted text alike is cut to the amount pattern.
@@ -160,7 +169,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     });
     m_currency = new QComboBox(body);
     m_currency->setObjectName(QStringLiteral("currency"));
-    m_currency->setMinimumHeight(36);
+    m_currency->setMinimumHeight(40);
     connect(m_currency, &QComboBox::activated, this,
             [this](int index) { m_state->chooseCurrency(m_currency->itemData(index).toString()); });
     m_amount->setTrailing(m_currency);
@@ -341,6 +350,10 @@ void LedgerFormView::retranslate()
     m_amount->setLabel(locale.getLang(QStringLiteral("Tutar"), QStringLiteral("L523")));
     m_documentsHeading->setText(locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")));
     showDate();
+    // A message already shown is shown again in the new language.
+    for (FormTextField *field : {m_description, m_amount})
+        if (!field->errorText().isEmpty())
+            field->validate();
     if (m_sourcePicker && m_sourcePicker->isVisible())
         buildPickers();
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 class ExpenseSelectionWidget;
-class LedgerTextField;
+class FormTextField;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -46,8 +46,8 @@ public:
     SourceSelectWidget *targetPicker() const { return m_targetPicker; }
     QToolButton *swapButton() const { return m_swap; }
     QLineEdit *dateField() const { return m_date; }
-    LedgerTextField *descriptionField() const { return m_description; }
-    LedgerTextField *amountField() const { return m_amount; }
+    FormTextField *descriptionField() const { return m_description; }
+    FormTextField *amountField() const { return m_amount; }
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
     QToolButton *phoneSaveButton() const { return m_phoneSave; }
@@ -85,8 +85,8 @@ private:
     QLabel *m_dateLabel = nullptr;
     QLineEdit *m_date = nullptr;
     QPointer<DatePickerDialog> m_datePicker;
-    LedgerTextField *m_description = nullptr;
-    LedgerTextField *m_amount = nullptr;
+    FormTextField *m_description = nullptr;
+    FormTextField *m_amount = nullptr;
     QComboBox *m_currency = nullptr;
     QLabel *m_documentsHeading = nullptr;
     SubmitingFormContent *m_submitting = nullptr;

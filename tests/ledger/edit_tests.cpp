@@ -209,12 +209,12 @@ void TestLedger::textsFollowTheLanguage()
     LedgerDetailsDialog details(record, EmployeeModel());
 
     lang().replaceAll({{"L43", "Description"}, {"L82", "Required"}, {"L267", "Source"}, {"L491", "Date"}});
-    QCOMPARE(form->descriptionField()->label()->text(), QStringLiteral("Description"));
-    QCOMPARE(form->amountField()->error()->text(), QStringLiteral("Required"));
+    QCOMPARE(form->descriptionField()->label(), QStringLiteral("Description"));
+    QCOMPARE(form->amountField()->errorText(), QStringLiteral("Required"));
     QVERIFY(details.rowTitles().contains(QStringLiteral("Source")));
     QVERIFY(details.rowTitles().contains(QStringLiteral("Date")));
     // What was typed stays.
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
     lang().replaceAll({});
-    QCOMPARE(form->descriptionField()->label()->text(), QStringLiteral("Açıklama"));
+    QCOMPARE(form->descriptionField()->label(), QStringLiteral("Açıklama"));
 }

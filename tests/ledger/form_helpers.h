@@ -3,7 +3,7 @@
 #include "ledger_fixture.h"
 
 #include "accounts/ledger_add.h"
-#include "accounts/ledger_text_field.h"
+#include "employees/form_text_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -399,7 +399,7 @@ void TestLedger::amountFilter()
     QCOMPARE(form->amountField()->edit()->text(), kept);
     form->save();
     if (kept.isEmpty()) {
-        QCOMPARE(form->amountField()->error()->text(), QStringLiteral("Bu Alan Gereklidir"));
+        QCOMPARE(form->amountField()->errorText(), QStringLiteral("Bu Alan Gereklidir"));
         QTest::qWait(100);
         QVERIFY(m_fixture->requests("record.new").isEmpty());
         return;
@@ -477,10 +477,10 @@ void TestLedger::nothingSentWithoutBothEnds()
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QString(), true, Type::accounts, Type::accounts);
     form->save();
-    QCOMPARE(form->descriptionField()->error()->text(), QStringLiteral("Bu Alan Gereklidir"));
+    QCOMPARE(form->descriptionField()->errorText(), QStringLiteral("Bu Alan Gereklidir"));
     typeEntry(form, QStringLiteral("boş hedef"), QStringLiteral("5"));
     form->save();
-    QVERIFY(form->descriptionField()->error()->isHidden());
+    QVERIFY(form->descriptionField()->errorText().isEmpty());
     QTest::qWait(100);
     QVERIFY(m_fixture->recorder().requests().isEmpty());
     QVERIFY(!form->state().isSaving().value());
