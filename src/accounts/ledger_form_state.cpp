@@ -1,0 +1,108 @@
+#include "accounts/ledger_form_state.h"
+
+#include "accounts/ledger_form_rules.h"
+#include "server/balance_update.h"
+#include "shell/mdi/close_window.h"
+
+#include <QDateTime>
+#include <QDebug>
+
+LedgerFormState::LedgerFormState(const Flags &flags, QString windowKey, QObject *parent)
+    : QObject(parent), m_flags(flags), m_windowKey(std::move(windowKey))
+{}
+
+bool LedgerFormState::currencyLocked() const
+{
+    return LedgerFormRules::locksCurrency(m_sourceType, m_targetType);
+}
+
+QString LedgerFormState::itemCurrency() const
+{
+    return LedgerFormRules::itemCurrency(m_entry.from, m_entry.to, m_sourceType, m_targetType);
+}
+
+void LedgerFormState::pickSource(const QString &id)
+{
+    m_entry.from = id;
+    if (m_sourceType == SourceListType::projects || m_sourceType == SourceListType::projectcontractors)
+        setCurrency(itemCurrency());
+    Q_EMIT sidesChanged();
+    rebuilt();
+}
+
+void LedgerFormState::pickTarget(const QString &id)
+{
+    m_entry.to = id;
+    if (m_targetType == SourceListType::projects || m_targetType == SourceListType::projectcontractors)
+        setCurrency(itemCurrency());
+    Q_EMIT sidesChanged();
+    rebuilt();
+}
+
+void LedgerFormState::chooseCurrency(const QString &code)
+{
+    if (currencyLocked())
+        return;
+    setCurrency(code);
+}
+
+void LedgerFormState::pickDay(const QDate &day)
+{
+    m_entry.date = double(day.startOfDay().toMSecsSinceEpoch());
+    Q_EMIT dateChanged();
+}
+
+void LedgerFormState::setDescription(const QString &text)
+{
+    m_entry.description = text;
+}
+
+void LedgerFormState::setAmountText(const QString &text)
+{
+    if (const std::optional<double> amount = LedgerFormRules::amountOf(text))
+        m_entry.value = *amount;
+}
+
+bool LedgerFormState::submit()
+{
+    if (m_isSaving.value() || !LedgerFormRules::isChosen(m_entry.from) ||
+        !LedgerFormRules::isChosen(m_entry.to))
+        return false;
+    m_isSaving.set(true);
+    try {
+        send();
+    } catch (const LedgerFormRules::PrepareError &error) {
+        qDebug().noquote() << QStringLiteral("Hata: ") + error.message();
+        m_isSaving.set(false);
+        return false;
+    }
+    return true;
+}
+
+void LedgerFormState::rebuilt()
+{
+    if (currencyLocked())
+        setCurrency(itemCurrency());
+}
+
+void LedgerFormState::setCurrency(const QString &code)
+{
+    m_entry.currency = code;
+    if (m_currency == code)
+        return;
+    m_currency = code;
+    Q_EMIT currencyChanged();
+}
+
+void LedgerFormState::finish()
+{
+    updateBalances(LedgerFormRules::linkId(m_entry.contractorLinkId),
+                   LedgerFormRules::linkId(m_entry.projectContractorLinkId),
+                   LedgerFormRules::linkId(m_entry.projectLinkId));
+    closeWindow(m_windowKey);
+}
+
+void LedgerFormState::failed()
+{
+    m_isSaving.set(false);
+}

@@ -1,0 +1,373 @@
+#include "accounts/ledger_form_view.h"
+
+#include "accounts/attachment_placeholder.h"
+#include "accounts/ledger_form_rules.h"
+#include "employees/form_text_field.h"
+#include "projects/expense_chip.h"
+#include "projects/expense_selection_widget.h"
+#include "records/currency_info.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_picker_dialog.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/source_select_widget.h"
+#include "shell/controls/submiting_form_content.h"
+#include "shell/mdi/mdi_controller.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+#include "utils/global_state.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kSaveIcon = 0xE161;   // save
+constexpr char32_t kSwapIcon = 0xE8D5;   // swap_vert
+constexpr char32_t kSourceIcon = 0xE5D8; // arrow_upward
+constexpr char32_t kTargetIcon = 0xE5DB; // arrow_downward
+constexpr int kPhonePadding = 16;
+constexpr char32_t kCalendarIcon = 0xE935; // calendar_today
+const QDate kFirstDay(2020, 1, 1);
+const QDate kLastDay(2100, 1, 1);
+
+// Opens the date picker on a click, Space, Enter or F4, as the read-only date fields do.
+class DateOpener : public QObject
+{
+public:
+    DateOpener(QLineEdit *field, std::function<void()> open) : QObject(field), m_open(std::move(open))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_open();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F4) {
+                m_open();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+QString required(const QString &text)
+{
+    return text.isEmpty() ? AppLocale().getLang(QStringLiteral("Bu Alan Gereklidir"), QStringLiteral("L82"))
+                          : QString();
+}
+
+} // namespace
+
+LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title,
+                               const QString &description, const QString &amountText, QWidget *parent)
+    : QWidget(parent), m_state(std::move(state)), m_title(std::move(title))
+{
+    const bool phone = deviceType().value() == DeviceType::mobile;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (phone) {
+        setProperty(MdiController::kOwnPhoneTitleBar, true);
+        outer->addWidget(buildPhoneTitleBar());
+    }
+
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    auto *column = new QVBoxLayout(body);
+    const int padding = phone ? kPhonePadding : 12;
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(14);
+
+    if (m_state->flags().isExpense) {
+        const QStringList chosen = m_state->categories();
+        m_expenseStrip = new ExpenseSelectionWidget(
+            [this](const QString &value) { m_state->chooseCategory(value); },
+            chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen.first()), body);
+        column->addWidget(m_expenseStrip);
+    }
+
+    m_pickerRow = new QHBoxLayout;
+    m_pickerRow->setSpacing(8);
+    m_pickerColumn = new QVBoxLayout;
+    m_pickerColumn->setSpacing(12);
+    m_pickerRow->addLayout(m_pickerColumn, 1);
+    if (m_state->swapShown()) {
+        m_swap = new QToolButton(body);
+        m_swap->setObjectName(QStringLiteral("swapButton"));
+        m_swap->setIconSize(QSize(28, 28));
+        m_swap->setAutoRaise(true);
+        m_swap->setCursor(Qt::PointingHandCursor);
+        connect(m_swap, &QToolButton::clicked, this, [this] { m_state->swap(); });
+        m_pickerRow->addWidget(m_swap, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(m_pickerRow);
+    buildPickers();
+
+    m_dateLabel = new QLabel(body);
+    QFont small = m_dateLabel->font();
+    small.setPixelSize(12);
+    m_dateLabel->setFont(small);
+    m_date = new QLineEdit(body);
+    m_date->setReadOnly(true);
+    m_date->setMinimumHeight(40);
+    m_date->setCursor(Qt::PointingHandCursor);
+    m_date->addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
+                      QLineEdit::TrailingPosition);
+    m_dateLabel->setBuddy(m_date);
+    new DateOpener(m_date, [this] { openDatePicker(); });
+    auto *dateColumn = new QVBoxLayout;
+    dateColumn->setSpacing(2);
+    dateColumn->addWidget(m_dateLabel);
+    dateColumn->addWidget(m_date);
+    column->addLayout(dateColumn);
+
+    m_description = new FormTextField(body);
+    m_description->setCheck(&required);
+    m_description->edit()->setText(description);
+    connect(m_description->edit(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_state->setDescription(text); });
+    column->addWidget(m_description);
+
+    m_amount = new FormTextField(body);
+    m_amount->setCheck(&required);
+    m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->edit()->setText(amountText);
+    // Typed and pasted text alike is cut to the amount pattern.
+    connect(m_amount->edit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString kept = LedgerFormRules::filterAmount(text);
+        if (kept != text) {
+            const int cursor = qMin(m_amount->edit()->cursorPosition(), int(kept.size()));
+            m_amount->edit()->setText(kept);
+            m_amount->edit()->setCursorPosition(cursor);
+            return;
+        }
+        m_state->setAmountText(kept);
+    });
+    m_currency = new QComboBox(body);
+    m_currency->setObjectName(QStringLiteral("currency"));
+    m_currency->setMinimumHeight(40);
+    connect(m_currency, &QComboBox::activated, this,
+            [this](int index) { m_state->chooseCurrency(m_currency->itemData(index).toString()); });
+    m_amount->setTrailing(m_currency);
+    column->addWidget(m_amount);
+
+    m_documentsHeading = new QLabel(body);
+    QFont bold = m_documentsHeading->font();
+    bold.setBold(true);
+    m_documentsHeading->setFont(bold);
+    column->addWidget(m_documentsHeading);
+    column->addWidget(new AttachmentPlaceholder(m_state->entry().attachments.value_or(QStringList()),
+                                                AttachmentPlaceholder::kFormHeight, body));
+    column->addStretch(1);
+    scroll->setWidget(body);
+
+    m_submitting = new SubmitingFormContent(false, scroll, this);
+    outer->addWidget(m_submitting, 1);
+    m_state->isSaving().listen(this, [this](bool saving) {
+        m_submitting->setSubmitting(saving);
+        if (m_phoneSave)
+            m_phoneSave->setEnabled(!saving);
+    });
+
+    connect(m_state.get(), &LedgerFormState::sidesChanged, this, [this] {
+        buildPickers();
+        showCurrency();
+    });
+    connect(m_state.get(), &LedgerFormState::currencyChanged, this, &LedgerFormView::showCurrency);
+    connect(m_state.get(), &LedgerFormState::dateChanged, this, &LedgerFormView::showDate);
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        if (m_swap)
+            m_swap->setIcon(MaterialIcons::icon(kSwapIcon, Theme::scheme().primary, 28));
+    });
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
+    showCurrency();
+    renewTabOrder();
+}
+
+LedgerFormView::~LedgerFormView() = default;
+
+void LedgerFormView::openWindow(LedgerFormView *form, const QString &formType)
+{
+    const QString key = form->state().windowKey();
+    const QPointer<LedgerFormView> target(form);
+    auto *saveButton = new CustomSaveButton([target] {
+        if (target)
+            target->save();
+    });
+    form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
+    mdiController().addWindow(key, form, MdiController::refKeyFor(formType, QString(), key), QString(),
+                              form->m_title, form->state().flags().isExpense ? kExpenseHeight : kHeight,
+                              kWidth, WindowOptions{{saveButton}});
+}
+
+void LedgerFormView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    QTimer::singleShot(0, this, [this] { m_state->afterFirstFrame(); });
+}
+
+QWidget *LedgerFormView::buildPhoneTitleBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 10, 8);
+    m_phoneTitle = new QLabel(m_title, bar);
+    m_phoneTitle->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_phoneTitle->font();
+    titleFont.setPixelSize(20);
+    titleFont.setWeight(QFont::Medium);
+    m_phoneTitle->setFont(titleFont);
+    row->addWidget(m_phoneTitle, 1);
+    m_phoneSave = new QToolButton(bar);
+    m_phoneSave->setObjectName(QStringLiteral("phoneSave"));
+    m_phoneSave->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
+    m_phoneSave->setIconSize(QSize(24, 24));
+    m_phoneSave->setAutoRaise(true);
+    m_phoneSave->setCursor(Qt::PointingHandCursor);
+    connect(m_phoneSave, &QToolButton::clicked, this, &LedgerFormView::save);
+    row->addWidget(m_phoneSave);
+    return bar;
+}
+
+// The pickers read their end and the excluded id when first shown, so both are made anew.
+void LedgerFormView::buildPickers()
+{
+    const bool hadFocus =
+        (m_sourcePicker && m_sourcePicker->hasFocus()) || (m_targetPicker && m_targetPicker->hasFocus());
+    // A pick reaches here from inside the old picker's own dialog, so the old pickers go later.
+    for (SourceSelectWidget *old : {m_sourcePicker.data(), m_targetPicker.data()}) {
+        if (!old)
+            continue;
+        m_pickerColumn->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    const AppLocale locale;
+    const LedgerModel &entry = m_state->entry();
+    const LedgerFormState::Flags &flags = m_state->flags();
+    m_sourcePicker = new SourceSelectWidget(
+        {[this](const SourceRecord &record) { m_state->pickSource(sourceId(record)); }, m_state->sourceType(),
+         kSourceIcon, locale.getLang(QStringLiteral("Kaynak"), QStringLiteral("L267")), entry.from.toString(),
+         locale.getLang(QStringLiteral("Kaynak Seçin"), QStringLiteral("L270")), flags.sourceEnabled,
+         entry.to.toString()});
+    m_sourcePicker->setObjectName(QStringLiteral("sourcePicker"));
+    m_targetPicker = new SourceSelectWidget(
+        {[this](const SourceRecord &record) { m_state->pickTarget(sourceId(record)); }, m_state->targetType(),
+         kTargetIcon, locale.getLang(QStringLiteral("Hedef"), QStringLiteral("L211")), entry.to.toString(),
+         locale.getLang(QStringLiteral("Hedef Seçin"), QStringLiteral("L213")), flags.targetEnabled,
+         entry.from.toString()});
+    m_targetPicker->setObjectName(QStringLiteral("targetPicker"));
+    m_pickerColumn->addWidget(m_sourcePicker);
+    m_pickerColumn->addWidget(m_targetPicker);
+    if (m_swap)
+        m_swap->setIcon(MaterialIcons::icon(kSwapIcon, Theme::scheme().primary, 28));
+    renewTabOrder();
+    if (hadFocus)
+        (flags.sourceEnabled ? m_sourcePicker : m_targetPicker)->setFocus();
+}
+
+void LedgerFormView::showCurrency()
+{
+    const QSignalBlocker blocker(m_currency);
+    m_currency->clear();
+    // A locked currency is the one entry, so nothing else can be chosen; the drop-down stays
+    // readable in both themes.
+    if (m_state->currencyLocked()) {
+        m_currency->addItem(m_state->currency(), m_state->currency());
+        return;
+    }
+    for (const CurrencyInfo &info : supportedCurrencies())
+        m_currency->addItem(info.code, info.code);
+    m_currency->setCurrentIndex(m_currency->findData(m_state->currency()));
+}
+
+void LedgerFormView::showDate()
+{
+    const QDateTime date =
+        QDateTime::fromMSecsSinceEpoch(qint64(m_state->entry().date.toDouble()), Qt::LocalTime);
+    m_date->setText(Formating().formatDate(date));
+}
+
+// The shared date picker opens on the entry's own day (the shared date field would open on today);
+// closing it without a day changes nothing.
+void LedgerFormView::openDatePicker()
+{
+    const QDate shown =
+        QDateTime::fromMSecsSinceEpoch(qint64(m_state->entry().date.toDouble()), Qt::LocalTime).date();
+    const QPointer<LedgerFormView> guard(this);
+    m_datePicker = DatePickerDialog::open(this, shown, kFirstDay, kLastDay, [guard](const QDate &day) {
+        if (guard)
+            guard->m_state->pickDay(day);
+    });
+}
+
+void LedgerFormView::save()
+{
+    if (m_state->isSaving().value())
+        return;
+    if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+    const bool described = m_description->validate();
+    const bool priced = m_amount->validate();
+    if (!described || !priced)
+        return;
+    m_state->submit();
+}
+
+void LedgerFormView::retranslate()
+{
+    const AppLocale locale;
+    m_dateLabel->setText(locale.getLang(QStringLiteral("Tarih"), QStringLiteral("L491")));
+    m_description->setLabel(locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
+    m_amount->setLabel(locale.getLang(QStringLiteral("Tutar"), QStringLiteral("L523")));
+    m_documentsHeading->setText(locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")));
+    showDate();
+    // A message already shown is shown again in the new language.
+    for (FormTextField *field : {m_description, m_amount})
+        if (!field->errorText().isEmpty())
+            field->validate();
+    if (m_sourcePicker && m_sourcePicker->isVisible())
+        buildPickers();
+}
+
+void LedgerFormView::renewTabOrder()
+{
+    QList<QWidget *> chain;
+    if (m_expenseStrip)
+        chain += QList<QWidget *>(m_expenseStrip->chips().cbegin(), m_expenseStrip->chips().cend());
+    chain << m_sourcePicker << m_targetPicker;
+    if (m_swap)
+        chain << m_swap;
+    if (m_date)
+        chain << m_date << m_description->edit() << m_amount->edit() << m_currency;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}

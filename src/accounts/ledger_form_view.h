@@ -1,0 +1,95 @@
+#pragma once
+
+#include "accounts/ledger_form_state.h"
+#include "shell/controls/date_picker_dialog.h"
+#include "shell/controls/source_select_dialog.h"
+#include "shell/controls/source_select_widget.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class ExpenseSelectionWidget;
+class FormTextField;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QVBoxLayout;
+class SubmitingFormContent;
+
+// The body that the ledger entry form and editor share, top to bottom: the expense category strip
+// (expenses only), the two counterpart pickers with the swap button, the date, the description, the
+// amount with its currency, and the documents. The pickers are made anew whenever the ends change,
+// so each shows its end and leaves out the other; the other fields change in place. On the phone
+// layout the form brings its own title bar with a save icon.
+class LedgerFormView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qreal kExpenseHeight = 700;
+    static constexpr qreal kHeight = 650;
+    static constexpr qreal kWidth = 500;
+
+    ~LedgerFormView() override;
+
+    LedgerFormState &state() const { return *m_state; }
+
+    // Takes the focus away, checks the description and the amount, and sends the entry when both
+    // pass and both ends are chosen.
+    void save();
+
+    ExpenseSelectionWidget *expenseStrip() const { return m_expenseStrip; }
+    SourceSelectWidget *sourcePicker() const { return m_sourcePicker; }
+    SourceSelectWidget *targetPicker() const { return m_targetPicker; }
+    QToolButton *swapButton() const { return m_swap; }
+    QLineEdit *dateField() const { return m_date; }
+    FormTextField *descriptionField() const { return m_description; }
+    FormTextField *amountField() const { return m_amount; }
+    QComboBox *currencyBox() const { return m_currency; }
+    SubmitingFormContent *submitting() const { return m_submitting; }
+    QToolButton *phoneSaveButton() const { return m_phoneSave; }
+    // The date picker while it is open.
+    DatePickerDialog *datePicker() const { return m_datePicker; }
+
+protected:
+    // `amountText` and `description` are the fields' first texts.
+    LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title, const QString &description,
+                   const QString &amountText, QWidget *parent = nullptr);
+
+    // Opens `form` in a new inner window with the save button under it.
+    static void openWindow(LedgerFormView *form, const QString &formType);
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildPhoneTitleBar();
+    void buildPickers();
+    void showCurrency();
+    void showDate();
+    void openDatePicker();
+    void retranslate();
+    void renewTabOrder();
+
+    std::unique_ptr<LedgerFormState> m_state;
+    QString m_title;
+    bool m_shown = false;
+    ExpenseSelectionWidget *m_expenseStrip = nullptr;
+    QHBoxLayout *m_pickerRow = nullptr;
+    QVBoxLayout *m_pickerColumn = nullptr;
+    QPointer<SourceSelectWidget> m_sourcePicker;
+    QPointer<SourceSelectWidget> m_targetPicker;
+    QToolButton *m_swap = nullptr;
+    QLabel *m_dateLabel = nullptr;
+    QLineEdit *m_date = nullptr;
+    QPointer<DatePickerDialog> m_datePicker;
+    FormTextField *m_description = nullptr;
+    FormTextField *m_amount = nullptr;
+    QComboBox *m_currency = nullptr;
+    QLabel *m_documentsHeading = nullptr;
+    SubmitingFormContent *m_submitting = nullptr;
+    QLabel *m_phoneTitle = nullptr;
+    QToolButton *m_phoneSave = nullptr;
+};

@@ -1,0 +1,551 @@
+#include "form_helpers.h"
+#include "test_ledger.h"
+
+#include "accounts/ledger_form_rules.h"
+#include "projects/expense_selection_widget.h"
+#include "records/contractor_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "server/record_id_index.h"
+#include "shell/controls/custom_save_button.h"
+#include "shell/controls/source_select_dialog.h"
+#include "shell/controls/submiting_form_content.h"
+#include "shell/mdi/resizable_window.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLayout>
+#include <QListView>
+#include <QToolButton>
+
+namespace {
+
+using OptionalText = std::optional<QString>;
+using Type = SourceListType;
+
+QStringList currencyItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+template<typename Record> std::shared_ptr<Record> listed(const RecordList<Record> &list, const QString &id)
+{
+    for (const auto &record : list.value())
+        if (recordId(*record) == id)
+            return record;
+    return nullptr;
+}
+
+void clickSave(LedgerFixture &fixture)
+{
+    auto *button = fixture.lastWindow()->findChild<CustomSaveButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+} // namespace
+
+void TestLedger::formOpensAsAsked_data()
+{
+    QTest::addColumn<OptionalText>("source");
+    QTest::addColumn<OptionalText>("target");
+    QTest::addColumn<bool>("swappable");
+    QTest::addColumn<Type>("sourceType");
+    QTest::addColumn<Type>("targetType");
+    QTest::addColumn<bool>("sourceEnabled");
+    QTest::addColumn<bool>("targetEnabled");
+    QTest::addColumn<bool>("isExpense");
+    QTest::addColumn<OptionalText>("selectedCurrency");
+    QTest::addColumn<QStringList>("currencies"); // as the drop-down offers them
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<bool>("locked");
+
+    const QStringList all{"TRY", "USD", "EUR", "PLN", "AZN"};
+    const OptionalText none;
+    QTest::newRow("transfer") << OptionalText("accounts/main") << none << true << Type::accounts
+                              << Type::accounts << true << true << false << none << all << "TRY" << false;
+    QTest::newRow("income, both fixed")
+        << OptionalText("accounts/other_revenues") << OptionalText("accounts/A1") << false << Type::accounts
+        << Type::accounts << false << false << false << none << all << "TRY" << false;
+    QTest::newRow("chosen currency") << OptionalText("accounts/main") << none << true << Type::accounts
+                                     << Type::employees << true << true << false << OptionalText("USD") << all
+                                     << "USD" << false;
+    QTest::newRow("expense") << OptionalText("accounts/main") << OptionalText("accounts/other_expenses")
+                             << false << Type::accounts << Type::accounts << true << false << true << none
+                             << all << "TRY" << false;
+    QTest::newRow("to a link of a euro project")
+        << OptionalText("accounts/main") << OptionalText("project_contractors/L1") << false << Type::accounts
+        << Type::projectcontractors << true << false << false << OptionalText("USD") << QStringList{"EUR"}
+        << "EUR" << true;
+    QTest::newRow("project list without a project")
+        << none << OptionalText("accounts/A1") << true << Type::projects << Type::accounts << true << true
+        << false << OptionalText("USD") << QStringList{"TRY"} << "TRY" << true;
+    QTest::newRow("project without currency")
+        << OptionalText("projects/P2") << OptionalText("accounts/main") << false << Type::projects
+        << Type::accounts << false << true << true << none << QStringList{"TRY"} << "TRY" << true;
+}
+
+void TestLedger::formOpensAsAsked()
+{
+    QFETCH(OptionalText, source);
+    QFETCH(OptionalText, target);
+    QFETCH(bool, swappable);
+    QFETCH(Type, sourceType);
+    QFETCH(Type, targetType);
+    QFETCH(bool, sourceEnabled);
+    QFETCH(bool, targetEnabled);
+    QFETCH(bool, isExpense);
+    QFETCH(OptionalText, selectedCurrency);
+    QFETCH(QStringList, currencies);
+    QFETCH(QString, currency);
+    QFETCH(bool, locked);
+
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form = openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
+                                   {isExpense, selectedCurrency, sourceEnabled, targetEnabled});
+    QVERIFY(form);
+    ResizableWindow *window = m_fixture->lastWindow();
+    QCOMPARE(window->title(), QStringLiteral("Ödeme Yap"));
+    QCOMPARE(window->windowSize(), QSizeF(500, isExpense ? 700 : 650));
+    QVERIFY(window->refKey().startsWith(QStringLiteral("LedgerAdd")));
+    QCOMPARE(form->sourcePicker()->isPickerEnabled(), sourceEnabled);
+    QCOMPARE(form->targetPicker()->isPickerEnabled(), targetEnabled);
+    QCOMPARE(form->swapButton() != nullptr, swappable);
+    QCOMPARE(form->expenseStrip() != nullptr, isExpense);
+    QTRY_COMPARE(form->currencyBox()->currentText(), currency);
+    QCOMPARE(currencyItems(form->currencyBox()), currencies);
+    QCOMPARE(form->state().currencyLocked(), locked);
+    QCOMPARE(form->state().entry().currency.value_or(QString()), currency);
+    // The pickers show the given ends and leave out the other one.
+    QCOMPARE(form->sourcePicker()->state().selectedModel.has_value(), source.has_value());
+    QCOMPARE(form->targetPicker()->state().selectedModel.has_value(), target.has_value());
+
+    // Every call opens a window of its own.
+    openAdd(*m_fixture, source, target, swappable, sourceType, targetType);
+    QCOMPARE(mdiController().windows().size(), 2);
+}
+
+void TestLedger::swapMovesTheSides_data()
+{
+    QTest::addColumn<QJsonValue>("source");
+    QTest::addColumn<QJsonValue>("target");
+    QTest::addColumn<QJsonValue>("swappedSource");
+    QTest::addColumn<QJsonValue>("swappedTarget");
+    const QJsonValue absent;
+    QTest::newRow("only a source") << QJsonValue("accounts/main") << absent << absent
+                                   << QJsonValue("accounts/main");
+    QTest::newRow("only a target") << absent << QJsonValue("employees/E1") << QJsonValue("employees/E1")
+                                   << absent;
+    QTest::newRow("empty target") << QJsonValue("accounts/main") << QJsonValue("") << QJsonValue("")
+                                  << QJsonValue("accounts/main");
+    QTest::newRow("both") << QJsonValue("accounts/main") << QJsonValue("accounts/A1")
+                          << QJsonValue("accounts/A1") << QJsonValue("accounts/main");
+    QTest::newRow("neither") << absent << absent << absent << absent;
+}
+
+void TestLedger::swapMovesTheSides()
+{
+    QFETCH(QJsonValue, source);
+    QFETCH(QJsonValue, target);
+    QFETCH(QJsonValue, swappedSource);
+    QFETCH(QJsonValue, swappedTarget);
+    const auto given = [](const QJsonValue &v) {
+        return v.isNull() ? OptionalText() : OptionalText(v.toString());
+    };
+
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form = openAdd(*m_fixture, given(source), given(target), true, Type::accounts,
+                                   Type::employees, {false, std::nullopt, true, false});
+    QTest::mouseClick(form->swapButton(), Qt::LeftButton);
+    QCOMPARE(form->state().entry().from, swappedSource);
+    QCOMPARE(form->state().entry().to, swappedTarget);
+    // The pickers' settings stay with their places.
+    QCOMPARE(form->state().sourceType(), Type::accounts);
+    QCOMPARE(form->state().targetType(), Type::employees);
+    QVERIFY(form->sourcePicker()->isPickerEnabled());
+    QVERIFY(!form->targetPicker()->isPickerEnabled());
+}
+
+void TestLedger::pickThroughThePickerThenSwap()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form =
+        openAdd(*m_fixture, QStringLiteral("accounts/main"), QString(), true, Type::accounts, Type::accounts);
+    SourceSelectWidget *picker = form->targetPicker();
+    picker->setFocus();
+    QTest::keyClick(picker, Qt::Key_Space);
+    QTRY_VERIFY(picker->dialog());
+    QListView *list = picker->dialog()->list();
+    // The source is left out of the target's list.
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        QVERIFY(!list->model()->index(row, 0).data().toString().contains(QStringLiteral("Ana Kasa")));
+    QTest::keyClicks(picker->dialog()->searchField(), QStringLiteral("banka"));
+    QTRY_COMPARE(list->model()->rowCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(0, 0)).center());
+    QTRY_COMPARE(form->state().entry().to, QJsonValue("accounts/A1"));
+    // The picker was made anew and shows the pick.
+    QTRY_VERIFY(form->targetPicker() != picker || picker->state().selectedModel.has_value());
+
+    QTest::mouseClick(form->swapButton(), Qt::LeftButton);
+    QCOMPARE(form->state().entry().from, QJsonValue("accounts/A1"));
+    QCOMPARE(form->state().entry().to, QJsonValue("accounts/main"));
+
+    typeEntry(form, QStringLiteral("virman"), QStringLiteral("250.5"));
+    clickSave(*m_fixture);
+    QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
+    const QJsonObject sent = m_fixture->requests("record.new").first().data;
+    const QJsonObject record = sent.value("record").toObject();
+    QCOMPARE(record.value("_from").toString(), QStringLiteral("accounts/A1"));
+    QCOMPARE(record.value("_to").toString(), QStringLiteral("accounts/main"));
+    QCOMPARE(record.value("value").toDouble(), 250.5);
+    QCOMPARE(texts(record.value("tags")), QStringList{"payment"});
+    for (const char *member : {"project_link_id", "contractor_link_id", "project_contractor_link_id", "_id"})
+        QVERIFY2(!record.contains(QLatin1String(member)), member);
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(m_fixture->requests("query.named").isEmpty());
+}
+
+void TestLedger::itemCurrency_data()
+{
+    QTest::addColumn<QJsonValue>("from");
+    QTest::addColumn<QJsonValue>("to");
+    QTest::addColumn<Type>("sourceType");
+    QTest::addColumn<Type>("targetType");
+    QTest::addColumn<QString>("currency");
+    const QJsonValue absent;
+    QTest::newRow("main to a link of P1")
+        << QJsonValue("accounts/main") << QJsonValue("project_contractors/L1") << Type::accounts
+        << Type::projectcontractors << "EUR";
+    QTest::newRow("project list, no project, to an account")
+        << absent << QJsonValue("accounts/A1") << Type::projects << Type::accounts << "TRY";
+    QTest::newRow("project without currency") << QJsonValue("projects/P2") << QJsonValue("accounts/main")
+                                              << Type::projects << Type::accounts << "TRY";
+    QTest::newRow("unknown project") << QJsonValue("projects/zz") << QJsonValue("accounts/main")
+                                     << Type::projects << Type::accounts << "TRY";
+    QTest::newRow("P1 to a link of P2") << QJsonValue("projects/P1") << QJsonValue("project_contractors/L2")
+                                        << Type::projects << Type::projectcontractors << "EUR";
+    QTest::newRow("P2 to a link of P1") << QJsonValue("projects/P2") << QJsonValue("project_contractors/L1")
+                                        << Type::projects << Type::projectcontractors << "TRY";
+    QTest::newRow("empty source, project target")
+        << QJsonValue("") << QJsonValue("projects/P1") << Type::projects << Type::projects << "EUR";
+    QTest::newRow("unknown link") << QJsonValue("accounts/main") << QJsonValue("project_contractors/zz")
+                                  << Type::accounts << Type::projectcontractors << "TRY";
+    QTest::newRow("neither end") << absent << absent << Type::projects << Type::projects << "TRY";
+}
+
+void TestLedger::itemCurrency()
+{
+    QFETCH(QJsonValue, from);
+    QFETCH(QJsonValue, to);
+    QFETCH(Type, sourceType);
+    QFETCH(Type, targetType);
+    QFETCH(QString, currency);
+    projectList().replaceAll(
+        {std::make_shared<ProjectModel>(
+             ProjectModel::fromJson({{"_id", "projects/P1"}, {"default_currency", "EUR"}})),
+         std::make_shared<ProjectModel>(ProjectModel::fromJson({{"_id", "projects/P2"}}))});
+    projectContractorsList().replaceAll(
+        {std::make_shared<ProjectContractorsModel>(
+             ProjectContractorsModel::fromJson({{"_id", "project_contractors/L1"},
+                                                {"project_id", "projects/P1"},
+                                                {"contractor_id", "contractors/C1"}})),
+         std::make_shared<ProjectContractorsModel>(
+             ProjectContractorsModel::fromJson({{"_id", "project_contractors/L2"},
+                                                {"project_id", "projects/P2"},
+                                                {"contractor_id", "contractors/C1"}}))});
+    QCOMPARE(LedgerFormRules::itemCurrency(from, to, sourceType, targetType), currency);
+}
+
+void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form =
+        openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
+                Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
+    typeEntry(form, QStringLiteral("hakediş"), QStringLiteral("100"));
+    clickSave(*m_fixture);
+    QVERIFY(form->state().isSaving().value());
+    QVERIFY(form->submitting()->isSubmitting());
+
+    QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
+    const QJsonObject sent = m_fixture->requests("record.new").first().data;
+    QCOMPARE(sent.value("collection").toString(), QStringLiteral("ledger"));
+    const QJsonObject record = sent.value("record").toObject();
+    QCOMPARE(record.value("project_link_id").toString(), QStringLiteral("projects/P1"));
+    QCOMPARE(record.value("contractor_link_id").toString(), QStringLiteral("contractors/C1"));
+    QCOMPARE(record.value("project_contractor_link_id").toString(), QStringLiteral("project_contractors/L1"));
+    QCOMPARE(record.value("currency").toString(), QStringLiteral("EUR"));
+    QCOMPARE(sent.value("date").toArray(), QJsonArray{record.value("date")});
+    QVERIFY(record.value("created_at").toDouble() > 0);
+
+    // The three recomputations go out after the write: the link's first, then the contractor's
+    // and the project's together.
+    QTRY_COMPARE(m_fixture->requests("query.named").size(), 3);
+    const QStringList actions = m_fixture->recorder().actions();
+    QCOMPARE(actions.first(), QStringLiteral("record.new"));
+    const QList<RecordedRequest> queries = m_fixture->requests("query.named");
+    QCOMPARE(queries[0].data.value("query_key").toString(),
+             QStringLiteral("project_contractors_update_balance"));
+    QCOMPARE(
+        queries[0].data.value("vars").toObject(),
+        (QJsonObject{{"project_id", "projects/P1"}, {"project_contractor_id", "project_contractors/L1"}}));
+    QStringList rest{queries[1].data.value("query_key").toString(),
+                     queries[2].data.value("query_key").toString()};
+    rest.sort();
+    QCOMPARE(rest, (QStringList{"contractor_update_balance", "project_balance_update"}));
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+
+    // The link, its contractor and its project come back by push with their new amounts.
+    QTRY_COMPARE(
+        listed(projectContractorsList(), "project_contractors/L1")->totalPaid->getValueForCurrency("EUR"),
+        100.0);
+    QTRY_COMPARE(listed(contractorList(), "contractors/C1")->balance->getValueForCurrency("EUR"), -100.0);
+    QTRY_COMPARE(recordId(*projectUpdateItem().value()), QStringLiteral("projects/P1"));
+    QVERIFY(m_fixture->notifier().errors.isEmpty());
+}
+
+void TestLedger::savedLinkIds_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<Type>("sourceType");
+    QTest::addColumn<Type>("targetType");
+    QTest::addColumn<QJsonObject>("links");
+    QTest::addColumn<QStringList>("queries");
+    QTest::newRow("from a project") << "projects/P1"
+                                    << "accounts/main" << Type::projects << Type::accounts
+                                    << QJsonObject{{"project_link_id", "projects/P1"}}
+                                    << QStringList{"project_balance_update"};
+    QTest::newRow("to an employee") << "accounts/main"
+                                    << "employees/E1" << Type::accounts << Type::employees << QJsonObject()
+                                    << QStringList();
+    QTest::newRow("link's project wins")
+        << "projects/P2"
+        << "project_contractors/L1" << Type::projects << Type::projectcontractors
+        << QJsonObject{{"project_link_id", "projects/P1"},
+                       {"contractor_link_id", "contractors/C1"},
+                       {"project_contractor_link_id", "project_contractors/L1"}}
+        << QStringList{"contractor_update_balance", "project_balance_update",
+                       "project_contractors_update_balance"};
+}
+
+void TestLedger::savedLinkIds()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(Type, sourceType);
+    QFETCH(Type, targetType);
+    QFETCH(QJsonObject, links);
+    QFETCH(QStringList, queries);
+
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form = openAdd(*m_fixture, source, target, false, sourceType, targetType);
+    typeEntry(form, QStringLiteral("ödeme"), QStringLiteral("40"));
+    form->save();
+    QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    const QJsonObject record = m_fixture->requests("record.new").first().data.value("record").toObject();
+    QJsonObject sentLinks;
+    for (const char *member : {"project_link_id", "contractor_link_id", "project_contractor_link_id"})
+        if (record.contains(QLatin1String(member)))
+            sentLinks.insert(QLatin1String(member), record.value(QLatin1String(member)));
+    QCOMPARE(sentLinks, links);
+    QTRY_COMPARE(m_fixture->requests("query.named").size(), queries.size());
+    QTest::qWait(100);
+    QStringList sent;
+    for (const RecordedRequest &request : m_fixture->requests("query.named"))
+        sent.append(request.data.value("query_key").toString());
+    sent.sort();
+    QCOMPARE(sent, queries);
+}
+
+void TestLedger::amountFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byKeys"); // typed key by key, else pasted whole
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("three decimals") << "12.345" << false << "12.34";
+    QTest::newRow("leading point") << ".5" << false << "";
+    QTest::newRow("sign") << "-3" << false << "";
+    QTest::newRow("two points") << "1.2.3" << false << "1.2";
+    QTest::newRow("letters") << "7a5" << false << "7";
+    QTest::newRow("zero") << "0" << false << "0";
+    QTest::newRow("keys: three decimals") << "12.345" << true << "12.34";
+    QTest::newRow("keys: a second point is dropped") << "1.2.3" << true << "1.23";
+    QTest::newRow("keys: letters are dropped") << "7a5" << true << "75";
+}
+
+void TestLedger::amountFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byKeys);
+    QFETCH(QString, kept);
+
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
+                                   true, Type::accounts, Type::accounts);
+    typeEntry(form, QStringLiteral("tutar"), QString());
+    if (byKeys)
+        QTest::keyClicks(form->amountField()->edit(), typed);
+    else
+        form->amountField()->edit()->insert(typed);
+    QCOMPARE(form->amountField()->edit()->text(), kept);
+    form->save();
+    if (kept.isEmpty()) {
+        QCOMPARE(form->amountField()->errorText(), QStringLiteral("Bu Alan Gereklidir"));
+        QTest::qWait(100);
+        QVERIFY(m_fixture->requests("record.new").isEmpty());
+        return;
+    }
+    QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
+    const QJsonObject record = m_fixture->requests("record.new").first().data.value("record").toObject();
+    QCOMPARE(record.value("value").toDouble(-1), kept.toDouble());
+    QTRY_COMPARE(m_fixture->ledger().size(), 1);
+}
+
+void TestLedger::expenseWithoutCategory()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form =
+        openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"), false,
+                Type::accounts, Type::accounts, {true, std::nullopt, true, false});
+    QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
+    typeEntry(form, QStringLiteral("öğle yemeği"), QStringLiteral("320"));
+    form->save();
+    QTRY_COMPARE(m_fixture->ledger().size(), 1);
+    QCOMPARE(texts(m_fixture->ledger().first().toObject().value("tags")), (QStringList{"expense", "yemek"}));
+
+    // A chosen category replaces it.
+    form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"),
+                   false, Type::accounts, Type::accounts, {true, std::nullopt, true, false});
+    QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
+    form->expenseStrip()->tap(QStringLiteral("yakit"));
+    typeEntry(form, QStringLiteral("benzin"), QStringLiteral("900"));
+    form->save();
+    QTRY_COMPARE(m_fixture->ledger().size(), 2);
+    QCOMPARE(texts(m_fixture->requests("record.new").last().data.value("record").toObject().value("tags")),
+             (QStringList{"expense", "yakit"}));
+}
+
+void TestLedger::dateKeptOrPicked()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    const QDateTime opening(QDate(2025, 3, 5), QTime(14, 37, 12));
+    Clock::setNow(opening);
+    LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
+                                   true, Type::accounts, Type::accounts);
+    QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
+    // The picker opens on the entry's day, within 2020 to 2100; closed without a day it changes nothing.
+    QTest::mouseClick(form->dateField(), Qt::LeftButton);
+    QTRY_VERIFY(form->datePicker());
+    QCOMPARE(form->datePicker()->calendar()->selectedDate(), QDate(2025, 3, 5));
+    QCOMPARE(form->datePicker()->calendar()->minimumDate(), QDate(2020, 1, 1));
+    QCOMPARE(form->datePicker()->calendar()->maximumDate(), QDate(2100, 1, 1));
+    form->datePicker()->reject();
+    QTRY_VERIFY(!form->datePicker());
+    typeEntry(form, QStringLiteral("saatli"), QStringLiteral("1"));
+    form->save();
+    QTRY_COMPARE(m_fixture->ledger().size(), 1);
+    QCOMPARE(qint64(m_fixture->ledger().first().toObject().value("date").toDouble()),
+             opening.toMSecsSinceEpoch());
+
+    form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"), true,
+                   Type::accounts, Type::accounts);
+    form->dateField()->setFocus();
+    QTest::keyClick(form->dateField(), Qt::Key_Space);
+    QTRY_VERIFY(form->datePicker());
+    form->datePicker()->calendar()->setSelectedDate(QDate(2024, 12, 31));
+    form->datePicker()->pick();
+    QCOMPARE(form->dateField()->text(), QStringLiteral("31.12.2024"));
+    typeEntry(form, QStringLiteral("günlü"), QStringLiteral("1"));
+    form->save();
+    QTRY_COMPARE(m_fixture->ledger().size(), 2);
+    QCOMPARE(qint64(m_fixture->requests("record.new").last().data.value("date").toArray().first().toDouble()),
+             QDateTime(QDate(2024, 12, 31), QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+void TestLedger::nothingSentWithoutBothEnds()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form =
+        openAdd(*m_fixture, QStringLiteral("accounts/main"), QString(), true, Type::accounts, Type::accounts);
+    form->save();
+    QCOMPARE(form->descriptionField()->errorText(), QStringLiteral("Bu Alan Gereklidir"));
+    typeEntry(form, QStringLiteral("boş hedef"), QStringLiteral("5"));
+    form->save();
+    QVERIFY(form->descriptionField()->errorText().isEmpty());
+    QTest::qWait(100);
+    QVERIFY(m_fixture->recorder().requests().isEmpty());
+    QVERIFY(!form->state().isSaving().value());
+    QCOMPARE(mdiController().windows().size(), 1);
+    QVERIFY(m_fixture->notifier().errors.isEmpty());
+}
+
+void TestLedger::missingLinkSendsNothing()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form =
+        openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
+                Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
+    typeEntry(form, QStringLiteral("kaybolan bağlantı"), QStringLiteral("5"));
+    // The link leaves the client's list while the form is open.
+    QList<std::shared_ptr<ProjectContractorsModel>> links = projectContractorsList().value();
+    links.removeIf(
+        [](const auto &link) { return recordId(*link) == QLatin1String("project_contractors/L1"); });
+    projectContractorsList().replaceAll(links);
+
+    QTest::ignoreMessage(QtDebugMsg, "Hata: bağlantı bulunamadı: project_contractors/L1");
+    form->save();
+    QVERIFY(!form->state().isSaving().value());
+    QTest::qWait(100);
+    QVERIFY(m_fixture->recorder().requests().isEmpty());
+    QVERIFY(m_fixture->notifier().errors.isEmpty());
+    QCOMPARE(mdiController().windows().size(), 1);
+}
+
+void TestLedger::failedSaveStaysOpenAndRetries()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
+                                   true, Type::accounts, Type::accounts);
+    typeEntry(form, QStringLiteral("kesinti"), QStringLiteral("75.25"));
+    m_fixture->stopService();
+    form->save();
+    QTRY_VERIFY(!form->state().isSaving().value());
+    QVERIFY(!m_fixture->notifier().errors.isEmpty());
+    QCOMPARE(mdiController().windows().size(), 1);
+    QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("75.25"));
+
+    m_fixture->restartService();
+    form->save();
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    QCOMPARE(m_fixture->ledger().size(), 1);
+    QCOMPARE(m_fixture->ledger().first().toObject().value("value").toDouble(), 75.25);
+}
+
+void TestLedger::phoneFormBringsItsTitleBar()
+{
+    deviceType().set(DeviceType::mobile);
+    LedgerAdd form(
+        {QStringLiteral("accounts/main"), std::nullopt, Type::accounts, Type::accounts, std::nullopt}, {},
+        QStringLiteral("Transfer"), MdiController::newKey());
+    QVERIFY(form.property(MdiController::kOwnPhoneTitleBar).toBool());
+    QToolButton *save = form.phoneSaveButton();
+    QVERIFY(save);
+    QVERIFY(save->isEnabled());
+    form.state().isSaving().set(true);
+    QVERIFY(!save->isEnabled());
+    QVERIFY(form.submitting()->isSubmitting());
+    form.state().isSaving().set(false);
+    QVERIFY(save->isEnabled());
+    // The phone page has no window frame: the content keeps 16 from every edge.
+    const QMargins margins = form.descriptionField()->parentWidget()->layout()->contentsMargins();
+    QCOMPARE(margins, QMargins(16, 16, 16, 16));
+}

@@ -1,0 +1,37 @@
+#include "test_ledger.h"
+
+#include "shell/style/app_fonts.h"
+#include "utils/clock.h"
+
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QTemporaryDir &settingsFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+} // namespace
+
+void TestLedger::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
+    AppFonts::load();
+}
+
+void TestLedger::init()
+{
+    resetProgramState();
+}
+
+void TestLedger::cleanup()
+{
+    m_fixture.reset();
+    Clock::reset();
+    resetProgramState();
+}
+
+QTEST_MAIN(TestLedger)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ledger_fixture.h"
+
+#include "shell/controls/source_entry.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(SourceListType)
+
+class TestLedger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // the expense category strip
+    void stripReportsOnceAfterFirstFrame_data();
+    void stripReportsOnceAfterFirstFrame();
+    void stripTapReportsEveryTime();
+    void stripNamesFit();
+
+    // the details window
+    void detailsRows_data();
+    void detailsRows();
+    void detailsNameColours_data();
+    void detailsNameColours();
+    void detailsOpenOneWindowPerRecord();
+
+    // the entry form
+    void formOpensAsAsked_data();
+    void formOpensAsAsked();
+    void swapMovesTheSides_data();
+    void swapMovesTheSides();
+    void pickThroughThePickerThenSwap();
+    void itemCurrency_data();
+    void itemCurrency();
+    void saveToLinkStoresLinksAndUpdatesBalances();
+    void savedLinkIds_data();
+    void savedLinkIds();
+    void amountFilter_data();
+    void amountFilter();
+    void expenseWithoutCategory();
+    void dateKeptOrPicked();
+    void nothingSentWithoutBothEnds();
+    void missingLinkSendsNothing();
+    void failedSaveStaysOpenAndRetries();
+    void phoneFormBringsItsTitleBar();
+
+    // the entry editor
+    void editorTags_data();
+    void editorTags();
+    void editReplacesInOneRequest();
+    void editRefusedKeepsTheEntry();
+    void editToEuroLink();
+    void editorSwapsSidesAndTypes();
+
+    // both
+    void textsFollowTheLanguage();
+
+private:
+    std::unique_ptr<LedgerFixture> m_fixture;
+};

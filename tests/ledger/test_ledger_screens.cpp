@@ -1,0 +1,133 @@
+#include "ledger_fixture.h"
+
+#include "accounts/ledger_add.h"
+#include "accounts/ledger_details_dialog.h"
+#include "accounts/ledger_edit.h"
+#include "employees/form_text_field.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
+#include "utils/application_settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The ledger entry form as an expense and as a transfer, the editor, and the details of a timesheet
+// entry and of a payment, dark and light, saved into the screenshot folder.
+class TestLedgerScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        AppFonts::load();
+    }
+    void cleanup() { m_fixture.reset(); }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("dark");
+        for (const char *screen : {"ledger_add_expense", "ledger_add_transfer", "ledger_edit",
+                                   "ledger_details_timesheet", "ledger_details_payment"}) {
+            QTest::newRow(screen) << QString::fromLatin1(screen) << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
+                << QString::fromLatin1(screen) << false;
+        }
+    }
+
+    void screens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, dark);
+        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
+        m_fixture = std::make_unique<LedgerFixture>();
+        m_fixture->layer()->setAutoFillBackground(true);
+        open(screen);
+        ResizableWindow *window = m_fixture->lastWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_fixture->layer()));
+        QTest::qWait(900); // the window's pop-in is over
+        const QRect shown = window->geometry().adjusted(-24, -24, 24, 24) & m_fixture->layer()->rect();
+        const QString file = QDir(QStringLiteral(CORVANA_SCREENSHOT_DIR))
+                                 .filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png");
+        QVERIFY(m_fixture->layer()->grab(shown).save(file));
+    }
+
+private:
+    void open(const QString &screen)
+    {
+        if (screen == QLatin1String("ledger_add_expense")) {
+            LedgerAdd::open(QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"), false,
+                            SourceListType::accounts, SourceListType::accounts, QStringLiteral("gider ekle"),
+                            {true, std::nullopt, true, false});
+            fill(QStringLiteral("Şantiye öğle yemeği"), QStringLiteral("1250.50"));
+        } else if (screen == QLatin1String("ledger_add_transfer")) {
+            LedgerAdd::open(QStringLiteral("accounts/main"), QString(), true, SourceListType::accounts,
+                            SourceListType::accounts, QStringLiteral("transfer"));
+            LedgerFixture::settle(m_fixture->lastForm());
+            m_fixture->lastForm()->save(); // the required-field messages
+        } else if (screen == QLatin1String("ledger_edit")) {
+            const QJsonObject stored = m_fixture->storeLedger({{"_from", "accounts/main"},
+                                                               {"_to", "project_contractors/L1"},
+                                                               {"value", 1500},
+                                                               {"currency", "EUR"},
+                                                               {"date", 1741170000000.0},
+                                                               {"description", "hakediş ödemesi"},
+                                                               {"tags", QJsonArray{"payment"}}});
+            LedgerEdit::open(LedgerModel::fromJson(stored), true, true, QStringLiteral("ödeme düzenle"));
+        } else if (screen == QLatin1String("ledger_details_timesheet")) {
+            showLedgerDetailsDialog(LedgerModel::fromJson({{"_id", "ledger/8d1c"},
+                                                           {"_from", "employees/E1"},
+                                                           {"_to", "accounts/claims"},
+                                                           {"project_link_id", "projects/P1"},
+                                                           {"value", 1125},
+                                                           {"hourly_wage", 100},
+                                                           {"date", 1741132800000.0},
+                                                           {"description", "Kalıp işleri"},
+                                                           {"start_time", "08:00"},
+                                                           {"end_time", "17:00"},
+                                                           {"break_time", "01:00"},
+                                                           {"wage_multiplier", 1.5},
+                                                           {"is_overtime", true},
+                                                           {"overtime_start_time", "18:00"},
+                                                           {"overtime_end_time", "20:00"},
+                                                           {"overtime_multiplier", 2},
+                                                           {"tags", QJsonArray{"tallet"}}}),
+                                    EmployeeModel());
+        } else {
+            showLedgerDetailsDialog(
+                LedgerModel::fromJson({{"_id", "ledger/51ab"},
+                                       {"_from", "accounts/main"},
+                                       {"_to", "project_contractors/L1"},
+                                       {"project_link_id", "projects/P1"},
+                                       {"contractor_link_id", "contractors/C1"},
+                                       {"value", 24000},
+                                       {"currency", "EUR"},
+                                       {"date", 1741132800000.0},
+                                       {"description", "Mart hakedişi"},
+                                       {"attachments", QJsonArray{"/ledger_expenses/f.pdf"}},
+                                       {"tags", QJsonArray{"payment"}}}),
+                EmployeeModel());
+        }
+    }
+
+    void fill(const QString &description, const QString &amount)
+    {
+        LedgerFormView *form = m_fixture->lastForm();
+        LedgerFixture::settle(form);
+        form->descriptionField()->edit()->insert(description);
+        QTest::keyClicks(form->amountField()->edit(), amount);
+    }
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<LedgerFixture> m_fixture;
+};
+
+QTEST_MAIN(TestLedgerScreens)
+#include "test_ledger_screens.moc"

@@ -1,0 +1,42 @@
+#include "program_state.h"
+
+#include "records/account_model.h"
+#include "records/agenda_model.h"
+#include "records/contractor_model.h"
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "utils/global_state.h"
+
+namespace {
+
+template<typename Record> void resetObservable(RecordObservable<Record> &observable)
+{
+    observable.set(std::make_shared<Record>());
+}
+
+} // namespace
+
+void resetProgramState()
+{
+    deviceType().set(DeviceType::desktop);
+    appDebouncer().cancelAll();
+    setSessionToken(QString());
+    setCurrentUserId(QString());
+    employeeList().replaceAll({});
+    projectList().replaceAll({});
+    contractorList().replaceAll({});
+    accountsList().replaceAll({});
+    agendaList().replaceAll({});
+    projectContractorsList().replaceAll({});
+    lastThreeDaysTalletList().replaceAll({});
+    settingData().replaceAll({});
+    currentUserData().replaceAll({});
+    resetObservable(employeeUpdateItem());
+    resetObservable(projectUpdateItem());
+    resetObservable(contractorUpdateItem());
+    resetObservable(accountUpdateItem());
+    resetObservable(ledgerUpdateItem());
+    resetObservable(projectContractorsUpdateitem());
+}
