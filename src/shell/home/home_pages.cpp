@@ -1,5 +1,6 @@
 #include "shell/home/home_pages.h"
 
+#include "documents/desktop_file_explorer.h"
 #include "shell/home/pending_page.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
@@ -17,6 +18,8 @@ QString dashboardTitle()
 
 QWidget *HomePages::create(int index, QWidget *parent)
 {
+    if (index == 6)
+        return new DesktopFileExplorer(parent);
     return new PendingPage([index] { return title(index); }, parent);
 }
 
