@@ -42,6 +42,11 @@ const QList<QColor> &FileExplorerState::folderColors()
     return colours;
 }
 
+bool FileExplorerState::isListing() const
+{
+    return m_hold->isLoading();
+}
+
 void FileExplorerState::start()
 {
     if (m_started)
@@ -50,7 +55,8 @@ void FileExplorerState::start()
     createRoot(0);
     m_hold->load();
     fileSystemUpdateItem().listen(this, [this](const std::shared_ptr<FileSystemModel> &entry) {
-        if (entry)
+        // The blank first value and anything without an "_id" name no entry.
+        if (entry && entry->id)
             update(entry);
     });
 }

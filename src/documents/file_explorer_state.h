@@ -43,6 +43,8 @@ public:
     // Creates the root's two levels, lists the tree and subscribes to pushed entries. Once only.
     void start();
     bool isStarted() const { return m_started; }
+    // True while the listing runs (pushes wait meanwhile).
+    bool isListing() const;
 
     const QString &directory() const { return m_tree.root(); }
     const FileTree &tree() const { return m_tree; }
