@@ -17,7 +17,8 @@ QString pageTitle()
 } // namespace
 
 DesktopFileExplorer::DesktopFileExplorer(QWidget *parent)
-    : QWidget(parent), m_controller(new DesktopNavigatorController(this)), m_explorer(new FileExplorer({}, this))
+    : QWidget(parent), m_controller(new DesktopNavigatorController(this)),
+      m_explorer(new FileExplorer({}, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

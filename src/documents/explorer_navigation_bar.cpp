@@ -31,8 +31,9 @@ QToolButton *iconButton(char32_t glyph, QWidget *parent)
 } // namespace
 
 ExplorerNavigationBar::ExplorerNavigationBar(FileExplorerState &state, QWidget *parent)
-    : QFrame(parent), m_state(state), m_home(iconButton(kHomeGlyph, this)), m_back(iconButton(kBackGlyph, this)),
-      m_scroll(new QScrollArea(this)), m_crumbs(new QWidget(m_scroll)), m_crumbRow(new QHBoxLayout(m_crumbs))
+    : QFrame(parent), m_state(state), m_home(iconButton(kHomeGlyph, this)),
+      m_back(iconButton(kBackGlyph, this)), m_scroll(new QScrollArea(this)), m_crumbs(new QWidget(m_scroll)),
+      m_crumbRow(new QHBoxLayout(m_crumbs))
 {
     setObjectName(QStringLiteral("explorerNavigation"));
     setFixedHeight(kHeight);
@@ -67,7 +68,6 @@ ExplorerNavigationBar::ExplorerNavigationBar(FileExplorerState &state, QWidget *
     });
     rebuildCrumbs();
 }
-
 
 void ExplorerNavigationBar::rebuildCrumbs()
 {

@@ -8,7 +8,6 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
-#include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,7 +20,7 @@ constexpr char32_t kUploadGlyph = 0xE2C6;
 FileExplorer::FileExplorer(const QString &directory, QWidget *parent)
     : QWidget(parent), m_state(new FileExplorerState(directory, this)), m_upload(new QPushButton(this)),
       m_navigation(new ExplorerNavigationBar(*m_state, this)), m_list(new FolderListView(*m_state, this)),
-      m_card(new UploadProgressCard(*m_state, this))
+      m_card(new UploadProgressCard(*m_state, this)), m_divider(new QWidget(this))
 {
     m_upload->setObjectName(QStringLiteral("uploadFile"));
     m_upload->setProperty("variant", QStringLiteral("text"));
@@ -33,17 +32,15 @@ FileExplorer::FileExplorer(const QString &directory, QWidget *parent)
     tools->addWidget(m_upload);
     tools->addStretch(1);
 
-    auto *divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(true);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 8);
+    column->setContentsMargins(0, 8, 0, 12);
     column->setSpacing(8);
     column->addLayout(tools);
     column->addWidget(m_navigation);
-    column->addWidget(divider);
+    column->addWidget(m_divider);
     column->addWidget(m_list, 1);
     column->addWidget(m_card, 0, Qt::AlignHCenter);
 
@@ -54,10 +51,12 @@ FileExplorer::FileExplorer(const QString &directory, QWidget *parent)
 
 void FileExplorer::applyTexts()
 {
+    QPalette dividerColours = m_divider->palette();
+    dividerColours.setColor(QPalette::Window, Theme::scheme().outlineVariant);
+    m_divider->setPalette(dividerColours);
     m_upload->setText(AppLocale().getLang(QStringLiteral("Dosya Yükle"), QStringLiteral("L126")));
-    m_upload->setIcon(MaterialIcons::icon(kUploadGlyph, Theme::scheme().dark ? QColor(Qt::white)
-                                                                               : Theme::scheme().primary,
-                                          20));
+    m_upload->setIcon(MaterialIcons::icon(
+        kUploadGlyph, Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary, 20));
 }
 
 // The home frame builds the pages next to the shown one early; the explorer loads once it is seen.

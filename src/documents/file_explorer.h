@@ -27,6 +27,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Texts and the colours that follow the theme.
     void applyTexts();
 
     FileExplorerState *m_state;
@@ -34,4 +35,5 @@ private:
     ExplorerNavigationBar *m_navigation;
     FolderListView *m_list;
     UploadProgressCard *m_card;
+    QWidget *m_divider;
 };

@@ -22,7 +22,8 @@ FileExplorerState::FileExplorerState(const QString &directory, QObject *parent)
               moveSourceDirectory.clear();
               return server().fsLs.run(
                   context, [] {}, [this](const QJsonArray &records) { listed(records); },
-                  {{QStringLiteral("directory"), m_tree.root()}, {QStringLiteral("recursive"), QStringLiteral("true")}});
+                  {{QStringLiteral("directory"), m_tree.root()},
+                   {QStringLiteral("recursive"), QStringLiteral("true")}});
           },
           this)),
       m_uploads(new FileUploads(m_uploadTotal, m_uploadSent, m_uploadName, this)),
@@ -35,10 +36,10 @@ const QList<QColor> &FileExplorerState::folderColors()
 {
     // Orange, red, blue, green, yellow, purple, teal, pink, indigo, cyan, amber, lime, deep orange,
     // brown and grey, each of shade 500.
-    static const QList<QColor> colours{
-        QColor(0xFF9800), QColor(0xF44336), QColor(0x2196F3), QColor(0x4CAF50), QColor(0xFFEB3B),
-        QColor(0x9C27B0), QColor(0x009688), QColor(0xE91E63), QColor(0x3F51B5), QColor(0x00BCD4),
-        QColor(0xFFC107), QColor(0xCDDC39), QColor(0xFF5722), QColor(0x795548), QColor(0x9E9E9E)};
+    static const QList<QColor> colours{QColor(0xFF9800), QColor(0xF44336), QColor(0x2196F3), QColor(0x4CAF50),
+                                       QColor(0xFFEB3B), QColor(0x9C27B0), QColor(0x009688), QColor(0xE91E63),
+                                       QColor(0x3F51B5), QColor(0x00BCD4), QColor(0xFFC107), QColor(0xCDDC39),
+                                       QColor(0xFF5722), QColor(0x795548), QColor(0x9E9E9E)};
     return colours;
 }
 
@@ -81,8 +82,10 @@ void FileExplorerState::listed(const QJsonArray &records)
     try {
         for (const QJsonValue &record : records) {
             if (!record.isObject())
-                throw RecordFormatError(QStringLiteral("FileSystemModel"), {}, QStringLiteral("not an object"));
-            entries.append(std::make_shared<const FileSystemModel>(FileSystemModel::fromJson(record.toObject())));
+                throw RecordFormatError(QStringLiteral("FileSystemModel"), {},
+                                        QStringLiteral("not an object"));
+            entries.append(
+                std::make_shared<const FileSystemModel>(FileSystemModel::fromJson(record.toObject())));
         }
     } catch (const RecordFormatError &) {
         RequestReport::showUnknownError();

@@ -30,10 +30,10 @@ QPixmap FileRowDelegate::assetPicture(const QString &assetPath) const
     if (it != m_assets.cend())
         return *it;
     const QImage image(QStringLiteral(":/") + assetPath);
-    const QPixmap picture =
-        image.isNull() ? QPixmap()
-                       : QPixmap::fromImage(image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation));
+    const QPixmap picture = image.isNull()
+                                ? QPixmap()
+                                : QPixmap::fromImage(image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio,
+                                                                  Qt::SmoothTransformation));
     m_assets.insert(assetPath, picture);
     return picture;
 }
@@ -98,9 +98,10 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         QColor tint = scheme.surfaceContainerHighest;
         tint.setAlphaF(0.5);
         painter->fillRect(option.rect, tint);
-    } else if (option.state & QStyle::State_MouseOver) {
+    } else if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) {
+        // The pointer's row, and the keyboard's current row while the list has the focus.
         QColor hover = scheme.onSurface;
-        hover.setAlphaF(0.05);
+        hover.setAlphaF(option.state & QStyle::State_HasFocus ? 0.08 : 0.05);
         painter->fillRect(option.rect, hover);
     }
     m_ripple.paint(*painter, option.rect, id);
@@ -137,7 +138,7 @@ void FileRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize FileRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {option.rect.width(), kRowHeight};
+    return {0, kRowHeight};
 }

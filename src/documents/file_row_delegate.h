@@ -24,7 +24,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    void paintIcon(QPainter &painter, const QRect &box, const QModelIndex &index, QWidget *repaintTarget) const;
+    void paintIcon(QPainter &painter, const QRect &box, const QModelIndex &index,
+                   QWidget *repaintTarget) const;
     QPixmap assetPicture(const QString &assetPath) const;
 
     FileExplorerState &m_state;

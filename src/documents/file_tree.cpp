@@ -23,9 +23,8 @@ FileTree::FileTree(QString root) : m_root(std::move(root)) {}
 
 bool FileTree::holds(const QString &directory) const
 {
-    return directory == m_root ||
-           (directory.size() > m_root.size() && directory.startsWith(m_root) &&
-            directory.at(m_root.size()) == QLatin1Char('/'));
+    return directory == m_root || (directory.size() > m_root.size() && directory.startsWith(m_root) &&
+                                   directory.at(m_root.size()) == QLatin1Char('/'));
 }
 
 bool FileTree::inViewOrder(const FileSystemModel &a, const FileSystemModel &b)

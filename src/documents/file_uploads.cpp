@@ -13,10 +13,11 @@ namespace {
 void showFileExists(const QString &name)
 {
     const AppLocale locale;
-    notifier().success(
-        locale.getLang(QStringLiteral("Bu klasörde aynı adda bir dosya zaten var: "), QStringLiteral("L650")) +
-            name,
-        locale.getLang(QStringLiteral("Bilgilendirme"), QStringLiteral("L67")), Notifier::kSuccessSeconds);
+    notifier().success(locale.getLang(QStringLiteral("Bu klasörde aynı adda bir dosya zaten var: "),
+                                      QStringLiteral("L650")) +
+                           name,
+                       locale.getLang(QStringLiteral("Bilgilendirme"), QStringLiteral("L67")),
+                       Notifier::kSuccessSeconds);
 }
 
 // Why a local file cannot be sent; empty when it can be read.
@@ -77,9 +78,9 @@ void FileUploads::sendNext(const std::shared_ptr<Batch> &batch)
         if (reply == QJsonValue(FsPut::kFileExists))
             showFileExists(name);
     };
-    const QFuture<void> done = server().fsPut.run(this, FsPut::form(path, batch->target, name),
-                                                  std::move(onError), std::move(onProgress),
-                                                  std::move(onSuccess));
+    const QFuture<void> done =
+        server().fsPut.run(this, FsPut::form(path, batch->target, name), std::move(onError),
+                           std::move(onProgress), std::move(onSuccess));
     whenFinished(done, this, [this, batch] {
         resetProgress();
         sendNext(batch);

@@ -9,8 +9,10 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
+#include "utils/app_locale.h"
 
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 
@@ -46,13 +48,13 @@ FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
 
     connect(this, &QListView::clicked, this, &FolderListView::openRow);
     connect(m_ripple, &Ripple::repaintRow, viewport(), qOverload<>(&QWidget::update));
-    connect(&state, &FileExplorerState::entryPushed, this, [this](const QString &id) {
-        m_ripple->update(id, true);
-    });
+    connect(&state, &FileExplorerState::entryPushed, this,
+            [this](const QString &id) { m_ripple->update(id, true); });
     state.highlightedId().listen(this, [this](const QString &id) {
         if (id.isEmpty())
             viewport()->update();
@@ -61,6 +63,7 @@ FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
     state.isDragging().listen(this, [this] { viewport()->update(); });
     state.isDragOverFolder().listen(this, [this] { viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, viewport(), qOverload<>(&QWidget::update));
+    lang().listen(this, [this] { viewport()->update(); });
 }
 
 void FolderListView::openRow(const QModelIndex &index)
@@ -68,6 +71,15 @@ void FolderListView::openRow(const QModelIndex &index)
     if (!index.isValid() || !index.data(FolderContentsModel::IsFolderRole).toBool())
         return;
     m_state.openFolder(folderPathOf(*m_state.folderContents().entry(index.row())));
+}
+
+void FolderListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openRow(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 int FolderListView::folderRowAt(const QPoint &position) const
@@ -138,8 +150,8 @@ void FolderListView::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
     const int row = folderRowAt(event->position().toPoint());
     // A drop on a folder row goes to that folder only.
-    const QString target = row >= 0 ? folderPathOf(*m_state.folderContents().entry(row))
-                                    : m_state.currentDirectory().value();
+    const QString target =
+        row >= 0 ? folderPathOf(*m_state.folderContents().entry(row)) : m_state.currentDirectory().value();
     leaveRow();
     m_state.isDragging().set(false);
     m_state.uploads().uploadFiles(paths, target);

@@ -24,6 +24,8 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Return opens the current folder row.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The folder row under `position`, or -1.

@@ -35,9 +35,7 @@ DocumentsFixture::~DocumentsFixture()
     setSessionToken(QString());
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 QJsonObject DocumentsFixture::checked(const TestClient::Reply &reply)
 {
@@ -61,12 +59,12 @@ QJsonObject DocumentsFixture::mkdir(const QString &directory, const QString &nam
     return checked(m_writer.run(QStringLiteral("fs.mkdir"), {{"directory", directory}, {"name", name}}));
 }
 
-QJsonObject DocumentsFixture::putFile(const QString &directory, const QString &name, const QByteArray &content)
+QJsonObject DocumentsFixture::putFile(const QString &directory, const QString &name,
+                                      const QByteArray &content)
 {
-    return checked(m_writer.run(QStringLiteral("fs.base64"),
-                                {{"directory", directory},
-                                 {"name", name},
-                                 {"base64", QString::fromLatin1(content.toBase64())}}));
+    return checked(m_writer.run(
+        QStringLiteral("fs.base64"),
+        {{"directory", directory}, {"name", name}, {"base64", QString::fromLatin1(content.toBase64())}}));
 }
 
 QJsonObject DocumentsFixture::move(const QString &directory, const QString &name, const QString &target,

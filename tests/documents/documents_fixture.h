@@ -90,4 +90,3 @@ QPoint rowCentre(FileExplorer *explorer, int row);
 void tapRow(FileExplorer *explorer, int row);
 // Row of the entry titled `title`; -1 when none.
 int rowTitled(FileExplorer *explorer, const QString &title);
-

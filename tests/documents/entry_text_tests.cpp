@@ -60,8 +60,8 @@ void TestDocuments::entryTitle_data()
     QTest::newRow("file keeps its extension") << "rapor.pdf" << base + "rapor.pdf" << false << "rapor.pdf";
     QTest::newRow("renamed without extension") << "ozet" << base + "rapor.pdf" << false << "ozet.pdf";
     QTest::newRow("no extension, dotted host") << "notlar" << base + "notlar" << false << "notlar";
-    QTest::newRow("name dots before extension") << "v1.2.rapor.xlsx" << base + "v1.2.rapor.xlsx" << false
-                                                << "v1.2.rapor.xlsx";
+    QTest::newRow("name dots before extension")
+        << "v1.2.rapor.xlsx" << base + "v1.2.rapor.xlsx" << false << "v1.2.rapor.xlsx";
     QTest::newRow("query is not the extension") << "a.png" << base + "a.png?x=1.5" << false << "a.png";
     QTest::newRow("dotted folder shows whole") << "2024.01" << QString() << true << "2024.01";
 }
@@ -114,7 +114,8 @@ void TestDocuments::treeKeepsViewOrderAndRoot()
     FileTree tree(root);
     tree.replaceAll({entry("filesystem/1", root, "b.txt", false), entry("filesystem/2", root, "Çanta", true),
                      entry("filesystem/3", root, "A.pdf", false), entry("filesystem/4", root, "alpha", true),
-                     entry("filesystem/5", root, "Zeta", true), entry("filesystem/6", "/corvana/homework", "x", false),
+                     entry("filesystem/5", root, "Zeta", true),
+                     entry("filesystem/6", "/corvana/homework", "x", false),
                      entry("filesystem/7", root + "/alpha", "iç.txt", false)});
     QCOMPARE(namesIn(tree, root), (QStringList{"Zeta", "alpha", "Çanta", "A.pdf", "b.txt"}));
     QCOMPARE(tree.size(), 6);

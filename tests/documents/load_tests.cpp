@@ -16,8 +16,13 @@ void TestDocuments::startCreatesRootThenLists_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("root");
-    QTest::newRow("documents root") << QString() << "corvana" << "home" << "/corvana/home";
-    QTest::newRow("employee folder") << "/employees/k42" << "employees" << "k42" << "/employees/k42";
+    QTest::newRow("documents root") << QString() << "corvana"
+                                    << "home"
+                                    << "/corvana/home";
+    QTest::newRow("employee folder") << "/employees/k42"
+                                     << "employees"
+                                     << "k42"
+                                     << "/employees/k42";
 }
 
 // The second level is made only after the first has been answered; one recursive listing runs
@@ -39,8 +44,7 @@ void TestDocuments::startCreatesRootThenLists()
     QTRY_COMPARE(fixture.requestsOf("fs.ls").size(), 1);
     QTest::qWait(100);
     QCOMPARE(fixture.requestsOf("fs.mkdir").size(), 1);
-    QCOMPARE(fixture.requestsOf("fs.mkdir").at(0).data,
-             (QJsonObject{{"directory", "/"}, {"name", first}}));
+    QCOMPARE(fixture.requestsOf("fs.mkdir").at(0).data, (QJsonObject{{"directory", "/"}, {"name", first}}));
     QCOMPARE(fixture.requestsOf("fs.ls").at(0).data,
              (QJsonObject{{"directory", root}, {"recursive", "true"}}));
 
@@ -77,7 +81,8 @@ void TestDocuments::listingShowsRowsInViewOrder()
     fixture.putFile("/corvana", "disarida.txt", "x");
 
     FileExplorer *explorer = fixture.showExplorer();
-    QCOMPARE(titlesOf(explorer), (QStringList{"2024.01", "Zeta", "alpha", "Çanta", "A.pdf", "b.txt", "notlar"}));
+    QCOMPARE(titlesOf(explorer),
+             (QStringList{"2024.01", "Zeta", "alpha", "Çanta", "A.pdf", "b.txt", "notlar"}));
     QCOMPARE(subtitlesOf(explorer), (QStringList{"", "", "4 öğe", "", "10 bytes", "1.50 KB", "0 bytes"}));
     const FolderContentsModel &model = explorer->state().folderContents();
     QCOMPARE(model.index(1).data(FolderContentsModel::IsOpenFolderRole).toBool(), false);
@@ -97,13 +102,12 @@ void TestDocuments::unreadableRecordLeavesEmptyExplorer()
     const QString root = QStringLiteral("/corvana/home");
     fixture.makePath(root);
     fixture.putFile(root, "iyi.txt", "x");
-    fixture.service().seed(fixture.service().company().domain,
-                           {{"_id", "filesystem/bozuk"},
-                            {"_key", "bozuk"},
-                            {"name", "bozuk.txt"},
-                            {"directory", root},
-                            {"mimetype", "text/plain"},
-                            {"createdAt", "dün"}});
+    fixture.service().seed(fixture.service().company().domain, {{"_id", "filesystem/bozuk"},
+                                                                {"_key", "bozuk"},
+                                                                {"name", "bozuk.txt"},
+                                                                {"directory", root},
+                                                                {"mimetype", "text/plain"},
+                                                                {"createdAt", "dün"}});
 
     FileExplorer *explorer = fixture.showExplorer();
     QTRY_COMPARE(fixture.notifier().errors.size(), 1);

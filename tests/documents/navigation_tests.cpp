@@ -1,10 +1,16 @@
 #include "documents_fixture.h"
 #include "test_documents.h"
 
+#include "documents/desktop_file_explorer.h"
 #include "documents/explorer_navigation_bar.h"
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
+#include "documents/upload_progress_card.h"
+#include "records/file_system_model.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "utils/app_locale.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -74,4 +80,36 @@ void TestDocuments::foldersOpenAndBreadcrumbsLeadBack()
     QCOMPARE(state.currentDirectory().value(), root);
     QVERIFY(crumbNames(explorer).isEmpty());
     QCOMPARE(fixture.recorder().requests().size(), requests);
+}
+
+// The page title, the tool row, the counts and the upload card read their texts again when the
+// language changes.
+void TestDocuments::textsFollowLanguage()
+{
+    DesktopFileExplorer page;
+    FileExplorerState &state = page.explorer()->state();
+    auto folder = std::make_shared<FileSystemModel>();
+    folder->id = QStringLiteral("filesystem/1");
+    folder->directory = FileExplorerState::kDocumentsRoot;
+    folder->name = QStringLiteral("Faturalar");
+    folder->mimetype = QStringLiteral("inode/directory");
+    auto file = std::make_shared<FileSystemModel>();
+    file->id = QStringLiteral("filesystem/2");
+    file->directory = FileExplorerState::kDocumentsRoot + "/Faturalar";
+    file->name = QStringLiteral("ocak.pdf");
+    state.update(folder);
+    state.update(file);
+    state.uploadTotal().set(10);
+    state.uploadSent().set(5);
+    QCOMPARE(subtitlesOf(page.explorer()), QStringList{"1 öğe"});
+
+    lang().replaceAll(
+        {{"L65", "My Documents"}, {"L126", "Upload File"}, {"L633", "Items"}, {"L263", "Uploading..."}});
+    QCOMPARE(page.controller()->title(), QStringLiteral("My Documents"));
+    QCOMPARE(page.explorer()->uploadButton()->text(), QStringLiteral("Upload File"));
+    QCOMPARE(subtitlesOf(page.explorer()), QStringList{"1 items"});
+    QCOMPARE(page.explorer()->progressCard()->title(), QStringLiteral("Uploading..."));
+    lang().replaceAll({});
+    QCOMPARE(page.explorer()->uploadButton()->text(), QStringLiteral("Dosya Yükle"));
+    QCOMPARE(page.controller()->title(), QStringLiteral("Belgelerim"));
 }

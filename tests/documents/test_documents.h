@@ -29,6 +29,7 @@ private Q_SLOTS:
 
     // navigation_tests.cpp
     void foldersOpenAndBreadcrumbsLeadBack();
+    void textsFollowLanguage();
 
     // live_update_tests.cpp
     void pushesFollowWritesOfAnotherUser();

@@ -37,8 +37,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         for (const bool dark : {true, false}) {
             const QString mode = dark ? QStringLiteral("_dark") : QStringLiteral("_light");
-            for (const char *scene : {"documents_page", "documents_drop_list", "documents_drop_folder",
-                                      "documents_upload_sending", "documents_upload_processing"})
+            for (const char *scene :
+                 {"documents_page", "documents_inside_folder", "documents_drop_list", "documents_drop_folder",
+                  "documents_upload_sending", "documents_upload_processing"})
                 QTest::newRow(qPrintable(scene + mode)) << QString::fromLatin1(scene) << dark;
         }
     }
@@ -60,6 +61,7 @@ private Q_SLOTS:
         fixture.putFile(root, "maliyet.xlsx", QByteArray(48 * 1024, 'm'));
         fixture.putFile(root, "notlar", QByteArray(812, 'n'));
 
+        QVERIFY(fixture.waitForPushes());
         DesktopFileExplorer page;
         page.resize(900, 620);
         page.show();
@@ -69,7 +71,9 @@ private Q_SLOTS:
         QTRY_VERIFY(state.isStarted() && !state.isListing());
         QTRY_COMPARE(explorer->list()->model()->rowCount(), 7);
 
-        if (scene == QStringLiteral("documents_drop_list")) {
+        if (scene == QStringLiteral("documents_inside_folder")) {
+            state.openFolder(root + "/Faturalar");
+        } else if (scene == QStringLiteral("documents_drop_list")) {
             state.isDragging().set(true);
         } else if (scene == QStringLiteral("documents_drop_folder")) {
             state.isDragging().set(true);

@@ -187,7 +187,8 @@ void TestDocuments::droppedFilesGoOneByOneIntoFolder()
         QTRY_COMPARE(fixture.proxy().heldCount(), 1);
         QTest::qWait(50);
         QCOMPARE(fixture.requestsOf("fs.put").size(), sent);
-        QCOMPARE(fixture.proxy().heldRequest(0).part("data[directory]")->body, (kRoot + "/Faturalar").toUtf8());
+        QCOMPARE(fixture.proxy().heldRequest(0).part("data[directory]")->body,
+                 (kRoot + "/Faturalar").toUtf8());
         QCOMPARE(state.uploadName().value(), QStringLiteral("fatura%1.pdf").arg(sent));
         fixture.proxy().release(0);
     }
