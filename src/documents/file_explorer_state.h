@@ -80,6 +80,9 @@ public:
 
     // Applies one pushed entry (held while the listing runs).
     void update(const FileEntry &entry);
+    // Takes the listed records as the whole tree; one the client cannot read spoils the listing, which
+    // is reported and changes nothing.
+    void listed(const QJsonArray &records);
 
     // Asks for a file and uploads it into the folder shown; a cancel shows a notice.
     void uploadFileAndGetProgress(QWidget *dialogParent);
@@ -92,7 +95,6 @@ Q_SIGNALS:
 
 private:
     void createRoot(int level);
-    void listed(const QJsonArray &records);
     void apply(const FileEntry &entry);
     void show(const QString &path);
 

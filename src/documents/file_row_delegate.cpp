@@ -38,6 +38,15 @@ QPixmap FileRowDelegate::assetPicture(const QString &assetPath) const
     return picture;
 }
 
+// Rows are painted often (each frame of a ripple): a location's icon is worked out once.
+const FileIcon &FileRowDelegate::iconFor(const QString &location) const
+{
+    auto it = m_icons.find(location);
+    if (it == m_icons.end())
+        it = m_icons.insert(location, fileIconFor(location));
+    return *it;
+}
+
 void FileRowDelegate::paintIcon(QPainter &painter, const QRect &box, const QModelIndex &index,
                                 QWidget *repaintTarget) const
 {
@@ -51,7 +60,7 @@ void FileRowDelegate::paintIcon(QPainter &painter, const QRect &box, const QMode
                                                   : kFolderGlyph));
         return;
     }
-    const FileIcon icon = fileIconFor(index.data(FolderContentsModel::LocationRole).toString());
+    const FileIcon &icon = iconFor(index.data(FolderContentsModel::LocationRole).toString());
     QPixmap picture;
     if (icon.source == FileIcon::Source::networkImage) {
         NetworkImageCache &cache = NetworkImageCache::instance();

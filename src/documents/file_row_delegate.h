@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/file_name_functions.h"
+
 #include <QHash>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -27,8 +29,10 @@ private:
     void paintIcon(QPainter &painter, const QRect &box, const QModelIndex &index,
                    QWidget *repaintTarget) const;
     QPixmap assetPicture(const QString &assetPath) const;
+    const FileIcon &iconFor(const QString &location) const;
 
     FileExplorerState &m_state;
     Ripple &m_ripple;
     mutable QHash<QString, QPixmap> m_assets;
+    mutable QHash<QString, FileIcon> m_icons;
 };

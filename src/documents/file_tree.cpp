@@ -39,6 +39,7 @@ void FileTree::replaceAll(const QList<FileEntry> &entries)
 {
     m_folders.clear();
     m_byId.clear();
+    m_byId.reserve(entries.size());
     for (const FileEntry &entry : entries) {
         if (!entry->id || !holds(directoryOf(*entry)))
             continue;

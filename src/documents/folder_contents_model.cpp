@@ -47,15 +47,6 @@ void FolderContentsModel::follow(const FileTree::Change &change, const QString &
         emit dataChanged(index(0), index(int(m_entries.size()) - 1), {SubtitleRole, IsOpenFolderRole});
 }
 
-int FolderContentsModel::rowOf(const QString &id) const
-{
-    for (int row = 0; row < m_entries.size(); ++row) {
-        if (m_entries.at(row)->id == id)
-            return row;
-    }
-    return -1;
-}
-
 int FolderContentsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());

@@ -26,10 +26,7 @@ public:
     // replaced or arrives; folder rows whose counts may have changed are repainted.
     void follow(const FileTree::Change &change, const QString &directory);
 
-    const QList<FileEntry> &entries() const { return m_entries; }
     const FileEntry &entry(int row) const { return m_entries.at(row); }
-    // The row of an entry by "_id"; -1 when it is not shown.
-    int rowOf(const QString &id) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
