@@ -1,3 +1,4 @@
+#include "app/login/country_picker.h"
 #include "app/login/login_home.h"
 #include "app/login/login_home_state.h"
 #include "app/login/login_text_field.h"
@@ -5,10 +6,13 @@
 #include "app/login/register.h"
 #include "app/login/register_state.h"
 #include "app/login/welcome_screen.h"
+#include "server/push_channel.h"
 #include "sign_in_fixture.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 // What the sign-in screens look like, saved as pictures for people to look at.
@@ -24,6 +28,9 @@ private Q_SLOTS:
     void resetPage();
     void signInAndForgottenPasswordPages_data();
     void signInAndForgottenPasswordPages();
+    void endedSessionToast();
+    void countryPicker_data();
+    void countryPicker();
 
 private:
     void save(const QString &name);
@@ -51,12 +58,8 @@ void TestSignInScreens::registrationCodeStepAndWelcome()
     QTRY_VERIFY(m_fixture->loginHome());
     auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
     QVERIFY(page);
-    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
-    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("5321234567"));
-    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral("ayse@example.com"));
-    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1"));
-    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola2"));
-    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    SignInFixture::fillRegistration(page,
+                                    {"Ayşe Yılmaz", "5321234567", "ayse@example.com", "parola1", "parola2"});
     page->state().checkPhoneExists(); // as when the fields lose the focus
     page->state().checkEmailExists();
     QTRY_VERIFY(page->state().emailCheck.answered.value() && page->state().phoneCheck.answered.value());
@@ -117,6 +120,54 @@ void TestSignInScreens::signInAndForgottenPasswordPages()
         SignInFixture::click(submit);
     QTest::qWait(400);
     save(picture);
+}
+
+void TestSignInScreens::endedSessionToast()
+{
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    // As when the service closes the push channel of an ended session.
+    Q_EMIT socketChannel().sessionEnded();
+    QTRY_VERIFY(!m_fixture->toastMessages().isEmpty());
+    QTest::qWait(3200);
+    // The toast is a window of its own: the screen shows it over the sign-in screens.
+    const QRect area = m_fixture->root()->geometry();
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/signin_ended_session_toast.png");
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path));
+}
+
+void TestSignInScreens::countryPicker_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("list") << "al"
+                          << "signin_country_picker";
+    QTest::newRow("nothing found") << "zzz"
+                                   << "signin_country_picker_empty";
+}
+
+void TestSignInScreens::countryPicker()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, picture);
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    QWidget *page = m_fixture->openFromWelcomeCard("registerButton");
+    SignInFixture::click(child<QAbstractButton>(page, "countryButton"));
+    auto *picker = m_fixture->root()->findChild<CountryPicker *>();
+    QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QTest::keyClicks(picker->searchField(), search);
+    QTest::qWait(300);
+    // The dialog is a window of its own: what the X server shows of both.
+    const QRect area = m_fixture->root()->frameGeometry();
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1.png").arg(picture);
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path));
+    picker->reject();
 }
 
 QTEST_MAIN(TestSignInScreens)

@@ -1,6 +1,7 @@
 #include "app/login/register.h"
 
 #include "app/login/availability_mark.h"
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_rules.h"
@@ -77,6 +78,7 @@ Register::Register(std::function<void()> onBack, QWidget *parent)
         layout->addWidget(new WelcomeScreen);
     });
     showStep();
+    new FormFocus(m_formStep, m_state->busy);
     setFocusProxy(m_fullName);
 }
 
@@ -225,6 +227,12 @@ QWidget *Register::codeStep()
     column->addWidget(m_resend, 0, Qt::AlignHCenter);
 
     connect(m_pin, &PinCodeField::completed, this, &Register::verifyPin);
+    m_state->wrongCode.listen(this, [this](bool wrong) {
+        m_pinError->setText(
+            wrong ? AppLocale().getLang(QStringLiteral("Hatalı kod girdiniz"), QStringLiteral("L210"))
+                  : QString());
+        m_pinError->setVisible(wrong);
+    });
     m_state->countdown.listen(this, [this] { showResendControl(); });
     m_state->resendReady.listen(this, [this] { showResendControl(); });
     m_state->resending.listen(this, [this] { showResendControl(); });
@@ -246,19 +254,11 @@ void Register::submit()
 {
     if (m_state->busy.value())
         return;
-    bool valid = true;
-    for (LoginTextField *field :
-         {m_fullName, static_cast<LoginTextField *>(m_phone), m_email, m_password, m_confirmation})
-        valid = field->validate() && valid;
-    if (valid)
+    if (LoginTextField::validateFields({m_fullName, m_phone, m_email, m_password, m_confirmation}))
         m_state->login();
 }
 
 void Register::verifyPin(const QString &code)
 {
-    const bool matches = m_state->_verifyPin(code);
-    m_pinError->setText(
-        matches ? QString()
-                : AppLocale().getLang(QStringLiteral("Hatalı kod girdiniz"), QStringLiteral("L210")));
-    m_pinError->setVisible(!matches);
+    m_state->_verifyPin(code);
 }
