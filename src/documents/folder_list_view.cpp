@@ -55,9 +55,12 @@ FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
     connect(m_ripple, &Ripple::repaintRow, viewport(), qOverload<>(&QWidget::update));
     connect(&state, &FileExplorerState::entryPushed, this,
             [this](const QString &id) { m_ripple->update(id, true); });
+    // The highlight of the last pushed row ends with the explorer's.
     state.highlightedId().listen(this, [this](const QString &id) {
-        if (id.isEmpty())
-            viewport()->update();
+        if (!m_highlighted.isEmpty() && m_highlighted != id)
+            m_ripple->update(m_highlighted, false);
+        m_highlighted = id;
+        viewport()->update();
     });
     state.selectedIndex().listen(this, [this] { viewport()->update(); });
     state.isDragging().listen(this, [this] { viewport()->update(); });

@@ -37,4 +37,5 @@ private:
     FileExplorerState &m_state;
     Ripple *m_ripple;
     int m_dragRow = -1;
+    QString m_highlighted;
 };

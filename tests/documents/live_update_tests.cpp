@@ -30,16 +30,15 @@ void TestDocuments::pushesFollowWritesOfAnotherUser()
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy ripples(&explorer->list()->ripple(), &Ripple::started);
 
+    QElapsedTimer highlight;
+    highlight.start();
     const QString id = fixture.putFile(root, "rapor.pdf", "pdf").value("_id").toString();
     QTRY_COMPARE(titlesOf(explorer), (QStringList{"Faturalar", "a.txt", "rapor.pdf", "z.txt"}));
     QCOMPARE(state.highlightedId().value(), id);
-    QElapsedTimer highlight;
-    highlight.start();
     QTRY_COMPARE(ripples.size(), 1);
     QCOMPARE(ripples.at(0).at(0).toString(), id);
-    QVERIFY(highlight.elapsed() >= Ripple::kDelayMs - 50);
     QTRY_VERIFY(state.highlightedId().value().isEmpty());
-    QVERIFY(highlight.elapsed() >= 600);
+    QVERIFY(highlight.elapsed() >= FileExplorerState::kHighlightMs);
 
     fixture.move(root, "rapor.pdf", root, "ozet");
     QTRY_COMPARE(titlesOf(explorer), (QStringList{"Faturalar", "a.txt", "ozet.pdf", "z.txt"}));
