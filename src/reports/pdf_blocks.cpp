@@ -7,6 +7,20 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// Where a thing `used` wide starts inside `room` under the horizontal alignment.
+qreal alignedOffset(Qt::Alignment alignment, qreal room, qreal used)
+{
+    if (alignment & Qt::AlignHCenter)
+        return (room - used) / 2;
+    if (alignment & Qt::AlignRight)
+        return room - used;
+    return 0;
+}
+
+} // namespace
+
 qreal PdfBlock::naturalWidth(const PdfLayoutContext &) const
 {
     return 0;
@@ -58,12 +72,7 @@ void PdfParagraph::layout(const PdfLayoutContext &context, qreal width)
         if (advance <= width) {
             m_ascent = metrics.ascent();
             m_height = metrics.height();
-            if (m_alignment & Qt::AlignHCenter)
-                m_simpleX = (width - advance) / 2;
-            else if (m_alignment & Qt::AlignRight)
-                m_simpleX = width - advance;
-            else
-                m_simpleX = 0;
+            m_simpleX = alignedOffset(m_alignment, width, advance);
             return;
         }
     }
@@ -146,11 +155,7 @@ void PdfImageBlock::paint(QPainter &painter, const QRectF &rect, int, int) const
 {
     if (m_image.isNull())
         return;
-    qreal x = rect.left();
-    if (m_alignment & Qt::AlignHCenter)
-        x += (rect.width() - m_fitted.width()) / 2;
-    else if (m_alignment & Qt::AlignRight)
-        x += rect.width() - m_fitted.width();
+    const qreal x = rect.left() + alignedOffset(m_alignment, rect.width(), m_fitted.width());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(x, rect.top()), m_fitted), m_image);
 }

@@ -1,6 +1,5 @@
 #include "shell/home/home_pages.h"
 
-#include "documents/desktop_file_explorer.h"
 #include "shell/home/pending_page.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
@@ -14,13 +13,25 @@ QString dashboardTitle()
                              : company;
 }
 
+HomePages::Factory &factory(int index)
+{
+    static HomePages::Factory factories[HomePages::kCount];
+    return factories[index];
+}
+
 } // namespace
 
 QWidget *HomePages::create(int index, QWidget *parent)
 {
-    if (index == 6)
-        return new DesktopFileExplorer(parent);
+    if (index >= 0 && index < kCount && factory(index))
+        return factory(index)(parent);
     return new PendingPage([index] { return title(index); }, parent);
+}
+
+void HomePages::install(int index, Factory pageFactory)
+{
+    if (index >= 0 && index < kCount)
+        factory(index) = std::move(pageFactory);
 }
 
 QString HomePages::title(int index)
