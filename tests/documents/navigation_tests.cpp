@@ -1,12 +1,14 @@
 #include "documents_fixture.h"
 #include "test_documents.h"
 
+#include "app/home_page_set.h"
 #include "documents/desktop_file_explorer.h"
 #include "documents/explorer_navigation_bar.h"
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
 #include "documents/upload_progress_card.h"
 #include "records/file_system_model.h"
+#include "shell/home/home_pages.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "utils/app_locale.h"
 
@@ -82,11 +84,15 @@ void TestDocuments::foldersOpenAndBreadcrumbsLeadBack()
     QCOMPARE(fixture.recorder().requests().size(), requests);
 }
 
-// The page title, the tool row, the counts and the upload card read their texts again when the
-// language changes.
+// The documents page is the home frame's page 6. Its title, the tool row, the counts and the upload
+// card read their texts again when the language changes.
 void TestDocuments::textsFollowLanguage()
 {
-    DesktopFileExplorer page;
+    installHomePages();
+    QWidget host;
+    auto *built = qobject_cast<DesktopFileExplorer *>(HomePages::create(6, &host));
+    QVERIFY(built);
+    DesktopFileExplorer &page = *built;
     FileExplorerState &state = page.explorer()->state();
     auto folder = std::make_shared<FileSystemModel>();
     folder->id = QStringLiteral("filesystem/1");
