@@ -42,13 +42,13 @@ qreal PdfParagraph::naturalWidth(const PdfLayoutContext &context) const
     qreal line = 0;
     for (const PdfSpan &span : m_row.spans) {
         const QFontMetricsF metrics(context.font(span.style), context.device);
-        const QStringList pieces = span.text.split(u'\n');
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QStringList slices = span.text.split(u'\n');
+        for (qsizetype i = 0; i < slices.size(); ++i) {
             if (i > 0) {
                 widest = std::max(widest, line);
                 line = 0;
             }
-            line += metrics.horizontalAdvance(pieces[i]);
+            line += metrics.horizontalAdvance(slices[i]);
         }
     }
     return std::ceil(std::max(widest, line));
@@ -256,7 +256,7 @@ void PdfColumn::layout(const PdfLayoutContext &context, qreal width)
         m_partStarts.push_back(1);
 }
 
-template<typename Visit> void PdfColumn::forPiece(int from, int to, Visit visit) const
+template<typename Visit> void PdfColumn::forSlice(int from, int to, Visit visit) const
 {
     if (m_children.empty())
         return;
@@ -270,12 +270,12 @@ template<typename Visit> void PdfColumn::forPiece(int from, int to, Visit visit)
     }
 }
 
-qreal PdfColumn::pieceHeight(int from, int to) const
+qreal PdfColumn::sliceHeight(int from, int to) const
 {
     qreal height = 0;
     int count = 0;
-    forPiece(from, to, [&](const PdfBlock &child, int f, int t) {
-        height += child.pieceHeight(f, t);
+    forSlice(from, to, [&](const PdfBlock &child, int f, int t) {
+        height += child.sliceHeight(f, t);
         ++count;
     });
     return height + m_spacing * std::max(0, count - 1);
@@ -284,8 +284,8 @@ qreal PdfColumn::pieceHeight(int from, int to) const
 void PdfColumn::paint(QPainter &painter, const QRectF &rect, int from, int to) const
 {
     qreal y = rect.top();
-    forPiece(from, to, [&](const PdfBlock &child, int f, int t) {
-        const qreal h = child.pieceHeight(f, t);
+    forSlice(from, to, [&](const PdfBlock &child, int f, int t) {
+        const qreal h = child.sliceHeight(f, t);
         child.paint(painter, QRectF(rect.left(), y, rect.width(), h), f, t);
         y += h + m_spacing;
     });

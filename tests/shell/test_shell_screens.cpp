@@ -1,6 +1,7 @@
 #include "app/corvana.h"
 #include "app/login_functions.h"
 #include "registered_company.h"
+#include "screen_capture.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
@@ -26,12 +27,13 @@
 #include <QTest>
 #include <QToolButton>
 
-// A form as the employees subsystem will bring it, for the pictures.
-class EmployeeAdd : public QWidget
+// A small form for the pictures of the window layer. Named unlike every real form, so that it never
+// meets one of the same class name in one program.
+class StandInForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EmployeeAdd(QWidget *parent = nullptr) : QWidget(parent)
+    explicit StandInForm(QWidget *parent = nullptr) : QWidget(parent)
     {
         auto *form = new QFormLayout(this);
         for (const char *label : {"Ad Soyad", "Telefon", "E-posta", "Adres"}) {
@@ -64,21 +66,7 @@ private:
     std::unique_ptr<Corvana> m_root;
 };
 
-namespace {
-
-// What the X server shows inside `area`, saved under `name`.
-QImage screenArea(const QRect &area, const QString &name)
-{
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
-    return image;
-}
-
-} // namespace
+namespace {} // namespace
 
 void TestShellScreens::initTestCase()
 {
@@ -142,8 +130,8 @@ void TestShellScreens::openWindow(const QString &id, const QString &name, const 
 {
     const QString key = MdiController::newKey();
     auto *save = new CustomSaveButton([] {});
-    mdiController().addWindow(key, new EmployeeAdd,
-                              MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key), name,
+    mdiController().addWindow(key, new StandInForm,
+                              MdiController::refKeyFor(QStringLiteral("StandInForm"), id, key), name,
                               QStringLiteral("personel ekle"), 420, 460, WindowOptions{{save}});
     ResizableWindow *window = mdiController().windowWithKey(key);
     QTRY_VERIFY(window->isVisible());
@@ -165,9 +153,6 @@ void TestShellScreens::overlappingWindowsOverSideBar()
     const QPoint shared = windows[0]->geometry().intersected(windows[1]->geometry()).center();
     QVERIFY(windows[1]->isAncestorOf(home()->childAt(shared)) || home()->childAt(shared) == windows[1]);
 }
-
-QTEST_MAIN(TestShellScreens)
-#include "test_shell_screens.moc"
 
 void TestShellScreens::sideBarFooterAfterClicks_data()
 {
@@ -224,3 +209,6 @@ void TestShellScreens::sideBarFooterAfterClicks()
     bar->widthButton()->clearFocus();
     settings().setIsDarkMode(true);
 }
+
+QTEST_MAIN(TestShellScreens)
+#include "test_shell_screens.moc"
