@@ -1,10 +1,10 @@
 #include "documents/file_explorer_state.h"
 
-#include "documents/explorer_load_hold.h"
 #include "documents/file_picker.h"
 #include "documents/file_uploads.h"
 #include "documents/folder_contents_model.h"
 #include "records/record_format_error.h"
+#include "server/load_push_queue.h"
 #include "server/notifier.h"
 #include "server/request_report.h"
 #include "server/server.h"
@@ -17,15 +17,6 @@
 FileExplorerState::FileExplorerState(const QString &directory, QObject *parent)
     : QObject(parent), m_tree(directory.isEmpty() ? kDocumentsRoot : directory),
       m_folderContents(new FolderContentsModel(m_tree, this)),
-      m_hold(new ExplorerLoadHold(
-          [this](QObject *context) {
-              moveSourceDirectory.clear();
-              return server().fsLs.run(
-                  context, [] {}, [this](const QJsonArray &records) { listed(records); },
-                  {{QStringLiteral("directory"), m_tree.root()},
-                   {QStringLiteral("recursive"), QStringLiteral("true")}});
-          },
-          this)),
       m_uploads(new FileUploads(m_uploadTotal, m_uploadSent, m_uploadName, this)),
       m_currentDirectory(m_tree.root())
 {}
@@ -45,7 +36,7 @@ const QList<QColor> &FileExplorerState::folderColors()
 
 bool FileExplorerState::isListing() const
 {
-    return m_hold->isLoading();
+    return m_queue && m_queue->loading().value();
 }
 
 void FileExplorerState::start()
@@ -54,7 +45,18 @@ void FileExplorerState::start()
         return;
     m_started = true;
     createRoot(0);
-    m_hold->load();
+    // Made here, not before: the listing runs again after a reconnection, never for an explorer not
+    // yet shown.
+    m_queue = new LoadPushQueue(
+        [this](QObject *context) {
+            moveSourceDirectory.clear();
+            return server().fsLs.run(
+                context, [] {}, [this](const QJsonArray &records) { listed(records); },
+                {{QStringLiteral("directory"), m_tree.root()},
+                 {QStringLiteral("recursive"), QStringLiteral("true")}});
+        },
+        this);
+    m_queue->load();
     fileSystemUpdateItem().listen(this, [this](const std::shared_ptr<FileSystemModel> &entry) {
         // The blank first value and anything without an "_id" name no entry.
         if (entry && entry->id)
@@ -97,7 +99,10 @@ void FileExplorerState::listed(const QJsonArray &records)
 
 void FileExplorerState::update(const FileEntry &entry)
 {
-    m_hold->push([this, entry] { apply(entry); });
+    if (m_queue)
+        m_queue->push([this, entry] { apply(entry); });
+    else
+        apply(entry);
 }
 
 void FileExplorerState::apply(const FileEntry &entry)

@@ -10,9 +10,9 @@
 
 #include <optional>
 
-class ExplorerLoadHold;
 class FileUploads;
 class FolderContentsModel;
+class LoadPushQueue;
 class QWidget;
 
 // One level of the path shown below the root; `directory` is relative to the root ("/A/B").
@@ -27,8 +27,9 @@ struct Breadcrumb
 // The state of one file explorer: its tree below a fixed root, the folder shown, the marked row, the
 // highlighted entry, the upload progress and the drag flags.
 //
-// `start` makes sure the root exists, lists the whole tree once and follows every pushed entry from
-// then on; pushes that arrive while the listing runs are applied after it.
+// `start` makes sure the root exists, lists the whole tree and follows every pushed entry from then
+// on; pushes that arrive while the listing runs are applied after it, and the listing runs again
+// after the push channel has reconnected.
 class FileExplorerState : public QObject
 {
     Q_OBJECT
@@ -101,7 +102,7 @@ private:
     bool m_started = false;
     FileTree m_tree;
     FolderContentsModel *m_folderContents;
-    ExplorerLoadHold *m_hold;
+    LoadPushQueue *m_queue = nullptr;
     FileUploads *m_uploads;
     Observable<QString> m_currentDirectory;
     Observable<QList<Breadcrumb>> m_breadcrumbs;

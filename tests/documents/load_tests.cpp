@@ -4,10 +4,15 @@
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
 #include "documents/folder_contents_model.h"
+#include "projects/desktop_projects_account.h"
+#include "projects/desktop_projects_account_state.h"
 #include "records/file_system_model.h"
+#include "records/project_model.h"
+#include "server/push_channel.h"
 #include "utils/global_state.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 void TestDocuments::startCreatesRootThenLists_data()
@@ -155,4 +160,56 @@ void TestDocuments::pushDuringListingShownAfterIt()
     fixture.proxy().releaseAll();
     QTRY_COMPARE(titlesOf(explorer), (QStringList{"eski.txt", "yeni.txt"}));
     QCOMPARE(explorer->state().highlightedId().value(), id);
+}
+
+// Once the push channel has reconnected and reloaded the lists, a shown explorer lists its tree again
+// (an entry stored meanwhile without a push appears); one never shown sends nothing.
+void TestDocuments::listsAgainAfterReconnection()
+{
+    DocumentsFixture fixture;
+    const QString root = QStringLiteral("/corvana/home");
+    fixture.makePath(root);
+    FileExplorer *shown = fixture.showExplorer();
+    FileExplorer hidden;
+    fixture.service().seed(fixture.service().company().domain,
+                           {{"_id", "filesystem/sessiz"},
+                            {"_key", "sessiz"},
+                            {"name", "sessiz.txt"},
+                            {"directory", root},
+                            {"mimetype", "text/plain"},
+                            {"location", "http://127.0.0.1/files/s/sessiz.txt"}});
+    QVERIFY(titlesOf(shown).isEmpty());
+
+    emit socketChannel().listsReloaded();
+    QTRY_COMPARE(titlesOf(shown), QStringList{"sessiz.txt"});
+    QCOMPARE(fixture.requestsOf("fs.ls").size(), 2);
+    QVERIFY(!hidden.state().isStarted());
+}
+
+// The project page's files tab is an explorer of "/" followed by the project's "_id".
+void TestDocuments::projectPageShowsItsFolder()
+{
+    DocumentsFixture fixture;
+    const QJsonObject stored =
+        fixture.writer()
+            .run("record.new", {{"collection", "projects"}, {"record", QJsonObject{{"name", "Köprü"}}}})
+            .object();
+    auto project = std::make_shared<ProjectModel>(ProjectModel::fromJson(stored));
+    QVERIFY(project->id);
+    deviceType().set(DeviceType::desktop);
+    const auto phoneAgain = qScopeGuard([] { deviceType().set(DeviceType::mobile); });
+    QWidget host;
+    host.resize(900, 600);
+    DesktopProjectsAccount page(project, nullptr, &host);
+    host.show();
+    QTRY_VERIFY(!page.state().loading().value());
+    page.state().selectedTab().set("files");
+    auto *explorer = qobject_cast<FileExplorer *>(page.tabContent());
+    QVERIFY(explorer);
+    QCOMPARE(explorer->state().directory(), "/" + *project->id);
+    QTRY_COMPARE(fixture.requestsOf("fs.mkdir").size(), 2);
+    QCOMPARE(fixture.requestsOf("fs.mkdir").at(1).data,
+             (QJsonObject{{"directory", "/projects"}, {"name", *project->key}}));
+    QTRY_VERIFY(!explorer->state().isListing());
+    QVERIFY(fixture.notifier().errors.isEmpty());
 }

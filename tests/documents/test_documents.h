@@ -26,6 +26,8 @@ private Q_SLOTS:
     void unreadableRecordLeavesEmptyExplorer();
     void refusedRootGivesEmptyExplorer();
     void pushDuringListingShownAfterIt();
+    void listsAgainAfterReconnection();
+    void projectPageShowsItsFolder();
 
     // navigation_tests.cpp
     void foldersOpenAndBreadcrumbsLeadBack();
