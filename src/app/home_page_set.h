@@ -1,4 +1,4 @@
 #pragma once
 
-// Installs the built pages of the home frame (the dashboard, the settings) in place of their frames.
+// Installs the built pages of the home frame (the dashboard, the documents, the settings) in place of their frames.
 void installHomePages();

@@ -1,5 +1,6 @@
 #include "projects/desktop_projects_account.h"
 
+#include "documents/file_explorer.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/project_profile_widget.h"
 #include "projects/tasks_widget.h"
@@ -151,6 +152,9 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
 {
     if (key == QLatin1String("tasks"))
         return new TasksWidget(m_state->project().value(), m_state->tasks());
+    // The project's own folder tree, "/" followed by its "_id".
+    if (key == QLatin1String("files") && m_state->project().value() && m_state->project().value()->id)
+        return new FileExplorer(QLatin1Char('/') + *m_state->project().value()->id);
     // The other tabs come with their own screens.
     auto *pending = new QLabel(tabTitle(key));
     pending->setAlignment(Qt::AlignCenter);

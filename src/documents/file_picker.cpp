@@ -1,0 +1,36 @@
+#include "documents/file_picker.h"
+
+#include <QFileDialog>
+
+namespace {
+
+class DialogFilePicker final : public FilePicker
+{
+public:
+    std::optional<QString> pickFile(QWidget *parent) override
+    {
+        const QString path = QFileDialog::getOpenFileName(parent);
+        if (path.isEmpty())
+            return std::nullopt;
+        return path;
+    }
+};
+
+FilePicker *&installed()
+{
+    static FilePicker *picker = nullptr;
+    return picker;
+}
+
+} // namespace
+
+FilePicker &FilePicker::current()
+{
+    static DialogFilePicker dialog;
+    return installed() ? *installed() : dialog;
+}
+
+void FilePicker::install(FilePicker *picker)
+{
+    installed() = picker;
+}

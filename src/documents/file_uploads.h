@@ -1,0 +1,40 @@
+#pragma once
+
+#include "utils/observable.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+// Sends local files into a folder of the document store, one request at a time per batch, and
+// reports the running request's progress. A file that cannot be read is reported and skipped; a
+// refused one is reported by the request; either way the next file of the batch follows. The stored
+// files show when the service pushes their records.
+class FileUploads : public QObject
+{
+    Q_OBJECT
+public:
+    FileUploads(Observable<qint64> &total, Observable<qint64> &sent, Observable<QString> &name,
+                QObject *parent = nullptr);
+
+    // A file chosen in the file-open dialog.
+    void uploadPicked(const QString &path, const QString &target);
+    // Dropped files, in the order of the drop.
+    void uploadFiles(const QStringList &paths, const QString &target);
+
+private:
+    struct Batch
+    {
+        QStringList paths;
+        QString target;
+        bool dropped = false;
+    };
+
+    void sendNext(const std::shared_ptr<Batch> &batch);
+    void resetProgress();
+
+    Observable<qint64> &m_total;
+    Observable<qint64> &m_sent;
+    Observable<QString> &m_name;
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "../server/recording_notifier.h"
+
+#include "delaying_proxy.h"
+#include "request_recorder.h"
+#include "test_client.h"
+#include "test_service.h"
+
+#include "documents/file_picker.h"
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FileExplorer;
+
+// A picker that hands over a fixed choice.
+class FixedFilePicker final : public FilePicker
+{
+public:
+    std::optional<QString> choice;
+    int asked = 0;
+
+    std::optional<QString> pickFile(QWidget *) override
+    {
+        ++asked;
+        return choice;
+    }
+};
+
+// The explorer against the real service: its requests go through a recording proxy, the pushes
+// through the proxy's tunnel; a second connection (`writer`) changes the store as another user would.
+class DocumentsFixture
+{
+public:
+    explicit DocumentsFixture(const std::function<void(Config &)> &adjust = {});
+    ~DocumentsFixture();
+
+    TestService &service() { return *m_service; }
+    DelayingProxy &proxy() { return *m_proxy; }
+    RequestRecorder &recorder() { return *m_recorder; }
+    TestClient &writer() { return m_writer; }
+    RecordingNotifier &notifier() { return m_notifier; }
+    FixedFilePicker &picker() { return m_picker; }
+    QTemporaryDir &files() { return m_files; }
+
+    // Writes through the second connection and answers the written entry (failing the test on an error).
+    QJsonObject mkdir(const QString &directory, const QString &name);
+    QJsonObject putFile(const QString &directory, const QString &name, const QByteArray &content);
+    QJsonObject move(const QString &directory, const QString &name, const QString &target,
+                     const QString &newName = {});
+    void remove(const QString &directory, const QString &name);
+    // Makes every level of `path`.
+    void makePath(const QString &path);
+    // A local file of the given content in a temporary folder.
+    QString localFile(const QString &name, const QByteArray &content);
+
+    // Waits until the push of the last write has arrived, so that an explorer shown next does not
+    // receive it.
+    bool waitForPushes();
+    // Shows an explorer and waits for its listing to end.
+    FileExplorer *showExplorer(const QString &directory = {});
+
+    // The requests of one action, in order.
+    QList<RecordedRequest> requestsOf(const QString &action) const;
+
+private:
+    QJsonObject checked(const TestClient::Reply &reply);
+
+    QString m_lastWritten;
+    RecordingNotifier m_notifier;
+    FixedFilePicker m_picker;
+    QTemporaryDir m_files;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<DelayingProxy> m_proxy;
+    std::unique_ptr<RequestRecorder> m_recorder;
+    TestClient m_writer;
+};
+
+// Row texts of an explorer's list.
+QStringList titlesOf(FileExplorer *explorer);
+QStringList subtitlesOf(FileExplorer *explorer);
+// The centre of a row in the list's viewport.
+QPoint rowCentre(FileExplorer *explorer, int row);
+// Taps a row of the list.
+void tapRow(FileExplorer *explorer, int row);
+// Row of the entry titled `title`; -1 when none.
+int rowTitled(FileExplorer *explorer, const QString &title);

@@ -1,0 +1,141 @@
+#include "test_documents.h"
+
+#include "documents/file_entry_text.h"
+#include "documents/file_explorer_state.h"
+#include "documents/file_tree.h"
+#include "records/file_system_model.h"
+
+#include <QTest>
+
+namespace {
+
+FileEntry entry(const QString &id, const QString &directory, const QString &name, bool folder)
+{
+    auto made = std::make_shared<FileSystemModel>();
+    made->id = id;
+    made->directory = directory;
+    made->name = name;
+    if (folder)
+        made->mimetype = QStringLiteral("inode/directory");
+    return made;
+}
+
+QStringList namesIn(const FileTree &tree, const QString &path)
+{
+    QStringList names;
+    for (const FileEntry &e : tree.folder(path))
+        names.append(*e->name);
+    return names;
+}
+
+} // namespace
+
+void TestDocuments::fileSize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "0 bytes";
+    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 bytes";
+    QTest::newRow("one kilobyte") << qint64(1024) << "1.00 KB";
+    QTest::newRow("one and a half") << qint64(1536) << "1.50 KB";
+    QTest::newRow("one megabyte") << qint64(1) * 1024 * 1024 << "1.00 MB";
+    QTest::newRow("one gigabyte") << qint64(1) * 1024 * 1024 * 1024 << "1.00 GB";
+    QTest::newRow("no grouping") << qint64(1500) * 1024 * 1024 * 1024 << "1500.00 GB";
+}
+
+void TestDocuments::fileSize()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, text);
+    QCOMPARE(formatFileSize(size), text);
+}
+
+void TestDocuments::entryTitle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("title");
+    const QString base = QStringLiteral("http://127.0.0.1:8080/files/k3y/");
+    QTest::newRow("file keeps its extension") << "rapor.pdf" << base + "rapor.pdf" << false << "rapor.pdf";
+    QTest::newRow("renamed without extension") << "ozet" << base + "rapor.pdf" << false << "ozet.pdf";
+    QTest::newRow("no extension, dotted host") << "notlar" << base + "notlar" << false << "notlar";
+    QTest::newRow("name dots before extension")
+        << "v1.2.rapor.xlsx" << base + "v1.2.rapor.xlsx" << false << "v1.2.rapor.xlsx";
+    QTest::newRow("query is not the extension") << "a.png" << base + "a.png?x=1.5" << false << "a.png";
+    QTest::newRow("dotted folder shows whole") << "2024.01" << QString() << true << "2024.01";
+}
+
+void TestDocuments::entryTitle()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, location);
+    QFETCH(bool, folder);
+    QFETCH(QString, title);
+    FileSystemModel model;
+    model.name = name;
+    if (!location.isEmpty())
+        model.location = location;
+    if (folder)
+        model.mimetype = QStringLiteral("inode/directory");
+    QCOMPARE(::entryTitle(model), title);
+}
+
+void TestDocuments::breadcrumbLinks_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("directories");
+    QTest::newRow("root") << "/corvana/home" << QStringList() << QStringList();
+    QTest::newRow("two levels") << "/corvana/home/A/B" << QStringList{"A", "B"} << QStringList{"/A", "/A/B"};
+    QTest::newRow("empty pieces dropped") << "/corvana/home//A/" << QStringList{"A"} << QStringList{"/A"};
+}
+
+void TestDocuments::breadcrumbLinks()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, directories);
+    QStringList gotNames;
+    QStringList gotDirectories;
+    for (const Breadcrumb &crumb : FileExplorerState::generateBreadcrumbLinks("/corvana/home", path)) {
+        gotNames.append(crumb.name);
+        gotDirectories.append(crumb.directory);
+    }
+    QCOMPARE(gotNames, names);
+    QCOMPARE(gotDirectories, directories);
+}
+
+// Folders first, names by UTF-16 code units; the root's neighbours ("/corvana/homework") and the trash
+// are never kept; a move out of the root leaves the tree.
+void TestDocuments::treeKeepsViewOrderAndRoot()
+{
+    const QString root = QStringLiteral("/corvana/home");
+    FileTree tree(root);
+    tree.replaceAll({entry("filesystem/1", root, "b.txt", false), entry("filesystem/2", root, "Çanta", true),
+                     entry("filesystem/3", root, "A.pdf", false), entry("filesystem/4", root, "alpha", true),
+                     entry("filesystem/5", root, "Zeta", true),
+                     entry("filesystem/6", "/corvana/homework", "x", false),
+                     entry("filesystem/7", root + "/alpha", "iç.txt", false)});
+    QCOMPARE(namesIn(tree, root), (QStringList{"Zeta", "alpha", "Çanta", "A.pdf", "b.txt"}));
+    QCOMPARE(tree.size(), 6);
+    QCOMPARE(tree.count(root + "/alpha"), 1);
+
+    // A rename replaces the entry at its new place; the old instance leaves.
+    FileTree::Change change = tree.apply(entry("filesystem/1", root, "0.txt", false));
+    QCOMPARE(change.oldRow, 4);
+    QCOMPARE(change.newRow, 3);
+    QCOMPARE(namesIn(tree, root), (QStringList{"Zeta", "alpha", "Çanta", "0.txt", "A.pdf"}));
+
+    change = tree.apply(entry("filesystem/7", "/corvana", "iç.txt", false));
+    QCOMPARE(change.oldDirectory, root + "/alpha");
+    QCOMPARE(change.newRow, -1);
+    QVERIFY(!tree.byId("filesystem/7"));
+    QCOMPARE(tree.count(root + "/alpha"), 0);
+
+    change = tree.apply(entry("filesystem/5", FileTree::kTrash, "Zeta", true));
+    QCOMPARE(change.oldRow, 0);
+    QCOMPARE(namesIn(tree, root), (QStringList{"alpha", "Çanta", "0.txt", "A.pdf"}));
+    QCOMPARE(tree.apply(entry("filesystem/8", "/elsewhere", "y", false)).newRow, -1);
+    QCOMPARE(tree.size(), 4);
+}

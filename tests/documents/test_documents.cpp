@@ -1,0 +1,37 @@
+#include "test_documents.h"
+
+#include "records/file_system_model.h"
+#include "utils/global_state.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QTemporaryDir &settingsFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+} // namespace
+
+void TestDocuments::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
+}
+
+void TestDocuments::init()
+{
+    fileSystemUpdateItem().set(std::make_shared<FileSystemModel>());
+}
+
+void TestDocuments::cleanup()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}
+
+QTEST_MAIN(TestDocuments)

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+class TestDocuments : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // entry_text_tests.cpp
+    void fileSize_data();
+    void fileSize();
+    void entryTitle_data();
+    void entryTitle();
+    void breadcrumbLinks_data();
+    void breadcrumbLinks();
+    void treeKeepsViewOrderAndRoot();
+
+    // load_tests.cpp
+    void startCreatesRootThenLists_data();
+    void startCreatesRootThenLists();
+    void listingShowsRowsInViewOrder();
+    void unreadableRecordLeavesEmptyExplorer();
+    void refusedRootGivesEmptyExplorer();
+    void pushDuringListingShownAfterIt();
+    void listsAgainAfterReconnection();
+    void projectPageShowsItsFolder();
+
+    // navigation_tests.cpp
+    void foldersOpenAndBreadcrumbsLeadBack();
+    void textsFollowLanguage();
+
+    // live_update_tests.cpp
+    void pushesFollowWritesOfAnotherUser();
+    void twoExplorersShareOnePush();
+
+    // upload_tests.cpp
+    void pickedFileReadsBackUnchanged();
+    void cancelledPickSendsNothing();
+    void unreadablePickedFileIsNotSent();
+    void droppedFilesGoOneByOneIntoFolder();
+    void dropOnListGoesToShownFolder();
+    void failingDroppedFilesDoNotStopTheRest();
+};
