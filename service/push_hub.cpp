@@ -67,7 +67,8 @@ void PushHub::adopt(std::unique_ptr<QWebSocket> owned)
     });
     QTimer::singleShot(m_config.socketAuthTimeout, socket, [this, socket] {
         if (!m_peers.value(socket).principal.isValid())
-            reject(socket);
+            socket->close(static_cast<QWebSocketProtocol::CloseCode>(SilentCloseCode),
+                          QStringLiteral("authentication timed out"));
     });
 }
 

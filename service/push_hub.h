@@ -15,8 +15,9 @@ class TokenService;
 struct Config;
 
 // The "/ws" channel. A socket's first frame must be ["jwt", "<token>"] with a valid token, else
-// it is closed (code 4401) having received nothing; a socket that does not authenticate in time
-// is closed too, and so is an authenticated one when its token expires or its session ends.
+// it is closed (code 4401) having received nothing, and so is an authenticated one when its
+// token expires or its session ends: its client signs out. A socket that sends nothing in time is
+// closed with SilentCloseCode instead, which its client answers by connecting again.
 // A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
 // BacklogCloseCode, so that its client connects again and reloads. Authenticated sockets
 // get "pong" for "ping", an object for "channel_list", and every record pushed to their company
@@ -36,6 +37,7 @@ public:
     };
 
     static constexpr int UnauthorizedCloseCode = 4401;
+    static constexpr int SilentCloseCode = 4408;
     static constexpr int BacklogCloseCode = 1013; // "try again later"
     // Whether a token's session is still current; tokens of ended sessions are refused.
     using SessionCheck = std::function<bool(const Principal &principal)>;

@@ -4,6 +4,7 @@
 #include "app/login/login_home.h"
 #include "app/login/sign_in_run.h"
 #include "app/splash_screen.h"
+#include "server/notifier.h"
 #include "server/push_channel.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/home/home.h"
@@ -11,6 +12,41 @@
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
+
+namespace {
+
+// What signing out does once confirmed: the push channel closes, the token and the whole preference
+// store are forgotten, and the dark sign-in screens replace the stack; `shown` runs after that.
+void signOut(std::function<void()> shown = {})
+{
+    // Changes typed just before signing out are sent while the session is still valid.
+    appDebouncer().flushAll();
+    stopSocket();
+    setSessionToken(QString());
+    Corvana *root = Corvana::instance();
+    LocalDB::instance().clear(root, [root, shown = std::move(shown)] {
+        // The sign-in screens are always dark; the choice is not saved.
+        Q_EMIT settings().themeModeChanged(true);
+        if (root)
+            root->replaceStack(new LoginHome);
+        if (shown)
+            shown();
+    });
+}
+
+// The service no longer takes the sign-in (its token has expired or been refused): signed out
+// without asking, and told why.
+void endSession()
+{
+    signOut([] {
+        const AppLocale locale;
+        notifier().error(locale.getLang(QStringLiteral("Oturumunuz sona erdi. Lütfen yeniden giriş yapın."),
+                                        QStringLiteral("L645")),
+                         locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), QString());
+    });
+}
+
+} // namespace
 
 bool LoginFunctions::login(QObject *context, Callback onError, Callback onSuccess, Answered onAnswered) const
 {
@@ -38,24 +74,15 @@ void LoginFunctions::logout() const
                        QStringLiteral("L336"));
     options.cancelText = locale.getLang(QStringLiteral("Vazgeç"), QStringLiteral("L541"));
     options.confirmText = options.title;
-    options.onConfirm = [] {
-        // Changes typed just before signing out are sent while the session is still valid.
-        appDebouncer().flushAll();
-        stopSocket();
-        setSessionToken(QString());
-        Corvana *root = Corvana::instance();
-        LocalDB::instance().clear(root, [root] {
-            // The sign-in screens are always dark; the choice is not saved.
-            Q_EMIT settings().themeModeChanged(true);
-            if (root)
-                root->replaceStack(new LoginHome);
-        });
-    };
+    options.onConfirm = [] { signOut(); };
     AnimatedAlertDialog::open(std::move(options));
 }
 
 void LoginFunctions::install()
 {
+    static QMetaObject::Connection sessionEnd;
+    QObject::disconnect(sessionEnd);
+    sessionEnd = QObject::connect(&socketChannel(), &PushChannel::sessionEnded, &endSession);
     Corvana::setSignInScreens([] { return new LoginHome; });
     SplashScreen::setAutoSignIn(
         [](QObject *context, std::function<void()> onError, std::function<void(bool started)> onAnswered) {

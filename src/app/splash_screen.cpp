@@ -7,9 +7,12 @@
 #include "app/version_check.h"
 #include "shell/style/app_fonts.h"
 #include "utils/app_colors.h"
+#include "utils/clock.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,12 +54,7 @@ SplashScreen::SplashScreen(std::function<void()> showSignInScreens, QWidget *par
 
     m_signInBound.setSingleShot(true);
     m_signInBound.setTimerType(Qt::PreciseTimer);
-    m_signInBound.setInterval(kSignInBound);
-    connect(&m_signInBound, &QTimer::timeout, this, [this] {
-        // No answer in time: the attempt is abandoned and its late answer does nothing.
-        delete m_signInAttempt;
-        endOnSignInScreens();
-    });
+    connect(&m_signInBound, &QTimer::timeout, this, &SplashScreen::checkSignInBound);
 }
 
 void SplashScreen::paintEvent(QPaintEvent *)
@@ -88,7 +86,8 @@ void SplashScreen::startAutoSignIn()
         return;
     }
     m_signInAttempt = new QObject(this);
-    m_signInBound.start();
+    m_signInDeadlineMs = Clock::nowMs() + kSignInBound.count();
+    checkSignInBound();
     autoSignIn(
         m_signInAttempt, [this] { endOnSignInScreens(); },
         [this](bool started) {
@@ -98,6 +97,19 @@ void SplashScreen::startAutoSignIn()
             if (!started)
                 endOnSignInScreens();
         });
+}
+
+void SplashScreen::checkSignInBound()
+{
+    const qint64 remainingMs = m_signInDeadlineMs - Clock::nowMs();
+    if (remainingMs > 0) {
+        m_signInBound.start(
+            std::chrono::milliseconds(std::min(remainingMs, qint64(kSignInBoundCheck.count()))));
+        return;
+    }
+    // No answer in time: the attempt is abandoned and its late answer does nothing.
+    delete m_signInAttempt;
+    endOnSignInScreens();
 }
 
 void SplashScreen::endOnSignInScreens()

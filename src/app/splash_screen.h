@@ -22,7 +22,10 @@ public:
     using AutoSignIn = std::function<void(QObject *context, std::function<void()> onError,
                                           std::function<void(bool started)> onAnswered)>;
 
+    // The automatic sign-in's bound, on the program's clock (tests move it with `Clock`), checked at
+    // least every `kSignInBoundCheck`.
     static constexpr std::chrono::milliseconds kSignInBound{5000};
+    static constexpr std::chrono::milliseconds kSignInBoundCheck{100};
 
     // Installs the automatic sign-in; without one the start goes straight to the sign-in screens.
     static void setAutoSignIn(AutoSignIn autoSignIn);
@@ -36,6 +39,7 @@ protected:
 private:
     void _optimizedLoadData();
     void startAutoSignIn();
+    void checkSignInBound();
     void endOnSignInScreens();
 
     std::function<void()> m_showSignInScreens;
@@ -44,4 +48,5 @@ private:
     bool m_ended = false;
     QPointer<QObject> m_signInAttempt;
     QTimer m_signInBound;
+    qint64 m_signInDeadlineMs = 0;
 };

@@ -14,6 +14,23 @@
 
 #include <algorithm>
 
+namespace {
+
+// Runs `release` once: when told to, or at the latest when the last copy of its owner goes.
+struct HoldRelease
+{
+    std::function<void()> release;
+
+    ~HoldRelease() { run(); }
+    void run()
+    {
+        if (auto once = std::exchange(release, {}))
+            once();
+    }
+};
+
+} // namespace
+
 PushChannel::PushChannel(QObject *parent) : QObject(parent)
 {
     m_pingTimer.setInterval(kPingInterval);
@@ -30,6 +47,7 @@ PushChannel::~PushChannel()
 void PushChannel::start()
 {
     m_reconnectTimer.stop();
+    dropHeldFrames();
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
@@ -40,9 +58,9 @@ void PushChannel::start()
 void PushChannel::stop()
 {
     m_reconnectTimer.stop();
+    dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
-    m_heldFrames.clear();
     closeSocket();
     m_state.set(State::closed);
 }
@@ -57,10 +75,52 @@ void PushChannel::setTimings(std::chrono::milliseconds pingInterval,
     m_nextReconnectDelay = m_firstReconnectDelay;
 }
 
+QFuture<void> PushChannel::loadLists(QObject *context, CollectionService::ErrorCallback onError,
+                                     CollectionService::SuccessCallback onSuccess)
+{
+    ++m_loadHolds;
+    auto hold = std::make_shared<HoldRelease>();
+    hold->release = [channel = QPointer<PushChannel>(this), generation = m_holdGeneration] {
+        if (channel)
+            channel->endLoadHold(generation);
+    };
+    return CollectionService().fetchAllLists(
+        context,
+        [hold, onError = std::move(onError)](const QStringList &failures) {
+            // The lists keep their content; the frames then go to them as they stand (unless the
+            // error handler has stopped the channel, which drops them).
+            if (onError)
+                onError(failures);
+            hold->run();
+        },
+        [hold, onSuccess = std::move(onSuccess)] {
+            hold->run();
+            if (onSuccess)
+                onSuccess();
+        });
+}
+
+// The frames held so far belong to a channel that is being replaced or stopped; the loads running
+// for it release nothing when they end.
+void PushChannel::dropHeldFrames()
+{
+    ++m_holdGeneration;
+    m_loadHolds = 0;
+    m_heldFrames.clear();
+}
+
+void PushChannel::endLoadHold(int generation)
+{
+    if (generation != m_holdGeneration || m_loadHolds == 0)
+        return;
+    if (--m_loadHolds == 0 && !m_holding)
+        releaseHeldFrames();
+}
+
 void PushChannel::holdFrames(bool hold)
 {
     m_holding = hold;
-    if (!hold)
+    if (!holding())
         releaseHeldFrames();
 }
 
@@ -126,7 +186,7 @@ void PushChannel::onFrame(QWebSocket *socket, const QString &text)
     m_nextReconnectDelay = m_firstReconnectDelay;
     if (std::exchange(m_reloadAfterConnect, false))
         reloadLists();
-    if (m_holding)
+    if (holding())
         m_heldFrames.append(text);
     else
         PushDispatch::handleFrame(text);
@@ -137,9 +197,17 @@ void PushChannel::onEnded(QWebSocket *socket)
     if (socket != m_socket)
         return;
     qDebug().noquote() << "data soket bağlantısı koptu.";
+    const bool refused = socket->closeCode() == kSessionEndedCloseCode;
     closeSocket();
     if (sessionToken().isEmpty()) {
         m_state.set(State::closed);
+        return;
+    }
+    if (refused) {
+        // The service will not take this sign-in again: trying again would only be refused.
+        qDebug().noquote() << "Oturum sona erdi; data soketi yeniden açılmayacak.";
+        stop();
+        Q_EMIT sessionEnded();
         return;
     }
     m_state.set(State::reconnecting);
@@ -163,7 +231,7 @@ void PushChannel::ping()
 void PushChannel::reloadLists()
 {
     m_reloadContext = std::make_unique<QObject>();
-    CollectionService().fetchAllLists(
+    loadLists(
         m_reloadContext.get(),
         [](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/collection_service.h"
 #include "utils/observable.h"
 
 #include <QObject>
@@ -18,8 +19,10 @@ class QWebSocket;
 // connected, and pings every 20 seconds. Each frame goes to the push dispatch. When the channel ends
 // while a user is signed in, it is opened again after a delay that grows between failed attempts;
 // after such a reconnection the global lists are loaded again, so records pushed while the channel
-// was down are not missed. `stop` ends the channel, its ping and any pending reconnection; signals of
-// a replaced or stopped socket change nothing.
+// was down are not missed. A channel that the service closes because it no longer takes the sign-in
+// (close code 4401: the token has expired or been refused) is not opened again: `sessionEnded` tells
+// the program. `stop` ends the channel, its ping and any pending reconnection; signals of a replaced
+// or stopped socket change nothing.
 class PushChannel : public QObject
 {
     Q_OBJECT
@@ -30,6 +33,8 @@ public:
     static constexpr std::chrono::milliseconds kPingInterval{20000};
     static constexpr std::chrono::milliseconds kFirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds kLongestReconnectDelay{30000};
+    // The service's close code for a socket whose sign-in it does not (or no longer) accept.
+    static constexpr quint16 kSessionEndedCloseCode = 4401;
 
     explicit PushChannel(QObject *parent = nullptr);
     ~PushChannel() override;
@@ -43,8 +48,16 @@ public:
     void setTimings(std::chrono::milliseconds pingInterval, std::chrono::milliseconds firstReconnectDelay,
                     std::chrono::milliseconds longestReconnectDelay);
 
+    // The nine list loads, with the incoming frames held while they run: the held frames are handled
+    // once the lists have been assigned (or the loads have failed or been dropped), so that a record
+    // pushed during the loads is never overwritten by an older page. Used at sign-in and after every
+    // reconnection.
+    QFuture<void> loadLists(QObject *context, CollectionService::ErrorCallback onError,
+                            CollectionService::SuccessCallback onSuccess);
+
     // While held, incoming frames wait instead of being handled; `releaseHeldFrames` handles them in
-    // arrival order. Lets a screen test look at a screen before and after its own write's push.
+    // arrival order (ending the hold leaves them to running list loads). Lets a screen test look at a
+    // screen before and after its own write's push.
     void holdFrames(bool hold);
     void releaseHeldFrames();
     const QStringList &heldFrames() const { return m_heldFrames; }
@@ -52,6 +65,8 @@ public:
 Q_SIGNALS:
     // A ping went out on the open channel.
     void pingSent();
+    // The service closed the channel because the sign-in has ended; the channel stays closed.
+    void sessionEnded();
 
 private:
     void openSocket();
@@ -61,6 +76,9 @@ private:
     void onEnded(QWebSocket *socket);
     void ping();
     void reloadLists();
+    bool holding() const { return m_holding || m_loadHolds > 0; }
+    void endLoadHold(int generation);
+    void dropHeldFrames();
 
     QPointer<QWebSocket> m_socket;
     // Owns the loads of a reload; a new start or a stop drops them, so that an old session's
@@ -73,6 +91,10 @@ private:
     std::chrono::milliseconds m_nextReconnectDelay = kFirstReconnectDelay;
     bool m_reloadAfterConnect = false;
     bool m_holding = false;
+    // List loads running with the frames held; a start or a stop begins a new generation, so that
+    // the loads it dropped release nothing.
+    int m_loadHolds = 0;
+    int m_holdGeneration = 0;
     QStringList m_heldFrames;
     Observable<State> m_state{State::closed};
 };

@@ -13,6 +13,8 @@ void Debouncer::debounce(const QString &tag, std::chrono::milliseconds delay, Ac
     if (!pending.timer) {
         pending.timer = new QTimer(this);
         pending.timer->setSingleShot(true);
+        // A coarse timer may fire up to 5 % early; an action must never run before its delay.
+        pending.timer->setTimerType(Qt::PreciseTimer);
         connect(pending.timer, &QTimer::timeout, this, [this, tag] { run(take(tag)); });
     }
     pending.action = std::move(action);

@@ -16,7 +16,6 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -29,13 +28,27 @@ bool employeeListed(const QString &id)
     return std::any_of(employees.begin(), employees.end(), [&](const auto &e) { return recordId(*e) == id; });
 }
 
-// Writes an employee through a second connection of the company that `token` signs in to.
-QString writeEmployee(const QUrl &service, const QByteArray &token, const QString &name)
+// Writes an employee (a new one, or the one of `id`) through a second connection of the company
+// that `token` signs in to.
+QString writeEmployee(const QUrl &service, const QByteArray &token, const QString &name,
+                      const QString &id = {})
 {
     TestClient writer(service, token);
+    QJsonObject record{{"name", name}};
+    if (!id.isEmpty())
+        record.insert("_id", id);
     const TestClient::Reply reply =
-        writer.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", name}}}});
+        writer.run("record.new", {{"collection", "employees"}, {"record", record}});
     return reply.object().value("_id").toString();
+}
+
+QString listedName(const QString &id)
+{
+    for (const auto &employee : employeeList().value()) {
+        if (recordId(*employee) == id)
+            return employee->name.value_or(QString());
+    }
+    return {};
 }
 
 } // namespace
@@ -64,12 +77,8 @@ void TestServerPush::channelDeliversCompanyWrites()
 
 void TestServerPush::channelReconnectsAfterRestart()
 {
-    QTemporaryDir data;
-    auto sameFolder = [&data](Config &config) { config.dataDir = data.path(); };
-    m_service = std::make_unique<TestService>(sameFolder);
-    signIn();
+    useRestartableService();
     const TestService::Company company = m_service->company();
-    const quint16 port = quint16(m_service->url().port());
 
     socketChannel().setTimings(200ms, 100ms, 400ms);
     QSignalSpy pings(&socketChannel(), &PushChannel::pingSent);
@@ -80,10 +89,7 @@ void TestServerPush::channelReconnectsAfterRestart()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTest::qWait(300); // a few attempts fail while the service is away
 
-    m_service = std::make_unique<TestService>([&](Config &config) {
-        sameFolder(config);
-        config.port = port;
-    });
+    startServiceAgain();
     // A record stored while the channel was down (seeded, so never pushed) comes with the reload.
     m_service->seed(company.domain, {{"_id", "employees/late"}, {"_key", "late"}, {"name", "Geç Gelen"}});
     QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
@@ -97,6 +103,48 @@ void TestServerPush::channelReconnectsAfterRestart()
 
     const QString id = writeEmployee(m_service->url(), company.token, "Yeni Bağlantı");
     QTRY_VERIFY(employeeListed(id));
+}
+
+void TestServerPush::reloadKeepsPushesOfItsLoads()
+{
+    useRestartableService();
+    const TestService::Company company = m_service->company();
+    const QString id = writeEmployee(m_service->url(), company.token, "Eski Ad");
+    recordRequests();
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
+
+    m_service.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    m_proxy->holdAction("collection.list");
+    startServiceAgain();
+
+    // The reload's page of employees is read before the rename and held on its way back.
+    QTRY_VERIFY_WITH_TIMEOUT(m_proxy->holdsCollection("employees"), 10000);
+    bool reloaded = false;
+    QObject context;
+    employeeList().listen(&context,
+                          [&reloaded] { reloaded |= employeeList().lastChange().kind == ListChange::Reset; });
+    QCOMPARE(writeEmployee(m_service->url(), company.token, "Yeni Ad", id), id);
+    // The rename's push has come (held until the lists are assigned).
+    QTRY_VERIFY(listedName(id) == u"Yeni Ad" || !socketChannel().heldFrames().filter("Yeni Ad").isEmpty());
+    QVERIFY(!reloaded);
+
+    // The held pages go back; those still to come (the client opens six connections at most) follow
+    // as they come.
+    QObject::connect(m_proxy.get(), &DelayingProxy::replyHeld, m_proxy.get(),
+                     [this] { m_proxy->releaseAll(); });
+    m_proxy->releaseAll();
+    QTRY_VERIFY(reloaded);
+    QCOMPARE(listedName(id), QStringLiteral("Yeni Ad"));
+    QCOMPARE(employeeList().size(), 1);
+    QVERIFY(socketChannel().heldFrames().isEmpty());
+
+    // Once the loads are over, pushes go to the lists at once again.
+    const QString next = writeEmployee(m_service->url(), company.token, "Sonraki");
+    QTRY_VERIFY(employeeListed(next));
+    QVERIFY(socketChannel().heldFrames().isEmpty());
 }
 
 void TestServerPush::stopSocketEndsEverything()

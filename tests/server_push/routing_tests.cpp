@@ -273,9 +273,10 @@ void TestServerPush::debounceSetsLastRecordOnce()
                                                            : "contractorUpdateItem";
     PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/a"}});
     QThread::msleep(delayMs / 2);
-    PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/b"}});
+    // Started before the last push, so that it never reads less than the debounce's own wait.
     QElapsedTimer sinceLast;
     sinceLast.start();
+    PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/b"}});
 
     QTest::qWait(delayMs * 6 / 10);
     if (sinceLast.elapsed() < delayMs)

@@ -87,12 +87,29 @@ void TestServerPush::cleanup()
     m_recorder.reset();
     m_proxy.reset();
     m_service.reset();
+    m_dataDir.reset();
 }
 
 void TestServerPush::useService()
 {
     m_service = std::make_unique<TestService>();
     signIn();
+}
+
+void TestServerPush::useRestartableService()
+{
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    m_service = std::make_unique<TestService>([this](Config &config) { config.dataDir = m_dataDir->path(); });
+    m_port = quint16(m_service->url().port());
+    signIn();
+}
+
+void TestServerPush::startServiceAgain()
+{
+    m_service = std::make_unique<TestService>([this](Config &config) {
+        config.dataDir = m_dataDir->path();
+        config.port = m_port;
+    });
 }
 
 // Signs the seeded manager in the way a sign-in would, without the sign-in actions.
@@ -105,7 +122,7 @@ void TestServerPush::signIn()
     currentUserData().replaceAll(m_service->company().login);
 }
 
-// Sends the requests through a proxy that records them (it forwards no WebSocket upgrades).
+// Sends the requests, and the push channel, through a proxy that records the requests.
 void TestServerPush::recordRequests()
 {
     m_proxy = std::make_unique<DelayingProxy>(m_service->url());

@@ -7,6 +7,7 @@
 #include "test_service.h"
 
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -41,6 +42,7 @@ private slots:
     // the push channel against the real service
     void channelDeliversCompanyWrites();
     void channelReconnectsAfterRestart();
+    void reloadKeepsPushesOfItsLoads();
     void stopSocketEndsEverything();
     void heldFramesWaitForRelease();
 
@@ -57,10 +59,16 @@ private slots:
 private:
     // Starts the service with one company and signs its manager in.
     void useService();
+    // The same over a data folder that outlives the service: once `m_service` is reset,
+    // `startServiceAgain` starts it on the same port over the same data.
+    void useRestartableService();
+    void startServiceAgain();
     void signIn();
     void recordRequests();
 
     RecordingNotifier m_notifier;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    quint16 m_port = 0;
     std::unique_ptr<TestService> m_service;
     std::unique_ptr<DelayingProxy> m_proxy;
     std::unique_ptr<RequestRecorder> m_recorder;

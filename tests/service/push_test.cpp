@@ -129,7 +129,8 @@ void PushTest::silentSocketIsClosed()
     TestSocket socket(service.url());
     QVERIFY(socket.open());
     QVERIFY(socket.waitClosed(3000));
-    QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
+    // Not 4401: a client too slow to send its token connects again instead of signing out.
+    QCOMPARE(socket.closeCode(), PushHub::SilentCloseCode);
 }
 
 void PushTest::socketClosesWhenItsTokenExpires()

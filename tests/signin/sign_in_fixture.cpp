@@ -13,6 +13,7 @@
 #include "shell/style/app_fonts.h"
 #include "test_client.h"
 #include "utils/application_settings.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
@@ -26,8 +27,16 @@
 #include <QLineEdit>
 #include <QSettings>
 
-SignInFixture::SignInFixture()
-    : m_service(std::make_unique<TestService>([](Config &config) { config.outbox = true; }))
+namespace {
+
+void withOutbox(Config &config)
+{
+    config.outbox = true;
+}
+
+} // namespace
+
+SignInFixture::SignInFixture() : m_service(std::make_unique<TestService>(withOutbox))
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
@@ -46,6 +55,9 @@ SignInFixture::~SignInFixture()
 {
     closeRoot();
     stopSocket();
+    socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                               PushChannel::kLongestReconnectDelay);
+    Clock::reset();
     setSessionToken(QString());
     // Nothing of this test may reach the next one.
     bool cleared = false;
@@ -55,6 +67,16 @@ SignInFixture::~SignInFixture()
     m_recorder.reset();
     m_proxy.reset();
     m_service.reset();
+}
+
+void SignInFixture::restartService()
+{
+    const quint16 port = quint16(m_service->url().port());
+    m_service.reset();
+    m_service = std::make_unique<TestService>([port](Config &config) {
+        withOutbox(config);
+        config.port = port;
+    });
 }
 
 void SignInFixture::useProxy()

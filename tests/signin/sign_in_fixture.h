@@ -35,8 +35,11 @@ public:
     ~SignInFixture();
 
     TestService &service() { return *m_service; }
-    // Sends the program's requests through a proxy that records them and can hold their replies;
-    // the push channel cannot pass it.
+    // Stops the service and starts a new one on the same port with a data folder of its own, so
+    // that it signs with another secret and takes no token of the old one.
+    void restartService();
+    // Sends the program's requests, and the push channel, through a proxy that records the requests
+    // and can hold their replies.
     void useProxy();
     DelayingProxy &proxy() { return *m_proxy; }
     RequestRecorder &recorder() { return *m_recorder; }

@@ -5,15 +5,21 @@
 #include "app/login/user_login_state.h"
 #include "app/login_functions.h"
 #include "delaying_proxy.h"
+#include "records/employee_model.h"
 #include "server/push_channel.h"
+#include "server/record_id_index.h"
 #include "server/server.h"
 #include "shell/controls/animated_alert_dialog.h"
+#include "test_client.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include "push_hub.h"
+#include "token_service.h"
+
 #include <QAbstractButton>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTest>
 
 void TestSignIn::automaticSignInBound_data()
@@ -21,6 +27,7 @@ void TestSignIn::automaticSignInBound_data()
     QTest::addColumn<int>("answerMs");
     QTest::addColumn<bool>("signedIn");
     QTest::newRow("answer after 6 s") << 6000 << false;
+    QTest::newRow("answer after 5 s") << 5000 << false;
     QTest::newRow("answer after 4.9 s") << 4900 << true;
 }
 
@@ -32,19 +39,16 @@ void TestSignIn::automaticSignInBound()
         QStringLiteral("sabirli@example.com"), QStringLiteral("+905321112266"), QStringLiteral("parola-1"));
     m_fixture->useProxy();
     m_fixture->proxy().holdAction(QStringLiteral("domain.login"));
-    // Timed from the version check, which the splash finishes before its 5-second bound starts:
-    // the answer then comes at most answerMs after the bound started, whatever the machine's load.
-    QElapsedTimer sinceRequest;
-    QObject::connect(&m_fixture->proxy(), &DelayingProxy::requestReceived,
-                     [&sinceRequest](const RecordedRequest &r) {
-                         if (r.action == u"kv.public")
-                             sinceRequest.start();
-                     });
     LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
 
+    // The bound runs on the program's clock, stopped here: only the test moves it, so the answer
+    // comes exactly answerMs after the bound started, however slowly the machine runs.
+    Clock::setNow(QDateTime::currentDateTime());
     m_fixture->openRoot();
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->proxy().heldCount(), 1, 5000);
-    QTest::qWait(int(answerMs - sinceRequest.elapsed()));
+    Clock::advance(std::chrono::milliseconds(answerMs));
+    if (!signedIn)
+        QTRY_VERIFY(m_fixture->loginHome());
     m_fixture->proxy().releaseAll();
 
     if (signedIn) {
@@ -52,12 +56,108 @@ void TestSignIn::automaticSignInBound()
         QVERIFY(!sessionToken().isEmpty());
         return;
     }
-    QVERIFY(m_fixture->loginHome());
     QTest::qWait(1500);
     QVERIFY(m_fixture->loginHome());
     QVERIFY(sessionToken().isEmpty());
     QVERIFY(!LoginFunctions::isSigningIn());
     QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestSignIn::pushDuringListLoadsIsKept()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("guncel@example.com"), QStringLiteral("+905321112233"), QStringLiteral("parola-1"));
+    TestClient writer(m_fixture->service().url(), manager.token);
+    const QString id =
+        writer.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", "Eski Ad"}}}})
+            .object()
+            .value("_id")
+            .toString();
+    QVERIFY(!id.isEmpty());
+    m_fixture->useProxy();
+    m_fixture->proxy().holdAction(QStringLiteral("collection.list"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    m_fixture->openRoot();
+
+    // The sign-in's page of employees is read before the rename and held on its way back.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->proxy().holdsCollection("employees"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture->service().service().pushHub().authenticatedCount(manager.domain), 1,
+                              5000);
+    const TestClient::Reply renamed =
+        writer.run("record.new",
+                   {{"collection", "employees"}, {"record", QJsonObject{{"_id", id}, {"name", "Yeni Ad"}}}});
+    QVERIFY2(renamed.errorCode().isEmpty(), renamed.body.constData());
+    // The rename's push has come (held until the lists are assigned).
+    QTRY_VERIFY(!socketChannel().heldFrames().filter("Yeni Ad").isEmpty() ||
+                std::any_of(employeeList().value().begin(), employeeList().value().end(),
+                            [&id](const auto &employee) { return recordId(*employee) == id; }));
+
+    // The held pages go back; those still to come (the client opens six connections at most) follow
+    // as they come.
+    QObject::connect(&m_fixture->proxy(), &DelayingProxy::replyHeld, &m_fixture->proxy(),
+                     [this] { m_fixture->proxy().releaseAll(); });
+    m_fixture->proxy().releaseAll();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    QCOMPARE(employeeList().size(), 1);
+    QCOMPARE(employeeList().at(0)->name, std::optional<QString>(QStringLiteral("Yeni Ad")));
+}
+
+void TestSignIn::endedSessionSignsOut_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("token expires while connected") << "expiry";
+    QTest::newRow("password reset elsewhere") << "password reset";
+    QTest::newRow("token refused on reconnecting") << "new secret";
+}
+
+void TestSignIn::endedSessionSignsOut()
+{
+    QFETCH(QString, ending);
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("suresi@example.com"), QStringLiteral("+905321112244"), QStringLiteral("parola-1"));
+    m_fixture->useProxy();
+    socketChannel().setTimings(PushChannel::kPingInterval, std::chrono::milliseconds(100),
+                               std::chrono::milliseconds(200));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+
+    if (ending == u"expiry") {
+        // The service closes the channel when the token runs out.
+        const QByteArray shortLived = m_fixture->service().service().tokens().issue(
+            {manager.domain, currentUserId()}, std::chrono::seconds(2));
+        setSessionToken(QString::fromLatin1(shortLived));
+        startSocket();
+    } else if (ending == u"password reset") {
+        // A new password ends every session of the login.
+        TestClient client(m_fixture->service().url());
+        client.run("domain.forgot_password", {{"to", manager.email},
+                                              {"type", "email"},
+                                              {"subject", "Şifre Sıfırlama"},
+                                              {"text_body", "Sıfırlama kodunuz: %1"}});
+        const TestClient::Reply reset =
+            client.run("domain.reset_password", {{"type", "email"},
+                                                 {"code", m_fixture->codeSentTo(manager.email, 6)},
+                                                 {"email", manager.email},
+                                                 {"new_password", "yeni-parola"}});
+        QCOMPARE(reset.body, QByteArray("true"));
+    } else {
+        // The service comes back signing with another secret: the token is refused at once.
+        m_fixture->restartService();
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 10000);
+    QTRY_VERIFY(m_fixture->toastMessages().contains(
+        QStringLiteral("Oturumunuz sona erdi. Lütfen yeniden giriş yapın.")));
+    QVERIFY(sessionToken().isEmpty());
+    QVERIFY(!LocalDB::instance().store().contains(LocalDB::credentialsKey));
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+    // Many reconnection delays later, nothing has tried to connect again.
+    const int connections = m_fixture->proxy().upgradeCount();
+    QTest::qWait(1500);
+    QCOMPARE(m_fixture->proxy().upgradeCount(), connections);
+    QVERIFY(m_fixture->loginHome());
 }
 
 void TestSignIn::wrongStoredCredentialsEndUnderTheAlert()

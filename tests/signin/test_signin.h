@@ -34,6 +34,9 @@ private Q_SLOTS:
     // signing_in_tests.cpp
     void automaticSignInBound_data();
     void automaticSignInBound();
+    void pushDuringListLoadsIsKept();
+    void endedSessionSignsOut_data();
+    void endedSessionSignsOut();
     void wrongStoredCredentialsEndUnderTheAlert();
     void failedListLoadLeavesNoSession();
     void abandonedSignInIgnoresItsLateAnswer();

@@ -5,10 +5,13 @@
 #include "app/login/register.h"
 #include "app/login/register_state.h"
 #include "app/login/welcome_screen.h"
+#include "server/push_channel.h"
 #include "sign_in_fixture.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 // What the sign-in screens look like, saved as pictures for people to look at.
@@ -24,6 +27,7 @@ private Q_SLOTS:
     void resetPage();
     void signInAndForgottenPasswordPages_data();
     void signInAndForgottenPasswordPages();
+    void endedSessionToast();
 
 private:
     void save(const QString &name);
@@ -117,6 +121,22 @@ void TestSignInScreens::signInAndForgottenPasswordPages()
         SignInFixture::click(submit);
     QTest::qWait(400);
     save(picture);
+}
+
+void TestSignInScreens::endedSessionToast()
+{
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    // As when the service closes the push channel of an ended session.
+    Q_EMIT socketChannel().sessionEnded();
+    QTRY_VERIFY(!m_fixture->toastMessages().isEmpty());
+    QTest::qWait(3200);
+    // The toast is a window of its own: the screen shows it over the sign-in screens.
+    const QRect area = m_fixture->root()->geometry();
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/signin_ended_session_toast.png");
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path));
 }
 
 QTEST_MAIN(TestSignInScreens)

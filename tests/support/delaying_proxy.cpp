@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Headers the forwarding client sets itself.
@@ -55,6 +57,13 @@ void DelayingProxy::holdAction(const QString &action)
     m_rules[action].hold = true;
 }
 
+bool DelayingProxy::holdsCollection(const QString &collection) const
+{
+    return std::any_of(m_held.begin(), m_held.end(), [&collection](const Held &held) {
+        return held.request.data.value(QLatin1String("collection")).toString() == collection;
+    });
+}
+
 void DelayingProxy::release(int index)
 {
     m_held.takeAt(index).send();
@@ -70,6 +79,7 @@ void DelayingProxy::onData(QTcpSocket *socket, QByteArray &buffer)
 {
     while (std::optional<RecordedRequest> request = RecordedRequest::take(buffer)) {
         if (request->header("upgrade").toLower() == "websocket") {
+            ++m_upgradeCount;
             tunnel(socket, *request, std::exchange(buffer, {}));
             return;
         }

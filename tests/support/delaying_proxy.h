@@ -18,7 +18,7 @@ class QTcpSocket;
 // chosen actions, so that tests can produce late and out-of-order replies. Every request is
 // forwarded at once; only its reply waits. Plain GET requests (picture downloads) are forwarded
 // too, and counted. A WebSocket upgrade ("/ws") turns its connection into a plain tunnel to the
-// service, so that the push channel works behind the proxy; it is neither recorded nor counted.
+// service, so that the push channel works behind the proxy; it is counted, not recorded.
 class DelayingProxy : public QObject
 {
     Q_OBJECT
@@ -36,11 +36,15 @@ public:
     int heldCount() const { return int(m_held.size()); }
     // The request whose reply is held at `index` (in the order the replies came from the service).
     const RecordedRequest &heldRequest(int index) const { return m_held[index].request; }
+    // Whether a held reply answers a request for the collection named `collection`.
+    bool holdsCollection(const QString &collection) const;
     // Sends the held reply at `index`.
     void release(int index);
     void releaseAll();
 
     int getCount() const { return m_getCount; }
+    // The WebSocket connections opened through the proxy.
+    int upgradeCount() const { return m_upgradeCount; }
 
 signals:
     void requestReceived(const RecordedRequest &request);
@@ -70,4 +74,5 @@ private:
     QHash<QString, Rule> m_rules;
     QList<Held> m_held;
     int m_getCount = 0;
+    int m_upgradeCount = 0;
 };

@@ -1,7 +1,6 @@
 #include "app/login/sign_in_run.h"
 
 #include "app/corvana.h"
-#include "server/collection_service.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "utils/global_state.h"
@@ -120,7 +119,8 @@ void SignInRun::loginComplete()
     fetchUserProfileData([this, profileTime] {
         qDebug().noquote() << "Profil verileri çekme işlemi" << profileTime.elapsed() / 1000.0
                            << "saniye sürdü.";
-        CollectionService().fetchAllLists(
+        // Pushes that come while the lists load wait for them, so that no older page overwrites them.
+        socketChannel().loadLists(
             this,
             [this](const QStringList &) {
                 qDebug().noquote() << "Veri çekme sırasında hata oluştu.";
