@@ -50,13 +50,15 @@ void AgendaEmployeeChips::setEmployees(const QStringList &ids)
         const bool male = !employee || employee->gender == QLatin1String("male");
         auto *chip = new QFrame(this);
         chip->setObjectName(QStringLiteral("agendaEmployeeChip"));
-        chip->setStyleSheet(QStringLiteral("#agendaEmployeeChip { border: 1px solid %1; border-radius: 16px; }")
-                                .arg(scheme.outlineVariant.name()));
+        chip->setStyleSheet(
+            QStringLiteral("#agendaEmployeeChip { border: 1px solid %1; border-radius: 16px; }")
+                .arg(scheme.outlineVariant.name()));
         auto *row = new QHBoxLayout(chip);
         row->setContentsMargins(2, 2, 6, 2);
         row->setSpacing(6);
         row->addWidget(new ProfilAvatarWidget(
-            AvatarLook{name, employee ? employee->image.value_or(QString()) : QString(), 12, 0.5, male ? kBlue : kPinkAccent},
+            AvatarLook{name, employee ? employee->image.value_or(QString()) : QString(), 12, 0.5,
+                       male ? kBlue : kPinkAccent},
             chip));
         auto *label = new QLabel(Formating().capitalize(name), chip);
         label->setTextFormat(Qt::PlainText);

@@ -78,7 +78,8 @@ QToolButton *roundButton(char32_t icon, QWidget *parent)
 QString formTitle(bool editing)
 {
     const AppLocale locale;
-    return editing ? locale.getLang("Ajanda Öğesi Düzenle", "L19") : locale.getLang("Yeni Ajanda Öğesi", "L560");
+    return editing ? locale.getLang("Ajanda Öğesi Düzenle", "L19")
+                   : locale.getLang("Yeni Ajanda Öğesi", "L560");
 }
 
 } // namespace
@@ -96,7 +97,8 @@ void AgendaItemsAdd::open(const QString &agendaId, const std::optional<AgendaIte
     const QString subtitle = entry ? Formating().capitalize(entry->title.value_or(QString())) : QString();
     mdiController().addWindow(key, form,
                               MdiController::refKeyFor(QString::fromLatin1(kFormType),
-                                                       entry ? entry->id.value_or(QString()) : QString(), key),
+                                                       entry ? entry->id.value_or(QString()) : QString(),
+                                                       key),
                               subtitle, formTitle(entry.has_value()), 700, 500, WindowOptions{{saveButton}});
 }
 
@@ -184,7 +186,8 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     heading->addWidget(m_employeesLabel, 1);
     heading->addWidget(edit);
     employees->addLayout(heading);
-    m_chips = new AgendaEmployeeChips([this](const QString &id) { m_state->removeEmployee(id); }, m_employeesSection);
+    m_chips = new AgendaEmployeeChips([this](const QString &id) { m_state->removeEmployee(id); },
+                                      m_employeesSection);
     employees->addWidget(m_chips);
     form->addWidget(m_employeesSection);
 
@@ -193,7 +196,8 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     colorHeading->addWidget(iconLabel(kPaletteIcon, body));
     colorHeading->addWidget(m_colorLabel, 1);
     form->addLayout(colorHeading);
-    m_swatches = new ColorSwatches(m_state->color(), [this](const QColor &color) { m_state->setColor(color); }, body);
+    m_swatches = new ColorSwatches(
+        m_state->color(), [this](const QColor &color) { m_state->setColor(color); }, body);
     form->addWidget(m_swatches);
     form->addStretch();
 

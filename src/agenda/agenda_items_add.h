@@ -28,11 +28,12 @@ public:
     // Opens the form in an inner window (a page on a phone): for `entry`, or for a new entry at
     // `dateTime` assigned to `employeeId` (a timeline row's employee) when one is given. A second
     // opening of one entry raises its window.
-    static void open(const QString &agendaId, const std::optional<AgendaItemModel> &entry, const QDateTime &dateTime,
-                     const QString &employeeId = {});
+    static void open(const QString &agendaId, const std::optional<AgendaItemModel> &entry,
+                     const QDateTime &dateTime, const QString &employeeId = {});
 
-    AgendaItemsAdd(const QString &agendaId, const std::optional<AgendaItemModel> &entry, const QDateTime &dateTime,
-                   const QString &employeeId, const QString &windowKey, QWidget *parent = nullptr);
+    AgendaItemsAdd(const QString &agendaId, const std::optional<AgendaItemModel> &entry,
+                   const QDateTime &dateTime, const QString &employeeId, const QString &windowKey,
+                   QWidget *parent = nullptr);
 
     AgendaItemsAddState &state() { return *m_state; }
     const QString &windowKey() const { return m_windowKey; }

@@ -1,5 +1,6 @@
 #include "agenda/agenda_items_add_state.h"
 
+#include "agenda/agenda_appointments.h"
 #include "agenda/scheduler/scheduler_time.h"
 #include "records/record_copy.h"
 #include "utils/formating.h"
@@ -7,7 +8,8 @@
 #include <QRegularExpression>
 
 AgendaItemsAddState::AgendaItemsAddState(QString agendaId, const std::optional<AgendaItemModel> &entry,
-                                         const QDateTime &dateTime, const QString &employeeId, QObject *parent)
+                                         const QDateTime &dateTime, const QString &employeeId,
+                                         QObject *parent)
     : QObject(parent), m_agendaId(std::move(agendaId)), m_editing(entry.has_value())
 {
     if (entry) {
@@ -128,14 +130,7 @@ QJsonObject AgendaItemsAddState::recordToSend()
     m_record.description = m_description;
     m_record.allDay = m_allDay;
     m_record.color = colorText(m_color);
-    QJsonObject json = m_record.toJson();
-    for (auto it = json.begin(); it != json.end();) {
-        const QJsonValue value = *it;
-        const bool empty = value.isNull() || value.isUndefined() || (value.isDouble() && value.toDouble() == 0)
-                           || (value.isString() && value.toString().isEmpty());
-        it = empty ? json.erase(it) : it + 1;
-    }
-    return json;
+    return AgendaAppointments::withoutEmptyMembers(m_record.toJson());
 }
 
 QString AgendaItemsAddState::colorText(const QColor &color)

@@ -18,8 +18,8 @@ class AgendaItemsAddState : public QObject
 public:
     // A new entry lasts an hour from `dateTime` and starts with `employeeId` when one is given; an
     // existing one is copied and read.
-    AgendaItemsAddState(QString agendaId, const std::optional<AgendaItemModel> &entry, const QDateTime &dateTime,
-                        const QString &employeeId, QObject *parent = nullptr);
+    AgendaItemsAddState(QString agendaId, const std::optional<AgendaItemModel> &entry,
+                        const QDateTime &dateTime, const QString &employeeId, QObject *parent = nullptr);
 
     bool isEditing() const { return m_editing; }
     const AgendaItemModel &record() const { return m_record; }

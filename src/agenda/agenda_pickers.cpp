@@ -36,7 +36,8 @@ void pickDate(QWidget *parent, const QDate &current, std::function<void(const QD
     calendar->setMinimumDate(QDate(1900, 1, 1));
     calendar->setMaximumDate(QDate(2100, 1, 1));
     calendar->setSelectedDate(current);
-    QDialog *dialog = pickerDialog(parent, calendar, [calendar, onPicked] { onPicked(calendar->selectedDate()); });
+    QDialog *dialog =
+        pickerDialog(parent, calendar, [calendar, onPicked] { onPicked(calendar->selectedDate()); });
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
 }
 

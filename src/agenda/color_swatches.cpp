@@ -22,7 +22,8 @@ const QList<QColor> &ColorSwatches::primaryColors()
     return colors;
 }
 
-ColorSwatches::ColorSwatches(const QColor &selected, std::function<void(const QColor &)> onPick, QWidget *parent)
+ColorSwatches::ColorSwatches(const QColor &selected, std::function<void(const QColor &)> onPick,
+                             QWidget *parent)
     : QWidget(parent)
 {
     auto *flow = new FlowLayout(this, 8, 8);
@@ -33,10 +34,11 @@ ColorSwatches::ColorSwatches(const QColor &selected, std::function<void(const QC
         button->setIconSize(QSize(20, 20));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(color.name().toUpper());
-        button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; }"
-                                             "QToolButton:focus { border: 2px solid palette(text); }")
-                                  .arg(color.name())
-                                  .arg(kSize / 2));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; }"
+                           "QToolButton:focus { border: 2px solid palette(text); }")
+                .arg(color.name())
+                .arg(kSize / 2));
         connect(button, &QToolButton::clicked, this, [this, color, onPick] {
             setSelected(color);
             if (onPick)

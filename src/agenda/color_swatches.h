@@ -13,7 +13,8 @@ class ColorSwatches : public QWidget
 {
     Q_OBJECT
 public:
-    ColorSwatches(const QColor &selected, std::function<void(const QColor &)> onPick, QWidget *parent = nullptr);
+    ColorSwatches(const QColor &selected, std::function<void(const QColor &)> onPick,
+                  QWidget *parent = nullptr);
 
     // The Material primary colours (shade 500), in the palette's order.
     static const QList<QColor> &primaryColors();

@@ -68,9 +68,11 @@ void TestAgenda::tapGivesSlotStart_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QTime>("time"); // where the tap lands (time grid) or nothing (month)
     QTest::addColumn<QDateTime>("slotStart");
-    QTest::newRow("week 14:30") << SchedulerViewType::week << QDate(2024, 3, 14) << QTime(14, 30) << at(14, 14);
+    QTest::newRow("week 14:30") << SchedulerViewType::week << QDate(2024, 3, 14) << QTime(14, 30)
+                                << at(14, 14);
     QTest::newRow("day 10:00") << SchedulerViewType::day << QDate(2024, 3, 13) << QTime(10, 0) << at(13, 10);
-    QTest::newRow("weekend 23:30") << SchedulerViewType::week << QDate(2024, 3, 17) << QTime(23, 30) << at(17, 23);
+    QTest::newRow("weekend 23:30") << SchedulerViewType::week << QDate(2024, 3, 17) << QTime(23, 30)
+                                   << at(17, 23);
     QTest::newRow("month midnight") << SchedulerViewType::month << QDate(2024, 3, 21) << QTime() << at(21, 0);
     QTest::newRow("month neighbour") << SchedulerViewType::month << QDate(2024, 4, 2) << QTime()
                                      << QDateTime(QDate(2024, 4, 2), QTime(0, 0));
@@ -106,8 +108,8 @@ void TestAgenda::overlapsTakeLanes_data()
     QTest::newRow("two overlap") << Spans{{0, 10}, {5, 15}} << QList<int>{0, 1} << QList<int>{2, 2};
     // A chain: the third reuses the first lane, all three share the group's two lanes.
     QTest::newRow("chain") << Spans{{0, 10}, {5, 15}, {12, 20}} << QList<int>{0, 1, 0} << QList<int>{2, 2, 2};
-    QTest::newRow("nested, unsorted") << Spans{{2, 4}, {0, 10}, {3, 8}, {20, 30}} << QList<int>{1, 0, 2, 0}
-                                      << QList<int>{3, 3, 3, 1};
+    QTest::newRow("nested, unsorted")
+        << Spans{{2, 4}, {0, 10}, {3, 8}, {20, 30}} << QList<int>{1, 0, 2, 0} << QList<int>{3, 3, 3, 1};
 }
 
 void TestAgenda::overlapsTakeLanes()
@@ -120,8 +122,8 @@ void TestAgenda::overlapsTakeLanes()
     QCOMPARE(laneCounts, counts);
 
     // On the grid: two overlapping appointments share their column side by side.
-    const SchedulerLayout layout = layoutOf(SchedulerViewType::day, {timed(at(13, 9), at(13, 11), "a"),
-                                                                     timed(at(13, 10), at(13, 12), "b")});
+    const SchedulerLayout layout = layoutOf(
+        SchedulerViewType::day, {timed(at(13, 9), at(13, 11), "a"), timed(at(13, 10), at(13, 12), "b")});
     QCOMPARE(layout.placed().size(), 2);
     const QRectF a = layout.placed()[0].rect;
     const QRectF b = layout.placed()[1].rect;
@@ -149,7 +151,9 @@ void TestAgenda::monthCellShowsThreeAndMore()
     QCOMPARE(layout.moreMarks()[0].date, QDate(2024, 3, 20));
     QCOMPARE(layout.moreMarks()[0].hidden, 2);
     QCOMPARE(layout.hitAt(layout.moreMarks()[0].rect.center()).area, SchedulerLayout::Area::more);
-    QCOMPARE(std::count_if(layout.placed().begin(), layout.placed().end(), [](const auto &p) { return p.index == 5; }), 3);
+    QCOMPARE(std::count_if(layout.placed().begin(), layout.placed().end(),
+                           [](const auto &p) { return p.index == 5; }),
+             3);
 
     // A short cell keeps a line for the mark.
     const SchedulerLayout small = layoutOf(SchedulerViewType::month, five, QSizeF(700, 28 + 6 * 64));
@@ -164,9 +168,12 @@ void TestAgenda::dropsSnapAndKeepDuration_data()
     QTest::addColumn<QTime>("toTime");
     QTest::addColumn<QDateTime>("start");
     // The appointment 09:10–10:40 on Wednesday 13th is held 20 minutes below its top.
-    QTest::newRow("week snaps to 15") << SchedulerViewType::week << QDate(2024, 3, 15) << QTime(14, 27) << at(15, 14, 0);
-    QTest::newRow("day to nearest") << SchedulerViewType::day << QDate(2024, 3, 13) << QTime(11, 33) << at(13, 11, 15);
-    QTest::newRow("month whole days") << SchedulerViewType::month << QDate(2024, 3, 28) << QTime() << at(28, 9, 10);
+    QTest::newRow("week snaps to 15")
+        << SchedulerViewType::week << QDate(2024, 3, 15) << QTime(14, 27) << at(15, 14, 0);
+    QTest::newRow("day to nearest") << SchedulerViewType::day << QDate(2024, 3, 13) << QTime(11, 33)
+                                    << at(13, 11, 15);
+    QTest::newRow("month whole days")
+        << SchedulerViewType::month << QDate(2024, 3, 28) << QTime() << at(28, 9, 10);
 }
 
 void TestAgenda::dropsSnapAndKeepDuration()
@@ -202,9 +209,11 @@ void TestAgenda::timelineRowsAndDrops()
     // Shared shows in both rows; in row a the two overlap and take two lanes.
     QCOMPARE(layout.placed().size(), 3);
     QVERIFY(layout.rowRect(0).height() > layout.rowRect(1).height());
-    const SchedulerLayout::Hit hit = layout.hitAt(QPointF(layout.columnRect(4).center().x(), layout.rowRect(1).center().y()));
+    const SchedulerLayout::Hit hit =
+        layout.hitAt(QPointF(layout.columnRect(4).center().x(), layout.rowRect(1).center().y()));
     QCOMPARE(hit.area, SchedulerLayout::Area::timelineCell);
     QCOMPARE(hit.row, 1);
     QCOMPARE(hit.slotStart, at(15, 0));
-    QCOMPARE(layout.hitAt(QPointF(20, layout.rowRect(1).center().y())).area, SchedulerLayout::Area::resourceHeader);
+    QCOMPARE(layout.hitAt(QPointF(20, layout.rowRect(1).center().y())).area,
+             SchedulerLayout::Area::resourceHeader);
 }

@@ -29,4 +29,20 @@ private Q_SLOTS:
     void rightClickAsksForTheMenu();
     void timedDropIntoAllDayStaysTimed();
     void headerNavigatesAndSwitches();
+
+    // form_tests.cpp
+    void formPickers_data();
+    void formPickers();
+    void formKeepsWhatItWasGiven();
+    void formShowsEmployeesAndChecksTitle();
+    void newEntryFromWeekTapSendsExactly_data();
+    void newEntryFromWeekTapSendsExactly();
+
+    // calendar_tests.cpp
+    void entriesFromTheService();
+    void storedViewOpens_data();
+    void storedViewOpens();
+    void dragSavesOrSnapsBack();
+    void duplicateAndDelete();
+    void pushesOfTheAgenda();
 };

@@ -23,10 +23,11 @@ struct WeekFixture
     {
         scheduler.controller()->setDisplayDate(QDate(2024, 3, 13));
         scheduler.controller()->setView(SchedulerViewType::week);
-        scheduler.setDataSource({{Appointment{.id = "timed", .start = at(13, 9), .end = at(13, 11), .color = Qt::red},
-                                  Appointment{.id = "whole", .start = at(14, 0), .end = at(14, 0), .allDay = true,
-                                              .color = Qt::green}},
-                                 {}});
+        scheduler.setDataSource(
+            {{Appointment{.id = "timed", .start = at(13, 9), .end = at(13, 11), .color = Qt::red},
+              Appointment{
+                  .id = "whole", .start = at(14, 0), .end = at(14, 0), .allDay = true, .color = Qt::green}},
+             {}});
         scheduler.resize(900, 760);
         scheduler.show();
         scheduler.view()->scrollToHour(8);
@@ -111,7 +112,8 @@ void TestAgenda::timedDropIntoAllDayStaysTimed()
     QSignalSpy drags(&f.scheduler, &Scheduler::dragEnded);
     const QRectF allDay = f.layout().allDayRect();
     const QRectF friday = f.layout().columnRect(4);
-    f.drag(f.point(QDate(2024, 3, 13), QTime(9, 30)), QPointF(friday.center().x(), allDay.center().y()).toPoint());
+    f.drag(f.point(QDate(2024, 3, 13), QTime(9, 30)),
+           QPointF(friday.center().x(), allDay.center().y()).toPoint());
     QCOMPARE(drags.size(), 1);
     const auto moved = drags.first().first().value<Appointment>();
     QCOMPARE(moved.allDay, false);

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 Scheduler::Scheduler(QWidget *parent)
-    : QWidget(parent), m_controller(new SchedulerController(this)), m_header(new SchedulerHeader(m_controller, this)),
-      m_view(new SchedulerView(this))
+    : QWidget(parent), m_controller(new SchedulerController(this)),
+      m_header(new SchedulerHeader(m_controller, this)), m_view(new SchedulerView(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

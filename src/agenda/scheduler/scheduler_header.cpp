@@ -26,11 +26,16 @@ QString viewText(SchedulerViewType view)
 {
     const AppLocale locale;
     switch (view) {
-    case SchedulerViewType::day: return locale.getLang("Gün", "L655");
-    case SchedulerViewType::week: return locale.getLang("Hafta", "L656");
-    case SchedulerViewType::workWeek: return locale.getLang("İş Haftası", "L657");
-    case SchedulerViewType::month: return locale.getLang("Ay", "L658");
-    case SchedulerViewType::timelineWeek: return locale.getLang("Zaman Çizelgesi", "L659");
+    case SchedulerViewType::day:
+        return locale.getLang("Gün", "L655");
+    case SchedulerViewType::week:
+        return locale.getLang("Hafta", "L656");
+    case SchedulerViewType::workWeek:
+        return locale.getLang("İş Haftası", "L657");
+    case SchedulerViewType::month:
+        return locale.getLang("Ay", "L658");
+    case SchedulerViewType::timelineWeek:
+        return locale.getLang("Zaman Çizelgesi", "L659");
     }
     return {};
 }
@@ -38,8 +43,9 @@ QString viewText(SchedulerViewType view)
 } // namespace
 
 SchedulerHeader::SchedulerHeader(SchedulerController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_date(new QToolButton(this)), m_group(new QButtonGroup(this)), m_switcher(new QWidget(this))
+    : QWidget(parent), m_controller(controller), m_previous(new QToolButton(this)),
+      m_next(new QToolButton(this)), m_date(new QToolButton(this)), m_group(new QButtonGroup(this)),
+      m_switcher(new QWidget(this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
@@ -64,17 +70,20 @@ SchedulerHeader::SchedulerHeader(SchedulerController *controller, QWidget *paren
     m_group->setExclusive(true);
 
     connect(m_previous, &QToolButton::clicked, this, [this] {
-        m_controller->setDisplayDate(SchedulerTime::step(m_controller->view(), m_controller->displayDate(), -1));
+        m_controller->setDisplayDate(
+            SchedulerTime::step(m_controller->view(), m_controller->displayDate(), -1));
     });
     connect(m_next, &QToolButton::clicked, this, [this] {
-        m_controller->setDisplayDate(SchedulerTime::step(m_controller->view(), m_controller->displayDate(), 1));
+        m_controller->setDisplayDate(
+            SchedulerTime::step(m_controller->view(), m_controller->displayDate(), 1));
     });
     connect(m_date, &QToolButton::clicked, this, &SchedulerHeader::pickDate);
     connect(m_group, &QButtonGroup::idClicked, this,
             [this](int id) { m_controller->setView(SchedulerViewType(id)); });
     connect(m_controller, &SchedulerController::changed, this, &SchedulerHeader::refresh);
     connect(&Theme::instance(), &Theme::changed, this, &SchedulerHeader::refresh);
-    setViews({SchedulerViewType::day, SchedulerViewType::week, SchedulerViewType::workWeek, SchedulerViewType::month});
+    setViews({SchedulerViewType::day, SchedulerViewType::week, SchedulerViewType::workWeek,
+              SchedulerViewType::month});
 }
 
 void SchedulerHeader::setViews(const QList<SchedulerViewType> &views)

@@ -48,8 +48,8 @@ void SchedulerLayout::setData(const SchedulerDataSource &data)
 
 bool SchedulerLayout::isTimeGrid() const
 {
-    return m_view == SchedulerViewType::day || m_view == SchedulerViewType::week
-           || m_view == SchedulerViewType::workWeek;
+    return m_view == SchedulerViewType::day || m_view == SchedulerViewType::week ||
+           m_view == SchedulerViewType::workWeek;
 }
 
 qreal SchedulerLayout::maxScroll() const
@@ -57,8 +57,9 @@ qreal SchedulerLayout::maxScroll() const
     if (isTimeGrid())
         return std::max(0.0, kGridHeight - (m_size.height() - gridTop()));
     if (m_view == SchedulerViewType::timelineWeek) {
-        const qreal rows = std::accumulate(m_rowLanes.begin(), m_rowLanes.end(), 0.0,
-                                           [](qreal sum, int lanes) { return sum + lanes * kTimelineLaneHeight + 4; });
+        const qreal rows =
+            std::accumulate(m_rowLanes.begin(), m_rowLanes.end(), 0.0,
+                            [](qreal sum, int lanes) { return sum + lanes * kTimelineLaneHeight + 4; });
         return std::max(0.0, rows - (m_size.height() - kDayNamesHeight));
     }
     return 0;
@@ -229,12 +230,14 @@ void SchedulerLayout::layoutTimeGrid()
 
     QList<int> counts;
     const QList<int> allDayLanes = assignLanes(allDaySpans, &counts);
-    m_allDayLanes = std::max(1, allDayLanes.isEmpty() ? 1 : *std::max_element(allDayLanes.begin(), allDayLanes.end()) + 1);
+    m_allDayLanes = std::max(
+        1, allDayLanes.isEmpty() ? 1 : *std::max_element(allDayLanes.begin(), allDayLanes.end()) + 1);
     m_scroll = std::clamp(m_scroll, 0.0, maxScroll());
     const qreal columnWidth = (m_size.width() - kRulerWidth) / columns;
     for (int k = 0; k < allDay.size(); ++k) {
         const auto [from, to] = allDaySpans[k];
-        const QRectF rect(kRulerWidth + from * columnWidth + 1, kDayNamesHeight + 3 + allDayLanes[k] * kAllDayBarHeight,
+        const QRectF rect(kRulerWidth + from * columnWidth + 1,
+                          kDayNamesHeight + 3 + allDayLanes[k] * kAllDayBarHeight,
                           (to - from) * columnWidth - 2, kAllDayBarHeight - 2);
         m_placed.append({allDay[k], rect, true, -1});
     }
@@ -246,9 +249,10 @@ void SchedulerLayout::layoutTimeGrid()
             const qreal laneWidth = (col.width() - 4) / counts[k];
             const qreal top = col.top() + startMinute * kHourHeight / 60.0;
             const qreal bottom = col.top() + endMinute * kHourHeight / 60.0;
-            m_placed.append({pieces[column][k],
-                             QRectF(col.left() + 1 + lanes[k] * laneWidth, top + 1, laneWidth - 1, bottom - top - 2),
-                             false, -1});
+            m_placed.append(
+                {pieces[column][k],
+                 QRectF(col.left() + 1 + lanes[k] * laneWidth, top + 1, laneWidth - 1, bottom - top - 2),
+                 false, -1});
         }
     }
 }
@@ -286,13 +290,13 @@ void SchedulerLayout::layoutMonth()
         const int shown = std::min<int>(fit, list.size());
         for (int k = 0; k < shown; ++k)
             m_placed.append({list[k],
-                             QRectF(cell.left() + 2, cell.top() + kMonthDateHeight + k * step, cell.width() - 4,
-                                    kMonthBarHeight),
+                             QRectF(cell.left() + 2, cell.top() + kMonthDateHeight + k * step,
+                                    cell.width() - 4, kMonthBarHeight),
                              false, -1});
         if (list.size() > shown)
             m_more.append({first.addDays(day),
-                           QRectF(cell.left() + 2, cell.top() + kMonthDateHeight + shown * step, cell.width() - 4,
-                                  kMonthBarHeight),
+                           QRectF(cell.left() + 2, cell.top() + kMonthDateHeight + shown * step,
+                                  cell.width() - 4, kMonthBarHeight),
                            int(list.size() - shown)});
     }
 }
@@ -338,7 +342,8 @@ void SchedulerLayout::layoutTimeline()
         for (int k = 0; k < items[row].size(); ++k) {
             const auto [from, to] = spans[row][k];
             m_placed.append({items[row][k],
-                             QRectF(body.left() + from * dayWidth + 2, band.top() + 2 + lanes[row][k] * kTimelineLaneHeight,
+                             QRectF(body.left() + from * dayWidth + 2,
+                                    band.top() + 2 + lanes[row][k] * kTimelineLaneHeight,
                                     (to - from) * dayWidth - 4, kTimelineBarHeight),
                              false, row});
         }
@@ -425,7 +430,8 @@ QDateTime SchedulerLayout::dropStart(const QPointF &point, qreal grab, const App
     if (hit.area == Area::timeSlot && !appointment.allDay) {
         const qreal top = point.y() - grab;
         const qreal minutes = (top - gridTop() + m_scroll) * 60 / kHourHeight;
-        const int snapped = std::clamp(int(std::lround(minutes / kSnapMinutes)) * kSnapMinutes, 0, 24 * 60 - kSnapMinutes);
+        const int snapped =
+            std::clamp(int(std::lround(minutes / kSnapMinutes)) * kSnapMinutes, 0, 24 * 60 - kSnapMinutes);
         return SchedulerTime::wallClock(hit.date, QTime(snapped / 60, snapped % 60));
     }
     // Whole days: the same time of day on the day under the pointer.
@@ -439,8 +445,10 @@ QDateTime SchedulerLayout::resizeEnd(const QPointF &point, const Appointment &ap
     const QDate day = column >= 0 ? m_dates[column] : appointment.start.date();
     const qreal minutes = (point.y() - gridTop() + m_scroll) * 60 / kHourHeight;
     const int snapped = int(std::lround(minutes / kSnapMinutes)) * kSnapMinutes;
-    QDateTime end = snapped >= 24 * 60 ? QDateTime(day.addDays(1), QTime(0, 0))
-                                       : SchedulerTime::wallClock(day, QTime(std::max(0, snapped) / 60, std::max(0, snapped) % 60));
+    QDateTime end =
+        snapped >= 24 * 60
+            ? QDateTime(day.addDays(1), QTime(0, 0))
+            : SchedulerTime::wallClock(day, QTime(std::max(0, snapped) / 60, std::max(0, snapped) % 60));
     const QDateTime least = appointment.start.addMSecs(kSnapMinutes * kMinuteMs);
     return end < least ? least : end;
 }

@@ -70,14 +70,16 @@ void SchedulerView::scrollToHour(int hour)
     update();
 }
 
-void SchedulerView::paintDefaultAppointment(QPainter &painter, const QRectF &rect, const Appointment &appointment)
+void SchedulerView::paintDefaultAppointment(QPainter &painter, const QRectF &rect,
+                                            const Appointment &appointment)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(appointment.color);
     painter.drawRoundedRect(rect, 5, 5);
     painter.setPen(appointment.color.lightnessF() < 0.6 ? Qt::white : Qt::black);
-    painter.drawText(rect.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
-                     painter.fontMetrics().elidedText(appointment.subject, Qt::ElideRight, int(rect.width() - 8)));
+    painter.drawText(
+        rect.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop,
+        painter.fontMetrics().elidedText(appointment.subject, Qt::ElideRight, int(rect.width() - 8)));
 }
 
 void SchedulerView::resizeEvent(QResizeEvent *event)
@@ -129,14 +131,16 @@ void SchedulerView::paintDayNames(QPainter &painter)
             painter.drawText(header, Qt::AlignCenter, name);
             continue;
         }
-        painter.drawText(header.adjusted(0, 2, 0, -header.height() / 2), Qt::AlignHCenter | Qt::AlignBottom, name);
+        painter.drawText(header.adjusted(0, 2, 0, -header.height() / 2), Qt::AlignHCenter | Qt::AlignBottom,
+                         name);
         painter.setFont(big);
         painter.setPen(isToday ? scheme.primary : scheme.onSurface);
         painter.drawText(header.adjusted(0, header.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          QString::number(date.day()));
     }
     painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.drawLine(QPointF(0, m_layout.dayNamesRect().bottom()), QPointF(width(), m_layout.dayNamesRect().bottom()));
+    painter.drawLine(QPointF(0, m_layout.dayNamesRect().bottom()),
+                     QPointF(width(), m_layout.dayNamesRect().bottom()));
 }
 
 void SchedulerView::paintTimeGrid(QPainter &painter)
@@ -160,7 +164,8 @@ void SchedulerView::paintTimeGrid(QPainter &painter)
         if (hour == 0)
             continue;
         painter.setPen(scheme.onSurfaceVariant);
-        painter.drawText(QRectF(0, y - 8, SchedulerLayout::kRulerWidth - 6, 16), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, y - 8, SchedulerLayout::kRulerWidth - 6, 16),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          locale.toString(QTime(hour, 0), QStringLiteral("h AP")));
     }
     painter.setPen(QPen(scheme.outlineVariant, 0.5));
@@ -269,15 +274,16 @@ void SchedulerView::paintTimeline(QPainter &painter)
     paintDayNames(painter);
 }
 
-void SchedulerView::paintAppointments(QPainter &painter, const SchedulerLayout &layout, qreal opacity, Part part)
+void SchedulerView::paintAppointments(QPainter &painter, const SchedulerLayout &layout, qreal opacity,
+                                      Part part)
 {
     const QRectF visible(QPointF(0, 0), size());
     painter.save();
     painter.setOpacity(opacity);
     const auto &appointments = layout.data().appointments;
     for (const SchedulerLayout::Placed &placed : layout.placed()) {
-        if (!placed.rect.intersects(visible) || (part == Part::allDayArea && !placed.inAllDayArea)
-            || (part == Part::grid && placed.inAllDayArea))
+        if (!placed.rect.intersects(visible) || (part == Part::allDayArea && !placed.inAllDayArea) ||
+            (part == Part::grid && placed.inAllDayArea))
             continue;
         painter.save();
         painter.setClipRect(placed.rect, Qt::IntersectClip);
@@ -291,8 +297,9 @@ void SchedulerView::wheelEvent(QWheelEvent *event)
 {
     if (m_layout.maxScroll() <= 0)
         return QWidget::wheelEvent(event);
-    const qreal step = event->pixelDelta().isNull() ? -event->angleDelta().y() / 120.0 * SchedulerLayout::kHourHeight
-                                                    : -event->pixelDelta().y();
+    const qreal step = event->pixelDelta().isNull()
+                           ? -event->angleDelta().y() / 120.0 * SchedulerLayout::kHourHeight
+                           : -event->pixelDelta().y();
     m_layout.setScroll(m_layout.scroll() + step);
     update();
     event->accept();
@@ -303,10 +310,18 @@ void SchedulerView::keyPressEvent(QKeyEvent *event)
     const qreal page = m_layout.bodyRect().height();
     qreal step = 0;
     switch (event->key()) {
-    case Qt::Key_Up: step = -SchedulerLayout::kHourHeight; break;
-    case Qt::Key_Down: step = SchedulerLayout::kHourHeight; break;
-    case Qt::Key_PageUp: step = -page; break;
-    case Qt::Key_PageDown: step = page; break;
+    case Qt::Key_Up:
+        step = -SchedulerLayout::kHourHeight;
+        break;
+    case Qt::Key_Down:
+        step = SchedulerLayout::kHourHeight;
+        break;
+    case Qt::Key_PageUp:
+        step = -page;
+        break;
+    case Qt::Key_PageDown:
+        step = page;
+        break;
     case Qt::Key_Escape:
         if (m_press) {
             m_press.reset();
@@ -315,7 +330,8 @@ void SchedulerView::keyPressEvent(QKeyEvent *event)
             return;
         }
         [[fallthrough]];
-    default: return QWidget::keyPressEvent(event);
+    default:
+        return QWidget::keyPressEvent(event);
     }
     m_layout.setScroll(m_layout.scroll() + step);
     update();
@@ -357,7 +373,8 @@ std::optional<Appointment> SchedulerView::moved(const QPointF &pos) const
         appointment.end = start.addMSecs(original.start.msecsTo(original.end));
         // A timeline drop on another row moves the appointment from the row it was taken from.
         const SchedulerLayout::Hit target = m_layout.hitAt(pos);
-        if (m_layout.view() == SchedulerViewType::timelineWeek && target.row >= 0 && target.row != m_press->hit.row) {
+        if (m_layout.view() == SchedulerViewType::timelineWeek && target.row >= 0 &&
+            target.row != m_press->hit.row) {
             const QString to = data().resources[target.row].id;
             if (appointment.resourceIds.isEmpty()) {
                 appointment.resourceIds = {to};
@@ -380,8 +397,8 @@ void SchedulerView::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_press->hit.appointment < 0 || !(event->buttons() & Qt::LeftButton))
         return;
-    if (!m_press->moving
-        && (event->position() - m_press->pos).manhattanLength() < QApplication::startDragDistance())
+    if (!m_press->moving &&
+        (event->position() - m_press->pos).manhattanLength() < QApplication::startDragDistance())
         return;
     if (!m_press->moving && m_press->hit.onResizeEdge && !m_layout.isTimeGrid())
         return;
@@ -415,8 +432,8 @@ void SchedulerView::mouseReleaseEvent(QMouseEvent *event)
     if (!appointment)
         return;
     const Appointment &original = data().appointments[press.hit.appointment];
-    if (appointment->start == original.start && appointment->end == original.end
-        && appointment->resourceIds == original.resourceIds)
+    if (appointment->start == original.start && appointment->end == original.end &&
+        appointment->resourceIds == original.resourceIds)
         return;
     SchedulerDataSource changed = data();
     changed.appointments[press.hit.appointment] = *appointment;

@@ -8,9 +8,11 @@
 #include <optional>
 
 // Paints an appointment into its rectangle; the scheduler's look of appointments can be replaced.
-using AppointmentPainter = std::function<void(QPainter &painter, const QRectF &rect, const Appointment &appointment)>;
+using AppointmentPainter =
+    std::function<void(QPainter &painter, const QRectF &rect, const Appointment &appointment)>;
 // Paints a timeline row's header (the resources' column).
-using ResourcePainter = std::function<void(QPainter &painter, const QRectF &rect, const SchedulerResource &resource)>;
+using ResourcePainter =
+    std::function<void(QPainter &painter, const QRectF &rect, const SchedulerResource &resource)>;
 
 // The painted body of the scheduler: day columns on an hourly grid, the month's cells or the
 // timeline's rows, with the appointments of its data source. Taps, drags, resizes and right clicks
@@ -32,7 +34,8 @@ public:
     const SchedulerLayout &layout() const { return m_layout; }
 
     // The scheduler's own look of an appointment: a rounded bar with its subject.
-    static void paintDefaultAppointment(QPainter &painter, const QRectF &rect, const Appointment &appointment);
+    static void paintDefaultAppointment(QPainter &painter, const QRectF &rect,
+                                        const Appointment &appointment);
 
 Q_SIGNALS:
     void tapped(const SchedulerLayout::Hit &hit);
@@ -67,7 +70,8 @@ private:
     void paintTimeline(QPainter &painter);
     void paintDayNames(QPainter &painter);
     enum class Part { all, allDayArea, grid };
-    void paintAppointments(QPainter &painter, const SchedulerLayout &layout, qreal opacity, Part part = Part::all);
+    void paintAppointments(QPainter &painter, const SchedulerLayout &layout, qreal opacity,
+                           Part part = Part::all);
     std::optional<Appointment> moved(const QPointF &pos) const;
 
     SchedulerLayout m_layout;
