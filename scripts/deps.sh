@@ -17,6 +17,7 @@ packages=(
   qt6-translations-l10n
   # libraries (the keychain loads libsecret at run time to reach the Secret Service)
   qtkeychain-qt6-dev libsecret-1-0 libsodium-dev libphonenumber-dev libxlsxwriter-dev
+  libicu-dev
   # fonts bundled into the program
   fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG, test certificates,

@@ -4,6 +4,7 @@
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
+#include "shell/home/side_bar_colors.h"
 #include "shell/home/side_bar_entry.h"
 #include "shell/home/sidebar_x_controller.h"
 #include "shell/mdi/mdi_controller.h"
@@ -163,6 +164,46 @@ void TestShell::darkModeButtonTogglesAndSaves()
     ShellFixture::click(button);
     QCOMPARE(Theme::scheme().dark, first);
     QCOMPARE(storedSettings().value(QStringLiteral("isDarkMode")), QJsonValue(first));
+}
+
+void TestShell::selectedIconStandsOut_data()
+{
+    QTest::addColumn<QColor>("seed");
+    QTest::addColumn<bool>("dark");
+    const QList<std::pair<const char *, QColor>> seeds{{"default blue", QColor(0x00, 0x9f, 0xe3)},
+                                                       {"purple", QColor(0x67, 0x3a, 0xb7)},
+                                                       {"yellow", QColor(0xff, 0xeb, 0x3b)},
+                                                       {"teal", QColor(0x00, 0x96, 0x88)}};
+    for (const auto &[name, seed] : seeds) {
+        QTest::addRow("%s, dark", name) << seed << true;
+        QTest::addRow("%s, light", name) << seed << false;
+    }
+}
+
+void TestShell::selectedIconStandsOut()
+{
+    QFETCH(QColor, seed);
+    QFETCH(bool, dark);
+    QCOMPARE(SideBarColors::contrastRatio(Qt::black, Qt::white), 21.0);
+    Theme::instance().apply(seed, dark);
+    Home *home = m_fixture->openHome();
+    for (SideBarEntry *entry : home->sideBar()->entries()) {
+        ShellFixture::click(entry);
+        QVERIFY(entry->isSelected());
+        const QImage picture = entry->grab().toImage();
+        // The selection's colour at the line's inner end; the icon's at its strongest pixel.
+        const int middle = picture.height() / 2;
+        const QColor selection = picture.pixelColor(picture.width() - 20, middle);
+        double strongest = 1;
+        for (int y = middle - 10; y <= middle + 10; ++y)
+            for (int x = 20; x <= 52; ++x)
+                strongest =
+                    std::max(strongest, SideBarColors::contrastRatio(picture.pixelColor(x, y), selection));
+        QVERIFY2(strongest >= 3.0,
+                 qPrintable(QStringLiteral("%1: %2 on %3 is %4")
+                                .arg(entry->item().label, entry->item().iconColor.name(), selection.name())
+                                .arg(strongest)));
+    }
 }
 
 void TestShell::newHomeHighlightsShownPage_data()

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void pageMayLeaveForAFarPageFromItsOwnHandler();
     void widthButtonCollapsesAndStores();
     void darkModeButtonTogglesAndSaves();
+    void selectedIconStandsOut_data();
+    void selectedIconStandsOut();
     void newHomeHighlightsShownPage_data();
     void newHomeHighlightsShownPage();
     void windowsStayOverSideBarAcrossPages();

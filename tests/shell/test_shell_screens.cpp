@@ -6,6 +6,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/home/home.h"
+#include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -49,6 +50,8 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void homeFrameWithSideBarOpenAndCollapsed();
+    void sideBarFooterAfterClicks_data();
+    void sideBarFooterAfterClicks();
     void overlappingWindowsOverSideBar();
 
 private:
@@ -165,3 +168,59 @@ void TestShellScreens::overlappingWindowsOverSideBar()
 
 QTEST_MAIN(TestShellScreens)
 #include "test_shell_screens.moc"
+
+void TestShellScreens::sideBarFooterAfterClicks_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("dark") << true;
+    QTest::newRow("light") << false;
+}
+
+void TestShellScreens::sideBarFooterAfterClicks()
+{
+    QFETCH(bool, dark);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    settings().setIsDarkMode(!dark);
+    SideBar *bar = home()->sideBar();
+    QApplication::setActiveWindow(m_root.get());
+    // Someone used the keyboard before: the window shows focus frames from now on.
+    QTest::keyClick(m_root.get(), Qt::Key_Tab);
+    QTest::mouseMove(bar->darkModeButton());
+    QTest::mouseClick(bar->darkModeButton(), Qt::LeftButton);
+    QTRY_COMPARE(settings().isDarkMode(), dark);
+
+    for (const bool extended : {false, true}) {
+        // The pointer stays over the button it clicked, as a user's does.
+        QTest::mouseMove(bar->widthButton());
+        QTest::mouseClick(bar->widthButton(), Qt::LeftButton);
+        QTRY_COMPARE(bar->width(), extended ? SideBar::kExtendedWidth : SideBar::kCollapsedWidth);
+        QTest::qWait(200);
+        // The footer's controls keep no focus after a click, and stay inside the bar.
+        QVERIFY(m_root->focusWidget() != bar->darkModeButton());
+        QVERIFY(m_root->focusWidget() != bar->widthButton());
+        for (QToolButton *button : {bar->darkModeButton(), bar->widthButton()}) {
+            const QRect inBar(button->mapTo(bar, QPoint()), button->size());
+            QVERIFY2(bar->rect().contains(inBar), button->objectName().toLatin1());
+        }
+        const QRect barOnScreen(bar->mapToGlobal(QPoint()), bar->size());
+        const QImage picture = screenArea(
+            barOnScreen, QStringLiteral("sidebar_%1_%2.png")
+                             .arg(theme, extended ? QStringLiteral("open") : QStringLiteral("collapsed")));
+        // The width button's arrow shows on the bar: some of its pixels are well lighter than black.
+        const QRect arrow(bar->widthButton()->mapTo(bar, QPoint()), bar->widthButton()->size());
+        int lightest = 0;
+        for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+            for (int x = arrow.left(); x <= arrow.right(); ++x)
+                lightest = std::max(lightest, picture.pixelColor(x, y).lightness());
+        QVERIFY2(lightest > 100, qPrintable(QString::number(lightest)));
+    }
+    // Reached by the keyboard, a control shows its focus frame.
+    QTest::mouseMove(home()->pageArea());
+    bar->widthButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(bar->widthButton()->hasFocus());
+    QTest::qWait(100);
+    screenArea(QRect(bar->mapToGlobal(QPoint()), bar->size()),
+               QStringLiteral("sidebar_%1_keyboard.png").arg(theme));
+    bar->widthButton()->clearFocus();
+    settings().setIsDarkMode(true);
+}

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void successToastClosesAfterItsTime_data();
     void successToastClosesAfterItsTime();
     void toastsStackAtTopCentre();
+    void sameToastIsNotStacked_data();
+    void sameToastIsNotStacked();
     void toastClosesWhileModalDialogIsOpen();
 
     // dialog_tests.cpp

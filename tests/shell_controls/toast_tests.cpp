@@ -97,6 +97,38 @@ void TestShellControls::successToastClosesAfterItsTime()
     QTRY_VERIFY_WITH_TIMEOUT(toastsOf(m_host.get()).isEmpty(), kExpiryCheckMs);
 }
 
+void TestShellControls::sameToastIsNotStacked_data()
+{
+    QTest::addColumn<QString>("secondTitle");
+    QTest::addColumn<QString>("secondMessage");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("same title and text") << "Oops!"
+                                         << "Bilinmeyen bir hata oluştu" << 1;
+    QTest::newRow("other title") << "Hata"
+                                 << "Bilinmeyen bir hata oluştu" << 2;
+    QTest::newRow("other text") << "Oops!"
+                                << "Sunucuya ulaşılamadı" << 2;
+}
+
+void TestShellControls::sameToastIsNotStacked()
+{
+    QFETCH(QString, secondTitle);
+    QFETCH(QString, secondMessage);
+    QFETCH(int, shown);
+    CustomSnackBar snackBar;
+    snackBar.error(QStringLiteral("Bilinmeyen bir hata oluştu"), QStringLiteral("Oops!"),
+                   QStringLiteral("S1"));
+    snackBar.error(secondMessage, secondTitle, QStringLiteral("S2"));
+    QCOMPARE(toastsOf(m_host.get()).size(), shown);
+
+    // Once the first is closed, the same cause shows again.
+    for (ToastCard *toast : toastsOf(m_host.get()))
+        QTest::mouseClick(closeButtonOf(toast), Qt::LeftButton);
+    QTRY_VERIFY(toastsOf(m_host.get()).isEmpty());
+    snackBar.error(QStringLiteral("Bilinmeyen bir hata oluştu"), QStringLiteral("Oops!"));
+    QCOMPARE(toastsOf(m_host.get()).size(), 1);
+}
+
 void TestShellControls::toastsStackAtTopCentre()
 {
     CustomSnackBar snackBar;

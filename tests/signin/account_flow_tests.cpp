@@ -69,12 +69,8 @@ void TestSignIn::registerSignOutAndSignInAgain()
     QTRY_VERIFY(m_fixture->loginHome());
     auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
     QVERIFY(page);
-    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
-    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("532 123 45 67"));
-    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral(" ayse@example.com "));
-    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1 "));
-    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola1 "));
-    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    SignInFixture::fillRegistration(
+        page, {"Ayşe Yılmaz", "532 123 45 67", " ayse@example.com ", "parola1 ", "parola1 "});
 
     QTRY_VERIFY_WITH_TIMEOUT(page->state().codeSent.value(), 10000);
     QVERIFY(!page->card()->isCloseVisible());

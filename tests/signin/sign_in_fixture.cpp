@@ -203,3 +203,12 @@ void SignInFixture::pressEnter(LoginTextField *field)
     QVERIFY(field);
     QTest::keyClick(field->edit(), Qt::Key_Return);
 }
+
+void SignInFixture::fillRegistration(QWidget *page, const QStringList &texts)
+{
+    const char *names[] = {"fullNameField", "phoneField", "emailField", "passwordField", "confirmationField"};
+    QCOMPARE(texts.size(), qsizetype(std::size(names)));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        type(child<LoginTextField>(page, names[i]), texts[i]);
+    pressEnter(child<LoginTextField>(page, "confirmationField"));
+}

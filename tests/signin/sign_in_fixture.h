@@ -68,6 +68,9 @@ public:
     static void type(LoginTextField *field, const QString &text);
     static void click(QAbstractButton *button);
     static void pressEnter(LoginTextField *field);
+    // Types the full name, phone, e-mail, password and confirmation into the registration form's
+    // fields and presses Enter in the last.
+    static void fillRegistration(QWidget *page, const QStringList &texts);
 
 private:
     QTemporaryDir m_settingsDir;

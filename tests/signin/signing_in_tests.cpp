@@ -10,6 +10,7 @@
 #include "server/record_id_index.h"
 #include "server/server.h"
 #include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/toast_layer.h"
 #include "test_client.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -20,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTest>
 
 void TestSignIn::automaticSignInBound_data()
@@ -235,4 +238,26 @@ void TestSignIn::abandonedSignInIgnoresItsLateAnswer()
 
     QVERIFY(sessionToken().isEmpty());
     QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestSignIn::unreachableServiceShowsOneToast()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("kapali@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    // The service stopped: nothing listens on its port any more.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const QUrl stopped(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(stopped, &error));
+
+    m_fixture->openRoot();
+    // The version check and the automatic sign-in both fail for the same reason.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 8000);
+    QTest::qWait(300);
+    const QList<ToastCard *> toasts = ToastLayer::forHost(m_fixture->root())->toasts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->title(), QStringLiteral("Oops!"));
 }

@@ -40,6 +40,22 @@ private Q_SLOTS:
     void wrongStoredCredentialsEndUnderTheAlert();
     void failedListLoadLeavesNoSession();
     void abandonedSignInIgnoresItsLateAnswer();
+    void unreachableServiceShowsOneToast();
+
+    // keyboard_tests.cpp
+    void wrongPasswordKeepsTheKeyboard_data();
+    void wrongPasswordKeepsTheKeyboard();
+    void faultyFormFocusesFirstMessage_data();
+    void faultyFormFocusesFirstMessage();
+    void escapeRunsTheCloseAction_data();
+    void escapeRunsTheCloseAction();
+    void escapeOnCodeStepWaitsForTheCountdown();
+    void availabilityAskedOnlyWhenWellFormed_data();
+    void availabilityAskedOnlyWhenWellFormed();
+
+    // country_picker_tests.cpp
+    void countryPickerSearch_data();
+    void countryPickerSearch();
 
     // star_tests.cpp
     void starOutline_data();

@@ -1,3 +1,4 @@
+#include "app/login/country_picker.h"
 #include "app/login/login_home.h"
 #include "app/login/login_home_state.h"
 #include "app/login/login_text_field.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void signInAndForgottenPasswordPages_data();
     void signInAndForgottenPasswordPages();
     void endedSessionToast();
+    void countryPicker_data();
+    void countryPicker();
 
 private:
     void save(const QString &name);
@@ -55,12 +58,8 @@ void TestSignInScreens::registrationCodeStepAndWelcome()
     QTRY_VERIFY(m_fixture->loginHome());
     auto *page = qobject_cast<Register *>(m_fixture->openFromWelcomeCard("registerButton"));
     QVERIFY(page);
-    SignInFixture::type(child<LoginTextField>(page, "fullNameField"), QStringLiteral("Ayşe Yılmaz"));
-    SignInFixture::type(child<LoginTextField>(page, "phoneField"), QStringLiteral("5321234567"));
-    SignInFixture::type(child<LoginTextField>(page, "emailField"), QStringLiteral("ayse@example.com"));
-    SignInFixture::type(child<LoginTextField>(page, "passwordField"), QStringLiteral("parola1"));
-    SignInFixture::type(child<LoginTextField>(page, "confirmationField"), QStringLiteral("parola2"));
-    SignInFixture::pressEnter(child<LoginTextField>(page, "confirmationField"));
+    SignInFixture::fillRegistration(page,
+                                    {"Ayşe Yılmaz", "5321234567", "ayse@example.com", "parola1", "parola2"});
     page->state().checkPhoneExists(); // as when the fields lose the focus
     page->state().checkEmailExists();
     QTRY_VERIFY(page->state().emailCheck.answered.value() && page->state().phoneCheck.answered.value());
@@ -137,6 +136,38 @@ void TestSignInScreens::endedSessionToast()
     QVERIFY(QGuiApplication::primaryScreen()
                 ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                 .save(path));
+}
+
+void TestSignInScreens::countryPicker_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("list") << "al"
+                          << "signin_country_picker";
+    QTest::newRow("nothing found") << "zzz"
+                                   << "signin_country_picker_empty";
+}
+
+void TestSignInScreens::countryPicker()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, picture);
+    m_fixture->openRoot();
+    QTRY_VERIFY(m_fixture->loginHome());
+    QWidget *page = m_fixture->openFromWelcomeCard("registerButton");
+    SignInFixture::click(child<QAbstractButton>(page, "countryButton"));
+    auto *picker = m_fixture->root()->findChild<CountryPicker *>();
+    QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    QTest::keyClicks(picker->searchField(), search);
+    QTest::qWait(300);
+    // The dialog is a window of its own: what the X server shows of both.
+    const QRect area = m_fixture->root()->frameGeometry();
+    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1.png").arg(picture);
+    QVERIFY(QGuiApplication::primaryScreen()
+                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(path));
+    picker->reject();
 }
 
 QTEST_MAIN(TestSignInScreens)

@@ -16,6 +16,7 @@ public:
     explicit AvailabilityMark(QWidget *parent = nullptr);
 
     void setMark(Mark mark);
+    Mark mark() const { return m_mark; }
 
     QSize sizeHint() const override { return {28, 28}; }
 

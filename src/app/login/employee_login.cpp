@@ -1,6 +1,7 @@
 #include "app/login/employee_login.h"
 
 #include "app/login/employee_login_state.h"
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_rules.h"
@@ -74,6 +75,7 @@ EmployeeLogin::EmployeeLogin(std::function<void()> onBack, QWidget *parent)
     connect(m_password, &LoginTextField::submitted, this, &EmployeeLogin::submit);
     m_state->showPassword.listen(this, [this](bool shown) { m_password->setShown(shown); });
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
+    new FormFocus(this, m_state->busy);
     setFocusProxy(m_domain);
 }
 
@@ -82,9 +84,6 @@ void EmployeeLogin::submit()
     if (m_state->busy.value())
         return;
     // Every field shows its own message.
-    const bool domainValid = m_domain->validate();
-    const bool emailValid = m_email->validate();
-    const bool passwordValid = m_password->validate();
-    if (domainValid && emailValid && passwordValid)
+    if (LoginTextField::validateFields({m_domain, m_email, m_password}))
         m_state->login();
 }

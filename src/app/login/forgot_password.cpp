@@ -2,6 +2,7 @@
 
 #include "app/login/availability_mark.h"
 #include "app/login/forgot_password_state.h"
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_rules.h"
@@ -85,6 +86,7 @@ ForgotPassword::ForgotPassword(std::function<void()> onBack, std::function<void(
     };
     m_state->channel.listen(this, showChannel);
     showChannel();
+    new FormFocus(this, m_state->busy);
     setFocusProxy(m_email);
 }
 
@@ -148,7 +150,7 @@ QWidget *ForgotPassword::phoneForm()
 void ForgotPassword::sendEmail()
 {
     m_state->email.answered.set(false);
-    if (!m_email->validate())
+    if (!LoginTextField::validateFields({m_email}))
         return;
     m_state->sendEmail(m_email->text(), [this] { codeSent(); });
 }
@@ -156,7 +158,7 @@ void ForgotPassword::sendEmail()
 void ForgotPassword::sendPhone()
 {
     m_state->phone.answered.set(false);
-    if (!m_phone->validate())
+    if (!LoginTextField::validateFields({m_phone}))
         return;
     m_state->sendPhone(m_phone->value(), [this] { codeSent(); });
 }

@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "utils/app_colors.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
@@ -85,6 +86,16 @@ void LoginScreenDialogContent::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (m_close)
         m_close->move(width() - kGlow - 3 - m_close->width(), kGlow + 1);
+}
+
+void LoginScreenDialogContent::keyPressEvent(QKeyEvent *event)
+{
+    // Escape reaches the card when no field inside it takes the key for itself.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isCloseVisible()) {
+        m_close->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void LoginScreenDialogContent::showEvent(QShowEvent *event)

@@ -4,9 +4,12 @@
 
 #include <functional>
 
+class QToolButton;
+
 // The card that frames every sign-in sub-page: at most 500 wide, as high as its content, dark with
 // a thin blue border and two soft glows, popping in when it is shown. With a back callback it has a
-// close button in its top right corner.
+// close button in its top right corner, and the Escape key does what the close button does while
+// the button shows.
 class LoginScreenDialogContent : public QWidget
 {
     Q_OBJECT
@@ -26,8 +29,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QWidget *m_close = nullptr;
+    QToolButton *m_close = nullptr;
     bool m_poppedIn = false;
 };

@@ -56,6 +56,22 @@ bool LoginTextField::validate()
     return m_error->isHidden();
 }
 
+bool LoginTextField::validateFields(const QList<LoginTextField *> &fields, bool stopAtFirst)
+{
+    LoginTextField *firstFaulty = nullptr;
+    for (LoginTextField *field : fields) {
+        if (field->validate())
+            continue;
+        if (!firstFaulty)
+            firstFaulty = field;
+        if (stopAtFirst)
+            break;
+    }
+    if (firstFaulty)
+        firstFaulty->setFocus(Qt::OtherFocusReason);
+    return !firstFaulty;
+}
+
 QString LoginTextField::errorText() const
 {
     return m_error->isHidden() ? QString() : m_error->text();

@@ -25,6 +25,9 @@ public:
     void setRule(Rule rule) { m_rule = std::move(rule); }
     // Applies the rule and shows its message; true when the text is acceptable.
     bool validate();
+    // Validates the fields in order, every one or (with `stopAtFirst`) up to the first faulty one,
+    // and gives the keyboard focus to the first that shows a message; true when all are acceptable.
+    static bool validateFields(const QList<LoginTextField *> &fields, bool stopAtFirst = false);
     QString errorText() const;
 
     // Makes the field a password field whose eye button calls `onToggle`; `setShown` shows the state.

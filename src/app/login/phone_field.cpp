@@ -1,12 +1,10 @@
 #include "app/login/phone_field.h"
 
-#include "utils/app_locale.h"
+#include "app/login/country_picker.h"
 
-#include <QDialog>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr char32_t kPhoneIcon = 0xE0CD;
@@ -38,6 +36,9 @@ void PhoneField::setCountry(const QString &isoCode)
 {
     m_isoCode = isoCode;
     showCountry();
+    // A number already typed is checked again against the rules of its new country.
+    if (!text().isEmpty())
+        validate();
     Q_EMIT valueChanged();
 }
 
@@ -48,27 +49,11 @@ void PhoneField::showCountry()
 
 void PhoneField::chooseCountry()
 {
-    auto *dialog = new QDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->resize(360, 480);
-    auto *search = new QLineEdit(dialog);
-    search->setPlaceholderText(AppLocale().getLang(QStringLiteral("Ara..."), QStringLiteral("L39")));
-    auto *list = new QListWidget(dialog);
-    for (const PhoneNumber::Country &country : PhoneNumber::countries()) {
-        auto *item =
-            new QListWidgetItem(QStringLiteral("%1  +%2").arg(country.name).arg(country.callingCode), list);
-        item->setData(Qt::UserRole, country.isoCode);
-    }
-    connect(search, &QLineEdit::textChanged, list, [list](const QString &filter) {
-        for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setHidden(!list->item(row)->text().contains(filter, Qt::CaseInsensitive));
-    });
-    connect(list, &QListWidget::itemActivated, dialog, [this, dialog](QListWidgetItem *item) {
-        setCountry(item->data(Qt::UserRole).toString());
-        dialog->accept();
-    });
-    auto *column = new QVBoxLayout(dialog);
-    column->addWidget(search);
-    column->addWidget(list);
-    dialog->open();
+    auto *picker = new CountryPicker(
+        [field = QPointer<PhoneField>(this)](const QString &isoCode) {
+            if (field)
+                field->setCountry(isoCode);
+        },
+        window());
+    picker->open();
 }

@@ -2,7 +2,10 @@
 
 #include <phonenumbers/phonenumberutil.h>
 
+#include <QCollator>
 #include <QLocale>
+
+#include <unicode/uloc.h>
 
 #include <algorithm>
 #include <set>
@@ -45,23 +48,54 @@ bool PhoneNumber::isValidMobile() const
     return type == PhoneNumberUtil::MOBILE || type == PhoneNumberUtil::FIXED_LINE_OR_MOBILE;
 }
 
-const QList<PhoneNumber::Country> &PhoneNumber::countries()
+QString PhoneNumber::countryName(const QString &isoCode, const QString &languageCode)
 {
-    static const QList<Country> list = [] {
-        const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
-        std::set<std::string> regions;
-        util.GetSupportedRegions(&regions);
-        QList<Country> countries;
-        for (const std::string &region : regions) {
-            const QString iso = QString::fromStdString(region);
-            const QLocale::Territory territory = QLocale::codeToTerritory(iso);
-            const QString name =
-                territory == QLocale::AnyTerritory ? iso : QLocale::territoryToString(territory);
-            countries.append({iso, util.GetCountryCodeForRegion(region), name});
-        }
-        std::sort(countries.begin(), countries.end(),
-                  [](const Country &a, const Country &b) { return a.name.localeAwareCompare(b.name) < 0; });
-        return countries;
-    }();
-    return list;
+    // "und_TR": a locale of no language whose country is the one asked about.
+    const QByteArray country = "und_" + isoCode.toLatin1();
+    const QByteArray display = languageCode.toLatin1();
+    UChar name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayCountry(country.constData(), display.constData(), name,
+                                                  int32_t(std::size(name)), &status);
+    // Without a name of its own ICU answers the code itself.
+    if (U_FAILURE(status) || length <= 0 || status == U_USING_DEFAULT_WARNING)
+        return isoCode;
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(name), length);
+}
+
+QList<PhoneNumber::Country> PhoneNumber::countries(const QString &languageCode)
+{
+    const PhoneNumberUtil &util = *PhoneNumberUtil::GetInstance();
+    std::set<std::string> regions;
+    util.GetSupportedRegions(&regions);
+    QList<Country> countries;
+    countries.reserve(qsizetype(regions.size()));
+    for (const std::string &region : regions) {
+        const QString iso = QString::fromStdString(region);
+        countries.append({iso, util.GetCountryCodeForRegion(region), countryName(iso, languageCode)});
+    }
+    const QCollator collator{QLocale(languageCode)};
+    std::sort(countries.begin(), countries.end(), [&collator](const Country &a, const Country &b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return countries;
+}
+
+namespace {
+
+// Lower case, with the dotted and dotless i of Turkish taken as one letter.
+QString searchFold(QString text)
+{
+    text.replace(QChar(0x0130), QLatin1Char('i')); // İ
+    text.replace(QChar(0x0131), QLatin1Char('i')); // ı
+    return text.toLower();
+}
+
+} // namespace
+
+bool PhoneNumber::Country::matches(const QString &search) const
+{
+    const QString wanted = searchFold(search.trimmed());
+    return searchFold(name).contains(wanted) || isoCode.toLower().contains(wanted) ||
+           (QLatin1Char('+') + QString::number(callingCode)).contains(wanted);
 }

@@ -1,6 +1,7 @@
 #include "app/login/register.h"
 
 #include "app/login/availability_mark.h"
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_rules.h"
@@ -77,6 +78,7 @@ Register::Register(std::function<void()> onBack, QWidget *parent)
         layout->addWidget(new WelcomeScreen);
     });
     showStep();
+    new FormFocus(m_formStep, m_state->busy);
     setFocusProxy(m_fullName);
 }
 
@@ -246,11 +248,7 @@ void Register::submit()
 {
     if (m_state->busy.value())
         return;
-    bool valid = true;
-    for (LoginTextField *field :
-         {m_fullName, static_cast<LoginTextField *>(m_phone), m_email, m_password, m_confirmation})
-        valid = field->validate() && valid;
-    if (valid)
+    if (LoginTextField::validateFields({m_fullName, m_phone, m_email, m_password, m_confirmation}))
         m_state->login();
 }
 

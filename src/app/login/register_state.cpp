@@ -1,5 +1,6 @@
 #include "app/login/register_state.h"
 
+#include "app/login/login_rules.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
@@ -31,15 +32,21 @@ QString RegisterState::codeText(quint32 number)
 
 void RegisterState::checkPhoneExists(std::function<void()> done)
 {
-    if (phone.nationalNumber.trimmed().isEmpty())
+    // Only a well-formed value is worth asking about: a half-typed number is no question for the
+    // service, and its field shows no availability mark.
+    if (!phone.isValidMobile()) {
+        phoneCheck.reset();
         return;
+    }
     phoneCheck.check({{QStringLiteral("phone"), phone.international()}}, std::move(done));
 }
 
 void RegisterState::checkEmailExists(std::function<void()> done)
 {
-    if (email.trimmed().isEmpty())
+    if (!LoginRules::isRegistrationEmail(email)) {
+        emailCheck.reset();
         return;
+    }
     emailCheck.check({{QStringLiteral("email"), email.trimmed()}}, std::move(done));
 }
 

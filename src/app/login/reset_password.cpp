@@ -1,5 +1,6 @@
 #include "app/login/reset_password.h"
 
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_screen_dialog_content.h"
@@ -75,14 +76,15 @@ ResetPassword::ResetPassword(std::function<void()> onBack, QWidget *parent)
     m_state->showPassword.listen(this, [this](bool shown) { m_password->setShown(shown); });
     m_state->showConfirmation.listen(this, [this](bool shown) { m_confirmation->setShown(shown); });
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
+    new FormFocus(this, m_state->busy);
     setFocusProxy(m_code);
 }
 
 void ResetPassword::resetPassword()
 {
     // Only the first faulty field shows its message.
-    if (m_state->busy.value() || !m_code->validate() || !m_password->validate() ||
-        !m_confirmation->validate())
+    if (m_state->busy.value() ||
+        !LoginTextField::validateFields({m_code, m_password, m_confirmation}, /*stopAtFirst=*/true))
         return;
     m_state->resetPassword(m_code->text(), m_password->text(), m_onBack);
 }

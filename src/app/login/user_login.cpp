@@ -1,5 +1,6 @@
 #include "app/login/user_login.h"
 
+#include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
 #include "app/login/login_rules.h"
@@ -60,12 +61,13 @@ UserLogin::UserLogin(std::function<void()> onBack, QWidget *parent)
     connect(m_password, &LoginTextField::submitted, this, &UserLogin::submit);
     m_state->showPassword.listen(this, [this](bool shown) { m_password->setShown(shown); });
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
+    new FormFocus(this, m_state->busy);
     setFocusProxy(m_email);
 }
 
 void UserLogin::submit()
 {
-    if (m_state->busy.value() || !m_password->validate())
+    if (m_state->busy.value() || !LoginTextField::validateFields({m_password}))
         return;
     m_state->login();
 }

@@ -27,6 +27,11 @@ ToastLayer *ToastLayer::forHost(QWidget *host)
 ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QString &message,
                             const QString &errorCode, std::optional<int> seconds)
 {
+    // One cause reported twice (two requests failing for the same reason) shows one toast.
+    for (ToastCard *shown : toasts()) {
+        if (shown->kind() == kind && shown->title() == title && shown->message() == message)
+            return shown;
+    }
     std::optional<qint64> closesAt;
     if (seconds)
         closesAt = Clock::nowMs() + qint64(*seconds) * 1000;

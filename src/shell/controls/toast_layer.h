@@ -20,6 +20,8 @@ public:
     // The layer of `host` (a top-level window), made at the first use; it lives as long as the window.
     static ToastLayer *forHost(QWidget *host);
 
+    // Shows a toast, unless one of the same kind, title and text is still shown: then that one is
+    // returned and nothing new appears.
     ToastCard *show(ToastCard::Kind kind, const QString &title, const QString &message,
                     const QString &errorCode, std::optional<int> seconds);
 

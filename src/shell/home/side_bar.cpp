@@ -18,6 +18,7 @@ namespace {
 constexpr int kHeaderHeight = 100;
 constexpr int kLogoTextWidth = 200;
 constexpr int kFooterIconSize = 22;
+constexpr int kFooterButtonSize = 36; // the icon with room for the hover and focus shapes
 constexpr char32_t kLightModeGlyph = 0xE518;
 constexpr char32_t kDarkModeGlyph = 0xE51C;
 constexpr char32_t kCollapseGlyph = 0xE5DE;
@@ -51,6 +52,9 @@ QToolButton *iconButton(const QString &name, QWidget *parent)
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
+    // Reached by Tab, which shows its focus frame; a click leaves the focus where it was.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setFixedSize(kFooterButtonSize, kFooterButtonSize);
     button->setFont(MaterialIcons::font(kFooterIconSize));
     return button;
 }
@@ -119,6 +123,12 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
 QWidget *SideBar::buildFooter()
 {
     auto *footer = new QWidget(this);
+    // Drawn for the black bar in either theme: a faint light hover and, only for the keyboard, a frame.
+    footer->setStyleSheet(QStringLiteral(
+        "QToolButton { background: transparent; border: 1px solid transparent; border-radius: 8px; "
+        "padding: 3px; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 26); }"
+        "QToolButton:focus { border-color: rgba(255, 255, 255, 160); }"));
     m_footer = new QVBoxLayout(footer);
     m_footer->setContentsMargins(0, 0, 0, 0);
     m_footer->setSpacing(0);

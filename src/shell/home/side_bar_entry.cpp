@@ -1,6 +1,7 @@
 #include "shell/home/side_bar_entry.h"
 
 #include "shell/controls/material_icons.h"
+#include "shell/home/side_bar_colors.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 
@@ -51,6 +52,7 @@ void SideBarEntry::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF line = QRectF(rect()).adjusted(kMarginX, 2, -kMarginX, -2);
+    QColor iconColour = m_item.iconColor;
     if (m_selected || m_hovered) {
         const QColor background =
             m_selected ? (scheme.dark ? scheme.secondaryContainer : scheme.onSecondaryContainer)
@@ -58,6 +60,8 @@ void SideBarEntry::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
         painter.drawRoundedRect(line, kRadius, kRadius);
+        if (m_selected)
+            iconColour = SideBarColors::iconOn(iconColour, background);
     }
 
     // The icon slides from the centre (narrow) to the start of the line (wide).
@@ -65,7 +69,7 @@ void SideBarEntry::paintEvent(QPaintEvent *)
     const qreal iconX = centred + (line.left() + kIconLeft - centred) * m_expansion;
     const QRectF icon(iconX, line.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
     painter.setFont(MaterialIcons::font(kIconSize));
-    painter.setPen(m_item.iconColor);
+    painter.setPen(iconColour);
     painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(m_item.icon));
 
     if (m_expansion <= 0)
