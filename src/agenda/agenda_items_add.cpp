@@ -58,7 +58,10 @@ QPlainTextEdit *growingField(QWidget *parent)
         int lines = 0;
         for (QTextBlock block = field->document()->begin(); block.isValid(); block = block.next())
             lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-        field->setFixedHeight(std::max(1, lines) * field->fontMetrics().lineSpacing() + 14);
+        field->ensurePolished();
+        const QMargins margins = field->contentsMargins();
+        const int chrome = margins.top() + margins.bottom() + int(2 * field->document()->documentMargin());
+        field->setFixedHeight(std::max(1, lines) * field->fontMetrics().lineSpacing() + chrome + 4);
     };
     QObject::connect(field->document(), &QTextDocument::contentsChanged, field, fit);
     fit();
@@ -132,6 +135,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
 
     auto addTextField = [&](char32_t icon, QLabel *&label, QPlainTextEdit *&field) {
         auto *row = new QHBoxLayout;
+        row->setSpacing(12);
         row->addWidget(iconLabel(icon, body), 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;
         column->setSpacing(4);
@@ -164,6 +168,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     form->addSpacing(8);
 
     auto *allDayRow = new QHBoxLayout;
+    allDayRow->setSpacing(12);
     m_allDayLabel = new QLabel(body);
     m_allDay = new ToggleSwitch(body);
     m_allDay->setChecked(m_state->allDay());
@@ -192,6 +197,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     form->addWidget(m_employeesSection);
 
     auto *colorHeading = new QHBoxLayout;
+    colorHeading->setSpacing(12);
     m_colorLabel = new QLabel(body);
     colorHeading->addWidget(iconLabel(kPaletteIcon, body));
     colorHeading->addWidget(m_colorLabel, 1);
@@ -241,6 +247,7 @@ QWidget *AgendaItemsAdd::buildDateRow(bool start)
     auto *row = new QWidget(this);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
     line->addWidget(iconLabel(kCalendarIcon, row));
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
