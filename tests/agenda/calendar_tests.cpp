@@ -254,3 +254,22 @@ void TestAgenda::pushesOfTheAgenda()
     QCOMPARE(calendar->scheduler()->view()->data().appointments.size(), 1);
     delete calendar;
 }
+
+void TestAgenda::lateRepliesAfterLeaving()
+{
+    AgendaFixture f;
+    f.seed(entryJson("e", 13, 9));
+    f.proxy->holdAction("collection.filter");
+    auto *calendar = new DefaultAgenda(AgendaFixture::kAgenda);
+    calendar->show();
+    QTRY_COMPARE(f.proxy->heldCount(), 1);
+    // Another agenda replaces the held load; the first reply, when it comes, is dropped.
+    calendar->setId("agenda/a2");
+    QTRY_COMPARE(f.proxy->heldCount(), 2);
+    f.proxy->release(0);
+    QTest::qWait(200);
+    QCOMPARE(calendar->items().size(), 0);
+    delete calendar;
+    f.proxy->release(0);
+    QTest::qWait(200); // a reply to a calendar that is gone does nothing
+}

@@ -45,4 +45,5 @@ private Q_SLOTS:
     void dragSavesOrSnapsBack();
     void duplicateAndDelete();
     void pushesOfTheAgenda();
+    void lateRepliesAfterLeaving();
 };

@@ -78,6 +78,7 @@ private Q_SLOTS:
         QTest::newRow("agenda_work_week_light") << SchedulerViewType::workWeek << false;
         QTest::newRow("agenda_month_light") << SchedulerViewType::month << false;
         QTest::newRow("agenda_month_dark") << SchedulerViewType::month << true;
+        QTest::newRow("agenda_timeline_light") << SchedulerViewType::timelineWeek << false;
     }
 
     void views()
@@ -89,7 +90,18 @@ private Q_SLOTS:
         scheduler.setAppointmentPainter(&AgendaAppointments::paint);
         scheduler.controller()->setDisplayDate(QDate(2024, 3, 13));
         scheduler.controller()->setView(view);
-        scheduler.setDataSource({sampleAppointments(), {}});
+        QList<Appointment> appointments = sampleAppointments();
+        QList<SchedulerResource> rows;
+        if (view == SchedulerViewType::timelineWeek) {
+            rows = {{.id = "a", .displayName = "Ayşe Demir"},
+                    {.id = "b", .displayName = "Mehmet Kaya"},
+                    {.id = "c", .displayName = "Can Yıldız"}};
+            for (int i = 0; i < appointments.size(); ++i)
+                appointments[i].resourceIds =
+                    i % 3 == 0 ? QStringList{"a", "b"} : QStringList{rows[i % 3].id};
+            scheduler.setViews({SchedulerViewType::timelineWeek});
+        }
+        scheduler.setDataSource({appointments, rows});
         scheduler.resize(1000, 720);
         scheduler.show();
         QVERIFY(QTest::qWaitForWindowExposed(&scheduler));

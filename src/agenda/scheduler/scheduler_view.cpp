@@ -88,8 +88,16 @@ void SchedulerView::resizeEvent(QResizeEvent *event)
     m_layout.setSize(size());
     if (!m_scrolledOnce && height() > 0) {
         m_scrolledOnce = true;
-        m_layout.setScroll(8 * SchedulerLayout::kHourHeight); // the working day in sight
+        // The working day in sight, its first label clear of the all-day area.
+        m_layout.setScroll(8 * SchedulerLayout::kHourHeight - 12);
     }
+}
+
+void SchedulerView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        update(); // day names and hour labels follow the language
 }
 
 void SchedulerView::paintEvent(QPaintEvent *)
