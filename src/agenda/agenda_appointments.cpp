@@ -93,31 +93,24 @@ void paint(QPainter &painter, const QRectF &rect, const Appointment &appointment
     notesColor.setAlphaF(subjectColor == Qt::white ? 0.7 : 0.87);
 
     const QRectF inner = rect.adjusted(4, 2, -4, -2);
-    QFont subjectFont = painter.font();
-    subjectFont.setPointSizeF(10);
-    QFontMetricsF subjectMetrics(subjectFont);
     qreal y = inner.top();
-    painter.setFont(subjectFont);
-    painter.setPen(subjectColor);
-    for (const QString &line : cutLines(appointment.subject, 3, subjectMetrics, inner.width())) {
-        if (y > inner.bottom())
-            return;
-        painter.drawText(QPointF(inner.left(), y + subjectMetrics.ascent()), line);
-        y += subjectMetrics.lineSpacing();
-    }
-    if (appointment.notes.isEmpty())
-        return;
-    QFont notesFont = painter.font();
-    notesFont.setPointSizeF(8);
-    QFontMetricsF notesMetrics(notesFont);
-    painter.setFont(notesFont);
-    painter.setPen(notesColor);
-    for (const QString &line : cutLines(appointment.notes, 2, notesMetrics, inner.width())) {
-        if (y > inner.bottom())
-            return;
-        painter.drawText(QPointF(inner.left(), y + notesMetrics.ascent()), line);
-        y += notesMetrics.lineSpacing();
-    }
+    // Draws up to `maxLines` lines of `text`; false once the bar is full.
+    const auto drawLines = [&](const QString &text, int maxLines, qreal pointSize, const QColor &color) {
+        QFont font = painter.font();
+        font.setPointSizeF(pointSize);
+        const QFontMetricsF metrics(font);
+        painter.setFont(font);
+        painter.setPen(color);
+        for (const QString &line : cutLines(text, maxLines, metrics, inner.width())) {
+            if (y > inner.bottom())
+                return false;
+            painter.drawText(QPointF(inner.left(), y + metrics.ascent()), line);
+            y += metrics.lineSpacing();
+        }
+        return true;
+    };
+    if (drawLines(appointment.subject, 3, 10, subjectColor) && !appointment.notes.isEmpty())
+        drawLines(appointment.notes, 2, 8, notesColor);
 }
 
 QJsonObject withoutEmptyMembers(QJsonObject json)

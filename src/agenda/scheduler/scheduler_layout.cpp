@@ -6,12 +6,24 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
 constexpr qreal kGridHeight = 24 * SchedulerLayout::kHourHeight;
 constexpr qreal kTimelineLaneHeight = SchedulerLayout::kTimelineBarHeight + 4;
 constexpr qint64 kMinuteMs = 60 * 1000;
+
+// The dates an appointment covers, when it is valid and meets the days first to last.
+std::optional<std::pair<QDate, QDate>> coveredDates(const Appointment &a, const QDate &first,
+                                                    const QDate &last)
+{
+    const QDate from = SchedulerTime::firstDate(a);
+    const QDate to = SchedulerTime::lastDate(a);
+    if (to < first || from > last || !a.start.isValid() || !a.end.isValid())
+        return std::nullopt;
+    return std::pair{from, to};
+}
 
 int minutesOf(const QTime &time)
 {
@@ -210,10 +222,10 @@ void SchedulerLayout::layoutTimeGrid()
     const auto &appointments = m_data.appointments;
     for (int i = 0; i < appointments.size(); ++i) {
         const Appointment &a = appointments[i];
-        const QDate from = SchedulerTime::firstDate(a);
-        const QDate to = SchedulerTime::lastDate(a);
-        if (to < first || from > last || !a.start.isValid() || !a.end.isValid())
+        const auto covered = coveredDates(a, first, last);
+        if (!covered)
             continue;
+        const auto [from, to] = *covered;
         if (a.allDay) {
             allDay.append(i);
             allDaySpans.append({first.daysTo(std::max(from, first)), first.daysTo(std::min(to, last)) + 1});
@@ -314,10 +326,10 @@ void SchedulerLayout::layoutTimeline()
     const auto &appointments = m_data.appointments;
     for (int i = 0; i < appointments.size(); ++i) {
         const Appointment &a = appointments[i];
-        const QDate from = SchedulerTime::firstDate(a);
-        const QDate to = SchedulerTime::lastDate(a);
-        if (to < first || from > last || !a.start.isValid() || !a.end.isValid())
+        const auto covered = coveredDates(a, first, last);
+        if (!covered)
             continue;
+        const auto [from, to] = *covered;
         for (const QString &id : a.resourceIds) {
             const int row = rowOf.value(id, -1);
             if (row < 0)
