@@ -453,8 +453,9 @@ QDateTime SchedulerLayout::dropStart(const QPointF &point, qreal grab, const App
 
 QDateTime SchedulerLayout::resizeEnd(const QPointF &point, const Appointment &appointment) const
 {
-    const int column = int(m_dates.indexOf(appointment.end.addMSecs(-1).date()));
-    const QDate day = column >= 0 ? m_dates[column] : appointment.start.date();
+    // The end goes to the day under the pointer (the end's own day when the pointer left the days).
+    const QDate pointed = hitAt(point).date;
+    const QDate day = pointed.isValid() ? pointed : appointment.end.addMSecs(-1).date();
     const qreal minutes = (point.y() - gridTop() + m_scroll) * 60 / kHourHeight;
     const int snapped = int(std::lround(minutes / kSnapMinutes)) * kSnapMinutes;
     QDateTime end =
