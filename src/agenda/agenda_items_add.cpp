@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +207,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     form->addStretch();
 
     connect(m_state.get(), &AgendaItemsAddState::changed, this, &AgendaItemsAdd::showState);
+    lang().listen(this, [this] { retranslate(); });
     retranslate();
     m_title->setFocus();
 }
@@ -328,13 +328,6 @@ void AgendaItemsAdd::retranslate()
     m_employeesLabel->setText(locale.getLang("Personeller", "L381"));
     m_colorLabel->setText(locale.getLang("Renk", "L443"));
     showState();
-}
-
-void AgendaItemsAdd::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void AgendaItemsAdd::save()

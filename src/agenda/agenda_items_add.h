@@ -51,9 +51,6 @@ public:
     // Takes the focus away, checks the title and sends the record.
     void save();
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     QWidget *buildDateRow(bool start);
     void pickDate(bool start);

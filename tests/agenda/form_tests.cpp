@@ -14,10 +14,15 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include "agenda/scheduler/scheduler_header.h"
+#include "utils/app_locale.h"
+
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -198,4 +203,38 @@ void TestAgenda::newEntryFromWeekTapSendsExactly()
     QCOMPARE(sent.value("color"), QJsonValue(color));
     // Stored: the window closes.
     QTRY_VERIFY(f.mdi.windows().isEmpty());
+}
+
+void TestAgenda::textsFollowTheLanguage()
+{
+    QTemporaryDir tables;
+    QFile table(tables.filePath(QStringLiteral("en_US.json")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(R"({"L54": "Title", "L656": "Week"})");
+    table.close();
+    AppLocale::setTableFolder(tables.path());
+    AgendaItemsAdd form(AgendaFixture::kAgenda, std::nullopt, at(13, 10), {}, "k");
+    Scheduler scheduler;
+    scheduler.controller()->setDisplayDate(QDate(2024, 3, 13));
+    scheduler.controller()->setView(SchedulerViewType::month);
+    const auto titleLabel = [&] {
+        for (QLabel *label : form.findChildren<QLabel *>())
+            if (label->text() == "Başlık" || label->text() == "Title")
+                return label->text();
+        return QString();
+    };
+    QCOMPARE(titleLabel(), QStringLiteral("Başlık"));
+
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    QCOMPARE(titleLabel(), QStringLiteral("Title"));
+    QCOMPARE(scheduler.header()->viewButton(SchedulerViewType::week)->text(), QStringLiteral("Week"));
+    QCOMPARE(scheduler.header()->viewButton(SchedulerViewType::day)->text(),
+             QStringLiteral("Gün")); // not in the table
+    QVERIFY(scheduler.header()->dateButton()->text().contains(QStringLiteral("March")));
+
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QCOMPARE(titleLabel(), QStringLiteral("Başlık"));
+    QCOMPARE(scheduler.header()->viewButton(SchedulerViewType::week)->text(), QStringLiteral("Hafta"));
+    QVERIFY(scheduler.header()->dateButton()->text().contains(QStringLiteral("Mart")));
 }

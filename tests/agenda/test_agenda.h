@@ -37,6 +37,7 @@ private Q_SLOTS:
     void formShowsEmployeesAndChecksTitle();
     void newEntryFromWeekTapSendsExactly_data();
     void newEntryFromWeekTapSendsExactly();
+    void textsFollowTheLanguage();
 
     // calendar_tests.cpp
     void entriesFromTheService();

@@ -9,7 +9,6 @@
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMenu>
@@ -82,6 +81,7 @@ SchedulerHeader::SchedulerHeader(SchedulerController *controller, QWidget *paren
             [this](int id) { m_controller->setView(SchedulerViewType(id)); });
     connect(m_controller, &SchedulerController::changed, this, &SchedulerHeader::refresh);
     connect(&Theme::instance(), &Theme::changed, this, &SchedulerHeader::refresh);
+    lang().listen(this, [this] { retranslate(); });
     setViews({SchedulerViewType::day, SchedulerViewType::week, SchedulerViewType::workWeek,
               SchedulerViewType::month});
 }
@@ -138,13 +138,6 @@ void SchedulerHeader::retranslate()
     for (auto it = m_viewButtons.cbegin(); it != m_viewButtons.cend(); ++it)
         it.value()->setText(viewText(SchedulerViewType(it.key())));
     refresh();
-}
-
-void SchedulerHeader::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
 }
 
 void SchedulerHeader::pickDate()

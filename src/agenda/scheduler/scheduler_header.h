@@ -28,9 +28,6 @@ public:
     // The text of the date button for a view and date.
     static QString dateText(SchedulerViewType view, const QDate &date);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void refresh();
     void retranslate();

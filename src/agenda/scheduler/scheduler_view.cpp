@@ -2,6 +2,7 @@
 
 #include "agenda/scheduler/scheduler_time.h"
 #include "shell/style/theme.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ SchedulerView::SchedulerView(QWidget *parent)
     setMouseTracking(true);
     setMinimumSize(320, 240);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    // Day names and hour labels follow the language.
+    lang().listen(this, [this] { update(); });
 }
 
 void SchedulerView::setView(SchedulerViewType view, const QDate &date)
@@ -91,13 +94,6 @@ void SchedulerView::resizeEvent(QResizeEvent *event)
         // The working day in sight, its first label clear of the all-day area.
         m_layout.setScroll(8 * SchedulerLayout::kHourHeight - 12);
     }
-}
-
-void SchedulerView::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        update(); // day names and hour labels follow the language
 }
 
 void SchedulerView::paintEvent(QPaintEvent *)

@@ -47,7 +47,6 @@ Q_SIGNALS:
     void menuRequested(int index, const QPoint &globalPos);
 
 protected:
-    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
