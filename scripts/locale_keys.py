@@ -83,7 +83,9 @@ PLACEHOLDERS = ("%1", "{0}")
 KEY_FORM = re.compile(r"L(0|[1-9][0-9]*)?")
 KEY_LIKE_LITERAL = re.compile(r"L[0-9]*")
 LITERAL_WRAPPERS = {"QStringLiteral", "QLatin1String", "QString::fromUtf8", "QString::fromLatin1"}
-REGISTRATION_KEY = "L435"
+# Texts the service sends by itself (the registration SMS, the password-reset subject and text):
+# the Turkish table holds them too, equal to their defaults in the code, for the service to read.
+SERVICE_KEYS = ("L435", "L637", "L638")
 LIST_HEADER = "# key\tTurkish default\tplaces (written by scripts/locale_keys.py --update)"
 
 # Reading C++ ---------------------------------------------------------------------------------
@@ -506,7 +508,7 @@ def check_table(table, expectation, root):
     keys = [key for key, _ in table.pairs]
     turkish = table.language == TURKISH_TABLE
     numbered = set(expectation.defaults)
-    required = set(expectation.codes) | ({REGISTRATION_KEY} if turkish else numbered)
+    required = set(expectation.codes) | ((set(SERVICE_KEYS) & numbered) if turkish else numbered)
     findings = [Finding(name, f"{key}: missing") for key in sorted(required - set(keys),
                                                                      key=lambda k: table_order(k, []))]
     for key, value in table.pairs:
@@ -532,7 +534,7 @@ def check_table(table, expectation, root):
 def check_turkish_value(name, key, value, expectation):
     if not isinstance(value, str) or not value.strip():
         return [Finding(name, f"{key}: the value is not a non-empty text")]
-    if key == REGISTRATION_KEY and value not in expectation.defaults.get(key, {value}):
+    if key in SERVICE_KEYS and value not in expectation.defaults.get(key, {value}):
         return [Finding(name, f"{key}: differs from its default in the code")]
     if key in expectation.codes and value.strip().split("|")[0] == key:
         return [Finding(name, f"{key}: says what happened in words, not the bare code")]

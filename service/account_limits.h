@@ -18,10 +18,14 @@ struct AccountLimits
     int accountFailures = 100;
     std::chrono::milliseconds accountWindow = std::chrono::hours(1);
 
-    // Messages per registration phone or per account (reset codes) and per client address.
-    int messagesPerTarget = 3;
+    // Reset messages per account, and messages of either kind per client address, within one
+    // window.
+    int resetMessagesPerAccount = 3;
     int messagesPerClient = 10;
     std::chrono::milliseconds messageWindow = std::chrono::minutes(15);
+    // Registration messages per phone number, from all client addresses together.
+    int registrationMessagesPerPhone = 3;
+    std::chrono::milliseconds registrationMessageWindow = std::chrono::hours(1);
 
     std::chrono::milliseconds registrationCodeLifetime = std::chrono::minutes(10);
     std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);

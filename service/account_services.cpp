@@ -2,7 +2,6 @@
 
 #include "config.h"
 #include "outbox_sender.h"
-#include "registration_message.h"
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
@@ -11,9 +10,11 @@
 
 AccountServices::AccountServices(const Config &config)
     : m_signIns(config.accounts),
-      m_messagesPerTarget(config.accounts.messagesPerTarget, config.accounts.messageWindow),
+      m_resetsPerAccount(config.accounts.resetMessagesPerAccount, config.accounts.messageWindow),
+      m_registrationsPerPhone(config.accounts.registrationMessagesPerPhone,
+                              config.accounts.registrationMessageWindow),
       m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow),
-      m_registrationTexts(RegistrationMessage::loadTexts(config.localeDir))
+      m_texts(MessageTexts::load(config.localeDir))
 {
     if (config.outbox)
         m_sender = std::make_unique<OutboxSender>(QDir(config.dataDir).filePath(OutboxSender::folderName()));
@@ -30,11 +31,10 @@ std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices
         };
 }
 
-void AccountServices::admitMessage(const QString &target, const QString &address)
+void AccountServices::admitMessage(Message kind, const QString &target, const QString &address)
 {
-    const bool targetAdmitted = m_messagesPerTarget.allow(target);
-    const bool clientAdmitted = m_messagesPerClient.allow(address);
-    if (!targetAdmitted || !clientAdmitted)
+    RateLimiter &perTarget = kind == Message::Registration ? m_registrationsPerPhone : m_resetsPerAccount;
+    if (!m_messagesPerClient.allow(address) || !perTarget.allow(target))
         throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "message_sender.h"
+#include "message_texts.h"
 #include "rate_limiter.h"
 #include "sign_in_limiter.h"
 
@@ -31,8 +32,10 @@ public:
     static std::function<QJsonValue(RequestContext &, const QJsonObject &)> bind(Slot slot, Handler handler);
 
     SignInLimiter &signIns() { return m_signIns; }
-    // Counts one message to target from address; throws "too_many_requests" over the limits.
-    void admitMessage(const QString &target, const QString &address);
+    enum class Message { Registration, Reset };
+    // Counts one message of kind to target (a phone number, an account) from address; throws
+    // "too_many_requests" over the limits. A refused address does not spend the target's count.
+    void admitMessage(Message kind, const QString &target, const QString &address);
     // Throws "unavailable" when the service has no way to send messages.
     void send(const OutgoingMessage &message);
 
@@ -42,14 +45,15 @@ public:
     }
     bool isManager(const QString &domain, const QString &userId) const;
 
-    // The texts a registration SMS may carry before its code, one per language table.
-    const QStringList &registrationTexts() const { return m_registrationTexts; }
+    // The texts the service sends, one of each per language table.
+    const MessageTexts &texts() const { return m_texts; }
 
 private:
     SignInLimiter m_signIns;
-    RateLimiter m_messagesPerTarget;
+    RateLimiter m_resetsPerAccount;
+    RateLimiter m_registrationsPerPhone;
     RateLimiter m_messagesPerClient;
     std::unique_ptr<MessageSender> m_sender;
     QHash<QString, QSet<QString>> m_managers;
-    QStringList m_registrationTexts;
+    MessageTexts m_texts;
 };

@@ -22,7 +22,7 @@ struct Config
     QString tlsKey;
     int pageSize = 1000;
     bool outbox = false;
-    // The language tables whose registration texts "send_unsecure_sms" accepts; empty: the tables
+    // The language tables whose registration and reset texts the service sends; empty: the tables
     // built into the service.
     QString localeDir;
 

@@ -48,6 +48,12 @@ bool ConnectionGuard::admit()
 void ConnectionGuard::watch(QTcpSocket *socket)
 {
     ++m_open;
+    // The count follows a child of the socket: the HTTP server drops every connection to the
+    // socket's own signals when it hands the socket over as a WebSocket, destroyed included.
+    connect(new QObject(socket), &QObject::destroyed, this, [this, socket] {
+        release(socket);
+        --m_open;
+    });
     m_watched[socket].quiet.start();
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
@@ -57,10 +63,6 @@ void ConnectionGuard::watch(QTcpSocket *socket)
         it->quiet.start();
         if (it->received > 0)
             forgetBytes(*it);
-    });
-    connect(socket, &QObject::destroyed, this, [this, socket] {
-        release(socket);
-        --m_open;
     });
 }
 

@@ -86,6 +86,41 @@ private:
     ConnectionGuard &m_guard;
 };
 
+// The same over TLS: the guard admits a connection before its handshake and watches it from the
+// start, so a handshake that stalls is closed as idle and counts against the cap.
+class GuardedSslServer : public QSslServer
+{
+public:
+    GuardedSslServer(ConnectionGuard &guard) : m_guard(guard) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!m_guard.admit()) {
+            ::close(int(descriptor));
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        socket->setSslConfiguration(sslConfiguration());
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        m_guard.watch(socket);
+        // Until its handshake is done the socket is ours: one that fails or is closed goes.
+        const auto unfinished =
+            connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::encrypted, this, [this, socket, unfinished] {
+            disconnect(unfinished);
+            addPendingConnection(socket);
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    ConnectionGuard &m_guard;
+};
+
 bool isWebSocketUpgrade(const QHttpServerRequest &request)
 {
     return request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
@@ -147,10 +182,8 @@ QTcpServer *HttpEndpoint::makeTcpServer(QString *error)
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setLocalCertificate(certificate);
     ssl.setPrivateKey(key);
-    auto *server = new QSslServer;
+    auto *server = new GuardedSslServer(*m_guard);
     server->setSslConfiguration(ssl);
-    connect(server, &QSslServer::startedEncryptionHandshake, m_guard,
-            [this](QSslSocket *socket) { m_guard->watch(socket); });
     return server;
 }
 

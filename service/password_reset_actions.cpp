@@ -13,7 +13,6 @@
 namespace {
 
 const QString ResetCodes = QStringLiteral("reset_codes");
-constexpr qsizetype MaxTextLength = 1000;
 
 struct Recipient
 {
@@ -48,12 +47,14 @@ Recipient recipientOf(RequestContext &ctx, const QJsonObject &data, const QStrin
     return recipient;
 }
 
-QString messageText(const QJsonObject &data, const QString &member)
+// The member's text when it is one of ours (the caller picks the language, not the words).
+QString ownText(const QJsonObject &data, const QString &member, const QStringList &ours)
 {
     const QString text = data.value(member).toString();
-    if (text.size() > MaxTextLength || text.count(QStringLiteral("%1")) != 1)
-        throw ServiceError(ErrorCode::BadRequest,
-                           QStringLiteral("\"%1\" must be a text with one place for the code").arg(member));
+    if (!ours.contains(text))
+        throw ServiceError(
+            ErrorCode::BadRequest,
+            QStringLiteral("\"%1\" must be the reset text of one of the program's languages").arg(member));
     return text;
 }
 
@@ -61,14 +62,15 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
 {
     const Recipient recipient = recipientOf(ctx, data, QStringLiteral("to"));
     OutgoingMessage message{recipient.kind, recipient.address, {}, {}};
+    const MessageTexts &ours = services.texts();
     if (recipient.kind == OutgoingMessage::Kind::Email) {
-        message.subject = AccountInput::requiredText(data, QStringLiteral("subject"));
-        message.text = messageText(data, QStringLiteral("text_body"));
+        message.subject = ownText(data, QStringLiteral("subject"), ours.resetSubjects);
+        message.text = ownText(data, QStringLiteral("text_body"), ours.resetTexts);
     } else {
-        message.text = messageText(data, QStringLiteral("sms_text"));
+        message.text = ownText(data, QStringLiteral("sms_text"), ours.resetTexts);
     }
     // Counted per account, however its address is written.
-    services.admitMessage(recipient.codeKey(), ctx.peer().toString());
+    services.admitMessage(AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString());
 
     // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
     // owner's) do not spend it. The limit on messages per account bounds the guesses.

@@ -8,7 +8,6 @@
 #include "random_key.h"
 #include "record_store.h"
 #include "record_writer.h"
-#include "registration_message.h"
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
@@ -86,18 +85,20 @@ QJsonValue isUserTaken(AccountServices &, RequestContext &ctx, const QJsonObject
 QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
 {
     const QString phone = AccountInput::phone(data, QStringLiteral("phone"));
-    const QString message = data.value("message").toString();
-    const QString code = RegistrationMessage::codeOf(message, services.registrationTexts());
-    if (code.isEmpty())
+    const QString text = services.texts().registrationTextOf(data.value("message").toString());
+    if (text.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
-    services.admitMessage(phone, ctx.peer().toString());
+    services.admitMessage(AccountServices::Message::Registration, phone, ctx.peer().toString());
 
+    // The caller's digits only mark the place: the code is ours, so that only the phone's owner
+    // can know it.
+    const QString code = OneTimeCode::make(4);
     const qint64 expiresAt = QDateTime::currentMSecsSinceEpoch() +
                              ctx.service().config().accounts.registrationCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), RegistrationCodes, phone,
                                    OneTimeCode::seal(code, expiresAt));
-    services.send({OutgoingMessage::Kind::Sms, phone, {}, message});
+    services.send({OutgoingMessage::Kind::Sms, phone, {}, text + code});
     return true;
 }
 

@@ -22,7 +22,7 @@ CredentialsAlert wrongCredentialsAlert(SignIn kind)
 }
 
 void handleSignInReply(SignIn kind, const RunResult &result, RequestCall &call,
-                       const ObjectCallback &onSuccess)
+                       const ObjectCallback &onSuccess, const ErrorCallback &onWrongCode)
 {
     const std::optional<QJsonObject> reply = parseResponse(result);
     if (!reply) {
@@ -43,20 +43,25 @@ void handleSignInReply(SignIn kind, const RunResult &result, RequestCall &call,
         notifier().wrongCredentials(wrongCredentialsAlert(kind));
         return;
     }
+    if (onWrongCode && code == QLatin1String("wrong_code")) {
+        onWrongCode();
+        return;
+    }
     RequestReport::showErrorReply(error);
     call.fail();
 }
 
 QFuture<void> signIn(SignIn kind, const QString &action, QObject *context, ErrorCallback onError,
-                     ObjectCallback onSuccess, const QJsonObject &data)
+                     ObjectCallback onSuccess, const QJsonObject &data, ErrorCallback onWrongCode = {})
 {
     const QString failureTitle = kind == SignIn::manager
                                      ? AppLocale().getLang(RequestReport::kOopsTitle, QStringLiteral("L333"))
                                      : RequestReport::kOopsTitle;
     auto call = RequestCall::start(std::move(onError), failureTitle);
     server().run(context, action, data,
-                 [kind, call, onSuccess = std::move(onSuccess)](const RunResult &result) {
-                     call->guard([&] { handleSignInReply(kind, result, *call, onSuccess); });
+                 [kind, call, onSuccess = std::move(onSuccess),
+                  onWrongCode = std::move(onWrongCode)](const RunResult &result) {
+                     call->guard([&] { handleSignInReply(kind, result, *call, onSuccess, onWrongCode); });
                  });
     return call->future();
 }
@@ -120,11 +125,11 @@ QFuture<void> ServerSubUserLogin::run(QObject *context, ErrorCallback onError, O
 }
 
 QFuture<void> ServerDomainRegister::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
-                                        QJsonObject data) const
+                                        QJsonObject data, ErrorCallback onWrongCode) const
 {
     data.insert(QLatin1String("app"), QStringLiteral("corvana"));
     return signIn(SignIn::registration, QStringLiteral("domain.register"), context, std::move(onError),
-                  std::move(onSuccess), data);
+                  std::move(onSuccess), data, std::move(onWrongCode));
 }
 
 QFuture<void> ServerIsUserTaken::run(QObject *context, ErrorCallback onError, BoolCallback onSuccess,

@@ -30,12 +30,14 @@ public:
                       const QJsonObject &data) const;
 };
 
-// Registers a new company: data {"fullname", "phone", "email", "password"}; "app" is added here.
+// Registers a new company: data {"fullname", "phone", "email", "password", "code"}; "app" is added
+// here. A code the service did not send ("wrong_code") calls `onWrongCode`, when given, in place of
+// the error toast and `onError`.
 class ServerDomainRegister
 {
 public:
-    QFuture<void> run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
-                      QJsonObject data) const;
+    QFuture<void> run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess, QJsonObject data,
+                      ErrorCallback onWrongCode = {}) const;
 };
 
 // Whether an e-mail address or phone number is registered: data {"email"} or {"phone"}.

@@ -251,14 +251,26 @@ void TestServer::signIn()
         server().sendSms.run(&context, [&] { ++errors; }, onAnswer,
                              {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "4821"}}));
     const QString smsCode = OutboxReader(m_service->dataDir()).codeSentTo(phone, 4);
+    const auto registration = [&](const QString &code) {
+        return QJsonObject{{"fullname", "Yeni Şirket"},
+                           {"phone", phone},
+                           {"email", email},
+                           {"password", "Gizli-Parola-1"},
+                           {"code", code}};
+    };
+    // A code the service did not send goes to its own callback, with no toast.
+    int wrongCodes = 0;
+    waitFor(server().domainRegister.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &) { QFAIL("registered with a wrong code"); },
+        registration(smsCode == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000")),
+        [&] { ++wrongCodes; }));
+    QCOMPARE(wrongCodes, 1);
+    QCOMPARE(errors, 0);
+    QVERIFY(m_notifier.errors.isEmpty());
     QJsonObject registered;
     waitFor(server().domainRegister.run(
         &context, [&] { ++errors; }, [&](const QJsonObject &reply) { registered = reply; },
-        {{"fullname", "Yeni Şirket"},
-         {"phone", phone},
-         {"email", email},
-         {"password", "Gizli-Parola-1"},
-         {"code", smsCode}}));
+        registration(smsCode)));
     QCOMPARE(m_recorder->requests().last().data.value("app"), QJsonValue("corvana"));
     QVERIFY(registered.contains("token") && registered.contains("roles"));
     waitFor(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
@@ -268,7 +280,11 @@ void TestServer::signIn()
     answers.clear();
     waitFor(server().forgotPassword.run(
         &context, [&] { ++errors; }, onAnswer,
-        {{"type", "email"}, {"to", email}, {"subject", "Parola"}, {"text_body", "Kodunuz: %1"}}));
+        {{"type", "email"},
+         {"to", email},
+         {"subject", "Şifre Sıfırlama"},
+         {"text_body",
+          "Şifre sıfırlama kodunuz: %1 Bu kodu yeni şifrenizi belirlemek için kullanabilirsiniz."}}));
     const QString resetCode = OutboxReader(m_service->dataDir()).codeSentTo(email, 6);
     for (const QString &code : {QStringLiteral("000000"), resetCode}) {
         waitFor(server().resetPassword.run(

@@ -237,3 +237,24 @@ void ConnectionAbuseTest::pushSocketThatNeverReadsIsClosed()
     QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 1);
     QVERIFY(reader.isOpen());
 }
+
+void ConnectionAbuseTest::closedPushSocketsFreeTheirPlaces()
+{
+    constexpr int Cap = 4;
+    TestService service([](Config &config) { config.maxConnections = Cap; });
+    for (int i = 0; i < 2 * Cap; ++i) {
+        TestSocket socket(service.url());
+        QVERIFY(socket.authenticate(service.token()));
+    }
+    QTRY_COMPARE(service.service().openConnections(), 0);
+    // The cap still holds connections of its own size, and a client is answered beside them.
+    std::vector<std::unique_ptr<TestSocket>> open;
+    for (int i = 0; i < Cap - 1; ++i) {
+        open.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(open.back()->authenticate(service.token()));
+    }
+    TestClient client(service.url());
+    QCOMPARE(client.run("domain.is_user_taken", {{"email", "kimse@example.com"}}).body, QByteArray("false"));
+    for (const auto &socket : open)
+        QVERIFY(socket->isOpen());
+}

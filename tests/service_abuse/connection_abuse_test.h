@@ -19,4 +19,5 @@ private slots:
     void nonCanonicalTokensAreRefused_data();
     void nonCanonicalTokensAreRefused();
     void pushSocketThatNeverReadsIsClosed();
+    void closedPushSocketsFreeTheirPlaces();
 };

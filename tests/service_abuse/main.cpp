@@ -1,5 +1,6 @@
 #include "connection_abuse_test.h"
 #include "input_limits_test.h"
+#include "message_abuse_test.h"
 #include "session_abuse_test.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,8 @@ int main(int argc, char *argv[])
     ConnectionAbuseTest connections;
     SessionAbuseTest sessions;
     InputLimitsTest inputs;
-    const std::initializer_list<QObject *> all{&connections, &sessions, &inputs};
+    MessageAbuseTest messages;
+    const std::initializer_list<QObject *> all{&connections, &sessions, &inputs, &messages};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {

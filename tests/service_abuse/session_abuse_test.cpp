@@ -105,10 +105,12 @@ void SessionAbuseTest::oldTokenEnds()
     } else {
         TestClient anyone(service.url());
         QCOMPARE(anyone
-                     .run("domain.forgot_password", {{"to", company->email},
-                                                     {"type", "email"},
-                                                     {"subject", "Parola"},
-                                                     {"text_body", "Kodunuz: %1"}})
+                     .run("domain.forgot_password",
+                          {{"to", company->email},
+                           {"type", "email"},
+                           {"subject", "Şifre Sıfırlama"},
+                           {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
+                                         "şifrenizi belirlemek için kullanabilirsiniz."}})
                      .body,
                  QByteArray("true"));
         const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);

@@ -106,7 +106,8 @@ void LimitsTest::messages()
     QFETCH(bool, samePhone);
     TestService service([](Config &config) {
         config.outbox = true;
-        config.accounts.messagesPerTarget = 2;
+        config.accounts.registrationMessagesPerPhone = 2;
+        config.accounts.registrationMessageWindow = Window;
         config.accounts.messagesPerClient = 2;
         config.accounts.messageWindow = Window;
     });

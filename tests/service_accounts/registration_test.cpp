@@ -182,7 +182,10 @@ void RegistrationTest::relayedMessages()
         QCOMPARE(outbox.size(), 1);
         QCOMPARE(outbox.first()["kind"].toString(), "sms");
         QCOMPARE(outbox.first()["to"].toString(), phone);
-        QCOMPARE(outbox.first()["text"].toString(), message);
+        // The service's own code follows the text, not the caller's digits.
+        QCOMPARE(outbox.first()["text"].toString().chopped(4), message.chopped(4));
+        QCOMPARE(outbox.first()["text"].toString().right(4),
+                 OutboxReader(m_service->dataDir()).codeSentTo(phone, 4));
         QVERIFY(outbox.first()["at"].toDouble() > 0);
     } else {
         QCOMPARE(reply.errorCode(), "bad_request");
@@ -192,35 +195,63 @@ void RegistrationTest::relayedMessages()
 
 void RegistrationTest::relayedTextsComeFromTheTables_data()
 {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("relayed");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<bool>("sent");
     const QString tableText = QStringLiteral("Your new Corvana sign-up code:");
-    QTest::newRow("the table's text and four digits") << tableText + "7391" << true;
-    QTest::newRow("the table's text and five digits") << tableText + "73915" << false;
-    QTest::newRow("the Turkish text and four digits") << RegistrationText + "0042" << true;
+    const auto sms = [](const QString &message) {
+        return QJsonObject{{"phone", Phone}, {"message", message}};
+    };
+    QTest::newRow("the table's text and four digits")
+        << "send_unsecure_sms" << sms(tableText + "7391") << true;
+    QTest::newRow("the table's text and five digits")
+        << "send_unsecure_sms" << sms(tableText + "73915") << false;
+    QTest::newRow("the Turkish text and four digits")
+        << "send_unsecure_sms" << sms(RegistrationText + "0042") << true;
     QTest::newRow("a text of no table")
-        << QStringLiteral("Your Corvana registration verification code.7391") << false;
+        << "send_unsecure_sms" << sms("Your Corvana registration verification code.7391") << false;
+
+    const auto reset = [](const QString &subject, const QString &text) {
+        return QJsonObject{{"to", Email}, {"type", "email"}, {"subject", subject}, {"text_body", text}};
+    };
+    const QString subject = QStringLiteral("Password reset");
+    const QString text = QStringLiteral("Your password reset code: %1");
+    QTest::newRow("the table's reset texts") << "domain.forgot_password" << reset(subject, text) << true;
+    QTest::newRow("the table's reset text by SMS")
+        << "domain.forgot_password" << QJsonObject{{"phone", Phone}, {"type", "phone"}, {"sms_text", text}}
+        << true;
+    QTest::newRow("the Turkish reset texts")
+        << "domain.forgot_password"
+        << reset("Şifre Sıfırlama",
+                 "Şifre sıfırlama kodunuz: %1 Bu kodu yeni şifrenizi belirlemek için kullanabilirsiniz.")
+        << true;
+    QTest::newRow("a reset text of no table")
+        << "domain.forgot_password" << reset(subject, "Your Corvana password reset code: %1") << false;
 }
 
 void RegistrationTest::relayedTextsComeFromTheTables()
 {
-    QFETCH(QString, message);
-    QFETCH(bool, relayed);
-    // The folder holds en_US.json with its own text, de_DE.json without one and a broken fr_FR.json.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("de_DE.json.*holds no registration text"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("fr_FR.json.*holds no registration text"));
+    QFETCH(QString, action);
+    QFETCH(QJsonObject, data);
+    QFETCH(bool, sent);
+    // The folder holds en_US.json with its own texts, de_DE.json without them and a broken fr_FR.json.
+    for (const char *key : {"L435", "L637", "L638"})
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("de_DE.json.*holds no text.*%1").arg(key)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("fr_FR.json.*is not a JSON object"));
     TestService service([](Config &config) {
         config.outbox = true;
         config.localeDir = QStringLiteral(CORVANA_SOURCE_DIR "/tests/service_accounts/locale");
     });
+    registerCompany(service, Email, Phone);
+    const qsizetype before = OutboxReader(service.dataDir()).messages().size();
     TestClient client(service.url());
-    const TestClient::Reply reply =
-        call(client, "send_unsecure_sms", {{"phone", Phone}, {"message", message}});
-    if (relayed)
+    const TestClient::Reply reply = call(client, action, data);
+    if (sent)
         QCOMPARE(reply.body, QByteArray("true"));
     else
         QCOMPARE(reply.errorCode(), "bad_request");
-    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), relayed ? 1 : 0);
+    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), before + (sent ? 1 : 0));
 }
 
 void RegistrationTest::relayWithoutOutboxIsAnError()

@@ -82,9 +82,11 @@ void TestSignIn::registerSignOutAndSignInAgain()
 
     auto *pin = child<PinCodeField>(page, "pinField");
     const QString wrong = QString::number((code.toInt() + 1) % 10000).rightJustified(4, QLatin1Char('0'));
+    // The service checks the code: one it did not send shows the mismatch text on the field.
     QTest::keyClicks(pin, wrong);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(page, "pinError")->isVisible(), 5000);
     QCOMPARE(child<QLabel>(page, "pinError")->text(), "Hatalı kod girdiniz");
-    QVERIFY(child<QLabel>(page, "pinError")->isVisible());
+    QVERIFY(!m_fixture->toastMessages().join(u'\n').contains(QStringLiteral("kod hatalı")));
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(pin, Qt::Key_Backspace);
 
@@ -94,7 +96,8 @@ void TestSignIn::registerSignOutAndSignInAgain()
     QVERIFY(m_fixture->toastMessages().contains(
         QStringLiteral("Doğrulama kodu cep telefonuna yeniden gönderildi.")));
     QTest::keyClicks(pin, code);
-    QVERIFY(child<QLabel>(page, "pinError")->isVisible());
+    QVERIFY(!child<QLabel>(page, "pinError")->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(child<QLabel>(page, "pinError")->isVisible(), 5000);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(pin, Qt::Key_Backspace);
     const QString newCode = m_fixture->codeSentTo(phone, 4);

@@ -227,6 +227,12 @@ QWidget *Register::codeStep()
     column->addWidget(m_resend, 0, Qt::AlignHCenter);
 
     connect(m_pin, &PinCodeField::completed, this, &Register::verifyPin);
+    m_state->wrongCode.listen(this, [this](bool wrong) {
+        m_pinError->setText(
+            wrong ? AppLocale().getLang(QStringLiteral("Hatalı kod girdiniz"), QStringLiteral("L210"))
+                  : QString());
+        m_pinError->setVisible(wrong);
+    });
     m_state->countdown.listen(this, [this] { showResendControl(); });
     m_state->resendReady.listen(this, [this] { showResendControl(); });
     m_state->resending.listen(this, [this] { showResendControl(); });
@@ -254,9 +260,5 @@ void Register::submit()
 
 void Register::verifyPin(const QString &code)
 {
-    const bool matches = m_state->_verifyPin(code);
-    m_pinError->setText(
-        matches ? QString()
-                : AppLocale().getLang(QStringLiteral("Hatalı kod girdiniz"), QStringLiteral("L210")));
-    m_pinError->setVisible(!matches);
+    m_state->_verifyPin(code);
 }

@@ -8,7 +8,6 @@
 #include "utils/local_db.h"
 
 #include <QJsonArray>
-#include <QRandomGenerator>
 
 #include <memory>
 
@@ -75,13 +74,14 @@ void RegisterState::login()
 void RegisterState::sendCode(std::function<void(bool sent)> done)
 {
     busy.set(true);
-    m_code = codeText(QRandomGenerator::system()->bounded(10000u));
+    // The registration text in the user's language, with digits that only mark the code's place:
+    // the service sends a code of its own there.
     const QJsonObject data{
         {QStringLiteral("phone"), phone.international()},
         {QStringLiteral("message"),
          AppLocale().getLang(QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz."),
                              QStringLiteral("L435")) +
-             m_code}};
+             codeText(0)}};
     QTimer::singleShot(kSmsDelayMs, this, [this, data, done = std::move(done)] {
         server().sendSms.run(
             this,
@@ -127,13 +127,13 @@ void RegisterState::resendCode()
     });
 }
 
-bool RegisterState::_verifyPin(const QString &typed)
+void RegisterState::_verifyPin(const QString &typed)
 {
-    if (typed != m_code)
-        return false;
+    wrongCode.set(false);
     const QString trimmedEmail = email.trimmed();
     const QString trimmedPassword = password.trimmed();
-    // The typed code goes along, so that the service can tell that the phone is the user's.
+    // The service compares the typed code with the one it sent, which tells that the phone is the
+    // user's.
     const QJsonObject data{{QStringLiteral("fullname"), fullName.trimmed()},
                            {QStringLiteral("phone"), phone.international().trimmed()},
                            {QStringLiteral("email"), trimmedEmail},
@@ -151,6 +151,5 @@ bool RegisterState::_verifyPin(const QString &typed)
             LocalDB::instance().setJson(
                 {{QStringLiteral("user"), trimmedEmail}, {QStringLiteral("password"), trimmedPassword}});
         },
-        data);
-    return true;
+        data, [this] { wrongCode.set(true); });
 }

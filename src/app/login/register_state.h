@@ -11,7 +11,8 @@
 #include <functional>
 
 // What the registration page holds: the values typed in the form step, the availability answers
-// of the phone and the e-mail, the code last sent by SMS and the resend countdown.
+// of the phone and the e-mail, the code step's state and the resend countdown. The code itself is
+// the service's: it puts its own digits in the SMS and checks the typed code.
 class RegisterState : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,8 @@ public:
     Observable<int> countdown{kCountdownSeconds};
     Observable<bool> resending{false};
     Observable<bool> resendReady{false};
+    // The service refused the code last typed ("wrong_code").
+    Observable<bool> wrongCode{false};
 
     // A code as sent: the number in four digits, zero-padded.
     static QString codeText(quint32 number);
@@ -49,15 +52,13 @@ public:
     // The submit of the form step (the fields have been checked): completes the availability
     // answers and, when both values are free, sends the code.
     void login();
-    // Draws a new code and sends it by SMS after a short wait; `done(true)` when it went out.
+    // Asks for a new code by SMS after a short wait; `done(true)` when it went out.
     void sendCode(std::function<void(bool sent)> done = {});
     void startCountdown();
     void resendCode();
-    // Compares the typed code with the code last sent and, when they are equal, registers. Returns
-    // false, sending nothing, when they differ.
-    bool _verifyPin(const QString &typed);
+    // Registers with the typed code; a code the service did not send sets wrongCode.
+    void _verifyPin(const QString &typed);
 
 private:
-    QString m_code = QStringLiteral("0"); // no typed code equals it
     QTimer m_countdown;
 };
