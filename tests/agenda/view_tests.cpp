@@ -103,6 +103,13 @@ void TestAgenda::rightClickAsksForTheMenu()
     // On an empty slot there is no menu.
     QTest::mouseClick(f.view(), Qt::RightButton, {}, f.point(QDate(2024, 3, 12), QTime(10, 0)));
     QCOMPARE(menus.size(), 1);
+    // A long press asks for it too, and is then no tap.
+    QSignalSpy taps(&f.scheduler, &Scheduler::tapped);
+    const QPoint onIt = f.point(QDate(2024, 3, 13), QTime(9, 40));
+    QTest::mousePress(f.view(), Qt::LeftButton, {}, onIt);
+    QTRY_COMPARE(menus.size(), 2);
+    QTest::mouseRelease(f.view(), Qt::LeftButton, {}, onIt);
+    QCOMPARE(taps.size(), 0);
 }
 
 void TestAgenda::timedDropIntoAllDayStaysTimed()

@@ -37,6 +37,16 @@ SchedulerView::SchedulerView(QWidget *parent)
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
     // Day names and hour labels follow the language.
     lang().listen(this, [this] { update(); });
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(kLongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        if (!m_press || m_press->moving || m_press->hit.appointment < 0)
+            return;
+        const int index = m_press->hit.appointment;
+        const QPoint global = mapToGlobal(m_press->pos.toPoint());
+        m_press.reset();
+        Q_EMIT menuRequested(index, global);
+    });
 }
 
 void SchedulerView::setView(SchedulerViewType view, const QDate &date)
@@ -361,6 +371,8 @@ void SchedulerView::mousePressEvent(QMouseEvent *event)
         }
     }
     m_press = press;
+    if (press.hit.appointment >= 0)
+        m_longPress.start();
 }
 
 std::optional<Appointment> SchedulerView::moved(const QPointF &pos) const
@@ -407,6 +419,7 @@ void SchedulerView::mouseMoveEvent(QMouseEvent *event)
     if (!m_press->moving && m_press->hit.onResizeEdge && !m_layout.isTimeGrid())
         return;
     m_press->moving = true;
+    m_longPress.stop();
     const std::optional<Appointment> appointment = moved(event->position());
     if (!appointment) {
         m_ghost.reset();
@@ -421,6 +434,7 @@ void SchedulerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !m_press)
         return QWidget::mouseReleaseEvent(event);
+    m_longPress.stop();
     const Press press = *m_press;
     const std::optional<Appointment> appointment = press.moving ? moved(event->position()) : std::nullopt;
     m_press.reset();

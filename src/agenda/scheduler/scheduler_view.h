@@ -2,6 +2,7 @@
 
 #include "agenda/scheduler/scheduler_layout.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,8 @@ class SchedulerView : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int kLongPressMs = 600;
+
     explicit SchedulerView(QWidget *parent = nullptr);
 
     void setView(SchedulerViewType view, const QDate &date);
@@ -79,5 +82,6 @@ private:
     ResourcePainter m_resourcePainter;
     std::optional<Press> m_press;
     std::optional<SchedulerLayout> m_ghost;
+    QTimer m_longPress; // a press held still on an appointment asks for its menu
     bool m_scrolledOnce = false;
 };
