@@ -9,7 +9,7 @@
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
-#include "tallet/toggle_switch.h"
+#include "shell/controls/toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"

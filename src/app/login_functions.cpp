@@ -1,6 +1,7 @@
 #include "app/login_functions.h"
 
 #include "app/corvana.h"
+#include "app/home_page_set.h"
 #include "app/login/login_home.h"
 #include "app/login/sign_in_run.h"
 #include "app/splash_screen.h"
@@ -80,6 +81,7 @@ void LoginFunctions::logout() const
 
 void LoginFunctions::install()
 {
+    installHomePages();
     static QMetaObject::Connection sessionEnd;
     QObject::disconnect(sessionEnd);
     sessionEnd = QObject::connect(&socketChannel(), &PushChannel::sessionEnded, &endSession);

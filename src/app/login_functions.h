@@ -37,9 +37,9 @@ public:
     // preference store and shows the dark sign-in screens. Returns at once.
     void logout() const;
 
-    // Installs the automatic sign-in of the splash and the sign-in screens into the root view, and
-    // the end of a session that the service no longer takes: signed out as `logout` does, without
-    // asking, with a toast that tells the user to sign in again.
+    // Installs the automatic sign-in of the splash, the sign-in screens and the built pages of the
+    // home frame into the root view, and the end of a session that the service no longer takes:
+    // signed out as `logout` does, without asking, with a toast that tells the user to sign in again.
     static void install();
 
     // What replaces the navigation stack after a successful sign-in.

@@ -50,6 +50,17 @@ QFuture<void> Query::run(QObject *context, ErrorCallback onError, ListCallback o
                                  std::move(onSuccess));
 }
 
+QJsonObject RecordData::withoutEmptyEntries(QJsonObject record)
+{
+    for (auto it = record.begin(); it != record.end();) {
+        if (it.value().isNull() || (it.value().isString() && it.value().toString().isEmpty()))
+            it = record.erase(it);
+        else
+            ++it;
+    }
+    return record;
+}
+
 QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
                               QJsonObject data) const
 {
@@ -59,14 +70,7 @@ QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCal
         call->reject(QStringLiteral("kaydedilecek \"record\" nesnesi yok"));
         return call->future();
     }
-    QJsonObject record = recordValue.toObject();
-    for (auto it = record.begin(); it != record.end();) {
-        if (it.value().isNull() || (it.value().isString() && it.value().toString().isEmpty()))
-            it = record.erase(it);
-        else
-            ++it;
-    }
-    data.insert(QLatin1String("record"), record);
+    data.insert(QLatin1String("record"), withoutEmptyEntries(recordValue.toObject()));
     return runWrite(context, QStringLiteral("record.new"), data, call, std::move(onSuccess));
 }
 

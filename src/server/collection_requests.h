@@ -40,6 +40,9 @@ public:
 class RecordData
 {
 public:
+    // The record as it is sent: without its null members and its empty texts.
+    static QJsonObject withoutEmptyEntries(QJsonObject record);
+
     QFuture<void> run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
                       QJsonObject data) const;
 };

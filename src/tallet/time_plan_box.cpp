@@ -2,10 +2,10 @@
 
 #include "multiplier_badge.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/toggle_switch.h"
 #include "shell/navigator/flow_layout.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
-#include "toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

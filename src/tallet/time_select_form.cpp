@@ -2,9 +2,9 @@
 
 #include "records/ledger_model.h"
 #include "shell/controls/time_dropdown.h"
+#include "shell/controls/toggle_switch.h"
 #include "shell/navigator/text_style.h"
 #include "time_plan_box.h"
-#include "toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/tallet_functions.h"

@@ -10,7 +10,7 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "records/employee_model.h"
-#include "tallet/toggle_switch.h"
+#include "shell/controls/toggle_switch.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 

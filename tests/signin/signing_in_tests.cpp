@@ -138,7 +138,8 @@ void TestSignIn::endedSessionSignsOut()
         client.run("domain.forgot_password", {{"to", manager.email},
                                               {"type", "email"},
                                               {"subject", "Şifre Sıfırlama"},
-                                              {"text_body", "Sıfırlama kodunuz: %1"}});
+                                              {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
+                                                            "şifrenizi belirlemek için kullanabilirsiniz."}});
         const TestClient::Reply reset =
             client.run("domain.reset_password", {{"type", "email"},
                                                  {"code", m_fixture->codeSentTo(manager.email, 6)},

@@ -2,10 +2,10 @@
 
 #include "records/ledger_model.h"
 #include "shell/controls/time_dropdown.h"
+#include "shell/controls/toggle_switch.h"
 #include "tallet/multiplier_badge.h"
 #include "tallet/time_plan_box.h"
 #include "tallet/time_select_form.h"
-#include "tallet/toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr qsizetype kLargestUpload = 600000;
 constexpr int kLowestQuality = 50;
 
 QByteArray encodeJpeg(const QImage &image, int quality)
@@ -28,26 +27,40 @@ QByteArray shrink(const QByteArray &bytes, int width, int height)
 {
     if (bytes.size() <= kLargestUpload)
         return bytes;
+    QString error;
+    const QImage image = decodeUpright(bytes, &error);
+    if (image.isNull()) {
+        qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << error;
+        return bytes;
+    }
+    return shrinkLargeImage(image, width, height);
+}
+
+} // namespace
+
+QImage decodeUpright(const QByteArray &bytes, QString *error)
+{
     QBuffer source;
     source.setData(bytes);
     QImageReader reader(&source);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) {
-        qWarning().noquote() << "Resim çözülemedi, küçültülmeden bırakıldı:" << reader.errorString();
-        return bytes;
-    }
-    const QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QByteArray result = bytes;
-    int quality = 100;
-    while (result.size() > kLargestUpload && quality > kLowestQuality) {
-        quality = int(quality - quality * 0.1);
-        result = encodeJpeg(resized, quality);
-    }
-    return result;
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
 
-} // namespace
+QByteArray shrinkLargeImage(const QImage &image, int width, int height)
+{
+    const QImage resized = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QByteArray result;
+    int quality = 100;
+    do {
+        quality = int(quality - quality * 0.1);
+        result = encodeJpeg(resized, quality);
+    } while (result.size() > kLargestUpload && quality > kLowestQuality);
+    return result;
+}
 
 QFuture<QByteArray> reduceImageQualityAndSize(const QByteArray &bytes, int width, int height)
 {

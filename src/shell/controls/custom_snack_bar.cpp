@@ -11,14 +11,14 @@ namespace {
 constexpr QRgb kRedAccent = 0xffff5252;
 
 void showToast(ToastCard::Kind kind, const QString &title, const QString &message, const QString &errorCode,
-               std::optional<int> seconds)
+               std::optional<int> seconds, ToastLayer::Placement placement = ToastLayer::Placement::top)
 {
     QWidget *host = WindowHost::get();
     if (!host) {
         qWarning().noquote() << "Bildirim gösterilecek pencere yok:" << title << message << errorCode;
         return;
     }
-    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds);
+    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds, placement);
 }
 
 } // namespace
@@ -31,6 +31,16 @@ void CustomSnackBar::error(const QString &message, const QString &title, const Q
 void CustomSnackBar::success(const QString &message, const QString &title, int seconds)
 {
     showToast(ToastCard::Kind::Success, title, message, QString(), seconds);
+}
+
+void CustomSnackBar::errorAtBottom(const QString &message, const QString &title)
+{
+    showToast(ToastCard::Kind::Error, title, message, QString(), std::nullopt, ToastLayer::Placement::bottom);
+}
+
+void CustomSnackBar::successAtBottom(const QString &message, const QString &title, int seconds)
+{
+    showToast(ToastCard::Kind::Success, title, message, QString(), seconds, ToastLayer::Placement::bottom);
 }
 
 void CustomSnackBar::wrongCredentials(const CredentialsAlert &alert)

@@ -11,4 +11,8 @@ public:
     void error(const QString &message, const QString &title = {}, const QString &errorCode = {}) override;
     void success(const QString &message, const QString &title = {}, int seconds = kSuccessSeconds) override;
     void wrongCredentials(const CredentialsAlert &alert) override;
+
+    // The same toasts at the bottom centre of the window, stacked upwards.
+    void errorAtBottom(const QString &message, const QString &title = {});
+    void successAtBottom(const QString &message, const QString &title, int seconds);
 };

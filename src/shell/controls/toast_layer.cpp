@@ -25,7 +25,7 @@ ToastLayer *ToastLayer::forHost(QWidget *host)
 }
 
 ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QString &message,
-                            const QString &errorCode, std::optional<int> seconds)
+                            const QString &errorCode, std::optional<int> seconds, Placement placement)
 {
     // One cause reported twice (two requests failing for the same reason) shows one toast.
     for (ToastCard *shown : toasts()) {
@@ -37,7 +37,7 @@ ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QS
         closesAt = Clock::nowMs() + qint64(*seconds) * 1000;
     auto *card = new ToastCard(kind, title, message, errorCode, closesAt, m_host);
     connect(card, &ToastCard::closeRequested, this, [this, card] { remove(card); });
-    m_cards.append(card);
+    (placement == Placement::top ? m_cards : m_bottomCards).append(card);
     card->adjustSize();
     place();
     card->show();
@@ -50,16 +50,28 @@ ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QS
 QList<ToastCard *> ToastLayer::toasts() const
 {
     QList<ToastCard *> cards;
-    for (const auto &card : m_cards) {
-        if (card)
-            cards.append(card);
+    for (const auto *stack : {&m_cards, &m_bottomCards}) {
+        for (const auto &card : *stack) {
+            if (card)
+                cards.append(card);
+        }
     }
     return cards;
+}
+
+ToastLayer::Placement ToastLayer::placementOf(const ToastCard *card) const
+{
+    for (const auto &bottom : m_bottomCards) {
+        if (bottom == card)
+            return Placement::bottom;
+    }
+    return Placement::top;
 }
 
 void ToastLayer::remove(ToastCard *card)
 {
     m_cards.removeAll(card);
+    m_bottomCards.removeAll(card);
     card->close();
     place();
 }
@@ -83,9 +95,20 @@ void ToastLayer::place()
 {
     const QPoint origin = m_host->mapToGlobal(QPoint(0, 0));
     int y = origin.y() + kTopMargin;
-    for (ToastCard *card : toasts()) {
+    for (const auto &card : m_cards) {
+        if (!card)
+            continue;
         card->move(origin.x() + (m_host->width() - card->width()) / 2, y);
         y += card->height() + kSpacing;
+    }
+    y = origin.y() + m_host->height() - kBottomMargin;
+    for (auto it = m_bottomCards.crbegin(); it != m_bottomCards.crend(); ++it) {
+        ToastCard *card = *it;
+        if (!card)
+            continue;
+        y -= card->height();
+        card->move(origin.x() + (m_host->width() - card->width()) / 2, y);
+        y -= kSpacing;
     }
 }
 

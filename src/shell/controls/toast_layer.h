@@ -7,26 +7,32 @@
 #include <QPointer>
 #include <QTimer>
 
-// The toasts of one program window: stacked at the top centre of the window, newest at the bottom,
-// kept above every other window of the program, and closed when the user closes them or their time
-// (on the program clock) has run out.
+// The toasts of one program window: stacked at the top centre of the window, newest at the bottom
+// (or, placed at the bottom, stacked upwards from the bottom centre, newest at the bottom), kept
+// above every other window of the program, and closed when the user closes them or their time (on
+// the program clock) has run out.
 class ToastLayer : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kTopMargin = 16;
+    static constexpr int kBottomMargin = 24;
     static constexpr int kSpacing = 8;
 
     // The layer of `host` (a top-level window), made at the first use; it lives as long as the window.
     static ToastLayer *forHost(QWidget *host);
 
+    enum class Placement { top, bottom };
+
     // Shows a toast, unless one of the same kind, title and text is still shown: then that one is
     // returned and nothing new appears.
     ToastCard *show(ToastCard::Kind kind, const QString &title, const QString &message,
-                    const QString &errorCode, std::optional<int> seconds);
+                    const QString &errorCode, std::optional<int> seconds,
+                    Placement placement = Placement::top);
 
-    // The toasts shown now, from the top.
+    // The toasts shown now, the top stack first, each stack from the top.
     QList<ToastCard *> toasts() const;
+    Placement placementOf(const ToastCard *card) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,5 +47,6 @@ private:
 
     QWidget *m_host;
     QList<QPointer<ToastCard>> m_cards;
+    QList<QPointer<ToastCard>> m_bottomCards;
     QTimer m_expiry;
 };

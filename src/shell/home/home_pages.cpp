@@ -13,11 +13,25 @@ QString dashboardTitle()
                              : company;
 }
 
+HomePages::Factory &factory(int index)
+{
+    static HomePages::Factory factories[HomePages::kCount];
+    return factories[index];
+}
+
 } // namespace
 
 QWidget *HomePages::create(int index, QWidget *parent)
 {
+    if (index >= 0 && index < kCount && factory(index))
+        return factory(index)(parent);
     return new PendingPage([index] { return title(index); }, parent);
+}
+
+void HomePages::install(int index, Factory pageFactory)
+{
+    if (index >= 0 && index < kCount)
+        factory(index) = std::move(pageFactory);
 }
 
 QString HomePages::title(int index)

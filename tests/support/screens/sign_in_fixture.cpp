@@ -112,7 +112,25 @@ LoginHome *SignInFixture::loginHome() const
 
 bool SignInFixture::onHomeFrame() const
 {
-    return m_root && qobject_cast<Home *>(m_root->currentScreen());
+    return home() != nullptr;
+}
+
+Home *SignInFixture::home() const
+{
+    return m_root ? qobject_cast<Home *>(m_root->currentScreen()) : nullptr;
+}
+
+Home *SignInFixture::signInAsManager(const QString &email, const QString &phone)
+{
+    m_company = RegisteredCompany::create(*m_service, email, phone);
+    if (!m_company)
+        return nullptr;
+    LocalDB::instance().setJson({{"user", m_company->email}, {"password", m_company->password}});
+    if (!openRoot())
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return home() != nullptr; }, 20000))
+        qWarning("the sign-in did not reach the home frame");
+    return home();
 }
 
 QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)

@@ -18,5 +18,5 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 
 private:
-    QVariantAnimation m_slide; // thumb position, 0 (off) to 1 (on)
+    QVariantAnimation m_slide; // 0 off → 1 on
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/corvana.h"
+#include "registered_company.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "test_service.h"
 
@@ -9,8 +10,10 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 class DelayingProxy;
+class Home;
 class LoginHome;
 class LoginTextField;
 class QAbstractButton;
@@ -18,7 +21,14 @@ class RequestRecorder;
 class ToastCard;
 
 // The program window against the real service in this process, with its preference store in a
-// temporary folder and the keyring of the private session the test runs in.
+// temporary folder and the keyring of the private session the test runs in (when there is none,
+// the credentials live only in memory, as the program keeps them without a keyring).
+//
+// Screens of the home frame start from a signed-in manager:
+//
+//   SignInFixture fixture;
+//   Home *home = fixture.signInAsManager();   // a registered company, the splash's sign-in
+//   fixture.company().userId;                  // the manager's "login" record
 class SignInFixture
 {
 public:
@@ -50,6 +60,14 @@ public:
     Corvana *root() const { return m_root.get(); }
     LoginHome *loginHome() const;
     bool onHomeFrame() const;
+    Home *home() const;
+
+    // Registers a company through the service's actions, stores its manager's credentials and opens
+    // the program, whose automatic sign-in ends on the home frame. Nothing when a step fails.
+    Home *signInAsManager(const QString &email = QStringLiteral("patron@example.com"),
+                          const QString &phone = QStringLiteral("+905551234567"));
+    // The company of the last signInAsManager.
+    const RegisteredCompany &company() const { return *m_company; }
 
     // Opens a sub-page from the welcome card by its button's object name.
     QWidget *openFromWelcomeCard(const char *buttonName);
@@ -79,6 +97,7 @@ private:
     std::unique_ptr<DelayingProxy> m_proxy;
     std::unique_ptr<RequestRecorder> m_recorder;
     std::unique_ptr<Corvana> m_root;
+    std::optional<RegisteredCompany> m_company;
 };
 
 // Finds the widget of type T named `name` below `parent`, failing the test when there is none.

@@ -1,0 +1,41 @@
+#include "dashboard/dashboard_cards.h"
+
+#include "shell/style/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+const QList<DashboardCardInfo> &dashboardCards()
+{
+    static const QList<DashboardCardInfo> cards{
+        {QStringLiteral("WidgetEmployeeSummary"), QStringLiteral("menu_access_employee_summary"), true},
+        {QStringLiteral("WidgetProjectSummary"), QStringLiteral("menu_access_project_summary"), true},
+        {QStringLiteral("WidgetContractorSummary"), QStringLiteral("menu_access_contractor_summary"), true},
+        {QStringLiteral("WidgetAccountSummary"), QStringLiteral("menu_access_account_summary"), true},
+        {QStringLiteral("RecentTalletWidget"), QStringLiteral("menu_access_recent_tallet"), false},
+        {QStringLiteral("RecentTransactionsWidget"), QStringLiteral("menu_access_recent_transactions"),
+         false},
+        {QStringLiteral("AnnualWorkHoursChart"), QStringLiteral("menu_access_work_hours_chart"), false},
+        {QStringLiteral("AnnualIncomeExpenseChart"), QStringLiteral("menu_access_income_expense_chart"),
+         false},
+    };
+    return cards;
+}
+
+DashboardCardFrame::DashboardCardFrame(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void DashboardCardFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    const ColorScheme &scheme = Theme::scheme();
+    painter.fillPath(box, scheme.surfaceContainer);
+    painter.setPen(QPen(scheme.outlineVariant, 1));
+    painter.drawPath(box);
+}

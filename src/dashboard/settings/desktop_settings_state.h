@@ -1,0 +1,39 @@
+#pragma once
+
+#include "utils/observable.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// The settings page's state: the open tab, the marked theme colour and the swatches.
+class DesktopSettingsState : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString kLocal = QStringLiteral("local");
+    static inline const QString kCompany = QStringLiteral("company");
+    static inline const QString kSaveTag = QStringLiteral("settings-update-debounce");
+    static constexpr int kSaveDelayMs = 2000;
+
+    explicit DesktopSettingsState(QObject *parent = nullptr);
+
+    Observable<QString> selectedTab{kLocal};
+    // The theme colour marked among the swatches (32-bit ARGB).
+    Observable<quint32> selectedColor;
+    const QList<QColor> &themeColors() const;
+    // The tabs' titles in the language of the moment the state was made.
+    QMap<QString, QString> tabTitles;
+
+    QString getTabTitle() const { return tabTitles.value(selectedTab.value()); }
+    // Whether the user may open the company tab.
+    static bool mayEditCompany();
+    // Picks a swatch: marks it and makes it the program's theme colour.
+    void selectColor(quint32 argb);
+
+    // (Re)starts the 2-second wait after which the whole `companyData` goes to "settings"; the wait
+    // outlives the page.
+    static void save();
+};
