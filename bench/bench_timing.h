@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-// The median and the fastest of several timed runs of one piece of work, in milliseconds.
+// The median and the fastest of several timed runs of one slice of work, in milliseconds.
 struct Figures
 {
     double median;

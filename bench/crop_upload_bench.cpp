@@ -3,11 +3,11 @@
 // Printed beside it: decoding the chosen file, and the plain way of encoding the whole crop as PNG
 // before shrinking it, which the upload avoids once the PNG is known to be too large.
 
+#include "bench_timing.h"
 #include "shell/controls/app_image_functions.h"
 #include "shell/controls/cropped_upload.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
@@ -55,19 +55,6 @@ QByteArray photoJpeg()
     return bytes;
 }
 
-template<typename Step> double medianMs(Step step)
-{
-    QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[Runs / 2];
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -77,7 +64,7 @@ int main(int argc, char *argv[])
     std::printf("photo: 6000 x 4000, %lld bytes of JPEG\n", static_cast<long long>(file.size()));
 
     QImage photo;
-    const double decode = medianMs([&] {
+    const Figures decode = measure(Runs, [&] {
         QBuffer source;
         source.setData(file);
         QImageReader reader(&source);
@@ -86,12 +73,12 @@ int main(int argc, char *argv[])
     });
 
     CroppedUpload full;
-    const double crop = medianMs([&] { full = CroppedUpload::make(photo, photo.rect(), 320, 320); });
+    const Figures crop = measure(Runs, [&] { full = CroppedUpload::make(photo, photo.rect(), 320, 320); });
     CroppedUpload square;
     const QRect middle(1000, 0, 4000, 4000);
-    const double cropSquare = medianMs([&] { square = CroppedUpload::make(photo, middle, 320, 320); });
+    const Figures cropSquare = measure(Runs, [&] { square = CroppedUpload::make(photo, middle, 320, 320); });
 
-    const double plain = medianMs([&] {
+    const Figures plain = measure(Runs, [&] {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
@@ -99,12 +86,12 @@ int main(int argc, char *argv[])
         reduceImageQualityAndSize(png, 320, 320).waitForFinished();
     });
 
-    std::printf("decoding the chosen file (shown before the dialog): %8.1f ms\n", decode);
+    std::printf("decoding the chosen file (shown before the dialog): %8.1f ms\n", decode.median);
     std::printf("full crop, shrunk and named:                        %8.1f ms (aim 1500 ms) -> %lld bytes\n",
-                crop, static_cast<long long>(full.bytes.size()));
-    std::printf("4000 x 4000 crop, shrunk and named:                 %8.1f ms -> %lld bytes\n", cropSquare,
-                static_cast<long long>(square.bytes.size()));
-    std::printf("plain way: whole PNG, then shrunk:                  %8.1f ms (%.1f x the upload's)\n", plain,
-                plain / crop);
+                crop.median, static_cast<long long>(full.bytes.size()));
+    std::printf("4000 x 4000 crop, shrunk and named:                 %8.1f ms -> %lld bytes\n",
+                cropSquare.median, static_cast<long long>(square.bytes.size()));
+    std::printf("plain way: whole PNG, then shrunk:                  %8.1f ms (%.1f x the upload's)\n",
+                plain.median, plain.median / crop.median);
     return 0;
 }

@@ -119,10 +119,9 @@ QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QStri
 void setPassword(StoreTransaction &tx, const QString &domain, const QString &loginKey,
                  const QString &password)
 {
-    const std::optional<QJsonObject> secret = tx.get({domain, LoginSecrets, loginKey});
-    const qint64 session = secret ? secret->value("session").toInteger() : 0;
     tx.put({domain, LoginSecrets, loginKey},
-           QJsonObject{{"hash", QString::fromLatin1(PasswordHasher::hash(password))}, {"session", session}});
+           QJsonObject{{"hash", QString::fromLatin1(PasswordHasher::hash(password))},
+                       {"session", session(tx, domain, loginKey)}});
 }
 
 qint64 session(StoreTransaction &tx, const QString &domain, const QString &loginKey)

@@ -3,13 +3,15 @@
 #include "agenda/agenda_employee_chips.h"
 #include "agenda/agenda_pickers.h"
 #include "agenda/color_swatches.h"
+#include "employees/employee_select_pop.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/toggle_switch.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
-#include "shell/controls/toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -273,10 +275,11 @@ QWidget *AgendaItemsAdd::buildDateRow(bool start)
 void AgendaItemsAdd::pickDate(bool start)
 {
     const QDate current = (start ? m_state->start() : m_state->end()).date();
-    AgendaPickers::pickDate(this, current, [state = QPointer(m_state.get()), start](const QDate &date) {
-        if (state)
-            start ? state->pickStartDate(date) : state->pickEndDate(date);
-    });
+    DatePickerDialog::open(this, current, QDate(1900, 1, 1), QDate(2100, 1, 1),
+                           [state = QPointer(m_state.get()), start](const QDate &date) {
+                               if (state)
+                                   start ? state->pickStartDate(date) : state->pickEndDate(date);
+                           });
 }
 
 void AgendaItemsAdd::pickTime(bool start)
@@ -290,8 +293,12 @@ void AgendaItemsAdd::pickTime(bool start)
 
 void AgendaItemsAdd::editEmployees()
 {
-    // Seam: the employee picker (`EmployeeSelectPop`) is not in the program yet. Once it is, open
-    // it here with `m_state->employees()` and hand its answer to `m_state->chooseEmployees`.
+    // The picker ticks in a list of its own; the form takes its answer only on saving.
+    EmployeeSelectPop::open(std::make_shared<QStringList>(m_state->employees()),
+                            [state = QPointer(m_state.get())](const QStringList &ids) {
+                                if (state)
+                                    state->chooseEmployees(ids);
+                            });
 }
 
 void AgendaItemsAdd::showState()

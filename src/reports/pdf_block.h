@@ -9,9 +9,9 @@
 
 class QPainter;
 
-// One piece of a document's content. A block is measured once at its width, laid out, and then
-// painted, whole or in pieces: a block that can split between pages (a table between its rows, a
-// box between its children's parts) has several parts, and a piece is a run of them.
+// One slice of a document's content. A block is measured once at its width, laid out, and then
+// painted, whole or in slices: a block that can split between pages (a table between its rows, a
+// box between its children's parts) has several parts, and a slice is a run of them.
 class PdfBlock
 {
 public:
@@ -25,16 +25,16 @@ public:
 
     // The parts a page break may fall between; 1 when the block cannot split.
     virtual int partCount() const { return 1; }
-    // The height of a piece made of parts [from, to), with what each piece adds (padding, a repeated
+    // The height of a slice made of parts [from, to), with what each slice adds (padding, a repeated
     // header row).
-    virtual qreal pieceHeight(int from, int to) const = 0;
-    // Paints the piece of parts [from, to) into `rect` (its height is `pieceHeight(from, to)`).
+    virtual qreal sliceHeight(int from, int to) const = 0;
+    // Paints the slice of parts [from, to) into `rect` (its height is `sliceHeight(from, to)`).
     virtual void paint(QPainter &painter, const QRectF &rect, int from, int to) const = 0;
     // Whether the block moves whole to the next page when it does not fit the rest of this one but
     // fits an empty one.
     virtual bool keepTogether() const { return partCount() == 1; }
 
-    qreal height() const { return pieceHeight(0, partCount()); }
+    qreal height() const { return sliceHeight(0, partCount()); }
     qreal width() const { return m_width; }
 
 protected:

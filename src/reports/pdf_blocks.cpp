@@ -7,6 +7,20 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// Where a thing `used` wide starts inside `room` under the horizontal alignment.
+qreal alignedOffset(Qt::Alignment alignment, qreal room, qreal used)
+{
+    if (alignment & Qt::AlignHCenter)
+        return (room - used) / 2;
+    if (alignment & Qt::AlignRight)
+        return room - used;
+    return 0;
+}
+
+} // namespace
+
 qreal PdfBlock::naturalWidth(const PdfLayoutContext &) const
 {
     return 0;
@@ -28,13 +42,13 @@ qreal PdfParagraph::naturalWidth(const PdfLayoutContext &context) const
     qreal line = 0;
     for (const PdfSpan &span : m_row.spans) {
         const QFontMetricsF metrics(context.font(span.style), context.device);
-        const QStringList pieces = span.text.split(u'\n');
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QStringList slices = span.text.split(u'\n');
+        for (qsizetype i = 0; i < slices.size(); ++i) {
             if (i > 0) {
                 widest = std::max(widest, line);
                 line = 0;
             }
-            line += metrics.horizontalAdvance(pieces[i]);
+            line += metrics.horizontalAdvance(slices[i]);
         }
     }
     return std::ceil(std::max(widest, line));
@@ -58,12 +72,7 @@ void PdfParagraph::layout(const PdfLayoutContext &context, qreal width)
         if (advance <= width) {
             m_ascent = metrics.ascent();
             m_height = metrics.height();
-            if (m_alignment & Qt::AlignHCenter)
-                m_simpleX = (width - advance) / 2;
-            else if (m_alignment & Qt::AlignRight)
-                m_simpleX = width - advance;
-            else
-                m_simpleX = 0;
+            m_simpleX = alignedOffset(m_alignment, width, advance);
             return;
         }
     }
@@ -146,11 +155,7 @@ void PdfImageBlock::paint(QPainter &painter, const QRectF &rect, int, int) const
 {
     if (m_image.isNull())
         return;
-    qreal x = rect.left();
-    if (m_alignment & Qt::AlignHCenter)
-        x += (rect.width() - m_fitted.width()) / 2;
-    else if (m_alignment & Qt::AlignRight)
-        x += rect.width() - m_fitted.width();
+    const qreal x = rect.left() + alignedOffset(m_alignment, rect.width(), m_fitted.width());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF(x, rect.top()), m_fitted), m_image);
 }
@@ -251,7 +256,7 @@ void PdfColumn::layout(const PdfLayoutContext &context, qreal width)
         m_partStarts.push_back(1);
 }
 
-template<typename Visit> void PdfColumn::forPiece(int from, int to, Visit visit) const
+template<typename Visit> void PdfColumn::forSlice(int from, int to, Visit visit) const
 {
     if (m_children.empty())
         return;
@@ -265,12 +270,12 @@ template<typename Visit> void PdfColumn::forPiece(int from, int to, Visit visit)
     }
 }
 
-qreal PdfColumn::pieceHeight(int from, int to) const
+qreal PdfColumn::sliceHeight(int from, int to) const
 {
     qreal height = 0;
     int count = 0;
-    forPiece(from, to, [&](const PdfBlock &child, int f, int t) {
-        height += child.pieceHeight(f, t);
+    forSlice(from, to, [&](const PdfBlock &child, int f, int t) {
+        height += child.sliceHeight(f, t);
         ++count;
     });
     return height + m_spacing * std::max(0, count - 1);
@@ -279,8 +284,8 @@ qreal PdfColumn::pieceHeight(int from, int to) const
 void PdfColumn::paint(QPainter &painter, const QRectF &rect, int from, int to) const
 {
     qreal y = rect.top();
-    forPiece(from, to, [&](const PdfBlock &child, int f, int t) {
-        const qreal h = child.pieceHeight(f, t);
+    forSlice(from, to, [&](const PdfBlock &child, int f, int t) {
+        const qreal h = child.sliceHeight(f, t);
         child.paint(painter, QRectF(rect.left(), y, rect.width(), h), f, t);
         y += h + m_spacing;
     });

@@ -19,7 +19,7 @@ public:
 
     void layout(const PdfLayoutContext &context, qreal width) override;
     qreal naturalWidth(const PdfLayoutContext &context) const override;
-    qreal pieceHeight(int, int) const override { return m_height; }
+    qreal sliceHeight(int, int) const override { return m_height; }
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:
@@ -41,7 +41,7 @@ public:
 
     void layout(const PdfLayoutContext &, qreal width) override { m_width = width; }
     qreal naturalWidth(const PdfLayoutContext &) const override { return m_size.width(); }
-    qreal pieceHeight(int, int) const override { return m_size.height(); }
+    qreal sliceHeight(int, int) const override { return m_size.height(); }
     void paint(QPainter &, const QRectF &, int, int) const override {}
 
 private:
@@ -57,7 +57,7 @@ public:
 
     void layout(const PdfLayoutContext &, qreal width) override { m_width = width; }
     qreal naturalWidth(const PdfLayoutContext &) const override { return m_size.width(); }
-    qreal pieceHeight(int, int) const override { return m_size.height(); }
+    qreal sliceHeight(int, int) const override { return m_size.height(); }
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:
@@ -75,7 +75,7 @@ public:
 
     void layout(const PdfLayoutContext &context, qreal width) override;
     qreal naturalWidth(const PdfLayoutContext &) const override { return fitted(m_box.width()).width(); }
-    qreal pieceHeight(int, int) const override { return m_fitted.height(); }
+    qreal sliceHeight(int, int) const override { return m_fitted.height(); }
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:
@@ -98,7 +98,7 @@ public:
 
     void layout(const PdfLayoutContext &context, qreal width) override;
     qreal naturalWidth(const PdfLayoutContext &context) const override;
-    qreal pieceHeight(int, int) const override { return m_height; }
+    qreal sliceHeight(int, int) const override { return m_height; }
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:
@@ -125,12 +125,12 @@ public:
     void layout(const PdfLayoutContext &context, qreal width) override;
     qreal naturalWidth(const PdfLayoutContext &context) const override;
     int partCount() const override { return m_partStarts.empty() ? 1 : m_partStarts.back(); }
-    qreal pieceHeight(int from, int to) const override;
+    qreal sliceHeight(int from, int to) const override;
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:
     // Calls `visit(child, localFrom, localTo)` for each child with parts in [from, to).
-    template<typename Visit> void forPiece(int from, int to, Visit visit) const;
+    template<typename Visit> void forSlice(int from, int to, Visit visit) const;
 
     qreal m_spacing;
     PdfBlocks m_children;

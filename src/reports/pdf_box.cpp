@@ -22,9 +22,9 @@ qreal PdfBox::naturalWidth(const PdfLayoutContext &context) const
     return inner > 0 ? inner + m_options.padding.left() + m_options.padding.right() : 0;
 }
 
-qreal PdfBox::pieceHeight(int from, int to) const
+qreal PdfBox::sliceHeight(int from, int to) const
 {
-    return m_options.padding.top() + m_column.pieceHeight(from, to) + m_options.padding.bottom();
+    return m_options.padding.top() + m_column.sliceHeight(from, to) + m_options.padding.bottom();
 }
 
 void PdfBox::paint(QPainter &painter, const QRectF &rect, int from, int to) const

@@ -6,7 +6,7 @@
 #include <QMarginsF>
 
 // A box around blocks: a fill, rounded corners and a solid or dashed border. It splits between its
-// children's parts (each piece drawn as a box of its own) unless kept together, in which case it moves
+// children's parts (each slice drawn as a box of its own) unless kept together, in which case it moves
 // whole to the next page when it fits an empty one.
 class PdfBox : public PdfBlock
 {
@@ -30,7 +30,7 @@ public:
     void layout(const PdfLayoutContext &context, qreal width) override;
     qreal naturalWidth(const PdfLayoutContext &context) const override;
     int partCount() const override { return m_column.partCount(); }
-    qreal pieceHeight(int from, int to) const override;
+    qreal sliceHeight(int from, int to) const override;
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
     bool keepTogether() const override { return m_options.keepTogether || partCount() == 1; }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Rounding in the measures must not push a piece that fits onto the next page.
+// Rounding in the measures must not push a slice that fits onto the next page.
 constexpr qreal kTolerance = 0.01;
 
 } // namespace
@@ -63,7 +63,7 @@ void PdfDocument::layout(QPaintDevice *device)
                 }
             }
             int to = from;
-            while (to < parts && block->pieceHeight(from, to + 1) <= room)
+            while (to < parts && block->sliceHeight(from, to + 1) <= room)
                 ++to;
             if (to == from) {
                 if (!pageEmpty) {
@@ -72,8 +72,8 @@ void PdfDocument::layout(QPaintDevice *device)
                 }
                 to = from + 1; // taller than a page: it runs over the bottom
             }
-            const qreal h = block->pieceHeight(from, to);
-            m_pages.back().pieces.push_back(
+            const qreal h = block->sliceHeight(from, to);
+            m_pages.back().slices.push_back(
                 {block.get(), QRectF(content.left(), y, content.width(), h), from, to});
             y += h;
             from = to;
@@ -97,8 +97,8 @@ void PdfDocument::paintPage(QPainter &painter, const Page &page) const
         const QRectF rect(content.topLeft(), QSizeF(content.width(), page.header->height()));
         page.header->paint(painter, rect, 0, page.header->partCount());
     }
-    for (const Piece &piece : page.pieces)
-        piece.block->paint(painter, piece.rect, piece.from, piece.to);
+    for (const Slice &slice : page.slices)
+        slice.block->paint(painter, slice.rect, slice.from, slice.to);
     if (page.footer) {
         const qreal h = page.footer->height();
         page.footer->paint(painter, QRectF(content.left(), content.bottom() - h, content.width(), h), 0,

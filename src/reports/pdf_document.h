@@ -19,8 +19,8 @@ public:
     // header does not (it is laid out before the count is known).
     using PageBlock = std::function<PdfBlockPtr(const PdfPageContext &page)>;
 
-    // Where one piece of a block went.
-    struct Piece
+    // Where one slice of a block went.
+    struct Slice
     {
         const PdfBlock *block;
         QRectF rect;
@@ -42,16 +42,16 @@ public:
     // Lays out and writes the document; the bytes of the PDF file.
     QByteArray write();
 
-    // After `layout`: the pages and the pieces of content blocks each holds, from the top.
+    // After `layout`: the pages and the slices of content blocks each holds, from the top.
     int pageCount() const { return int(m_pages.size()); }
-    const std::vector<Piece> &pieces(int pageIndex) const { return m_pages[size_t(pageIndex)].pieces; }
+    const std::vector<Slice> &slices(int pageIndex) const { return m_pages[size_t(pageIndex)].slices; }
 
 private:
     struct Page
     {
         PdfBlockPtr header;
         PdfBlockPtr footer;
-        std::vector<Piece> pieces;
+        std::vector<Slice> slices;
     };
 
     PdfBlockPtr pageBlock(const PageBlock &make, const PdfLayoutContext &context, int number,

@@ -62,7 +62,7 @@ void PdfTable::layout(const PdfLayoutContext &context, qreal width)
         m_rowTops.push_back(m_rowTops.back() + layoutRow(context, row, m_options.rowHeight));
 }
 
-qreal PdfTable::pieceHeight(int from, int to) const
+qreal PdfTable::sliceHeight(int from, int to) const
 {
     const bool header = from == 0 || m_options.repeatHeader;
     const qreal rows = m_rows.empty() ? 0 : m_rowTops[size_t(to)] - m_rowTops[size_t(from)];

@@ -8,7 +8,7 @@
 #include <QMarginsF>
 
 // A table of cells (any blocks) under an optional header row. It splits between its rows; the header
-// row is printed on the first piece, and on every further one when `repeatHeader` is set.
+// row is printed on the first slice, and on every further one when `repeatHeader` is set.
 class PdfTable : public PdfBlock
 {
 public:
@@ -41,7 +41,7 @@ public:
 
     void layout(const PdfLayoutContext &context, qreal width) override;
     int partCount() const override { return std::max(1, rowCount()); }
-    qreal pieceHeight(int from, int to) const override;
+    qreal sliceHeight(int from, int to) const override;
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
 
 private:

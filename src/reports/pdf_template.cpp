@@ -99,10 +99,10 @@ QList<PdfTextRow> PdfTemplate::markdownRows(const QString &text)
                 row.spans.append({heading, row.style});
         } else if (line.contains(QLatin1String("**"))) {
             row.style = style(kEmphasisSize, false);
-            const QStringList pieces = line.split(QStringLiteral("**"));
-            for (qsizetype i = 0; i < pieces.size(); ++i) {
-                if (!pieces[i].isEmpty())
-                    row.spans.append({pieces[i], style(kEmphasisSize, i % 2 == 1)});
+            const QStringList slices = line.split(QStringLiteral("**"));
+            for (qsizetype i = 0; i < slices.size(); ++i) {
+                if (!slices[i].isEmpty())
+                    row.spans.append({slices[i], style(kEmphasisSize, i % 2 == 1)});
             }
         } else {
             row.style = style(kPlainSize, false);

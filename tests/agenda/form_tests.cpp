@@ -15,12 +15,17 @@
 #include "utils/local_db.h"
 
 #include "agenda/scheduler/scheduler_header.h"
+#include "employees/employee_select_model.h"
+#include "employees/employee_select_pop.h"
+#include "shell/controls/custom_save_button.h"
 #include "utils/app_locale.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,4 +242,47 @@ void TestAgenda::textsFollowTheLanguage()
     QCOMPARE(titleLabel(), QStringLiteral("Başlık"));
     QCOMPARE(scheduler.header()->viewButton(SchedulerViewType::week)->text(), QStringLiteral("Hafta"));
     QVERIFY(scheduler.header()->dateButton()->text().contains(QStringLiteral("Mart")));
+}
+
+void TestAgenda::employeesThroughThePicker()
+{
+    AgendaFixture f;
+    QList<std::shared_ptr<EmployeeModel>> employees;
+    for (const char *id : {"employees/a", "employees/b", "employees/c"}) {
+        auto employee = std::make_shared<EmployeeModel>();
+        employee->id = id;
+        employee->name = QString::fromLatin1(id).section('/', 1).toUpper() + " Usta";
+        employees.append(employee);
+    }
+    employeeList().replaceAll(employees);
+    AgendaItemModel shared = entry(at(13, 9), at(13, 11));
+    shared.personnelData = QStringList{"employees/a", "employees/b"};
+    AgendaItemsAdd::open(AgendaFixture::kAgenda, shared, {});
+    AgendaItemsAdd *form = f.openForm();
+    QVERIFY(form);
+    QToolButton *edit = nullptr;
+    for (QToolButton *button : form->employeesSection()->findChildren<QToolButton *>())
+        if (!form->employeeChips()->isAncestorOf(button))
+            edit = button;
+    QVERIFY(edit);
+
+    // Unticking everyone and saving changes nothing; ticking a third one replaces the list.
+    const auto pick = [&](const QStringList &untick, const QStringList &tick) {
+        edit->click();
+        EmployeeSelectPop *pop = nullptr;
+        QTRY_VERIFY(pop = qobject_cast<EmployeeSelectPop *>(QApplication::activeModalWidget()));
+        for (int row = 0; row < pop->model()->rowCount(); ++row) {
+            const QModelIndex index = pop->model()->index(row);
+            if (untick.contains(index.data().toString()) || tick.contains(index.data().toString()))
+                QTest::mouseClick(pop->list()->viewport(), Qt::LeftButton, {},
+                                  pop->list()->visualRect(index).center());
+        }
+        pop->saveButton()->click();
+    };
+    pick({"A Usta", "B Usta"}, {});
+    QCOMPARE(form->state().employees(), QStringList({"employees/a", "employees/b"}));
+    pick({}, {"C Usta"});
+    QCOMPARE(form->state().employees(), QStringList({"employees/a", "employees/b", "employees/c"}));
+    QCOMPARE(form->employeeChips()->shownNames(), QStringList({"A Usta", "B Usta", "C Usta"}));
+    employeeList().replaceAll({});
 }

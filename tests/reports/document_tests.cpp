@@ -232,14 +232,14 @@ void TestReports::splittingBoxRepeatsHeaderRow()
     QCOMPARE(document.pageCount(), 2);
 
     // The box starts on the first page and goes on on the second.
-    const auto &firstPieces = document.pieces(0);
-    const auto &secondPieces = document.pieces(1);
-    QCOMPARE(firstPieces.back().block, boxBlock);
-    QCOMPARE(firstPieces.back().from, 0);
-    QCOMPARE(secondPieces.front().block, boxBlock);
-    QCOMPARE(secondPieces.front().from, firstPieces.back().to);
-    QCOMPARE(secondPieces.front().to, boxBlock->partCount());
-    QVERIFY(firstPieces.back().rect.bottom() <= document.theme().contentRect().bottom());
+    const auto &firstSlices = document.slices(0);
+    const auto &secondSlices = document.slices(1);
+    QCOMPARE(firstSlices.back().block, boxBlock);
+    QCOMPARE(firstSlices.back().from, 0);
+    QCOMPARE(secondSlices.front().block, boxBlock);
+    QCOMPARE(secondSlices.front().from, firstSlices.back().to);
+    QCOMPARE(secondSlices.front().to, boxBlock->partCount());
+    QVERIFY(firstSlices.back().rect.bottom() <= document.theme().contentRect().bottom());
 
     const QString first = pageText(path, 1);
     const QString second = pageText(path, 2);
@@ -263,12 +263,12 @@ void TestReports::keptTogetherBoxMovesWhole()
         QTemporaryDir dir;
         const QString path = saveTemporary(dir, document.write());
         QCOMPARE(document.pageCount(), 2);
-        const bool onFirstPage = document.pieces(0).back().block == boxBlock;
+        const bool onFirstPage = document.slices(0).back().block == boxBlock;
         QCOMPARE(onFirstPage, !keepTogether);
         if (keepTogether) {
-            QCOMPARE(document.pieces(1).front().block, boxBlock);
-            QCOMPARE(document.pieces(1).front().from, 0);
-            QCOMPARE(document.pieces(1).front().to, boxBlock->partCount());
+            QCOMPARE(document.slices(1).front().block, boxBlock);
+            QCOMPARE(document.slices(1).front().from, 0);
+            QCOMPARE(document.slices(1).front().to, boxBlock->partCount());
             renderPage(path, 2, QStringLiteral("report_kept_box_page2"));
         }
     }

@@ -26,12 +26,13 @@
 #include <QTest>
 #include <QToolButton>
 
-// A form as the employees subsystem will bring it, for the pictures.
-class EmployeeAdd : public QWidget
+// A small form for the pictures of the window layer. Named unlike every real form, so that it never
+// meets one of the same class name in one program.
+class StandInForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit EmployeeAdd(QWidget *parent = nullptr) : QWidget(parent)
+    explicit StandInForm(QWidget *parent = nullptr) : QWidget(parent)
     {
         auto *form = new QFormLayout(this);
         for (const char *label : {"Ad Soyad", "Telefon", "E-posta", "Adres"}) {
@@ -142,8 +143,8 @@ void TestShellScreens::openWindow(const QString &id, const QString &name, const 
 {
     const QString key = MdiController::newKey();
     auto *save = new CustomSaveButton([] {});
-    mdiController().addWindow(key, new EmployeeAdd,
-                              MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key), name,
+    mdiController().addWindow(key, new StandInForm,
+                              MdiController::refKeyFor(QStringLiteral("StandInForm"), id, key), name,
                               QStringLiteral("personel ekle"), 420, 460, WindowOptions{{save}});
     ResizableWindow *window = mdiController().windowWithKey(key);
     QTRY_VERIFY(window->isVisible());

@@ -5,7 +5,7 @@
 class QLabel;
 class QWidget;
 
-// Pieces shared by the sign-in sub-pages.
+// Parts shared by the sign-in sub-pages.
 namespace LoginFormParts {
 
 // A heading in the small headline style.

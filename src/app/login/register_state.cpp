@@ -24,11 +24,6 @@ RegisterState::RegisterState(QObject *parent) : QObject(parent)
     });
 }
 
-QString RegisterState::codeText(quint32 number)
-{
-    return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
-}
-
 void RegisterState::checkPhoneExists(std::function<void()> done)
 {
     // Only a well-formed value is worth asking about: a half-typed number is no question for the
@@ -81,7 +76,7 @@ void RegisterState::sendCode(std::function<void(bool sent)> done)
         {QStringLiteral("message"),
          AppLocale().getLang(QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz."),
                              QStringLiteral("L435")) +
-             codeText(0)}};
+             QStringLiteral("0000")}};
     QTimer::singleShot(kSmsDelayMs, this, [this, data, done = std::move(done)] {
         server().sendSms.run(
             this,

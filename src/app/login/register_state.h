@@ -41,9 +41,6 @@ public:
     // The service refused the code last typed ("wrong_code").
     Observable<bool> wrongCode{false};
 
-    // A code as sent: the number in four digits, zero-padded.
-    static QString codeText(quint32 number);
-
     // Ask the service whether the value is taken, once it passes its own format rule; a value that
     // does not is not sent and forgets the earlier answer. `done` runs after an answer only.
     void checkPhoneExists(std::function<void()> done = {});

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -29,6 +31,23 @@ QString avatarInitials(const QString &name)
 bool avatarWantsPhoto(const AvatarLook &look)
 {
     return !look.imageUrl.isEmpty() && NetworkImageCache::isWebAddress(look.imageUrl);
+}
+
+QImage avatarPhotoFor(const AvatarLook &look, QWidget *repaintTarget)
+{
+    if (!avatarWantsPhoto(look))
+        return {};
+    NetworkImageCache &cache = NetworkImageCache::instance();
+    const QUrl url(look.imageUrl.trimmed());
+    QImage photo = cache.cached(url);
+    if (photo.isNull() && cache.state(url) == NetworkImageCache::State::none && repaintTarget) {
+        QPointer<QWidget> target(repaintTarget);
+        cache.load(url, repaintTarget, [target](const QImage &, const QString &) {
+            if (target)
+                target->update();
+        });
+    }
+    return photo;
 }
 
 void paintAvatar(QPainter &painter, const QPointF &centre, const AvatarLook &look, const QImage &photo)

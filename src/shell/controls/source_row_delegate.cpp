@@ -2,14 +2,12 @@
 
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/material_icons.h"
-#include "shell/controls/network_image_cache.h"
 #include "shell/controls/source_list_model.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -26,20 +24,7 @@ void paintSourceLeading(QPainter &painter, const QPointF &centre, const SourceEn
         const auto &employee = std::get<std::shared_ptr<const EmployeeModel>>(entry.record);
         const AvatarLook look{employee->name.value_or(QString()), entry.imageUrl, radius, 1,
                               AvatarLook().color};
-        QImage photo;
-        if (avatarWantsPhoto(look)) {
-            NetworkImageCache &cache = NetworkImageCache::instance();
-            const QUrl url(entry.imageUrl.trimmed());
-            photo = cache.cached(url);
-            if (photo.isNull() && cache.state(url) == NetworkImageCache::State::none && repaintTarget) {
-                QPointer<QWidget> target(repaintTarget);
-                cache.load(url, repaintTarget, [target](const QImage &, const QString &) {
-                    if (target)
-                        target->update();
-                });
-            }
-        }
-        paintAvatar(painter, centre, look, photo);
+        paintAvatar(painter, centre, look, avatarPhotoFor(look, repaintTarget));
         return;
     }
     const quint32 colour = entry.kind == SourceListType::accounts   ? accountingTabColor

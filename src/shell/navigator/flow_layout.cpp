@@ -61,6 +61,7 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     QList<QList<QLayoutItem *>> lines(1);
+    QList<int> lineWidths(1, 0);
     int lineWidth = 0;
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
@@ -68,17 +69,20 @@ int FlowLayout::arrange(const QRect &rect, bool apply) const
         const int width = item->sizeHint().width();
         if (lineWidth > 0 && lineWidth + m_horizontalSpacing + width > area.width()) {
             lines.append(QList<QLayoutItem *>());
+            lineWidths.append(0);
             lineWidth = 0;
         }
         lineWidth += (lineWidth > 0 ? m_horizontalSpacing : 0) + width;
         lines.last().append(item);
+        lineWidths.last() = lineWidth;
     }
     int y = area.y();
-    for (const QList<QLayoutItem *> &line : lines) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QList<QLayoutItem *> &line = lines[i];
         int lineHeight = 0;
         for (const QLayoutItem *item : line)
             lineHeight = std::max(lineHeight, item->sizeHint().height());
-        int x = area.x();
+        int x = area.x() + (m_centred ? std::max(0, (area.width() - lineWidths[i]) / 2) : 0);
         for (QLayoutItem *item : line) {
             const QSize size = item->sizeHint();
             if (apply)

@@ -4,7 +4,7 @@
 #include <QList>
 
 // Lays its items out in a row from the left and wraps onto a further line whatever does not fit;
-// items of one line are centred vertically on it.
+// items of one line are centred vertically on it, and the lines themselves across when centred.
 class FlowLayout : public QLayout
 {
 public:
@@ -12,6 +12,9 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
+    // Each line centred across the available width instead of starting at the left.
+    void setCentred(bool centred) { m_centred = centred; }
+
     int count() const override { return int(m_items.size()); }
     QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
     QLayoutItem *takeAt(int index) override;
@@ -29,4 +32,5 @@ private:
     QList<QLayoutItem *> m_items;
     int m_horizontalSpacing;
     int m_verticalSpacing;
+    bool m_centred = false;
 };

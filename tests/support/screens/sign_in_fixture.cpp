@@ -11,7 +11,6 @@
 #include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
 #include "shell/style/app_fonts.h"
-#include "test_client.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -145,20 +144,8 @@ QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)
 SignInFixture::Manager SignInFixture::registerCompany(const QString &email, const QString &phone,
                                                       const QString &password)
 {
-    TestClient client(m_service->url());
-    client.run(
-        QStringLiteral("send_unsecure_sms"),
-        {{"phone", phone}, {"message", QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.1234")}});
-    const QJsonObject reply = client
-                                  .run(QStringLiteral("domain.register"), {{"fullname", "Ayşe Yılmaz"},
-                                                                           {"phone", phone},
-                                                                           {"email", email},
-                                                                           {"password", password},
-                                                                           {"code", codeSentTo(phone, 4)},
-                                                                           {"app", "corvana"}})
-                                  .object();
-    return {email, phone, password, reply.value("domain").toString(),
-            reply.value("token").toString().toUtf8()};
+    return RegisteredCompany::create(*m_service, email, phone, password)
+        .value_or(RegisteredCompany{{}, {}, {}, email, phone, password});
 }
 
 QString SignInFixture::codeSentTo(const QString &to, int digits) const

@@ -32,14 +32,7 @@ class ToastCard;
 class SignInFixture
 {
 public:
-    struct Manager
-    {
-        QString email;
-        QString phone;
-        QString password;
-        QString domain;
-        QByteArray token;
-    };
+    using Manager = RegisteredCompany;
 
     SignInFixture();
     ~SignInFixture();
@@ -72,7 +65,8 @@ public:
     // Opens a sub-page from the welcome card by its button's object name.
     QWidget *openFromWelcomeCard(const char *buttonName);
 
-    // A company registered straight through the service's actions.
+    // A company registered straight through the service's actions (only its addresses and password
+    // when that fails; the reason is in the test log).
     Manager registerCompany(const QString &email, const QString &phone, const QString &password);
     // The last code of `digits` digits sent to the phone number or e-mail address.
     QString codeSentTo(const QString &to, int digits) const;

@@ -1,0 +1,186 @@
+#include "accounts/currency_rates_form_field.h"
+
+#include "records/currency_info.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps the leading run of digits with at most one decimal point and drops the rest, so a letter,
+// a sign or a second point never enters the text.
+class LeadingDecimalFilter : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &pos) const override
+    {
+        static const QRegularExpression leading(QStringLiteral("^\\d*\\.?\\d*"));
+        const QString kept = leading.match(input).captured(0);
+        if (kept.size() != input.size()) {
+            input = kept;
+            pos = std::min(pos, int(kept.size()));
+        }
+        return Acceptable;
+    }
+};
+
+QLabel *symbolPrefix(const QString &symbol, QWidget *parent)
+{
+    auto *label = new QLabel(symbol, parent);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    label->setFont(font);
+    label->setContentsMargins(12, 0, 12, 0);
+    return label;
+}
+
+} // namespace
+
+CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &defaultCurrency,
+                                               const QString &title,
+                                               std::function<void(const CurrencyRates &)> onChanged,
+                                               const std::optional<CurrencyRates> &initialValue,
+                                               QWidget *parent)
+    : QWidget(parent), m_defaultCurrency(defaultCurrency), m_onChanged(std::move(onChanged)),
+      m_value(initialValue), m_title(new QLabel(title, this)), m_error(new QLabel(this))
+{
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(18);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont errorFont = m_error->font();
+    errorFont.setPixelSize(12);
+    m_error->setFont(errorFont);
+    m_error->setWordWrap(true);
+    m_error->setContentsMargins(0, 4, 0, 4);
+    m_error->hide();
+    auto paintError = [this] {
+        QPalette palette = m_error->palette();
+        palette.setColor(QPalette::WindowText, Theme::scheme().error);
+        m_error->setPalette(palette);
+    };
+    paintError();
+    connect(&Theme::instance(), &Theme::changed, this, paintError);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_title);
+    column->addWidget(m_error);
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    column->addSpacing(8);
+    column->addLayout(grid);
+
+    const QList<CurrencyInfo> &currencies = supportedCurrencies();
+    for (int i = 0; i < currencies.size(); ++i) {
+        const CurrencyInfo &currency = currencies[i];
+        auto *cell = new QWidget(this);
+        auto *cellColumn = new QVBoxLayout(cell);
+        cellColumn->setContentsMargins(0, 0, 0, 0);
+        cellColumn->setSpacing(2);
+        auto *label = new QLabel(currency.code, cell);
+        QFont labelFont = label->font();
+        labelFont.setPixelSize(12);
+        label->setFont(labelFont);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *input = new QLineEdit(cell);
+        input->setObjectName(currency.code);
+        // The initial text goes in before the filter, so a stored negative amount shows as it is.
+        if (initialValue)
+            input->setText(amountText(initialValue->getValueForCurrency(currency.code)));
+        input->setValidator(new LeadingDecimalFilter(input));
+        input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        input->setMinimumHeight(40);
+        input->setAccessibleName(currency.code);
+        row->addWidget(symbolPrefix(currency.symbol, cell));
+        row->addWidget(input, 1);
+        cellColumn->addWidget(label);
+        cellColumn->addLayout(row);
+        grid->addWidget(cell, i / 2, i % 2);
+        m_inputs.insert(currency.code, input);
+        const QString code = currency.code;
+        connect(input, &QLineEdit::textEdited, this,
+                [this, code](const QString &text) { edited(code, text); });
+    }
+}
+
+void CurrencyRatesFormField::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QList<QLineEdit *> CurrencyRatesFormField::inputs() const
+{
+    QList<QLineEdit *> ordered;
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        ordered.append(m_inputs.value(currency.code));
+    return ordered;
+}
+
+QString CurrencyRatesFormField::amountText(double amount)
+{
+    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+void CurrencyRatesFormField::edited(const QString &code, const QString &text)
+{
+    bool ok = false;
+    // The C locale: a point is the decimal separator in every language.
+    const double amount = QLocale::c().toDouble(text, &ok);
+    CurrencyRates rates = m_value.value_or(CurrencyRates{});
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        rates.setValueForCurrency(currency.code, rates.getValueForCurrency(currency.code));
+    rates.setValueForCurrency(code, ok ? amount : 0.0);
+    m_value = rates;
+    if (m_onChanged)
+        m_onChanged(rates);
+}
+
+QString CurrencyRatesFormField::check(const std::optional<CurrencyRates> &value,
+                                      const std::optional<QString> &defaultCurrency)
+{
+    const AppLocale locale;
+    if (!value)
+        return locale.getLang(QStringLiteral("Para birimleri boş olamaz"), QStringLiteral("L340"));
+    if (defaultCurrency && !(value->getValueForCurrency(*defaultCurrency) > 0))
+        return locale.getLang(QStringLiteral("Varsayılan para birimi için saatlik ücret belirlemelisiniz"),
+                              QStringLiteral("L540"));
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        if (value->getValueForCurrency(currency.code) < 0)
+            return locale.getLang(QStringLiteral("Para birimi değerleri sıfırdan küçük olamaz"),
+                                  QStringLiteral("L338"));
+    return {};
+}
+
+bool CurrencyRatesFormField::validate()
+{
+    const QString message = check(m_value, m_defaultCurrency);
+    m_error->setText(message);
+    m_error->setVisible(!message.isEmpty());
+    return message.isEmpty();
+}
+
+QString CurrencyRatesFormField::errorText() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}

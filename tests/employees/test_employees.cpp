@@ -1,0 +1,29 @@
+#include "test_employees.h"
+
+#include "employee_fixture.h"
+#include "saving_tests.h"
+
+#include <QApplication>
+
+#include <QTest>
+
+void TestEmployees::init()
+{
+    m_fixture = std::make_unique<EmployeeFixture>();
+}
+
+void TestEmployees::cleanup()
+{
+    m_fixture.reset();
+}
+
+// Two test classes: the form and picker on their own, then the form in the signed-in program.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    TestEmployees offline;
+    TestEmployeeSaving saving;
+    int failures = QTest::qExec(&offline, argc, argv);
+    failures += QTest::qExec(&saving, argc, argv);
+    return failures;
+}
