@@ -51,6 +51,7 @@ KNOWN_LOOKUPS = {
     ("user_permission.cpp", "QString::fromUtf8(label)", "QString::fromLatin1(labelKey)"),
     ("formating.cpp", "QString::fromUtf8(turkish)", "QString::fromLatin1(key)"),
     ("sign_in_requests.cpp", "RequestReport::kOopsTitle", None),
+    ("unit_label.cpp", "text", "key"),  # the unit table's own defaults and keys
 }
 
 # Defaults given by a name: the header that defines it and the name there.

@@ -5,8 +5,10 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "records/record_copy.h"
+#include "server/load_push_queue.h"
 #include "server/server.h"
 #include "shell/controls/context_menu_item.h"
+#include "shell/controls/delete_confirm_dialog.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -15,8 +17,6 @@
 #include <QDebug>
 #include <QJsonArray>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,28 +27,11 @@ constexpr char32_t kDeleteIcon = 0xE872;
 const QList<SchedulerViewType> kViews = {SchedulerViewType::day, SchedulerViewType::week,
                                          SchedulerViewType::workWeek, SchedulerViewType::month};
 
-// Asks before an entry is deleted; only "Sil" runs `onDelete`.
-// Seam: this becomes the program's shared delete dialog (`DeleteConfirmDialog`) once it lands.
-void confirmDelete(QWidget *parent, std::function<void()> onDelete)
-{
-    const AppLocale locale;
-    auto *box = new QMessageBox(QMessageBox::Question, locale.getLang("Öğeyi Sil", "L634"),
-                                locale.getLang("Bu öğeyi silmek istediğinize emin misiniz?", "L96"),
-                                QMessageBox::NoButton, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->addButton(locale.getLang("İptal", "L239"), QMessageBox::RejectRole);
-    QPushButton *yes = box->addButton(locale.getLang("Sil", "L474"), QMessageBox::AcceptRole);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [yes, onDelete](QAbstractButton *button) {
-        if (button == yes)
-            onDelete();
-    });
-    box->open();
-}
-
 } // namespace
 
 DefaultAgenda::DefaultAgenda(const QString &id, QWidget *parent)
-    : QWidget(parent), m_id(id), m_scheduler(new Scheduler(this)), m_requests(std::make_unique<QObject>())
+    : QWidget(parent), m_id(id), m_scheduler(new Scheduler(this)), m_requests(std::make_unique<QObject>()),
+      m_loads(new LoadPushQueue([this](QObject *context) { return loadAgendaItems(context); }, this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -66,13 +49,11 @@ DefaultAgenda::DefaultAgenda(const QString &id, QWidget *parent)
     connect(m_scheduler, &Scheduler::resizeEnded, this, [this](const Appointment &a) { onMoved(a, true); });
     connect(m_scheduler, &Scheduler::menuRequested, this, &DefaultAgenda::showContextMenu);
 
-    loadAgendaItems();
-    // Seam: pushes that arrive while the entries load are to wait for the load (`LoadPushQueue`),
-    // and the load is to run again after the push channel's reconnection; both come with that
-    // helper. Until then pushes apply at once.
+    // Pushes wait for a running load; the load runs again after the channel's reconnection.
+    m_loads->load();
     agendaUpdateItemsItem().listen(this, [this](const std::shared_ptr<AgendaItemModel> &entry) {
         if (entry)
-            applyPush(*entry);
+            m_loads->push([this, entry = *entry] { applyPush(entry); });
     });
 }
 
@@ -86,7 +67,7 @@ void DefaultAgenda::setId(const QString &id)
     m_requests = std::make_unique<QObject>();
     m_items.clear();
     prepareAppointments();
-    loadAgendaItems();
+    m_loads->load();
 }
 
 void DefaultAgenda::loadViewSetting()
@@ -101,8 +82,13 @@ void DefaultAgenda::loadViewSetting()
 
 void DefaultAgenda::loadAgendaItems()
 {
-    server().filterData.run(
-        m_requests.get(), [] { qDebug() << "Error loading agenda items"; },
+    m_loads->load();
+}
+
+QFuture<void> DefaultAgenda::loadAgendaItems(QObject *context)
+{
+    return server().filterData.run(
+        context, [] { qDebug() << "Error loading agenda items"; },
         [this](const QJsonArray &records) {
             QList<AgendaItemModel> items;
             items.reserve(records.size());
@@ -207,17 +193,21 @@ void DefaultAgenda::duplicate(const AgendaItemModel &entry)
 
 void DefaultAgenda::remove(const AgendaItemModel &entry)
 {
-    confirmDelete(this, [this, context = QPointer(m_requests.get()), entry] {
-        if (!context)
-            return; // another agenda is shown by now
-        // A copy is archived: the shown entry changes only by the push or the reload.
-        AgendaItemModel archived = entry;
-        archived.archived = true;
-        server().recordData.run(
-            context, [] { qDebug() << "Error deleting agenda item"; },
-            [this](const QJsonObject &) { loadAgendaItems(); },
-            {{"collection", "agenda_items"}, {"record", archived.toJson()}});
-    });
+    const AppLocale locale;
+    DeleteConfirmDialog::show(locale.getLang("Öğeyi Sil", "L634"),
+                              locale.getLang("Bu öğeyi silmek istediğinize emin misiniz?", "L96"), nullptr,
+                              [this, context = QPointer(m_requests.get()), entry] {
+                                  if (!context)
+                                      return; // another agenda is shown by now
+                                  // A copy is archived: the shown entry changes only by the push or the
+                                  // reload.
+                                  AgendaItemModel archived = entry;
+                                  archived.archived = true;
+                                  server().recordData.run(
+                                      context, [] { qDebug() << "Error deleting agenda item"; },
+                                      [this](const QJsonObject &) { loadAgendaItems(); },
+                                      {{"collection", "agenda_items"}, {"record", archived.toJson()}});
+                              });
 }
 
 void DefaultAgenda::applyPush(const AgendaItemModel &entry)

@@ -3,11 +3,13 @@
 #include "agenda/scheduler/scheduler_layout.h"
 #include "records/agenda_item_model.h"
 
+#include <QFuture>
 #include <QList>
 #include <QWidget>
 
 #include <memory>
 
+class LoadPushQueue;
 class Scheduler;
 
 // The calendar of one ordinary agenda: its entries as appointments in a day, week, work-week or
@@ -29,10 +31,11 @@ public:
     Scheduler *scheduler() const { return m_scheduler; }
     const QList<AgendaItemModel> &items() const { return m_items; }
 
-    // Loads the agenda's entries and shows them.
+    // Loads the agenda's entries and shows them; pushes arriving meanwhile are applied after.
     void loadAgendaItems();
 
 private:
+    QFuture<void> loadAgendaItems(QObject *context);
     void loadViewSetting();
     void prepareAppointments();
     void onCalendarTap(const SchedulerLayout::Hit &hit);
@@ -46,7 +49,8 @@ private:
     QString m_id;
     Scheduler *m_scheduler;
     QList<AgendaItemModel> m_items;
-    // The context of this agenda's requests; replaced when another agenda is shown, so that the
+    // The context of this agenda's writes; replaced when another agenda is shown, so that the
     // old agenda's replies never arrive.
     std::unique_ptr<QObject> m_requests;
+    LoadPushQueue *m_loads;
 };

@@ -1,6 +1,7 @@
 #include "server/collection_service.h"
 
 #include "server/push_dispatch.h"
+#include "server/read_records.h"
 #include "server/server.h"
 
 #include "records/account_model.h"
@@ -60,23 +61,6 @@ struct ListLoad
     CollectionService::SuccessCallback onSuccess;
     QPromise<void> promise;
 };
-
-// The records of one answer read as `Record`; unreadable ones are left out and logged.
-template<typename Record> QList<std::shared_ptr<Record>> readRecords(const QJsonArray &records)
-{
-    QList<std::shared_ptr<Record>> result;
-    result.reserve(records.size());
-    for (const QJsonValue &value : records) {
-        if (!value.isObject())
-            continue;
-        try {
-            result.append(std::make_shared<Record>(Record::fromJson(value.toObject())));
-        } catch (const RecordFormatError &error) {
-            qWarning().noquote() << "Okunamayan kayıt atlandı:" << error.message();
-        }
-    }
-    return result;
-}
 
 template<typename Record> QList<std::shared_ptr<Record>> newestFirst(QList<std::shared_ptr<Record>> records)
 {

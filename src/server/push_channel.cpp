@@ -233,10 +233,11 @@ void PushChannel::reloadLists()
     m_reloadContext = std::make_unique<QObject>();
     loadLists(
         m_reloadContext.get(),
-        [](const QStringList &failures) {
+        [this](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');
+            Q_EMIT listsReloaded();
         },
-        [] {});
+        [this] { Q_EMIT listsReloaded(); });
 }
 
 PushChannel &socketChannel()

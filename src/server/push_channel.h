@@ -67,6 +67,9 @@ Q_SIGNALS:
     void pingSent();
     // The service closed the channel because the sign-in has ended; the channel stays closed.
     void sessionEnded();
+    // The reload of the global lists after a reconnection has ended, successfully or not. Pages with
+    // loads of their own run them again on it (`LoadPushQueue`).
+    void listsReloaded();
 
 private:
     void openSocket();

@@ -57,7 +57,15 @@ private:
         if (m_stale)
             return;
         const ListChange change = m_list.lastChange();
-        const QString id = change.row >= 0 ? recordId(*m_list.at(change.row)) : QString();
+        if (change.kind == ListChange::Reset) {
+            m_stale = true;
+            return;
+        }
+        if (change.kind == ListChange::Removed) {
+            forgetRow(change.row);
+            return;
+        }
+        const QString id = recordId(*m_list.at(change.row));
         switch (change.kind) {
         case ListChange::Appended:
             if (!id.isEmpty() && !m_rows.contains(id))
@@ -67,15 +75,32 @@ private:
             // Still right when the element kept its id (the only replacement the push makes).
             m_stale = id.isEmpty() || m_rows.value(id, -1) != change.row;
             break;
-        case ListChange::Reset:
-            m_stale = true;
+        default:
             break;
         }
+    }
+
+    // The removed row's id goes and every later row moves up by one.
+    void forgetRow(qsizetype removed)
+    {
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (it.value() == removed) {
+                it = m_rows.erase(it);
+                continue;
+            }
+            if (it.value() > removed)
+                --it.value();
+            ++it;
+        }
+        // A list with ids held twice (or none) has rows the hash does not list: rebuilt at the next
+        // look-up.
+        m_stale = m_rows.size() != m_list.size();
     }
 
     void rebuild()
     {
         m_rows.clear();
+        m_rows.reserve(m_list.size());
         const auto &items = m_list.value();
         for (qsizetype row = 0; row < items.size(); ++row) {
             const QString id = recordId(*items.at(row));

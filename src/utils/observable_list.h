@@ -8,12 +8,12 @@
 // concerned instead of resetting itself.
 struct ListChange
 {
-    enum Kind { Reset, Appended, Replaced };
+    enum Kind { Reset, Appended, Replaced, Removed };
     Kind kind = Reset;
-    qsizetype row = -1; // the appended or replaced row; -1 for Reset
+    qsizetype row = -1; // the appended, replaced or removed row; -1 for Reset
 };
 
-// An observable list. Replacing the whole list, appending an element and replacing an element each
+// An observable list. Replacing the whole list, appending, replacing and removing an element each
 // notify once.
 template<typename T> class ObservableList : public ListenableObservable<ObservableList<T>>
 {
@@ -45,6 +45,17 @@ public:
             return false;
         m_items[row] = std::move(item);
         notify({ListChange::Replaced, row});
+        return true;
+    }
+
+    // Returns false, changing nothing, when `row` is outside the list. Listeners see the list
+    // without the element; the change names the row it held.
+    bool removeAt(qsizetype row)
+    {
+        if (row < 0 || row >= m_items.size())
+            return false;
+        m_items.removeAt(row);
+        notify({ListChange::Removed, row});
         return true;
     }
 

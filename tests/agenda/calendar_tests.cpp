@@ -7,13 +7,15 @@
 #include "agenda/default_agenda.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
+#include "server/push_channel.h"
+#include "shell/controls/delete_confirm_dialog.h"
 #include "utils/local_db.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QWebSocket>
 
 namespace {
 
@@ -89,13 +91,9 @@ void chooseMenuEntry(DefaultAgenda *calendar, const QString &id, int entry)
 
 void answerDelete(bool yes)
 {
-    auto *box = waitForPopup<QMessageBox>();
-    QVERIFY(box);
-    for (QAbstractButton *button : box->buttons())
-        if ((box->buttonRole(button) == QMessageBox::AcceptRole) == yes) {
-            button->click();
-            return;
-        }
+    auto *dialog = waitForPopup<DeleteConfirmDialog>();
+    QVERIFY(dialog);
+    (yes ? dialog->deleteButton() : dialog->cancelButton())->click();
 }
 
 } // namespace
@@ -272,4 +270,46 @@ void TestAgenda::lateRepliesAfterLeaving()
     delete calendar;
     f.proxy->release(0);
     QTest::qWait(200); // a reply to a calendar that is gone does nothing
+}
+
+void TestAgenda::pushDuringLoadWaitsForIt()
+{
+    AgendaFixture f(true);
+    f.seed(entryJson("e", 13, 9));
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    f.proxy->holdAction("collection.filter");
+    auto *calendar = new DefaultAgenda(AgendaFixture::kAgenda);
+    QTRY_COMPARE(f.proxy->heldCount(), 1);
+    // Written and pushed while the load's reply is held: the older reply must not hide it.
+    TestClient writer(f.service->url(), f.service->token());
+    QJsonObject fresh = entryJson("y", 14, 9);
+    fresh.remove("_id");
+    fresh.insert("agenda_id", AgendaFixture::kAgenda);
+    QVERIFY(
+        writer.run("record.new", {{"collection", "agenda_items"}, {"record", fresh}}).errorCode().isEmpty());
+    QTest::qWait(300);
+    QCOMPARE(calendar->items().size(), 0);
+    f.proxy->releaseAll();
+    QTRY_COMPARE(calendar->items().size(), 2);
+    QTest::qWait(100);
+    QCOMPARE(calendar->scheduler()->view()->data().appointments.size(), 2);
+    delete calendar;
+}
+
+void TestAgenda::reloadAfterReconnection()
+{
+    AgendaFixture f(true);
+    f.seed(entryJson("e", 13, 9));
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    DefaultAgenda *calendar = f.calendar();
+    QTRY_COMPARE(calendar->items().size(), 1);
+    if (auto *socket = socketChannel().findChild<QWebSocket *>())
+        socket->abort();
+    // Stored while the channel is down, so never pushed.
+    f.seed(entryJson("late", 14, 9));
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTRY_COMPARE(calendar->items().size(), 2);
+    QVERIFY(appointment(calendar, "agenda_items/late"));
+    delete calendar;
 }

@@ -48,4 +48,6 @@ private Q_SLOTS:
     void duplicateAndDelete();
     void pushesOfTheAgenda();
     void lateRepliesAfterLeaving();
+    void pushDuringLoadWaitsForIt();
+    void reloadAfterReconnection();
 };

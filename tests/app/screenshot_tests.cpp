@@ -2,6 +2,7 @@
 
 #include "app/corvana.h"
 #include "app/splash_screen.h"
+#include "screen_capture.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_snack_bar.h"
@@ -20,20 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// What the X server shows inside `area` (in screen coordinates), saved under `name` when given.
-QImage screenArea(const QRect &area, const QString &name = {})
-{
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    if (!name.isEmpty()) {
-        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-        image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
-    }
-    return image;
-}
 
 // The share of pixels of `a` and `b` (of one size) that differ clearly.
 double differingShare(const QImage &a, const QImage &b)

@@ -7,6 +7,7 @@
 #include "employees/employee_select_pop.h"
 #include "employees/form_text_field.h"
 #include "employees/text_rows_field.h"
+#include "screen_capture.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
@@ -52,14 +53,7 @@ namespace {
 
 QImage grab(const QWidget *widget, const QString &name)
 {
-    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
-    return image;
+    return screenArea(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()), name);
 }
 
 // A small picture: a gradient with a circle, as a photo stands in.

@@ -1,6 +1,7 @@
 #include "app/corvana.h"
 #include "app/login_functions.h"
 #include "registered_company.h"
+#include "screen_capture.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
@@ -65,21 +66,7 @@ private:
     std::unique_ptr<Corvana> m_root;
 };
 
-namespace {
-
-// What the X server shows inside `area`, saved under `name`.
-QImage screenArea(const QRect &area, const QString &name)
-{
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
-    return image;
-}
-
-} // namespace
+namespace {} // namespace
 
 void TestShellScreens::initTestCase()
 {
@@ -167,9 +154,6 @@ void TestShellScreens::overlappingWindowsOverSideBar()
     QVERIFY(windows[1]->isAncestorOf(home()->childAt(shared)) || home()->childAt(shared) == windows[1]);
 }
 
-QTEST_MAIN(TestShellScreens)
-#include "test_shell_screens.moc"
-
 void TestShellScreens::sideBarFooterAfterClicks_data()
 {
     QTest::addColumn<bool>("dark");
@@ -225,3 +209,6 @@ void TestShellScreens::sideBarFooterAfterClicks()
     bar->widthButton()->clearFocus();
     settings().setIsDarkMode(true);
 }
+
+QTEST_MAIN(TestShellScreens)
+#include "test_shell_screens.moc"

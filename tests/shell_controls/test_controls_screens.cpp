@@ -1,5 +1,6 @@
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
+#include "screen_capture.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/expanded_search_bar.h"
@@ -42,17 +43,6 @@ private:
 };
 
 namespace {
-
-QImage screenArea(const QRect &area, const QString &name)
-{
-    const QImage image = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name);
-    return image;
-}
 
 QRect onScreen(const QWidget *widget)
 {

@@ -6,6 +6,7 @@
 #include "app/login/register.h"
 #include "app/login/register_state.h"
 #include "app/login/welcome_screen.h"
+#include "screen_capture.h"
 #include "server/push_channel.h"
 #include "sign_in_fixture.h"
 
@@ -132,10 +133,8 @@ void TestSignInScreens::endedSessionToast()
     QTest::qWait(3200);
     // The toast is a window of its own: the screen shows it over the sign-in screens.
     const QRect area = m_fixture->root()->geometry();
-    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/signin_ended_session_toast.png");
-    QVERIFY(QGuiApplication::primaryScreen()
-                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                .save(path));
+    const QString name = QStringLiteral("signin_ended_session_toast.png");
+    QVERIFY(!screenArea(area, name).isNull());
 }
 
 void TestSignInScreens::countryPicker_data()
@@ -163,10 +162,8 @@ void TestSignInScreens::countryPicker()
     QTest::qWait(300);
     // The dialog is a window of its own: what the X server shows of both.
     const QRect area = m_fixture->root()->frameGeometry();
-    const QString path = QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1.png").arg(picture);
-    QVERIFY(QGuiApplication::primaryScreen()
-                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                .save(path));
+    const QString name = picture + QStringLiteral(".png");
+    QVERIFY(!screenArea(area, name).isNull());
     picker->reject();
 }
 

@@ -164,8 +164,17 @@ void TestUtilsState::listChangesNotifyOnce()
     QCOMPARE(list.size(), 3);
     QCOMPARE(list.at(0)->value, 4);
 
-    list.replaceAll({});
+    QVERIFY(!list.removeAt(3));
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(list.removeAt(1));
     QCOMPARE(spy.count(), 4);
+    QCOMPARE(list.lastChange().kind, ListChange::Removed);
+    QCOMPARE(list.lastChange().row, 1);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(1)->value, 3);
+
+    list.replaceAll({});
+    QCOMPARE(spy.count(), 5);
     QVERIFY(list.isEmpty());
 }
 

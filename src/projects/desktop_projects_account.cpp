@@ -1,0 +1,191 @@
+#include "projects/desktop_projects_account.h"
+
+#include "projects/desktop_projects_account_state.h"
+#include "projects/project_profile_widget.h"
+#include "projects/tasks_widget.h"
+#include "records/project_model.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/navigator/adaptive_scaffold.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/elided_label.h"
+#include "shell/navigator/navigator_menu.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/global_state.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kSummaryPdfIcon = 0xE415; // picture_as_pdf
+
+char32_t tabIcon(const QString &key)
+{
+    static const QHash<QString, char32_t> icons{
+        {"summary", 0xE871},     // dashboard
+        {"tasks", 0xE85D},       // assignment
+        {"payments", 0xE8A1},    // payment
+        {"expenses", 0xE8B0},    // receipt
+        {"tallet", 0xE8B5},      // schedule
+        {"contractors", 0xE7EF}, // group
+        {"proposals", 0xE873},   // description
+        {"files", 0xE2C7},       // folder
+    };
+    return icons.value(key, 0xE5D2);
+}
+
+QLabel *menuIcon(const QString &key)
+{
+    auto *icon = new QLabel;
+    icon->setPixmap(MaterialIcons::icon(tabIcon(key), Theme::scheme().primary, 20).pixmap(20, 20));
+    return icon;
+}
+
+bool phoneLayout()
+{
+    return deviceType().value() == DeviceType::mobile;
+}
+
+} // namespace
+
+QString DesktopProjectsAccount::tabTitle(const QString &key)
+{
+    const AppLocale l;
+    if (key == QLatin1String("summary"))
+        return l.getLang(QStringLiteral("Özet"), QStringLiteral("L632"));
+    if (key == QLatin1String("tasks"))
+        return l.getLang(QStringLiteral("Yapılacaklar"), QStringLiteral("L554"));
+    if (key == QLatin1String("payments"))
+        return l.getLang(QStringLiteral("Ödemeler"), QStringLiteral("L628"));
+    if (key == QLatin1String("expenses"))
+        return l.getLang(QStringLiteral("Masraflar"), QStringLiteral("L307"));
+    if (key == QLatin1String("tallet"))
+        return l.getLang(QStringLiteral("Talletlar"), QStringLiteral("L431"));
+    if (key == QLatin1String("contractors"))
+        return l.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597"));
+    if (key == QLatin1String("proposals"))
+        return l.getLang(QStringLiteral("Teklif Mektupları"), QStringLiteral("L499"));
+    if (key == QLatin1String("files"))
+        return l.getLang(QStringLiteral("Dosyalar"), QStringLiteral("L128"));
+    return {};
+}
+
+DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> project,
+                                               DesktopNavigatorController *navigator, QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<DesktopProjectsAccountState>(std::move(project))),
+      m_navigator(navigator), m_title(new QLabel), m_body(new QWidget),
+      m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
+{
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    AdaptiveScaffold::Fields fields;
+    fields.title = m_title;
+    fields.body = m_body;
+    if (!phoneLayout()) {
+        m_profile = new ProjectProfileWidget(m_state->project());
+        fields.leftPanel = m_profile;
+        fields.rightPanel = buildMenu();
+        fields.showLeftPanel = fields.showRightPanel = true;
+        fields.leftPanelWidth = 300;
+        fields.rightPanelWidth = 320;
+    }
+    m_scaffold = new AdaptiveScaffold(fields, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+
+    m_state->loading().listen(this, [this] { showBody(); });
+    m_state->selectedTab().listen(this, [this](const QString &tab) {
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            it.value()->setSelected(it.key() == tab);
+        retranslate();
+        showBody();
+    });
+    m_state->project().listen(this, [this](const std::shared_ptr<ProjectModel> &p) {
+        if (auto *tasks = qobject_cast<TasksWidget *>(m_content))
+            tasks->setProject(p);
+    });
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
+    m_state->start();
+    showBody();
+}
+
+DesktopProjectsAccount::~DesktopProjectsAccount() = default;
+
+QWidget *DesktopProjectsAccount::buildMenu()
+{
+    auto *menu = new QWidget;
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(2);
+    for (const QString &key : DesktopProjectsAccountState::tabKeys()) {
+        auto *entry =
+            new NavigatorMenu(key == m_state->selectedTab().value(), tabTitle(key), std::nullopt,
+                              std::nullopt, menuIcon(key), [this, key] { m_state->selectedTab().set(key); });
+        entry->setObjectName(key);
+        m_entries.insert(key, entry);
+        column->addWidget(entry);
+    }
+    auto *divider = new QFrame(menu);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    m_summary = new QPushButton(menu);
+    m_summary->setProperty("variant", "text");
+    m_summary->setIcon(MaterialIcons::icon(kSummaryPdfIcon, QColor(0xFA, 0x9F, 0x1B), 20));
+    // The account summary's PDF comes with the report; until then the button stays disabled.
+    m_summary->setEnabled(false);
+    column->addWidget(m_summary, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    return menu;
+}
+
+QWidget *DesktopProjectsAccount::buildTab(const QString &key)
+{
+    if (key == QLatin1String("tasks"))
+        return new TasksWidget(m_state->project().value(), m_state->tasks());
+    // The other tabs come with their own screens.
+    auto *pending = new QLabel(tabTitle(key));
+    pending->setAlignment(Qt::AlignCenter);
+    pending->setEnabled(false);
+    return pending;
+}
+
+void DesktopProjectsAccount::showBody()
+{
+    const bool loading = m_state->loading().value();
+    m_spinner->setVisible(loading);
+    const QString tab = phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value();
+    if (loading || (m_content && m_content->objectName() == tab)) {
+        if (loading && m_content) {
+            delete m_content;
+            m_content = nullptr;
+        }
+        return;
+    }
+    delete m_content;
+    m_content = buildTab(tab);
+    m_content->setObjectName(tab);
+    m_bodyLayout->addWidget(m_content, 1);
+}
+
+void DesktopProjectsAccount::retranslate()
+{
+    const QString tab = phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value();
+    m_title->setText(tabTitle(tab));
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        // The entry's label in place: the menu keeps its widgets across a change of language.
+        if (auto *label = it.value()->findChild<ElidedLabel *>())
+            label->setText(tabTitle(it.key()));
+        it.value()->setAccessibleName(tabTitle(it.key()));
+    }
+    if (m_summary)
+        m_summary->setText(AppLocale().getLang(QStringLiteral("Hesap Özeti Al"), QStringLiteral("L227")));
+}

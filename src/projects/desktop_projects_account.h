@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class AdaptiveScaffold;
+class DesktopNavigatorController;
+class DesktopProjectsAccountState;
+class NavigatorMenu;
+class ProgressSpinner;
+class ProjectProfileWidget;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+struct ProjectModel;
+
+// The page of one project: its profile on the left, the chosen tab in the middle, and the tab menu
+// with the summary button on the right. The page loads the project's lists once (and again after a
+// reconnection of the push channel), keeps them current from the pushes and hands them to its tabs.
+// On the phone layout only the title bar and the summary tab show.
+class DesktopProjectsAccount : public QWidget
+{
+    Q_OBJECT
+public:
+    DesktopProjectsAccount(std::shared_ptr<ProjectModel> project, DesktopNavigatorController *navigator,
+                           QWidget *parent = nullptr);
+    ~DesktopProjectsAccount() override;
+
+    DesktopProjectsAccountState &state() const { return *m_state; }
+    ProjectProfileWidget *profile() const { return m_profile; }
+    // The content of the selected tab; null while loading.
+    QWidget *tabContent() const { return m_content; }
+    NavigatorMenu *menuEntry(const QString &tab) const { return m_entries.value(tab); }
+    QPushButton *summaryButton() const { return m_summary; }
+
+    // The title of a tab by its key.
+    static QString tabTitle(const QString &key);
+
+private:
+    QWidget *buildMenu();
+    QWidget *buildTab(const QString &key);
+    void showBody();
+    void retranslate();
+
+    std::unique_ptr<DesktopProjectsAccountState> m_state;
+    // The projects page's frame, in which the contractors tab will open a link's page.
+    QPointer<DesktopNavigatorController> m_navigator;
+    AdaptiveScaffold *m_scaffold = nullptr;
+    ProjectProfileWidget *m_profile = nullptr;
+    QLabel *m_title;
+    QWidget *m_body;
+    QVBoxLayout *m_bodyLayout;
+    ProgressSpinner *m_spinner;
+    QWidget *m_content = nullptr;
+    QHash<QString, NavigatorMenu *> m_entries;
+    QPushButton *m_summary = nullptr;
+};

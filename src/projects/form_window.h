@@ -1,0 +1,29 @@
+#pragma once
+
+#include "utils/observable.h"
+
+#include <QString>
+
+#include <functional>
+
+class QScrollArea;
+class QWidget;
+
+// What the project forms share around their fields.
+struct FormWindow
+{
+    QString key;
+    QString refKey;
+    QString title;
+    QString subtitle;
+    qreal height = 0;
+    qreal width = 0;
+
+    // Opens `form` in an inner window (or raises the one open under the same reference key) with the
+    // shared save button under it, which shows `saving` and runs `save` while the form lives.
+    void open(QWidget *form, Observable<bool> &saving, std::function<void()> save) const;
+};
+
+// Puts `body` into `scroll` as the forms show their fields: one column without a frame, scrolling
+// only up and down, on the window's own background.
+void fillFormScroll(QScrollArea *scroll, QWidget *body);

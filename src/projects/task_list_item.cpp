@@ -1,0 +1,136 @@
+#include "projects/task_list_item.h"
+
+#include "projects/unit_label.h"
+#include "records/tasks_model.h"
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
+#include "utils/formating.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr char32_t kWorkIcon = 0xE8F9;  // work
+const QColor kCircle(0x8E, 0x24, 0xAA); // purple
+constexpr int kMinPixelSize = 12;
+
+// Draws `text` on one line in `box`, shrinking the font down to 12 pixels to fit and eliding what
+// still does not fit. Plain text only.
+void fitText(QPainter &painter, const QRect &box, QFont font, const QString &text, Qt::Alignment align)
+{
+    while (font.pixelSize() > kMinPixelSize && QFontMetrics(font).horizontalAdvance(text) > box.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
+                     QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+}
+
+QFont rowFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+} // namespace
+
+TaskListItem::TaskListItem(std::shared_ptr<const TasksModel> record, QString currency, bool selected,
+                           bool interactive, std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_record(std::move(record)), m_currency(std::move(currency)), m_selected(selected),
+      m_interactive(interactive), m_onTap(std::move(onTap))
+{
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (m_interactive)
+        setCursor(Qt::PointingHandCursor);
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString TaskListItem::title(const TasksModel &record)
+{
+    return Formating().capitalize(record.name.value_or(QString()));
+}
+
+QString TaskListItem::description(const TasksModel &record)
+{
+    return Formating().capitalize(record.description.value_or(QString()));
+}
+
+QString TaskListItem::detailLine(const TasksModel &record, const QString &currency)
+{
+    const Formating format;
+    return format.plain(record.quantity.value_or(0.0)) + u' ' + unitLabel(record.unitName) +
+           QStringLiteral("  |  ") + format.currency(format.plain(record.unitPrice.value_or(0.0)), currency);
+}
+
+QString TaskListItem::amountText(const TasksModel &record, const QString &currency)
+{
+    const Formating format;
+    return format.currency(format.plain(record.amount.value_or(0.0)), currency);
+}
+
+void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel &record,
+                         const QString &currency, bool selected)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (selected)
+        painter.fillRect(rect, scheme.surfaceContainerHigh);
+
+    const QRect content = rect.adjusted(16, 8, -16, -8);
+    const QRect circle(content.left(), content.center().y() - 20, 40, 40);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kCircle);
+    painter.drawEllipse(circle);
+    painter.setPen(Qt::white);
+    painter.setFont(MaterialIcons::font(22));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWorkIcon));
+
+    const QString amount = amountText(record, currency);
+    const QFont amountFont = rowFont(16, QFont::Bold);
+    const int amountWidth = qMin(QFontMetrics(amountFont).horizontalAdvance(amount) + 4, content.width() / 3);
+    const QRect amountBox(content.right() - amountWidth + 1, content.top(), amountWidth, content.height());
+    painter.setPen(scheme.primary);
+    fitText(painter, amountBox, amountFont, amount, Qt::AlignRight);
+
+    const QString descriptionText = description(record);
+    const int left = circle.right() + 16;
+    const int width = amountBox.left() - 16 - left;
+    const int lines = descriptionText.isEmpty() ? 2 : 3;
+    const int lineHeight = 19;
+    int top = content.center().y() - lines * lineHeight / 2;
+    painter.setPen(scheme.onSurface);
+    fitText(painter, QRect(left, top, width, lineHeight), rowFont(15, QFont::Medium), title(record),
+            Qt::AlignLeft);
+    top += lineHeight;
+    painter.setPen(scheme.onSurfaceVariant);
+    if (!descriptionText.isEmpty()) {
+        fitText(painter, QRect(left, top, width, lineHeight), rowFont(13), descriptionText, Qt::AlignLeft);
+        top += lineHeight;
+    }
+    fitText(painter, QRect(left, top, width, lineHeight), rowFont(12, QFont::Medium),
+            detailLine(record, currency), Qt::AlignLeft);
+    painter.restore();
+}
+
+QSize TaskListItem::sizeHint() const
+{
+    return {360, kHeight};
+}
+
+void TaskListItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_record)
+        paint(painter, rect(), *m_record, m_currency, m_selected);
+}
+
+void TaskListItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_interactive && m_onTap && rect().contains(event->position().toPoint()))
+        m_onTap();
+    QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,35 @@
+#include "server/load_push_queue.h"
+
+#include "server/push_channel.h"
+#include "server/request_call.h"
+
+LoadPushQueue::LoadPushQueue(Loads loads, QObject *parent) : QObject(parent), m_loads(std::move(loads))
+{
+    connect(&socketChannel(), &PushChannel::listsReloaded, this, &LoadPushQueue::load);
+}
+
+LoadPushQueue::~LoadPushQueue() = default;
+
+void LoadPushQueue::load()
+{
+    // The old run's requests end with their context and report nothing.
+    m_runContext = std::make_unique<QObject>();
+    m_loading.set(true);
+    whenFinished(m_loads(m_runContext.get()), m_runContext.get(), [this] { finish(); });
+}
+
+void LoadPushQueue::push(std::function<void()> apply)
+{
+    if (m_loading.value())
+        m_held.append(std::move(apply));
+    else
+        apply();
+}
+
+void LoadPushQueue::finish()
+{
+    // Pushes applied here may arrive in their turn; they wait behind the held ones.
+    while (!m_held.isEmpty())
+        m_held.takeFirst()();
+    m_loading.set(false);
+}

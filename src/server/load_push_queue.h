@@ -1,0 +1,46 @@
+#pragma once
+
+#include "utils/observable.h"
+
+#include <QFuture>
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// The loads of a page that keeps lists of its own, and the pushes that reach those lists.
+//
+// While the loads run, pushes wait and are applied in arrival order once the loads have ended, so a
+// reply that left the service before a push never overwrites the pushed record. After the push
+// channel has reconnected and reloaded the global lists, the loads run again through the queue, so
+// records written while the channel was down are shown too. Each run gets a context of its own;
+// starting a new run drops the running one, whose replies then never arrive.
+class LoadPushQueue : public QObject
+{
+    Q_OBJECT
+public:
+    // Starts every load of the page with `context` as the requests' context and returns their
+    // completion (finished once all of them have ended, successfully or not).
+    using Loads = std::function<QFuture<void>(QObject *context)>;
+
+    explicit LoadPushQueue(Loads loads, QObject *parent = nullptr);
+    ~LoadPushQueue() override;
+
+    // Starts the loads (again).
+    void load();
+    // Runs `apply` now, or once the running loads have ended.
+    void push(std::function<void()> apply);
+
+    // True from the start of a run to its end.
+    Observable<bool> &loading() { return m_loading; }
+    qsizetype heldCount() const { return m_held.size(); }
+
+private:
+    void finish();
+
+    Loads m_loads;
+    std::unique_ptr<QObject> m_runContext;
+    QList<std::function<void()>> m_held;
+    Observable<bool> m_loading{false};
+};

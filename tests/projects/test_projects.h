@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+
+// The project screens: contact links and the delete confirmation, the work items (list, row, form),
+// the project form and the project page, against the real service on a loopback port.
+class TestProjects : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    // control_tests.cpp
+    void contactLinks_data();
+    void contactLinks();
+    void profileOpensOnlyContactSchemes();
+    void deleteDialogDeletesOnlyOnSil_data();
+    void deleteDialogDeletesOnlyOnSil();
+    void leadingDecimal_data();
+    void leadingDecimal();
+
+    // task_tests.cpp
+    void taskModelFollowsList();
+    void taskRowTexts();
+    void taskFormTotalAndStoredItem();
+    void taskFormAmountInputs_data();
+    void taskFormAmountInputs();
+    void taskFormChecks();
+    void contractorModeItem();
+    void taskEditKeepsIdentity();
+    void taskSaveAndDeleteUpdateBalances();
+    void refusedDeleteLeavesItem();
+    void pushedItemHighlightsOnce();
+    void rowMenuAndKeys();
+
+    // project_form_tests.cpp
+    void newProjectWithNameAndOwner();
+    void durationChecks_data();
+    void durationChecks();
+    void removingMiddlePhoneKeepsOrder();
+    void refusedSaveKeepsWindow();
+    void projectWindowsByRecord();
+
+    // project_page_tests.cpp
+    void pageFillsItsLists();
+    void pushesLandByTable();
+    void pushDuringLoadWaitsForIt();
+    void reloadAfterReconnection();
+    void refusedCollectionEndsLoading();
+    void passiveProjectShowsPassive();
+    void closedPageHearsNoPush();
+    void profileRows_data();
+    void profileRows();
+    void textsFollowLanguage();
+};
