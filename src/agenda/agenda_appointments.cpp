@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 

@@ -35,7 +35,6 @@ int minutesOf(const QTime &time)
 void SchedulerLayout::setView(SchedulerViewType view, const QDate &date)
 {
     m_view = view;
-    m_date = date;
     m_dates = SchedulerTime::visibleDates(view, date);
     relayout();
 }

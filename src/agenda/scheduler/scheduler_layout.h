@@ -113,7 +113,6 @@ private:
     qreal gridTop() const;
 
     SchedulerViewType m_view = SchedulerViewType::day;
-    QDate m_date;
     QList<QDate> m_dates;
     QSizeF m_size;
     qreal m_scroll = 0;
