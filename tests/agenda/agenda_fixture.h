@@ -1,0 +1,42 @@
+#pragma once
+
+#include "delaying_proxy.h"
+#include "request_recorder.h"
+#include "test_service.h"
+
+#include "shell/mdi/mdi_controller.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+class AgendaItemsAdd;
+class DefaultAgenda;
+
+// The real service behind a recording proxy, the signed-in manager, the push channel and a layer
+// for inner windows. Everything ends with the fixture.
+struct AgendaFixture
+{
+    static inline const QString kAgenda = QStringLiteral("agenda/a1");
+
+    QTemporaryDir settingsDir;
+    std::unique_ptr<TestService> service;
+    std::unique_ptr<DelayingProxy> proxy;
+    std::unique_ptr<RequestRecorder> recorder;
+    QWidget layer;
+    MdiController mdi;
+
+    explicit AgendaFixture(bool withPushes = false);
+    ~AgendaFixture();
+
+    // Stores an entry of `agenda` straight in the service (never pushed).
+    void seed(QJsonObject entry, const QString &agenda = kAgenda);
+    // A calendar on `agenda`, shown 1000 × 760, its first load done.
+    DefaultAgenda *calendar(const QString &agenda = kAgenda);
+    // The "record.new" requests recorded so far: their "record" members.
+    QList<QJsonObject> sentRecords() const;
+    // The entry form of the topmost inner window.
+    AgendaItemsAdd *openForm() const;
+};

@@ -1,0 +1,30 @@
+#include "test_agenda.h"
+
+#include "shell/style/app_fonts.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
+#include "utils/clock.h"
+
+#include <QApplication>
+#include <QTest>
+
+void TestAgenda::initTestCase()
+{
+    AppFonts::load();
+}
+
+void TestAgenda::init()
+{
+    applicationSettings().replaceAll(ApplicationSettings::initialValues());
+    lang().replaceAll({});
+    Clock::setNow(QDateTime(QDate(2024, 3, 13), QTime(9, 0)));
+}
+
+void TestAgenda::cleanup()
+{
+    Clock::reset();
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}
+
+QTEST_MAIN(TestAgenda)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+// The scheduler's layout and view, the entry form and the agenda calendar against the real
+// service, on the offscreen platform.
+class TestAgenda : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // layout_tests.cpp
+    void visibleDates_data();
+    void visibleDates();
+    void tapGivesSlotStart_data();
+    void tapGivesSlotStart();
+    void overlapsTakeLanes_data();
+    void overlapsTakeLanes();
+    void monthCellShowsThreeAndMore();
+    void dropsSnapAndKeepDuration_data();
+    void dropsSnapAndKeepDuration();
+    void timelineRowsAndDrops();
+
+    // view_tests.cpp
+    void dragAndResizeEmitNewTimes();
+    void rightClickAsksForTheMenu();
+    void timedDropIntoAllDayStaysTimed();
+    void headerNavigatesAndSwitches();
+
+    // form_tests.cpp
+    void formPickers_data();
+    void formPickers();
+    void formKeepsWhatItWasGiven();
+    void formShowsEmployeesAndChecksTitle();
+    void newEntryFromWeekTapSendsExactly_data();
+    void newEntryFromWeekTapSendsExactly();
+    void textsFollowTheLanguage();
+    void employeesThroughThePicker();
+
+    // calendar_tests.cpp
+    void entriesFromTheService();
+    void storedViewOpens_data();
+    void storedViewOpens();
+    void dragSavesOrSnapsBack();
+    void duplicateAndDelete();
+    void pushesOfTheAgenda();
+    void lateRepliesAfterLeaving();
+    void pushDuringLoadWaitsForIt();
+    void reloadAfterReconnection();
+};
