@@ -4,6 +4,8 @@
 #include "agenda/agenda_pickers.h"
 #include "agenda/color_swatches.h"
 #include "employees/employee_select_pop.h"
+#include "projects/proje_sec_drop_down_widget.h"
+#include "records/project_model.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/date_picker_dialog.h"
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -130,9 +133,21 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     form->setContentsMargins(inset, inset, inset, inset);
     form->setSpacing(12);
 
-    // The project field of a timeline row goes first. Seam: `ProjeSecDropDownWidget` (the project
-    // picker) is not in the program yet; once it is, build it here when `employeeId` is given and
-    // hand its reports to `m_state->projectReported(name, pickedByUser)`.
+    // A timeline row's form starts with a project field whose choice names the entry. The field
+    // reports its preselected project while it is built; later reports are the user's picks.
+    if (!employeeId.isEmpty()) {
+        auto building = std::make_shared<bool>(true);
+        auto *project = new ProjeSecDropDownWidget(
+            [this, building](const ProjeSecDropDownWidget::Project &chosen) {
+                const QString name = chosen->name.value_or(QString());
+                const bool pickedByUser = !*building;
+                QTimer::singleShot(
+                    0, this, [this, name, pickedByUser] { m_state->projectReported(name, pickedByUser); });
+            },
+            std::nullopt, body);
+        *building = false;
+        form->addWidget(project);
+    }
 
     auto addTextField = [&](char32_t icon, QLabel *&label, QPlainTextEdit *&field) {
         auto *row = new QHBoxLayout;

@@ -9,8 +9,11 @@
 #include "agenda/default_agenda.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
+#include "projects/proje_sec_drop_down_widget.h"
 #include "records/employee_model.h"
+#include "records/project_model.h"
 #include "shell/controls/toggle_switch.h"
+#include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
@@ -154,10 +157,24 @@ void TestAgenda::formShowsEmployeesAndChecksTitle()
     QCOMPARE(f.sentRecords().size(), 0);
     employeeList().replaceAll({});
 
-    // From the ordinary calendar: no employees section; all day hides the times.
+    // From a timeline row with a last selected project: the project field names the entry.
+    auto bridge = std::make_shared<ProjectModel>();
+    bridge->id = "projects/p1";
+    bridge->name = "köprü projesi";
+    projectList().replaceAll({bridge});
+    settings().setLastSelectedProjectId("projects/p1");
+    AgendaItemsAdd::open(AgendaFixture::kAgenda, std::nullopt, at(14, 10), "employees/a");
+    form = f.openForm();
+    QVERIFY(form->findChild<ProjeSecDropDownWidget *>());
+    QTRY_COMPARE(form->titleField()->toPlainText(), QStringLiteral("Köprü Projesi"));
+    projectList().replaceAll({});
+    settings().setLastSelectedProjectId({});
+
+    // From the ordinary calendar: no employees section and no project field; all day hides the times.
     AgendaItemsAdd::open(AgendaFixture::kAgenda, std::nullopt, at(13, 10));
     form = f.openForm();
     QVERIFY(!form->employeesSection()->isVisibleTo(form));
+    QVERIFY(!form->findChild<ProjeSecDropDownWidget *>());
     QTest::mouseClick(form->allDaySwitch(), Qt::LeftButton);
     QVERIFY(!form->startTimeButton()->isVisibleTo(form));
     QVERIFY(!form->startField()->text().contains("10:00"));

@@ -9,6 +9,7 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDir>
 #include <QTest>
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     {
         AppFonts::load();
         deviceType().set(DeviceType::desktop);
+        // As the program sets it for its Turkish texts: day names and times in Turkish.
+        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         Clock::setNow(at(13, 11, 20));
     }
     void cleanup()
