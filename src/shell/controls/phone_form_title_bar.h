@@ -7,7 +7,7 @@
 class QLabel;
 class QToolButton;
 
-// The own title bar of the project forms on the phone layout, where the form is pushed as a full
+// The own title bar of a form on the phone layout, where the form is pushed as a full
 // page without the window's title bar and save button: the title, an optional subtitle and a save
 // icon that is disabled while saving (a second press would store the record twice).
 class PhoneFormTitleBar : public QWidget

@@ -1,4 +1,4 @@
-#include "projects/phone_form_title_bar.h"
+#include "shell/controls/phone_form_title_bar.h"
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
