@@ -1,6 +1,7 @@
 #include "test_server_push.h"
 
 #include "delaying_proxy.h"
+#include "program_state.h"
 #include "request_recorder.h"
 #include "test_service.h"
 
@@ -33,11 +34,6 @@ QTemporaryDir &settingsFolder()
     return folder;
 }
 
-template<typename Record> void resetObservable(RecordObservable<Record> &observable)
-{
-    observable.set(std::make_shared<Record>());
-}
-
 } // namespace
 
 void TestServerPush::initTestCase()
@@ -49,31 +45,7 @@ void TestServerPush::initTestCase()
 void TestServerPush::init()
 {
     m_notifier.clear();
-    appDebouncer().cancelAll();
-    setSessionToken(QString());
-    setCurrentUserId(QString());
-    employeeList().replaceAll({});
-    projectList().replaceAll({});
-    contractorList().replaceAll({});
-    accountsList().replaceAll({});
-    agendaList().replaceAll({});
-    projectContractorsList().replaceAll({});
-    lastThreeDaysTalletList().replaceAll({});
-    settingData().replaceAll({});
-    currentUserData().replaceAll({});
-    companyData().replaceAll({});
-    resetObservable(employeeUpdateItem());
-    resetObservable(projectUpdateItem());
-    resetObservable(contractorUpdateItem());
-    resetObservable(accountUpdateItem());
-    resetObservable(agendaUpdateItem());
-    resetObservable(agendaUpdateItemsItem());
-    resetObservable(ledgerUpdateItem());
-    resetObservable(projectContractorsUpdateitem());
-    resetObservable(proposalUpdateItem());
-    resetObservable(taskUpdateItem());
-    resetObservable(shiftTemplateItem());
-    resetObservable(fileSystemUpdateItem());
+    resetProgramState();
 }
 
 void TestServerPush::cleanup()

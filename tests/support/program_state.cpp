@@ -1,12 +1,17 @@
 #include "program_state.h"
 
 #include "records/account_model.h"
+#include "records/agenda_item_model.h"
 #include "records/agenda_model.h"
 #include "records/contractor_model.h"
 #include "records/employee_model.h"
+#include "records/file_system_model.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
+#include "records/proposal_model.h"
+#include "records/shift_template_model.h"
+#include "records/tasks_model.h"
 #include "utils/global_state.h"
 
 namespace {
@@ -33,10 +38,17 @@ void resetProgramState()
     lastThreeDaysTalletList().replaceAll({});
     settingData().replaceAll({});
     currentUserData().replaceAll({});
+    companyData().replaceAll({});
     resetObservable(employeeUpdateItem());
     resetObservable(projectUpdateItem());
     resetObservable(contractorUpdateItem());
     resetObservable(accountUpdateItem());
+    resetObservable(agendaUpdateItem());
+    resetObservable(agendaUpdateItemsItem());
     resetObservable(ledgerUpdateItem());
     resetObservable(projectContractorsUpdateitem());
+    resetObservable(proposalUpdateItem());
+    resetObservable(taskUpdateItem());
+    resetObservable(shiftTemplateItem());
+    resetObservable(fileSystemUpdateItem());
 }
