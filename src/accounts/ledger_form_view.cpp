@@ -9,6 +9,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/source_select_widget.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/mdi/mdi_controller.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr char32_t kSaveIcon = 0xE161;   // save
 constexpr char32_t kSwapIcon = 0xE8D5;   // swap_vert
 constexpr char32_t kSourceIcon = 0xE5D8; // arrow_upward
 constexpr char32_t kTargetIcon = 0xE5DB; // arrow_downward
@@ -89,7 +89,11 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     outer->setSpacing(0);
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
-        outer->addWidget(buildPhoneTitleBar());
+        m_phoneBar = new PhoneFormTitleBar(
+            m_title, QString(), [this] { save(); }, this);
+        m_phoneBar->setTitlePixelSize(20);
+        m_phoneBar->saveButton()->setObjectName(QStringLiteral("phoneSave"));
+        outer->addWidget(m_phoneBar);
     }
 
     auto *scroll = new QScrollArea;
@@ -189,8 +193,8 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     outer->addWidget(m_submitting, 1);
     m_state->isSaving().listen(this, [this](bool saving) {
         m_submitting->setSubmitting(saving);
-        if (m_phoneSave)
-            m_phoneSave->setEnabled(!saving);
+        if (m_phoneBar)
+            m_phoneBar->setSaving(saving);
     });
 
     connect(m_state.get(), &LedgerFormState::sidesChanged, this, [this] {
@@ -234,27 +238,9 @@ void LedgerFormView::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] { m_state->afterFirstFrame(); });
 }
 
-QWidget *LedgerFormView::buildPhoneTitleBar()
+QToolButton *LedgerFormView::phoneSaveButton() const
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 10, 8);
-    m_phoneTitle = new QLabel(m_title, bar);
-    m_phoneTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = m_phoneTitle->font();
-    titleFont.setPixelSize(20);
-    titleFont.setWeight(QFont::Medium);
-    m_phoneTitle->setFont(titleFont);
-    row->addWidget(m_phoneTitle, 1);
-    m_phoneSave = new QToolButton(bar);
-    m_phoneSave->setObjectName(QStringLiteral("phoneSave"));
-    m_phoneSave->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
-    m_phoneSave->setIconSize(QSize(24, 24));
-    m_phoneSave->setAutoRaise(true);
-    m_phoneSave->setCursor(Qt::PointingHandCursor);
-    connect(m_phoneSave, &QToolButton::clicked, this, &LedgerFormView::save);
-    row->addWidget(m_phoneSave);
-    return bar;
+    return m_phoneBar ? m_phoneBar->saveButton() : nullptr;
 }
 
 // The pickers read their end and the excluded id when first shown, so both are made anew.

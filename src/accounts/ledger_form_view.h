@@ -12,6 +12,7 @@
 
 class ExpenseSelectionWidget;
 class FormTextField;
+class PhoneFormTitleBar;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -50,7 +51,7 @@ public:
     FormTextField *amountField() const { return m_amount; }
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
-    QToolButton *phoneSaveButton() const { return m_phoneSave; }
+    QToolButton *phoneSaveButton() const;
     // The date picker while it is open.
     DatePickerDialog *datePicker() const { return m_datePicker; }
 
@@ -65,7 +66,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QWidget *buildPhoneTitleBar();
     void buildPickers();
     void showCurrency();
     void showDate();
@@ -90,6 +90,5 @@ private:
     QComboBox *m_currency = nullptr;
     QLabel *m_documentsHeading = nullptr;
     SubmitingFormContent *m_submitting = nullptr;
-    QLabel *m_phoneTitle = nullptr;
-    QToolButton *m_phoneSave = nullptr;
+    PhoneFormTitleBar *m_phoneBar = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/toggle_switch.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
@@ -41,7 +42,6 @@ constexpr char32_t kClockIcon = 0xE192;       // access_time
 constexpr char32_t kPeopleIcon = 0xE7FB;      // people
 constexpr char32_t kEditIcon = 0xE3C9;        // edit
 constexpr char32_t kPaletteIcon = 0xE40A;     // palette
-constexpr char32_t kSaveIcon = 0xE161;        // save
 
 QLabel *iconLabel(char32_t icon, QWidget *parent)
 {
@@ -120,8 +120,15 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    if (phone)
-        outer->addWidget(buildPhoneBar());
+    if (phone) {
+        const QString subtitle = m_state->isEditing() ? Formating().capitalize(m_state->title()) : QString();
+        m_phoneBar = new PhoneFormTitleBar(
+            formTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
+        m_phoneBar->setTitlePointSize(16);
+        m_phoneBar->setSubtitlePointSize(12);
+        m_state->saving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
+        outer->addWidget(m_phoneBar);
+    }
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -229,36 +236,6 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     m_title->setFocus();
 }
 
-QWidget *AgendaItemsAdd::buildPhoneBar()
-{
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 10, 8);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
-    auto *title = new QLabel(formTitle(m_state->isEditing()), bar);
-    QFont big = title->font();
-    big.setPointSizeF(16);
-    title->setFont(big);
-    titles->addWidget(title);
-    if (m_state->isEditing()) {
-        auto *subtitle = new QLabel(Formating().capitalize(m_state->title()), bar);
-        subtitle->setTextFormat(Qt::PlainText);
-        QFont small = subtitle->font();
-        small.setPointSizeF(12);
-        subtitle->setFont(small);
-        titles->addWidget(subtitle);
-    }
-    row->addLayout(titles, 1);
-    m_phoneSave = new QToolButton(bar);
-    m_phoneSave->setAutoRaise(true);
-    m_phoneSave->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
-    connect(m_phoneSave, &QToolButton::clicked, this, &AgendaItemsAdd::save);
-    m_state->saving().listen(m_phoneSave, [this](bool saving) { m_phoneSave->setEnabled(!saving); });
-    row->addWidget(m_phoneSave);
-    return bar;
-}
-
 QWidget *AgendaItemsAdd::buildDateRow(bool start)
 {
     auto *row = new QWidget(this);
@@ -339,6 +316,8 @@ void AgendaItemsAdd::showState()
 void AgendaItemsAdd::retranslate()
 {
     const AppLocale locale;
+    if (m_phoneBar)
+        m_phoneBar->setTitle(formTitle(m_state->isEditing()));
     m_titleLabel->setText(locale.getLang("Başlık", "L54"));
     m_title->setPlaceholderText(locale.getLang("Başlık giriniz", "L55"));
     m_titleError->setText(locale.getLang("Bu alan zorunludur", "L83"));

@@ -9,6 +9,7 @@
 
 class AgendaEmployeeChips;
 class ColorSwatches;
+class PhoneFormTitleBar;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -58,7 +59,6 @@ private:
     void editEmployees();
     void showState();
     void retranslate();
-    QWidget *buildPhoneBar();
 
     std::unique_ptr<AgendaItemsAddState> m_state;
     QString m_windowKey;
@@ -80,5 +80,5 @@ private:
     AgendaEmployeeChips *m_chips = nullptr;
     QLabel *m_colorLabel = nullptr;
     ColorSwatches *m_swatches = nullptr;
-    QToolButton *m_phoneSave = nullptr;
+    PhoneFormTitleBar *m_phoneBar = nullptr;
 };

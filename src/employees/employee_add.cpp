@@ -5,26 +5,17 @@
 #include "employees/employee_photo_section.h"
 #include "records/employee_model.h"
 #include "shell/controls/custom_save_button.h"
-#include "shell/controls/material_icons.h"
+#include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/mdi/mdi_controller.h"
-#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kSaveIcon = 0xE161; // save
-
-} // namespace
 
 void EmployeeAdd::open(std::shared_ptr<const EmployeeModel> employee)
 {
@@ -63,7 +54,16 @@ EmployeeAdd::EmployeeAdd(std::shared_ptr<const EmployeeModel> employee, const QS
     column->setSpacing(0);
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
-        column->addWidget(buildPhoneTitleBar());
+        const QString name = m_state->isNew()
+                                 ? QString()
+                                 : Formating().capitalize(m_state->employee()->name.value_or(QString()));
+        m_phoneBar = new PhoneFormTitleBar(
+            titleFor(m_state->isNew()), name, [this] { save(); }, this);
+        m_phoneBar->setTitlePixelSize(20);
+        m_phoneBar->setSubtitlePointSize(12);
+        // Disabled while saving, like the window's button: a second press would store a second employee.
+        m_state->isSaving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
+        column->addWidget(m_phoneBar);
     }
 
     auto *body = new QWidget(m_scroll);
@@ -93,40 +93,9 @@ EmployeeAdd::EmployeeAdd(std::shared_ptr<const EmployeeModel> employee, const QS
 
 EmployeeAdd::~EmployeeAdd() = default;
 
-QWidget *EmployeeAdd::buildPhoneTitleBar()
+QToolButton *EmployeeAdd::phoneSaveButton() const
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 10, 8);
-    row->setSpacing(8);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    m_phoneTitle = new QLabel(titleFor(m_state->isNew()), bar);
-    QFont titleFont = m_phoneTitle->font();
-    titleFont.setPixelSize(20);
-    titleFont.setWeight(QFont::Medium);
-    m_phoneTitle->setFont(titleFont);
-    texts->addWidget(m_phoneTitle);
-    if (!m_state->isNew()) {
-        auto *name = new QLabel(Formating().capitalize(m_state->employee()->name.value_or(QString())), bar);
-        name->setTextFormat(Qt::PlainText);
-        QFont nameFont = name->font();
-        nameFont.setPointSize(12);
-        name->setFont(nameFont);
-        texts->addWidget(name);
-    }
-    row->addLayout(texts, 1);
-    m_phoneSave = new QToolButton(bar);
-    m_phoneSave->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
-    m_phoneSave->setIconSize(QSize(24, 24));
-    m_phoneSave->setAutoRaise(true);
-    m_phoneSave->setCursor(Qt::PointingHandCursor);
-    m_phoneSave->setAccessibleName(AppLocale().getLang(QStringLiteral("Kaydet"), QStringLiteral("L266")));
-    connect(m_phoneSave, &QToolButton::clicked, this, &EmployeeAdd::save);
-    // Disabled while saving, like the window's button: a second press would store a second employee.
-    m_state->isSaving().listen(m_phoneSave, [this](bool saving) { m_phoneSave->setEnabled(!saving); });
-    row->addWidget(m_phoneSave);
-    return bar;
+    return m_phoneBar ? m_phoneBar->saveButton() : nullptr;
 }
 
 void EmployeeAdd::save()
@@ -167,6 +136,6 @@ void EmployeeAdd::renewTabOrder()
 
 void EmployeeAdd::retranslate()
 {
-    if (m_phoneTitle)
-        m_phoneTitle->setText(titleFor(m_state->isNew()));
+    if (m_phoneBar)
+        m_phoneBar->setTitle(titleFor(m_state->isNew()));
 }

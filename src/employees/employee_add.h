@@ -7,7 +7,7 @@
 class EmployeeAddState;
 class EmployeeFormSection;
 class EmployeePhotoSection;
-class QLabel;
+class PhoneFormTitleBar;
 class QScrollArea;
 class QToolButton;
 struct EmployeeModel;
@@ -38,13 +38,12 @@ public:
     EmployeeFormSection *form() const { return m_form; }
     QScrollArea *scrollArea() const { return m_scroll; }
     // The phone title bar's save icon; null on the other layouts.
-    QToolButton *phoneSaveButton() const { return m_phoneSave; }
+    QToolButton *phoneSaveButton() const;
 
     // "Yeni Personel" or "Personel Düzenle".
     static QString titleFor(bool isNew);
 
 private:
-    QWidget *buildPhoneTitleBar();
     void showPhoto();
     void pickPhoto();
     void renewTabOrder();
@@ -54,6 +53,5 @@ private:
     EmployeePhotoSection *m_photo;
     EmployeeFormSection *m_form;
     QScrollArea *m_scroll;
-    QLabel *m_phoneTitle = nullptr;
-    QToolButton *m_phoneSave = nullptr;
+    PhoneFormTitleBar *m_phoneBar = nullptr;
 };

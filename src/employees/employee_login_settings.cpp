@@ -9,15 +9,12 @@
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "shell/controls/custom_save_button.h"
-#include "shell/controls/material_icons.h"
+#include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
-#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -27,7 +24,6 @@
 
 namespace {
 
-constexpr char32_t kSaveIcon = 0xE161; // save
 constexpr int kTabIndexOfEmployees = 1;
 
 QScrollArea *scrolling(QWidget *page, int padding, QWidget *parent)
@@ -90,7 +86,13 @@ EmployeeLoginSettings::EmployeeLoginSettings(std::shared_ptr<const EmployeeModel
     column->setSpacing(12);
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
-        column->addWidget(buildPhoneTitleBar());
+        m_phoneBar = new PhoneFormTitleBar(
+            title(), QString(), [this] { save(); }, this);
+        m_phoneBar->setTitlePixelSize(20);
+        // Disabled while saving: a second press would send the new login twice, and the service's
+        // refusal of the second would show an error although access was granted.
+        m_state->saving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
+        column->addWidget(m_phoneBar);
     }
     column->addSpacing(phone ? 0 : 4);
     column->addWidget(m_toggle);
@@ -119,28 +121,9 @@ EmployeeLoginSettings::EmployeeLoginSettings(std::shared_ptr<const EmployeeModel
 
 EmployeeLoginSettings::~EmployeeLoginSettings() = default;
 
-QWidget *EmployeeLoginSettings::buildPhoneTitleBar()
+QToolButton *EmployeeLoginSettings::phoneSaveButton() const
 {
-    auto *bar = new QWidget(this);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 8, 10, 8);
-    m_phoneTitle = new QLabel(bar);
-    QFont titleFont = m_phoneTitle->font();
-    titleFont.setPixelSize(20);
-    titleFont.setWeight(QFont::Medium);
-    m_phoneTitle->setFont(titleFont);
-    row->addWidget(m_phoneTitle, 1);
-    m_phoneSave = new QToolButton(bar);
-    m_phoneSave->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
-    m_phoneSave->setIconSize(QSize(24, 24));
-    m_phoneSave->setAutoRaise(true);
-    m_phoneSave->setCursor(Qt::PointingHandCursor);
-    connect(m_phoneSave, &QToolButton::clicked, this, &EmployeeLoginSettings::save);
-    // Disabled while saving: a second press would send the new login twice, and the service's
-    // refusal of the second would show an error although access was granted.
-    m_state->saving().listen(m_phoneSave, [this](bool saving) { m_phoneSave->setEnabled(!saving); });
-    row->addWidget(m_phoneSave);
-    return bar;
+    return m_phoneBar ? m_phoneBar->saveButton() : nullptr;
 }
 
 void EmployeeLoginSettings::showTabsOfType()
@@ -195,8 +178,8 @@ void EmployeeLoginSettings::selectProjects()
 void EmployeeLoginSettings::retranslate()
 {
     const AppLocale locale;
-    if (m_phoneTitle)
-        m_phoneTitle->setText(title());
+    if (m_phoneBar)
+        m_phoneBar->setTitle(title());
     m_tabs->setTabText(0, locale.getLang(QStringLiteral("Giriş Bilgileri"), QStringLiteral("L192")));
     const bool user = m_state->type().value() == EmployeeLoginSettingsState::kUser;
     if (user)

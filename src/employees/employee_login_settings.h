@@ -9,7 +9,7 @@ class EmployeeLoginSettingsState;
 class LoginAccessTab;
 class LoginDetailsTab;
 class LoginTypeToggle;
-class QLabel;
+class PhoneFormTitleBar;
 class QTabWidget;
 class QToolButton;
 struct EmployeeModel;
@@ -42,12 +42,11 @@ public:
     LoginAccessTab *employeesTab() const { return m_employees; }
     LoginAccessTab *projectsTab() const { return m_projects; }
     // The phone title bar's save icon; null on the other layouts.
-    QToolButton *phoneSaveButton() const { return m_phoneSave; }
+    QToolButton *phoneSaveButton() const;
 
     static QString title();
 
 private:
-    QWidget *buildPhoneTitleBar();
     void showTabsOfType();
     void selectEmployees();
     void selectProjects();
@@ -60,7 +59,6 @@ private:
     LoginAccessTab *m_employees;
     LoginAccessTab *m_projects;
     QWidget *m_employeesPage; // in the tabs for user logins only
-    QLabel *m_phoneTitle = nullptr;
-    QToolButton *m_phoneSave = nullptr;
+    PhoneFormTitleBar *m_phoneBar = nullptr;
     bool m_checking = false;
 };

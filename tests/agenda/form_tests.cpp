@@ -21,6 +21,7 @@
 #include "employees/employee_select_model.h"
 #include "employees/employee_select_pop.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/phone_form_title_bar.h"
 #include "utils/app_locale.h"
 
 #include <QApplication>
@@ -259,6 +260,40 @@ void TestAgenda::textsFollowTheLanguage()
     QCOMPARE(titleLabel(), QStringLiteral("Başlık"));
     QCOMPARE(scheduler.header()->viewButton(SchedulerViewType::week)->text(), QStringLiteral("Hafta"));
     QVERIFY(scheduler.header()->dateButton()->text().contains(QStringLiteral("Mart")));
+}
+
+void TestAgenda::phoneFormBringsItsTitleBar()
+{
+    QTemporaryDir tables;
+    QFile table(tables.filePath(QStringLiteral("en_US.json")));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(R"({"L560": "New Agenda Item"})");
+    table.close();
+    AppLocale::setTableFolder(tables.path());
+    deviceType().set(DeviceType::mobile);
+    AgendaItemsAdd form(AgendaFixture::kAgenda, std::nullopt, at(13, 10), {}, "k");
+    deviceType().set(DeviceType::desktop);
+    auto *bar = form.findChild<PhoneFormTitleBar *>();
+    QVERIFY(bar);
+    const auto shows = [&](const QString &text) {
+        for (QLabel *label : bar->findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    QVERIFY(shows(QStringLiteral("Yeni Ajanda Öğesi")));
+    QToolButton *save = bar->saveButton();
+    QVERIFY(save->isEnabled());
+    form.state().saving().set(true);
+    QVERIFY(!save->isEnabled());
+    form.state().saving().set(false);
+    QVERIFY(save->isEnabled());
+
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    QVERIFY(shows(QStringLiteral("New Agenda Item")));
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QVERIFY(shows(QStringLiteral("Yeni Ajanda Öğesi")));
 }
 
 void TestAgenda::employeesThroughThePicker()

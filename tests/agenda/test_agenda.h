@@ -38,6 +38,7 @@ private Q_SLOTS:
     void newEntryFromWeekTapSendsExactly_data();
     void newEntryFromWeekTapSendsExactly();
     void textsFollowTheLanguage();
+    void phoneFormBringsItsTitleBar();
     void employeesThroughThePicker();
 
     // calendar_tests.cpp

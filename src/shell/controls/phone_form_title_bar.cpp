@@ -31,12 +31,12 @@ PhoneFormTitleBar::PhoneFormTitleBar(const QString &title, const QString &subtit
     m_title->setFont(titleFont);
     texts->addWidget(m_title);
     if (!subtitle.isEmpty()) {
-        auto *sub = new QLabel(subtitle, this);
-        sub->setTextFormat(Qt::PlainText);
-        QFont subFont = sub->font();
+        m_subtitle = new QLabel(subtitle, this);
+        m_subtitle->setTextFormat(Qt::PlainText);
+        QFont subFont = m_subtitle->font();
         subFont.setPixelSize(12);
-        sub->setFont(subFont);
-        texts->addWidget(sub);
+        m_subtitle->setFont(subFont);
+        texts->addWidget(m_subtitle);
     }
     row->addLayout(texts, 1);
     m_save->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
@@ -59,4 +59,27 @@ void PhoneFormTitleBar::setTitle(const QString &title)
 void PhoneFormTitleBar::setSaving(bool saving)
 {
     m_save->setEnabled(!saving);
+}
+
+void PhoneFormTitleBar::setTitlePixelSize(int pixels)
+{
+    QFont font = m_title->font();
+    font.setPixelSize(pixels);
+    m_title->setFont(font);
+}
+
+void PhoneFormTitleBar::setTitlePointSize(qreal points)
+{
+    QFont font = m_title->font();
+    font.setPointSizeF(points);
+    m_title->setFont(font);
+}
+
+void PhoneFormTitleBar::setSubtitlePointSize(qreal points)
+{
+    if (!m_subtitle)
+        return;
+    QFont font = m_subtitle->font();
+    font.setPointSizeF(points);
+    m_subtitle->setFont(font);
 }

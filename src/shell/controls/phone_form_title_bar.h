@@ -19,9 +19,15 @@ public:
 
     void setTitle(const QString &title);
     void setSaving(bool saving);
+    // Type sizes for the forms whose bar is larger than the default 16-pixel title and
+    // 12-pixel subtitle.
+    void setTitlePixelSize(int pixels);
+    void setTitlePointSize(qreal points);
+    void setSubtitlePointSize(qreal points);
     QToolButton *saveButton() const { return m_save; }
 
 private:
     QLabel *m_title;
+    QLabel *m_subtitle = nullptr;
     QToolButton *m_save;
 };
