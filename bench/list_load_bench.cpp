@@ -7,6 +7,7 @@
 // client holds for the loaded lists.
 
 #include "account_directory.h"
+#include "program_state.h"
 #include "record_store.h"
 #include "test_service.h"
 
@@ -111,18 +112,6 @@ void seed(TestService &service, const QString &domain)
     transaction->commit();
 }
 
-void clearLists()
-{
-    employeeList().replaceAll({});
-    projectList().replaceAll({});
-    contractorList().replaceAll({});
-    accountsList().replaceAll({});
-    agendaList().replaceAll({});
-    projectContractorsList().replaceAll({});
-    lastThreeDaysTalletList().replaceAll({});
-    settingData().replaceAll({});
-}
-
 struct Timing
 {
     qint64 signIn = 0;
@@ -187,7 +176,7 @@ int main(int argc, char **argv)
     QList<qint64> totals;
     size_t held = 0;
     for (int run = 0; run < Runs; ++run) {
-        clearLists();
+        resetProgramState();
         const size_t before = heapInUse();
         const Timing timing = signInAndLoad(email);
         held = heapInUse() - before;

@@ -280,8 +280,9 @@ void TestAppImages::avatarsRefuseOtherAddresses()
 
 void TestAppImages::webpPictures()
 {
-    if (!QImageWriter::supportedImageFormats().contains("webp"))
-        QSKIP("no WebP plug-in (qt6-image-formats-plugins)");
+    // scripts/deps.sh installs the plug-in: without it WebP photos would show initials.
+    QVERIFY2(QImageWriter::supportedImageFormats().contains("webp"),
+             "no WebP plug-in: qt6-image-formats-plugins is missing");
     TestService service;
     QString error;
     Server::setServiceAddress(*ServiceAddress::fromUrl(service.url(), &error));
