@@ -1,12 +1,9 @@
 #include "employees/employee_add_state.h"
 
 #include "records/record_copy.h"
-#include "server/server.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
-
-#include <QPointer>
 
 EmployeeAddState::EmployeeAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
                                    QObject *parent)
@@ -67,16 +64,5 @@ QString EmployeeAddState::uniqueInsuranceNumber(const QString &text) const
 
 void EmployeeAddState::send()
 {
-    if (m_isSaving.value())
-        return;
-    m_isSaving.set(true);
-    const QPointer<EmployeeAddState> self(this);
-    server().recordData.run(
-        this,
-        [self] {
-            if (self)
-                self->m_isSaving.set(false);
-        },
-        [key = m_windowKey](const QJsonObject &) { closeWindow(key); },
-        {{"collection", "employees"}, {"record", m_draft.toJson()}});
+    saveRecordAndClose(this, m_isSaving, m_windowKey, QStringLiteral("employees"), m_draft.toJson());
 }

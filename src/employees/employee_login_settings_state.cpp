@@ -1,13 +1,11 @@
 #include "employees/employee_login_settings_state.h"
 
 #include "app/login/login_rules.h"
-#include "server/server.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 namespace {
 
@@ -137,16 +135,5 @@ QJsonObject EmployeeLoginSettingsState::recordToSend() const
 
 void EmployeeLoginSettingsState::send()
 {
-    if (m_saving.value())
-        return;
-    m_saving.set(true);
-    const QPointer<EmployeeLoginSettingsState> self(this);
-    server().recordData.run(
-        this,
-        [self] {
-            if (self)
-                self->m_saving.set(false);
-        },
-        [key = m_windowKey](const QJsonObject &) { closeWindow(key); },
-        {{"collection", "login"}, {"record", recordToSend()}});
+    saveRecordAndClose(this, m_saving, m_windowKey, QStringLiteral("login"), recordToSend());
 }

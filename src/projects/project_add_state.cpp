@@ -1,11 +1,8 @@
 #include "projects/project_add_state.h"
 
 #include "records/record_copy.h"
-#include "server/server.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
-
-#include <QPointer>
 
 ProjectAddState::ProjectAddState(std::shared_ptr<const ProjectModel> project, QString windowKey,
                                  QObject *parent)
@@ -50,16 +47,5 @@ QString ProjectAddState::durationCheck(const QString &text)
 
 void ProjectAddState::send()
 {
-    if (m_isSaving.value())
-        return;
-    m_isSaving.set(true);
-    const QPointer<ProjectAddState> self(this);
-    server().recordData.run(
-        this,
-        [self] {
-            if (self)
-                self->m_isSaving.set(false);
-        },
-        [key = m_windowKey](const QJsonObject &) { closeWindow(key); },
-        {{"collection", "projects"}, {"record", m_draft.toJson()}});
+    saveRecordAndClose(this, m_isSaving, m_windowKey, QStringLiteral("projects"), m_draft.toJson());
 }
