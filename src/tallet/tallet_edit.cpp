@@ -1,0 +1,3 @@
+#include "tallet/tallet_edit.h"
+
+void TalletEdit::open(const LedgerModel &) {}
