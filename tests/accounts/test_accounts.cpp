@@ -1,9 +1,13 @@
+#include "test_accounts.h"
+
 #include "accounts/balance_display_widget.h"
 #include "accounts/currency_rates_form_field.h"
 #include "accounts/currency_selector.h"
 #include "accounts/currency_selector_tile.h"
 #include "shell/style/app_fonts.h"
 #include "utils/app_locale.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,35 +23,6 @@
 Q_DECLARE_METATYPE(std::optional<CurrencyRates>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-// The four currency controls, driven on the offscreen platform.
-class TestAccounts : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void amountInputKeepsLeadingNumber_data();
-    void amountInputKeepsLeadingNumber();
-    void clearingReportsZeroAtOnce();
-    void amountsUsePointInEveryLocale();
-    void ratesChecks_data();
-    void ratesChecks();
-    void ratesFieldShowsMessageOnlyWhenValidated();
-    void balanceChips_data();
-    void balanceChips();
-    void selectorOffersPositiveRates();
-    void selectorWithoutRates_data();
-    void selectorWithoutRates();
-    void tileShowsCodeAndLock();
-    void textsFollowLanguage();
-
-private:
-    std::unique_ptr<QWidget> m_host;
-    QTemporaryDir m_settingsDir;
-};
-
 void TestAccounts::initTestCase()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
@@ -56,6 +31,7 @@ void TestAccounts::initTestCase()
 
 void TestAccounts::init()
 {
+    deviceType().set(DeviceType::desktop);
     m_host = std::make_unique<QWidget>();
     m_host->resize(500, 600);
     m_host->show();
@@ -66,6 +42,7 @@ void TestAccounts::cleanup()
 {
     QLocale::setDefault(QLocale::c());
     lang().replaceAll({});
+    Clock::reset();
     m_host.reset();
 }
 
@@ -328,4 +305,3 @@ void TestAccounts::textsFollowLanguage()
 }
 
 QTEST_MAIN(TestAccounts)
-#include "test_accounts.moc"
