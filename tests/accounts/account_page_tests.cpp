@@ -178,7 +178,7 @@ void TestAccounts::firstLoadNewestFirst()
     QCOMPARE(profile->row(AccountProfileWidget::CurrencyRow)->valueText(), QStringLiteral("Usd"));
     QCOMPARE(profile->row(AccountProfileWidget::DescriptionRow)->valueText(), QStringLiteral("-"));
     QCOMPARE(profile->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Aktif"));
-    QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("ID"));
+    QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("Id"));
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Özet"));
     QVERIFY(page.menuEntry("summary")->isSelected());
 

@@ -153,6 +153,7 @@ void TestAccounts::toggleWaitsForPush()
     QTRY_COMPARE(page.state().highlightedId().value(), QString());
 
     // Active again from the passive list.
+    socketChannel().holdFrames(false);
     page.state().filter().set("inactive");
     dialog = toggleFromMenu(page, b);
     QTRY_VERIFY(!dialog->isVisible());

@@ -32,10 +32,10 @@ void TestAccounts::initTestCase()
 void TestAccounts::init()
 {
     deviceType().set(DeviceType::desktop);
-    m_host = std::make_unique<QWidget>();
+    m_host = new QWidget;
     m_host->resize(500, 600);
     m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.data()));
 }
 
 void TestAccounts::cleanup()
@@ -43,7 +43,8 @@ void TestAccounts::cleanup()
     QLocale::setDefault(QLocale::c());
     lang().replaceAll({});
     Clock::reset();
-    m_host.reset();
+    // A signed-in program closes every window of its own, this one included.
+    delete m_host.data();
 }
 
 void TestAccounts::amountInputKeepsLeadingNumber_data()
@@ -73,7 +74,7 @@ void TestAccounts::amountInputKeepsLeadingNumber()
     QList<CurrencyRates> reported;
     CurrencyRatesFormField field(
         QStringLiteral("TRY"), QStringLiteral("Saatlik Ücretler"),
-        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates::zero(), m_host.get());
+        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates::zero(), m_host.data());
     QLineEdit *usd = field.input(QStringLiteral("USD"));
     usd->selectAll();
     usd->insert(pasted); // one edit, as a paste makes it
@@ -90,7 +91,7 @@ void TestAccounts::clearingReportsZeroAtOnce()
     QList<CurrencyRates> reported;
     CurrencyRatesFormField field(
         QStringLiteral("TRY"), QString(), [&](const CurrencyRates &rates) { reported.append(rates); },
-        CurrencyRates{.tryAmount = 150, .usdAmount = 20}, m_host.get());
+        CurrencyRates{.tryAmount = 150, .usdAmount = 20}, m_host.data());
     field.show();
     QLineEdit *tryInput = field.input(QStringLiteral("TRY"));
     QCOMPARE(tryInput->text(), QStringLiteral("150.0"));
@@ -112,13 +113,13 @@ void TestAccounts::amountsUsePointInEveryLocale()
     CurrencyRates last;
     CurrencyRatesFormField field(
         QStringLiteral("EUR"), QString(), [&](const CurrencyRates &rates) { last = rates; },
-        CurrencyRates{.tryAmount = 0, .usdAmount = 1000000, .eurAmount = 0.1}, m_host.get());
+        CurrencyRates{.tryAmount = 0, .usdAmount = 1000000, .eurAmount = 0.1}, m_host.data());
     field.show();
     QCOMPARE(field.input(QStringLiteral("TRY"))->text(), QStringLiteral("0.0"));
     QCOMPARE(field.input(QStringLiteral("USD"))->text(), QStringLiteral("1000000.0"));
     QCOMPARE(field.input(QStringLiteral("EUR"))->text(), QStringLiteral("0.1"));
     // A field without an initial value starts empty.
-    CurrencyRatesFormField empty(std::nullopt, QString(), {}, std::nullopt, m_host.get());
+    CurrencyRatesFormField empty(std::nullopt, QString(), {}, std::nullopt, m_host.data());
     QCOMPARE(empty.input(QStringLiteral("TRY"))->text(), QString());
     QVERIFY(!empty.value());
 
@@ -165,7 +166,7 @@ void TestAccounts::ratesChecks()
 void TestAccounts::ratesFieldShowsMessageOnlyWhenValidated()
 {
     CurrencyRatesFormField field(QStringLiteral("USD"), QString(), {},
-                                 CurrencyRates{.tryAmount = 150, .usdAmount = 0}, m_host.get());
+                                 CurrencyRates{.tryAmount = 150, .usdAmount = 0}, m_host.data());
     field.show();
     QTest::keyClicks(field.input(QStringLiteral("TRY")), QStringLiteral("1"));
     QCOMPARE(field.errorText(), QString()); // typing never checks
@@ -205,7 +206,7 @@ void TestAccounts::balanceChips()
     QFETCH(bool, invert);
     QFETCH(QStringList, texts);
     QFETCH(QList<bool>, green);
-    BalanceDisplayWidget widget(balance, invert, m_host.get());
+    BalanceDisplayWidget widget(balance, invert, m_host.data());
     widget.show();
     QStringList shown;
     QList<bool> positive;
@@ -225,7 +226,7 @@ void TestAccounts::selectorOffersPositiveRates()
     QStringList reported;
     CurrencySelector selector(
         QStringLiteral("USD"), CurrencyRates{.tryAmount = 0, .usdAmount = 20, .eurAmount = 15},
-        [&](const QString &code) { reported.append(code); }, m_host.get());
+        [&](const QString &code) { reported.append(code); }, m_host.data());
     selector.show();
     QStringList labels;
     for (const QPushButton *chip : selector.chips())
@@ -256,7 +257,7 @@ void TestAccounts::selectorWithoutRates_data()
 void TestAccounts::selectorWithoutRates()
 {
     QFETCH(std::optional<CurrencyRates>, rates);
-    CurrencySelector selector(QStringLiteral("TRY"), rates, {}, m_host.get());
+    CurrencySelector selector(QStringLiteral("TRY"), rates, {}, m_host.data());
     selector.show();
     QVERIFY(selector.chips().isEmpty());
     QVERIFY(selector.emptyLabel()->isVisible());
@@ -268,7 +269,7 @@ void TestAccounts::tileShowsCodeAndLock()
     QList<std::optional<QString>> reported;
     CurrencySelectorTile tile(
         QStringLiteral("XYZ"), true, [&](const std::optional<QString> &code) { reported.append(code); },
-        m_host.get());
+        m_host.data());
     tile.show();
     QCOMPARE(tile.symbolLabel()->text(), QStringLiteral("₺"));
     QVERIFY(tile.hintLabel()->isVisible());
@@ -293,8 +294,8 @@ void TestAccounts::tileShowsCodeAndLock()
 
 void TestAccounts::textsFollowLanguage()
 {
-    CurrencySelectorTile tile(QStringLiteral("TRY"), true, {}, m_host.get());
-    CurrencySelector selector(QStringLiteral("TRY"), std::nullopt, {}, m_host.get());
+    CurrencySelectorTile tile(QStringLiteral("TRY"), true, {}, m_host.data());
+    CurrencySelector selector(QStringLiteral("TRY"), std::nullopt, {}, m_host.data());
     lang().replaceAll({{"L539", "Default currency"}, {"L216", "No rates yet"}});
     QVERIFY(tile.findChildren<QLabel *>().size() > 0);
     bool found = false;

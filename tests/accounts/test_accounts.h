@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -56,6 +57,6 @@ private Q_SLOTS:
     void phoneShowsOnlySummary();
 
 private:
-    std::unique_ptr<QWidget> m_host;
+    QPointer<QWidget> m_host;
     QTemporaryDir m_settingsDir;
 };
