@@ -89,7 +89,7 @@ AccountProfileWidget::AccountProfileWidget(RecordObservable<AccountModel> &accou
     scroll->viewport()->setAutoFillBackground(false);
     list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
-    for (char32_t icon : {char32_t(0xE8D2) /* fingerprint */, char32_t(0xE227) /* attach_money */,
+    for (char32_t icon : {char32_t(0xE90D) /* fingerprint */, char32_t(0xE227) /* attach_money */,
                           char32_t(0xE873) /* description */, kActiveIcon}) {
         m_rows.append(new ProfileItem(icon, list));
         rows->addWidget(m_rows.constLast());

@@ -140,6 +140,7 @@ QWidget *DesktopAccountsAccount::buildMenu()
         button->setProperty("variant", "text");
         button->setCursor(Qt::PointingHandCursor);
         button->setIcon(MaterialIcons::icon(table[i].icon, table[i].colour, 20));
+        button->setIconSize(QSize(20, 20));
         button->setStyleSheet(QStringLiteral("text-align: left;"));
         // The table anew at each press: the title follows the language shown.
         connect(button, &QPushButton::clicked, this,
