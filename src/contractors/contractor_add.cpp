@@ -114,7 +114,16 @@ ContractorAdd::ContractorAdd(std::shared_ptr<const ContractorModel> contractor, 
     lang().listen(this, [this] { retranslate(); });
     retranslate();
     renewTabOrder();
-    m_name->edit()->setFocus();
+}
+
+void ContractorAdd::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The name takes the focus once the form is in its window.
+    if (!m_shown) {
+        m_shown = true;
+        m_name->edit()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 ContractorAdd::~ContractorAdd() = default;

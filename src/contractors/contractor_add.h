@@ -46,6 +46,9 @@ public:
     QPlainTextEdit *descriptionEdit() const { return m_description; }
     QToolButton *phoneSaveButton() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void renewTabOrder();
     void retranslate();
@@ -58,4 +61,5 @@ private:
     QPlainTextEdit *m_description;
     FormField *m_descriptionField;
     PhoneFormTitleBar *m_phoneBar = nullptr;
+    bool m_shown = false;
 };

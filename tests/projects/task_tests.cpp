@@ -53,29 +53,6 @@ double storedBalance(ProjectsFixture &fixture, const QString &projectId, const Q
     return fixture.storedRecord(projectId).value("balance").toObject().value(currency).toDouble();
 }
 
-DeleteConfirmDialog *openDeleteDialog()
-{
-    DeleteConfirmDialog *dialog = nullptr;
-    waitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if ((dialog = qobject_cast<DeleteConfirmDialog *>(widget)) && dialog->isVisible())
-                return true;
-        }
-        return false;
-    });
-    return dialog;
-}
-
-QStringList balanceQueries(const RequestRecorder &recorder)
-{
-    QStringList keys;
-    for (const RecordedRequest &request : recorder.requests()) {
-        if (request.action == "query.named")
-            keys.append(request.data.value("query_key").toString());
-    }
-    return keys;
-}
-
 TaskAdd *typeItem(ProjectsFixture &fixture, const QString &name, const QString &price,
                   const QString &quantity)
 {
