@@ -65,6 +65,11 @@ SeededLink seedLink(ProjectsFixture &fixture, const QString &contractorName)
     return seeded;
 }
 
+std::shared_ptr<ProjectContractorsModel> listedLink(const QString &id)
+{
+    return fromList(projectContractorsList(), id);
+}
+
 QJsonObject payment(const QString &id, const QString &to, double date, double value)
 {
     return {{"_id", id},

@@ -26,5 +26,8 @@ struct SeededLink
 
 SeededLink seedLink(ProjectsFixture &fixture, const QString &contractorName = QStringLiteral("demir usta"));
 
+// The link of that "_id" as the global list holds it now; null when it holds none.
+std::shared_ptr<ProjectContractorsModel> listedLink(const QString &id);
+
 // A ledger record booked to `to`, as the service would hold it (stored without a push).
 QJsonObject payment(const QString &id, const QString &to, double date, double value = 100.0);

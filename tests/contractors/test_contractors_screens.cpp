@@ -6,6 +6,7 @@
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "employees/form_text_field.h"
 #include "records/contractor_model.h"
+#include "records/project_contractors_model.h"
 #include "screen_capture.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/style/theme.h"
@@ -74,13 +75,20 @@ void TestContractorsScreens::screens()
                                 {"vars", QJsonObject{{"project_id", seeded.projectId()},
                                                      {"project_contractor_id", seeded.linkId()}}}});
 
+    // The page opens on the link as the global list holds it, with its recomputed balance.
+    QVERIFY(waitFor([&] {
+        const auto link = listedLink(seeded.linkId());
+        return link && link->balance && link->balance->getValueForCurrency("TRY") != 0;
+    }));
+    const auto link = listedLink(seeded.linkId());
+
     {
         // The page in a window of its own, as wide as a desktop's.
         QWidget window;
         window.setGeometry(0, 0, 1400, 860);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new DesktopProjectContractorAccount(seeded.project, seeded.link, seeded.contractor);
+        auto *page = new DesktopProjectContractorAccount(seeded.project, link, seeded.contractor);
         layout->addWidget(page);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -358,11 +358,12 @@ void TestProjects::pushedItemHighlightsOnce()
     QCOMPARE(started.first().first().toString(), id);
     QTRY_VERIFY(!taskUpdateItem().value()->id.has_value());
 
-    // A row built again does not play it again.
+    // A row built again does not play it again. (The new panel may take the old one's address.)
+    const QPointer<TasksWidget> old(tasks);
     page.state().selectedTab().set("summary");
     page.state().selectedTab().set("tasks");
     auto *again = qobject_cast<TasksWidget *>(page.tabContent());
-    QVERIFY(again && again != tasks);
+    QVERIFY(again && !old);
     QVERIFY(!again->ripple()->isPending(id));
 
     // A tap selects the row and forgets the pushed item.
