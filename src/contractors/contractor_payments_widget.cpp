@@ -16,6 +16,7 @@
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
+#include "shell/controls/record_list_view.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/user_permission.h"
@@ -49,26 +50,10 @@ ContractorPaymentsWidget::ContractorPaymentsWidget(std::shared_ptr<const Project
 
     m_list->setModel(m_model);
     m_list->setItemDelegate(new PaymentRowDelegate([this] { return m_menuRow.value(); }, m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setAccessibleName(QStringLiteral("payments"));
+    setUpRecordListView(m_list, QStringLiteral("payments"), this,
+                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { tap(index.row()); });
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex index = m_list->indexAt(pos);
-        QPoint at = m_list->viewport()->mapToGlobal(pos);
-        if (!index.isValid()) {
-            // The keyboard's menu key: the menu of the current row, at that row.
-            index = m_list->currentIndex();
-            at = m_list->viewport()->mapToGlobal(m_list->visualRect(index).center());
-        }
-        if (index.isValid())
-            showContextMenu(index.row(), at);
-    });
 
     auto *body = new QWidget(this);
     m_stack = new QStackedLayout(body);
