@@ -33,6 +33,9 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // The long date with the month's name ("yMMMMd") in the current language: "1 Mart 2024",
+    // "March 1, 2024"; empty for a language without a pattern or an invalid date.
+    QString formatLongDate(const QDate &date) const;
     // The month name and the year ("yMMMM") in the current language: "Aralık 2024", "enero de 2025";
     // empty for a language without a pattern or an invalid date.
     QString formatMonthYear(const QDate &date) const;
