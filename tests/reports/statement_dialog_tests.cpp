@@ -9,12 +9,14 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/controls/toast_card.h"
 #include "shell/controls/toast_layer.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -137,6 +139,13 @@ void TestReports::pickersKeepStartBeforeEnd()
     Q_EMIT dialog->currencyBox()->activated(3);
     QCOMPARE(dialog->state().query().currency, QStringLiteral("PLN"));
     QCOMPARE(dialog->state().periodText(), QStringLiteral("10 Mart 2024 - 10 Mart 2024 (PLN)"));
+
+    // The texts follow a change of language.
+    applicationSettings().insert(QStringLiteral("language"), QStringLiteral("en_US"));
+    lang().replaceAll({{"L221", "Get Statement"}, {"L261", "Close"}});
+    QCOMPARE(dialog->findChild<QLabel *>()->text(), QStringLiteral("Get Statement"));
+    QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
+    QCOMPARE(dialog->startTile()->text(), QStringLiteral("3/10/2024"));
 
     // Escape closes it like the close button.
     QTest::keyClick(dialog, Qt::Key_Escape);

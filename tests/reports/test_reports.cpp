@@ -6,6 +6,7 @@
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -44,6 +45,7 @@ void TestReports::cleanup()
     WorkbookWriter::setTemporaryFolder(std::nullopt);
     Clock::reset();
     applicationSettings().insert(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    lang().replaceAll({});
     m_host.reset();
     for (QWidget *widget : QApplication::topLevelWidgets())
         delete widget;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 // The preview window as a person sees it: a document in the light and the dark theme, a picture, a
