@@ -135,3 +135,13 @@ StatementFetch StatementFixture::fetch()
             data);
     };
 }
+
+StatementRecords StatementFixture::fetchNow(StatementQuery query)
+{
+    query.setLoading = [](bool) {};
+    QObject context;
+    std::optional<StatementRecords> answer;
+    fetch()(&context, query, [&answer](StatementRecords records) { answer = std::move(records); });
+    QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000);
+    return answer.value_or(std::nullopt);
+}

@@ -40,6 +40,8 @@ public:
     EmployeeModel employee();
 
     StatementFetch fetch();
+    // Runs `fetch` for `query` and waits for its answer.
+    StatementRecords fetchNow(StatementQuery query);
     const QList<StatementQuery> &queries() const { return m_queries; }
 
 private:

@@ -208,12 +208,8 @@ void TestReports::statementPdfOfBookedRecords()
 
     Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     const EmployeeStatementDialogState state(employee);
-    StatementQuery query = state.query();
-    query.setLoading = [](bool) {};
-    QObject context;
-    StatementRecords records;
-    fixture.fetch()(&context, query, [&records](StatementRecords answer) { records = std::move(answer); });
-    QTRY_VERIFY_WITH_TIMEOUT(records.has_value(), 10000);
+    const StatementRecords records = fixture.fetchNow(state.query());
+    QVERIFY(records);
     QCOMPARE(records->size(), 3);
 
     const PdfOutcome outcome = statementPdf(employee, state.periodText(), *records);
@@ -300,12 +296,8 @@ void TestReports::statementWorkbookOfBookedRecords()
 
     Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
     const EmployeeStatementDialogState state(employee);
-    StatementQuery query = state.query();
-    query.setLoading = [](bool) {};
-    QObject context;
-    StatementRecords records;
-    fixture.fetch()(&context, query, [&records](StatementRecords answer) { records = std::move(answer); });
-    QTRY_VERIFY_WITH_TIMEOUT(records.has_value(), 10000);
+    const StatementRecords records = fixture.fetchNow(state.query());
+    QVERIFY(records);
     Clock::reset();
 
     QFuture<void> completion =
