@@ -14,7 +14,7 @@ ShiftTemplateModel withSaved(const ShiftTemplateModel &document, ShiftTemplateIt
                              const std::optional<ShiftTemplateItem> &opened, const QString &owner)
 {
     ShiftTemplateModel changed = copyRecord(document);
-    if (!changed.list) {
+    if (!document.list) {
         changed.type = QStringLiteral("shift_template");
         changed.owner = owner;
         changed.list = QList<ShiftTemplateItem>();

@@ -46,6 +46,13 @@ QStringList TalletEmployeeDelegate::chipTexts(const LedgerModel &entry)
     return chips;
 }
 
+QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state, const EmployeeModel &employee)
+{
+    if (!UserPermission::hasPermission(QStringLiteral("can_view_total_amount_in_payroll")))
+        return {};
+    return Formating().currency(QString::number(state.calculateHourlyWage(employee), 'f', 2), state.entryCurrency());
+}
+
 QSize TalletEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     return {option.rect.width(), kRowHeight};
@@ -81,13 +88,11 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         const QIcon check = MaterialIcons::icon(kCheckCircle, kGreen, 24);
         check.paint(painter, QRect(right - 24, row.center().y() - 12, 24, 24));
         right -= 32;
-        if (UserPermission::hasPermission(QStringLiteral("can_view_total_amount_in_payroll"))) {
+        if (const QString amount = amountText(state, *employee); !amount.isEmpty()) {
             QFont bold = option.font;
             bold.setBold(true);
             painter->setFont(bold);
             painter->setPen(scheme.onSurface);
-            const QString amount = Formating().currency(
-                QString::number(state.calculateHourlyWage(*employee), 'f', 2), state.entryCurrency());
             const int width = painter->fontMetrics().horizontalAdvance(amount);
             painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter, amount);
             right -= width + 8;

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+class DesktopWriteTalletState;
+struct EmployeeModel;
 struct LedgerModel;
 
 // A row of the bulk page's employees: avatar, name (grey when written that day), the chips of the
@@ -21,4 +23,6 @@ public:
     // The chip texts of one entry: normal hours with the wage multiplier above 1, and overtime hours
     // with one decimal and " saat" when overtime is on; hours of 0 give no chip.
     static QStringList chipTexts(const LedgerModel &entry);
+    // The amount a selected employee's row shows; empty without "can_view_total_amount_in_payroll".
+    static QString amountText(const DesktopWriteTalletState &state, const EmployeeModel &employee);
 };
