@@ -11,7 +11,8 @@ class AgendaEmployeeChips : public QWidget
 {
     Q_OBJECT
 public:
-    AgendaEmployeeChips(std::function<void(const QString &id)> onRemove, QWidget *parent = nullptr, int keep = 1);
+    AgendaEmployeeChips(std::function<void(const QString &id)> onRemove, QWidget *parent = nullptr,
+                        int keep = 1);
 
     void setEmployees(const QStringList &ids);
     QStringList shownNames() const;

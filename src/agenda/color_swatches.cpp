@@ -54,7 +54,7 @@ void ColorSwatches::setSelected(const QColor &color)
     m_selected = color;
     for (int i = 0; i < m_swatches.size(); ++i) {
         const QColor swatch = m_colors[i];
-        const QColor ink = m_checkColor.isValid() ? m_checkColor
+        const QColor ink = m_checkColor.isValid()      ? m_checkColor
                            : swatch.lightnessF() > 0.6 ? QColor(Qt::black)
                                                        : QColor(Qt::white);
         m_swatches[i]->setIcon(swatch.rgb() == color.rgb() ? MaterialIcons::icon(kCheck, ink, 20) : QIcon());

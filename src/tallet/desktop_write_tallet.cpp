@@ -163,7 +163,8 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
 
     auto *loading = new QWidget(states);
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressSpinner(36, 3, Theme::scheme().primary, loading), 0, Qt::AlignCenter);
+    loadingLayout->addWidget(new ProgressSpinner(36, 3, Theme::scheme().primary, loading), 0,
+                             Qt::AlignCenter);
     states->addWidget(loading);
 
     auto *empty = new QWidget(states);
@@ -189,9 +190,10 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
 void DesktopWriteTallet::save()
 {
     m_panel->state().flushDescription();
-    m_state->save(m_panel->state().ledgerRecord(), [this](const QString &description, const QJsonArray &tags) {
-        m_panel->state().adoptSaved(description, tags);
-    });
+    m_state->save(m_panel->state().ledgerRecord(),
+                  [this](const QString &description, const QJsonArray &tags) {
+                      m_panel->state().adoptSaved(description, tags);
+                  });
 }
 
 void DesktopWriteTallet::showState()
@@ -204,7 +206,10 @@ void DesktopWriteTallet::showState()
     const int selected = m_state->selectedCount();
     m_count->setText(QString::number(selected));
     const bool filled = selected > 0 && selected == m_state->activeCount();
-    m_selectAll->setIcon(MaterialIcons::icon(filled ? kCheckCircle : selected > 0 ? kCheckOutline : kCircle, kGreen, 28));
+    m_selectAll->setIcon(MaterialIcons::icon(filled         ? kCheckCircle
+                                             : selected > 0 ? kCheckOutline
+                                                            : kCircle,
+                                             kGreen, 28));
     m_selectAll->setProperty("filled", filled);
     m_selectAll->setEnabled(m_state->tabIndex() != 1);
     static_cast<QGraphicsOpacityEffect *>(m_counts->graphicsEffect())
@@ -255,10 +260,10 @@ void DesktopWriteTallet::retranslate()
         m_save->setText(locale.getLang(QStringLiteral("Kaydet"), QStringLiteral("L266")));
         m_saveHint->setText(locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671")));
         m_title->setText(locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381")));
-        m_empty[0]->setText(
-            locale.getLang(QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."), QStringLiteral("L427")));
-        m_empty[1]->setText(
-            locale.getLang(QStringLiteral("Tallet yazılmış personel bulunmamaktadır."), QStringLiteral("L429")));
+        m_empty[0]->setText(locale.getLang(QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."),
+                                           QStringLiteral("L427")));
+        m_empty[1]->setText(locale.getLang(QStringLiteral("Tallet yazılmış personel bulunmamaktadır."),
+                                           QStringLiteral("L429")));
     }
     showState();
 }

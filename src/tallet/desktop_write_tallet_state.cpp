@@ -9,8 +9,8 @@
 #include "utils/tallet_functions.h"
 #include "utils/user_permission.h"
 
-#include <QJsonArray>
 #include <QDebug>
+#include <QJsonArray>
 
 #include <utility>
 
@@ -42,7 +42,8 @@ DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent) : QObject(pare
     currentUserData().listen(this, [this] { Q_EMIT changed(); });
 }
 
-void DesktopWriteTalletState::onReport(const LedgerModel &entry, const QStringList &employeeIds, bool hoursValid)
+void DesktopWriteTalletState::onReport(const LedgerModel &entry, const QStringList &employeeIds,
+                                       bool hoursValid)
 {
     m_entry = entry;
     m_templateIds = employeeIds;
@@ -326,5 +327,6 @@ void DesktopWriteTalletState::deleteTallet(const QStringList &ids)
             Q_EMIT changed();
         },
         [this](const QJsonObject &) { getLastTallet(); },
-        QJsonObject{{QStringLiteral("collection"), QStringLiteral("ledger")}, {QStringLiteral("ids"), QJsonArray::fromStringList(ids)}});
+        QJsonObject{{QStringLiteral("collection"), QStringLiteral("ledger")},
+                    {QStringLiteral("ids"), QJsonArray::fromStringList(ids)}});
 }

@@ -52,8 +52,9 @@ QWidget *outlinedBox(QWidget *parent)
     auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("shiftTemplateEmployees"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#shiftTemplateEmployees { border: 0.5px solid %1; border-radius: 12px; }")
-                           .arg(Theme::scheme().outlineVariant.name()));
+    box->setStyleSheet(
+        QStringLiteral("#shiftTemplateEmployees { border: 0.5px solid %1; border-radius: 12px; }")
+            .arg(Theme::scheme().outlineVariant.name()));
     return box;
 }
 
@@ -68,14 +69,16 @@ void ShiftTemplateAdd::open(const std::optional<ShiftTemplateItem> &opened)
             form->save();
     });
     form->state().saving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
-    ShiftTemplateWrites::busy().listen(saveButton, [saveButton](bool busy) { saveButton->setEnabled(!busy); });
+    ShiftTemplateWrites::busy().listen(saveButton,
+                                       [saveButton](bool busy) { saveButton->setEnabled(!busy); });
     saveButton->setEnabled(!ShiftTemplateWrites::busy().value());
     const QString identity =
         opened ? QString::fromUtf8(QJsonDocument(ShiftTemplateDocument::withoutOrder(*opened).toJson())
                                        .toJson(QJsonDocument::Compact))
                : QString();
     const QString subtitle = opened ? Formating().capitalize(opened->name.value_or(QString())) : QString();
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QString::fromLatin1(kFormType), identity, key),
+    mdiController().addWindow(key, form,
+                              MdiController::refKeyFor(QString::fromLatin1(kFormType), identity, key),
                               subtitle, formTitle(opened.has_value()), 700, 500, WindowOptions{{saveButton}});
 }
 
@@ -89,9 +92,11 @@ ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opene
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (phone) {
-        const QString subtitle =
-            m_state->isEditing() ? Formating().capitalize(m_state->item().name.value_or(QString())) : QString();
-        m_phoneBar = new PhoneFormTitleBar(phoneTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
+        const QString subtitle = m_state->isEditing()
+                                     ? Formating().capitalize(m_state->item().name.value_or(QString()))
+                                     : QString();
+        m_phoneBar = new PhoneFormTitleBar(
+            phoneTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
         m_phoneBar->setSubtitlePointSize(12);
         const auto showSaving = [this] {
             m_phoneBar->setSaving(m_state->saving().value() || ShiftTemplateWrites::busy().value());
@@ -158,14 +163,15 @@ ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opene
     heading->addWidget(m_employeesLabel, 1);
     heading->addWidget(m_editEmployees);
     employeesColumn->addLayout(heading);
-    m_chips = new AgendaEmployeeChips([this](const QString &id) { m_state->removeEmployee(id); }, employees, 0);
+    m_chips =
+        new AgendaEmployeeChips([this](const QString &id) { m_state->removeEmployee(id); }, employees, 0);
     employeesColumn->addWidget(m_chips);
     form->addWidget(employees);
 
     m_swatches = new ColorSwatches(
         QColor::fromRgba(m_state->item().color.value_or(ShiftTemplateAddState::amber())),
-        [this](const QColor &color) { m_state->setColor(color.rgba()); }, body, ShiftTemplateAddState::palette(), 40,
-        Qt::white);
+        [this](const QColor &color) { m_state->setColor(color.rgba()); }, body,
+        ShiftTemplateAddState::palette(), 40, Qt::white);
     form->addWidget(m_swatches);
     form->addStretch();
 
@@ -182,11 +188,12 @@ void ShiftTemplateAdd::save()
 
 void ShiftTemplateAdd::editEmployees()
 {
-    EmployeeSelectPop::open(std::make_shared<QStringList>(m_state->item().employeeIds.value_or(QStringList())),
-                            [state = QPointer(m_state.get())](const QStringList &ids) {
-                                if (state)
-                                    state->setEmployeeIds(ids);
-                            });
+    EmployeeSelectPop::open(
+        std::make_shared<QStringList>(m_state->item().employeeIds.value_or(QStringList())),
+        [state = QPointer(m_state.get())](const QStringList &ids) {
+            if (state)
+                state->setEmployeeIds(ids);
+        });
 }
 
 void ShiftTemplateAdd::showState()

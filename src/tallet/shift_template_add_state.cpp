@@ -99,16 +99,18 @@ void ShiftTemplateAddState::save(std::function<void()> onSaved)
     if (m_saving.value() || ShiftTemplateWrites::busy().value())
         return;
     m_saving.set(true);
-    const ShiftTemplateModel held = shiftTemplateItem().value() ? *shiftTemplateItem().value() : ShiftTemplateModel();
-    const ShiftTemplateModel document = ShiftTemplateDocument::withSaved(held, m_item, m_opened, currentUserId());
+    const ShiftTemplateModel held =
+        shiftTemplateItem().value() ? *shiftTemplateItem().value() : ShiftTemplateModel();
+    const ShiftTemplateModel document =
+        ShiftTemplateDocument::withSaved(held, m_item, m_opened, currentUserId());
     ShiftTemplateWrites::send(
-        this,
-        document,
+        this, document,
         [this] {
             m_saving.set(false);
             const AppLocale locale;
-            CustomSnackBar().error(locale.getLang(QStringLiteral("Kısayol kaydedilemedi."), QStringLiteral("L290")),
-                                   locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+            CustomSnackBar().error(
+                locale.getLang(QStringLiteral("Kısayol kaydedilemedi."), QStringLiteral("L290")),
+                locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
         },
         [onSaved = std::move(onSaved)] {
             if (onSaved)

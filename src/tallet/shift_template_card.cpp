@@ -46,7 +46,8 @@ QLabel *text(const QString &value, const QColor &ink, int points, QWidget *paren
     font.setPointSize(points);
     font.setBold(bold);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name(QColor::HexArgb)));
+    label->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(ink.name(QColor::HexArgb)));
     return label;
 }
 
@@ -73,8 +74,9 @@ QWidget *hoursChip(const QString &hours, const QColor &clock, std::optional<doub
     row->addWidget(text(hours, Qt::white, 8, chip, true));
     if (multiplier.value_or(1.0) > 1.0) {
         QLabel *mark = text(QStringLiteral("×") + removeTrailingZeros(*multiplier), Qt::white, 8, chip, true);
-        mark->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 0 3px;")
-                                .arg(badge.name()));
+        mark->setStyleSheet(
+            QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 0 3px;")
+                .arg(badge.name()));
         row->addWidget(mark);
     }
     return chip;
@@ -83,7 +85,8 @@ QWidget *hoursChip(const QString &hours, const QColor &clock, std::optional<doub
 } // namespace
 
 ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position, QWidget *parent)
-    : QWidget(parent), m_item(item), m_position(position), m_color(colorOf(item)), m_longPress(new QTimer(this))
+    : QWidget(parent), m_item(item), m_position(position), m_color(colorOf(item)),
+      m_longPress(new QTimer(this))
 {
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::PointingHandCursor);
@@ -128,7 +131,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
                                    ink, 9, times));
     timeRow->addLayout(timeColumn, 1);
     column->addWidget(times);
-    column->addWidget(buildChips(ink), 0, Qt::AlignHCenter);
+    column->addWidget(buildChips(), 0, Qt::AlignHCenter);
 
     auto *details = new QWidget(this);
     auto *detailColumn = new QVBoxLayout(details);
@@ -168,8 +171,9 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
             std::optional<AvatarLook> look;
             for (const auto &employee : employeeList().value()) {
                 if (employee->id == id) {
-                    look = AvatarLook{employee->name.value_or(QString()), employee->image.value_or(QString()), 16,
-                                      0.5, employee->gender == QLatin1String("male") ? kBlue : kPinkAccent};
+                    look =
+                        AvatarLook{employee->name.value_or(QString()), employee->image.value_or(QString()),
+                                   16, 0.5, employee->gender == QLatin1String("male") ? kBlue : kPinkAccent};
                     break;
                 }
             }
@@ -196,20 +200,24 @@ QColor ShiftTemplateCard::inkOn(const QColor &color)
     return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QWidget *ShiftTemplateCard::buildChips(const QColor &)
+QWidget *ShiftTemplateCard::buildChips()
 {
+    // One chip a line: a normal and an overtime chip side by side do not fit the card.
     auto *chips = new QWidget(this);
-    auto *row = new QHBoxLayout(chips);
+    auto *row = new QVBoxLayout(chips);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(3);
+    row->setAlignment(Qt::AlignHCenter);
     // A stored time that cannot be read shows no hours rather than failing the whole strip.
     try {
         if (m_item.startTime && m_item.endTime)
-            row->addWidget(hoursChip(Formating().formatHoursToDays(totalHoursNormal(m_item)), QColor(0x64B5F6),
-                                     m_item.wageMultiplier, QColor(0x0D47A1), chips));
+            row->addWidget(hoursChip(Formating().formatHoursToDays(totalHoursNormal(m_item)),
+                                     QColor(0x64B5F6), m_item.wageMultiplier, QColor(0x0D47A1), chips),
+                           0, Qt::AlignHCenter);
         if (m_item.isOvertime == true)
             row->addWidget(hoursChip(formatDecimalToTime(totalHoursOvertime(m_item)), QColor(0xFFB74D),
-                                     m_item.overtimeMultiplier, QColor(0xE65100), chips));
+                                     m_item.overtimeMultiplier, QColor(0xE65100), chips),
+                           0, Qt::AlignHCenter);
     } catch (const TimeFormatError &) {
     }
     return chips;
@@ -310,7 +318,8 @@ bool ShiftTemplateCard::eventFilter(QObject *watched, QEvent *event)
         auto *data = new QMimeData;
         data->setData(QString::fromLatin1(kDragMime), QByteArray::number(m_position));
         drag->setMimeData(data);
-        drag->setPixmap(grab().scaled(kWidth / 2, kHeight / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        drag->setPixmap(
+            grab().scaled(kWidth / 2, kHeight / 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         drag->exec(Qt::MoveAction);
         return true;
     }

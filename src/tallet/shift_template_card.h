@@ -48,7 +48,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QWidget *buildChips(const QColor &ink);
+    QWidget *buildChips();
     void retranslate();
 
     ShiftTemplateItem m_item;

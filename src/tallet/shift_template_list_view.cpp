@@ -70,8 +70,9 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     m_date->setObjectName(QStringLiteral("entryDate"));
     m_date->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_date->setIcon(MaterialIcons::icon(kCalendarIcon, Theme::scheme().primary, 20));
-    m_date->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 8px 12px; }")
-                              .arg(Theme::scheme().surfaceContainer.name()));
+    m_date->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 8px 12px; }")
+            .arg(Theme::scheme().surfaceContainer.name()));
     QFont dateFont = m_date->font();
     dateFont.setPointSize(12);
     m_date->setFont(dateFont);
@@ -161,7 +162,8 @@ void ShiftTemplateListView::rebuildProject()
                 }
             });
         },
-        m_shownProject.isEmpty() ? std::nullopt : std::optional(m_shownProject), m_description->parentWidget());
+        m_shownProject.isEmpty() ? std::nullopt : std::optional(m_shownProject),
+        m_description->parentWidget());
     m_project->setObjectName(QStringLiteral("entryProject"));
     m_column->insertWidget(at, m_project);
 }
@@ -224,7 +226,8 @@ void ShiftTemplateListView::deleteShortcut(int position)
     const AppLocale locale;
     CustomConfirmDialog::show(
         locale.getLang(QStringLiteral("Kısayol Sil"), QStringLiteral("L292")),
-        locale.getLang(QStringLiteral("Seçili kısayolu silmek istediginizden emin misiniz?"), QStringLiteral("L461")),
+        locale.getLang(QStringLiteral("Seçili kısayolu silmek istediginizden emin misiniz?"),
+                       QStringLiteral("L461")),
         nullptr,
         [this, position, target = heldTemplates().value(position)](CustomConfirmDialog *dialog,
                                                                    std::function<void()> done) {
@@ -257,7 +260,8 @@ void ShiftTemplateListView::reorder(int from, int to)
 
 void ShiftTemplateListView::retranslate()
 {
-    m_help->setToolTip(AppLocale().getLang(QStringLiteral("Kısayollar Hakkında Yardım"), QStringLiteral("L296")));
+    m_help->setToolTip(
+        AppLocale().getLang(QStringLiteral("Kısayollar Hakkında Yardım"), QStringLiteral("L296")));
     m_description->setPlaceholderText(AppLocale().getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
     showEntry();
 }

@@ -9,9 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +57,8 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
         auto *card = new ShiftTemplateCard(templates[i], i, m_row);
         card->setObjectName(QStringLiteral("template-%1").arg(i));
         card->setDragEnabled(m_dragEnabled);
-        connect(card, &ShiftTemplateCard::tapped, this, [this, card] { Q_EMIT applyRequested(card->item()); });
+        connect(card, &ShiftTemplateCard::tapped, this,
+                [this, card] { Q_EMIT applyRequested(card->item()); });
         connect(card, &ShiftTemplateCard::menuRequested, this,
                 [this, i](const QPoint &pos) { Q_EMIT menuRequested(i, pos); });
         m_layout->addWidget(card);
@@ -72,9 +73,10 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
     add->setIconSize(QSize(40, 40));
     QColor outline = Theme::scheme().outline;
     outline.setAlphaF(0.3);
-    add->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px solid %1; border-radius: 12px; background: transparent; }"
-                                      "QToolButton:focus { border-color: %2; }")
-                           .arg(outline.name(QColor::HexArgb), Theme::scheme().primary.name()));
+    add->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1.5px solid %1; border-radius: 12px; background: transparent; }"
+                       "QToolButton:focus { border-color: %2; }")
+            .arg(outline.name(QColor::HexArgb), Theme::scheme().primary.name()));
     connect(add, &QToolButton::clicked, this, &ShiftTemplateStrip::newRequested);
     m_newCard = add;
     m_layout->addWidget(add);

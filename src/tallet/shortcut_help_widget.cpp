@@ -55,7 +55,8 @@ ShortcutHelpWidget::ShortcutHelpWidget(PopupController *menuController, QWidget 
         icon->setFixedSize(34, 34);
         icon->setAlignment(Qt::AlignCenter);
         icon->setPixmap(MaterialIcons::icon(glyph, scheme.onPrimaryContainer, 18).pixmap(18, 18));
-        icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(scheme.primaryContainer.name()));
+        icon->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 8px;").arg(scheme.primaryContainer.name()));
         row->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -101,7 +102,8 @@ void ShortcutHelpWidget::retranslate()
                                                     "oluşturabilirsiniz."),
                                      QStringLiteral("L0"))},
         {locale.getLang(QStringLiteral("Sıralama"), QStringLiteral("L484")),
-         locale.getLang(QStringLiteral("Kısayolları sürükleyerek sıralayabilirsiniz."), QStringLiteral("L297"))},
+         locale.getLang(QStringLiteral("Kısayolları sürükleyerek sıralayabilirsiniz."),
+                        QStringLiteral("L297"))},
         {locale.getLang(QStringLiteral("Düzenleme"), QStringLiteral("L135")),
          locale.getLang(QStringLiteral("Kısayola sağ tıklayarak veya uzun basarak düzenleme seçeneklerine "
                                        "erişebilirsiniz."),

@@ -36,7 +36,8 @@ QStringList TalletEmployeeDelegate::chipTexts(const LedgerModel &entry)
                               ? hoursOrZero(entry.id.toString(), [&] { return totalHoursNormal(entry); })
                               : 0.0;
     if (normal > 0)
-        chips.append(Formating().formatHoursToDays(roundToTwoDecimals(normal)) + multiplierText(entry.wageMultiplier));
+        chips.append(Formating().formatHoursToDays(roundToTwoDecimals(normal)) +
+                     multiplierText(entry.wageMultiplier));
     if (entry.isOvertime == true) {
         const double overtime = hoursOrZero(entry.id.toString(), [&] { return totalHoursOvertime(entry); });
         if (overtime > 0)
@@ -46,11 +47,13 @@ QStringList TalletEmployeeDelegate::chipTexts(const LedgerModel &entry)
     return chips;
 }
 
-QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state, const EmployeeModel &employee)
+QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state,
+                                           const EmployeeModel &employee)
 {
     if (!UserPermission::hasPermission(QStringLiteral("can_view_total_amount_in_payroll")))
         return {};
-    return Formating().currency(QString::number(state.calculateHourlyWage(employee), 'f', 2), state.entryCurrency());
+    return Formating().currency(QString::number(state.calculateHourlyWage(employee), 'f', 2),
+                                state.entryCurrency());
 }
 
 QSize TalletEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
@@ -128,7 +131,8 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
             QPainterPath chip;
             chip.addRoundedRect(QRectF(x, y, width, 24), 6, 6);
             painter->fillPath(chip, scheme.surfaceContainerHigh);
-            MaterialIcons::icon(0xE425 /* timer */, overtime ? kOrange : kBlue, 16).paint(painter, x + 6, y + 4, 16, 16);
+            MaterialIcons::icon(0xE425 /* timer */, overtime ? kOrange : kBlue, 16)
+                .paint(painter, x + 6, y + 4, 16, 16);
             painter->setPen(scheme.onSurface);
             painter->drawText(QRect(x + 24, y, width - 26, 24), Qt::AlignVCenter, chips[i]);
             x += width + 8;

@@ -5,8 +5,7 @@
 
 TalletEmployeeModel::TalletEmployeeModel(DesktopWriteTalletState &state, int tab, QObject *parent)
     : QAbstractListModel(parent), m_state(state), m_tab(tab)
-{
-}
+{}
 
 int TalletEmployeeModel::rowCount(const QModelIndex &parent) const
 {

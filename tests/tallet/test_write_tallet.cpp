@@ -40,7 +40,8 @@ QStringList names(const QList<ShiftTemplateItem> &list)
 {
     QStringList shown;
     for (const ShiftTemplateItem &item : list)
-        shown.append(item.name.value_or(QString()) + QLatin1Char('/') + QString::number(item.order.value_or(0)));
+        shown.append(item.name.value_or(QString()) + QLatin1Char('/') +
+                     QString::number(item.order.value_or(0)));
     return shown;
 }
 
@@ -51,7 +52,8 @@ QList<ShiftTemplateItem> held()
 
 QList<ShiftTemplateItem> sentList(const QJsonObject &data)
 {
-    return ShiftTemplateModel::fromJson(data.value("record").toObject()).list.value_or(QList<ShiftTemplateItem>());
+    return ShiftTemplateModel::fromJson(data.value("record").toObject())
+        .list.value_or(QList<ShiftTemplateItem>());
 }
 
 void settle()
@@ -61,8 +63,9 @@ void settle()
 
 ShiftTemplateAdd *topForm(const WriteFixture &fixture)
 {
-    return fixture.mdi.windows().isEmpty() ? nullptr
-                                           : qobject_cast<ShiftTemplateAdd *>(fixture.mdi.windows().last()->page());
+    return fixture.mdi.windows().isEmpty()
+               ? nullptr
+               : qobject_cast<ShiftTemplateAdd *>(fixture.mdi.windows().last()->page());
 }
 
 } // namespace
@@ -109,7 +112,8 @@ void TestWriteTallet::templateDocumentChanges()
     const ShiftTemplateItem openedB = document.list->at(1);
     const ShiftTemplateModel moved = ShiftTemplateDocument::withMoved(document, 0, 3);
     QCOMPARE(names(*moved.list), QStringList({"B/1", "C/2", "A/3"}));
-    QCOMPARE(names(*ShiftTemplateDocument::withMoved(document, 2, 0).list), QStringList({"C/1", "A/2", "B/3"}));
+    QCOMPARE(names(*ShiftTemplateDocument::withMoved(document, 2, 0).list),
+             QStringList({"C/1", "A/2", "B/3"}));
     ShiftTemplateItem edited = openedB;
     edited.name = "B2";
     const ShiftTemplateModel saved = ShiftTemplateDocument::withSaved(moved, edited, openedB, "login/u1");
@@ -229,7 +233,8 @@ void TestWriteTallet::deletingTemplates()
     QTRY_VERIFY(QApplication::activeModalWidget());
     confirm();
     QTRY_VERIFY(held().isEmpty());
-    QCOMPARE(fixture.sent("record.new").last().value("record").toObject().value("list"), QJsonValue(QJsonArray()));
+    QCOMPARE(fixture.sent("record.new").last().value("record").toObject().value("list"),
+             QJsonValue(QJsonArray()));
     QTRY_VERIFY(page->panel()->strip()->cards().isEmpty());
     QWidget *add = page->panel()->strip()->newCard();
     QVERIFY(qAbs(add->geometry().center().x() - add->parentWidget()->width() / 2) <= 2);
@@ -322,7 +327,8 @@ void TestWriteTallet::saveWritesTheSelection()
     const QJsonArray items = writes.first().value("_employees").toArray();
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0].toObject().value("_from").toString(), veli);
-    QCOMPARE(items[1].toObject(), QJsonObject({{"_from", ali}, {"hourly_wage", 150}, {"value", 1200}, {"currency", "TRY"}}));
+    QCOMPARE(items[1].toObject(),
+             QJsonObject({{"_from", ali}, {"hourly_wage", 150}, {"value", 1200}, {"currency", "TRY"}}));
     QCOMPARE(writes.first().value("date").toArray(), QJsonArray({day}));
     const QJsonObject record = writes.first().value("record").toObject();
     QVERIFY(!record.contains("_from") && !record.contains("value"));

@@ -46,7 +46,8 @@ WriteFixture::WriteFixture()
     installMdiController(&mdi);
     layer.show();
     startSocket();
-    if (!QTest::qWaitFor([] { return socketChannel().state().value() == PushChannel::State::connected; }, 5000))
+    if (!QTest::qWaitFor([] { return socketChannel().state().value() == PushChannel::State::connected; },
+                         5000))
         qWarning("the push channel did not connect");
 }
 
@@ -73,7 +74,8 @@ QString WriteFixture::addEmployee(const QString &key, const QString &name, doubl
     const QString id = QStringLiteral("employees/") + key;
     QJsonObject record{{"_id", id}, {"_key", key}, {"name", name}, {"archived", archived}};
     if (tryRate > 0)
-        record.insert("hourly_rates", QJsonObject{{"TRY", tryRate}, {"USD", 0}, {"EUR", 0}, {"PLN", 0}, {"AZN", 0}});
+        record.insert("hourly_rates",
+                      QJsonObject{{"TRY", tryRate}, {"USD", 0}, {"EUR", 0}, {"PLN", 0}, {"AZN", 0}});
     service->seed(service->company().domain, record);
     employeeList().append(std::make_shared<EmployeeModel>(EmployeeModel::fromJson(record)));
     return id;
@@ -82,10 +84,17 @@ QString WriteFixture::addEmployee(const QString &key, const QString &name, doubl
 QString WriteFixture::seedEntry(const QString &employeeId, qint64 dayMs, const QString &key)
 {
     const QString id = QStringLiteral("ledger/") + key;
-    service->seed(service->company().domain,
-                  QJsonObject{{"_id", id}, {"_key", key}, {"_from", employeeId}, {"_to", "accounts/claims"},
-                              {"date", dayMs}, {"value", 100}, {"currency", "TRY"}, {"start_time", "08:00"},
-                              {"end_time", "12:00"}, {"break_time", "00:00"}, {"tags", QJsonArray{"tallet"}}});
+    service->seed(service->company().domain, QJsonObject{{"_id", id},
+                                                         {"_key", key},
+                                                         {"_from", employeeId},
+                                                         {"_to", "accounts/claims"},
+                                                         {"date", dayMs},
+                                                         {"value", 100},
+                                                         {"currency", "TRY"},
+                                                         {"start_time", "08:00"},
+                                                         {"end_time", "12:00"},
+                                                         {"break_time", "00:00"},
+                                                         {"tags", QJsonArray{"tallet"}}});
     return id;
 }
 
