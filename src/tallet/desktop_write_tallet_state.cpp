@@ -3,6 +3,7 @@
 #include "records/record_format_error.h"
 #include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
+#include "tallet/time_select_form_state.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
@@ -28,15 +29,8 @@ DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent) : QObject(pare
 {
     // Serves only until the panel's first report, which follows its set-up.
     m_entry.date = QJsonValue(Clock::nowMs());
-    m_entry.startTime = QStringLiteral("08:00");
-    m_entry.endTime = QStringLiteral("17:00");
-    m_entry.breakTime = QStringLiteral("01:00");
+    TimeSelectFormState::copyTimePlan(TimeSelectFormState::defaultPlan(), m_entry);
     m_entry.workHours = 7.0;
-    m_entry.isOvertime = false;
-    m_entry.overtimeStartTime = QStringLiteral("18:00");
-    m_entry.overtimeEndTime = QStringLiteral("21:00");
-    m_entry.overtimeMultiplier = 1.0;
-    m_entry.wageMultiplier = 1.0;
     m_entry.description = QString();
     employeeList().listen(this, [this] { Q_EMIT changed(); });
     currentUserData().listen(this, [this] { Q_EMIT changed(); });

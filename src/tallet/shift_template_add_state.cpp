@@ -5,6 +5,7 @@
 #include "shell/controls/custom_snack_bar.h"
 #include "tallet/shift_template_document.h"
 #include "tallet/shift_template_writes.h"
+#include "tallet/time_select_form_state.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
@@ -15,16 +16,9 @@ ShiftTemplateAddState::ShiftTemplateAddState(const std::optional<ShiftTemplateIt
         m_item = *m_opened;
         return;
     }
+    m_item = TimeSelectFormState::defaultPlan();
     m_item.name = AppLocale().getLang(QStringLiteral("Yeni Kısayol"), QStringLiteral("L567"));
     m_item.color = amber();
-    m_item.startTime = QStringLiteral("08:00");
-    m_item.endTime = QStringLiteral("17:00");
-    m_item.breakTime = QStringLiteral("01:00");
-    m_item.wageMultiplier = 1.0;
-    m_item.isOvertime = false;
-    m_item.overtimeStartTime = QStringLiteral("18:00");
-    m_item.overtimeEndTime = QStringLiteral("21:00");
-    m_item.overtimeMultiplier = 1.0;
 }
 
 const QList<QColor> &ShiftTemplateAddState::palette()
@@ -64,14 +58,7 @@ void ShiftTemplateAddState::setProjectId(const QString &projectId)
 
 void ShiftTemplateAddState::setTimePlan(const ShiftTemplateItem &plan)
 {
-    m_item.startTime = plan.startTime;
-    m_item.endTime = plan.endTime;
-    m_item.breakTime = plan.breakTime;
-    m_item.wageMultiplier = plan.wageMultiplier;
-    m_item.isOvertime = plan.isOvertime;
-    m_item.overtimeStartTime = plan.overtimeStartTime;
-    m_item.overtimeEndTime = plan.overtimeEndTime;
-    m_item.overtimeMultiplier = plan.overtimeMultiplier;
+    TimeSelectFormState::copyTimePlan(plan, m_item);
     Q_EMIT changed();
 }
 

@@ -1,6 +1,7 @@
 #include "tallet/shift_template_list_state.h"
 
 #include "records/record_copy.h"
+#include "tallet/time_select_form_state.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -16,14 +17,7 @@ ShiftTemplateListState::ShiftTemplateListState(QObject *parent) : QObject(parent
 {
     m_entry.to = QStringLiteral("accounts/claims");
     m_entry.date = QJsonValue(Clock::nowMs());
-    m_entry.startTime = QStringLiteral("08:00");
-    m_entry.endTime = QStringLiteral("17:00");
-    m_entry.breakTime = QStringLiteral("01:00");
-    m_entry.isOvertime = false;
-    m_entry.overtimeStartTime = QStringLiteral("18:00");
-    m_entry.overtimeEndTime = QStringLiteral("21:00");
-    m_entry.wageMultiplier = 1.0;
-    m_entry.overtimeMultiplier = 1.0;
+    TimeSelectFormState::copyTimePlan(TimeSelectFormState::defaultPlan(), m_entry);
     m_entry.description = QString();
     m_entry.currency = settings().selectedCurrency();
     calculateWorkHours();
@@ -76,20 +70,8 @@ void ShiftTemplateListState::flushDescription()
 
 void ShiftTemplateListState::setTimePlan(const ShiftTemplateItem &plan)
 {
-    copyTimePlan(plan);
+    TimeSelectFormState::copyTimePlan(plan, m_entry);
     calculateWorkHours();
-}
-
-void ShiftTemplateListState::copyTimePlan(const ShiftTemplateItem &plan)
-{
-    m_entry.startTime = plan.startTime;
-    m_entry.endTime = plan.endTime;
-    m_entry.breakTime = plan.breakTime;
-    m_entry.wageMultiplier = plan.wageMultiplier;
-    m_entry.isOvertime = plan.isOvertime;
-    m_entry.overtimeStartTime = plan.overtimeStartTime;
-    m_entry.overtimeEndTime = plan.overtimeEndTime;
-    m_entry.overtimeMultiplier = plan.overtimeMultiplier;
 }
 
 void ShiftTemplateListState::applyTemplate(const ShiftTemplateItem &item)
@@ -97,7 +79,7 @@ void ShiftTemplateListState::applyTemplate(const ShiftTemplateItem &item)
     // A description still being typed gives way to the template's.
     appDebouncer().cancel(kDescriptionTag);
     m_selectedTemplate = copyRecord(item);
-    copyTimePlan(item);
+    TimeSelectFormState::copyTimePlan(item, m_entry);
     m_entry.description = item.description ? QJsonValue(*item.description) : QJsonValue();
     m_entry.projectLinkId = item.projectId ? QJsonValue(*item.projectId) : QJsonValue();
     calculateWorkHours();

@@ -57,7 +57,6 @@ Q_SIGNALS:
     void reported(const LedgerModel &entry, const QStringList &employeeIds);
 
 private:
-    void copyTimePlan(const ShiftTemplateItem &plan);
     void calculateWorkHours();
 
     LedgerModel m_entry;

@@ -11,6 +11,7 @@
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_document.h"
 #include "tallet/shift_template_writes.h"
+#include "tallet/time_select_form_state.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -142,14 +143,9 @@ QList<QJsonObject> WriteFixture::sent(const QString &action) const
 
 ShiftTemplateItem templateItem(const QString &name, const QStringList &employees, const QString &start)
 {
-    return ShiftTemplateItem{.wageMultiplier = 1.0,
-                             .startTime = start,
-                             .overtimeStartTime = QStringLiteral("18:00"),
-                             .overtimeMultiplier = 1.0,
-                             .overtimeEndTime = QStringLiteral("21:00"),
-                             .name = name,
-                             .isOvertime = false,
-                             .endTime = QStringLiteral("17:00"),
-                             .employeeIds = employees,
-                             .breakTime = QStringLiteral("01:00")};
+    ShiftTemplateItem item = TimeSelectFormState::defaultPlan();
+    item.name = name;
+    item.employeeIds = employees;
+    item.startTime = start;
+    return item;
 }
