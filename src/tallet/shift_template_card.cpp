@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -185,6 +186,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
         footerRow->addWidget(m_avatars);
     }
     column->addWidget(footer);
+    lang().listen(this, [this] { retranslate(); });
     retranslate();
 }
 
@@ -290,16 +292,25 @@ void ShiftTemplateCard::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
+void ShiftTemplateCard::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT tapped();
+        return;
+    case Qt::Key_Menu:
+        Q_EMIT menuRequested(mapToGlobal(rect().center()));
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
 void ShiftTemplateCard::contextMenuEvent(QContextMenuEvent *event)
 {
     Q_EMIT menuRequested(event->globalPos());
-}
-
-void ShiftTemplateCard::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 bool ShiftTemplateCard::eventFilter(QObject *watched, QEvent *event)

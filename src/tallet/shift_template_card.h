@@ -11,7 +11,8 @@ class QTimer;
 
 // One shift template as a 180 × 240 card: its name and drag handle, times, hour chips, project and
 // description, and the avatars of its employees. A click applies it; a right click or a long press
-// asks for its menu; only a press on the handle starts dragging it to another place.
+// asks for its menu (Enter and the menu key do the same from the keyboard); only a press on the handle starts
+// dragging it to another place.
 class ShiftTemplateCard : public QWidget
 {
     Q_OBJECT
@@ -43,9 +44,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     QWidget *buildChips();

@@ -41,6 +41,7 @@ ShiftTemplateStrip::ShiftTemplateStrip(QWidget *parent)
     m_layout->setContentsMargins(0, 4, 0, 4);
     m_layout->setSpacing(12);
     outer->addWidget(m_scroll);
+    lang().listen(this, [this] { retranslate(); });
 }
 
 void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
@@ -130,13 +131,6 @@ void ShiftTemplateStrip::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     drop(from, placeAt(event->position().toPoint()));
-}
-
-void ShiftTemplateStrip::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 void ShiftTemplateStrip::retranslate()

@@ -77,6 +77,7 @@ ShortcutHelpWidget::ShortcutHelpWidget(PopupController *menuController, QWidget 
         m_titles.append(title);
         m_texts.append(text);
     }
+    lang().listen(this, [this] { retranslate(); });
     retranslate();
 }
 
@@ -112,13 +113,6 @@ void ShortcutHelpWidget::retranslate()
         m_titles[i]->setText(rows[i][0]);
         m_texts[i]->setText(rows[i][1]);
     }
-}
-
-void ShortcutHelpWidget::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
 }
 
 void ShortcutHelpWidget::paintEvent(QPaintEvent *)

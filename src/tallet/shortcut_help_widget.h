@@ -16,7 +16,6 @@ public:
     QStringList texts() const;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -15,9 +15,11 @@
 #include "tallet/shift_template_list_view.h"
 #include "tallet/shift_template_strip.h"
 #include "tallet/shift_template_writes.h"
+#include "tallet/shortcut_help_widget.h"
 #include "tallet/tallet_employee_delegate.h"
 #include "tallet/tallet_employee_model.h"
 #include "tallet/time_select_form_state.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -94,6 +96,7 @@ private Q_SLOTS:
     void selectionLeftOutOnceArchived();
     void unreadableTemplateTimeDisablesSave();
     void everyoneWrittenDimsTheHeader();
+    void textsFollowTheLanguage();
 };
 
 void TestWriteTallet::templateDocumentChanges()
@@ -481,6 +484,24 @@ void TestWriteTallet::everyoneWrittenDimsTheHeader()
     QVERIFY(fixture.waitIdle(page));
     QCOMPARE(opacity(), 0.5);
     QCOMPARE(page->emptyLabel(0)->text(), QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."));
+}
+
+void TestWriteTallet::textsFollowTheLanguage()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A")}));
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->openHelp();
+    auto *help = page->window()->findChild<ShortcutHelpWidget *>();
+    QVERIFY(help);
+    QCOMPARE(help->texts().at(3), QStringLiteral("Yeni Kısayol"));
+    lang().replaceAll({{"L426", "Not written"}, {"L567", "New shortcut"}, {"L266", "Save"}});
+    QVERIFY(page->tabBar()->tabText(0).startsWith("Not written ("));
+    QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(help->texts().at(3), QStringLiteral("New shortcut"));
+    QCOMPARE(qobject_cast<QToolButton *>(page->panel()->strip()->newCard())->text(),
+             QStringLiteral("New shortcut"));
+    lang().replaceAll({});
 }
 
 QTEST_MAIN(TestWriteTallet)
