@@ -92,7 +92,7 @@ void EmployeeAgendaWidget::prepareCalendarData()
                                .displayName = name,
                                .color = palette.at(data.resources.size() % palette.size()),
                                .image = QUrl(employee->image.value_or(QString()))});
-        m_people.insert(id, {.name = employee->name.value_or(QString()),
+        m_people.insert(id, {.name = name,
                              .imageUrl = employee->image.value_or(QString()),
                              .male = employee->gender == QLatin1String("male")});
     }

@@ -6,8 +6,10 @@
 
 #include "shell/mdi/mdi_controller.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -40,3 +42,16 @@ struct AgendaFixture
     // The entry form of the topmost inner window.
     AgendaItemsAdd *openForm() const;
 };
+
+// The visible top-level widget of type T (a menu, a dialog) once one shows; null after the wait.
+template<typename T> T *waitForPopup()
+{
+    T *found = nullptr;
+    (void)QTest::qWaitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *popup = qobject_cast<T *>(widget); popup && popup->isVisible())
+                found = popup;
+        return found != nullptr;
+    });
+    return found;
+}

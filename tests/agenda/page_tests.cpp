@@ -60,18 +60,6 @@ NavigatorMenu *tileOf(const DesktopAgenda &page, const QString &id)
     return nullptr;
 }
 
-template<typename T> T *waitForPopup()
-{
-    T *found = nullptr;
-    QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *popup = qobject_cast<T *>(widget); popup && popup->isVisible())
-                found = popup;
-        return found != nullptr;
-    });
-    return found;
-}
-
 // A right click on the tile of `id`; the menu's visible entries.
 QStringList rightClick(const DesktopAgenda &page, const QString &id, QMenu **menuOut = nullptr)
 {

@@ -95,18 +95,6 @@ void drag(SchedulerView *view, const QPoint &from, const QPoint &to)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
 
-template<typename T> T *waitForPopup()
-{
-    T *found = nullptr;
-    QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *popup = qobject_cast<T *>(widget); popup && popup->isVisible())
-                found = popup;
-        return found != nullptr;
-    });
-    return found;
-}
-
 void chooseMenuEntry(EmployeeAgendaWidget *widget, const QString &id, int row, int entry)
 {
     QTest::mouseClick(widget->scheduler()->view(), Qt::RightButton, {},
