@@ -89,8 +89,22 @@ void AgendaEntries::apply(const AgendaItemModel &entry)
     m_onChanged();
 }
 
-void AgendaEntries::saveMoved(const AgendaItemModel &moved)
+void AgendaEntries::saveMoved(const Appointment &appointment, bool withEmployees)
 {
+    if (appointment.id.isEmpty()) {
+        qDebug() << "Appointment id is empty";
+        return;
+    }
+    const AgendaItemModel *found = find(appointment.id);
+    if (!found) {
+        qDebug().noquote() << "Item not found for id: " + appointment.id;
+        return;
+    }
+    AgendaItemModel moved = *found;
+    moved.startDate = appointment.start.toMSecsSinceEpoch();
+    moved.endDate = appointment.end.toMSecsSinceEpoch();
+    if (withEmployees)
+        moved.personnelData = appointment.resourceIds;
     server().recordData.run(
         m_requests.get(),
         [this] {

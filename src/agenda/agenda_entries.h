@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agenda/scheduler/appointment.h"
 #include "records/agenda_item_model.h"
 
 #include <QFuture>
@@ -34,9 +35,10 @@ public:
     // A pushed or stored entry: removed when archived, else replaced or appended. Entries of other
     // agendas are ignored.
     void apply(const AgendaItemModel &entry);
-    // Saves an entry moved or resized on screen. The list keeps the stored values until the service
+    // Saves the entry of an appointment moved or resized on screen: its new times and, with
+    // `withEmployees`, its rows' employees. The list keeps the stored values until the service
     // answers: the reply replaces the entry, a refusal puts it back where it was.
-    void saveMoved(const AgendaItemModel &moved);
+    void saveMoved(const Appointment &appointment, bool withEmployees);
     // Sends `record` as an entry ("record.new"); `onSuccess` runs after the service stored it, a
     // failure writes `failureLog` to the debug log.
     void send(const QJsonObject &record, const char *failureLog, std::function<void()> onSuccess = {});

@@ -37,8 +37,10 @@ DefaultAgenda::DefaultAgenda(const QString &id, QWidget *parent)
             QString::fromLatin1(kViewKey), SchedulerController::viewName(m_scheduler->controller()->view()));
     });
     connect(m_scheduler, &Scheduler::tapped, this, &DefaultAgenda::onCalendarTap);
-    connect(m_scheduler, &Scheduler::dragEnded, this, &DefaultAgenda::onMoved);
-    connect(m_scheduler, &Scheduler::resizeEnded, this, &DefaultAgenda::onMoved);
+    // Only the times change, also for a drop into or out of the all-day area.
+    const auto save = [this](const Appointment &a) { m_entries->saveMoved(a, false); };
+    connect(m_scheduler, &Scheduler::dragEnded, this, save);
+    connect(m_scheduler, &Scheduler::resizeEnded, this, save);
     connect(m_scheduler, &Scheduler::menuRequested, this, &DefaultAgenda::showContextMenu);
 }
 
@@ -91,19 +93,6 @@ void DefaultAgenda::onCalendarTap(const SchedulerLayout::Hit &hit)
             entry = *found;
     }
     AgendaItemsAdd::open(id(), entry, hit.slotStart.isValid() ? hit.slotStart : Clock::now());
-}
-
-void DefaultAgenda::onMoved(const Appointment &appointment)
-{
-    const AgendaItemModel *found = m_entries->find(appointment.id);
-    if (!found) {
-        qDebug().noquote() << "Item not found for id: " + appointment.id;
-        return;
-    }
-    AgendaItemModel moved = *found;
-    moved.startDate = appointment.start.toMSecsSinceEpoch();
-    moved.endDate = appointment.end.toMSecsSinceEpoch();
-    m_entries->saveMoved(moved);
 }
 
 void DefaultAgenda::showContextMenu(int index, const QPoint &globalPos)

@@ -35,7 +35,6 @@ private:
     void loadViewSetting();
     void prepareAppointments();
     void onCalendarTap(const SchedulerLayout::Hit &hit);
-    void onMoved(const Appointment &appointment);
     void showContextMenu(int index, const QPoint &globalPos);
     void duplicate(const AgendaItemModel &entry);
     void remove(const AgendaItemModel &entry);

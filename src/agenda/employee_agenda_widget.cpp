@@ -36,8 +36,11 @@ EmployeeAgendaWidget::EmployeeAgendaWidget(const AgendaModel &agenda, QWidget *p
         });
 
     connect(m_scheduler, &Scheduler::tapped, this, &EmployeeAgendaWidget::onCalendarTap);
-    connect(m_scheduler, &Scheduler::dragEnded, this, &EmployeeAgendaWidget::dragEnd);
-    connect(m_scheduler, &Scheduler::resizeEnded, this, &EmployeeAgendaWidget::resizeEnd);
+    // A drop also moves the entry between employees; a resize changes its days only.
+    connect(m_scheduler, &Scheduler::dragEnded, this,
+            [this](const Appointment &a) { m_entries->saveMoved(a, true); });
+    connect(m_scheduler, &Scheduler::resizeEnded, this,
+            [this](const Appointment &a) { m_entries->saveMoved(a, false); });
     connect(m_scheduler, &Scheduler::menuRequested, this, &EmployeeAgendaWidget::showContextMenu);
 }
 
@@ -112,38 +115,6 @@ void EmployeeAgendaWidget::onCalendarTap(const SchedulerLayout::Hit &hit)
             entry = *found;
     const QString employee = hit.row >= 0 ? data.resources.value(hit.row).id : QString();
     AgendaItemsAdd::open(m_agendaId, entry, hit.slotStart, employee);
-}
-
-void EmployeeAgendaWidget::dragEnd(const Appointment &appointment)
-{
-    if (appointment.id.isEmpty()) {
-        qDebug() << "Appointment id is empty";
-        return;
-    }
-    const AgendaItemModel *found = m_entries->find(appointment.id);
-    if (!found) {
-        qDebug().noquote() << "Item not found for id: " + appointment.id;
-        return;
-    }
-    // The list keeps the stored values until the service answers: a refused drop snaps back.
-    AgendaItemModel moved = *found;
-    moved.startDate = appointment.start.toMSecsSinceEpoch();
-    moved.endDate = appointment.end.toMSecsSinceEpoch();
-    moved.personnelData = appointment.resourceIds;
-    m_entries->saveMoved(moved);
-}
-
-void EmployeeAgendaWidget::resizeEnd(const Appointment &appointment)
-{
-    const AgendaItemModel *found = m_entries->find(appointment.id);
-    if (!found) {
-        qDebug().noquote() << "Item not found for id: " + appointment.id;
-        return;
-    }
-    AgendaItemModel resized = *found;
-    resized.startDate = appointment.start.toMSecsSinceEpoch();
-    resized.endDate = appointment.end.toMSecsSinceEpoch();
-    m_entries->saveMoved(resized);
 }
 
 void EmployeeAgendaWidget::showContextMenu(int index, const QPoint &globalPos)

@@ -39,8 +39,6 @@ protected:
 private:
     void prepareCalendarData();
     void onCalendarTap(const SchedulerLayout::Hit &hit);
-    void dragEnd(const Appointment &appointment);
-    void resizeEnd(const Appointment &appointment);
     void showContextMenu(int index, const QPoint &globalPos);
     void duplicate(const AgendaItemModel &entry);
     void remove(const AgendaItemModel &entry);

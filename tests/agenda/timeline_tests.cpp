@@ -64,7 +64,7 @@ EmployeeAgendaWidget *timeline(AgendaFixture &f)
     widget->show();
     if (!QTest::qWaitForWindowExposed(widget))
         qWarning("the timeline is not shown");
-    QTest::qWaitFor([&] { return f.recorder->actions().contains("collection.filter"); });
+    (void)QTest::qWaitFor([&] { return f.recorder->actions().contains("collection.filter"); });
     QTest::qWait(100);
     return widget;
 }
