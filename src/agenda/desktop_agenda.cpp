@@ -39,14 +39,9 @@ QString pageTitle()
     return AppLocale().getLang(QStringLiteral("Ajandalar"), QStringLiteral("L20"));
 }
 
-QPushButton *newAgendaButton(QWidget *parent)
+QString newAgendaText()
 {
-    auto *button =
-        new QPushButton(AppLocale().getLang(QStringLiteral("Yeni Ajanda"), QStringLiteral("L559")), parent);
-    button->setProperty("variant", "filled");
-    button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QPushButton::clicked, [] { AgendaAdd::open(); });
-    return button;
+    return AppLocale().getLang(QStringLiteral("Yeni Ajanda"), QStringLiteral("L559"));
 }
 
 } // namespace
@@ -64,6 +59,10 @@ DesktopAgenda::DesktopAgenda(QWidget *parent)
     });
     lang().listen(this, [this] {
         m_controller->initTitle(pageTitle());
+        if (m_addButton)
+            m_addButton->setText(newAgendaText());
+        if (m_narrowTitle)
+            m_narrowTitle->setText(pageTitle());
         refresh();
     });
     chooseLayout();
@@ -171,6 +170,10 @@ QWidget *DesktopAgenda::buildWide()
                                       .onClear = [this] { m_search->field()->clear(); }});
     auto *gap = new QWidget;
     gap->setFixedWidth(10);
+    m_addButton = new QPushButton(newAgendaText());
+    m_addButton->setProperty("variant", "filled");
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    connect(m_addButton, &QPushButton::clicked, [] { AgendaAdd::open(); });
 
     auto *panel = new QScrollArea;
     panel->setWidgetResizable(true);
@@ -189,7 +192,7 @@ QWidget *DesktopAgenda::buildWide()
     auto *scaffold = new AdaptiveScaffold({.rightPanel = panel,
                                            .body = body,
                                            .title = m_title,
-                                           .actions = {m_search, gap, newAgendaButton(nullptr)},
+                                           .actions = {m_search, gap, m_addButton},
                                            .showRightPanel = true,
                                            .rightPanelWidth = kPanelWidth});
     return new DesktopNavigatorView(scaffold, pageTitle(), {}, m_controller);
@@ -208,16 +211,16 @@ QWidget *DesktopAgenda::buildNarrow()
 
     auto *appBar = new QHBoxLayout;
     appBar->setContentsMargins(16, 8, 8, 8);
-    auto *title = new QLabel(pageTitle(), page);
-    QFont titleFont = title->font();
+    m_narrowTitle = new QLabel(pageTitle(), page);
+    QFont titleFont = m_narrowTitle->font();
     titleFont.setPointSizeF(16);
-    title->setFont(titleFont);
+    m_narrowTitle->setFont(titleFont);
     auto *add = new QToolButton(page);
     add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().onSurface, 24));
     add->setAutoRaise(true);
-    add->setToolTip(AppLocale().getLang(QStringLiteral("Yeni Ajanda"), QStringLiteral("L559")));
+    add->setToolTip(newAgendaText());
     connect(add, &QToolButton::clicked, [] { AgendaAdd::open(); });
-    appBar->addWidget(title, 1);
+    appBar->addWidget(m_narrowTitle, 1);
     appBar->addWidget(add);
     column->addLayout(appBar);
 

@@ -9,6 +9,7 @@ class DesktopNavigatorController;
 class ExpandedSearchBar;
 class NavigatorMenu;
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 class QTabBar;
 class QVBoxLayout;
@@ -75,10 +76,12 @@ private:
     // Wide layout.
     QPointer<QLabel> m_title;
     QPointer<ExpandedSearchBar> m_search;
+    QPointer<QPushButton> m_addButton;
     QPointer<QVBoxLayout> m_tileColumn;
     QPointer<QVBoxLayout> m_bodyColumn;
     QPointer<QWidget> m_calendar;
     // Narrow layout.
+    QPointer<QLabel> m_narrowTitle;
     QPointer<QTabBar> m_tabBar;
     QPointer<QStackedLayout> m_tabPages;
 };

@@ -4,6 +4,7 @@
 #include "request_recorder.h"
 #include "test_service.h"
 
+#include "records/agenda_model.h"
 #include "shell/mdi/mdi_controller.h"
 
 #include <QApplication>
@@ -54,4 +55,14 @@ template<typename T> T *waitForPopup()
         return found != nullptr;
     });
     return found;
+}
+
+// An agenda record "agenda/<key>"; no name when `name` is empty.
+inline std::shared_ptr<AgendaModel> agendaRecord(const QString &key, const QString &name, qint64 createdAt)
+{
+    return std::make_shared<AgendaModel>(
+        AgendaModel{.id = "agenda/" + key,
+                    .key = key,
+                    .name = name.isEmpty() ? std::nullopt : std::optional(name),
+                    .createdAt = createdAt});
 }

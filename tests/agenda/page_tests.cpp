@@ -14,6 +14,7 @@
 #include "shell/controls/no_data.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
@@ -27,19 +28,10 @@
 
 namespace {
 
-std::shared_ptr<AgendaModel> agenda(const QString &key, const QString &name, qint64 createdAt)
-{
-    return std::make_shared<AgendaModel>(
-        AgendaModel{.id = "agenda/" + key,
-                    .key = key,
-                    .name = name.isEmpty() ? std::nullopt : std::optional(name),
-                    .createdAt = createdAt});
-}
-
 // The employees' agenda created last, then C and B: the global list's newest-first order.
 QList<std::shared_ptr<AgendaModel>> threeAgendas()
 {
-    return {agenda("employees", {}, 300), agenda("c", "c", 200), agenda("b", "b", 100)};
+    return {agendaRecord("employees", {}, 300), agendaRecord("c", "c", 200), agendaRecord("b", "b", 100)};
 }
 
 QStringList tileLabels(const DesktopAgenda &page)
@@ -129,6 +121,12 @@ void TestAgenda::pageListsAndSelects()
     p->searchBar()->toggle();
     QCOMPARE(p->tiles().size(), 3);
 
+    // A change of language reaches the button and the employees' agenda's label.
+    lang().replaceAll({{"L559", "New agenda"}, {"L360", "Staff agenda"}});
+    QVERIFY(p->findChild<QPushButton *>() && p->findChild<QPushButton *>()->text() == "New agenda");
+    QCOMPARE(tileLabels(*p).first(), "Staff agenda");
+    lang().replaceAll({});
+
     // Narrow and wide again: tabs, then the list with the same selection.
     p->resize(599, 760);
     QVERIFY(!p->isWide());
@@ -144,9 +142,9 @@ void TestAgenda::pageListsAndSelects()
     agendaList().replaceAll(threeAgendas());
     QCOMPARE(p->selectedId(), "agenda/b");
     // Pushed back archived, the selection goes to the employees' agenda; with none listed, NoData.
-    auto archived = agenda("b", "b", 100);
+    auto archived = agendaRecord("b", "b", 100);
     archived->archived = true;
-    agendaList().replaceAll({agenda("employees", {}, 300), agenda("c", "c", 200), archived});
+    agendaList().replaceAll({agendaRecord("employees", {}, 300), agendaRecord("c", "c", 200), archived});
     QCOMPARE(p->selectedId(), "agenda/employees");
     QVERIFY(qobject_cast<EmployeeAgendaWidget *>(p->calendar()));
     agendaList().replaceAll({});

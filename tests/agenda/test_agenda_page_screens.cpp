@@ -59,20 +59,11 @@ void setEmployees()
     employeeList().replaceAll(list);
 }
 
-std::shared_ptr<AgendaModel> agenda(const QString &key, const QString &name, qint64 createdAt)
-{
-    return std::make_shared<AgendaModel>(
-        AgendaModel{.id = "agenda/" + key,
-                    .key = key,
-                    .name = name.isEmpty() ? std::nullopt : std::optional(name),
-                    .createdAt = createdAt});
-}
-
 void seedAll(AgendaFixture &f)
 {
     setEmployees();
-    agendaList().replaceAll(
-        {agenda("employees", {}, 300), agenda("site", "şantiye planı", 100), agenda("office", "ofis", 200)});
+    agendaList().replaceAll({agendaRecord("employees", {}, 300), agendaRecord("site", "şantiye planı", 100),
+                             agendaRecord("office", "ofis", 200)});
     const QString timeline = QStringLiteral("agenda/employees");
     seedEntry(f, timeline, "t1", "Beton dökümü", "B blok, 3. kat", 11, 12, {"employees/e0", "employees/e1"});
     seedEntry(f, timeline, "t2", "Vinç kurulumu", "", 13, 13, {"employees/e2"}, "CDDC39");
