@@ -2,6 +2,7 @@
 
 #include "program_state.h"
 #include "record_store.h"
+#include "signed_in_program.h"
 #include "system_accounts.h"
 #include "test_client.h"
 
@@ -69,18 +70,7 @@ void LedgerFixture::seedCompany()
 // Signs the seeded manager in as a sign-in would: the token, the push channel and the list loads.
 void LedgerFixture::signIn()
 {
-    QString error;
-    Server::setServiceAddress(*ServiceAddress::fromUrl(m_proxy->url(), &error));
-    setSessionToken(QString::fromLatin1(m_service->token()));
-    setCurrentUserId(m_service->company().userId);
-    currentUserData().replaceAll(m_service->company().login);
-    startSocket();
-    QTRY_VERIFY_WITH_TIMEOUT(socketChannel().state().value() == PushChannel::State::connected, 10000);
-    QObject context;
-    bool loaded = false;
-    socketChannel().loadLists(
-        &context, [](const QStringList &) {}, [&loaded] { loaded = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+    signInProgram(*m_service, m_proxy->url());
     m_recorder->clear();
 }
 
