@@ -34,12 +34,14 @@ QList<MonthGridDay::Mark> marksOf(const LedgerModel &entry)
 
 } // namespace
 
-TalletDayPanel::TalletDayPanel(TalletAddState &state, QWidget *parent)
-    : QFrame(parent), m_state(state), m_toggleAll(new QToolButton(this)), m_count(new QLabel(this)),
-      m_hint(new QLabel(this))
+TalletDayPanel::TalletDayPanel(TalletAddState &state, QWidget *parent) : QFrame(parent), m_state(state)
 {
+    // Made in the order the keyboard visits them.
     m_month = new CustomDateTimeLine([this](const QDateTime &date) { m_state.setMonthDates(date); },
                                      std::nullopt, this);
+    m_toggleAll = new QToolButton(this);
+    m_count = new QLabel(this);
+    m_hint = new QLabel(this);
     m_grid = new MonthGrid(
         MonthGrid::Mode::picking,
         [this](const QDate &day) {

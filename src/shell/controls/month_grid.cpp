@@ -3,6 +3,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/application_settings.h"
 #include "utils/clock.h"
 
 #include <QKeyEvent>
@@ -170,7 +171,7 @@ void MonthGrid::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QLocale locale;
+    const QLocale locale(settings().language());
     QFont small = font();
     small.setPixelSize(12);
     painter.setFont(small);
