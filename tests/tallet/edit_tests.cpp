@@ -105,3 +105,39 @@ void TestTalletForms::editorWithoutProjectTakesTheLastSelected()
     QVERIFY(form->state().isSaveButtonEnabled());
     QCOMPARE(form->projectPicker()->tileText(), QStringLiteral("Merkez Bina"));
 }
+
+// A write the service refuses archives nothing: the entry stays live, the window open and ready to
+// save again.
+void TestTalletForms::editorFailureKeepsTheEntry()
+{
+    TalletFixture fixture;
+    LedgerModel entry = fixture.storeEntry("employees/8");
+    entry.to = QStringLiteral("accounts/gone"); // the service refuses an unknown end
+    TalletEdit *form = fixture.openEdit(entry);
+    QVERIFY(form);
+    fixture.recorder().clear();
+    QTest::mouseClick(fixture.lastWindow()->findChild<CustomSaveButton *>(), Qt::LeftButton);
+    QTRY_COMPARE(fixture.notifier().errors.size(), 1);
+    QTRY_VERIFY(!form->state().isSaving().value());
+    QCOMPARE(mdiController().windows().size(), 1);
+    QCOMPARE(fixture.requests("record.new").size(), 1);
+    const QJsonArray stored = fixture.ledger();
+    QCOMPARE(stored.size(), 1);
+    QVERIFY(stored.first().toObject().value("archived") != QJsonValue(true));
+}
+
+// A stored time that cannot be read stops the save before anything is sent.
+void TestTalletForms::unreadableTimeSendsNothing()
+{
+    TalletFixture fixture;
+    const LedgerModel entry = fixture.storeEntry("employees/8", {{"start_time", "8h"}});
+    TalletEdit *form = fixture.openEdit(entry);
+    QVERIFY(form);
+    fixture.recorder().clear();
+    QTest::ignoreMessage(QtDebugMsg, "Hata: Geçersiz saat formatı: 8h");
+    form->state().save();
+    QVERIFY(!form->state().isSaving().value());
+    QTest::qWait(200);
+    QVERIFY(fixture.recorder().requests().isEmpty());
+    QCOMPARE(mdiController().windows().size(), 1);
+}

@@ -27,4 +27,6 @@ private Q_SLOTS:
     void editorReplacesTheEntry();
     void editorNeedsTheEmployee();
     void editorWithoutProjectTakesTheLastSelected();
+    void editorFailureKeepsTheEntry();
+    void unreadableTimeSendsNothing();
 };
