@@ -1,12 +1,7 @@
 #include "tallet_fixture.h"
 
-#include "program_state.h"
-#include "record_store.h"
-#include "signed_in_program.h"
-#include "system_accounts.h"
 #include "test_client.h"
 
-#include "server/push_channel.h"
 #include "shell/mdi/resizable_window.h"
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_edit.h"
@@ -39,53 +34,24 @@ double midnightMs(int year, int month, int day)
 }
 
 TalletFixture::TalletFixture()
-{
-    resetProgramState();
-    m_service = std::make_unique<TestService>([this](Config &config) { config.dataDir = m_dataDir.path(); });
-    seedCompany();
-    m_proxy = std::make_unique<DelayingProxy>(m_service->url());
-    m_recorder = std::make_unique<RequestRecorder>(*m_proxy);
-    signInProgram(*m_service, m_proxy->url());
-    m_recorder->clear();
-
-    m_layer = std::make_unique<QWidget>();
-    m_layer->resize(1280, 900);
-    m_mdi = std::make_unique<MdiController>();
-    m_mdi->setLayer(m_layer.get());
-    installMdiController(m_mdi.get());
-    m_layer->show();
-}
-
-TalletFixture::~TalletFixture()
-{
-    installMdiController(nullptr);
-    m_layer.reset();
-    m_mdi.reset();
-    stopSocket();
-    m_recorder.reset();
-    m_proxy.reset();
-    m_service.reset();
-    resetProgramState();
-}
-
-void TalletFixture::seedCompany()
-{
-    seedSystemAccounts(*m_service);
-    const QString domain = m_service->company().domain;
-    const auto seed = [&](const QString &id, QJsonObject record) {
-        record.insert("_id", id);
-        record.insert("_key", id.section(u'/', 1));
-        record.insert("archived", false);
-        m_service->seed(domain, record);
-    };
-    seed("projects/P1", {{"name", "merkez bina"}});
-    seed("employees/7",
-         {{"name", "ali veli"}, {"default_currency", "USD"}, {"hourly_rates", rates({{"USD", 20}})}});
-    seed("employees/8",
-         {{"name", "ali veli"}, {"default_currency", "TRY"}, {"hourly_rates", rates({{"TRY", 50}})}});
-    seed("employees/9",
-         {{"name", "can yılmaz"}, {"default_currency", "USD"}, {"hourly_rates", rates({{"TRY", 40}})}});
-}
+    : FormFixture(
+          [](TestService &service, const QString &domain) {
+              const auto seed = [&](const QString &id, const QJsonObject &record) {
+                  seedRecord(service, domain, id, record);
+              };
+              seed("projects/P1", {{"name", "merkez bina"}});
+              seed("employees/7", {{"name", "ali veli"},
+                                   {"default_currency", "USD"},
+                                   {"hourly_rates", rates({{"USD", 20}})}});
+              seed("employees/8", {{"name", "ali veli"},
+                                   {"default_currency", "TRY"},
+                                   {"hourly_rates", rates({{"TRY", 50}})}});
+              seed("employees/9", {{"name", "can yılmaz"},
+                                   {"default_currency", "USD"},
+                                   {"hourly_rates", rates({{"TRY", 40}})}});
+          },
+          QSize(1280, 900))
+{}
 
 TalletAdd *TalletFixture::openAdd(const QString &employeeId)
 {
@@ -112,12 +78,6 @@ TalletEdit *TalletFixture::openEdit(const LedgerModel &entry)
         return nullptr;
     auto *form = qobject_cast<TalletEdit *>(lastWindow()->page());
     return settled(form) ? form : nullptr;
-}
-
-ResizableWindow *TalletFixture::lastWindow() const
-{
-    const QList<ResizableWindow *> &windows = mdiController().windows();
-    return windows.isEmpty() ? nullptr : windows.last();
 }
 
 LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObject &changes)
@@ -169,24 +129,4 @@ LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObje
                  5000))
         qWarning() << "no push of" << employees;
     return LedgerModel::fromJson(stored);
-}
-
-QJsonArray TalletFixture::ledger()
-{
-    const std::unique_ptr<StoreTransaction> transaction = m_service->service().store().begin();
-    QJsonArray records;
-    for (const StoredRecord &record :
-         transaction->select(m_service->company().domain, QStringLiteral("ledger"), nullptr, 0, 10000)
-             .records)
-        records.append(record.document);
-    return records;
-}
-
-QList<RecordedRequest> TalletFixture::requests(const QString &action) const
-{
-    QList<RecordedRequest> found;
-    for (const RecordedRequest &request : m_recorder->requests())
-        if (request.action == action)
-            found.append(request);
-    return found;
 }
