@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // What the timesheet entry form and editor share: the entry being written (`item`), the employee

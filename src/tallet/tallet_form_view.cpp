@@ -3,9 +3,9 @@
 #include "accounts/currency_selector.h"
 #include "employees/employee_add.h"
 #include "projects/form_field.h"
+#include "projects/form_window.h"
 #include "projects/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
-#include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "tallet/rate_warning_box.h"
@@ -15,7 +15,6 @@
 #include "utils/global_state.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -38,15 +37,12 @@ TalletFormView::TalletFormView(std::unique_ptr<TalletFormState> state, std::func
         outer->addWidget(m_phoneBar);
     }
     auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_body = new QWidget(scroll);
     m_column = new QVBoxLayout(m_body);
     const int padding = phone ? 16 : 12;
     m_column->setContentsMargins(padding, padding, padding, padding);
     m_column->setSpacing(14);
-    scroll->setWidget(m_body);
+    fillFormScroll(scroll, m_body);
     outer->addWidget(scroll, 1);
 
     m_state->isSaving().listen(this, [this] { showGate(); });
@@ -58,16 +54,13 @@ TalletFormView::~TalletFormView() = default;
 
 void TalletFormView::openWindow(TalletFormView *form, const QString &refKey, qreal height)
 {
-    const QString key = form->state().windowKey();
-    const QPointer<TalletFormView> target(form);
-    auto *saveButton = new CustomSaveButton([target] {
-        if (target)
-            target->state().save();
-    });
-    form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
-    mdiController().addWindow(key, form, refKey,
-                              Formating().capitalize(form->state().employee().name.value_or(QString())),
-                              form->m_titleText(), height, kWidth, WindowOptions{{saveButton}});
+    const FormWindow window{form->state().windowKey(),
+                            refKey,
+                            form->m_titleText(),
+                            Formating().capitalize(form->state().employee().name.value_or(QString())),
+                            height,
+                            kWidth};
+    window.open(form, form->state().isSaving(), [form] { form->state().save(); });
 }
 
 void TalletFormView::buildFields(QWidget *afterProject)
