@@ -1,5 +1,7 @@
 #include "test_ledger.h"
 
+#include "program_state.h"
+
 #include "shell/style/app_fonts.h"
 #include "utils/clock.h"
 

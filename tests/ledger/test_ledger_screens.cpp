@@ -10,7 +10,6 @@
 #include "utils/application_settings.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -53,10 +52,7 @@ private Q_SLOTS:
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(m_fixture->layer()));
         QTest::qWait(900); // the window's pop-in is over
-        const QRect shown = window->geometry().adjusted(-24, -24, 24, 24) & m_fixture->layer()->rect();
-        const QString file = QDir(QStringLiteral(CORVANA_SCREENSHOT_DIR))
-                                 .filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png");
-        QVERIFY(m_fixture->layer()->grab(shown).save(file));
+        QVERIFY(m_fixture->saveScreenshot(window, QString::fromLatin1(QTest::currentDataTag())));
     }
 
 private:

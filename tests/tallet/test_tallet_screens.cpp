@@ -1,13 +1,23 @@
+#include "tallet_fixture.h"
+
+#include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "tallet/tallet_add.h"
+#include "tallet/tallet_edit.h"
 #include "tallet/time_select_form.h"
+#include "utils/application_settings.h"
+#include "utils/clock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
-// The time selection form in its three states, dark and light, saved into the screenshot folder.
+// The time selection form in its three states, and the timesheet entry form and editor, dark and
+// light, saved into the screenshot folder.
 class TestTalletScreens : public QObject
 {
     Q_OBJECT
@@ -15,6 +25,8 @@ private Q_SLOTS:
     void initTestCase() { AppFonts::load(); }
     void cleanup()
     {
+        m_fixture.reset();
+        Clock::reset();
         for (QWidget *widget : QApplication::topLevelWidgets())
             delete widget;
     }
@@ -63,6 +75,59 @@ private Q_SLOTS:
                                  .filePath(QString::fromLatin1(QTest::currentDataTag()) + ".png");
         QVERIFY(host.grab().save(file));
     }
+
+    // The entry form with taken and ticked days (at the top and scrolled to its grid), the form of an
+    // employee without a rate in his currency, and the editor.
+    void forms_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("dark");
+        for (const char *screen : {"tallet_add", "tallet_add_days", "tallet_add_no_rate", "tallet_edit"}) {
+            QTest::newRow(screen) << QString::fromLatin1(screen) << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
+                << QString::fromLatin1(screen) << false;
+        }
+    }
+
+    void forms()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, dark);
+        Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
+        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
+        settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
+        m_fixture = std::make_unique<TalletFixture>();
+        m_fixture->layer()->setAutoFillBackground(true);
+        if (screen == QLatin1String("tallet_edit")) {
+            QVERIFY(
+                m_fixture->openEdit(m_fixture->storeEntry("employees/8", {{"is_overtime", true},
+                                                                          {"overtime_start_time", "18:00"},
+                                                                          {"overtime_end_time", "20:00"},
+                                                                          {"overtime_multiplier", 1.5}})));
+        } else if (screen == QLatin1String("tallet_add_no_rate")) {
+            QVERIFY(m_fixture->openAdd(QStringLiteral("employees/9")));
+        } else {
+            m_fixture->storeEntry("employees/7", {{"date", midnightMs(2025, 3, 3)}});
+            m_fixture->storeEntry("employees/7", {{"date", midnightMs(2025, 3, 4)}, {"is_overtime", true}});
+            TalletAdd *form = m_fixture->openAdd(QStringLiteral("employees/7"));
+            QVERIFY(form);
+            for (int day : {10, 11, 12, 14})
+                form->addState().toggleDateSelection(QDate(2025, 3, day));
+            if (screen == QLatin1String("tallet_add_days")) {
+                QTest::qWait(100);
+                QScrollBar *bar = form->findChild<QScrollArea *>()->verticalScrollBar();
+                bar->setValue(bar->maximum());
+            }
+        }
+        ResizableWindow *window = m_fixture->lastWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(m_fixture->layer()));
+        QTest::qWait(900); // the window's pop-in is over
+        QVERIFY(m_fixture->saveScreenshot(window, QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+private:
+    std::unique_ptr<TalletFixture> m_fixture;
 };
 
 QTEST_MAIN(TestTalletScreens)

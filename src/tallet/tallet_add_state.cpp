@@ -1,0 +1,160 @@
+#include "tallet/tallet_add_state.h"
+
+#include "server/month_loader.h"
+#include "server/notifier.h"
+#include "server/server.h"
+#include "utils/app_locale.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QJsonArray>
+
+const QString TalletAddState::kMonthQuery = QStringLiteral(
+    "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
+    "AND (r.archived != true)");
+
+TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
+                               QObject *parent)
+    : TalletFormState(defaults(*employee), employee, std::move(windowKey), parent),
+      m_loader(
+          new MonthLoader(kMonthQuery, QStringLiteral("employeid"), employee->id.value_or(QString()), this))
+{
+    connect(m_loader, &MonthLoader::loadStarted, this, [this] {
+        setSelected({});
+        Q_EMIT monthChanged();
+    });
+    connect(m_loader, &MonthLoader::loaded, this, &TalletAddState::monthChanged);
+    connect(m_loader, &MonthLoader::failed, this, &TalletAddState::monthChanged);
+    // A pushed record of this employee means his ledger has changed (the service pushes him after
+    // every entry it stores for him).
+    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
+        if (pushed && pushed->id == m_employee->id)
+            getTallet();
+    });
+}
+
+LedgerModel TalletAddState::defaults(const EmployeeModel &employee)
+{
+    LedgerModel item;
+    item.from = employee.id.value_or(QString());
+    item.to = QStringLiteral("accounts/claims");
+    item.currency = employee.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : employee.defaultCurrency;
+    item.startTime = QStringLiteral("08:00");
+    item.endTime = QStringLiteral("17:00");
+    item.breakTime = QStringLiteral("01:00");
+    item.isOvertime = false;
+    item.overtimeStartTime = QStringLiteral("18:00");
+    item.overtimeEndTime = QStringLiteral("21:00");
+    item.overtimeMultiplier = 1.0;
+    item.wageMultiplier = 1.0;
+    return item;
+}
+
+bool TalletAddState::isLoading() const
+{
+    return m_loader->isLoading().value();
+}
+
+bool TalletAddState::isSaveButtonEnabled() const
+{
+    return rate() > 0 && !m_selected.isEmpty() && hasProject();
+}
+
+void TalletAddState::setMonthDates(const std::optional<QDateTime> &date)
+{
+    m_loader->setMonth(date.value_or(Clock::now()));
+}
+
+void TalletAddState::getTallet()
+{
+    m_loader->load();
+}
+
+bool TalletAddState::isDateSelected(const QDate &day) const
+{
+    return m_selected.contains(day);
+}
+
+std::shared_ptr<LedgerModel> TalletAddState::getTalletForDate(const QDate &day) const
+{
+    const QJsonValue employeeId(m_employee->id.value_or(QString()));
+    for (const std::shared_ptr<LedgerModel> &record : m_loader->records()) {
+        if (record->from != employeeId || !record->date.isDouble())
+            continue;
+        const QDate date =
+            QDateTime::fromMSecsSinceEpoch(qint64(record->date.toDouble()), Qt::LocalTime).date();
+        if (date == day)
+            return record;
+    }
+    return nullptr;
+}
+
+bool TalletAddState::hasTallet(const QDate &day) const
+{
+    return getTalletForDate(day) != nullptr;
+}
+
+void TalletAddState::toggleDateSelection(const QDate &day)
+{
+    if (isLoading() || hasTallet(day))
+        return;
+    QList<QDate> days = m_selected;
+    if (!days.removeAll(day))
+        days.append(day);
+    setSelected(days);
+}
+
+void TalletAddState::toggleAllDates()
+{
+    if (!m_selected.isEmpty()) {
+        setSelected({});
+        return;
+    }
+    if (isLoading())
+        return;
+    const QDate first = m_loader->monthStart().date();
+    QList<QDate> days;
+    for (int number = 1; number <= first.daysInMonth(); ++number) {
+        const QDate day(first.year(), first.month(), number);
+        if (!hasTallet(day))
+            days.append(day);
+    }
+    setSelected(days);
+}
+
+void TalletAddState::setSelected(QList<QDate> days)
+{
+    if (days == m_selected)
+        return;
+    m_selected = std::move(days);
+    Q_EMIT selectionChanged();
+    Q_EMIT gateChanged();
+}
+
+// The dates go as the ticked days' local midnights, in the order they were ticked. The window
+// keeps its values and ticks; the days show as taken once the service pushes the employee.
+void TalletAddState::save()
+{
+    if (!isSaveButtonEnabled() || m_isSaving.value())
+        return;
+    sendGuarded([this] {
+        QJsonArray dates;
+        for (const QDate &day : std::as_const(m_selected))
+            dates.append(double(day.startOfDay().toMSecsSinceEpoch()));
+        prepareForSave();
+        const QJsonObject employee = employeeItem();
+        server().recordData.run(
+            this, [this] { m_isSaving.set(false); },
+            [this](const QJsonObject &) {
+                m_isSaving.set(false);
+                const AppLocale locale;
+                notifier().success(locale.getLang(QStringLiteral("Tüm talletlar başarıyla kaydedildi."),
+                                                  QStringLiteral("L527")),
+                                   locale.getLang(QStringLiteral("Kaydedildi"), QStringLiteral("L265")), 3);
+            },
+            {{"collection", "ledger"},
+             {"record", m_item.toJson()},
+             {"date", dates},
+             {"_employees", QJsonArray{employee}}});
+    });
+}

@@ -1,0 +1,51 @@
+#include "tallet/tallet_edit_state.h"
+
+#include "records/record_copy.h"
+#include "server/server.h"
+#include "shell/mdi/close_window.h"
+#include "utils/tallet_functions.h"
+
+#include <QJsonArray>
+
+TalletEditState::TalletEditState(const LedgerModel &entry, std::shared_ptr<const EmployeeModel> employee,
+                                 QString windowKey, QObject *parent)
+    : TalletFormState(copyRecord(entry), std::move(employee), std::move(windowKey), parent),
+      m_original(entry),
+      m_entryDate(QDateTime::fromMSecsSinceEpoch(qint64(m_item.date.toDouble()), Qt::LocalTime))
+{}
+
+bool TalletEditState::isSaveButtonEnabled() const
+{
+    return rate() > 0 && hasProject();
+}
+
+// The copy goes without "_id", "_key" and "_rev", live, with "replaces" naming the old entry; the
+// service archives that one and stores the copy together. A stored "work_hours" follows the edited
+// times; an entry without one gets none.
+void TalletEditState::save()
+{
+    if (!isSaveButtonEnabled() || m_isSaving.value())
+        return;
+    sendGuarded([this] {
+        m_item.date = double(m_entryDate.toMSecsSinceEpoch());
+        prepareForSave();
+        if (m_item.workHours)
+            m_item.workHours = weightedHours(m_item);
+        const QJsonObject employee = employeeItem();
+        QJsonObject record = m_item.toJson();
+        for (const char *member : {"_id", "_key", "_rev"})
+            record.remove(QLatin1String(member));
+        record.insert("archived", false);
+        server().recordData.run(
+            this, [this] { m_isSaving.set(false); },
+            [this](const QJsonObject &) {
+                m_isSaving.set(false);
+                closeWindow(m_windowKey);
+            },
+            {{"collection", "ledger"},
+             {"record", record},
+             {"date", QJsonArray{m_item.date}},
+             {"_employees", QJsonArray{employee}},
+             {"replaces", QJsonArray{m_original.id}}});
+    });
+}

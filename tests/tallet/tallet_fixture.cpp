@@ -1,0 +1,132 @@
+#include "tallet_fixture.h"
+
+#include "test_client.h"
+
+#include "shell/mdi/resizable_window.h"
+#include "tallet/tallet_add.h"
+#include "tallet/tallet_edit.h"
+#include "utils/global_state.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+QJsonObject rates(const QJsonObject &amounts)
+{
+    QJsonObject all{{"TRY", 0}, {"AZN", 0}, {"PLN", 0}, {"USD", 0}, {"EUR", 0}};
+    for (auto it = amounts.begin(); it != amounts.end(); ++it)
+        all.insert(it.key(), it.value());
+    return all;
+}
+
+bool settled(TalletFormView *form)
+{
+    return form && QTest::qWaitFor([form] { return form->isVisible(); }, 5000);
+}
+
+} // namespace
+
+double midnightMs(int year, int month, int day)
+{
+    return double(QDate(year, month, day).startOfDay().toMSecsSinceEpoch());
+}
+
+TalletFixture::TalletFixture()
+    : FormFixture(
+          [](TestService &service, const QString &domain) {
+              const auto seed = [&](const QString &id, const QJsonObject &record) {
+                  seedRecord(service, domain, id, record);
+              };
+              seed("projects/P1", {{"name", "merkez bina"}});
+              seed("employees/7", {{"name", "ali veli"},
+                                   {"default_currency", "USD"},
+                                   {"hourly_rates", rates({{"USD", 20}})}});
+              seed("employees/8", {{"name", "ali veli"},
+                                   {"default_currency", "TRY"},
+                                   {"hourly_rates", rates({{"TRY", 50}})}});
+              seed("employees/9", {{"name", "can yılmaz"},
+                                   {"default_currency", "USD"},
+                                   {"hourly_rates", rates({{"TRY", 40}})}});
+          },
+          QSize(1280, 900))
+{}
+
+TalletAdd *TalletFixture::openAdd(const QString &employeeId)
+{
+    std::shared_ptr<const EmployeeModel> employee;
+    for (const std::shared_ptr<EmployeeModel> &candidate : employeeList().value())
+        if (candidate->id == employeeId)
+            employee = candidate;
+    const int loadsBefore = int(requests("collection.filter").size());
+    TalletAdd::open(employee);
+    ResizableWindow *window = lastWindow();
+    auto *form = window ? qobject_cast<TalletAdd *>(window->page()) : nullptr;
+    if (!settled(form))
+        return nullptr;
+    QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000);
+    QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
+    return form;
+}
+
+TalletEdit *TalletFixture::openEdit(const LedgerModel &entry)
+{
+    const qsizetype before = mdiController().windows().size();
+    TalletEdit::open(entry);
+    if (mdiController().windows().size() == before)
+        return nullptr;
+    auto *form = qobject_cast<TalletEdit *>(lastWindow()->page());
+    return settled(form) ? form : nullptr;
+}
+
+LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObject &changes)
+{
+    QJsonObject record{{"_from", employeeId},
+                       {"_to", "accounts/claims"},
+                       {"project_link_id", "projects/P1"},
+                       {"value", 400},
+                       {"currency", "TRY"},
+                       {"start_time", "08:00"},
+                       {"end_time", "17:00"},
+                       {"break_time", "01:00"},
+                       {"is_overtime", false},
+                       {"wage_multiplier", 1.0},
+                       {"description", "kalıp"},
+                       {"tags", QJsonArray{"tallet"}},
+                       {"date", midnightMs(2025, 3, 5)}};
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (it.value().isNull())
+            record.remove(it.key());
+        else
+            record.insert(it.key(), it.value());
+    }
+    // The service pushes the employees of the entry after it; the forms reload on that push, so
+    // it must have arrived before a form opens.
+    QStringList employees;
+    for (const char *end : {"_from", "_to"})
+        if (record.value(QLatin1String(end)).toString().startsWith(QStringLiteral("employees/")))
+            employees.append(record.value(QLatin1String(end)).toString());
+    QStringList pushed;
+    QObject context;
+    employeeUpdateItem().listen(&context, [&pushed](const std::shared_ptr<EmployeeModel> &employee) {
+        if (employee && employee->id)
+            pushed.append(*employee->id);
+    });
+    TestClient client(m_service->url(), m_service->token());
+    const QJsonObject stored =
+        client
+            .run("record.new",
+                 {{"collection", "ledger"}, {"record", record}, {"date", QJsonArray{record.value("date")}}})
+            .object();
+    if (stored.value("_id").toString().isEmpty())
+        qWarning() << "not stored:" << stored;
+    else if (!QTest::qWaitFor(
+                 [&] {
+                     return std::ranges::all_of(employees,
+                                                [&](const QString &id) { return pushed.contains(id); });
+                 },
+                 5000))
+        qWarning() << "no push of" << employees;
+    return LedgerModel::fromJson(stored);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+
+// The timesheet entry form with its month grid and the entry editor, against the real service.
+class TestTalletForms : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // add_tests.cpp
+    void saveWritesTheTickedDays();
+    void gateKeepsSaveFromSending_data();
+    void gateKeepsSaveFromSending();
+    void phoneSaveIconFollowsTheGate();
+    void selectAllTakesTheFreeDays();
+    void onlyTheLatestMonthLoadIsTaken();
+    void windowsAreKeyedByRecord();
+    void textsFollowTheLanguage();
+    void monthGridLayoutAndKeys();
+
+    // edit_tests.cpp
+    void editorReplacesTheEntry_data();
+    void editorReplacesTheEntry();
+    void editorNeedsTheEmployee();
+    void editorWithoutProjectTakesTheLastSelected();
+    void editorFailureKeepsTheEntry();
+    void unreadableTimeSendsNothing();
+};
