@@ -3,6 +3,7 @@
 #include "projects/unit_label.h"
 #include "records/tasks_model.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/row_text.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 
@@ -13,27 +14,6 @@ namespace {
 
 constexpr char32_t kWorkIcon = 0xE8F9;  // work
 const QColor kCircle(0x8E, 0x24, 0xAA); // purple
-constexpr int kMinPixelSize = 12;
-
-// Draws `text` on one line in `box`, shrinking the font down to 12 pixels to fit and eliding what
-// still does not fit. Plain text only.
-void fitText(QPainter &painter, const QRect &box, QFont font, const QString &text, Qt::Alignment align)
-{
-    while (font.pixelSize() > kMinPixelSize && QFontMetrics(font).horizontalAdvance(text) > box.width())
-        font.setPixelSize(font.pixelSize() - 1);
-    painter.setFont(font);
-    painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                     QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
-}
-
-QFont rowFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
-
 } // namespace
 
 TaskListItem::TaskListItem(std::shared_ptr<const TasksModel> record, QString currency, bool selected,
