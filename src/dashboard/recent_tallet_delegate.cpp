@@ -139,7 +139,9 @@ void RecentTalletDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     top += kLineHeight;
     fitText(*painter, QRect(left, top, width, kLineHeight), rowFont(13), row.description, Qt::AlignLeft);
     top += kLineHeight;
-    paintChips(*painter, QRect(left, top + 1, width, kLineHeight + 1), row.chips, scheme.onSurface);
+    // The chips may run on under the amount, which sits in the middle of the row.
+    paintChips(*painter, QRect(left, top + 1, content.right() - left, kLineHeight + 1), row.chips,
+               scheme.onSurface);
     painter->restore();
 }
 

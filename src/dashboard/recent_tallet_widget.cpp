@@ -8,6 +8,7 @@
 #include "dashboard/recent_list_area.h"
 #include "dashboard/recent_tallet_delegate.h"
 #include "dashboard/recent_tallet_widget_state.h"
+#include "dashboard/recent_title_row.h"
 #include "dashboard/row_gestures.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
@@ -98,25 +99,16 @@ RecentTalletWidget::~RecentTalletWidget() = default;
 
 QWidget *RecentTalletWidget::buildTitleRow()
 {
-    m_titleRow = new QWidget(this);
-    m_titleRow->setObjectName(QStringLiteral("titleRow"));
     m_title = new CardTitle(
         kBriefcaseIcon, kTitleColour,
-        [] { return AppLocale().getLang(QStringLiteral("Son Talletlar"), QStringLiteral("L477")); },
-        m_titleRow);
+        [] { return AppLocale().getLang(QStringLiteral("Son Talletlar"), QStringLiteral("L477")); }, this);
     m_search = new ExpandedSearchBar(
         {[this](const QString &text) { m_state->setSearch(text); }, {}, {}},
-        AppLocale().getLang(QStringLiteral("Tallet Ara..."), QStringLiteral("L420")), m_titleRow);
+        AppLocale().getLang(QStringLiteral("Tallet Ara..."), QStringLiteral("L420")), this);
     m_navigator = new DayNavigator(
-        m_state->selectedDate.value(), [this](const QDateTime &date) { m_state->selectDate(date); },
-        m_titleRow);
-    auto *row = new QHBoxLayout(m_titleRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(m_title);
-    row->addStretch(1);
-    row->addWidget(m_search);
-    row->addWidget(m_navigator);
+        m_state->selectedDate.value(), [this](const QDateTime &date) { m_state->selectDate(date); }, this);
+    m_titleRow = new RecentTitleRow(m_title, m_search, m_navigator, this);
+    m_titleRow->setObjectName(QStringLiteral("titleRow"));
     return m_titleRow;
 }
 
@@ -186,9 +178,9 @@ QWidget *RecentTalletWidget::buildTotalsRow()
 {
     m_totals = new QWidget(this);
     m_totals->setObjectName(QStringLiteral("totalsRow"));
-    auto *divider = new QFrame(m_totals);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
+    m_divider = new QFrame(m_totals);
+    m_divider->setFrameShape(QFrame::HLine);
+    m_divider->setFrameShadow(QFrame::Plain);
     m_totalHoursLabel = totalLabel(QStringLiteral("totalHoursLabel"), false, Qt::AlignLeft, m_totals);
     m_totalHours = totalLabel(QStringLiteral("totalHours"), true, Qt::AlignLeft, m_totals);
     m_totalAmountLabel = totalLabel(QStringLiteral("totalAmountLabel"), false, Qt::AlignRight, m_totals);
@@ -203,7 +195,7 @@ QWidget *RecentTalletWidget::buildTotalsRow()
     auto *column = new QVBoxLayout(m_totals);
     column->setContentsMargins(0, 4, 0, 0);
     column->setSpacing(4);
-    column->addWidget(divider);
+    column->addWidget(m_divider);
     column->addLayout(grid);
     return m_totals;
 }
@@ -303,6 +295,7 @@ void RecentTalletWidget::applyTexts()
     const QString grey = QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name());
     m_totalHoursLabel->setStyleSheet(grey);
     m_totalAmountLabel->setStyleSheet(grey);
+    m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outlineVariant.name()));
     m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.error, 22));
     m_cancel->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurface, 22));
     syncMode();

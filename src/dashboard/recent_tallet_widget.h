@@ -11,6 +11,7 @@ class CardTitle;
 class DayNavigator;
 class ExpandedSearchBar;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QListView;
 class QToolButton;
@@ -78,6 +79,7 @@ private:
     RecentListArea *m_area = nullptr;
     QListView *m_list = nullptr;
     QWidget *m_totals = nullptr;
+    QFrame *m_divider = nullptr;
     QLabel *m_totalHoursLabel = nullptr;
     QLabel *m_totalHours = nullptr;
     QLabel *m_totalAmountLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "dashboard/recent_day_state.h"
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_list_area.h"
+#include "dashboard/recent_title_row.h"
 #include "dashboard/recent_transaction_delegate.h"
 #include "dashboard/row_gestures.h"
 #include "records/employee_model.h"
@@ -13,7 +14,6 @@
 #include "shell/controls/expanded_search_bar.h"
 #include "utils/app_locale.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QVBoxLayout>
@@ -45,12 +45,7 @@ RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
                                      searchHint(), this);
     m_navigator = new DayNavigator(
         m_state->selectedDate.value(), [this](const QDateTime &date) { m_state->selectDate(date); }, this);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(title);
-    titleRow->addStretch(1);
-    titleRow->addWidget(m_search);
-    titleRow->addWidget(m_navigator);
+    auto *titleRow = new RecentTitleRow(title, m_search, m_navigator, this);
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("transactionList"));
@@ -71,7 +66,7 @@ RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);
-    column->addLayout(titleRow);
+    column->addWidget(titleRow);
     column->addWidget(m_area, 1);
 
     m_state->isLoading.listen(this, [this] { syncArea(); });

@@ -9,6 +9,8 @@
 #include "dashboard/recent_transactions_widget.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "dashboard/user_chip.h"
+#include "records/ledger_model.h"
+#include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/image_crop_dialog.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/home/home.h"
@@ -272,6 +274,14 @@ void TestDashboardScreens::recentCards()
     const QString tag = QString::fromLatin1(QTest::currentDataTag());
     save(tallet->parentWidget(), tag + QStringLiteral("_tallet"));
     save(transactions->parentWidget(), tag + QStringLiteral("_transactions"));
+
+    // A narrow grid cell with the search open: the title gives way first.
+    m_fixture->root()->resize(1100, 900);
+    QTRY_COMPARE(m_fixture->root()->width(), 1100);
+    tallet->searchBar()->toggle();
+    save(tallet->parentWidget(), tag + QStringLiteral("_narrow_search"));
+    tallet->searchBar()->toggle();
+    m_fixture->root()->resize(1400, 900);
 
     // Selection mode and its dialog.
     tallet->state().startSelectionMode(tallet->model()->entry(0)->id.toString());

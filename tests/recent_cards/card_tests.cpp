@@ -1,5 +1,6 @@
 #include "test_recent_cards.h"
 
+#include "dashboard/card_title.h"
 #include "dashboard/day_navigator.h"
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_list_area.h"
@@ -336,7 +337,7 @@ void TestRecentCards::dayNavigatorFollowsLanguage()
     settings().setLanguage(QStringLiteral("en_US"));
     lang().replaceAll({{QStringLiteral("L477"), QStringLiteral("Recent Timesheets")}});
     QCOMPARE(navigator->dayText(), QStringLiteral("Mar 15, 2024"));
-    QCOMPARE(talletCard()->findChild<QLabel *>("cardTitle")->text(), QStringLiteral("Recent Timesheets"));
+    QCOMPARE(talletCard()->findChild<CardTitle *>()->text(), QStringLiteral("Recent Timesheets"));
     settings().setLanguage(QStringLiteral("tr_TR"));
     lang().replaceAll({});
 
