@@ -30,14 +30,6 @@
 
 namespace {
 
-QStringList ids(const RecentDayState &state)
-{
-    QStringList found;
-    for (const auto &entry : state.entries.value())
-        found.append(entry->id.toString());
-    return found;
-}
-
 template<typename Record> std::shared_ptr<Record> named(const QString &id, const QString &name)
 {
     auto record = std::make_shared<Record>();
@@ -89,8 +81,8 @@ void TestRecentCards::dayWindowQueries()
     QCOMPARE(vars.value("enddate").toInteger(), qint64(1710536400000));
 
     // A record dated at the day's first millisecond is the day's; one at the next midnight is not.
-    QCOMPARE(ids(talletCard()->state()), QStringList{atStart});
-    QCOMPARE(ids(transactionsCard()->state()), QStringList{paymentAtStart});
+    QCOMPARE(entryIds(talletCard()->state()), QStringList{atStart});
+    QCOMPARE(entryIds(transactionsCard()->state()), QStringList{paymentAtStart});
 }
 
 void TestRecentCards::hoursChipsAndTotals()

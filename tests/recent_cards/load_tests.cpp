@@ -20,14 +20,6 @@
 
 namespace {
 
-QStringList entryIds(const RecentDayState &state)
-{
-    QStringList ids;
-    for (const auto &entry : state.entries.value())
-        ids.append(entry->id.toString());
-    return ids;
-}
-
 // Points the program at a loopback port where nothing answers, as with a stopped service.
 void cutOffService()
 {

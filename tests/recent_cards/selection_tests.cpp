@@ -97,7 +97,17 @@ void TestRecentCards::selectionMode()
     QVERIFY(menu);
     QCOMPARE(card->state().menuEntryId.value(), first);
     QCOMPARE(menuTexts(menu), (QStringList{"Düzenle", "Sil"}));
+    menu->close();
+    QTRY_VERIFY(card->state().menuEntryId.value().isEmpty());
+
+    // So does a press held for half a second, at its start.
+    const QPoint firstCentre = card->listView()->visualRect(firstIndex).center();
+    QTest::mousePress(card->listView()->viewport(), Qt::LeftButton, {}, firstCentre);
+    QTRY_VERIFY(card->openMenu() && card->openMenu()->isVisible());
+    menu = card->openMenu();
+    QCOMPARE(card->state().menuEntryId.value(), first);
     menuAction(menu, "Sil")->trigger();
+    QTest::mouseRelease(card->listView()->viewport(), Qt::LeftButton, {}, firstCentre);
     menu->close();
     QTRY_VERIFY(card->state().menuEntryId.value().isEmpty());
 
@@ -120,6 +130,11 @@ void TestRecentCards::selectionMode()
     QTest::mousePress(card->listView()->viewport(), Qt::RightButton, {},
                       card->listView()->visualRect(firstIndex).center());
     QVERIFY(!card->openMenu() || !card->openMenu()->isVisible());
+    QTest::mousePress(card->listView()->viewport(), Qt::LeftButton, {}, firstCentre);
+    QTest::qWait(700);
+    QTest::mouseRelease(card->listView()->viewport(), Qt::LeftButton, {}, firstCentre);
+    QVERIFY(!card->openMenu() || !card->openMenu()->isVisible());
+    QCOMPARE(card->state().selectedIds.value(), idSet({first, second}));
     tapRow(card, second);
     tapRow(card, first);
     QVERIFY(!card->state().isSelectionMode.value());

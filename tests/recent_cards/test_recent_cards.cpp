@@ -3,12 +3,14 @@
 #include "dashboard/card_area.h"
 #include "dashboard/dashboard_cards.h"
 #include "dashboard/home_screen.h"
+#include "dashboard/recent_day_state.h"
 #include "dashboard/recent_tallet_widget.h"
 #include "dashboard/recent_tallet_widget_state.h"
 #include "dashboard/recent_transactions_widget.h"
 #include "delaying_proxy.h"
 #include "push_hub.h"
 #include "records/employee_model.h"
+#include "records/ledger_model.h"
 #include "request_recorder.h"
 #include "shell/home/home.h"
 #include "shell/home/page_area.h"
@@ -25,6 +27,14 @@
 qint64 at(const QDate &day, int hour, int minute)
 {
     return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch();
+}
+
+QStringList entryIds(const RecentDayState &state)
+{
+    QStringList ids;
+    for (const auto &entry : state.entries.value())
+        ids.append(entry->id.toString());
+    return ids;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

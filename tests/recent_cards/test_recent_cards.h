@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class RecentDayState;
 class RecentTalletWidget;
 class RecentTransactionsWidget;
 
@@ -66,3 +67,5 @@ private:
 qint64 at(const QDate &day, int hour = 12, int minute = 0);
 // Waits until the condition holds, at most `timeoutMs`; whether it does.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// The "_id"s of a card's entries, in list order.
+QStringList entryIds(const RecentDayState &state);
