@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <cmath>
+
 namespace {
 
 const QColor kCircle(0x4C, 0xAF, 0x50); // green
@@ -71,6 +73,14 @@ QString RecentTransactionDelegate::currencyMark(const LedgerModel &record)
     return currency ? currency->symbol : code;
 }
 
+QString RecentTransactionDelegate::amountText(const LedgerModel &record)
+{
+    // The chips tell the direction: the amount goes without a sign.
+    const Formating format;
+    return format.currency(format.plain(std::abs(record.value.toDouble())),
+                           record.currency.value_or(CurrencyInfo::defaultCode()));
+}
+
 QString RecentTransactionDelegate::dateText(const LedgerModel &record)
 {
     if (!record.date.isDouble())
@@ -106,8 +116,7 @@ void RecentTransactionDelegate::paint(QPainter *painter, const QStyleOptionViewI
     fitText(*painter, circle.adjusted(4, 0, -4, 0), rowFont(16, QFont::Bold), currencyMark(*record),
             Qt::AlignCenter);
 
-    const QString amount = format.currency(format.plain(record->value.toDouble()),
-                                           record->currency.value_or(CurrencyInfo::defaultCode()));
+    const QString amount = amountText(*record);
     const QFont amountFont = rowFont(16, QFont::Bold);
     const int amountWidth = qMin(QFontMetrics(amountFont).horizontalAdvance(amount) + 4, content.width() / 3);
     const QRect amountBox(content.right() - amountWidth + 1, content.top(), amountWidth, content.height());

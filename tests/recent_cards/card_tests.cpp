@@ -220,6 +220,10 @@ void TestRecentCards::transactionRows()
     LedgerModel foreign;
     foreign.currency = QStringLiteral("GBP");
     QCOMPARE(RecentTransactionDelegate::currencyMark(foreign), QStringLiteral("GBP"));
+    LedgerModel refund;
+    refund.currency = QStringLiteral("EUR");
+    refund.value = -20;
+    QCOMPARE(RecentTransactionDelegate::amountText(refund), QStringLiteral("€20.00"));
     QCOMPARE(RecentTransactionDelegate::dateText(*card->model()->entry(0)), QStringLiteral("05.04.2024"));
 
     // The search reads descriptions only.
