@@ -1,6 +1,7 @@
 #include "app/home_page_set.h"
 
 #include "accounts/desktop_accounts.h"
+#include "contractors/desktop_contractors.h"
 #include "dashboard/home_screen.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "documents/desktop_file_explorer.h"
@@ -9,6 +10,7 @@
 void installHomePages()
 {
     HomePages::install(0, [](QWidget *parent) { return new HomeScreen(parent); });
+    HomePages::install(4, [](QWidget *parent) { return new DesktopContractors(parent); });
     HomePages::install(6, [](QWidget *parent) { return new DesktopFileExplorer(parent); });
     HomePages::install(7, [](QWidget *parent) { return new DesktopAccounts(parent); });
     HomePages::install(8, [](QWidget *parent) { return new DesktopSettings(parent); });
