@@ -40,6 +40,16 @@ void fill()
     contractorList().replaceAll(std::move(contractors));
 }
 
+// Asks for the first and the last row, so that the proxy's lazy mapping is built inside the step.
+void touch(const ContractorsFilterModel &filter)
+{
+    const int rows = filter.rowCount();
+    if (rows > 0) {
+        filter.contractor(0);
+        filter.contractor(rows - 1);
+    }
+}
+
 void report(const char *what, std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -66,12 +76,14 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             filter.setSearch(typed.left(length));
+            touch(filter);
             keys.push_back(timer.nsecsElapsed() / 1e6);
         }
         for (int length = typed.size() - 1; length >= 0; --length) {
             QElapsedTimer timer;
             timer.start();
             filter.setSearch(typed.left(length));
+            touch(filter);
             keys.push_back(timer.nsecsElapsed() / 1e6);
         }
     }
@@ -85,6 +97,7 @@ int main(int argc, char **argv)
             timer.start();
             sortManager.setCurrentSort(option);
             filter.resort();
+            touch(filter);
             sorts.push_back(timer.nsecsElapsed() / 1e6);
         }
     }
@@ -96,6 +109,7 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             filter.setFilter(QLatin1String(tab));
+            touch(filter);
             tabs.push_back(timer.nsecsElapsed() / 1e6);
         }
     }

@@ -3,6 +3,7 @@
 #include "contractors/contractor_activation.h"
 #include "contractors/contractor_add.h"
 #include "contractors/contractor_payments_widget.h"
+#include "contractors/contractors_filter_model.h"
 #include "contractors/desktop_contractor_project.h"
 #include "contractors/desktop_contractor_project_state.h"
 #include "contractors/desktop_contractors.h"
@@ -183,7 +184,9 @@ void TestContractorsScreens::listScreens()
     QTest::qWait(300);
     screenArea(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()), "contractors_row_menu" + suffix);
     menu->close();
-    page->sortButton()->showMenu();
+    page->sortButton()->sortMenu()->popup(
+        page->sortButton()->mapToGlobal(QPoint(0, page->sortButton()->height())));
+    QTest::qWait(300);
     screenArea(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()), "contractors_sort_menu" + suffix);
     page->sortButton()->sortMenu()->close();
 
