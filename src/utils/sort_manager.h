@@ -42,6 +42,8 @@ protected:
     static SortKey dateKey(const QVariant &date);
     // The positions of the keys in the current order.
     QList<qsizetype> order(const QList<SortKey> &keys) const;
+    // Whether key a comes before key b in the current order.
+    bool before(const SortKey &a, const SortKey &b) const;
 
 private:
     SortOption m_currentSort;
@@ -66,5 +68,15 @@ public:
         for (qsizetype index : order(keys))
             sorted.append(list.at(index));
         return sorted;
+    }
+
+    // Whether `a` comes before `b` in the current order: the comparison `sortList` sorts by, for
+    // sorted views that place items one at a time.
+    bool lessThan(const T &a, const T &b, const std::function<QVariant(const T &)> &date,
+                  const std::function<QString(const T &)> &name) const
+    {
+        if (sortsByName())
+            return before(nameKey(name(a)), nameKey(name(b)));
+        return before(dateKey(date(a)), dateKey(date(b)));
     }
 };
