@@ -1,8 +1,8 @@
 #include "accounts/ledger_details_dialog.h"
 
-#include "accounts/attachment_placeholder.h"
 #include "accounts/ledger_details_table.h"
 #include "accounts/ledger_entity_name.h"
+#include "documents/link_explorer.h"
 #include "shell/controls/material_icons.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
@@ -143,7 +143,7 @@ void LedgerDetailsDialog::build()
 
     if (m_record.attachments && !m_record.attachments->isEmpty())
         addRow(kDocumentsIcon, locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")),
-               new AttachmentPlaceholder(*m_record.attachments, AttachmentPlaceholder::kDetailsHeight));
+               new LinkExplorer(*m_record.attachments, {}, false));
     m_column->addStretch(1);
 
     QWidget *old = m_scroll->takeWidget();

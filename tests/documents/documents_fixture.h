@@ -18,17 +18,24 @@
 
 class FileExplorer;
 
-// A picker that hands over a fixed choice.
+// A picker that hands over a fixed choice: `choice` for one file, `choices` for several.
 class FixedFilePicker final : public FilePicker
 {
 public:
     std::optional<QString> choice;
+    QStringList choices;
     int asked = 0;
 
     std::optional<QString> pickFile(QWidget *) override
     {
         ++asked;
         return choice;
+    }
+
+    QStringList pickFiles(QWidget *) override
+    {
+        ++asked;
+        return choices;
     }
 };
 
