@@ -48,6 +48,8 @@ public:
     ~DocumentsFixture();
 
     TestService &service() { return *m_service; }
+    // Stops the service for good: every later request fails.
+    void stopService() { m_service.reset(); }
     DelayingProxy &proxy() { return *m_proxy; }
     RequestRecorder &recorder() { return *m_recorder; }
     TestClient &writer() { return m_writer; }
@@ -95,5 +97,8 @@ QStringList subtitlesOf(FileExplorer *explorer);
 QPoint rowCentre(FileExplorer *explorer, int row);
 // Taps a row of the list.
 void tapRow(FileExplorer *explorer, int row);
+// The confirmation dialog shown last, waiting for it a little; null when none shows.
+class CustomConfirmDialog;
+CustomConfirmDialog *shownDialog();
 // Row of the entry titled `title`; -1 when none.
 int rowTitled(FileExplorer *explorer, const QString &title);

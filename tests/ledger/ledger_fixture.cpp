@@ -146,6 +146,13 @@ QJsonObject LedgerFixture::stored(const QString &id)
     return transaction->get({m_domain, id.section(u'/', 0, 0), id.section(u'/', 1)}).value_or(QJsonObject());
 }
 
+QStringList LedgerFixture::formActions() const
+{
+    QStringList actions = m_recorder->actions();
+    actions.removeAll(QStringLiteral("fs.mkdir"));
+    return actions;
+}
+
 QList<RecordedRequest> LedgerFixture::requests(const QString &action) const
 {
     QList<RecordedRequest> found;

@@ -54,6 +54,9 @@ public:
     QJsonObject stored(const QString &id);
     // The requests of one action the proxy has seen.
     QList<RecordedRequest> requests(const QString &action) const;
+    // The actions the proxy has seen, in order, without the folders every form's attachment strip makes
+    // when it starts.
+    QStringList formActions() const;
 
 private:
     void seedCompany();
