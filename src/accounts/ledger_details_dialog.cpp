@@ -202,8 +202,10 @@ void LedgerDetailsDialog::addRow(char32_t icon, const QString &title, QWidget *v
     titleLabel->setPalette(titlePalette);
     texts->addWidget(titleLabel);
     value->setParent(row);
-    // Texts take the row's width and wrap; tables and names keep their own width.
-    texts->addWidget(value, 0, qobject_cast<QLabel *>(value) ? Qt::Alignment() : Qt::AlignLeft);
+    // Texts (which wrap) and the attachments take the row's width; tables and names keep their own.
+    const bool wide =
+        qobject_cast<QLabel *>(value) || value->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
+    texts->addWidget(value, 0, wide ? Qt::Alignment() : Qt::AlignLeft);
     line->addLayout(texts, 1);
     m_column->addWidget(row);
 }

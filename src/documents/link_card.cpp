@@ -26,6 +26,7 @@ QLabel *line(int pixelSize, bool bold, QWidget *parent)
     font.setBold(bold);
     label->setFont(font);
     label->setFixedWidth(LinkCard::kWidth - 8);
+    label->setAlignment(Qt::AlignHCenter);
     return label;
 }
 
