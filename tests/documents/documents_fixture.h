@@ -8,6 +8,7 @@
 #include "test_service.h"
 
 #include "documents/file_picker.h"
+#include "shell/controls/url_opener.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -37,6 +38,23 @@ public:
         ++asked;
         return choices;
     }
+};
+
+// Stands in for the system's opening of addresses for its lifetime, keeping what it was handed.
+struct OpenedUrls
+{
+    QList<QUrl> urls;
+
+    OpenedUrls()
+    {
+        UrlOpener::setHandler([this](const QUrl &url) {
+            urls.append(url);
+            return true;
+        });
+    }
+    ~OpenedUrls() { UrlOpener::setHandler({}); }
+    OpenedUrls(const OpenedUrls &) = delete;
+    OpenedUrls &operator=(const OpenedUrls &) = delete;
 };
 
 // The explorer against the real service: its requests go through a recording proxy, the pushes

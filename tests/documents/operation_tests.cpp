@@ -13,12 +13,12 @@
 #include "server/push_channel.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_save_button.h"
-#include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "utils/formating.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -401,11 +401,7 @@ void TestDocuments::entryMenus()
     else
         fixture.putFile(kRoot, "rapor.pdf", "pdf");
     FileExplorer *explorer = fixture.showExplorer();
-    QList<QUrl> opened;
-    UrlOpener::setHandler([&](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls opened;
 
     QMenu *menu = rightClickRow(explorer, 0);
     QVERIFY(menu);
@@ -413,8 +409,8 @@ void TestDocuments::entryMenus()
     QCOMPARE(explorer->state().selectedIndex().value(), 0);
     if (!folder) {
         entryOf(menu, "İndir")->trigger();
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.at(0).toString(), *explorer->state().folderContents().entry(0)->location);
+        QCOMPARE(opened.urls.size(), 1);
+        QCOMPARE(opened.urls.at(0).toString(), *explorer->state().folderContents().entry(0)->location);
     }
     QElapsedTimer delay;
     delay.start();
@@ -424,7 +420,6 @@ void TestDocuments::entryMenus()
     QVERIFY(explorer->state().moveSourceDirectory().value().isEmpty());
     QTRY_COMPARE(explorer->state().moveSourceDirectory().value(), kRoot);
     QVERIFY(delay.elapsed() >= FileOperations::kMenuDelayMs - 5);
-    UrlOpener::setHandler({});
 }
 
 // A tap on a picture (the extension in any case) or a PDF opens the preview; on other files nothing.
@@ -478,16 +473,38 @@ void TestDocuments::openLinkOnlyWebAddresses()
 {
     QFETCH(QString, address);
     QFETCH(bool, opens);
-    QList<QUrl> opened;
-    UrlOpener::setHandler([&](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls opened;
     if (!opens)
         QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("URL açılamıyor: ") + address));
     FileOperations::openLink(address);
-    UrlOpener::setHandler({});
-    QCOMPARE(opened.size(), opens ? 1 : 0);
+    QCOMPARE(opened.urls.size(), opens ? 1 : 0);
     if (opens)
-        QCOMPARE(opened.at(0).toString(), address);
+        QCOMPARE(opened.urls.at(0).toString(), address);
+}
+
+// A held press and the menu key open a row's menu; the release of the held press opens no folder.
+void TestDocuments::longPressAndMenuKeyOpenMenu()
+{
+    DocumentsFixture fixture;
+    fixture.makePath(kRoot + "/Faturalar");
+    FileExplorer *explorer = fixture.showExplorer();
+    FolderListView *list = explorer->list();
+
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, rowCentre(explorer, 0));
+    QTRY_VERIFY(list->findChild<QMenu *>(QStringLiteral("entryMenu")));
+    QMenu *menu = list->findChild<QMenu *>(QStringLiteral("entryMenu"));
+    QCOMPARE(explorer->state().selectedIndex().value(), 0);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, rowCentre(explorer, 0));
+    QPointer<QMenu> closing = menu;
+    menu->close();
+    QTRY_VERIFY(!closing);
+    QCOMPARE(explorer->state().currentDirectory().value(), kRoot);
+    QCOMPARE(explorer->state().selectedIndex().value(), -1);
+
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint());
+    QApplication::sendEvent(list, &key);
+    QVERIFY(list->findChild<QMenu *>(QStringLiteral("entryMenu")));
+    QCOMPARE(explorer->state().selectedIndex().value(), 0);
 }

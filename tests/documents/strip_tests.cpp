@@ -4,7 +4,6 @@
 #include "documents/link_card.h"
 #include "documents/link_explorer.h"
 #include "documents/upload_progress_card.h"
-#include "shell/controls/url_opener.h"
 #include "utils/clock.h"
 
 #include <QFile>
@@ -183,15 +182,10 @@ void TestDocuments::readOnlyStripOpensOnlyWebAddresses()
     for (LinkCard *card : strip.cards())
         QVERIFY(!card->removeButton());
 
-    QList<QUrl> opened;
-    UrlOpener::setHandler([&](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
+    OpenedUrls opened;
     QTest::mouseClick(strip.cards().at(0), Qt::LeftButton);
     QTest::mouseClick(strip.cards().at(1), Qt::LeftButton);
-    UrlOpener::setHandler({});
-    QCOMPARE(opened, QList<QUrl>{QUrl(web)});
+    QCOMPARE(opened.urls, QList<QUrl>{QUrl(web)});
     QCOMPARE(notifier.errors.size(), 1);
     QCOMPARE(notifier.errors.at(0).message, "Dosya açılamadı: " + local);
     QCOMPARE(notifier.errors.at(0).title, QStringLiteral("Oops!"));

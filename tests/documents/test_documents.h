@@ -60,6 +60,7 @@ private Q_SLOTS:
     void tapPreviewsPicturesAndPdfs();
     void openLinkOnlyWebAddresses_data();
     void openLinkOnlyWebAddresses();
+    void longPressAndMenuKeyOpenMenu();
 
     // strip_tests.cpp
     void stripCreatesItsFolderAtStart();
