@@ -2,6 +2,7 @@
 
 #include "connection_guard.h"
 #include "push_hub.h"
+#include "push_socket.h"
 #include "service.h"
 
 #include <QFile>
@@ -60,11 +61,34 @@ QByteArray jsonReply(const QByteArray &body)
            QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body;
 }
 
+// Takes a push connection away from the HTTP server.
+using PushTaker = std::function<void(QTcpSocket *)>;
+
+// Push connections are read by the push hub's own sockets, not by the HTTP server (which hands
+// upgrades to a WebSocket layer that does not hold clients to the protocol). The first bytes of a
+// connection decide, before the guard or the HTTP server has read them; a client whose first
+// packet is shorter than a request line's start is served by the HTTP server, which refuses the
+// upgrade, and connects again.
+void divertPushConnection(QTcpSocket *socket, const PushTaker &take)
+{
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, take, once] {
+        QObject::disconnect(*once);
+        if (!PushSocket::isPushRequest(socket->peek(PushSocket::RequestStartBytes)))
+            return;
+        // Neither the guard nor the HTTP server reads from it any more.
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+        take(socket);
+    });
+}
+
 // Hands every new connection to the guard before the HTTP server sees it.
 class GuardedTcpServer : public QTcpServer
 {
 public:
-    GuardedTcpServer(ConnectionGuard &guard) : m_guard(guard) {}
+    GuardedTcpServer(ConnectionGuard &guard, PushTaker takePush)
+        : m_guard(guard), m_takePush(std::move(takePush))
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -78,12 +102,14 @@ protected:
             delete socket;
             return;
         }
+        divertPushConnection(socket, m_takePush);
         m_guard.watch(socket);
         addPendingConnection(socket);
     }
 
 private:
     ConnectionGuard &m_guard;
+    PushTaker m_takePush;
 };
 
 // The same over TLS: the guard admits a connection before its handshake and watches it from the
@@ -91,7 +117,9 @@ private:
 class GuardedSslServer : public QSslServer
 {
 public:
-    GuardedSslServer(ConnectionGuard &guard) : m_guard(guard) {}
+    GuardedSslServer(ConnectionGuard &guard, PushTaker takePush)
+        : m_guard(guard), m_takePush(std::move(takePush))
+    {}
 
 protected:
     void incomingConnection(qintptr descriptor) override
@@ -106,6 +134,7 @@ protected:
             delete socket;
             return;
         }
+        divertPushConnection(socket, m_takePush);
         m_guard.watch(socket);
         // Until its handshake is done the socket is ours: one that fails or is closed goes.
         const auto unfinished =
@@ -119,6 +148,7 @@ protected:
 
 private:
     ConnectionGuard &m_guard;
+    PushTaker m_takePush;
 };
 
 bool isWebSocketUpgrade(const QHttpServerRequest &request)
@@ -133,12 +163,7 @@ HttpEndpoint::HttpEndpoint(Service &service, QObject *parent)
       m_guard(new ConnectionGuard({service.config().maxBodyBytes, service.config().maxBufferedBytes,
                                    service.config().maxConnections, service.config().idleTimeout},
                                   this))
-{
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (hasPendingWebSocketConnections())
-            m_service.pushHub().adopt(nextPendingWebSocketConnection());
-    });
-}
+{}
 
 bool HttpEndpoint::listen(QString *error)
 {
@@ -158,11 +183,19 @@ bool HttpEndpoint::listen(QString *error)
     return true;
 }
 
+std::function<void(QTcpSocket *)> HttpEndpoint::takePush()
+{
+    return [this](QTcpSocket *socket) {
+        m_guard->release(socket);
+        m_service.pushHub().adopt(new PushSocket(socket, m_service.config().maxFrameBytes));
+    };
+}
+
 QTcpServer *HttpEndpoint::makeTcpServer(QString *error)
 {
     const Config &config = m_service.config();
     if (!config.usesTls())
-        return new GuardedTcpServer(*m_guard);
+        return new GuardedTcpServer(*m_guard, takePush());
 
     QFile certFile(config.tlsCert);
     QFile keyFile(config.tlsKey);
@@ -182,7 +215,7 @@ QTcpServer *HttpEndpoint::makeTcpServer(QString *error)
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setLocalCertificate(certificate);
     ssl.setPrivateKey(key);
-    auto *server = new GuardedSslServer(*m_guard);
+    auto *server = new GuardedSslServer(*m_guard, takePush());
     server->setSslConfiguration(ssl);
     return server;
 }
@@ -191,11 +224,8 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
 {
     const QString path = request.url().path();
     if (isWebSocketUpgrade(request)) {
-        if (path != u"/ws")
-            return false;
-        // Accepting an upgrade means answering true without writing anything.
-        m_guard->release(socket);
-        return true;
+        // "/ws" never gets here (divertPushConnection); other paths have nothing to upgrade to.
+        return false;
     }
     if (path != u"/run") {
         const RouteHandler *route = m_service.actions().route(path);

@@ -2,6 +2,8 @@
 
 #include <QAbstractHttpServer>
 
+#include <functional>
+
 class ConnectionGuard;
 class Service;
 
@@ -25,6 +27,8 @@ protected:
 
 private:
     QTcpServer *makeTcpServer(QString *error);
+    // Hands a push connection to the push hub.
+    std::function<void(QTcpSocket *)> takePush();
 
     Service &m_service;
     ConnectionGuard *m_guard;

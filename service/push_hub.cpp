@@ -1,6 +1,7 @@
 #include "push_hub.h"
 
 #include "config.h"
+#include "push_socket.h"
 #include "token_service.h"
 
 #include <QByteArrayList>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
-#include <QWebSocket>
 
 namespace {
 
@@ -40,35 +40,26 @@ PushHub::PushHub(const TokenService &tokens, const Config &config, QObject *pare
 
 PushHub::~PushHub()
 {
-    for (QWebSocket *socket : m_peers.keys()) {
+    for (PushSocket *socket : m_peers.keys()) {
         socket->disconnect(this);
         delete socket;
     }
 }
 
-void PushHub::adopt(std::unique_ptr<QWebSocket> owned)
+void PushHub::adopt(PushSocket *socket)
 {
-    QWebSocket *socket = owned.release();
     socket->setParent(nullptr);
     m_peers.insert(socket, {});
-    connect(socket, &QWebSocket::disconnected, this, [this, socket] { forget(socket); });
-
-    if (socket->requestUrl().path() != u"/ws") {
-        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
-        return;
-    }
-    socket->setMaxAllowedIncomingFrameSize(quint64(m_config.maxFrameBytes));
-    socket->setMaxAllowedIncomingMessageSize(quint64(m_config.maxFrameBytes));
-    connect(socket, &QWebSocket::textMessageReceived, this,
+    connect(socket, &PushSocket::disconnected, this, [this, socket] { forget(socket); });
+    connect(socket, &PushSocket::textMessageReceived, this,
             [this, socket](const QString &message) { onMessage(socket, message); });
-    connect(socket, &QWebSocket::binaryMessageReceived, this, [this, socket] {
+    connect(socket, &PushSocket::binaryMessageReceived, this, [this, socket] {
         if (!m_peers.value(socket).principal.isValid())
             reject(socket);
     });
     QTimer::singleShot(m_config.socketAuthTimeout, socket, [this, socket] {
         if (!m_peers.value(socket).principal.isValid())
-            socket->close(static_cast<QWebSocketProtocol::CloseCode>(SilentCloseCode),
-                          QStringLiteral("authentication timed out"));
+            socket->close(SilentCloseCode, QStringLiteral("authentication timed out"));
     });
 }
 
@@ -79,8 +70,8 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
         return;
     const QByteArray shared = audience ? QByteArray() : frame(tag, textsOf(records), asList);
     // A copy: a socket too far behind leaves the table while the others are served.
-    const QList<QWebSocket *> sockets = m_byDomain.values(domain);
-    for (QWebSocket *socket : sockets) {
+    const QList<PushSocket *> sockets = m_byDomain.values(domain);
+    for (PushSocket *socket : sockets) {
         if (!audience) {
             send(socket, shared);
             continue;
@@ -96,24 +87,23 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
     }
 }
 
-void PushHub::send(QWebSocket *socket, const QByteArray &message)
+void PushHub::send(PushSocket *socket, const QByteArray &message)
 {
     if (socket->bytesToWrite() + message.size() <= m_config.maxPushBacklogBytes) {
-        socket->sendTextMessage(QString::fromUtf8(message));
+        socket->sendTextMessage(message);
         return;
     }
     // A socket that does not read would hold ever more of our memory: it goes, and its client
     // reconnects and reloads.
     m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
-    socket->close(static_cast<QWebSocketProtocol::CloseCode>(BacklogCloseCode),
-                  QStringLiteral("too far behind"));
+    socket->close(BacklogCloseCode, QStringLiteral("too far behind"));
     socket->abort();
 }
 
 void PushHub::closeSessions(const Principal &principal)
 {
-    const QList<QWebSocket *> sockets = m_byDomain.values(principal.domain);
-    for (QWebSocket *socket : sockets) {
+    const QList<PushSocket *> sockets = m_byDomain.values(principal.domain);
+    for (PushSocket *socket : sockets) {
         if (m_peers.value(socket).principal.user != principal.user)
             continue;
         m_byDomain.remove(principal.domain, socket);
@@ -126,18 +116,18 @@ int PushHub::authenticatedCount(const QString &domain) const
     return int(m_byDomain.count(domain));
 }
 
-void PushHub::onMessage(QWebSocket *socket, const QString &message)
+void PushHub::onMessage(PushSocket *socket, const QString &message)
 {
     if (!m_peers.value(socket).principal.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
-        socket->sendTextMessage(QStringLiteral("pong"));
+        socket->sendTextMessage("pong");
     } else if (message == u"channel_list") {
-        socket->sendTextMessage(QStringLiteral("{\"channels\":[]}"));
+        socket->sendTextMessage(R"({"channels":[]})");
     }
 }
 
-void PushHub::authenticate(QWebSocket *socket, const QString &message)
+void PushHub::authenticate(PushSocket *socket, const QString &message)
 {
     const QJsonArray hello = QJsonDocument::fromJson(message.toUtf8()).array();
     std::optional<TokenService::Verified> verified;
@@ -152,13 +142,12 @@ void PushHub::authenticate(QWebSocket *socket, const QString &message)
     rejectAt(socket, verified->expiry);
 }
 
-void PushHub::reject(QWebSocket *socket)
+void PushHub::reject(PushSocket *socket)
 {
-    socket->close(static_cast<QWebSocketProtocol::CloseCode>(UnauthorizedCloseCode),
-                  QStringLiteral("unauthorized"));
+    socket->close(UnauthorizedCloseCode, QStringLiteral("unauthorized"));
 }
 
-void PushHub::rejectAt(QWebSocket *socket, const QDateTime &expiry)
+void PushHub::rejectAt(PushSocket *socket, const QDateTime &expiry)
 {
     // A timer waits at most some 24 days (and may fire a little early), so a long wait is taken
     // in steps of a day until the moment has passed.
@@ -174,7 +163,7 @@ void PushHub::rejectAt(QWebSocket *socket, const QDateTime &expiry)
                        [this, socket, expiry] { rejectAt(socket, expiry); });
 }
 
-void PushHub::forget(QWebSocket *socket)
+void PushHub::forget(PushSocket *socket)
 {
     if (!m_peers.contains(socket))
         return;

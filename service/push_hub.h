@@ -3,14 +3,13 @@
 #include "principal.h"
 
 #include <functional>
-#include <memory>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
 
 class QDateTime;
-class QWebSocket;
+class PushSocket;
 class TokenService;
 struct Config;
 
@@ -45,8 +44,8 @@ public:
     PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
     ~PushHub() override;
 
-    // Takes over an upgraded connection; closes it unless its path is "/ws".
-    void adopt(std::unique_ptr<QWebSocket> socket);
+    // Takes over an upgraded "/ws" connection.
+    void adopt(PushSocket *socket);
 
     // Sends records to every authenticated socket of domain (audience, when given, picks the
     // records each recipient may see). asList sends the list in one frame, else its one record.
@@ -65,18 +64,18 @@ private:
         Principal principal; // empty until the "jwt" frame
     };
 
-    void send(QWebSocket *socket, const QByteArray &message);
+    void send(PushSocket *socket, const QByteArray &message);
 
-    void onMessage(QWebSocket *socket, const QString &message);
-    void authenticate(QWebSocket *socket, const QString &message);
-    void reject(QWebSocket *socket);
+    void onMessage(PushSocket *socket, const QString &message);
+    void authenticate(PushSocket *socket, const QString &message);
+    void reject(PushSocket *socket);
     // Rejects socket once expiry has passed.
-    void rejectAt(QWebSocket *socket, const QDateTime &expiry);
-    void forget(QWebSocket *socket);
+    void rejectAt(PushSocket *socket, const QDateTime &expiry);
+    void forget(PushSocket *socket);
 
     const TokenService &m_tokens;
     const Config &m_config;
     SessionCheck m_sessionCheck;
-    QHash<QWebSocket *, Peer> m_peers;
-    QMultiHash<QString, QWebSocket *> m_byDomain;
+    QHash<PushSocket *, Peer> m_peers;
+    QMultiHash<QString, PushSocket *> m_byDomain;
 };

@@ -53,7 +53,8 @@ std::optional<Appointment> fromEntry(const AgendaItemModel &entry, QString *erro
                        .start = QDateTime::fromMSecsSinceEpoch(*entry.startDate),
                        .end = QDateTime::fromMSecsSinceEpoch(*entry.endDate),
                        .allDay = entry.allDay.value_or(false),
-                       .color = color};
+                       .color = color,
+                       .resourceIds = entry.personnelData.value_or(QStringList())};
 }
 
 QList<Appointment> fromEntries(const QList<AgendaItemModel> &entries)

@@ -30,8 +30,9 @@ std::shared_ptr<EmployeeModel> employeeWithId(const QString &id)
 
 } // namespace
 
-AgendaEmployeeChips::AgendaEmployeeChips(std::function<void(const QString &id)> onRemove, QWidget *parent)
-    : QWidget(parent), m_onRemove(std::move(onRemove))
+AgendaEmployeeChips::AgendaEmployeeChips(std::function<void(const QString &id)> onRemove, QWidget *parent,
+                                         int keep)
+    : QWidget(parent), m_onRemove(std::move(onRemove)), m_keep(keep)
 {
     auto *flow = new FlowLayout(this, 8, 4);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -63,7 +64,7 @@ void AgendaEmployeeChips::setEmployees(const QStringList &ids)
         auto *label = new QLabel(Formating().capitalize(name), chip);
         label->setTextFormat(Qt::PlainText);
         row->addWidget(label);
-        if (ids.size() > 1) {
+        if (ids.size() > m_keep) {
             auto *remove = new QToolButton(chip);
             remove->setAutoRaise(true);
             remove->setIcon(MaterialIcons::icon(kCancel, scheme.onSurfaceVariant, 16));

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr char32_t kCheck = 0xE5CA;
-constexpr int kSize = 36;
 
 } // namespace
 
@@ -23,14 +22,14 @@ const QList<QColor> &ColorSwatches::primaryColors()
 }
 
 ColorSwatches::ColorSwatches(const QColor &selected, std::function<void(const QColor &)> onPick,
-                             QWidget *parent)
-    : QWidget(parent)
+                             QWidget *parent, const QList<QColor> &colors, int size, const QColor &checkColor)
+    : QWidget(parent), m_colors(colors), m_checkColor(checkColor)
 {
     auto *flow = new FlowLayout(this, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const QColor &color : primaryColors()) {
+    for (const QColor &color : m_colors) {
         auto *button = new QToolButton(this);
-        button->setFixedSize(kSize, kSize);
+        button->setFixedSize(size, size);
         button->setIconSize(QSize(20, 20));
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(color.name().toUpper());
@@ -38,7 +37,7 @@ ColorSwatches::ColorSwatches(const QColor &selected, std::function<void(const QC
             QStringLiteral("QToolButton { background: %1; border-radius: %2px; border: none; }"
                            "QToolButton:focus { border: 2px solid palette(text); }")
                 .arg(color.name())
-                .arg(kSize / 2));
+                .arg(size / 2));
         connect(button, &QToolButton::clicked, this, [this, color, onPick] {
             setSelected(color);
             if (onPick)
@@ -54,8 +53,10 @@ void ColorSwatches::setSelected(const QColor &color)
 {
     m_selected = color;
     for (int i = 0; i < m_swatches.size(); ++i) {
-        const QColor swatch = primaryColors()[i];
-        const QColor ink = swatch.lightnessF() > 0.6 ? Qt::black : Qt::white;
+        const QColor swatch = m_colors[i];
+        const QColor ink = m_checkColor.isValid()      ? m_checkColor
+                           : swatch.lightnessF() > 0.6 ? QColor(Qt::black)
+                                                       : QColor(Qt::white);
         m_swatches[i]->setIcon(swatch.rgb() == color.rgb() ? MaterialIcons::icon(kCheck, ink, 20) : QIcon());
     }
 }

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr qreal kDiameter = 2 * (AvatarStrip::kRadius + AvatarStrip::kRing);
-constexpr qreal kStep = kDiameter * 0.7;
 
 } // namespace
 
@@ -16,6 +15,12 @@ AvatarStrip::AvatarStrip(QWidget *parent) : QWidget(parent)
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void AvatarStrip::setOverlap(qreal fraction)
+{
+    m_step = kDiameter * (1 - fraction);
+    update();
 }
 
 void AvatarStrip::setAvatars(const QList<std::optional<AvatarLook>> &avatars)
@@ -28,7 +33,7 @@ int AvatarStrip::placeCount() const
 {
     if (width() < kDiameter)
         return 0;
-    return 1 + int((width() - kDiameter) / kStep);
+    return 1 + int((width() - kDiameter) / m_step);
 }
 
 int AvatarStrip::shownCount() const
@@ -45,7 +50,7 @@ int AvatarStrip::hiddenCount() const
 
 QSize AvatarStrip::sizeHint() const
 {
-    return {int(kDiameter + kStep * std::max<qsizetype>(0, m_avatars.size() - 1)) + 1, kHeight};
+    return {int(kDiameter + m_step * std::max<qsizetype>(0, m_avatars.size() - 1)) + 1, kHeight};
 }
 
 void AvatarStrip::paintEvent(QPaintEvent *)
@@ -56,7 +61,7 @@ void AvatarStrip::paintEvent(QPaintEvent *)
     const qreal y = height() / 2.0;
     const int shown = shownCount();
     for (int i = 0; i < shown; ++i) {
-        const QPointF centre(kDiameter / 2 + i * kStep, y);
+        const QPointF centre(kDiameter / 2 + i * m_step, y);
         if (const std::optional<AvatarLook> &look = m_avatars[i]) {
             paintAvatar(painter, centre, *look, avatarPhotoFor(*look, this));
         } else {
@@ -66,7 +71,7 @@ void AvatarStrip::paintEvent(QPaintEvent *)
         }
     }
     if (const int hidden = hiddenCount(); hidden > 0) {
-        const QPointF centre(kDiameter / 2 + shown * kStep, y);
+        const QPointF centre(kDiameter / 2 + shown * m_step, y);
         painter.setPen(QPen(scheme.surface, 1));
         painter.setBrush(scheme.primary);
         painter.drawEllipse(centre, kRadius + kRing, kRadius + kRing);

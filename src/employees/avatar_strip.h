@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// A row of overlapping avatars from the left, each covering 30 % of its neighbour. When not all
+// A row of overlapping avatars from the left, each covering 30 % of its neighbour (or the share
+// given to `setOverlap`). When not all
 // fit, the last place shows "+N", N being the avatars left out. A place without a look shows a
 // blank circle.
 class AvatarStrip : public QWidget
@@ -19,6 +20,7 @@ public:
 
     explicit AvatarStrip(QWidget *parent = nullptr);
 
+    void setOverlap(qreal fraction);
     void setAvatars(const QList<std::optional<AvatarLook>> &avatars);
     const QList<std::optional<AvatarLook>> &avatars() const { return m_avatars; }
 
@@ -35,4 +37,5 @@ protected:
 
 private:
     QList<std::optional<AvatarLook>> m_avatars;
+    qreal m_step = 2 * (kRadius + kRing) * 0.7;
 };

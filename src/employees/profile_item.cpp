@@ -6,7 +6,10 @@
 #include "utils/formating.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,6 +97,23 @@ void ProfileItem::setValue(const std::optional<QString> &value, const QColor &co
     repaintColours();
 }
 
+void ProfileItem::setText(const QString &text, const QColor &colour)
+{
+    clearBody();
+    m_value->setText(text);
+    m_valueColour = colour;
+    m_value->show();
+    repaintColours();
+}
+
+void ProfileItem::clearChips()
+{
+    while (QLayoutItem *item = m_chipFlow->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
 void ProfileItem::setChips(const QStringList &texts)
 {
     if (texts.isEmpty()) {
@@ -101,10 +121,7 @@ void ProfileItem::setChips(const QStringList &texts)
         return;
     }
     clearBody();
-    while (QLayoutItem *item = m_chipFlow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearChips();
     for (const QString &text : texts) {
         auto *chip = new QLabel(text, m_chips);
         chip->setTextFormat(Qt::PlainText);
@@ -116,6 +133,64 @@ void ProfileItem::setChips(const QStringList &texts)
     }
     m_chips->show();
     repaintColours();
+}
+
+void ProfileItem::setActionChips(const QStringList &texts, std::function<void(const QString &)> onTap)
+{
+    clearBody();
+    clearChips();
+    for (const QString &text : texts) {
+        auto *chip = new QToolButton(m_chips);
+        chip->setText(text);
+        chip->setObjectName(QStringLiteral("profileChip"));
+        chip->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        chip->setCursor(Qt::PointingHandCursor);
+        QFont font = chip->font();
+        font.setPixelSize(12);
+        chip->setFont(font);
+        connect(chip, &QToolButton::clicked, this, [onTap, text] { onTap(text); });
+        m_chipFlow->addWidget(chip);
+    }
+    m_chips->setVisible(!texts.isEmpty());
+    repaintColours();
+}
+
+void ProfileItem::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    // A tappable row takes the clicks itself, so its texts cannot be selected.
+    const Qt::TextInteractionFlags texts = m_onTap ? Qt::NoTextInteraction : Qt::TextSelectableByMouse;
+    m_label->setTextInteractionFlags(texts);
+    m_value->setTextInteractionFlags(texts);
+    setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_onTap ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void ProfileItem::mousePressEvent(QMouseEvent *event)
+{
+    // Taken, so that the release comes here too.
+    if (m_onTap && event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ProfileItem::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        m_onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ProfileItem::keyPressEvent(QKeyEvent *event)
+{
+    if (m_onTap &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        m_onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProfileItem::setLines(const QList<std::pair<QString, bool>> &lines)
@@ -156,8 +231,8 @@ void ProfileItem::repaintColours()
     m_iconLabel->setPixmap(MaterialIcons::icon(m_icon, icon, 22).pixmap(22, 22));
     m_value->setStyleSheet(QStringLiteral("color: %1;")
                                .arg((m_valueColour.isValid() ? m_valueColour : scheme.onSurface).name()));
-    m_chips->setStyleSheet(QStringLiteral("QLabel#profileChip { background-color: %1; color: %2;"
-                                          " border-radius: 6px; padding: 2px 8px; }")
+    m_chips->setStyleSheet(QStringLiteral("#profileChip { background-color: %1; color: %2;"
+                                          " border: none; border-radius: 6px; padding: 2px 8px; }")
                                .arg(scheme.surfaceContainerHighest.name(), scheme.onSurface.name()));
 }
 
@@ -175,8 +250,11 @@ QStringList ProfileItem::chipTexts() const
 {
     QStringList texts;
     for (int i = 0; i < m_chipFlow->count(); ++i) {
-        if (auto *chip = qobject_cast<QLabel *>(m_chipFlow->itemAt(i)->widget()))
-            texts << chip->text();
+        QWidget *chip = m_chipFlow->itemAt(i)->widget();
+        if (auto *label = qobject_cast<QLabel *>(chip))
+            texts << label->text();
+        else if (auto *button = qobject_cast<QToolButton *>(chip))
+            texts << button->text();
     }
     return texts;
 }

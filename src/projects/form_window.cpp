@@ -14,7 +14,8 @@ void FormWindow::open(QWidget *form, Observable<bool> &saving, std::function<voi
             save();
     });
     saving.listen(saveButton, [saveButton](bool busy) { saveButton->setSaving(busy); });
-    mdiController().addWindow(key, form, refKey, subtitle, title, height, width, WindowOptions{{saveButton}});
+    mdiController().addWindow(key, form, refKey, subtitle, title, height, width,
+                              WindowOptions{{saveButton}, minHeight, minWidth});
 }
 
 void fillFormScroll(QScrollArea *scroll, QWidget *body)

@@ -18,6 +18,9 @@ struct FormWindow
     QString subtitle;
     qreal height = 0;
     qreal width = 0;
+    // The smallest size resizing allows.
+    qreal minHeight = 400;
+    qreal minWidth = 400;
 
     // Opens `form` in an inner window (or raises the one open under the same reference key) with the
     // shared save button under it, which shows `saving` and runs `save` while the form lives.

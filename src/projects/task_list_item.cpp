@@ -2,7 +2,9 @@
 
 #include "projects/unit_label.h"
 #include "records/tasks_model.h"
+#include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"
+#include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 
@@ -13,26 +15,6 @@ namespace {
 
 constexpr char32_t kWorkIcon = 0xE8F9;  // work
 const QColor kCircle(0x8E, 0x24, 0xAA); // purple
-constexpr int kMinPixelSize = 12;
-
-// Draws `text` on one line in `box`, shrinking the font down to 12 pixels to fit and eliding what
-// still does not fit. Plain text only.
-void fitText(QPainter &painter, const QRect &box, QFont font, const QString &text, Qt::Alignment align)
-{
-    while (font.pixelSize() > kMinPixelSize && QFontMetrics(font).horizontalAdvance(text) > box.width())
-        font.setPixelSize(font.pixelSize() - 1);
-    painter.setFont(font);
-    painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                     QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
-}
-
-QFont rowFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
 
 } // namespace
 
@@ -90,11 +72,11 @@ void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel 
     painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWorkIcon));
 
     const QString amount = amountText(record, currency);
-    const QFont amountFont = rowFont(16, QFont::Bold);
+    const QFont amountFont = TextStyle::make(16, QFont::Bold);
     const int amountWidth = qMin(QFontMetrics(amountFont).horizontalAdvance(amount) + 4, content.width() / 3);
     const QRect amountBox(content.right() - amountWidth + 1, content.top(), amountWidth, content.height());
     painter.setPen(scheme.primary);
-    fitText(painter, amountBox, amountFont, amount, Qt::AlignRight);
+    drawFittedText(painter, amountBox, amountFont, amount, Qt::AlignRight);
 
     const QString descriptionText = description(record);
     const int left = circle.right() + 16;
@@ -103,16 +85,17 @@ void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel 
     const int lineHeight = 19;
     int top = content.center().y() - lines * lineHeight / 2;
     painter.setPen(scheme.onSurface);
-    fitText(painter, QRect(left, top, width, lineHeight), rowFont(15, QFont::Medium), title(record),
-            Qt::AlignLeft);
+    drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(15, QFont::Medium),
+                   title(record), Qt::AlignLeft);
     top += lineHeight;
     painter.setPen(scheme.onSurfaceVariant);
     if (!descriptionText.isEmpty()) {
-        fitText(painter, QRect(left, top, width, lineHeight), rowFont(13), descriptionText, Qt::AlignLeft);
+        drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(13), descriptionText,
+                       Qt::AlignLeft);
         top += lineHeight;
     }
-    fitText(painter, QRect(left, top, width, lineHeight), rowFont(12, QFont::Medium),
-            detailLine(record, currency), Qt::AlignLeft);
+    drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(12, QFont::Medium),
+                   detailLine(record, currency), Qt::AlignLeft);
     painter.restore();
 }
 

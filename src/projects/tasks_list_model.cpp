@@ -4,15 +4,8 @@
 #include "utils/formating.h"
 
 TasksListModel::TasksListModel(RecordList<TasksModel> &tasks, QObject *parent)
-    : QAbstractListModel(parent), m_tasks(tasks), m_rows(tasks.value())
-{
-    tasks.listen(this, [this] { follow(); });
-}
-
-int TasksListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+    : ObservedListModel<TasksModel>(tasks, parent)
+{}
 
 QVariant TasksListModel::data(const QModelIndex &index, int role) const
 {
@@ -27,37 +20,5 @@ QVariant TasksListModel::data(const QModelIndex &index, int role) const
         return item->id.value_or(QString());
     default:
         return {};
-    }
-}
-
-std::shared_ptr<TasksModel> TasksListModel::task(int row) const
-{
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : nullptr;
-}
-
-void TasksListModel::follow()
-{
-    const ListChange change = m_tasks.lastChange();
-    const int row = int(change.row);
-    switch (change.kind) {
-    case ListChange::Appended:
-        beginInsertRows({}, row, row);
-        m_rows.append(m_tasks.at(row));
-        endInsertRows();
-        return;
-    case ListChange::Replaced:
-        m_rows[row] = m_tasks.at(row);
-        Q_EMIT dataChanged(index(row), index(row));
-        return;
-    case ListChange::Removed:
-        beginRemoveRows({}, row, row);
-        m_rows.removeAt(row);
-        endRemoveRows();
-        return;
-    case ListChange::Reset:
-        beginResetModel();
-        m_rows = m_tasks.value();
-        endResetModel();
-        return;
     }
 }

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "utils/global_state.h"
-
-#include <QAbstractListModel>
-
-#include <memory>
+#include "shell/controls/observed_list_model.h"
 
 struct TasksModel;
 
-// The rows of a page's work-item list, one per item in the list's order. The model follows each
-// change of the observable list row by row (append, replace, remove) and resets only when the
-// whole list is replaced; it keeps its own copy of the row order so that its views always see the
-// rows of the last announced change.
-class TasksListModel : public QAbstractListModel
+// The rows of a page's work-item list, one per item in the list's order.
+class TasksListModel : public ObservedListModel<TasksModel>
 {
     Q_OBJECT
 public:
@@ -20,15 +13,8 @@ public:
 
     explicit TasksListModel(RecordList<TasksModel> &tasks, QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
     // The item of a row; null outside the list.
-    std::shared_ptr<TasksModel> task(int row) const;
-
-private:
-    void follow();
-
-    RecordList<TasksModel> &m_tasks;
-    QList<std::shared_ptr<TasksModel>> m_rows;
+    std::shared_ptr<TasksModel> task(int row) const { return record(row); }
 };

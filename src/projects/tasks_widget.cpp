@@ -12,20 +12,18 @@
 #include "records/tasks_model.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
-#include "shell/controls/material_icons.h"
+#include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
+#include "shell/controls/record_list_view.h"
 #include "shell/controls/ripple.h"
-#include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QContextMenuEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QPainter>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
@@ -34,25 +32,8 @@
 
 namespace {
 
-constexpr char32_t kAddIcon = 0xE145;    // add
 constexpr char32_t kEditIcon = 0xE3C9;   // edit
 constexpr char32_t kDeleteIcon = 0xE872; // delete
-
-// The header's bottom line: the divider colour at alpha 25.
-class TasksHeader : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QColor line = Theme::scheme().outlineVariant;
-        line.setAlpha(25);
-        painter.fillRect(QRect(0, height() - 1, width(), 1), line);
-    }
-};
 
 // Sets the last pushed work item back to a blank one, unless another push has come since. Done
 // after the current change has reached every listener, so none of them misses the pushed item.
@@ -71,44 +52,18 @@ TasksWidget::TasksWidget(std::shared_ptr<const ProjectModel> project, RecordList
                          std::shared_ptr<const ProjectContractorsModel> projectContractor, QWidget *parent)
     : QWidget(parent), m_project(std::move(project)), m_contractor(std::move(contractor)),
       m_projectContractor(std::move(projectContractor)), m_model(new TasksListModel(tasks, this)),
-      m_ripple(new Ripple(this)), m_title(new QLabel(this)), m_add(new QToolButton(this)),
-      m_list(new QListView(this)), m_noData(new NoData(this))
+      m_ripple(new Ripple(this)), m_header(new ListHeaderBar(this)), m_title(m_header->title()),
+      m_add(m_header->addButton()), m_list(new QListView(this)), m_noData(new NoData(this))
 {
-    auto *header = new TasksHeader(this);
-    header->setFixedHeight(64);
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 0, 16, 0);
-    m_title->setFont(TextStyle::titleMedium());
-    headerRow->addWidget(m_title, 1);
-    m_add->setIconSize(QSize(24, 24));
-    m_add->setAutoRaise(true);
-    m_add->setCursor(Qt::PointingHandCursor);
     connect(m_add, &QToolButton::clicked, this, &TasksWidget::openAdd);
-    headerRow->addWidget(m_add);
 
     m_list->setModel(m_model);
     m_list->setItemDelegate(new TaskRowDelegate(
         *m_ripple, [this] { return currency(); }, [this] { return m_selectedIndex.value(); }, m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setAccessibleName(QStringLiteral("tasks"));
+    setUpRecordListView(m_list, QStringLiteral("tasks"), this,
+                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { tap(index.row()); });
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex index = m_list->indexAt(pos);
-        QPoint at = m_list->viewport()->mapToGlobal(pos);
-        if (!index.isValid()) {
-            // The keyboard's menu key: the menu of the current row, at that row.
-            index = m_list->currentIndex();
-            at = m_list->viewport()->mapToGlobal(m_list->visualRect(index).center());
-        }
-        if (index.isValid())
-            showContextMenu(index.row(), at);
-    });
 
     auto *body = new QWidget(this);
     m_stack = new QStackedLayout(body);
@@ -118,7 +73,7 @@ TasksWidget::TasksWidget(std::shared_ptr<const ProjectModel> project, RecordList
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(header);
+    column->addWidget(m_header);
     column->addWidget(body, 1);
 
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
@@ -279,8 +234,6 @@ void TasksWidget::retranslate()
 {
     const AppLocale locale;
     m_title->setText(locale.getLang(QStringLiteral("Yapılacaklar"), QStringLiteral("L554")));
-    m_add->setToolTip(locale.getLang(QStringLiteral("Yapılacak İş Ekle"), QStringLiteral("L551")));
-    m_add->setAccessibleName(m_add->toolTip());
-    m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 24));
+    m_header->setAddText(locale.getLang(QStringLiteral("Yapılacak İş Ekle"), QStringLiteral("L551")));
     m_list->viewport()->update();
 }

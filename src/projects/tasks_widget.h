@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ListHeaderBar;
 class NoData;
 class QLabel;
 class QListView;
@@ -71,6 +72,7 @@ private:
     Observable<int> m_selectedIndex{-1};
     TasksListModel *m_model;
     Ripple *m_ripple;
+    ListHeaderBar *m_header;
     QLabel *m_title;
     QToolButton *m_add;
     QStackedLayout *m_stack;

@@ -28,10 +28,17 @@ QFuture<void> exportListWorkbook(ListWorkbook workbook)
     WorkbookSheet sheet{workbook.title, {}};
     sheet.rows.reserve(workbook.rowCount + 1);
     sheet.appendTexts(workbook.header);
-    const QString fileName = listWorkbookFileName(workbook.title);
-    return QtConcurrent::run([sheet = std::move(sheet), appendRows = std::move(workbook.appendRows),
+    return saveWorkbook(std::move(sheet), listWorkbookFileName(workbook.title),
+                        std::move(workbook.appendRows));
+}
+
+QFuture<void> saveWorkbook(WorkbookSheet sheet, const QString &fileName,
+                           std::function<void(WorkbookSheet &sheet)> fill)
+{
+    return QtConcurrent::run([sheet = std::move(sheet), fill = std::move(fill),
                               folder = WorkbookWriter::temporaryFolder()]() mutable {
-               appendRows(sheet);
+               if (fill)
+                   fill(sheet);
                return WorkbookWriter::write(sheet, folder);
            })
         .then(QCoreApplication::instance(),

@@ -28,6 +28,13 @@ struct ListWorkbook
 // and shows nothing. Finishes on the UI thread when all is done.
 QFuture<void> exportListWorkbook(ListWorkbook workbook);
 
+// Writes `sheet` on a worker thread, after `fill` (when given) has appended its rows there, and saves
+// it into the Downloads folder as `fileName`. A writer that yields no bytes shows the error toast
+// "Excel dosyası oluşturulamadı!"; a failed save is reported by the saving. Finishes on the UI thread
+// when all is done.
+QFuture<void> saveWorkbook(WorkbookSheet sheet, const QString &fileName,
+                           std::function<void(WorkbookSheet &sheet)> fill = {});
+
 // The file name of a list workbook: the title with every blank as "_", then ".xlsx".
 QString listWorkbookFileName(const QString &title);
 

@@ -15,7 +15,24 @@ void PdfTable::setHeader(PdfBlocks cells)
 
 void PdfTable::addRow(PdfBlocks cells)
 {
+    addRow(std::move(cells), QColor());
+}
+
+void PdfTable::addRow(PdfBlocks cells, const QColor &fill)
+{
     m_rows.push_back(std::move(cells));
+    m_rowFills.push_back(fill);
+}
+
+qreal PdfTable::naturalWidth(const PdfLayoutContext &) const
+{
+    qreal total = 0;
+    for (const Column &column : m_columns) {
+        if (column.width <= 0)
+            return 0;
+        total += column.width;
+    }
+    return total;
 }
 
 PdfBlocks PdfTable::textCells(const QStringList &texts, const PdfTextStyle &style,
@@ -83,6 +100,15 @@ void PdfTable::paintRow(QPainter &painter, const PdfBlocks &cells, const QRectF 
         cell.paint(painter, QRectF(x + pad.left(), top, cell.width(), cell.height()), 0, cell.partCount());
         x += m_columnWidths[i];
     }
+    if (m_options.gridColour.isValid()) {
+        painter.setPen(QPen(m_options.gridColour, m_options.gridWidth));
+        painter.setBrush(Qt::NoBrush);
+        qreal left = rect.left();
+        for (size_t i = 0; i < m_columnWidths.size(); ++i) {
+            painter.drawRect(QRectF(left, rect.top(), m_columnWidths[i], rect.height()));
+            left += m_columnWidths[i];
+        }
+    }
     if (m_options.ruleColour.isValid()) {
         painter.setPen(QPen(m_options.ruleColour, m_options.ruleWidth));
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -93,13 +119,18 @@ void PdfTable::paint(QPainter &painter, const QRectF &rect, int from, int to) co
 {
     qreal y = rect.top();
     if (!m_header.empty() && (from == 0 || m_options.repeatHeader)) {
-        paintRow(painter, m_header, QRectF(rect.left(), y, rect.width(), m_headerHeight),
-                 m_options.headerFill);
+        const QRectF header(rect.left(), y, rect.width(), m_headerHeight);
+        paintRow(painter, m_header, header, m_options.headerFill);
+        if (m_options.headerRuleColour.isValid()) {
+            painter.setPen(QPen(m_options.headerRuleColour, m_options.headerRuleWidth));
+            painter.drawLine(header.bottomLeft(), header.bottomRight());
+        }
         y += m_headerHeight;
     }
     for (int i = from; i < to && i < rowCount(); ++i) {
         const qreal h = m_rowTops[size_t(i) + 1] - m_rowTops[size_t(i)];
-        const QColor fill = i % 2 == 1 ? m_options.alternateFill : QColor();
+        const QColor &own = m_rowFills[size_t(i)];
+        const QColor fill = own.isValid() ? own : i % 2 == 1 ? m_options.alternateFill : QColor();
         paintRow(painter, m_rows[size_t(i)], QRectF(rect.left(), y, rect.width(), h), fill);
         y += h;
     }

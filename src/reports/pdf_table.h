@@ -27,6 +27,10 @@ public:
         QColor alternateFill; // every second body row, none when invalid
         QColor ruleColour;    // a line under every row, none when invalid
         qreal ruleWidth = 0.5;
+        QColor headerRuleColour; // a line under the header row only, none when invalid
+        qreal headerRuleWidth = 0.5;
+        QColor gridColour; // a border around every cell, none when invalid
+        qreal gridWidth = 0.5;
     };
 
     explicit PdfTable(QList<Column> columns, Options options);
@@ -34,12 +38,16 @@ public:
 
     void setHeader(PdfBlocks cells);
     void addRow(PdfBlocks cells);
+    // A body row on a fill of its own, in place of the alternate fill.
+    void addRow(PdfBlocks cells, const QColor &fill);
     // A row of text cells in one style, aligned as `alignments` says (left where it says nothing).
     static PdfBlocks textCells(const QStringList &texts, const PdfTextStyle &style,
                                const QList<Qt::Alignment> &alignments = {});
     int rowCount() const { return int(m_rows.size()); }
 
     void layout(const PdfLayoutContext &context, qreal width) override;
+    // The sum of the column widths when every column has a fixed width, else 0 (it fills its width).
+    qreal naturalWidth(const PdfLayoutContext &context) const override;
     int partCount() const override { return std::max(1, rowCount()); }
     qreal sliceHeight(int from, int to) const override;
     void paint(QPainter &painter, const QRectF &rect, int from, int to) const override;
@@ -52,6 +60,7 @@ private:
     Options m_options;
     PdfBlocks m_header;
     std::vector<PdfBlocks> m_rows;
+    std::vector<QColor> m_rowFills; // invalid for the alternate fill
     std::vector<qreal> m_columnWidths;
     qreal m_headerHeight = 0;
     std::vector<qreal> m_rowTops; // the top of each body row below the header, then the total

@@ -28,8 +28,10 @@ public:
 
     explicit RecordIdIndex(List &list) : m_list(list)
     {
-        list.listen(&list, [this] { onListChanged(); });
+        m_listening = list.listen(&list, [this] { onListChanged(); });
     }
+    // The list outlives most indexes: stop listening with the index.
+    ~RecordIdIndex() { QObject::disconnect(m_listening); }
     RecordIdIndex(const RecordIdIndex &) = delete;
     RecordIdIndex &operator=(const RecordIdIndex &) = delete;
 
@@ -111,6 +113,7 @@ private:
     }
 
     List &m_list;
+    QMetaObject::Connection m_listening;
     QHash<QString, qsizetype> m_rows;
     bool m_stale = true;
 };

@@ -53,6 +53,33 @@ public:
                                  .breakTime = record.breakTime};
     }
 
+    // Copies the eight time-plan values into a timesheet entry or a shift template.
+    template<typename Record> static void copyTimePlan(const ShiftTemplateItem &plan, Record &record)
+    {
+        record.startTime = plan.startTime;
+        record.endTime = plan.endTime;
+        record.breakTime = plan.breakTime;
+        record.wageMultiplier = plan.wageMultiplier;
+        record.isOvertime = plan.isOvertime;
+        record.overtimeStartTime = plan.overtimeStartTime;
+        record.overtimeEndTime = plan.overtimeEndTime;
+        record.overtimeMultiplier = plan.overtimeMultiplier;
+    }
+
+    // The plan of a new entry or template: 08:00–17:00 with a one-hour break at ×1, overtime off
+    // with 18:00–21:00 at ×1 filled in.
+    static ShiftTemplateItem defaultPlan()
+    {
+        return ShiftTemplateItem{.wageMultiplier = 1.0,
+                                 .startTime = QStringLiteral("08:00"),
+                                 .overtimeStartTime = QStringLiteral("18:00"),
+                                 .overtimeMultiplier = 1.0,
+                                 .overtimeEndTime = QStringLiteral("21:00"),
+                                 .isOvertime = false,
+                                 .endTime = QStringLiteral("17:00"),
+                                 .breakTime = QStringLiteral("01:00")};
+    }
+
 Q_SIGNALS:
     void changed();
 

@@ -223,6 +223,42 @@ QString Formating::formatDate(const QDateTime &date) const
     return date.toLocalTime().date().toString(pattern);
 }
 
+QString Formating::formatDateTimeShort(const QDateTime &date) const
+{
+    // The abbreviated-month date pattern ("yMMMd") of each language, then the 24-hour time ("Hm").
+    static const QHash<QString, QString> patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMM d, yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d. MMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("d MMM yyyy")},
+    };
+    const QString language = settings().language();
+    const QString pattern = patterns.value(language);
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return QLocale(language).toString(date.toLocalTime(), pattern + QStringLiteral(" HH:mm"));
+}
+
+QString Formating::formatLongDate(const QDate &date) const
+{
+    // The long date pattern ("yMMMMd") of each language.
+    static const QHash<QString, QString> patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("d MMMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMMM d, yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d 'de' MMMM 'de' yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d. MMMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("d MMMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("d MMMM yyyy")},
+    };
+    const QString language = settings().language();
+    const QString pattern = patterns.value(language);
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return QLocale(language).toString(date, pattern);
+}
+
 QString Formating::formatMonthYear(const QDate &date) const
 {
     // The month-name-and-year pattern ("yMMMM") of each language.

@@ -33,6 +33,13 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // The local date with the short month name and the time of day ("yMMMd" and "Hm") in the
+    // current language: "14 Ara 2026 09:05", "Dec 14, 2026 09:05"; empty for a language without a
+    // pattern or an invalid date.
+    QString formatDateTimeShort(const QDateTime &date) const;
+    // The long date with the month's name ("yMMMMd") in the current language: "1 Mart 2024",
+    // "March 1, 2024"; empty for a language without a pattern or an invalid date.
+    QString formatLongDate(const QDate &date) const;
     // The month name and the year ("yMMMM") in the current language: "Aralık 2024", "enero de 2025";
     // empty for a language without a pattern or an invalid date.
     QString formatMonthYear(const QDate &date) const;

@@ -1,9 +1,13 @@
+#include "test_accounts.h"
+
 #include "accounts/balance_display_widget.h"
 #include "accounts/currency_rates_form_field.h"
 #include "accounts/currency_selector.h"
 #include "accounts/currency_selector_tile.h"
 #include "shell/style/app_fonts.h"
 #include "utils/app_locale.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,35 +23,6 @@
 Q_DECLARE_METATYPE(std::optional<CurrencyRates>)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-// The four currency controls, driven on the offscreen platform.
-class TestAccounts : public QObject
-{
-    Q_OBJECT
-private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void amountInputKeepsLeadingNumber_data();
-    void amountInputKeepsLeadingNumber();
-    void clearingReportsZeroAtOnce();
-    void amountsUsePointInEveryLocale();
-    void ratesChecks_data();
-    void ratesChecks();
-    void ratesFieldShowsMessageOnlyWhenValidated();
-    void balanceChips_data();
-    void balanceChips();
-    void selectorOffersPositiveRates();
-    void selectorWithoutRates_data();
-    void selectorWithoutRates();
-    void tileShowsCodeAndLock();
-    void textsFollowLanguage();
-
-private:
-    std::unique_ptr<QWidget> m_host;
-    QTemporaryDir m_settingsDir;
-};
-
 void TestAccounts::initTestCase()
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
@@ -56,17 +31,20 @@ void TestAccounts::initTestCase()
 
 void TestAccounts::init()
 {
-    m_host = std::make_unique<QWidget>();
+    deviceType().set(DeviceType::desktop);
+    m_host = new QWidget;
     m_host->resize(500, 600);
     m_host->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_host.data()));
 }
 
 void TestAccounts::cleanup()
 {
     QLocale::setDefault(QLocale::c());
     lang().replaceAll({});
-    m_host.reset();
+    Clock::reset();
+    // A signed-in program closes every window of its own, this one included.
+    delete m_host.data();
 }
 
 void TestAccounts::amountInputKeepsLeadingNumber_data()
@@ -96,7 +74,7 @@ void TestAccounts::amountInputKeepsLeadingNumber()
     QList<CurrencyRates> reported;
     CurrencyRatesFormField field(
         QStringLiteral("TRY"), QStringLiteral("Saatlik Ücretler"),
-        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates::zero(), m_host.get());
+        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates::zero(), m_host.data());
     QLineEdit *usd = field.input(QStringLiteral("USD"));
     usd->selectAll();
     usd->insert(pasted); // one edit, as a paste makes it
@@ -113,7 +91,7 @@ void TestAccounts::clearingReportsZeroAtOnce()
     QList<CurrencyRates> reported;
     CurrencyRatesFormField field(
         QStringLiteral("TRY"), QString(), [&](const CurrencyRates &rates) { reported.append(rates); },
-        CurrencyRates{.tryAmount = 150, .usdAmount = 20}, m_host.get());
+        CurrencyRates{.tryAmount = 150, .usdAmount = 20}, m_host.data());
     field.show();
     QLineEdit *tryInput = field.input(QStringLiteral("TRY"));
     QCOMPARE(tryInput->text(), QStringLiteral("150.0"));
@@ -135,13 +113,13 @@ void TestAccounts::amountsUsePointInEveryLocale()
     CurrencyRates last;
     CurrencyRatesFormField field(
         QStringLiteral("EUR"), QString(), [&](const CurrencyRates &rates) { last = rates; },
-        CurrencyRates{.tryAmount = 0, .usdAmount = 1000000, .eurAmount = 0.1}, m_host.get());
+        CurrencyRates{.tryAmount = 0, .usdAmount = 1000000, .eurAmount = 0.1}, m_host.data());
     field.show();
     QCOMPARE(field.input(QStringLiteral("TRY"))->text(), QStringLiteral("0.0"));
     QCOMPARE(field.input(QStringLiteral("USD"))->text(), QStringLiteral("1000000.0"));
     QCOMPARE(field.input(QStringLiteral("EUR"))->text(), QStringLiteral("0.1"));
     // A field without an initial value starts empty.
-    CurrencyRatesFormField empty(std::nullopt, QString(), {}, std::nullopt, m_host.get());
+    CurrencyRatesFormField empty(std::nullopt, QString(), {}, std::nullopt, m_host.data());
     QCOMPARE(empty.input(QStringLiteral("TRY"))->text(), QString());
     QVERIFY(!empty.value());
 
@@ -188,7 +166,7 @@ void TestAccounts::ratesChecks()
 void TestAccounts::ratesFieldShowsMessageOnlyWhenValidated()
 {
     CurrencyRatesFormField field(QStringLiteral("USD"), QString(), {},
-                                 CurrencyRates{.tryAmount = 150, .usdAmount = 0}, m_host.get());
+                                 CurrencyRates{.tryAmount = 150, .usdAmount = 0}, m_host.data());
     field.show();
     QTest::keyClicks(field.input(QStringLiteral("TRY")), QStringLiteral("1"));
     QCOMPARE(field.errorText(), QString()); // typing never checks
@@ -228,7 +206,7 @@ void TestAccounts::balanceChips()
     QFETCH(bool, invert);
     QFETCH(QStringList, texts);
     QFETCH(QList<bool>, green);
-    BalanceDisplayWidget widget(balance, invert, m_host.get());
+    BalanceDisplayWidget widget(balance, invert, m_host.data());
     widget.show();
     QStringList shown;
     QList<bool> positive;
@@ -248,7 +226,7 @@ void TestAccounts::selectorOffersPositiveRates()
     QStringList reported;
     CurrencySelector selector(
         QStringLiteral("USD"), CurrencyRates{.tryAmount = 0, .usdAmount = 20, .eurAmount = 15},
-        [&](const QString &code) { reported.append(code); }, m_host.get());
+        [&](const QString &code) { reported.append(code); }, m_host.data());
     selector.show();
     QStringList labels;
     for (const QPushButton *chip : selector.chips())
@@ -279,7 +257,7 @@ void TestAccounts::selectorWithoutRates_data()
 void TestAccounts::selectorWithoutRates()
 {
     QFETCH(std::optional<CurrencyRates>, rates);
-    CurrencySelector selector(QStringLiteral("TRY"), rates, {}, m_host.get());
+    CurrencySelector selector(QStringLiteral("TRY"), rates, {}, m_host.data());
     selector.show();
     QVERIFY(selector.chips().isEmpty());
     QVERIFY(selector.emptyLabel()->isVisible());
@@ -291,7 +269,7 @@ void TestAccounts::tileShowsCodeAndLock()
     QList<std::optional<QString>> reported;
     CurrencySelectorTile tile(
         QStringLiteral("XYZ"), true, [&](const std::optional<QString> &code) { reported.append(code); },
-        m_host.get());
+        m_host.data());
     tile.show();
     QCOMPARE(tile.symbolLabel()->text(), QStringLiteral("₺"));
     QVERIFY(tile.hintLabel()->isVisible());
@@ -316,8 +294,8 @@ void TestAccounts::tileShowsCodeAndLock()
 
 void TestAccounts::textsFollowLanguage()
 {
-    CurrencySelectorTile tile(QStringLiteral("TRY"), true, {}, m_host.get());
-    CurrencySelector selector(QStringLiteral("TRY"), std::nullopt, {}, m_host.get());
+    CurrencySelectorTile tile(QStringLiteral("TRY"), true, {}, m_host.data());
+    CurrencySelector selector(QStringLiteral("TRY"), std::nullopt, {}, m_host.data());
     lang().replaceAll({{"L539", "Default currency"}, {"L216", "No rates yet"}});
     QVERIFY(tile.findChildren<QLabel *>().size() > 0);
     bool found = false;
@@ -328,4 +306,3 @@ void TestAccounts::textsFollowLanguage()
 }
 
 QTEST_MAIN(TestAccounts)
-#include "test_accounts.moc"

@@ -63,18 +63,6 @@ void dragBy(DefaultAgenda *calendar, const QString &id, int hours)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
 
-template<typename T> T *waitForPopup()
-{
-    T *found = nullptr;
-    QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *popup = qobject_cast<T *>(widget); popup && popup->isVisible())
-                found = popup;
-        return found != nullptr;
-    });
-    return found;
-}
-
 void chooseMenuEntry(DefaultAgenda *calendar, const QString &id, int entry)
 {
     SchedulerView *view = calendar->scheduler()->view();

@@ -217,3 +217,48 @@ void TestAgenda::timelineRowsAndDrops()
     QCOMPARE(layout.hitAt(QPointF(20, layout.rowRect(1).center().y())).area,
              SchedulerLayout::Area::resourceHeader);
 }
+
+void TestAgenda::timelineDropRule_data()
+{
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("shared, to a third") << QStringList{"A", "B"} << "A"
+                                        << "C" << QStringList{"B", "C"};
+    QTest::newRow("shared, to the other") << QStringList{"A", "B"} << "A"
+                                          << "B" << QStringList{"A", "B"};
+    QTest::newRow("none") << QStringList{} << "A"
+                          << "C" << QStringList{"C"};
+    QTest::newRow("alone") << QStringList{"A"} << "A"
+                           << "C" << QStringList{"C"};
+}
+
+void TestAgenda::timelineDropRule()
+{
+    QFETCH(QStringList, ids);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, expected);
+    QCOMPARE(SchedulerLayout::droppedResourceIds(ids, source, target), expected);
+}
+
+void TestAgenda::timelineResizesByDays()
+{
+    SchedulerLayout layout;
+    layout.setSize(QSizeF(810, 600));
+    layout.setView(SchedulerViewType::timelineWeek, QDate(2024, 3, 13));
+    Appointment twoDays = timed(at(12, 8), at(13, 17), "e");
+    twoDays.resourceIds = {"employees/a"};
+    layout.setData({{twoDays}, {{.id = "employees/a"}}});
+    const QRectF bar = layout.placed().first().rect;
+    // The right edge takes the resize; the end moves to Thursday at its own time of day.
+    const SchedulerLayout::Hit edge = layout.hitAt(QPointF(bar.right() - 2, bar.center().y()));
+    QVERIFY(edge.onResizeEdge);
+    QVERIFY(!layout.hitAt(bar.center()).onResizeEdge);
+    const QPointF thursday(layout.columnRect(3).center().x(), bar.center().y());
+    QCOMPARE(layout.resizeEnd(thursday, twoDays), at(14, 17));
+    // Never before the start: pulled onto Monday it still ends after it.
+    const QPointF monday(layout.columnRect(0).center().x(), bar.center().y());
+    QCOMPARE(layout.resizeEnd(monday, twoDays), at(12, 17));
+}

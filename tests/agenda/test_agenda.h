@@ -23,6 +23,9 @@ private Q_SLOTS:
     void dropsSnapAndKeepDuration_data();
     void dropsSnapAndKeepDuration();
     void timelineRowsAndDrops();
+    void timelineDropRule_data();
+    void timelineDropRule();
+    void timelineResizesByDays();
 
     // view_tests.cpp
     void dragAndResizeEmitNewTimes();
@@ -51,4 +54,17 @@ private Q_SLOTS:
     void lateRepliesAfterLeaving();
     void pushDuringLoadWaitsForIt();
     void reloadAfterReconnection();
+
+    // timeline_tests.cpp
+    void timelineRowsAndColours();
+    void timelineDragSavesOrSnapsBack();
+    void timelineDuplicateAndDelete();
+    void timelineTapOnWeekendCell();
+    void timelineHeldLoadAndReconnection();
+
+    // page_tests.cpp
+    void pageListsAndSelects();
+    void pageAgendaForm();
+    void pageDeleteKeepsDialogOnFailure();
+    void pageDeleteMovesSelection();
 };

@@ -5,11 +5,13 @@
 #include "records/tasks_model.h"
 #include "server/push_channel.h"
 #include "server/server.h"
+#include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/url_opener.h"
 #include "shell/home/home.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -26,6 +28,29 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     while (!condition() && !deadline.hasExpired())
         QTest::qWait(20);
     return condition();
+}
+
+DeleteConfirmDialog *openDeleteDialog()
+{
+    DeleteConfirmDialog *dialog = nullptr;
+    waitFor([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if ((dialog = qobject_cast<DeleteConfirmDialog *>(widget)) && dialog->isVisible())
+                return true;
+        }
+        return false;
+    });
+    return dialog;
+}
+
+QStringList balanceQueries(const RequestRecorder &recorder)
+{
+    QStringList keys;
+    for (const RecordedRequest &request : recorder.requests()) {
+        if (request.action == "query.named")
+            keys.append(request.data.value("query_key").toString());
+    }
+    return keys;
 }
 
 void typeText(QLineEdit *edit, const QString &text)

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class DeleteConfirmDialog;
 class QLineEdit;
 struct ProjectModel;
 
@@ -78,3 +79,9 @@ void typeText(QLineEdit *edit, const QString &text);
 
 // Waits until the condition holds, at most `timeoutMs`; whether it does.
 bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+// The delete confirmation once it shows (null when none does within five seconds).
+DeleteConfirmDialog *openDeleteDialog();
+
+// The keys of the named queries the program has sent, in order.
+QStringList balanceQueries(const RequestRecorder &recorder);

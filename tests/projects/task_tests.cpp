@@ -53,29 +53,6 @@ double storedBalance(ProjectsFixture &fixture, const QString &projectId, const Q
     return fixture.storedRecord(projectId).value("balance").toObject().value(currency).toDouble();
 }
 
-DeleteConfirmDialog *openDeleteDialog()
-{
-    DeleteConfirmDialog *dialog = nullptr;
-    waitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if ((dialog = qobject_cast<DeleteConfirmDialog *>(widget)) && dialog->isVisible())
-                return true;
-        }
-        return false;
-    });
-    return dialog;
-}
-
-QStringList balanceQueries(const RequestRecorder &recorder)
-{
-    QStringList keys;
-    for (const RecordedRequest &request : recorder.requests()) {
-        if (request.action == "query.named")
-            keys.append(request.data.value("query_key").toString());
-    }
-    return keys;
-}
-
 TaskAdd *typeItem(ProjectsFixture &fixture, const QString &name, const QString &price,
                   const QString &quantity)
 {
@@ -381,11 +358,12 @@ void TestProjects::pushedItemHighlightsOnce()
     QCOMPARE(started.first().first().toString(), id);
     QTRY_VERIFY(!taskUpdateItem().value()->id.has_value());
 
-    // A row built again does not play it again.
+    // A row built again does not play it again. (The new panel may take the old one's address.)
+    const QPointer<TasksWidget> old(tasks);
     page.state().selectedTab().set("summary");
     page.state().selectedTab().set("tasks");
     auto *again = qobject_cast<TasksWidget *>(page.tabContent());
-    QVERIFY(again && again != tasks);
+    QVERIFY(again && !old);
     QVERIFY(!again->ripple()->isPending(id));
 
     // A tap selects the row and forgets the pushed item.

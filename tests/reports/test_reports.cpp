@@ -6,6 +6,9 @@
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 #include "workbook_reader.h"
 
@@ -40,6 +43,9 @@ void TestReports::cleanup()
 {
     CompanyLogo::setBound(CompanyLogo::kDefaultBound);
     WorkbookWriter::setTemporaryFolder(std::nullopt);
+    Clock::reset();
+    applicationSettings().insert(QStringLiteral("language"), QStringLiteral("tr_TR"));
+    lang().replaceAll({});
     m_host.reset();
     for (QWidget *widget : QApplication::topLevelWidgets())
         delete widget;

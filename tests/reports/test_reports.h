@@ -76,6 +76,23 @@ private Q_SLOTS:
     void failingWriterShowsToastAndSavesNothing();
     void largeExportLeavesUiThreadFree();
 
+    // statement_tests.cpp
+    void workSummaries_data();
+    void workSummaries();
+    void hourTotalsAndTable();
+    void unreadableTimeFailsStatement();
+    void statementPdfOfBookedRecords();
+    void longStatementSpillsToSecondPage();
+    void emptyStatement();
+    void statementWorkbookOfBookedRecords();
+
+    // statement_dialog_tests.cpp
+    void dialogStartsOnCurrentMonth_data();
+    void dialogStartsOnCurrentMonth();
+    void pickersKeepStartBeforeEnd();
+    void failedFetchKeepsDialog();
+    void busyDialogIgnoresInputAndClosesOutside();
+
 private:
     QString downloads() const { return m_downloadsRoot.path() + QStringLiteral("/Downloads"); }
     QStringList downloadedFiles() const;

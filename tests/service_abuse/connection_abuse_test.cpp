@@ -17,33 +17,6 @@ namespace {
 
 constexpr auto ShortIdle = std::chrono::milliseconds(300);
 
-// A masked client text frame.
-QByteArray wsFrame(const QByteArray &payload)
-{
-    QByteArray frame;
-    frame += char(0x81);
-    if (payload.size() < 126) {
-        frame += char(0x80 | quint8(payload.size()));
-    } else {
-        frame += char(0x80 | 126);
-        frame += char((payload.size() >> 8) & 0xff);
-        frame += char(payload.size() & 0xff);
-    }
-    const QByteArray key("\x12\x34\x56\x78", 4);
-    frame += key;
-    for (qsizetype i = 0; i < payload.size(); ++i)
-        frame += char(payload.at(i) ^ key.at(i % 4));
-    return frame;
-}
-
-// Upgrades connection to a WebSocket on "/ws"; true when the service switched protocols.
-bool upgrade(RawConnection &connection)
-{
-    connection.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-    return connection.reply().startsWith("HTTP/1.1 101");
-}
-
 QByteArray jwtFrame(const QByteArray &token)
 {
     return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
@@ -217,8 +190,8 @@ void ConnectionAbuseTest::pushSocketThatNeverReadsIsClosed()
     TestService service([](Config &config) { config.maxPushBacklogBytes = 256 * 1024; });
     RawConnection stuck(service.url());
     stuck.socket().setReadBufferSize(1024);
-    QVERIFY(upgrade(stuck));
-    stuck.send(wsFrame(jwtFrame(service.token())));
+    QVERIFY(upgradeToPush(stuck));
+    stuck.send(wsFrame(0x81, jwtFrame(service.token())));
     TestSocket reader(service.url());
     QVERIFY(reader.authenticate(service.token()));
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 2);

@@ -1,6 +1,7 @@
 #include "connection_abuse_test.h"
 #include "input_limits_test.h"
 #include "message_abuse_test.h"
+#include "push_protocol_test.h"
 #include "session_abuse_test.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,8 @@ int main(int argc, char *argv[])
     SessionAbuseTest sessions;
     InputLimitsTest inputs;
     MessageAbuseTest messages;
-    const std::initializer_list<QObject *> all{&connections, &sessions, &inputs, &messages};
+    PushProtocolTest push;
+    const std::initializer_list<QObject *> all{&connections, &sessions, &inputs, &messages, &push};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {

@@ -63,3 +63,43 @@ bool RawConnection::waitClosed(int timeoutMs)
         },
         timeoutMs);
 }
+
+QByteArray RawConnection::receivedUntilClosed(int timeoutMs)
+{
+    QTest::qWaitFor(
+        [this] {
+            m_received += m_socket.readAll();
+            return m_socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        timeoutMs);
+    m_received += m_socket.readAll();
+    return std::exchange(m_received, {});
+}
+
+QByteArray wsFrame(quint8 first, const QByteArray &payload, bool masked)
+{
+    const char maskBit = masked ? char(0x80) : char(0);
+    QByteArray frame;
+    frame += char(first);
+    if (payload.size() < 126) {
+        frame += char(maskBit | char(payload.size()));
+    } else {
+        frame += char(maskBit | 126);
+        frame += char((payload.size() >> 8) & 0xff);
+        frame += char(payload.size() & 0xff);
+    }
+    if (!masked)
+        return frame + payload;
+    const QByteArray key("\x12\x34\x56\x78", 4);
+    frame += key;
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        frame += char(payload.at(i) ^ key.at(i % 4));
+    return frame;
+}
+
+bool upgradeToPush(RawConnection &connection)
+{
+    connection.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    return connection.reply().startsWith("HTTP/1.1 101");
+}

@@ -23,9 +23,17 @@ public:
     static QByteArray bodyOf(const QByteArray &reply);
     // True once the service has closed the connection (waiting up to timeoutMs).
     bool waitClosed(int timeoutMs);
+    // Everything received until the service closed the connection (or timeoutMs passed).
+    QByteArray receivedUntilClosed(int timeoutMs = 5000);
     QTcpSocket &socket() { return m_socket; }
 
 private:
     QTcpSocket m_socket;
     QByteArray m_received;
 };
+
+// A client WebSocket frame: first is the FIN, reserved and opcode byte (0x81: a whole text frame);
+// masked as clients must unless told otherwise.
+QByteArray wsFrame(quint8 first, const QByteArray &payload, bool masked = true);
+// Upgrades connection to a WebSocket on "/ws"; true when the service switched protocols.
+bool upgradeToPush(RawConnection &connection);

@@ -514,19 +514,27 @@ void TestUtilsPrefs::formatDate_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("longDate");
     QTest::newRow("Turkish") << "tr_TR"
-                             << "06.03.2026";
+                             << "06.03.2026"
+                             << "6 Mart 2026";
     QTest::newRow("English") << "en_US"
-                             << "3/6/2026";
+                             << "3/6/2026"
+                             << "March 6, 2026";
     QTest::newRow("Spanish") << "es_ES"
-                             << "6/3/2026";
+                             << "6/3/2026"
+                             << "6 de marzo de 2026";
     QTest::newRow("German") << "de_DE"
-                            << "6.3.2026";
+                            << "6.3.2026"
+                            << "6. März 2026";
     QTest::newRow("French") << "fr_FR"
-                            << "06/03/2026";
+                            << "06/03/2026"
+                            << "6 mars 2026";
     QTest::newRow("Azerbaijani") << "az_AZ"
-                                 << "06.03.2026";
+                                 << "06.03.2026"
+                                 << "6 mart 2026";
     QTest::newRow("no pattern") << "xx_XX"
+                                << ""
                                 << "";
 }
 
@@ -539,6 +547,9 @@ void TestUtilsPrefs::formatDate()
     const QDateTime date(QDate(2026, 3, 5), QTime(22, 30), Qt::UTC);
     QCOMPARE(Formating().formatDate(date), expected);
     QCOMPARE(Formating().formatDate(QDateTime()), QString());
+    QFETCH(QString, longDate);
+    QCOMPARE(Formating().formatLongDate(date.toLocalTime().date()), longDate);
+    QCOMPARE(Formating().formatLongDate(QDate()), QString());
 }
 
 void TestUtilsPrefs::hasPermission_data()

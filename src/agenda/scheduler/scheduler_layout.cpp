@@ -13,6 +13,13 @@ namespace {
 constexpr qreal kGridHeight = 24 * SchedulerLayout::kHourHeight;
 constexpr qreal kTimelineLaneHeight = SchedulerLayout::kTimelineBarHeight + 4;
 constexpr qint64 kMinuteMs = 60 * 1000;
+// A timeline row is at least as high as its header: an avatar over a name.
+constexpr qreal kTimelineMinRowHeight = 90;
+
+qreal timelineRowHeight(int lanes)
+{
+    return std::max(kTimelineMinRowHeight, lanes * kTimelineLaneHeight + 4);
+}
 
 // The dates an appointment covers, when it is valid and meets the days first to last.
 std::optional<std::pair<QDate, QDate>> coveredDates(const Appointment &a, const QDate &first,
@@ -70,7 +77,7 @@ qreal SchedulerLayout::maxScroll() const
     if (m_view == SchedulerViewType::timelineWeek) {
         const qreal rows =
             std::accumulate(m_rowLanes.begin(), m_rowLanes.end(), 0.0,
-                            [](qreal sum, int lanes) { return sum + lanes * kTimelineLaneHeight + 4; });
+                            [](qreal sum, int lanes) { return sum + timelineRowHeight(lanes); });
         return std::max(0.0, rows - (m_size.height() - kDayNamesHeight));
     }
     return 0;
@@ -127,9 +134,9 @@ QRectF SchedulerLayout::rowRect(int row) const
 {
     qreal top = kDayNamesHeight - m_scroll;
     for (int i = 0; i < row && i < m_rowLanes.size(); ++i)
-        top += m_rowLanes[i] * kTimelineLaneHeight + 4;
+        top += timelineRowHeight(m_rowLanes[i]);
     const int lanes = row < m_rowLanes.size() ? m_rowLanes[row] : 1;
-    return QRectF(0, top, m_size.width(), lanes * kTimelineLaneHeight + 4);
+    return QRectF(0, top, m_size.width(), timelineRowHeight(lanes));
 }
 
 qreal SchedulerLayout::yForTime(const QTime &time) const
@@ -350,13 +357,14 @@ void SchedulerLayout::layoutTimeline()
     const qreal dayWidth = body.width() / 7;
     for (int row = 0; row < resources.size(); ++row) {
         const QRectF band = rowRect(row);
+        const qreal top = band.top() + (band.height() - m_rowLanes[row] * kTimelineLaneHeight) / 2;
         for (int k = 0; k < items[row].size(); ++k) {
             const auto [from, to] = spans[row][k];
-            m_placed.append({items[row][k],
-                             QRectF(body.left() + from * dayWidth + 2,
-                                    band.top() + 2 + lanes[row][k] * kTimelineLaneHeight,
-                                    (to - from) * dayWidth - 4, kTimelineBarHeight),
-                             false, row});
+            m_placed.append(
+                {items[row][k],
+                 QRectF(body.left() + from * dayWidth + 2, top + lanes[row][k] * kTimelineLaneHeight,
+                        (to - from) * dayWidth - 4, kTimelineBarHeight),
+                 false, row});
         }
     }
 }
@@ -377,7 +385,10 @@ SchedulerLayout::Hit SchedulerLayout::hitAt(const QPointF &point) const
             continue; // scrolled under the all-day area
         hit.appointment = it->index;
         hit.row = it->row;
-        hit.onResizeEdge = isTimeGrid() && !it->inAllDayArea && it->rect.bottom() - point.y() <= kResizeEdge;
+        if (isTimeGrid())
+            hit.onResizeEdge = !it->inAllDayArea && it->rect.bottom() - point.y() <= kResizeEdge;
+        else if (m_view == SchedulerViewType::timelineWeek)
+            hit.onResizeEdge = it->rect.right() - point.x() <= kResizeEdge;
         break;
     }
     for (const More &more : m_more) {
@@ -452,6 +463,15 @@ QDateTime SchedulerLayout::dropStart(const QPointF &point, qreal grab, const App
 
 QDateTime SchedulerLayout::resizeEnd(const QPointF &point, const Appointment &appointment) const
 {
+    if (m_view == SchedulerViewType::timelineWeek) {
+        const QDate pointed = hitAt(point).date;
+        if (!pointed.isValid())
+            return appointment.end;
+        qint64 days = SchedulerTime::lastDate(appointment).daysTo(pointed);
+        while (appointment.end.addDays(days) <= appointment.start)
+            ++days;
+        return SchedulerTime::wallClock(appointment.end.date().addDays(days), appointment.end.time());
+    }
     // The end goes to the day under the pointer (the end's own day when the pointer left the days).
     const QDate pointed = hitAt(point).date;
     const QDate day = pointed.isValid() ? pointed : appointment.end.addMSecs(-1).date();
@@ -463,4 +483,15 @@ QDateTime SchedulerLayout::resizeEnd(const QPointF &point, const Appointment &ap
             : SchedulerTime::wallClock(day, QTime(std::max(0, snapped) / 60, std::max(0, snapped) % 60));
     const QDateTime least = appointment.start.addMSecs(kSnapMinutes * kMinuteMs);
     return end < least ? least : end;
+}
+
+QStringList SchedulerLayout::droppedResourceIds(QStringList ids, const QString &source, const QString &target)
+{
+    if (ids.isEmpty())
+        return {target};
+    if (ids.contains(target))
+        return ids;
+    ids.removeAll(source);
+    ids.append(target);
+    return ids;
 }

@@ -96,8 +96,13 @@ public:
     QDateTime dropStart(const QPointF &point, qreal grab, const Appointment &appointment,
                         const QDate &pressedDate) const;
     // The end of an appointment resized with the pointer at `point`: snapped to 15 minutes, at
-    // least 15 minutes after its start.
+    // least 15 minutes after its start. In the timeline by whole days, keeping the end's time of
+    // day, still after the start.
     QDateTime resizeEnd(const QPointF &point, const Appointment &appointment) const;
+    // The rows of a timeline appointment dropped from row `source` into row `target`: the target
+    // alone when it had none; else, unless the target is among them, the source row's id goes and
+    // the target's is appended.
+    static QStringList droppedResourceIds(QStringList ids, const QString &source, const QString &target);
 
     // Lanes for overlapping spans [start, end): each span's lane, and in `laneCounts` the number of
     // lanes of the group of spans it overlaps with (directly or through others).

@@ -131,6 +131,13 @@ void SchedulerView::paintDayNames(QPainter &painter)
     QFont big = font();
     big.setPointSizeF(13);
     const bool month = m_layout.view() == SchedulerViewType::month;
+    const bool timeline = m_layout.view() == SchedulerViewType::timelineWeek;
+    if (timeline) {
+        // The timeline's day names are larger ("EEE" and "d" at 12 points).
+        small.setPointSizeF(12);
+        big.setPointSizeF(12);
+        big.setBold(true);
+    }
     const int columns = month ? 7 : int(m_layout.dates().size());
     for (int column = 0; column < columns; ++column) {
         const QDate date = m_layout.dates()[column];
@@ -150,6 +157,20 @@ void SchedulerView::paintDayNames(QPainter &painter)
         painter.setPen(isToday ? scheme.primary : scheme.onSurface);
         painter.drawText(header.adjusted(0, header.height() / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          QString::number(date.day()));
+    }
+    if (timeline && !m_layout.dates().isEmpty()) {
+        // The week number over the resources' column.
+        QFont weekFont = font();
+        weekFont.setPointSizeF(10);
+        weekFont.setBold(true);
+        painter.setFont(weekFont);
+        const QRectF corner(0, 0, SchedulerLayout::kResourceWidth, m_layout.dayNamesRect().height());
+        const QRectF badge(corner.center().x() - 22, corner.center().y() - 12, 44, 24);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(highlightColor());
+        painter.drawRoundedRect(badge, 12, 12);
+        painter.setPen(scheme.onSurface);
+        painter.drawText(badge, Qt::AlignCenter, QString::number(m_layout.dates().first().weekNumber()));
     }
     painter.setPen(QPen(scheme.outlineVariant, 1));
     painter.drawLine(QPointF(0, m_layout.dayNamesRect().bottom()),
@@ -390,14 +411,9 @@ std::optional<Appointment> SchedulerView::moved(const QPointF &pos) const
         const SchedulerLayout::Hit target = m_layout.hitAt(pos);
         if (m_layout.view() == SchedulerViewType::timelineWeek && target.row >= 0 &&
             target.row != m_press->hit.row) {
-            const QString to = data().resources[target.row].id;
-            if (appointment.resourceIds.isEmpty()) {
-                appointment.resourceIds = {to};
-            } else if (!appointment.resourceIds.contains(to)) {
-                if (m_press->hit.row >= 0)
-                    appointment.resourceIds.removeAll(data().resources[m_press->hit.row].id);
-                appointment.resourceIds.append(to);
-            }
+            const QString from = m_press->hit.row >= 0 ? data().resources[m_press->hit.row].id : QString();
+            appointment.resourceIds = SchedulerLayout::droppedResourceIds(appointment.resourceIds, from,
+                                                                          data().resources[target.row].id);
         }
     }
     return appointment;
@@ -407,7 +423,8 @@ void SchedulerView::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_press) {
         const SchedulerLayout::Hit hit = m_layout.hitAt(event->position());
-        setCursor(hit.onResizeEdge ? Qt::SizeVerCursor : Qt::ArrowCursor);
+        const bool timeline = m_layout.view() == SchedulerViewType::timelineWeek;
+        setCursor(!hit.onResizeEdge ? Qt::ArrowCursor : timeline ? Qt::SizeHorCursor : Qt::SizeVerCursor);
         return;
     }
     if (m_press->hit.appointment < 0 || !(event->buttons() & Qt::LeftButton))
@@ -415,7 +432,8 @@ void SchedulerView::mouseMoveEvent(QMouseEvent *event)
     if (!m_press->moving &&
         (event->position() - m_press->pos).manhattanLength() < QApplication::startDragDistance())
         return;
-    if (!m_press->moving && m_press->hit.onResizeEdge && !m_layout.isTimeGrid())
+    if (!m_press->moving && m_press->hit.onResizeEdge && !m_layout.isTimeGrid() &&
+        m_layout.view() != SchedulerViewType::timelineWeek)
         return;
     m_press->moving = true;
     m_longPress.stop();

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +14,26 @@ DeleteConfirmDialog *DeleteConfirmDialog::show(const QString &title, const QStri
 {
     auto *dialog = new DeleteConfirmDialog(title, message, preview, std::move(onDelete), WindowHost::get());
     dialog->open();
+    return dialog;
+}
+
+DeleteConfirmDialog *DeleteConfirmDialog::showUntilDone(const QString &title, const QString &message,
+                                                        QWidget *preview,
+                                                        std::function<void(Finish done)> onDelete)
+{
+    DeleteConfirmDialog *dialog = show(title, message, preview, {});
+    disconnect(dialog->m_delete, &QPushButton::clicked, dialog, &QDialog::accept);
+    connect(dialog->m_delete, &QPushButton::clicked, dialog, [dialog, onDelete = std::move(onDelete)] {
+        dialog->m_delete->setEnabled(false);
+        onDelete([dialog = QPointer(dialog)](bool succeeded) {
+            if (!dialog)
+                return;
+            if (succeeded)
+                dialog->accept();
+            else
+                dialog->m_delete->setEnabled(true);
+        });
+    });
     return dialog;
 }
 

@@ -19,6 +19,11 @@ public:
     // `preview` (may be null) and deletes itself once closed.
     static DeleteConfirmDialog *show(const QString &title, const QString &message, QWidget *preview,
                                      std::function<void()> onDelete);
+    // The same for a delete that waits for its answer: "Sil" runs `onDelete` with `done`, the dialog
+    // closing on done(true) and staying open, "Sil" usable again, on done(false).
+    using Finish = std::function<void(bool succeeded)>;
+    static DeleteConfirmDialog *showUntilDone(const QString &title, const QString &message, QWidget *preview,
+                                              std::function<void(Finish done)> onDelete);
     using QDialog::show;
 
     QPushButton *cancelButton() const { return m_cancel; }

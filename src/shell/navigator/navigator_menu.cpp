@@ -59,8 +59,10 @@ NavigatorMenu::NavigatorMenu(bool selected, const QString &label, const std::opt
         values->setSpacing(0);
         QFont bold = TextStyle::bodyMedium();
         bold.setBold(true);
-        if (value)
-            values->addWidget(plainLabel(*value, bold, this));
+        if (value) {
+            m_value = plainLabel(*value, bold, this);
+            values->addWidget(m_value);
+        }
         if (subValue)
             values->addWidget(plainLabel(*subValue, TextStyle::bodySmall(), this));
         row->addLayout(values);
@@ -89,6 +91,17 @@ void NavigatorMenu::setSelected(bool selected)
     m_bar.setEndValue(selected ? qreal(kBarHeight) : 0.0);
     m_bar.start();
     update();
+}
+
+void NavigatorMenu::setValue(const QString &value)
+{
+    if (m_value)
+        m_value->setText(value);
+}
+
+QString NavigatorMenu::value() const
+{
+    return m_value ? m_value->text() : QString();
 }
 
 qreal NavigatorMenu::barHeight() const

@@ -25,6 +25,9 @@ public:
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Replaces the value shown (only on a tile built with one).
+    void setValue(const QString &value);
+    QString value() const;
     // The bar's height now (it animates towards 20 or 0).
     qreal barHeight() const;
 
@@ -38,4 +41,5 @@ private:
     std::function<void()> m_onTap;
     QVariantAnimation m_bar;
     bool m_pressed = false;
+    QLabel *m_value = nullptr;
 };

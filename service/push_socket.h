@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QUrl>
+
+// The service's end of one WebSocket connection (RFC 6455). It is given the connection before
+// anything has been read from it, reads the upgrade request and answers it (101, or 404 for
+// another path than "/ws", 400 for a request that is no WebSocket handshake, and closes), and then
+// reads the frames itself so that it can hold clients to the protocol: an
+// unmasked frame, set reserved bits, an unknown opcode or a broken fragment sequence close the
+// connection with 1002, a message above the size limit with 1009, text that is not UTF-8 with
+// 1007. Pings are answered, a close is echoed. It sends unmasked text frames, as a server must.
+class PushSocket : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ProtocolErrorCode = 1002;
+    static constexpr int InvalidTextCode = 1007;
+    static constexpr int TooBigCode = 1009;
+
+    static constexpr qsizetype MaxHandshakeBytes = 8 * 1024;
+    static constexpr qint64 RequestStartBytes = 8; // "GET /ws " or "GET /ws?"
+
+    // Whether a connection whose first bytes are start is a push connection (a request for
+    // "/ws"), which nobody but a PushSocket may read; needs at least as many bytes as the request
+    // line's method and path (RequestStartBytes).
+    static bool isPushRequest(const QByteArray &start);
+    // Reads socket from now on; nobody else may. The socket's owner deletes it once disconnected.
+    PushSocket(QTcpSocket *socket, qint64 maxMessageBytes);
+    ~PushSocket() override;
+
+    QUrl requestUrl() const { return m_url; }
+    void sendTextMessage(const QByteArray &utf8);
+    // Sends a close frame (once) and closes the connection after what is queued has been sent.
+    void close(int code, const QString &reason);
+    void abort();
+    qint64 bytesToWrite() const;
+
+signals:
+    void textMessageReceived(const QString &message);
+    void binaryMessageReceived();
+    void disconnected();
+
+private:
+    enum OpCode : quint8 {
+        Continuation = 0x0,
+        Text = 0x1,
+        Binary = 0x2,
+        Close = 0x8,
+        Ping = 0x9,
+        Pong = 0xA
+    };
+
+    void onReadyRead();
+    // Reads the upgrade request from the front of m_in and answers it; false while it is not
+    // complete or when the connection has been refused.
+    bool takeHandshake();
+    void refuse(QByteArrayView status);
+    // Reads one whole frame from the front of m_in; false when more bytes are needed or the
+    // connection has been closed for a fault.
+    bool takeFrame();
+    void onFrame(quint8 opCode, bool final, const QByteArray &payload);
+    void deliver(quint8 opCode, const QByteArray &message);
+    void sendFrame(quint8 opCode, const QByteArray &payload);
+
+    QPointer<QTcpSocket> m_socket;
+    bool m_upgraded = false;
+    QUrl m_url;
+    qint64 m_maxMessageBytes;
+    QByteArray m_in;
+    QByteArray m_message;       // the fragments of a message under way
+    quint8 m_messageOpCode = 0; // Text or Binary while a message is under way
+    bool m_closeSent = false;
+};

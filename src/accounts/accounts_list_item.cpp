@@ -1,0 +1,129 @@
+#include "accounts/accounts_list_item.h"
+
+#include "records/account_model.h"
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
+#include "utils/app_colors.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr char32_t kWalletIcon = 0xE850; // account_balance_wallet
+
+QFont rowFont(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+// One line of plain text in `box`, elided at its end.
+void drawLine(QPainter &painter, const QRect &box, const QFont &font, const QString &text,
+              Qt::Alignment align)
+{
+    painter.setFont(font);
+    QString line = text;
+    line.replace(u'\n', u' ');
+    painter.drawText(box, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
+                     QFontMetrics(font).elidedText(line, Qt::ElideRight, box.width()));
+}
+
+} // namespace
+
+AccountsListItem::AccountsListItem(std::shared_ptr<const AccountModel> account, QWidget *parent)
+    : QWidget(parent), m_account(std::move(account))
+{
+    setMinimumHeight(kHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+QString AccountsListItem::title(const AccountModel &account)
+{
+    if (account.name.value_or(QString()).isEmpty())
+        return AppLocale().getLang(QStringLiteral("Ana Hesap"), QStringLiteral("L28"));
+    return Formating().capitalize(*account.name);
+}
+
+QString AccountsListItem::subtitle(const AccountModel &account)
+{
+    if (account.description)
+        return *account.description;
+    if (account.id == QStringLiteral("accounts/main"))
+        return AppLocale().getLang(QStringLiteral("Otomatik oluşturuldu."), QStringLiteral("L334"));
+    return {};
+}
+
+QString AccountsListItem::getFormattedBalance(const AccountModel &account)
+{
+    if (!account.balance)
+        return {};
+    const QString code = account.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : account.defaultCurrency;
+    // The list shows the stored amount with the opposite sign; 0 - x keeps a zero balance unsigned.
+    const double shown = 0.0 - account.balance->getValueForCurrency(code);
+    const Formating format;
+    return format.currency(format.plain(shown), code);
+}
+
+void AccountsListItem::paint(QPainter &painter, const QRect &rect, const AccountModel &account,
+                             Background background)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (background == Background::preview) {
+        QColor hover = scheme.onSurface;
+        hover.setAlphaF(0.08);
+        painter.fillRect(rect, hover);
+    } else if (background == Background::menuOpen) {
+        painter.fillRect(rect, scheme.surfaceContainerHigh);
+    }
+
+    const QRect content = rect.adjusted(16, 8, -16, -8);
+    const QRect circle(content.left(), content.center().y() - 20, 40, 40);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(accountingTabColor));
+    painter.drawEllipse(circle);
+    painter.setPen(Qt::white);
+    painter.setFont(MaterialIcons::font(22));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWalletIcon));
+
+    const QString balance = getFormattedBalance(account);
+    const QFont balanceFont = rowFont(16, QFont::Bold);
+    const int balanceWidth =
+        qMin(QFontMetrics(balanceFont).horizontalAdvance(balance) + 4, content.width() / 3);
+    const QRect balanceBox(content.right() - balanceWidth + 1, content.top(), balanceWidth, content.height());
+    painter.setPen(scheme.primary);
+    drawLine(painter, balanceBox, balanceFont, balance, Qt::AlignRight);
+
+    const int left = circle.right() + 16;
+    const int width = balanceBox.left() - 16 - left;
+    const QString second = subtitle(account);
+    const int lineHeight = 20;
+    int top = content.center().y() - (second.isEmpty() ? 1 : 2) * lineHeight / 2;
+    painter.setPen(scheme.onSurface);
+    drawLine(painter, QRect(left, top, width, lineHeight), rowFont(16, QFont::Medium), title(account),
+             Qt::AlignLeft);
+    if (!second.isEmpty()) {
+        painter.setPen(scheme.onSurfaceVariant);
+        drawLine(painter, QRect(left, top + lineHeight, width, lineHeight), rowFont(14), second,
+                 Qt::AlignLeft);
+    }
+    painter.restore();
+}
+
+QSize AccountsListItem::sizeHint() const
+{
+    return {360, kHeight};
+}
+
+void AccountsListItem::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_account)
+        paint(painter, rect(), *m_account, Background::preview);
+}

@@ -1,0 +1,204 @@
+#include "accounts/desktop_accounts_account.h"
+
+#include "accounts/account_profile_widget.h"
+#include "accounts/account_quick_actions.h"
+#include "accounts/desktop_accounts_account_state.h"
+#include "documents/file_explorer.h"
+#include "records/account_model.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/navigator/adaptive_scaffold.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/elided_label.h"
+#include "shell/navigator/navigator_menu.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/global_state.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+char32_t pageIcon(const QString &key)
+{
+    static const QHash<QString, char32_t> icons{
+        {"summary", 0xE871},      // dashboard
+        {"transactions", 0xE8EF}, // list
+        {"files", 0xE2C7},        // folder
+    };
+    return icons.value(key, 0xE5D2);
+}
+
+QLabel *menuIcon(const QString &key)
+{
+    auto *icon = new QLabel;
+    const auto paint = [icon, key] {
+        icon->setPixmap(MaterialIcons::icon(pageIcon(key), Theme::scheme().primary, 20).pixmap(20, 20));
+    };
+    paint();
+    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
+    return icon;
+}
+
+bool phoneLayout()
+{
+    return deviceType().value() == DeviceType::mobile;
+}
+
+// What stands in a page without a screen of its own: the summary and the transactions show their
+// title until their screens come; an unknown page says that nothing is chosen.
+bool isPending(const QString &key)
+{
+    return key == QLatin1String("summary") || key == QLatin1String("transactions");
+}
+
+QString placeholderText(const QString &key)
+{
+    if (isPending(key))
+        return DesktopAccountsAccountState::pageTitle(key);
+    return AppLocale().getLang(QStringLiteral("Seçim Yapılmadı"), QStringLiteral("L469"));
+}
+
+QLabel *centredText(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+DesktopAccountsAccount::DesktopAccountsAccount(std::shared_ptr<AccountModel> account,
+                                               DesktopNavigatorController *navigator, QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<DesktopAccountsAccountState>(account)),
+      m_navigator(navigator), m_currency(account ? account->defaultCurrency : QStringLiteral("TRY")),
+      m_title(new QLabel), m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
+{
+    auto *body = new QWidget;
+    m_bodyLayout = new QVBoxLayout(body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+
+    AdaptiveScaffold::Fields fields;
+    fields.title = m_title;
+    fields.body = body;
+    if (!phoneLayout()) {
+        m_profile = new AccountProfileWidget(m_state->account());
+        fields.leftPanel = m_profile;
+        fields.rightPanel = buildMenu();
+        fields.showLeftPanel = fields.showRightPanel = true;
+        fields.leftPanelWidth = 300;
+        fields.rightPanelWidth = 320;
+    }
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AdaptiveScaffold(fields, this));
+
+    m_state->loading().listen(this, [this] { showBody(); });
+    m_state->currentPage().listen(this, [this](const QString &page) {
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            it.value()->setSelected(it.key() == page);
+        retranslate();
+        showBody();
+    });
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
+    m_state->start();
+    showBody();
+}
+
+DesktopAccountsAccount::~DesktopAccountsAccount() = default;
+
+QWidget *DesktopAccountsAccount::buildMenu()
+{
+    auto *menu = new QWidget;
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(2);
+    for (const QString &key : DesktopAccountsAccountState::pageKeys()) {
+        auto *entry = new NavigatorMenu(
+            key == m_state->currentPage().value(), DesktopAccountsAccountState::pageTitle(key), std::nullopt,
+            std::nullopt, menuIcon(key), [this, key] { m_state->currentPage().set(key); });
+        entry->setObjectName(key);
+        m_entries.insert(key, entry);
+        column->addWidget(entry);
+    }
+    auto *divider = new QFrame(menu);
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+
+    auto *actions = new QVBoxLayout;
+    actions->setSpacing(4);
+    const QString id = m_state->accountId();
+    const QList<AccountQuickAction> table = AccountQuickAction::forAccount(id);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        auto *button = new QPushButton(menu);
+        button->setProperty("variant", "text");
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(MaterialIcons::icon(table[i].icon, table[i].colour, 20));
+        button->setIconSize(QSize(20, 20));
+        button->setStyleSheet(QStringLiteral("text-align: left;"));
+        // The table anew at each press: the title follows the language shown.
+        connect(button, &QPushButton::clicked, this,
+                [this, i] { AccountQuickAction::forAccount(m_state->accountId()).at(i).open(m_currency); });
+        m_actions.append(button);
+        actions->addWidget(button);
+    }
+    column->addLayout(actions);
+    column->addStretch(1);
+    return menu;
+}
+
+QString DesktopAccountsAccount::shownPage() const
+{
+    return phoneLayout() ? QStringLiteral("summary") : m_state->currentPage().value();
+}
+
+QWidget *DesktopAccountsAccount::buildPage(const QString &key)
+{
+    // The account's own folder of the document store, "/" followed by its "_id".
+    if (key == QLatin1String("files"))
+        return new FileExplorer(QLatin1Char('/') + m_state->accountId());
+    QLabel *placeholder = centredText(placeholderText(key));
+    // Dimmed while it stands for a screen still to come.
+    placeholder->setEnabled(!isPending(key));
+    return placeholder;
+}
+
+void DesktopAccountsAccount::showBody()
+{
+    const bool loading = m_state->loading().value();
+    m_spinner->setVisible(loading);
+    const QString page = shownPage();
+    if (loading) {
+        delete m_content;
+        m_content = nullptr;
+        return;
+    }
+    if (m_content && m_content->objectName() == page)
+        return;
+    delete m_content;
+    m_content = buildPage(page);
+    m_content->setObjectName(page);
+    m_bodyLayout->addWidget(m_content, 1);
+}
+
+void DesktopAccountsAccount::retranslate()
+{
+    m_title->setText(DesktopAccountsAccountState::pageTitle(shownPage()));
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        // The entry's label in place: the menu keeps its widgets across a change of language.
+        if (auto *label = it.value()->findChild<ElidedLabel *>())
+            label->setText(DesktopAccountsAccountState::pageTitle(it.key()));
+        it.value()->setAccessibleName(DesktopAccountsAccountState::pageTitle(it.key()));
+    }
+    const QList<AccountQuickAction> table = AccountQuickAction::forAccount(m_state->accountId());
+    for (qsizetype i = 0; i < m_actions.size(); ++i)
+        m_actions[i]->setText(table[i].text);
+    if (auto *placeholder = qobject_cast<QLabel *>(m_content))
+        placeholder->setText(placeholderText(m_content->objectName()));
+}

@@ -1,0 +1,78 @@
+#include "accounts/desktop_accounts_account_state.h"
+
+#include "server/load_push_queue.h"
+#include "server/read_records.h"
+#include "server/server.h"
+#include "utils/app_locale.h"
+
+#include <algorithm>
+
+const QStringList &DesktopAccountsAccountState::pageKeys()
+{
+    static const QStringList keys{"summary", "transactions", "files"};
+    return keys;
+}
+
+QString DesktopAccountsAccountState::pageTitle(const QString &key)
+{
+    const AppLocale l;
+    if (key == QLatin1String("summary"))
+        return l.getLang(QStringLiteral("Özet"), QStringLiteral("L632"));
+    if (key == QLatin1String("transactions"))
+        return l.getLang(QStringLiteral("İşlemler"), QStringLiteral("L255"));
+    if (key == QLatin1String("files"))
+        return l.getLang(QStringLiteral("Dosyalar"), QStringLiteral("L128"));
+    return l.getLang(QStringLiteral("Başlık"), QStringLiteral("L54"));
+}
+
+void DesktopAccountsAccountState::sortLedgers(QList<std::shared_ptr<LedgerModel>> &ledgers)
+{
+    std::stable_sort(ledgers.begin(), ledgers.end(), [](const auto &a, const auto &b) {
+        const double dateA = a->date.toDouble();
+        const double dateB = b->date.toDouble();
+        if (dateA != dateB)
+            return dateA > dateB;
+        return a->createdAt.value_or(0) > b->createdAt.value_or(0);
+    });
+}
+
+DesktopAccountsAccountState::DesktopAccountsAccountState(std::shared_ptr<AccountModel> account,
+                                                         QObject *parent)
+    : QObject(parent), m_account(std::move(account)),
+      m_queue(new LoadPushQueue([this](QObject *context) { return loadLedger(context); }, this))
+{}
+
+DesktopAccountsAccountState::~DesktopAccountsAccountState() = default;
+
+QString DesktopAccountsAccountState::accountId() const
+{
+    return m_account.value() ? m_account.value()->id.value_or(QString()) : QString();
+}
+
+Observable<bool> &DesktopAccountsAccountState::loading()
+{
+    return m_queue->loading();
+}
+
+void DesktopAccountsAccountState::start()
+{
+    m_queue->load();
+    // The listener ends with this state, so a closed page hears no push.
+    accountUpdateItem().listen(this, [this](const std::shared_ptr<AccountModel> &pushed) {
+        if (pushed && pushed->id && *pushed->id == accountId())
+            m_account.set(pushed);
+    });
+}
+
+QFuture<void> DesktopAccountsAccountState::loadLedger(QObject *context)
+{
+    return server().query.run(context, {},
+                              [this](const QJsonArray &records) {
+                                  QList<std::shared_ptr<LedgerModel>> ledgers =
+                                      readRecords<LedgerModel>(records);
+                                  sortLedgers(ledgers);
+                                  m_ledgers.replaceAll(std::move(ledgers));
+                              },
+                              {{"query_key", "get_ledger_transactions_last_month"},
+                               {"vars", QJsonObject{{"entity_id", accountId()}}}});
+}

@@ -1,0 +1,15 @@
+#include "agenda/agenda_add_state.h"
+
+#include "records/record_copy.h"
+#include "shell/mdi/close_window.h"
+
+AgendaAddState::AgendaAddState(const std::optional<AgendaModel> &agenda, const QString &windowKey,
+                               QObject *parent)
+    : QObject(parent), m_editing(agenda.has_value()), m_draft(agenda ? copyRecord(*agenda) : AgendaModel{}),
+      m_windowKey(windowKey)
+{}
+
+void AgendaAddState::send()
+{
+    saveRecordAndClose(this, m_saving, m_windowKey, QStringLiteral("agenda"), m_draft.toJson());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "records/agenda_model.h"
+#include "utils/observable.h"
+
+#include <QObject>
+
+#include <optional>
+
+// What the agenda form edits: a copy of the agenda (or an empty one) and the saving flag.
+class AgendaAddState : public QObject
+{
+    Q_OBJECT
+public:
+    AgendaAddState(const std::optional<AgendaModel> &agenda, const QString &windowKey,
+                   QObject *parent = nullptr);
+
+    bool isEditing() const { return m_editing; }
+    const AgendaModel &draft() const { return m_draft; }
+    void setName(const QString &name) { m_draft.name = name; }
+    Observable<bool> &saving() { return m_saving; }
+
+    // Sends the agenda; the window closes once the service has stored it.
+    void send();
+
+private:
+    bool m_editing;
+    AgendaModel m_draft;
+    QString m_windowKey;
+    Observable<bool> m_saving{false};
+};

@@ -1,0 +1,133 @@
+#include "agenda/agenda_entries.h"
+
+#include "server/load_push_queue.h"
+#include "server/server.h"
+#include "utils/global_state.h"
+
+#include <QDebug>
+#include <QJsonArray>
+
+AgendaEntries::AgendaEntries(const QString &agendaId, std::function<void()> onChanged, QObject *parent)
+    : QObject(parent), m_agendaId(agendaId), m_onChanged(std::move(onChanged)),
+      m_requests(std::make_unique<QObject>()),
+      m_loads(new LoadPushQueue([this](QObject *context) { return runLoad(context); }, this))
+{
+    m_loads->load();
+    agendaUpdateItemsItem().listen(this, [this](const std::shared_ptr<AgendaItemModel> &entry) {
+        if (entry)
+            m_loads->push([this, entry = *entry] { apply(entry); });
+    });
+}
+
+AgendaEntries::~AgendaEntries() = default;
+
+void AgendaEntries::setAgendaId(const QString &agendaId)
+{
+    if (agendaId == m_agendaId)
+        return;
+    m_agendaId = agendaId;
+    m_requests = std::make_unique<QObject>();
+    m_items.clear();
+    m_onChanged();
+    m_loads->load();
+}
+
+const AgendaItemModel *AgendaEntries::find(const QString &id) const
+{
+    for (const AgendaItemModel &entry : m_items)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+void AgendaEntries::load()
+{
+    m_loads->load();
+}
+
+QFuture<void> AgendaEntries::runLoad(QObject *context)
+{
+    return server().filterData.run(
+        context,
+        [this] {
+            qDebug() << "Error loading agenda items";
+            m_onChanged();
+        },
+        [this](const QJsonArray &records) {
+            QList<AgendaItemModel> items;
+            items.reserve(records.size());
+            for (const QJsonValue &record : records) {
+                try {
+                    items.append(AgendaItemModel::fromJson(record.toObject()));
+                } catch (const std::exception &error) {
+                    qDebug().noquote() << "Error creating appointment for item " +
+                                              record.toObject().value("_id").toString() + ": " + error.what();
+                }
+            }
+            m_items = items;
+            m_onChanged();
+        },
+        {{"collection", "agenda_items"},
+         {"query", "(r.agenda_id == @id) AND (r.archived != true)"},
+         {"vars", QJsonObject{{"id", m_agendaId}}}});
+}
+
+void AgendaEntries::apply(const AgendaItemModel &entry)
+{
+    if (entry.agendaId != m_agendaId || !entry.id)
+        return;
+    if (entry.archived.value_or(false)) {
+        m_items.removeIf([&](const AgendaItemModel &item) { return item.id == entry.id; });
+    } else {
+        auto it = std::find_if(m_items.begin(), m_items.end(),
+                               [&](const auto &item) { return item.id == entry.id; });
+        if (it != m_items.end())
+            *it = entry;
+        else
+            m_items.append(entry);
+    }
+    m_onChanged();
+}
+
+void AgendaEntries::saveMoved(const Appointment &appointment, bool withEmployees)
+{
+    if (appointment.id.isEmpty()) {
+        qDebug() << "Appointment id is empty";
+        return;
+    }
+    const AgendaItemModel *found = find(appointment.id);
+    if (!found) {
+        qDebug().noquote() << "Item not found for id: " + appointment.id;
+        return;
+    }
+    AgendaItemModel moved = *found;
+    moved.startDate = appointment.start.toMSecsSinceEpoch();
+    moved.endDate = appointment.end.toMSecsSinceEpoch();
+    if (withEmployees)
+        moved.personnelData = appointment.resourceIds;
+    server().recordData.run(
+        m_requests.get(),
+        [this] {
+            qDebug() << "Error updating agenda item";
+            m_onChanged();
+        },
+        [this, moved](const QJsonObject &reply) {
+            try {
+                apply(AgendaItemModel::fromJson(reply));
+            } catch (const std::exception &) {
+                apply(moved); // stored, but the reply tells nothing more
+            }
+        },
+        {{"collection", "agenda_items"}, {"record", moved.toJson()}});
+}
+
+void AgendaEntries::send(const QJsonObject &record, const char *failureLog, std::function<void()> onSuccess)
+{
+    server().recordData.run(
+        m_requests.get(), [failureLog] { qDebug() << failureLog; },
+        [onSuccess = std::move(onSuccess)](const QJsonObject &) {
+            if (onSuccess)
+                onSuccess();
+        },
+        {{"collection", "agenda_items"}, {"record", record}});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "records/contractor_model.h"
+#include "utils/observable.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// What the contractor form edits: a private copy of the contractor (a new one starts active, with
+// one empty phone, zero balances, "TRY" and the four stamps of the signed-in user), the key of its
+// window and the saving flag.
+class ContractorAddState : public QObject
+{
+    Q_OBJECT
+public:
+    ContractorAddState(std::shared_ptr<const ContractorModel> contractor, QString windowKey,
+                       QObject *parent = nullptr);
+
+    bool isNew() const { return m_isNew; }
+    const QString &windowKey() const { return m_windowKey; }
+    const ContractorModel &contractor() const { return m_contractor; }
+    void edit(const std::function<void(ContractorModel &contractor)> &change);
+    Observable<bool> &saving() { return m_saving; }
+
+    // The name's check: the message for an empty text, none otherwise (a blank passes).
+    static QString validateIsEmpty(const QString &text);
+
+    // Stamps the update and sends the whole copy; closes the window once stored and clears the flag
+    // when refused. Nothing while a save runs.
+    void send();
+
+private:
+    bool m_isNew;
+    QString m_windowKey;
+    ContractorModel m_contractor;
+    Observable<bool> m_saving{false};
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+class AdaptiveScaffold;
+class ContractorProfileWidget;
+class DesktopProjectContractorAccountState;
+class NavigatorMenu;
+class ProgressSpinner;
+class QLabel;
+class QVBoxLayout;
+struct ContractorModel;
+struct ProjectContractorsModel;
+struct ProjectModel;
+
+// The page of one contractor's link to a project: the link's profile on the left, the chosen tab
+// (the link's work items or the payments booked to it) in the middle and the tab menu on the right.
+// The page loads its two lists once (and again after a reconnection of the push channel) and keeps
+// them current from the pushes. On the phone layout only the title bar and the work items show.
+class DesktopProjectContractorAccount : public QWidget
+{
+    Q_OBJECT
+public:
+    DesktopProjectContractorAccount(std::shared_ptr<ProjectModel> project,
+                                    std::shared_ptr<ProjectContractorsModel> link,
+                                    std::shared_ptr<ContractorModel> contractor, QWidget *parent = nullptr);
+    ~DesktopProjectContractorAccount() override;
+
+    DesktopProjectContractorAccountState &state() const { return *m_state; }
+    // Null on the phone layout.
+    ContractorProfileWidget *profile() const { return m_profile; }
+    // The content of the current tab; null while loading.
+    QWidget *tabContent() const { return m_content; }
+    NavigatorMenu *menuEntry(const QString &tab) const { return m_entries.value(tab); }
+    QLabel *titleLabel() const { return m_title; }
+
+    // The title of a tab by its key.
+    static QString tabTitle(const QString &key);
+
+private:
+    QWidget *buildMenu();
+    QWidget *buildTab(const QString &key);
+    QString shownTab() const;
+    void showBody();
+    void showPanel();
+    void retranslate();
+
+    std::unique_ptr<DesktopProjectContractorAccountState> m_state;
+    AdaptiveScaffold *m_scaffold = nullptr;
+    ContractorProfileWidget *m_profile = nullptr;
+    QLabel *m_title;
+    QWidget *m_body;
+    QVBoxLayout *m_bodyLayout;
+    ProgressSpinner *m_spinner;
+    QWidget *m_content = nullptr;
+    QHash<QString, NavigatorMenu *> m_entries;
+};

@@ -1,0 +1,49 @@
+#include "reports/employee_statement_excel.h"
+
+#include "reports/employee_statement.h"
+#include "reports/list_workbook_export.h"
+#include "shell/controls/custom_snack_bar.h"
+#include "utils/app_locale.h"
+#include "utils/clock.h"
+#include "utils/tallet_functions.h"
+
+WorkbookSheet employeeStatementSheet(const QString &title, const EmployeeModel &employee,
+                                     const QString &period, const QList<LedgerModel> &records)
+{
+    const WorkHourTotals totals = calculateTotalHours(records);
+    const QList<StatementRow> rows = statementRows(employee, records, std::nullopt, QString());
+
+    WorkbookSheet sheet{title, {}};
+    sheet.rows.reserve(rows.size() + 10);
+    sheet.appendTexts({employee.name.value_or(QString())});
+    sheet.appendTexts({period});
+    sheet.appendTexts({QString()});
+    WorkbookRow header;
+    for (const QString &text : StatementTexts::tableHeader())
+        header.append({text, true, true});
+    sheet.rows.append(header);
+    for (const StatementRow &row : rows)
+        sheet.appendTexts(row.texts());
+    sheet.appendTexts({QString()});
+    sheet.appendTexts({StatementTexts::hoursTitle()});
+    for (const QStringList &line : StatementTexts::hoursTable(totals))
+        sheet.appendTexts(line);
+    return sheet;
+}
+
+QFuture<void> generateEmployeeStatementExcel(const QString &title, const EmployeeModel &employee,
+                                             const QString &period, const QList<LedgerModel> &records)
+{
+    WorkbookSheet sheet;
+    try {
+        sheet = employeeStatementSheet(title, employee, period, records);
+    } catch (const TimeFormatError &failure) {
+        CustomSnackBar().error(failure.message(),
+                               AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+        return QtFuture::makeReadyFuture();
+    }
+    const QString name = employee.name.value_or(QString());
+    const QString fileName = (name.isEmpty() ? QStringLiteral("Personel") : name) + u'_' +
+                             QString::number(Clock::nowMs()) + QStringLiteral(".xlsx");
+    return saveWorkbook(std::move(sheet), fileName);
+}

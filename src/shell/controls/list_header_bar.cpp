@@ -1,0 +1,46 @@
+#include "shell/controls/list_header_bar.h"
+
+#include "shell/controls/material_icons.h"
+#include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr char32_t kAddIcon = 0xE145; // add
+
+} // namespace
+
+ListHeaderBar::ListHeaderBar(QWidget *parent)
+    : QWidget(parent), m_title(new QLabel(this)), m_add(new QToolButton(this))
+{
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    m_title->setFont(TextStyle::titleMedium());
+    row->addWidget(m_title, 1);
+    m_add->setIconSize(QSize(24, 24));
+    m_add->setAutoRaise(true);
+    m_add->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_add);
+}
+
+void ListHeaderBar::setAddText(const QString &text)
+{
+    m_add->setToolTip(text);
+    m_add->setAccessibleName(text);
+    m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 24));
+}
+
+void ListHeaderBar::paintEvent(QPaintEvent *)
+{
+    // The bottom line: the divider colour at alpha 25.
+    QPainter painter(this);
+    QColor line = Theme::scheme().outlineVariant;
+    line.setAlpha(25);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), line);
+}

@@ -1,0 +1,269 @@
+#include "tallet/desktop_write_tallet.h"
+
+#include "records/ledger_model.h"
+#include "shell/controls/confirm_button.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/navigator/adaptive_scaffold.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/desktop_navigator_view.h"
+#include "shell/style/theme.h"
+#include "tallet/desktop_write_tallet_state.h"
+#include "tallet/shift_template_list_view.h"
+#include "tallet/tallet_employee_delegate.h"
+#include "tallet/tallet_employee_model.h"
+#include "utils/app_locale.h"
+#include "utils/global_state.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kCheckCircle = 0xE86C;
+constexpr char32_t kCheckOutline = 0xE92D; // check_circle_outline
+constexpr char32_t kCircle = 0xE836;       // radio_button_unchecked
+constexpr char32_t kInfoIcon = 0xE88E;
+const QColor kGreen(0x4C, 0xAF, 0x50);
+
+QString pageTitle()
+{
+    return AppLocale().getLang(QStringLiteral("Tallet Yaz"), QStringLiteral("L423"));
+}
+
+} // namespace
+
+DesktopWriteTallet::DesktopWriteTallet(QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<DesktopWriteTalletState>()),
+      m_controller(new DesktopNavigatorController(this)), m_panel(new ShiftTemplateListView)
+{
+    const bool phone = deviceType().value() == DeviceType::mobile;
+    AdaptiveScaffold::Fields fields;
+    fields.body = m_panel;
+    if (!phone) {
+        auto *actions = new QWidget;
+        auto *actionRow = new QHBoxLayout(actions);
+        actionRow->setContentsMargins(0, 0, 0, 0);
+        m_saveHint = new QLabel(actions);
+        m_saveHint->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::scheme().error.name()));
+        m_save = new QPushButton(actions);
+        m_save->setObjectName(QStringLiteral("talletSave"));
+        m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px; "
+                                             "padding: 8px 20px; font-weight: bold; }"
+                                             "QPushButton:disabled { background: %3; color: %4; }")
+                                  .arg(Theme::scheme().primary.name(), Theme::scheme().onPrimary.name(),
+                                       Theme::scheme().surfaceContainerHighest.name(),
+                                       Theme::scheme().outline.name()));
+        connect(m_save, &QPushButton::clicked, this, &DesktopWriteTallet::save);
+        actionRow->addWidget(m_saveHint);
+        actionRow->addWidget(m_save);
+        fields.actions = {actions};
+        fields.rightPanel = buildEmployeeColumn();
+        fields.showRightPanel = true;
+        fields.rightPanelWidth = 480;
+    }
+    m_scaffold = new AdaptiveScaffold(fields);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new DesktopNavigatorView(m_scaffold, pageTitle(), {}, m_controller, this));
+
+    ShiftTemplateListState *panelState = &m_panel->state();
+    connect(panelState, &ShiftTemplateListState::reported, this,
+            [this, panelState](const LedgerModel &entry, const QStringList &ids) {
+                m_state->onReport(entry, ids, panelState->hoursValid());
+            });
+    connect(m_state.get(), &DesktopWriteTalletState::changed, this, &DesktopWriteTallet::showState);
+    lang().listen(this, [this] {
+        m_controller->initTitle(pageTitle());
+        retranslate();
+    });
+    retranslate();
+}
+
+DesktopWriteTallet::~DesktopWriteTallet() = default;
+
+QWidget *DesktopWriteTallet::buildEmployeeColumn()
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(12, 12, 12, 0);
+    auto *header = new QHBoxLayout;
+    m_title = new QLabel(column);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSize(16);
+    m_title->setFont(titleFont);
+    header->addWidget(m_title, 1);
+    m_counts = new QWidget(column);
+    auto *counts = new QHBoxLayout(m_counts);
+    counts->setContentsMargins(0, 0, 0, 0);
+    m_count = new QLabel(m_counts);
+    m_count->setObjectName(QStringLiteral("selectedCount"));
+    QFont countFont = m_count->font();
+    countFont.setPointSize(14);
+    countFont.setBold(true);
+    m_count->setFont(countFont);
+    m_selectAll = new QToolButton(m_counts);
+    m_selectAll->setObjectName(QStringLiteral("selectAll"));
+    m_selectAll->setAutoRaise(true);
+    m_selectAll->setIconSize(QSize(28, 28));
+    connect(m_selectAll, &QToolButton::clicked, this, [this] { m_state->toggleAllSelections(); });
+    counts->addWidget(m_count);
+    counts->addWidget(m_selectAll);
+    m_counts->setGraphicsEffect(new QGraphicsOpacityEffect(m_counts));
+    header->addWidget(m_counts);
+    layout->addLayout(header);
+
+    m_tabs = new QTabBar(column);
+    m_tabs->setExpanding(true);
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->addTab(QString());
+    m_tabs->addTab(QString());
+    layout->addWidget(m_tabs);
+    m_pages = new QStackedWidget(column);
+    m_pages->addWidget(buildTab(0));
+    m_pages->addWidget(buildTab(1));
+    layout->addWidget(m_pages, 1);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_pages->setCurrentIndex(index);
+        m_state->setTabIndex(index);
+    });
+    return column;
+}
+
+QWidget *DesktopWriteTallet::buildTab(int tab)
+{
+    auto *states = new QStackedWidget;
+    m_tabStates[tab] = states;
+    auto *list = new QListView(states);
+    list->setObjectName(QStringLiteral("talletList%1").arg(tab));
+    list->setUniformItemSizes(true);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setMouseTracking(true);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setItemDelegate(new TalletEmployeeDelegate(list));
+    m_models[tab] = new TalletEmployeeModel(*m_state, tab, list);
+    list->setModel(m_models[tab]);
+    m_lists[tab] = list;
+    // Only a row without a record that day reacts; Space or Enter do the same as a click.
+    const auto toggle = [this, tab](const QModelIndex &index) {
+        const QString id = index.data(TalletEmployeeModel::IdRole).toString();
+        if (tab == 0 && !m_state->isWritten(id))
+            m_state->toggleSelection(id);
+    };
+    connect(list, &QListView::clicked, this, toggle);
+    connect(list, &QListView::activated, this, toggle);
+    states->addWidget(list);
+
+    auto *loading = new QWidget(states);
+    auto *loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addWidget(new ProgressSpinner(36, 3, Theme::scheme().primary, loading), 0,
+                             Qt::AlignCenter);
+    states->addWidget(loading);
+
+    auto *empty = new QWidget(states);
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->addStretch();
+    auto *icon = new QLabel(empty);
+    icon->setPixmap(MaterialIcons::icon(kInfoIcon, Theme::scheme().outline, 50).pixmap(50, 50));
+    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    emptyLayout->addSpacing(10);
+    m_empty[tab] = new QLabel(empty);
+    m_empty[tab]->setWordWrap(true);
+    m_empty[tab]->setAlignment(Qt::AlignCenter);
+    QFont font = m_empty[tab]->font();
+    font.setPointSize(12);
+    m_empty[tab]->setFont(font);
+    m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::scheme().outline.name()));
+    emptyLayout->addWidget(m_empty[tab]);
+    emptyLayout->addStretch();
+    states->addWidget(empty);
+    return states;
+}
+
+void DesktopWriteTallet::save()
+{
+    m_panel->state().flushDescription();
+    m_state->save(m_panel->state().ledgerRecord(),
+                  [this](const QString &description, const QJsonArray &tags) {
+                      m_panel->state().adoptSaved(description, tags);
+                  });
+}
+
+void DesktopWriteTallet::showState()
+{
+    m_scaffold->setLoading(m_state->isSaving());
+    if (!m_save)
+        return;
+    m_save->setEnabled(m_state->canSave());
+    m_saveHint->setVisible(!m_state->hoursValid());
+    const int selected = m_state->selectedCount();
+    m_count->setText(QString::number(selected));
+    const bool filled = selected > 0 && selected == m_state->activeCount();
+    m_selectAll->setIcon(MaterialIcons::icon(filled         ? kCheckCircle
+                                             : selected > 0 ? kCheckOutline
+                                                            : kCircle,
+                                             kGreen, 28));
+    m_selectAll->setProperty("filled", filled);
+    m_selectAll->setEnabled(m_state->tabIndex() != 1);
+    static_cast<QGraphicsOpacityEffect *>(m_counts->graphicsEffect())
+        ->setOpacity(m_state->everyoneWritten() ? 0.5 : 1.0);
+    for (int tab = 0; tab < 2; ++tab) {
+        m_models[tab]->refresh();
+        const int page = m_state->isLoading() ? 1 : m_models[tab]->rowCount() == 0 ? 2 : 0;
+        m_tabStates[tab]->setCurrentIndex(page);
+    }
+    showDeleteControls();
+    const AppLocale locale;
+    m_tabs->setTabText(0, locale.getLang(QStringLiteral("Tallet Yazılmamış"), QStringLiteral("L426")) +
+                              QStringLiteral(" (%1)").arg(m_models[0]->rowCount()));
+    m_tabs->setTabText(1, locale.getLang(QStringLiteral("Tallet Yazılmış"), QStringLiteral("L428")) +
+                              QStringLiteral(" (%1)").arg(m_models[1]->rowCount()));
+}
+
+void DesktopWriteTallet::showDeleteControls()
+{
+    QListView *list = m_lists[1];
+    for (int row = 0; row < m_models[1]->rowCount(); ++row) {
+        const QModelIndex index = m_models[1]->index(row);
+        if (list->indexWidget(index))
+            continue;
+        const QString id = index.data(TalletEmployeeModel::IdRole).toString();
+        auto *cell = new QWidget;
+        auto *cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 12, 0);
+        cellLayout->addStretch();
+        auto *button = new ConfirmButton(
+            [this, id] {
+                const QList<LedgerModel> records = m_state->recordsOf(id);
+                if (!records.isEmpty())
+                    m_state->deleteTallet({records.first().id.toString()});
+            },
+            cell);
+        button->setObjectName(QStringLiteral("deleteTallet"));
+        cellLayout->addWidget(button, 0, Qt::AlignVCenter);
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        list->setIndexWidget(index, cell);
+    }
+}
+
+void DesktopWriteTallet::retranslate()
+{
+    const AppLocale locale;
+    if (m_save) {
+        m_save->setText(locale.getLang(QStringLiteral("Kaydet"), QStringLiteral("L266")));
+        m_saveHint->setText(locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671")));
+        m_title->setText(locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381")));
+        m_empty[0]->setText(locale.getLang(QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."),
+                                           QStringLiteral("L427")));
+        m_empty[1]->setText(locale.getLang(QStringLiteral("Tallet yazılmış personel bulunmamaktadır."),
+                                           QStringLiteral("L429")));
+    }
+    showState();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "server/record_id_index.h"
+#include "utils/global_state.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The bulk timesheet page's state: the prepared entry as last reported by the shift template panel,
+// the day's ledger records, the selected employees and the page's loading and saving flags. Views
+// read it and listen to `changed`.
+class DesktopWriteTalletState : public QObject
+{
+    Q_OBJECT
+public:
+    using Employee = std::shared_ptr<EmployeeModel>;
+
+    explicit DesktopWriteTalletState(QObject *parent = nullptr);
+
+    const LedgerModel &ledgerRecord() const { return m_entry; }
+    const QList<LedgerModel> &dayRecords() const { return m_dayRecords; }
+    const QStringList &selectedIds() const { return m_selected; }
+    bool isSelected(const QString &id) const { return m_selectedSet.contains(id); }
+    bool isLoading() const { return m_loading; }
+    bool isSaving() const { return m_saving; }
+    int tabIndex() const { return m_tabIndex; }
+    bool hoursValid() const { return m_hoursValid; }
+
+    // The panel's report: a new day is loaded (and the selection emptied) first; then the selection
+    // becomes the template's employees that can be written.
+    void onReport(const LedgerModel &entry, const QStringList &employeeIds, bool hoursValid = true);
+
+    // The entry's currency, else the settings' selected one.
+    QString entryCurrency() const;
+    double rateOf(const EmployeeModel &employee) const;
+    // roundToTwoDecimals(work hours × rate).
+    double calculateHourlyWage(const EmployeeModel &employee) const;
+    // Day window of the entry: its local midnight to the next day's.
+    QDateTime dayStart() const;
+    QDateTime dayEnd() const;
+
+    // Not archived, a rate above 0 and visible to the user, in the order of the employee list.
+    QList<Employee> listedEmployees() const;
+    bool isWritten(const QString &employeeId) const { return m_writtenIds.contains(employeeId); }
+    // Tab 0: listed and not written, selected first; tab 1: listed and written.
+    QList<Employee> tabEmployees(int tab) const;
+    // The employee's records of the day, in load order.
+    QList<LedgerModel> recordsOf(const QString &employeeId) const;
+    Employee employee(const QString &id);
+
+    // Selected employees that are in the employee list.
+    int selectedCount();
+    // Non-archived members of the employee list.
+    int activeCount() const;
+    // Every active employee has something on the day.
+    bool everyoneWritten() const;
+    bool canSave() const;
+
+    void setTabIndex(int index);
+    void toggleSelection(const QString &id);
+    void toggleAllSelections();
+
+    // Writes the entry for the selected employees that can still be written. `entry` is the
+    // panel's entry read at the press; `onPrepared` receives the description and tags written into it.
+    void save(LedgerModel entry, const std::function<void(const QString &, const QJsonArray &)> &onPrepared);
+    // Archives ledger records, then reloads the day; nothing without "employee_delete_tallet".
+    void deleteTallet(const QStringList &ids);
+    void getLastTallet();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The employees the user may see; empty when he may see every one.
+    QSet<QString> visibleIds() const;
+    bool isListed(const EmployeeModel &employee, const QSet<QString> &visible) const;
+    QStringList selectableOf(const QStringList &ids);
+    void setSelection(QStringList ids);
+    void setDayRecords(QList<LedgerModel> records);
+
+    LedgerModel m_entry;
+    QStringList m_templateIds;
+    bool m_hoursValid = true;
+    bool m_selectAfterLoad = false;
+    qint64 m_lastReportDate = -1;
+    QList<LedgerModel> m_dayRecords;
+    QSet<QString> m_writtenIds;
+    QStringList m_selected;
+    QSet<QString> m_selectedSet;
+    bool m_loading = false;
+    bool m_saving = false;
+    int m_tabIndex = 0;
+    int m_dayLoad = 0; // the current day load; older replies are dropped
+    RecordIdIndex<EmployeeModel> m_employees{employeeList()};
+};

@@ -1,0 +1,257 @@
+#include "test_accounts.h"
+
+#include "accounts_fixture.h"
+
+#include "accounts/account_profile_widget.h"
+#include "accounts/balance_display_widget.h"
+#include "accounts/desktop_accounts_account.h"
+#include "accounts/desktop_accounts_account_state.h"
+#include "accounts/ledger_add.h"
+#include "documents/file_explorer.h"
+#include "documents/file_explorer_state.h"
+#include "employees/form_text_field.h"
+#include "employees/profile_item.h"
+#include "records/account_model.h"
+#include "records/ledger_model.h"
+#include "server/record_id_index.h"
+#include "shell/navigator/navigator_menu.h"
+#include "utils/global_state.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(SourceListType)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+using Type = SourceListType;
+
+QStringList ids(const RecordList<LedgerModel> &list)
+{
+    QStringList result;
+    for (const auto &record : list.value())
+        result.append(recordId(*record));
+    return result;
+}
+
+// The chips' texts, a red chip's with a leading "red ".
+QStringList chipTexts(const BalanceDisplayWidget *balance)
+{
+    QStringList texts;
+    for (const QLabel *chip : balance->chips())
+        texts.append((BalanceDisplayWidget::isPositiveChip(chip) ? QString() : QStringLiteral("red ")) +
+                     chip->text());
+    return texts;
+}
+
+} // namespace
+
+void TestAccounts::quickActionsOpenLedgerForm_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("from"); // "this" for the page's account
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("swappable");
+    QTest::addColumn<Type>("sourceType");
+    QTest::addColumn<Type>("targetType");
+    QTest::addColumn<bool>("sourceEnabled");
+    QTest::addColumn<bool>("targetEnabled");
+    QTest::addColumn<bool>("isExpense");
+
+    QTest::newRow("transfer") << 0 << "Hesaplar Arası Transfer"
+                              << "this"
+                              << "" << true << Type::accounts << Type::accounts << true << true << false;
+    QTest::newRow("income") << 1 << "Gelir Ekle"
+                            << "accounts/other_revenues"
+                            << "this" << false << Type::accounts << Type::accounts << false << false << false;
+    QTest::newRow("expense") << 2 << "Gider Ekle"
+                             << "this"
+                             << "accounts/other_expenses" << false << Type::accounts << Type::accounts
+                             << false << false << false;
+    QTest::newRow("employee payment")
+        << 3 << "Personele Ödeme Yap"
+        << "this"
+        << "" << false << Type::accounts << Type::employees << false << true << false;
+    QTest::newRow("project payment") << 4 << "Projeden Ödeme Al"
+                                     << ""
+                                     << "this" << false << Type::projects << Type::accounts << true << false
+                                     << false;
+    QTest::newRow("contractor payment")
+        << 5 << "Yükleniciye Ödeme Yap"
+        << "this"
+        << "" << false << Type::accounts << Type::projectcontractors << false << true << false;
+    QTest::newRow("project expense") << 6 << "Projeye Masraf Ekle"
+                                     << "this"
+                                     << "" << false << Type::accounts << Type::projects << false << true
+                                     << true;
+}
+
+void TestAccounts::quickActionsOpenLedgerForm()
+{
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, swappable);
+    QFETCH(Type, sourceType);
+    QFETCH(Type, targetType);
+    QFETCH(bool, sourceEnabled);
+    QFETCH(bool, targetEnabled);
+    QFETCH(bool, isExpense);
+
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    QCOMPARE(page.quickActionButtons().size(), 7);
+    QPushButton *button = page.quickActionButtons().at(index);
+    QCOMPARE(button->text(), title);
+    button->click();
+    auto *form = fixture.topForm<LedgerAdd>();
+    QVERIFY(form);
+    QCOMPARE(fixture.openWindows().constLast()->title(), title);
+    const auto side = [&b](const QString &text) {
+        return text == QLatin1String("this") ? QJsonValue(b)
+               : text.isEmpty()              ? QJsonValue()
+                                             : QJsonValue(text);
+    };
+    const LedgerFormState &state = form->state();
+    QCOMPARE(state.entry().from.toString(), side(from).toString());
+    QCOMPARE(state.entry().to.toString(), side(to).toString());
+    QCOMPARE(state.flags().swappable, swappable);
+    QCOMPARE(state.sourceType(), sourceType);
+    QCOMPARE(state.targetType(), targetType);
+    QCOMPARE(state.flags().sourceEnabled, sourceEnabled);
+    QCOMPARE(state.flags().targetEnabled, targetEnabled);
+    QCOMPARE(state.flags().isExpense, isExpense);
+    // B's own currency; a project side forces the project's, which none is chosen yet.
+    if (!state.currencyLocked())
+        QCOMPARE(state.currency(), QStringLiteral("USD"));
+}
+
+void TestAccounts::firstLoadNewestFirst()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    const double day = 24 * 3600 * 1000.0;
+    const double now = double(QDateTime::currentMSecsSinceEpoch());
+    const auto entry = [&](const QString &key, const QString &from, const QString &to, double date,
+                           double created) {
+        fixture.seed({{"_id", "ledger/" + key},
+                      {"_key", key},
+                      {"_from", from},
+                      {"_to", to},
+                      {"value", 5.0},
+                      {"currency", "USD"},
+                      {"date", date},
+                      {"created_at", created},
+                      {"archived", false}});
+    };
+    entry("old", b, "accounts/main", now - 40 * day, 1);
+    entry("d5", "accounts/main", b, now - 5 * day, 1);
+    entry("d2early", b, "accounts/main", now - 2 * day, 10);
+    entry("d2late", b, "accounts/main", now - 2 * day, 20);
+    entry("other", "accounts/main", "accounts/other_expenses", now - day, 1);
+
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    QVERIFY(page.state().loading().value());
+    QVERIFY(!page.pageContent());
+    QTRY_VERIFY(!page.state().loading().value());
+    const QList<RecordedRequest> queries = fixture.requests("query.named");
+    QCOMPARE(queries.size(), 1);
+    QCOMPARE(queries.first().data.value("query_key").toString(),
+             QStringLiteral("get_ledger_transactions_last_month"));
+    QCOMPARE(queries.first().data.value("vars").toObject(), (QJsonObject{{"entity_id", b}}));
+    // The payment of the fixture (today) first, then by date, equal dates by later creation.
+    const QStringList loaded = ids(page.state().ledgers());
+    QCOMPARE(loaded.mid(1), (QStringList{"ledger/d2late", "ledger/d2early", "ledger/d5"}));
+
+    // The profile shows the account as stored.
+    AccountProfileWidget *profile = page.profile();
+    QCOMPARE(profile->nameLabel()->text(), QStringLiteral("B Bankası"));
+    QCOMPARE(chipTexts(profile->balanceView()), QStringList{"red -$1,200.00"});
+    QCOMPARE(profile->row(AccountProfileWidget::CurrencyRow)->valueText(), QStringLiteral("Usd"));
+    QCOMPARE(profile->row(AccountProfileWidget::DescriptionRow)->valueText(), QStringLiteral("-"));
+    QCOMPARE(profile->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Aktif"));
+    QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("Id"));
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Özet"));
+    QVERIFY(page.menuEntry("summary")->isSelected());
+
+    // The passive account reads "Pasif".
+    DesktopAccountsAccount passive(AccountsFixture::listed(fixture.accountA()), nullptr, fixture.host());
+    QCOMPARE(passive.profile()->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Pasif"));
+}
+
+void TestAccounts::bookingUpdatesProfileThroughPush()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+    fixture.recorder().clear();
+
+    // A push of another account changes nothing.
+    const std::shared_ptr<AccountModel> shown = page.state().account().value();
+    fixture.write("accounts", {{"name", "başka"}});
+    QTRY_VERIFY(accountUpdateItem().value()->name == QStringLiteral("başka"));
+    QCOMPARE(page.state().account().value(), shown);
+
+    page.quickActionButtons().at(1)->click(); // "Gelir Ekle"
+    auto *form = fixture.topForm<LedgerAdd>();
+    QVERIFY(form);
+    form->descriptionField()->edit()->insert(QStringLiteral("satış"));
+    QTest::keyClicks(form->amountField()->edit(), "300");
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(chipTexts(page.profile()->balanceView()), QStringList{"red -$900.00"});
+    QCOMPARE(page.state().account().value()->id, std::optional<QString>(b));
+    QVERIFY(fixture.requests("query.named").isEmpty() ||
+            std::none_of(fixture.requests("query.named").cbegin(), fixture.requests("query.named").cend(),
+                         [](const RecordedRequest &r) {
+                             return r.data.value("query_key") ==
+                                    QStringLiteral("get_ledger_transactions_last_month");
+                         }));
+}
+
+void TestAccounts::filesPageAndUnknownPage()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    QTRY_VERIFY(page.pageContent());
+    page.state().currentPage().set("files");
+    QVERIFY(page.menuEntry("files")->isSelected());
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Dosyalar"));
+    auto *explorer = qobject_cast<FileExplorer *>(page.pageContent());
+    QVERIFY(explorer);
+    QCOMPARE(explorer->state().directory(), QStringLiteral("/") + b);
+
+    page.state().currentPage().set("transactions");
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("İşlemler"));
+    page.state().currentPage().set("nothing");
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Başlık"));
+    QCOMPARE(qobject_cast<QLabel *>(page.pageContent())->text(), QStringLiteral("Seçim Yapılmadı"));
+}
+
+void TestAccounts::phoneShowsOnlySummary()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    deviceType().set(DeviceType::mobile);
+    DesktopAccountsAccount page(AccountsFixture::listed(fixture.accountB()), nullptr, fixture.host());
+    QVERIFY(!page.profile());
+    QVERIFY(page.quickActionButtons().isEmpty());
+    QVERIFY(!page.menuEntry("files"));
+    page.state().currentPage().set("files");
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Özet"));
+    QTRY_VERIFY(page.pageContent());
+    QCOMPARE(page.pageContent()->objectName(), QStringLiteral("summary"));
+    deviceType().set(DeviceType::desktop);
+}

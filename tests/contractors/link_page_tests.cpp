@@ -1,0 +1,206 @@
+#include "test_contractors.h"
+
+#include "contractors_helpers.h"
+
+#include "contractors/contractor_payments_widget.h"
+#include "contractors/contractor_profile_widget.h"
+#include "contractors/desktop_project_contractor_account.h"
+#include "contractors/desktop_project_contractor_account_state.h"
+#include "employees/profile_item.h"
+#include "projects/tasks_widget.h"
+#include "records/contractor_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "server/load_push_queue.h"
+#include "server/push_channel.h"
+#include "shell/controls/no_data.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QTest>
+
+namespace {
+
+using Item = ContractorProfileWidget::Item;
+
+template<typename List> QStringList ids(const List &list)
+{
+    QStringList result;
+    for (const auto &record : list.value())
+        result.append(recordId(*record));
+    return result;
+}
+
+QJsonObject linkRecord(const SeededLink &seeded, const QString &description, bool archived = false)
+{
+    return {{"_id", seeded.linkId()},
+            {"project_id", seeded.projectId()},
+            {"contractor_id", seeded.contractorId()},
+            {"description", description},
+            {"archived", archived}};
+}
+
+} // namespace
+
+void TestContractors::loadsGoOutTogether()
+{
+    ProjectsFixture fixture(true);
+    const SeededLink seeded = seedLink(fixture);
+    for (const double date : {1000.0, 3000.0, 2000.0})
+        fixture.seed(payment(QStringLiteral("ledger/p%1").arg(date), seeded.linkId(), date));
+    QJsonObject archived = payment("ledger/gone", seeded.linkId(), 4000);
+    archived.insert("archived", true);
+    fixture.seed(archived);
+    fixture.proxy().holdAction("collection.filter");
+
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_COMPARE(fixture.proxy().heldCount(), 2);
+    QVERIFY(page.state().loading().value());
+    QVERIFY(!page.tabContent());
+    QMap<QString, QJsonObject> sent;
+    for (int i = 0; i < 2; ++i)
+        sent.insert(fixture.proxy().heldRequest(i).data.value("collection").toString(),
+                    fixture.proxy().heldRequest(i).data);
+    QCOMPARE(sent.value("ledger").value("query").toString(),
+             QStringLiteral("(r._to == @id) AND (r.archived != true)"));
+    QCOMPARE(sent.value("task").value("query").toString(),
+             QStringLiteral("(r.project_contractor_id == @id) AND (r.archived != true)"));
+    for (const QJsonObject &data : sent)
+        QCOMPARE(data.value("vars").toObject(), (QJsonObject{{"id", seeded.linkId()}}));
+    fixture.proxy().releaseAll();
+    QTRY_VERIFY(!page.state().loading().value());
+
+    // The payments in the order of the service's reply, the archived one left out.
+    const TestClient::Reply reply = fixture.run("collection.filter", sent.value("ledger"));
+    QStringList replied;
+    for (const QJsonValue &record : reply.object().value("result").toArray())
+        replied.append(record.toObject().value("_id").toString());
+    QCOMPARE(replied.size(), 3);
+    QCOMPARE(ids(page.state().payments()), replied);
+
+    // The page opens on the link's work items; without any, the placeholder shows.
+    auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
+    QVERIFY(tasks);
+    QVERIFY(tasks->isContractorMode());
+    QVERIFY(tasks->noData()->isVisibleTo(tasks));
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Yapılacaklar"));
+    QVERIFY(page.profile()->isLinkMode());
+    page.state().currentTab().set("payments");
+    auto *payments = qobject_cast<ContractorPaymentsWidget *>(page.tabContent());
+    QVERIFY(payments);
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Ödemeler"));
+    QVERIFY(payments->listView()->isVisibleTo(payments));
+    page.state().payments().replaceAll({});
+    QVERIFY(payments->noData()->isVisibleTo(payments));
+}
+
+void TestContractors::pushDuringLoadWaitsForIt()
+{
+    ProjectsFixture fixture(true);
+    const SeededLink seeded = seedLink(fixture);
+    fixture.proxy().holdAction("collection.filter");
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_COMPARE(fixture.proxy().heldCount(), 2);
+    const QString id = fixture
+                           .write("ledger",
+                                  {{"_from", "accounts/main"},
+                                   {"_to", seeded.linkId()},
+                                   {"value", 50.0},
+                                   {"currency", "TRY"},
+                                   {"tags", QJsonArray{"payment"}}},
+                                  {{"date", QJsonArray{1765000000000.0}}})
+                           .value("_id")
+                           .toString();
+    QTRY_COMPARE(page.state().queue().heldCount(), 1);
+    QVERIFY(page.state().payments().isEmpty());
+    fixture.proxy().releaseAll();
+    QTRY_VERIFY(!page.state().loading().value());
+    QCOMPARE(ids(page.state().payments()), QStringList{id});
+}
+
+void TestContractors::pushesOfOthersChangeNothing()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    const SeededLink other = seedLink(fixture, "başka usta");
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+    const auto link = page.state().link().value();
+    const auto contractor = page.state().contractor().value();
+
+    fixture.write("ledger",
+                  {{"_from", "accounts/main"}, {"_to", other.linkId()}, {"value", 5.0}, {"currency", "TRY"}},
+                  {{"date", QJsonArray{1765000000000.0}}});
+    fixture.write("task", {{"project_id", other.projectId()},
+                           {"type", "contractor"},
+                           {"project_contractor_id", other.linkId()},
+                           {"name", "sıva"}});
+    fixture.write("contractors", {{"_id", other.contractorId()}, {"name", "yeni ad"}});
+    fixture.write("project_contractors", linkRecord(other, "başka"));
+    // A pushed change of the project leaves the page's project as it was given.
+    fixture.write("projects", {{"_id", seeded.projectId()}, {"name", "yeni proje adı"}, {"owner", "x"}});
+    // The last push, for this link: once it is in, the others have been handled before it.
+    const QString task = fixture
+                             .write("task", {{"project_id", seeded.projectId()},
+                                             {"type", "contractor"},
+                                             {"project_contractor_id", seeded.linkId()},
+                                             {"name", "beton"}})
+                             .value("_id")
+                             .toString();
+    QTRY_COMPARE(ids(page.state().tasks()), QStringList{task});
+    QTest::qWait(DesktopProjectContractorAccountState::kRefreshMs + 100);
+    QVERIFY(page.state().payments().isEmpty());
+    QCOMPARE(page.state().link().value(), link);
+    QCOMPARE(page.state().contractor().value(), contractor);
+    QCOMPARE(page.state().project(), seeded.project);
+    QCOMPARE(page.profile()->row(Item::Project)->valueText(), QStringLiteral("Köprü Onarımı"));
+    QCOMPARE(page.profile()->nameLabel()->text(), QStringLiteral("Demir Usta"));
+}
+
+void TestContractors::linkAndContractorPushes()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+
+    // The link archived elsewhere: the page stays and shows the pushed values.
+    fixture.write("project_contractors", linkRecord(seeded, "iptal edildi", true));
+    QTRY_VERIFY(page.state().link().value()->archived.value_or(false));
+    QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Iptal Edildi"));
+
+    fixture.write("contractors", {{"_id", seeded.contractorId()}, {"name", "demir ustası"}});
+    QTRY_COMPARE(page.profile()->nameLabel()->text(), QStringLiteral("Demir Ustası"));
+    QCOMPARE(page.profile()->row(Item::Contractor)->valueText(), QStringLiteral("Demir Ustası"));
+}
+
+void TestContractors::reloadAfterReconnection()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+
+    fixture.dropPushChannel();
+    // Stored while the channel is down, so never pushed.
+    fixture.seed(payment("ledger/late", seeded.linkId(), 5000));
+    QJsonObject link = linkRecord(seeded, "geç gelen");
+    link.insert("_key", seeded.link->key.value_or(QString()));
+    fixture.seed(link);
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTRY_COMPARE(ids(page.state().payments()), QStringList{"ledger/late"});
+    QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
+}
+
+void TestContractors::twoPagesBothRefresh()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    DesktopProjectContractorAccount first(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    DesktopProjectContractorAccount second(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_VERIFY(!first.state().loading().value() && !second.state().loading().value());
+    fixture.write("contractors", {{"_id", seeded.contractorId()}, {"name", "yeni usta"}});
+    QTRY_COMPARE(first.profile()->nameLabel()->text(), QStringLiteral("Yeni Usta"));
+    QTRY_COMPARE(second.profile()->nameLabel()->text(), QStringLiteral("Yeni Usta"));
+}

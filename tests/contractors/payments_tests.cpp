@@ -1,0 +1,279 @@
+#include "test_contractors.h"
+
+#include "contractors_helpers.h"
+
+#include "accounts/balance_display_widget.h"
+#include "accounts/ledger_add.h"
+#include "accounts/ledger_edit.h"
+#include "contractors/contractor_payments_widget.h"
+#include "contractors/contractor_profile_widget.h"
+#include "contractors/desktop_project_contractor_account.h"
+#include "contractors/desktop_project_contractor_account_state.h"
+#include "employees/form_text_field.h"
+#include "projects/payments_list_model.h"
+#include "projects/project_payment_list_item.h"
+#include "records/account_model.h"
+#include "records/contractor_model.h"
+#include "records/ledger_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "server/balance_update.h"
+#include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/source_select_widget.h"
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+std::shared_ptr<LedgerModel> entryOf(const QJsonObject &json)
+{
+    return std::make_shared<LedgerModel>(LedgerModel::fromJson(json));
+}
+
+template<typename List> QStringList ids(const List &list)
+{
+    QStringList result;
+    for (const auto &record : list.value())
+        result.append(recordId(*record));
+    return result;
+}
+
+// The link page of a seeded link, loaded and on its payments tab.
+struct PaymentsPage
+{
+    explicit PaymentsPage(ProjectsFixture &fixture) : seeded(seedLink(fixture))
+    {
+        page = std::make_unique<DesktopProjectContractorAccount>(seeded.project, seeded.link,
+                                                                 seeded.contractor, fixture.host());
+        waitFor([this] { return !page->state().loading().value(); });
+        page->state().currentTab().set("payments");
+    }
+    ContractorPaymentsWidget *tab() const
+    {
+        return qobject_cast<ContractorPaymentsWidget *>(page->tabContent());
+    }
+
+    SeededLink seeded;
+    std::unique_ptr<DesktopProjectContractorAccount> page;
+};
+
+QJsonObject ledgerWrite(const SeededLink &seeded, double value, double date)
+{
+    return {{"_from", "accounts/main"},
+            {"_to", seeded.linkId()},
+            {"value", value},
+            {"currency", "TRY"},
+            {"date", date},
+            {"description", "hakediş"},
+            {"project_link_id", seeded.projectId()},
+            {"contractor_link_id", seeded.contractorId()},
+            {"project_contractor_link_id", seeded.linkId()},
+            {"tags", QJsonArray{"payment"}}};
+}
+
+} // namespace
+
+void TestContractors::paymentsModel()
+{
+    RecordList<LedgerModel> list;
+    PaymentsListModel model(list);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    list.replaceAll({entryOf(payment("ledger/a", "project_contractors/l1", 1765000000000.0, 1250.5)),
+                     entryOf(payment("ledger/b", "project_contractors/l1", 1765000000000.0))});
+    list.append(entryOf(payment("ledger/c", "project_contractors/l1", 1.0)));
+    list.replaceAt(1, entryOf(payment("ledger/b", "project_contractors/l1", 2.0)));
+    list.removeAt(0);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0), PaymentsListModel::IdRole).toString(), QStringLiteral("ledger/b"));
+
+    // The row's texts: the date in the settings' language, the account end, the amount in its currency.
+    const QList<std::shared_ptr<AccountModel>> accounts = accountsList().value();
+    accountsList().replaceAll({std::make_shared<AccountModel>(
+        AccountModel::fromJson({{"_id", "accounts/main"}, {"_key", "main"}, {"name", "merkez kasa"}}))});
+    const LedgerModel paid =
+        LedgerModel::fromJson(payment("ledger/a", "project_contractors/l1", 1765000000000.0, 1250.5));
+    QCOMPARE(ProjectPaymentListItem::dateText(paid), QStringLiteral("6 Ara 2025 08:46"));
+    QCOMPARE(ProjectPaymentListItem::description(paid), QStringLiteral("Hakediş"));
+    QCOMPARE(ProjectPaymentListItem::amountText(paid), QStringLiteral("₺1,250.50"));
+    QCOMPARE(ProjectPaymentListItem::accountName(paid), QStringLiteral("Merkez Kasa"));
+    // A project's payment to an account names the receiving account.
+    LedgerModel fromProject = paid;
+    fromProject.from = QStringLiteral("projects/p1");
+    fromProject.to = QStringLiteral("accounts/main");
+    fromProject.currency = QStringLiteral("EUR");
+    QCOMPARE(ProjectPaymentListItem::accountName(fromProject), QStringLiteral("Merkez Kasa"));
+    QCOMPARE(ProjectPaymentListItem::amountText(fromProject), QStringLiteral("€1,250.50"));
+    accountsList().replaceAll(accounts);
+}
+
+void TestContractors::menuByRoles_data()
+{
+    QTest::addColumn<QStringList>("roles");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("no roles") << QStringList{} << QStringList{"Düzenle", "Sil"};
+    QTest::newRow("manager") << QStringList{"manager"} << QStringList{"Düzenle", "Sil"};
+    QTest::newRow("delete only") << QStringList{"accounting_delete_records"} << QStringList{"Sil"};
+    QTest::newRow("other") << QStringList{"x"} << QStringList{};
+}
+
+void TestContractors::menuByRoles()
+{
+    QFETCH(QStringList, roles);
+    QFETCH(QStringList, entries);
+    setUserRoles(roles);
+    RecordList<LedgerModel> list;
+    list.replaceAll({entryOf(payment("ledger/a", "project_contractors/l1", 1000))});
+    ContractorPaymentsWidget tab(std::make_shared<ProjectContractorsModel>(),
+                                 std::make_shared<ContractorModel>(), list);
+    tab.resize(400, 400);
+    tab.show();
+    QVERIFY(tab.addButton()->isEnabled());
+    QMenu *menu = tab.showContextMenu(0, QPoint(10, 10));
+    QVERIFY(menu);
+    QCOMPARE(tab.menuRow().value(), 0);
+    QStringList shown;
+    for (const QAction *action : menu->actions()) {
+        if (action->isVisible())
+            shown.append(action->text());
+    }
+    QCOMPARE(shown, entries);
+    menu->close();
+    QCOMPARE(tab.menuRow().value(), -1);
+}
+
+void TestContractors::paymentThroughFormUpdatesBalance()
+{
+    ProjectsFixture fixture(true);
+    PaymentsPage page(fixture);
+    const SeededLink &seeded = page.seeded;
+    // A work item of 5,000 for the link, and the balances its form asks for.
+    fixture.write("task", {{"project_id", seeded.projectId()},
+                           {"type", "contractor"},
+                           {"contractor_id", seeded.contractorId()},
+                           {"project_contractor_id", seeded.linkId()},
+                           {"name", "kaba sıva"},
+                           {"quantity", 1.0},
+                           {"unit_price", 5000.0},
+                           {"amount", 5000.0}});
+    updateBalances(seeded.contractorId(), seeded.linkId(), seeded.projectId());
+    BalanceDisplayWidget *balance = page.page->profile()->balanceView();
+    QTRY_COMPARE(balance->chips().size(), 1);
+    QVERIFY(balance->chips().first()->text().contains(QStringLiteral("5,000.00")));
+
+    QTest::mouseClick(page.tab()->addButton(), Qt::LeftButton);
+    auto *form = fixture.topForm<LedgerAdd>();
+    QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Ödeme Ekle"));
+    QCOMPARE(form->state().entry().from.toString(), QStringLiteral("accounts/main"));
+    QCOMPARE(form->state().entry().to.toString(), seeded.linkId());
+    QVERIFY(!form->state().flags().swappable);
+    QVERIFY(!form->state().flags().targetEnabled);
+    QVERIFY(form->state().flags().sourceEnabled);
+    QCOMPARE(form->state().targetType(), SourceListType::projectcontractors);
+    QCOMPARE(form->state().sourceType(), SourceListType::accounts);
+    form->descriptionField()->edit()->insert("hakediş");
+    QTest::keyClicks(form->amountField()->edit(), "1000");
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(page.page->state().payments().size(), 1);
+    QTRY_VERIFY(balance->chips().size() == 1 &&
+                balance->chips().first()->text().contains(QStringLiteral("4,000.00")));
+    QCOMPARE(page.tab()->model()->rowCount(), 1);
+}
+
+void TestContractors::editedPaymentShowsOnce()
+{
+    ProjectsFixture fixture;
+    PaymentsPage page(fixture);
+    const SeededLink &seeded = page.seeded;
+    auto &payments = page.page->state().payments();
+    const QString older =
+        fixture.write("ledger", ledgerWrite(seeded, 100, 1000), {{"date", QJsonArray{1000.0}}})
+            .value("_id")
+            .toString();
+    const QString newer =
+        fixture.write("ledger", ledgerWrite(seeded, 200, 3000), {{"date", QJsonArray{3000.0}}})
+            .value("_id")
+            .toString();
+    QTRY_COMPARE(ids(payments), (QStringList{newer, older}));
+
+    // The editor replaces the newer payment: the old record leaves, the new one is appended and then
+    // takes its place at the top.
+    page.tab()->showEditPaymentDialog(0);
+    auto *form = fixture.topForm<LedgerEdit>();
+    QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
+    QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Ödeme Düzenle"));
+    QVERIFY(!form->state().flags().targetEnabled);
+    QVERIFY(!form->state().flags().swappable);
+    form->amountField()->edit()->clear();
+    QTest::keyClicks(form->amountField()->edit(), "250");
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_VERIFY(!ids(payments).contains(newer));
+    QTRY_COMPARE(payments.size(), 2);
+    QTRY_COMPARE(ids(payments).last(), older);
+    QCOMPARE(payments.at(0)->value.toDouble(), 250.0);
+    QCOMPARE(ids(payments).count(ids(payments).first()), 1);
+}
+
+void TestContractors::deleteOnlyWhenConfirmed()
+{
+    ProjectsFixture fixture(true);
+    PaymentsPage page(fixture);
+    const SeededLink &seeded = page.seeded;
+    auto &payments = page.page->state().payments();
+    const QString first =
+        fixture.write("ledger", ledgerWrite(seeded, 100, 1000), {{"date", QJsonArray{1000.0}}})
+            .value("_id")
+            .toString();
+    const QString second =
+        fixture.write("ledger", ledgerWrite(seeded, 200, 3000), {{"date", QJsonArray{3000.0}}})
+            .value("_id")
+            .toString();
+    QTRY_COMPARE(payments.size(), 2);
+    const int firstRow = int(ids(payments).indexOf(first));
+
+    fixture.recorder().clear();
+    page.tab()->archivePayment(firstRow);
+    DeleteConfirmDialog *dialog = openDeleteDialog();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Ödeme Sil"));
+    QVERIFY(dialog->findChild<ProjectPaymentListItem *>());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    QTest::qWait(100);
+    QVERIFY(!fixture.recorder().actions().contains("ledger.archive"));
+
+    page.tab()->archivePayment(firstRow);
+    dialog = openDeleteDialog();
+    QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(balanceQueries(fixture.recorder()).size(), 3);
+    QStringList archives;
+    for (const RecordedRequest &request : fixture.recorder().requests()) {
+        if (request.action == QLatin1String("ledger.archive"))
+            archives.append(request.data.value("ids").toVariant().toStringList());
+    }
+    QCOMPARE(archives, QStringList{first});
+    const QStringList queries = balanceQueries(fixture.recorder());
+    QVERIFY(queries.indexOf("project_contractors_update_balance") <
+            queries.indexOf("contractor_update_balance"));
+    QVERIFY(queries.contains("project_balance_update"));
+    QTRY_COMPARE(ids(payments), QStringList{second});
+
+    // A refused archive changes nothing and asks for no balance.
+    fixture.cutOffService();
+    fixture.recorder().clear();
+    page.tab()->archivePayment(0);
+    QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
+    QTest::qWait(300);
+    QVERIFY(balanceQueries(fixture.recorder()).isEmpty());
+    QCOMPARE(ids(payments), QStringList{second});
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+// The contractor screens: the contractor form, the profile panel, the page of a contractor's project
+// link and its payments tab, against the real service on a loopback port.
+class TestContractors : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    // contractor_form_tests.cpp
+    void newContractorThenEdit();
+    void windowsByRecord();
+    void nameCheck_data();
+    void nameCheck();
+    void refusedSaveKeepsWindow();
+    void phoneRows();
+
+    // profile_tests.cpp
+    void contractorRows_data();
+    void contractorRows();
+    void refusedAddressShowsNothing();
+    void linkMode();
+    void textsFollowLanguage();
+
+    // link_page_tests.cpp
+    void loadsGoOutTogether();
+    void pushDuringLoadWaitsForIt();
+    void pushesOfOthersChangeNothing();
+    void linkAndContractorPushes();
+    void reloadAfterReconnection();
+    void twoPagesBothRefresh();
+
+    // payments_tests.cpp
+    void paymentsModel();
+    void menuByRoles_data();
+    void menuByRoles();
+    void paymentThroughFormUpdatesBalance();
+    void editedPaymentShowsOnce();
+    void deleteOnlyWhenConfirmed();
+};

@@ -1,0 +1,508 @@
+#include "write_fixture.h"
+
+#include "agenda/agenda_employee_chips.h"
+#include "records/employee_model.h"
+#include "records/shift_template_model.h"
+#include "shell/controls/confirm_button.h"
+#include "shell/controls/custom_confirm_dialog.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/style/app_fonts.h"
+#include "tallet/desktop_write_tallet.h"
+#include "tallet/desktop_write_tallet_state.h"
+#include "tallet/shift_template_add.h"
+#include "tallet/shift_template_card.h"
+#include "tallet/shift_template_document.h"
+#include "tallet/shift_template_list_view.h"
+#include "tallet/shift_template_strip.h"
+#include "tallet/shift_template_writes.h"
+#include "tallet/shortcut_help_widget.h"
+#include "tallet/tallet_employee_delegate.h"
+#include "tallet/tallet_employee_model.h"
+#include "tallet/time_select_form_state.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList names(const QList<ShiftTemplateItem> &list)
+{
+    QStringList shown;
+    for (const ShiftTemplateItem &item : list)
+        shown.append(item.name.value_or(QString()) + QLatin1Char('/') +
+                     QString::number(item.order.value_or(0)));
+    return shown;
+}
+
+QList<ShiftTemplateItem> held()
+{
+    return shiftTemplateItem().value()->list.value_or(QList<ShiftTemplateItem>());
+}
+
+QList<ShiftTemplateItem> sentList(const QJsonObject &data)
+{
+    return ShiftTemplateModel::fromJson(data.value("record").toObject())
+        .list.value_or(QList<ShiftTemplateItem>());
+}
+
+void settle()
+{
+    QTest::qWait(30);
+}
+
+ShiftTemplateAdd *topForm(const WriteFixture &fixture)
+{
+    return fixture.mdi.windows().isEmpty()
+               ? nullptr
+               : qobject_cast<ShiftTemplateAdd *>(fixture.mdi.windows().last()->page());
+}
+
+} // namespace
+
+// The bulk timesheet page, its shift template panel and form against the real service.
+class TestWriteTallet : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::load(); }
+    void init() { Clock::setNow(QDateTime(QDate(2025, 6, 11), QTime(10, 0))); }
+    void cleanup() { Clock::reset(); }
+
+    void templateDocumentChanges();
+    void firstTemplateCreatesTheDocumentAndChipsEmptyTheList();
+    void reorderWritesOnceAndAnOpenFormKeepsItsTemplate();
+    void twoNewFormsKeepBoth();
+    void deletingTemplates();
+    void failedReorderShowsTheStoredOrder();
+    void weightedHours_data();
+    void weightedHours();
+    void saveWritesTheSelection();
+    void descriptionTypedJustBeforeSaveIsStored();
+    void listingFollowsCurrencyAndVisibility();
+    void deleteArchivesTheFirstRecordOfTheDay();
+    void selectionLeftOutOnceArchived();
+    void unreadableTemplateTimeDisablesSave();
+    void everyoneWrittenDimsTheHeader();
+    void textsFollowTheLanguage();
+};
+
+void TestWriteTallet::templateDocumentChanges()
+{
+    const ShiftTemplateItem a = templateItem("A"), b = templateItem("B"), c = templateItem("C");
+    ShiftTemplateModel document;
+    document = ShiftTemplateDocument::withSaved(document, a, std::nullopt, "login/u1");
+    QCOMPARE(document.type, QStringLiteral("shift_template"));
+    QCOMPARE(document.owner, QStringLiteral("login/u1"));
+    QVERIFY(!document.id);
+    document = ShiftTemplateDocument::withSaved(document, b, std::nullopt, "login/u1");
+    document = ShiftTemplateDocument::withSaved(document, c, std::nullopt, "login/u1");
+    QCOMPARE(names(*document.list), QStringList({"A/1", "B/2", "C/3"}));
+
+    // A dragged onto the end; B's form had opened before the move.
+    const ShiftTemplateItem openedB = document.list->at(1);
+    const ShiftTemplateModel moved = ShiftTemplateDocument::withMoved(document, 0, 3);
+    QCOMPARE(names(*moved.list), QStringList({"B/1", "C/2", "A/3"}));
+    QCOMPARE(names(*ShiftTemplateDocument::withMoved(document, 2, 0).list),
+             QStringList({"C/1", "A/2", "B/3"}));
+    ShiftTemplateItem edited = openedB;
+    edited.name = "B2";
+    const ShiftTemplateModel saved = ShiftTemplateDocument::withSaved(moved, edited, openedB, "login/u1");
+    QCOMPARE(names(*saved.list), QStringList({"B2/1", "C/2", "A/3"}));
+    // The edited template is gone meanwhile: it is appended, nothing is overwritten.
+    const ShiftTemplateModel removed = ShiftTemplateDocument::withRemoved(moved, 0);
+    QCOMPARE(names(*removed.list), QStringList({"C/1", "A/2"}));
+    QCOMPARE(names(*ShiftTemplateDocument::withSaved(removed, edited, openedB, "login/u1").list),
+             QStringList({"C/1", "A/2", "B2/3"}));
+}
+
+void TestWriteTallet::firstTemplateCreatesTheDocumentAndChipsEmptyTheList()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    ShiftTemplateAdd::open();
+    ShiftTemplateAdd *form = topForm(fixture);
+    QVERIFY(form);
+    QCOMPARE(form->state().item().name, QStringLiteral("Yeni Kısayol"));
+    QCOMPARE(form->state().item().color, ShiftTemplateAddState::amber());
+    form->save();
+    QVERIFY(QTest::qWaitFor([&] { return held().size() == 1; }, 5000));
+    const QJsonObject first = fixture.sent("record.new").first();
+    QCOMPARE(first.value("collection").toString(), QStringLiteral("local_sync"));
+    QVERIFY(!first.value("record").toObject().contains("_id"));
+    QCOMPARE(shiftTemplateItem().value()->owner, currentUserId());
+    QVERIFY(shiftTemplateItem().value()->id.has_value());
+    QTRY_VERIFY(fixture.mdi.windows().isEmpty() || !fixture.mdi.windows().last()->isVisible());
+
+    // The stored template with one employee; removing its only chip sends an empty list.
+    ShiftTemplateItem withAli = held().first();
+    withAli.employeeIds = QStringList{ali};
+    QVERIFY(fixture.storeTemplates({withAli}));
+    fixture.recorder->clear();
+    ShiftTemplateAdd::open(held().first());
+    form = topForm(fixture);
+    QVERIFY(form);
+    QCOMPARE(form->employeeChips()->shownNames(), QStringList{"Ali"});
+    form->employeeChips()->findChild<QToolButton *>()->click();
+    form->save();
+    QTRY_COMPARE(fixture.sent("record.new").size(), 1);
+    const QJsonObject sent = fixture.sent("record.new").first().value("record").toObject();
+    QVERIFY(sent.contains("_id"));
+    QCOMPARE(sent.value("list").toArray().first().toObject().value("employee_ids"), QJsonValue(QJsonArray()));
+}
+
+void TestWriteTallet::reorderWritesOnceAndAnOpenFormKeepsItsTemplate()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A"), templateItem("B"), templateItem("C")}));
+    DesktopWriteTallet *page = fixture.page();
+    ShiftTemplateAdd::open(held().at(1));
+    ShiftTemplateAdd *formB = topForm(fixture);
+    fixture.recorder->clear();
+
+    page->panel()->strip()->drop(0, 3);
+    QTRY_COMPARE(names(held()), QStringList({"B/1", "C/2", "A/3"}));
+    QCOMPARE(fixture.sent("record.new").size(), 1);
+    QCOMPARE(page->panel()->strip()->cards().at(2)->item().name, QStringLiteral("A"));
+
+    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
+    formB->nameField()->setText("B2");
+    Q_EMIT formB->nameField()->textEdited("B2");
+    formB->save();
+    QTRY_COMPARE(names(held()), QStringList({"B2/1", "C/2", "A/3"}));
+}
+
+void TestWriteTallet::twoNewFormsKeepBoth()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A")}));
+    ShiftTemplateAdd::open();
+    ShiftTemplateAdd *first = topForm(fixture);
+    ShiftTemplateAdd::open();
+    ShiftTemplateAdd *second = topForm(fixture);
+    QVERIFY(first != second);
+    first->state().setName("X");
+    second->state().setName("Y");
+    first->save();
+    // The second waits while the first is on its way, then builds on the pushed document.
+    QVERIFY(ShiftTemplateWrites::busy().value());
+    second->save();
+    QTRY_COMPARE(held().size(), 2);
+    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
+    second->save();
+    QTRY_COMPARE(names(held()), QStringList({"A/1", "X/2", "Y/3"}));
+}
+
+void TestWriteTallet::deletingTemplates()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const QString veli = fixture.addEmployee("e2", "veli", 150);
+    QVERIFY(fixture.storeTemplates({templateItem("A", {ali}), templateItem("B", {veli})}));
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->state().applyTemplate(held().first());
+    settle();
+    QTRY_COMPARE(page->state().selectedIds(), QStringList{ali});
+
+    auto confirm = [&] {
+        auto *dialog = qobject_cast<CustomConfirmDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->handleOkButtonClick();
+    };
+    page->panel()->deleteShortcut(0);
+    QTRY_VERIFY(QApplication::activeModalWidget());
+    confirm();
+    QTRY_COMPARE(names(held()), QStringList({"B/1"}));
+    // A break change now reports the first remaining template's employees.
+    ShiftTemplateItem plan = TimeSelectFormState::timePlanOf(page->panel()->state().ledgerRecord());
+    plan.breakTime = "00:30";
+    page->panel()->state().setTimePlan(plan);
+    QTRY_COMPARE(page->state().selectedIds(), QStringList{veli});
+
+    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
+    page->panel()->deleteShortcut(0);
+    QTRY_VERIFY(QApplication::activeModalWidget());
+    confirm();
+    QTRY_VERIFY(held().isEmpty());
+    QCOMPARE(fixture.sent("record.new").last().value("record").toObject().value("list"),
+             QJsonValue(QJsonArray()));
+    QTRY_VERIFY(page->panel()->strip()->cards().isEmpty());
+    QWidget *add = page->panel()->strip()->newCard();
+    QVERIFY(qAbs(add->geometry().center().x() - add->parentWidget()->width() / 2) <= 2);
+}
+
+void TestWriteTallet::failedReorderShowsTheStoredOrder()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A"), templateItem("B"), templateItem("C")}));
+    DesktopWriteTallet *page = fixture.page();
+    fixture.recorder.reset();
+    fixture.proxy.reset(); // the service can no longer be reached
+    page->panel()->strip()->drop(0, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(!ShiftTemplateWrites::busy().value(), 35000);
+    QStringList shown;
+    for (ShiftTemplateCard *card : page->panel()->strip()->cards())
+        shown.append(card->item().name.value_or(QString()));
+    QCOMPARE(shown, QStringList({"A", "B", "C"}));
+}
+
+void TestWriteTallet::weightedHours_data()
+{
+    QTest::addColumn<ShiftTemplateItem>("item");
+    QTest::addColumn<double>("hours");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<double>("amount");
+    ShiftTemplateItem overtime = templateItem("o");
+    overtime.wageMultiplier = 1.5;
+    overtime.isOvertime = true;
+    overtime.overtimeMultiplier = 2.0;
+    QTest::newRow("x1.5 and overtime x2") << overtime << 18.0 << 150.0 << 2700.0;
+    ShiftTemplateItem half = templateItem("h", {}, "07:30");
+    half.endTime = "16:30";
+    half.breakTime = "00:30";
+    half.wageMultiplier = 1.5;
+    QTest::newRow("07:30-16:30 break 00:30 x1.5") << half << 12.75 << 10.0 << 127.5;
+    ShiftTemplateItem short_ = templateItem("s");
+    short_.endTime = "08:30";
+    short_.breakTime = "00:00";
+    QTest::newRow("half an hour at 5.35") << short_ << 0.5 << 5.35 << 2.67;
+    ShiftTemplateItem night = templateItem("n", {}, "22:00");
+    night.endTime = "06:00";
+    night.breakTime = "00:00";
+    QTest::newRow("night shift") << night << 8.0 << 1.0 << 8.0;
+}
+
+void TestWriteTallet::weightedHours()
+{
+    QFETCH(ShiftTemplateItem, item);
+    QFETCH(double, hours);
+    QFETCH(double, rate);
+    QFETCH(double, amount);
+    ShiftTemplateListState panel;
+    DesktopWriteTalletState page;
+    connect(&panel, &ShiftTemplateListState::reported, &page,
+            [&](const LedgerModel &entry, const QStringList &ids) { page.onReport(entry, ids); });
+    panel.applyTemplate(item);
+    settle();
+    QCOMPARE(panel.ledgerRecord().workHours, hours);
+    QCOMPARE(page.ledgerRecord().workHours, hours);
+    EmployeeModel employee;
+    employee.hourlyRates = CurrencyRates{.tryAmount = rate};
+    QCOMPARE(page.calculateHourlyWage(employee), amount);
+}
+
+void TestWriteTallet::saveWritesTheSelection()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const QString veli = fixture.addEmployee("e2", "veli", 100);
+    DesktopWriteTallet *page = fixture.page();
+    QAbstractItemModelTester tester(page->model(0));
+    QCOMPARE(page->panel()->state().ledgerRecord().workHours, 8.0);
+    QVERIFY(!page->saveButton()->isEnabled());
+    page->panel()->state().setProjectId("projects/p1");
+    settle();
+    page->state().toggleSelection(veli);
+    QCOMPARE(page->model(0)->ids(), QStringList({veli, ali})); // selected first
+    page->state().toggleSelection(ali);
+    QVERIFY(page->saveButton()->isEnabled());
+    QCOMPARE(TalletEmployeeDelegate::amountText(page->state(), *page->state().employee(ali)),
+             QStringLiteral("₺1,200.00"));
+    const qint64 day = qint64(page->panel()->state().ledgerRecord().date.toDouble());
+    fixture.recorder->clear();
+
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QVERIFY(fixture.waitIdle(page));
+    const QList<QJsonObject> writes = fixture.sent("record.new");
+    QCOMPARE(writes.size(), 1);
+    const QJsonArray items = writes.first().value("_employees").toArray();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0].toObject().value("_from").toString(), veli);
+    QCOMPARE(items[1].toObject(),
+             QJsonObject({{"_from", ali}, {"hourly_wage", 150}, {"value", 1200}, {"currency", "TRY"}}));
+    QCOMPARE(writes.first().value("date").toArray(), QJsonArray({day}));
+    const QJsonObject record = writes.first().value("record").toObject();
+    QVERIFY(!record.contains("_from") && !record.contains("value"));
+    QCOMPARE(record.value("tags"), QJsonValue(QJsonArray{"tallet"}));
+
+    QTRY_COMPARE(page->state().dayRecords().size(), 2);
+    const LedgerModel stored = page->state().recordsOf(ali).first();
+    QCOMPARE(stored.workHours, 8.0);
+    QCOMPARE(stored.tags.value_or(QJsonArray()), QJsonArray{"tallet"});
+    QCOMPARE(stored.description.toString(), QStringLiteral("Tallet Girişi"));
+    QCOMPARE(qint64(stored.date.toDouble()), day);
+    QVERIFY(page->state().isWritten(ali));
+    QVERIFY(page->state().selectedIds().isEmpty());
+    QCOMPARE(page->model(1)->ids(), QStringList({ali, veli}));
+    QVERIFY(!page->saveButton()->isEnabled());
+    QCOMPARE(page->panel()->descriptionField()->toPlainText(), QStringLiteral("Tallet Girişi"));
+}
+
+void TestWriteTallet::descriptionTypedJustBeforeSaveIsStored()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->state().setProjectId("projects/p1");
+    settle();
+    page->state().toggleSelection(ali);
+    page->panel()->descriptionField()->setPlainText("Kalıp işleri");
+    QTest::qWait(1000);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(fixture.sent("record.new").size(), 1);
+    QCOMPARE(fixture.sent("record.new").first().value("record").toObject().value("description").toString(),
+             QStringLiteral("Kalıp işleri"));
+}
+
+void TestWriteTallet::listingFollowsCurrencyAndVisibility()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const QString veli = fixture.addEmployee("e2", "veli", 120);
+    const QString ayse = fixture.addEmployee("e3", "ayşe", 110);
+    const QString dollar = fixture.addEmployee("e4", "john", 0);
+    auto john = std::make_shared<EmployeeModel>(*employeeList().at(3));
+    john->hourlyRates = CurrencyRates{.usdAmount = 20.0};
+    employeeList().replaceAt(3, john);
+    DesktopWriteTallet *page = fixture.page();
+    QCOMPARE(page->model(0)->ids(), QStringList({ali, veli, ayse}));
+    QVERIFY(!page->model(1)->ids().contains(dollar));
+    page->panel()->state().setCurrency("USD");
+    settle();
+    QCOMPARE(page->model(0)->ids(), QStringList{dollar});
+    QCOMPARE(settings().selectedCurrency(), QStringLiteral("USD"));
+    page->panel()->state().setCurrency("TRY");
+    settle();
+
+    // A sub-user who may see two employees; select-all takes at most them, amounts are hidden.
+    setUserRoles({"write_tallet"});
+    currentUserData().replaceAll({{"employees", QJsonArray{ali, veli}}});
+    settle();
+    QCOMPARE(page->model(0)->ids(), QStringList({ali, veli}));
+    page->selectAllButton()->click();
+    QCOMPARE(page->state().selectedIds(), QStringList({ali, veli}));
+    QCOMPARE(TalletEmployeeDelegate::amountText(page->state(), *page->state().employee(ali)), QString());
+    page->selectAllButton()->click();
+    QVERIFY(page->state().selectedIds().isEmpty());
+    setUserRoles({});
+}
+
+void TestWriteTallet::deleteArchivesTheFirstRecordOfTheDay()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const qint64 day = QDate(2025, 6, 11).startOfDay().toMSecsSinceEpoch();
+    const QString first = fixture.seedEntry(ali, day + 1000, "t1");
+    fixture.seedEntry(ali, day + 2000, "t2");
+    DesktopWriteTallet *page = fixture.page();
+    QCOMPARE(page->model(1)->ids(), QStringList{ali});
+    auto *button = page->list(1)->indexWidget(page->model(1)->index(0))->findChild<ConfirmButton *>();
+    QVERIFY(button);
+
+    // Without the permission the confirmation sends nothing.
+    setUserRoles({"write_tallet"});
+    button->currentButton()->click();
+    button->currentButton()->click();
+    QTest::qWait(100);
+    QVERIFY(fixture.sent("ledger.archive").isEmpty());
+    setUserRoles({});
+
+    button->currentButton()->click();
+    button->currentButton()->click();
+    QVERIFY(fixture.waitIdle(page));
+    QTRY_COMPARE(fixture.sent("ledger.archive").size(), 1);
+    QCOMPARE(fixture.sent("ledger.archive").first(),
+             QJsonObject({{"collection", "ledger"}, {"ids", QJsonArray{first}}}));
+    QTRY_COMPARE(page->state().dayRecords().size(), 1);
+    QVERIFY(page->state().isWritten(ali));
+}
+
+void TestWriteTallet::selectionLeftOutOnceArchived()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const QString veli = fixture.addEmployee("e2", "veli", 150);
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->state().setProjectId("projects/p1");
+    settle();
+    page->selectAllButton()->click();
+    auto archived = std::make_shared<EmployeeModel>(*employeeList().at(1));
+    archived->archived = true;
+    employeeList().replaceAt(1, archived); // as a push would
+    page->save();
+    QTRY_COMPARE(fixture.sent("record.new").size(), 1);
+    const QJsonArray items = fixture.sent("record.new").first().value("_employees").toArray();
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0].toObject().value("_from").toString(), ali);
+    Q_UNUSED(veli);
+}
+
+void TestWriteTallet::unreadableTemplateTimeDisablesSave()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->state().setProjectId("projects/p1");
+    settle();
+    ShiftTemplateItem broken = templateItem("bozuk", {ali}, "8.00");
+    broken.projectId = "projects/p1";
+    page->panel()->state().applyTemplate(broken);
+    QTRY_COMPARE(page->state().selectedIds(), QStringList{ali});
+    QVERIFY(!page->saveButton()->isEnabled());
+    QVERIFY(page->saveHint()->isVisible());
+    QCOMPARE(page->saveHint()->text(), QStringLiteral("Geçersiz saat bilgisi"));
+    page->save();
+    QTest::qWait(100);
+    QVERIFY(fixture.sent("record.new").isEmpty());
+}
+
+void TestWriteTallet::everyoneWrittenDimsTheHeader()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    fixture.addEmployee("e2", "old", 150, true);
+    const qint64 day = QDate(2025, 6, 11).startOfDay().toMSecsSinceEpoch();
+    DesktopWriteTallet *page = fixture.page();
+    auto opacity = [page] {
+        return static_cast<QGraphicsOpacityEffect *>(page->headerCounts()->graphicsEffect())->opacity();
+    };
+    QCOMPARE(opacity(), 1.0);
+    fixture.seedEntry(ali, day + 5000, "t1");
+    page->state().getLastTallet();
+    QVERIFY(fixture.waitIdle(page));
+    QCOMPARE(opacity(), 0.5);
+    QCOMPARE(page->emptyLabel(0)->text(), QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."));
+}
+
+void TestWriteTallet::textsFollowTheLanguage()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A")}));
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->openHelp();
+    auto *help = page->window()->findChild<ShortcutHelpWidget *>();
+    QVERIFY(help);
+    QCOMPARE(help->texts().at(3), QStringLiteral("Yeni Kısayol"));
+    lang().replaceAll({{"L426", "Not written"}, {"L567", "New shortcut"}, {"L266", "Save"}});
+    QVERIFY(page->tabBar()->tabText(0).startsWith("Not written ("));
+    QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(help->texts().at(3), QStringLiteral("New shortcut"));
+    QCOMPARE(qobject_cast<QToolButton *>(page->panel()->strip()->newCard())->text(),
+             QStringLiteral("New shortcut"));
+    lang().replaceAll({});
+}
+
+QTEST_MAIN(TestWriteTallet)
+#include "test_write_tallet.moc"

@@ -1,0 +1,92 @@
+#include "write_fixture.h"
+
+#include "records/project_model.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
+#include "tallet/desktop_write_tallet.h"
+#include "tallet/desktop_write_tallet_state.h"
+#include "tallet/shift_template_add.h"
+#include "tallet/shift_template_list_view.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QDir>
+#include <QTest>
+
+// The bulk timesheet page with three templates, the template form and the help, in dark and light.
+class TestWriteTalletScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { AppFonts::load(); }
+    void init() { Clock::setNow(QDateTime(QDate(2025, 6, 11), QTime(10, 0))); }
+    void cleanup()
+    {
+        Clock::reset();
+        projectList().replaceAll({});
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << true;
+        QTest::newRow("light") << false;
+    }
+
+    void screens()
+    {
+        QFETCH(bool, dark);
+        Theme::instance().apply(QColor(0xFF2196F3), dark);
+        WriteFixture fixture;
+        auto project = std::make_shared<ProjectModel>();
+        project->id = "projects/p1";
+        project->name = "merkez şantiye";
+        projectList().replaceAll({project});
+        const QString ali = fixture.addEmployee("e1", "ali yılmaz", 150);
+        const QString veli = fixture.addEmployee("e2", "veli demir", 120);
+        const QString ayse = fixture.addEmployee("e3", "ayşe kaya", 130);
+        for (int i = 4; i < 9; ++i)
+            fixture.addEmployee(QStringLiteral("e%1").arg(i), QStringLiteral("işçi %1").arg(i), 100);
+        fixture.seedEntry(ayse, QDate(2025, 6, 11).startOfDay().toMSecsSinceEpoch() + 1000, "t1");
+        ShiftTemplateItem day =
+            templateItem("gündüz vardiyası", {ali, veli, ayse, "employees/e4", "employees/e5"});
+        day.projectId = "projects/p1";
+        day.description = "kalıp ve demir işleri";
+        day.color = QColor(0xFF4CAF50).rgba();
+        ShiftTemplateItem evening = templateItem("akşam", {}, "13:00");
+        evening.endTime = "21:00";
+        evening.breakTime = "00:30";
+        evening.wageMultiplier = 1.5;
+        evening.isOvertime = true;
+        evening.overtimeMultiplier = 2.0;
+        evening.color = QColor(0xFFFFEB3B).rgba();
+        ShiftTemplateItem night = templateItem("gece", {veli}, "22:00");
+        night.endTime = "06:00";
+        night.projectId = "projects/gone";
+        QVERIFY(fixture.storeTemplates({day, evening, night}));
+
+        DesktopWriteTallet *page = fixture.page();
+        page->resize(1500, 950);
+        page->panel()->state().applyTemplate(day);
+        QTRY_COMPARE(page->state().selectedIds().size(), 4); // Ayşe is written already
+        QTest::qWait(1200);
+        const QDir folder(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+        QVERIFY(page->grab().save(folder.filePath("write_tallet_page" + suffix)));
+
+        page->panel()->openHelp();
+        QTest::qWait(300);
+        QVERIFY(page->window()->grab().save(folder.filePath("write_tallet_help" + suffix)));
+        page->panel()->helpMenuController().close();
+
+        ShiftTemplateAdd::open(day);
+        QTRY_VERIFY(!fixture.mdi.windows().isEmpty());
+        ResizableWindow *window = fixture.mdi.windows().last();
+        QTest::qWait(800);
+        QVERIFY(window->grab().save(folder.filePath("shift_template_form" + suffix)));
+    }
+};
+
+QTEST_MAIN(TestWriteTalletScreens)
+#include "test_write_tallet_screens.moc"
