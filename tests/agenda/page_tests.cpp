@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -236,10 +237,11 @@ void TestAgenda::pageDeleteMovesSelection()
     QCOMPARE(p->selectedId(), "agenda/c");
     menu->actions().at(1)->trigger();
     menu->close();
-    auto *dialog = waitForPopup<DeleteConfirmDialog>();
+    // The dialog deletes itself once closed.
+    QPointer<DeleteConfirmDialog> dialog = waitForPopup<DeleteConfirmDialog>();
     QVERIFY(dialog);
     dialog->deleteButton()->click();
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible());
     QTRY_COMPARE(p->tiles().size(), 2);
     QCOMPARE(p->selectedId(), "agenda/employees");
     QVERIFY(qobject_cast<EmployeeAgendaWidget *>(p->calendar()));
