@@ -196,7 +196,8 @@ TimesheetsDeleteDialog *ProjectTimesheetsWidget::deleteSelectedTimesheets()
         for (const QString &id : selected)
             ids.append(id);
         // The request reports its own failure; either way the selection ends with it.
-        whenFinished(server().ledgerArchive.run(this, {}, {}, {{"ids", ids}}), this, [this, done] {
+        whenFinished(server().ledgerArchive.run(this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}), this,
+                     [this, done] {
             m_state->cancelSelection();
             done();
         });
