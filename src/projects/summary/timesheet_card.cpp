@@ -150,8 +150,8 @@ QWidget *TimesheetCard::buildRow(const ProjectSummarySums::PersonnelWorkInfo &in
         badge->setObjectName(QStringLiteral("passive"));
         badge->setFixedSize(10, 10);
         badge->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 5px;")
-                                 .arg(Theme::scheme().error.name()));
-        badge->move(avatar->sizeHint().width() - 10, avatar->sizeHint().height() - 10);
+                                 .arg(QColor(0xF4, 0x43, 0x36).name()));
+        badge->move(avatar->width() - 10, avatar->height() - 10);
     }
     line->addWidget(avatar);
 
