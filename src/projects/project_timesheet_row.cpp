@@ -142,8 +142,8 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &entry, const
                    title(employee), Qt::AlignLeft | Qt::AlignVCenter);
     top += lineHeight;
     painter.setPen(scheme.onSurfaceVariant);
-    const QDateTime date = entry.date.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(entry.date.toDouble()))
-                                                 : QDateTime();
+    const QDateTime date =
+        entry.date.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(entry.date.toDouble())) : QDateTime();
     drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(13), format.formatDate(date),
                    Qt::AlignLeft | Qt::AlignVCenter);
     top += lineHeight;

@@ -5,8 +5,7 @@
 
 ProjectTimesheetsState::ProjectTimesheetsState(RecordList<LedgerModel> &timesheets, QObject *parent)
     : QObject(parent), m_timesheets(timesheets)
-{
-}
+{}
 
 const QList<std::shared_ptr<LedgerModel>> &ProjectTimesheetsState::shown() const
 {

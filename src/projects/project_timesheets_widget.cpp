@@ -65,13 +65,13 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
     m_count->setTextFormat(Qt::PlainText);
     m_count->setFont(m_header->title()->font());
     row->insertWidget(2, m_count, 1);
-    m_search = new ExpandedSearchBar({[this](const QString &text) { filter(text); },
-                                      [this](bool) { filter({}); },
-                                      [this] {
-                                          m_search->field()->clear();
-                                          filter({});
-                                      }},
-                                     {}, m_header);
+    m_search =
+        new ExpandedSearchBar({[this](const QString &text) { filter(text); }, [this](bool) { filter({}); },
+                               [this] {
+                                   m_search->field()->clear();
+                                   filter({});
+                               }},
+                              {}, m_header);
     row->addWidget(m_search);
     m_delete = iconButton(m_header);
     m_close = iconButton(m_header);
@@ -196,11 +196,12 @@ TimesheetsDeleteDialog *ProjectTimesheetsWidget::deleteSelectedTimesheets()
         for (const QString &id : selected)
             ids.append(id);
         // The request reports its own failure; either way the selection ends with it.
-        whenFinished(server().ledgerArchive.run(this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}), this,
-                     [this, done] {
-            m_state->cancelSelection();
-            done();
-        });
+        whenFinished(server().ledgerArchive.run(
+                         this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}),
+                     this, [this, done] {
+                         m_state->cancelSelection();
+                         done();
+                     });
     });
 }
 

@@ -31,8 +31,9 @@ TimesheetsDeleteDialog::TimesheetsDeleteDialog(int count, OnDelete onDelete, QWi
     QFont headingFont = heading->font();
     headingFont.setPixelSize(22);
     heading->setFont(headingFont);
-    auto *text = new QLabel(locale.getLang(QStringLiteral("{0} talletı silmek istediğinizden emin misiniz?"),
-                                           QStringLiteral("L609"))
+    auto *text = new QLabel(locale
+                                .getLang(QStringLiteral("{0} talletı silmek istediğinizden emin misiniz?"),
+                                         QStringLiteral("L609"))
                                 .replace(QLatin1String("{0}"), QString::number(count)),
                             this);
     text->setTextFormat(Qt::PlainText);

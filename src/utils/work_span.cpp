@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-std::optional<WorkSpan> projectWorkSpan(const QList<std::shared_ptr<LedgerModel>> &entries, const QDate &today)
+std::optional<WorkSpan> projectWorkSpan(const QList<std::shared_ptr<LedgerModel>> &entries,
+                                        const QDate &today)
 {
     std::optional<qint64> first;
     std::optional<qint64> last;

@@ -21,4 +21,5 @@ struct WorkSpan
 // The work span of the entries' local days. A missing, non-numeric or zero "date" is left out;
 // without any dated entry there is no span. Counting calendar days keeps a day lost or gained at a
 // change of the clocks out of the count.
-std::optional<WorkSpan> projectWorkSpan(const QList<std::shared_ptr<LedgerModel>> &entries, const QDate &today);
+std::optional<WorkSpan> projectWorkSpan(const QList<std::shared_ptr<LedgerModel>> &entries,
+                                        const QDate &today);

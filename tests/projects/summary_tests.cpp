@@ -10,6 +10,7 @@
 #include "projects/summary/duration_card.h"
 #include "projects/summary/expense_bar_chart.h"
 #include "projects/summary/expense_card.h"
+#include "projects/summary/personnel_rows_view.h"
 #include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "projects/summary/summary_parts.h"
@@ -89,7 +90,8 @@ struct ZoneGuard
 void TestProjectSummary::balanceAndExpenseSums()
 {
     // Work items 12.5 × 4 and 100 × 2, payments 100 and 400.
-    const double job = workItemsTotal({workItem(50), workItem(200), std::make_shared<TasksModel>(TasksModel{})});
+    const double job =
+        workItemsTotal({workItem(50), workItem(200), std::make_shared<TasksModel>(TasksModel{})});
     QVERIFY(nearlyEqual(job, 250));
     const double paid = totalValue(ledgerRecords({expense(100, {"payment"}), expense(400, {"payment"})}));
     QVERIFY(nearlyEqual(paid, 500));
@@ -103,8 +105,8 @@ void TestProjectSummary::balanceAndExpenseSums()
     QCOMPARE(balance.paidAmount()->amount()->text(), money(500));
 
     // A record without a category counts in the total only; the shares need not add up to 100 %.
-    const Entries expenses = ledgerRecords({expense(300, {"expense", "yakit"}), expense(100, {"expense", "yemek"}),
-                                            expense(100, {"expense"})});
+    const Entries expenses = ledgerRecords(
+        {expense(300, {"expense", "yakit"}), expense(100, {"expense", "yemek"}), expense(100, {"expense"})});
     QVERIFY(nearlyEqual(totalValue(expenses), 500));
     const QList<ExpenseInfo> byTag = expensesByTag(expenses);
     QCOMPARE(byTag.size(), 2);
@@ -180,7 +182,7 @@ void TestProjectSummary::timesheetSums()
                    {"overtime_end_time", "21:00"},
                    {"overtime_multiplier", 2}}),
     };
-    TimesheetTotals totals = timesheetTotals(entries);
+    TimesheetTotals totals = summarizeTimesheets(entries).totals;
     QVERIFY(nearlyEqual(totals.normalHours, 15.5));
     QVERIFY(nearlyEqual(totals.normalAmount, 1925));
     QVERIFY(nearlyEqual(totals.overtimeHours, 3));
@@ -195,19 +197,23 @@ void TestProjectSummary::timesheetSums()
     QCOMPARE(card.overtimeColumn().title->text(), QStringLiteral("Mesai"));
     QCOMPARE(card.overtimeColumn().hours->text(), QStringLiteral("3 Saat"));
     QCOMPARE(card.personnelLine()->text(), QStringLiteral("Projede 1 Farklı Personel Çalıştı"));
-    QCOMPARE(card.rows().size(), 1);
-    QCOMPARE(card.rows().at(0)->findChild<QLabel *>("name")->text(), QStringLiteral("Ali Veli"));
-    QCOMPARE(card.rows().at(0)->findChild<QLabel *>("amount")->text(), money(2525));
+    QCOMPARE(card.rows()->rows().size(), 1);
+    QCOMPARE(card.rows()->rows().at(0).name, QStringLiteral("Ali Veli"));
+    QCOMPARE(card.rows()->rows().at(0).normalHours, QStringLiteral("1 Gün 7.5 Saat"));
+    QCOMPARE(card.rows()->rows().at(0).overtimeHours, QStringLiteral("3 Saat"));
+    QCOMPARE(card.rows()->rows().at(0).amount, money(2525));
 
     // An entry without "hourly_wage" adds only to its employee's hours; an unreadable end adds 0
     // and the rest still adds up; an employee the program does not know is counted but not shown.
     entries.append(timesheet("ledger/c", "employees/e2", {{"start_time", "08:00"}, {"end_time", "12:00"}}));
     entries.append(timesheet("ledger/d", "employees/e1",
                              {{"start_time", "08:00"}, {"end_time", "8.00"}, {"hourly_wage", 100}}));
-    totals = timesheetTotals(entries);
+    const TimesheetSummary summary = summarizeTimesheets(entries);
+    totals = summary.totals;
     QVERIFY(nearlyEqual(totals.normalHours, 15.5));
     QVERIFY(nearlyEqual(totals.normalAmount + totals.overtimeAmount, 2525));
-    const QList<PersonnelWorkInfo> people = personnelHours(entries);
+    QCOMPARE(summary.uniquePersonnel, 2);
+    const QList<PersonnelWorkInfo> &people = summary.personnel;
     QCOMPARE(people.size(), 2);
     QCOMPARE(people.at(0).employeeId, QStringLiteral("employees/e1"));
     QVERIFY(nearlyEqual(people.at(0).amount, 2525));
@@ -216,7 +222,7 @@ void TestProjectSummary::timesheetSums()
     QVERIFY(nearlyEqual(people.at(1).amount, 0));
     card.setTimesheets(entries, "TRY");
     QCOMPARE(card.personnelLine()->text(), QStringLiteral("Projede 2 Farklı Personel Çalıştı"));
-    QCOMPARE(card.rows().size(), 1);
+    QCOMPARE(card.rows()->rows().size(), 1);
 
     // Overtime times without the flag count nothing, neither hours nor multiplier.
     const Entries flagOff{timesheet("ledger/e", "employees/e1",
@@ -227,7 +233,7 @@ void TestProjectSummary::timesheetSums()
                                      {"overtime_start_time", "18:00"},
                                      {"overtime_end_time", "21:00"},
                                      {"overtime_multiplier", 2}})};
-    totals = timesheetTotals(flagOff);
+    totals = summarizeTimesheets(flagOff).totals;
     QCOMPARE(totals.overtimeHours, 0.0);
     QVERIFY(nearlyEqual(totals.normalAmount, 10));
 }
@@ -265,15 +271,18 @@ void TestProjectSummary::workDays_data()
     QTest::addColumn<QString>("last");
     QTest::newRow("1 and 10 March") << QStringList{"2024-03-10", "2024-03-01"} << 10 << "2024-03-01"
                                     << "2024-03-10";
-    QTest::newRow("one entry") << QStringList{"2024-03-01"} << 1 << "2024-03-01" << "2024-03-01";
+    QTest::newRow("one entry") << QStringList{"2024-03-01"} << 1 << "2024-03-01"
+                               << "2024-03-01";
     QTest::newRow("last after today") << QStringList{"2025-05-30", "2025-06-05"} << 3 << "2025-05-30"
                                       << "2025-06-01";
     QTest::newRow("across the spring change") << QStringList{"2025-03-25", "2025-03-31"} << 7 << "2025-03-25"
                                               << "2025-03-31";
     QTest::newRow("all after today") << QStringList{"2025-06-10", "2025-06-12"} << 0 << "2025-06-10"
                                      << "2025-06-01";
-    QTest::newRow("dates of 0 left out") << QStringList{"0", "2024-03-01"} << 1 << "2024-03-01" << "2024-03-01";
-    QTest::newRow("only dates of 0") << QStringList{"0", "0"} << -1 << "" << "";
+    QTest::newRow("dates of 0 left out") << QStringList{"0", "2024-03-01"} << 1 << "2024-03-01"
+                                         << "2024-03-01";
+    QTest::newRow("only dates of 0") << QStringList{"0", "0"} << -1 << ""
+                                     << "";
 }
 
 void TestProjectSummary::workDays()
@@ -286,8 +295,8 @@ void TestProjectSummary::workDays()
     Clock::setNow(QDateTime(QDate(2025, 6, 1), QTime(12, 0)));
     Entries entries;
     for (const QString &date : dates)
-        entries.append(timesheet("ledger/t", "employees/e1",
-                                 {{"date", date == "0" ? 0.0 : double(localDay(date))}}));
+        entries.append(
+            timesheet("ledger/t", "employees/e1", {{"date", date == "0" ? 0.0 : double(localDay(date))}}));
     const std::optional<WorkSpan> span = projectWorkSpan(entries, Clock::today());
     if (days < 0) {
         QVERIFY(!span);
@@ -308,7 +317,8 @@ void TestProjectSummary::durationCardStates()
     QVERIFY(card.noData()->isVisibleTo(&card));
     QVERIFY(!card.noDates()->isVisibleTo(&card));
 
-    card.setTimesheets({timesheet("ledger/t", "employees/e1"), timesheet("ledger/u", "employees/e1", {{"date", 0}})});
+    card.setTimesheets(
+        {timesheet("ledger/t", "employees/e1"), timesheet("ledger/u", "employees/e1", {{"date", 0}})});
     QVERIFY(!card.noData()->isVisibleTo(&card));
     QVERIFY(card.noDates()->isVisibleTo(&card));
     QCOMPARE(card.noDates()->text(), QStringLiteral("Geçerli tarih bilgisi bulunamadı"));
@@ -331,15 +341,20 @@ void TestProjectSummary::summaryThroughService()
     const QString account = fixture.write("accounts", {{"name", "kasa"}}).value("_id").toString();
     const QJsonObject day{{"date", QJsonArray{double(localDay("2024-03-05"))}}};
 
-    fixture.write("task", {{"project_id", p}, {"type", "project"}, {"unit_price", 12.5}, {"quantity", 4.0},
-                           {"amount", 50.0}});
-    fixture.write("task", {{"project_id", p}, {"type", "project"}, {"unit_price", 100.0}, {"quantity", 2.0},
+    fixture.write(
+        "task",
+        {{"project_id", p}, {"type", "project"}, {"unit_price", 12.5}, {"quantity", 4.0}, {"amount", 50.0}});
+    fixture.write("task", {{"project_id", p},
+                           {"type", "project"},
+                           {"unit_price", 100.0},
+                           {"quantity", 2.0},
                            {"amount", 200.0}});
     fixture.addPayment(p, 100, "TRY");
     fixture.addPayment(p, 400, "TRY");
     for (const auto &[value, tags] : QList<std::pair<double, QJsonArray>>{
              {300.0, {"expense", "yakit"}}, {100.0, {"expense", "yemek"}}, {100.0, {"expense"}}})
-        fixture.write("ledger", {{"_from", account}, {"_to", p}, {"value", value}, {"currency", "TRY"}, {"tags", tags}},
+        fixture.write("ledger",
+                      {{"_from", account}, {"_to", p}, {"value", value}, {"currency", "TRY"}, {"tags", tags}},
                       day);
     const auto writeEntry = [&](const QString &date, QJsonObject times, double value) {
         times.insert("_from", employee);
@@ -349,11 +364,13 @@ void TestProjectSummary::summaryThroughService()
         times.insert("tags", QJsonArray{"tallet"});
         fixture.write("ledger", times,
                       {{"date", QJsonArray{double(localDay(date))}},
-                       {"_employees", QJsonArray{QJsonObject{{"_from", employee}, {"hourly_wage", 100}, {"value", value}}}}});
+                       {"_employees", QJsonArray{QJsonObject{
+                                          {"_from", employee}, {"hourly_wage", 100}, {"value", value}}}}});
     };
-    writeEntry("2024-03-01",
-               {{"start_time", "22:00"}, {"end_time", "06:00"}, {"break_time", "00:30"}, {"wage_multiplier", 1.5}},
-               1125);
+    writeEntry(
+        "2024-03-01",
+        {{"start_time", "22:00"}, {"end_time", "06:00"}, {"break_time", "00:30"}, {"wage_multiplier", 1.5}},
+        1125);
     writeEntry("2024-03-10",
                {{"start_time", "08:00"},
                 {"end_time", "17:00"},
@@ -365,11 +382,20 @@ void TestProjectSummary::summaryThroughService()
                1400);
     const QString contractor = fixture.write("contractors", {{"name", "usta"}}).value("_id").toString();
     const QString linkId =
-        fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", contractor}}).value("_id").toString();
-    fixture.write("task", {{"project_id", p}, {"type", "contractor"}, {"project_contractor_id", linkId},
-                           {"amount", 1500.0}});
-    fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", linkId}, {"value", 500.0}, {"currency", "TRY"},
-                             {"project_contractor_link_id", linkId}, {"project_id", p}, {"tags", QJsonArray{"payment"}}},
+        fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", contractor}})
+            .value("_id")
+            .toString();
+    fixture.write(
+        "task",
+        {{"project_id", p}, {"type", "contractor"}, {"project_contractor_id", linkId}, {"amount", 1500.0}});
+    fixture.write("ledger",
+                  {{"_from", "accounts/main"},
+                   {"_to", linkId},
+                   {"value", 500.0},
+                   {"currency", "TRY"},
+                   {"project_contractor_link_id", linkId},
+                   {"project_id", p},
+                   {"tags", QJsonArray{"payment"}}},
                   day);
 
     DesktopProjectsAccount page(project, nullptr, fixture.host());

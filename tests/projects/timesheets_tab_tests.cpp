@@ -78,27 +78,40 @@ void TestProjectSummary::rowFigures_data()
     QTest::addColumn<double>("normal");
     QTest::addColumn<double>("overtime");
     QTest::addColumn<double>("amount");
-    QTest::newRow("hours rounded before the amount")
-        << QJsonObject{{"start_time", "08:00"}, {"end_time", "17:20"}, {"break_time", "01:00"}, {"hourly_wage", 100}}
-        << 8.33 << 0.0 << 833.0;
-    QTest::newRow("over midnight")
-        << QJsonObject{{"start_time", "22:00"}, {"end_time", "06:00"}, {"break_time", "01:00"}, {"hourly_wage", 100}}
-        << 7.0 << 0.0 << 700.0;
-    QTest::newRow("equal times") << QJsonObject{{"start_time", "08:00"}, {"end_time", "08:00"}, {"hourly_wage", 100}}
+    QTest::newRow("hours rounded before the amount") << QJsonObject{{"start_time", "08:00"},
+                                                                    {"end_time", "17:20"},
+                                                                    {"break_time", "01:00"},
+                                                                    {"hourly_wage", 100}}
+                                                     << 8.33 << 0.0 << 833.0;
+    QTest::newRow("over midnight") << QJsonObject{{"start_time", "22:00"},
+                                                  {"end_time", "06:00"},
+                                                  {"break_time", "01:00"},
+                                                  {"hourly_wage", 100}}
+                                   << 7.0 << 0.0 << 700.0;
+    QTest::newRow("equal times") << QJsonObject{{"start_time", "08:00"},
+                                                {"end_time", "08:00"},
+                                                {"hourly_wage", 100}}
                                  << 0.0 << 0.0 << 0.0;
-    QTest::newRow("overtime without its flag")
-        << QJsonObject{{"start_time", "08:00"},    {"end_time", "10:00"},           {"hourly_wage", 100},
-                       {"is_overtime", false},     {"overtime_start_time", "18:00"}, {"overtime_end_time", "21:00"},
-                       {"overtime_multiplier", 2}}
-        << 2.0 << 0.0 << 200.0;
+    QTest::newRow("overtime without its flag") << QJsonObject{{"start_time", "08:00"},
+                                                              {"end_time", "10:00"},
+                                                              {"hourly_wage", 100},
+                                                              {"is_overtime", false},
+                                                              {"overtime_start_time", "18:00"},
+                                                              {"overtime_end_time", "21:00"},
+                                                              {"overtime_multiplier", 2}}
+                                               << 2.0 << 0.0 << 200.0;
     QTest::newRow("overtime with its multiplier")
-        << QJsonObject{{"start_time", "08:00"},    {"end_time", "10:00"},           {"hourly_wage", 100},
-                       {"wage_multiplier", 1.5},   {"is_overtime", true},           {"overtime_start_time", "18:00"},
+        << QJsonObject{{"start_time", "08:00"},        {"end_time", "10:00"},
+                       {"hourly_wage", 100},           {"wage_multiplier", 1.5},
+                       {"is_overtime", true},          {"overtime_start_time", "18:00"},
                        {"overtime_end_time", "19:10"}, {"overtime_multiplier", 2}}
         << 2.0 << 1.17 << 534.0;
-    QTest::newRow("no wage") << QJsonObject{{"start_time", "08:00"}, {"end_time", "10:00"}} << 2.0 << 0.0 << 0.0;
-    QTest::newRow("unreadable end")
-        << QJsonObject{{"start_time", "08:00"}, {"end_time", "8.00"}, {"hourly_wage", 100}} << 0.0 << 0.0 << 0.0;
+    QTest::newRow("no wage") << QJsonObject{{"start_time", "08:00"}, {"end_time", "10:00"}} << 2.0 << 0.0
+                             << 0.0;
+    QTest::newRow("unreadable end") << QJsonObject{{"start_time", "08:00"},
+                                                   {"end_time", "8.00"},
+                                                   {"hourly_wage", 100}}
+                                    << 0.0 << 0.0 << 0.0;
 }
 
 void TestProjectSummary::rowFigures()
@@ -107,7 +120,8 @@ void TestProjectSummary::rowFigures()
     QFETCH(double, normal);
     QFETCH(double, overtime);
     QFETCH(double, amount);
-    const ProjectTimesheetRow::Figures figures = ProjectTimesheetRow::figures(*timesheet("ledger/t", "employees/e1", times));
+    const ProjectTimesheetRow::Figures figures =
+        ProjectTimesheetRow::figures(*timesheet("ledger/t", "employees/e1", times));
     QCOMPARE(figures.normalHours, normal);
     QCOMPARE(figures.overtimeHours, overtime);
     QVERIFY2(nearlyEqual(figures.amount, amount), qPrintable(QString::number(figures.amount, 'g', 17)));
@@ -240,14 +254,16 @@ struct ArchiveFixture
                            {"end_time", "17:00"},
                            {"tags", QJsonArray{"tallet"}}},
                           {{"date", QJsonArray{1709251200000.0 + day * 86400000.0}},
-                           {"_employees", QJsonArray{QJsonObject{{"_from", employee}, {"hourly_wage", 100}, {"value", 900}}}}});
+                           {"_employees", QJsonArray{QJsonObject{
+                                              {"_from", employee}, {"hourly_wage", 100}, {"value", 900}}}}});
         }
         page = std::make_unique<DesktopProjectsAccount>(project, nullptr, fixture.host());
     }
 
     ProjectTimesheetsWidget *openTab()
     {
-        if (!QTest::qWaitFor([&] { return !page->state().loading().value() && page->state().timesheets().size() == 3; }))
+        if (!QTest::qWaitFor(
+                [&] { return !page->state().loading().value() && page->state().timesheets().size() == 3; }))
             return nullptr;
         page->state().selectedTab().set("tallet");
         auto *tab = qobject_cast<ProjectTimesheetsWidget *>(page->tabContent());
@@ -276,7 +292,8 @@ void TestProjectSummary::tabArchivesSelection()
     data.fixture.recorder().clear();
     TimesheetsDeleteDialog *dialog = tab->deleteSelectedTimesheets();
     QVERIFY(dialog);
-    QCOMPARE(dialog->findChildren<QLabel *>().at(1)->text(), QStringLiteral("3 talletı silmek istediğinizden emin misiniz?"));
+    QCOMPARE(dialog->findChildren<QLabel *>().at(1)->text(),
+             QStringLiteral("3 talletı silmek istediğinizden emin misiniz?"));
     QPointer<TimesheetsDeleteDialog> open(dialog);
     dialog->deleteButton()->click();
     QTRY_VERIFY(!open);

@@ -44,7 +44,8 @@ ContractorCard::ContractorCard(QWidget *parent) : BaseSummaryCard(new QWidget, k
     column->addWidget(m_count);
 }
 
-void ContractorCard::setLinks(const QList<std::shared_ptr<ProjectContractorsModel>> &links, const QString &currency)
+void ContractorCard::setLinks(const QList<std::shared_ptr<ProjectContractorsModel>> &links,
+                              const QString &currency)
 {
     const AppLocale locale;
     setTitle(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")));

@@ -86,7 +86,8 @@ void DurationCard::setTimesheets(const ProjectSummarySums::Entries &timesheets)
     m_noData->setVisible(timesheets.isEmpty());
     m_noDates->setVisible(!timesheets.isEmpty() && !span);
     m_span->setVisible(span.has_value());
-    m_noDates->setText(locale.getLang(QStringLiteral("Geçerli tarih bilgisi bulunamadı"), QStringLiteral("L186")));
+    m_noDates->setText(
+        locale.getLang(QStringLiteral("Geçerli tarih bilgisi bulunamadı"), QStringLiteral("L186")));
     setTextColour(m_noDates, Theme::scheme().error);
     m_caption->setText(locale.getLang(
         QStringLiteral("Proje başlangıç ve bitiş tarihleri arasındaki toplam gün sayısını gösterir"),

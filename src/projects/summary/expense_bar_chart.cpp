@@ -100,7 +100,8 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
     for (const ProjectSummarySums::ExpenseInfo &info : categories) {
         auto *icon = new QLabel(this);
         const QColor colour = QColor::fromRgba(info.category.color);
-        icon->setPixmap(MaterialIcons::icon(info.category.icon, colour, kIconSize).pixmap(kIconSize, kIconSize));
+        icon->setPixmap(
+            MaterialIcons::icon(info.category.icon, colour, kIconSize).pixmap(kIconSize, kIconSize));
         icon->setFixedSize(kIconSize, kIconSize);
         icon->show();
         m_icons.append(icon);
@@ -153,7 +154,8 @@ void ExpenseBarChart::placeIcons()
     }
 #else
     for (qsizetype i = 0; i < m_icons.size(); ++i)
-        m_icons.at(i)->move(int(width() * (i + 0.5) / m_icons.size()) - kIconSize / 2, height() - kIconBand + 8);
+        m_icons.at(i)->move(int(width() * (i + 0.5) / m_icons.size()) - kIconSize / 2,
+                            height() - kIconBand + 8);
 #endif
 }
 

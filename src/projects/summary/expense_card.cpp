@@ -79,10 +79,10 @@ QWidget *ExpenseSummaryCard::buildRow(const ProjectSummarySums::ExpenseInfo &inf
     auto *badge = new QLabel(row);
     badge->setFixedSize(kBadge, kBadge);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
-                             .arg(colour.name())
-                             .arg(kBadge / 2));
-    badge->setPixmap(MaterialIcons::icon(info.category.icon, Qt::white, kBadgeIcon).pixmap(kBadgeIcon, kBadgeIcon));
+    badge->setStyleSheet(
+        QStringLiteral("background-color: %1; border-radius: %2px;").arg(colour.name()).arg(kBadge / 2));
+    badge->setPixmap(
+        MaterialIcons::icon(info.category.icon, Qt::white, kBadgeIcon).pixmap(kBadgeIcon, kBadgeIcon));
     line->addWidget(badge);
 
     auto *texts = new QVBoxLayout;

@@ -86,68 +86,77 @@ double overtimeHours(const LedgerModel &entry)
     return std::max(0.0, storedHoursOvertime(entry));
 }
 
+namespace {
+
+// One entry's hours and wage, each time text read once.
+struct EntryWork
+{
+    double normalHours = 0;
+    double overtimeHours = 0;
+    double normalAmount = 0;
+    double overtimeAmount = 0;
+    bool paid = false; // has "hourly_wage" and both normal times
+};
+
+EntryWork entryWork(const LedgerModel &entry)
+{
+    EntryWork work;
+    if (!hasNormalTimes(entry))
+        return work;
+    work.normalHours = normalHours(entry);
+    work.overtimeHours = overtimeHours(entry);
+    if (entry.hourlyWage) {
+        work.paid = true;
+        work.normalAmount = work.normalHours * *entry.hourlyWage * entry.wageMultiplier.value_or(1.0);
+        work.overtimeAmount = work.overtimeHours * *entry.hourlyWage * entry.overtimeMultiplier.value_or(1.0);
+    }
+    return work;
+}
+
+} // namespace
+
 double wageAmount(const LedgerModel &entry)
 {
-    if (!entry.hourlyWage || !hasNormalTimes(entry))
-        return 0.0;
-    return (normalHours(entry) * entry.wageMultiplier.value_or(1.0) +
-            overtimeHours(entry) * entry.overtimeMultiplier.value_or(1.0)) *
-           *entry.hourlyWage;
+    const EntryWork work = entryWork(entry);
+    return work.normalAmount + work.overtimeAmount;
 }
 
-TimesheetTotals timesheetTotals(const Entries &timesheets)
+TimesheetSummary summarizeTimesheets(const Entries &timesheets)
 {
-    TimesheetTotals totals;
-    for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
-        if (!entry->hourlyWage || !hasNormalTimes(*entry))
-            continue;
-        const double wage = *entry->hourlyWage;
-        const double normal = normalHours(*entry);
-        const double overtime = overtimeHours(*entry);
-        totals.normalHours += normal;
-        totals.normalAmount += normal * wage * entry->wageMultiplier.value_or(1.0);
-        totals.overtimeHours += overtime;
-        totals.overtimeAmount += overtime * wage * entry->overtimeMultiplier.value_or(1.0);
-    }
-    return totals;
-}
-
-QList<PersonnelWorkInfo> personnelHours(const Entries &timesheets)
-{
-    QList<PersonnelWorkInfo> rows;
+    TimesheetSummary summary;
     QHash<QString, qsizetype> rowOf;
-    for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
-        const QString id = entry->from.toString();
-        if (!id.startsWith(QLatin1String("employees/")))
-            continue;
-        auto row = rowOf.constFind(id);
-        if (row == rowOf.cend()) {
-            row = rowOf.insert(id, rows.size());
-            rows.append({id});
-        }
-        if (!hasNormalTimes(*entry))
-            continue;
-        PersonnelWorkInfo &info = rows[*row];
-        info.normalHours += normalHours(*entry);
-        info.overtimeHours += overtimeHours(*entry);
-        info.amount += wageAmount(*entry);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const PersonnelWorkInfo &a, const PersonnelWorkInfo &b) { return a.amount > b.amount; });
-    return rows;
-}
-
-int uniquePersonnel(const Entries &timesheets)
-{
     QSet<QString> keys;
     for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
-        for (const QJsonValue &end : {entry->from, entry->to}) {
-            const QString id = end.toString();
-            if (id.startsWith(QLatin1String("employees/")))
-                keys.insert(id.mid(id.indexOf(QLatin1Char('/')) + 1));
+        const EntryWork work = entryWork(*entry);
+        if (work.paid) {
+            summary.totals.normalHours += work.normalHours;
+            summary.totals.normalAmount += work.normalAmount;
+            summary.totals.overtimeHours += work.overtimeHours;
+            summary.totals.overtimeAmount += work.overtimeAmount;
         }
+        const QString from = entry->from.toString();
+        if (from.startsWith(QLatin1String("employees/"))) {
+            auto row = rowOf.constFind(from);
+            if (row == rowOf.cend()) {
+                row = rowOf.insert(from, summary.personnel.size());
+                summary.personnel.append({from});
+            }
+            PersonnelWorkInfo &info = summary.personnel[*row];
+            info.normalHours += work.normalHours;
+            info.overtimeHours += work.overtimeHours;
+            info.amount += work.normalAmount + work.overtimeAmount;
+            // One prefix for all: the whole ids are as different as their keys.
+            keys.insert(from);
+        }
+        const QString to = entry->to.toString();
+        if (to.startsWith(QLatin1String("employees/")))
+            keys.insert(to);
     }
-    return int(keys.size());
+    std::stable_sort(
+        summary.personnel.begin(), summary.personnel.end(),
+        [](const PersonnelWorkInfo &a, const PersonnelWorkInfo &b) { return a.amount > b.amount; });
+    summary.uniquePersonnel = int(keys.size());
+    return summary;
 }
 
 ContractorTotals contractorTotals(const QList<std::shared_ptr<ProjectContractorsModel>> &links,

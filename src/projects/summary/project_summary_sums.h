@@ -52,8 +52,6 @@ struct TimesheetTotals
     double overtimeHours = 0;
     double overtimeAmount = 0;
 };
-// Over the entries with both normal times and "hourly_wage"; others add nothing.
-TimesheetTotals timesheetTotals(const Entries &timesheets);
 
 struct PersonnelWorkInfo
 {
@@ -62,11 +60,19 @@ struct PersonnelWorkInfo
     double overtimeHours = 0;
     double amount = 0;
 };
-// One row per employee ("_from" starting with "employees/"), highest amount first. Hours count
-// without "hourly_wage"; the amount only with it.
-QList<PersonnelWorkInfo> personnelHours(const Entries &timesheets);
-// The number of different employees named by "_from" or "_to".
-int uniquePersonnel(const Entries &timesheets);
+
+// The timesheet card's figures in one pass over the entries:
+// - `totals` over the entries with both normal times and "hourly_wage" (others add nothing);
+// - `personnel`: one row per employee ("_from" starting with "employees/"), highest amount first
+//   (equal amounts in the order first met); hours count without "hourly_wage", the amount only with it;
+// - `uniquePersonnel`: the different employees named by "_from" or "_to".
+struct TimesheetSummary
+{
+    TimesheetTotals totals;
+    QList<PersonnelWorkInfo> personnel;
+    int uniquePersonnel = 0;
+};
+TimesheetSummary summarizeTimesheets(const Entries &timesheets);
 
 // The contractor links' totals in one currency. "balance" is what is still owed, "total_paid" what
 // was paid; the links' work is worth both together. A missing amount set counts 0.

@@ -16,12 +16,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ProjectSummaryWidget::ProjectSummaryWidget(RecordObservable<ProjectModel> &project, RecordList<LedgerModel> &payments,
-                                           RecordList<LedgerModel> &expenses, RecordList<LedgerModel> &timesheets,
-                                           RecordList<TasksModel> &tasks,
-                                           RecordList<ProjectContractorsModel> &projectContractors, QWidget *parent)
-    : QWidget(parent), m_project(project), m_payments(payments), m_expenses(expenses), m_timesheets(timesheets),
-      m_tasks(tasks), m_links(projectContractors)
+ProjectSummaryWidget::ProjectSummaryWidget(RecordObservable<ProjectModel> &project,
+                                           RecordList<LedgerModel> &payments,
+                                           RecordList<LedgerModel> &expenses,
+                                           RecordList<LedgerModel> &timesheets, RecordList<TasksModel> &tasks,
+                                           RecordList<ProjectContractorsModel> &projectContractors,
+                                           QWidget *parent)
+    : QWidget(parent), m_project(project), m_payments(payments), m_expenses(expenses),
+      m_timesheets(timesheets), m_tasks(tasks), m_links(projectContractors)
 {
     auto *header = new ListHeaderBar(this);
     header->addButton()->hide();

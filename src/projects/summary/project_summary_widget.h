@@ -25,8 +25,8 @@ class ProjectSummaryWidget : public QWidget
 public:
     ProjectSummaryWidget(RecordObservable<ProjectModel> &project, RecordList<LedgerModel> &payments,
                          RecordList<LedgerModel> &expenses, RecordList<LedgerModel> &timesheets,
-                         RecordList<TasksModel> &tasks, RecordList<ProjectContractorsModel> &projectContractors,
-                         QWidget *parent = nullptr);
+                         RecordList<TasksModel> &tasks,
+                         RecordList<ProjectContractorsModel> &projectContractors, QWidget *parent = nullptr);
 
     BalanceCard *balanceCard() const { return m_balance; }
     ExpenseSummaryCard *expenseCard() const { return m_expense; }

@@ -4,9 +4,8 @@
 #include "shell/controls/base_summary_card.h"
 
 class FittedLine;
+class PersonnelRowsView;
 class QLabel;
-struct EmployeeModel;
-class QVBoxLayout;
 
 // "Tallet": the wages of the project's timesheet entries, split into normal and overtime hours and
 // amounts, the number of different employees, and one row per employee by amount. Employees the
@@ -30,18 +29,15 @@ public:
     const Column &normalColumn() const { return m_normal; }
     const Column &overtimeColumn() const { return m_overtime; }
     FittedLine *personnelLine() const { return m_personnel; }
-    // The employee rows in order, each named after its employee's "_id".
-    QList<QWidget *> rows() const { return m_rows; }
+    // The employee rows, highest amount first.
+    PersonnelRowsView *rows() const { return m_rows; }
 
 private:
     QWidget *buildColumn(Column &column);
-    QWidget *buildRow(const ProjectSummarySums::PersonnelWorkInfo &info, const EmployeeModel &employee,
-                      const QString &currency);
 
     QLabel *m_headline;
     Column m_normal;
     Column m_overtime;
     FittedLine *m_personnel;
-    QVBoxLayout *m_rowsLayout;
-    QList<QWidget *> m_rows;
+    PersonnelRowsView *m_rows;
 };

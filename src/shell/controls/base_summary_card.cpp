@@ -62,8 +62,8 @@ void BaseSummaryCard::applyTheme()
     const ColorScheme &scheme = Theme::scheme();
     QColor tint = scheme.primary;
     tint.setAlpha(25);
-    m_iconBox->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 8px;")
-                                 .arg(tint.name(QColor::HexArgb)));
+    m_iconBox->setStyleSheet(
+        QStringLiteral("background-color: %1; border-radius: 8px;").arg(tint.name(QColor::HexArgb)));
     m_iconBox->setPixmap(MaterialIcons::icon(m_icon, scheme.primary, kIconSize).pixmap(kIconSize, kIconSize));
     update();
 }
