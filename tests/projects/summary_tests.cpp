@@ -19,7 +19,9 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/tasks_model.h"
+#include "shell/controls/base_summary_card.h"
 #include "shell/controls/no_data.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -86,6 +88,30 @@ struct ZoneGuard
 };
 
 } // namespace
+
+void TestProjectSummary::summaryCardFrame()
+{
+    // A child that takes no room leaves the header row alone: 16 + 36 + 16 pixels.
+    auto *empty = new QWidget;
+    empty->setFixedHeight(0);
+    BaseSummaryCard card(empty, 0xE8B5, "Tallet");
+    card.resize(400, card.sizeHint().height());
+    QCOMPARE(card.sizeHint().height(), 68);
+    QCOMPARE(card.child(), empty);
+    QCOMPARE(card.title(), QStringLiteral("Tallet"));
+
+    // The summary's cards follow a change of language.
+    RecordObservable<ProjectModel> project;
+    RecordList<LedgerModel> payments, expenses, timesheets;
+    RecordList<TasksModel> tasks;
+    RecordList<ProjectContractorsModel> links;
+    ProjectSummaryWidget summary(project, payments, expenses, timesheets, tasks, links);
+    lang().replaceAll({{"L632", "Summary"}, {"L46", "Balance"}, {"L27", "Received"}});
+    QTRY_COMPARE(summary.title()->text(), QStringLiteral("Summary"));
+    QCOMPARE(summary.balanceCard()->title(), QStringLiteral("Balance"));
+    QCOMPARE(summary.balanceCard()->paidAmount()->label()->text(), QStringLiteral("Received"));
+    lang().replaceAll({});
+}
 
 void TestProjectSummary::balanceAndExpenseSums()
 {

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void cleanup();
 
     // summary_tests.cpp
+    void summaryCardFrame();
     void balanceAndExpenseSums();
     void expenseCard();
     void timesheetSums();
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void rowFigures_data();
     void rowFigures();
     void tabSearch();
+    void tabTextsFollowLanguage();
     void tabMenuFollowsPermissions();
     void tabSelection();
     void tabArchivesSelection();

@@ -14,6 +14,7 @@
 #include "records/project_model.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
@@ -157,6 +158,19 @@ void TestProjectSummary::tabSearch()
     QCOMPARE(rowIds(tab.model()).size(), 4);
     data.timesheets.removeAt(0);
     QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/b", "ledger/c", "ledger/d"}));
+}
+
+void TestProjectSummary::tabTextsFollowLanguage()
+{
+    TabFixture data;
+    ProjectTimesheetsWidget tab(data.project, data.timesheets);
+    tab.state().startSelectionMode("ledger/a");
+    lang().replaceAll({{"L431", "Timesheets"}, {"L610", "{0} selected"}, {"L374", "Search"}});
+    QCOMPARE(tab.title()->text(), QStringLiteral("Timesheets"));
+    QCOMPARE(tab.selectionText()->text(), QStringLiteral("1 selected"));
+    QCOMPARE(tab.searchBar()->field()->placeholderText(), QStringLiteral("Search"));
+    lang().replaceAll({});
+    QCOMPARE(tab.title()->text(), QStringLiteral("Talletlar"));
 }
 
 void TestProjectSummary::tabMenuFollowsPermissions()

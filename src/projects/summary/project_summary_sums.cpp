@@ -15,12 +15,12 @@ bool hasNormalTimes(const LedgerModel &entry)
     return entry.startTime && entry.endTime;
 }
 
-} // namespace
-
 double ledgerValue(const LedgerModel &entry)
 {
     return entry.value.isDouble() ? entry.value.toDouble() : 0.0;
 }
+
+} // namespace
 
 double totalValue(const Entries &entries)
 {
@@ -114,12 +114,6 @@ EntryWork entryWork(const LedgerModel &entry)
 }
 
 } // namespace
-
-double wageAmount(const LedgerModel &entry)
-{
-    const EntryWork work = entryWork(entry);
-    return work.normalAmount + work.overtimeAmount;
-}
 
 TimesheetSummary summarizeTimesheets(const Entries &timesheets)
 {

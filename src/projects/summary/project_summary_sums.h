@@ -16,9 +16,7 @@ namespace ProjectSummarySums {
 
 using Entries = QList<std::shared_ptr<LedgerModel>>;
 
-// A record's "value" as a number; a missing or non-numeric value is 0.
-double ledgerValue(const LedgerModel &entry);
-// Σ "value".
+// Σ "value"; a missing or non-numeric value is 0.
 double totalValue(const Entries &entries);
 
 // Σ "amount" of the work items (a missing amount is 0): what the project's work is worth.
@@ -41,9 +39,6 @@ QString shareText(double amount, double total);
 // "is_overtime" true and both overtime times. Not rounded.
 double normalHours(const LedgerModel &entry);
 double overtimeHours(const LedgerModel &entry);
-// The entry's wage amount: (normal × wage multiplier + overtime × overtime multiplier) × "hourly_wage";
-// 0 without "hourly_wage" or without both normal times. Not rounded.
-double wageAmount(const LedgerModel &entry);
 
 struct TimesheetTotals
 {
