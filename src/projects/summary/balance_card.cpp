@@ -16,12 +16,8 @@ constexpr char32_t kBalanceIcon = 0xE850; // account_balance_wallet
 
 BalanceCard::BalanceCard(QWidget *parent) : BaseSummaryCard(new QWidget, kBalanceIcon, {}, parent)
 {
-    auto *column = new QVBoxLayout(child());
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(0);
-    m_headline = summaryHeadline(child());
-    column->addWidget(m_headline);
-    column->addSpacing(24);
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
     auto *row = new QHBoxLayout;
     m_job = new LabelledAmount(child());
     m_paid = new LabelledAmount(child());

@@ -19,12 +19,8 @@ constexpr char32_t kContractorIcon = 0xE0AF; // business
 
 ContractorCard::ContractorCard(QWidget *parent) : BaseSummaryCard(new QWidget, kContractorIcon, {}, parent)
 {
-    auto *column = new QVBoxLayout(child());
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(0);
-    m_headline = summaryHeadline(child());
-    column->addWidget(m_headline);
-    column->addSpacing(24);
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
     auto *row = new QHBoxLayout;
     m_total = new LabelledAmount(child());
     m_paid = new LabelledAmount(child());

@@ -45,9 +45,7 @@ QWidget *dateDisplay(QLabel *&label, QLabel *&date, QWidget *parent)
 
 DurationCard::DurationCard(QWidget *parent) : BaseSummaryCard(new QWidget, kDurationIcon, {}, parent)
 {
-    auto *column = new QVBoxLayout(child());
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(0);
+    QVBoxLayout *column = summaryColumn(child());
     m_noData = new NoData(child());
     m_noData->setMinimumHeight(160);
     column->addWidget(m_noData);

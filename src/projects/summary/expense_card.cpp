@@ -23,12 +23,8 @@ constexpr int kBadge = 36;
 ExpenseSummaryCard::ExpenseSummaryCard(QWidget *parent)
     : BaseSummaryCard(new QWidget, kExpenseIcon, {}, parent)
 {
-    auto *column = new QVBoxLayout(child());
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(0);
-    m_headline = summaryHeadline(child());
-    column->addWidget(m_headline);
-    column->addSpacing(24);
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
     m_noData = new NoData(child());
     m_noData->setMinimumHeight(160);
     column->addWidget(m_noData);

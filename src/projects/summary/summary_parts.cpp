@@ -15,12 +15,22 @@ QString summaryMoney(double amount, const QString &currency)
     return format.currency(format.plain(amount), currency);
 }
 
-QLabel *summaryHeadline(QWidget *parent)
+QVBoxLayout *summaryColumn(QWidget *content)
+{
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(0);
+    return column;
+}
+
+QLabel *summaryHeadline(QVBoxLayout *column, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setFont(TextStyle::make(28, QFont::Bold));
     setTextColour(label, Theme::scheme().primary);
+    column->addWidget(label);
+    column->addSpacing(24);
     return label;
 }
 

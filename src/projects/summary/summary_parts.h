@@ -4,12 +4,16 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 // An amount as the summary cards write it: the plain number with the currency's symbol.
 QString summaryMoney(double amount, const QString &currency);
 
-// A large bold headline of a card; its colour comes with `setTextColour`.
-QLabel *summaryHeadline(QWidget *parent);
+// The column of a card's content, 16 pixels under the card's header row.
+QVBoxLayout *summaryColumn(QWidget *content);
+// A large bold headline added to the column, with 24 pixels under it; its colour comes with
+// `setTextColour`.
+QLabel *summaryHeadline(QVBoxLayout *column, QWidget *parent);
 // The label's text colour (the cards set the primary colour on each refresh).
 void setTextColour(QWidget *label, const QColor &colour);
 

@@ -33,12 +33,8 @@ QLabel *plainLabel(const QFont &font, QWidget *parent)
 
 TimesheetCard::TimesheetCard(QWidget *parent) : BaseSummaryCard(new QWidget, kTimesheetIcon, {}, parent)
 {
-    auto *column = new QVBoxLayout(child());
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(0);
-    m_headline = summaryHeadline(child());
-    column->addWidget(m_headline);
-    column->addSpacing(24);
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
 
     auto *columns = new QWidget(child());
     columns->setMaximumWidth(500);
