@@ -239,6 +239,13 @@ void TestProjectSummary::timesheetSums()
     QVERIFY(nearlyEqual(totals.normalHours, 15.5));
     QVERIFY(nearlyEqual(totals.normalAmount + totals.overtimeAmount, 2525));
     QCOMPARE(summary.uniquePersonnel, 2);
+    // An employee named only as the target counts too, once.
+    Entries withTarget = entries;
+    withTarget.append(
+        ledgerRecord({{"_id", "ledger/p"}, {"_from", "accounts/main"}, {"_to", "employees/e3"}}));
+    withTarget.append(
+        ledgerRecord({{"_id", "ledger/q"}, {"_from", "accounts/main"}, {"_to", "employees/e1"}}));
+    QCOMPARE(summarizeTimesheets(withTarget).uniquePersonnel, 3);
     const QList<PersonnelWorkInfo> &people = summary.personnel;
     QCOMPARE(people.size(), 2);
     QCOMPARE(people.at(0).employeeId, QStringLiteral("employees/e1"));

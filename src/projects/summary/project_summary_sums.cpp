@@ -119,7 +119,7 @@ TimesheetSummary summarizeTimesheets(const Entries &timesheets)
 {
     TimesheetSummary summary;
     QHash<QString, qsizetype> rowOf;
-    QSet<QString> keys;
+    QSet<QString> toEmployees;
     for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
         const EntryWork work = entryWork(*entry);
         if (work.paid) {
@@ -139,17 +139,20 @@ TimesheetSummary summarizeTimesheets(const Entries &timesheets)
             info.normalHours += work.normalHours;
             info.overtimeHours += work.overtimeHours;
             info.amount += work.normalAmount + work.overtimeAmount;
-            // One prefix for all: the whole ids are as different as their keys.
-            keys.insert(from);
         }
         const QString to = entry->to.toString();
         if (to.startsWith(QLatin1String("employees/")))
-            keys.insert(to);
+            toEmployees.insert(to);
     }
+    // One prefix for all: the whole ids are as different as their keys.
+    for (const QString &id : std::as_const(toEmployees)) {
+        if (!rowOf.contains(id))
+            ++summary.uniquePersonnel;
+    }
+    summary.uniquePersonnel += int(rowOf.size());
     std::stable_sort(
         summary.personnel.begin(), summary.personnel.end(),
         [](const PersonnelWorkInfo &a, const PersonnelWorkInfo &b) { return a.amount > b.amount; });
-    summary.uniquePersonnel = int(keys.size());
     return summary;
 }
 
