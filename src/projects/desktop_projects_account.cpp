@@ -3,6 +3,8 @@
 #include "documents/file_explorer.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/project_profile_widget.h"
+#include "projects/project_timesheets_widget.h"
+#include "projects/summary/project_summary_widget.h"
 #include "projects/tasks_widget.h"
 #include "records/project_model.h"
 #include "shell/controls/material_icons.h"
@@ -152,6 +154,11 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
 {
     if (key == QLatin1String("tasks"))
         return new TasksWidget(m_state->project().value(), m_state->tasks());
+    if (key == QLatin1String("summary"))
+        return new ProjectSummaryWidget(m_state->project(), m_state->payments(), m_state->expenses(),
+                                        m_state->timesheets(), m_state->tasks(), m_state->contractorLinks());
+    if (key == QLatin1String("tallet"))
+        return new ProjectTimesheetsWidget(m_state->project(), m_state->timesheets());
     // The project's own folder tree, "/" followed by its "_id".
     if (key == QLatin1String("files") && m_state->project().value() && m_state->project().value()->id)
         return new FileExplorer(QLatin1Char('/') + *m_state->project().value()->id);

@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,11 +20,19 @@ namespace {
 
 constexpr qint64 minutesPerDay = 24 * 60;
 
-qint64 readNumber(const QString &part)
+// An optional sign followed by one or more ASCII digits, nothing else.
+bool isDecimalInteger(QStringView part)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
+    if (part.startsWith(u'+') || part.startsWith(u'-'))
+        part = part.mid(1);
+    return !part.isEmpty() &&
+           std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+qint64 readNumber(QStringView part)
+{
     bool ok = false;
-    const qint64 value = integer.match(part).hasMatch() ? part.toLongLong(&ok) : 0;
+    const qint64 value = isDecimalInteger(part) ? part.toLongLong(&ok) : 0;
     // Bounded so that the minute arithmetic below can never overflow.
     if (!ok || std::abs(value) > 1'000'000'000)
         throw TimeFormatError(QStringLiteral("Invalid number: \"%1\"").arg(part));
@@ -32,7 +41,7 @@ qint64 readNumber(const QString &part)
 
 qint64 minutesOf(const std::optional<QString> &time)
 {
-    return parseStringTime(time.value_or(QStringLiteral("00:00")));
+    return time ? parseStringTime(*time) : 0;
 }
 
 // Whole minutes from start to end, an end before the start being on the next day.
@@ -120,10 +129,17 @@ TimeFormatError::TimeFormatError(const QString &message) : std::runtime_error(me
 
 qint64 parseStringTime(const QString &text)
 {
-    const QStringList parts = text.split(u':');
-    if (parts.size() != 2)
+    // The usual "HH:mm" read directly; anything else takes the general path below.
+    const auto digit = [&](int i) { return text.at(i) >= u'0' && text.at(i) <= u'9'; };
+    if (text.size() == 5 && text.at(2) == u':' && digit(0) && digit(1) && digit(3) && digit(4)) {
+        const auto value = [&](int i) { return qint64(text.at(i).unicode() - u'0'); };
+        return (value(0) * 10 + value(1)) * 60 + value(3) * 10 + value(4);
+    }
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0 || text.indexOf(u':', colon + 1) >= 0)
         throw TimeFormatError(QStringLiteral("Geçersiz saat formatı: ") + text);
-    return readNumber(parts.at(0)) * 60 + readNumber(parts.at(1));
+    const QStringView view(text);
+    return readNumber(view.left(colon)) * 60 + readNumber(view.mid(colon + 1));
 }
 
 double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
@@ -148,24 +164,45 @@ double wageAmount(const LedgerModel &entry, const EmployeeModel &employee)
     return weightedHours(entry) * hourlyWage(employee, entry.currency.value_or(QStringLiteral("TRY")));
 }
 
+namespace {
+
+void logUnreadable(const QString &recordId, const TimeFormatError &error)
+{
+    qDebug().noquote() << "Unreadable time in" << recordId << "counted as 0 hours:" << error.message();
+}
+
+} // namespace
+
 double hoursOrZero(const QString &recordId, const std::function<double()> &hours)
 {
     try {
         return hours();
     } catch (const TimeFormatError &error) {
-        qDebug().noquote() << "Unreadable time in" << recordId << "counted as 0 hours:" << error.message();
+        logUnreadable(recordId, error);
         return 0.0;
     }
 }
 
+// As `hoursOrZero`, without building the record's id unless a time is unreadable: the summaries
+// add up many thousands of entries.
 double storedHoursNormal(const LedgerModel &entry)
 {
-    return hoursOrZero(entry.id.toString(), [&] { return totalHoursNormal(entry); });
+    try {
+        return totalHoursNormal(entry);
+    } catch (const TimeFormatError &error) {
+        logUnreadable(entry.id.toString(), error);
+        return 0.0;
+    }
 }
 
 double storedHoursOvertime(const LedgerModel &entry)
 {
-    return hoursOrZero(entry.id.toString(), [&] { return totalHoursOvertime(entry); });
+    try {
+        return totalHoursOvertime(entry);
+    } catch (const TimeFormatError &error) {
+        logUnreadable(entry.id.toString(), error);
+        return 0.0;
+    }
 }
 
 double roundToTwoDecimals(double x)

@@ -3,13 +3,18 @@
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/project_add.h"
+#include "projects/project_timesheets_state.h"
+#include "projects/project_timesheets_widget.h"
 #include "projects/task_add.h"
+#include "projects/timesheets_list_model.h"
 #include "records/project_model.h"
 #include "shell/style/theme.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,6 +26,8 @@ class TestProjectsScreens : public QObject
 private Q_SLOTS:
     void screens_data();
     void screens();
+    void summaryAndTimesheets_data() { screens_data(); }
+    void summaryAndTimesheets();
 };
 
 namespace {
@@ -115,6 +122,103 @@ void TestProjectsScreens::screens()
     form->validate();
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "task_add" + suffix);
+}
+
+void TestProjectsScreens::summaryAndTimesheets()
+{
+    QFETCH(bool, dark);
+    const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+    ProjectsFixture fixture;
+    Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
+
+    const auto project = fixture.addProject("köprü onarımı");
+    const QString p = *project->id;
+    fixture.seed({{"_id", "accounts/claims"}, {"_key", "claims"}, {"name", "claims"}});
+    const QString account = fixture.write("accounts", {{"name", "kasa"}}).value("_id").toString();
+    const QJsonObject day{{"date", QJsonArray{1709251200000.0}}};
+    fixture.write("task",
+                  {{"project_id", p}, {"type", "project"}, {"name", "kaba sıva"}, {"amount", 12500.0}});
+    fixture.addPayment(p, 4000, "TRY");
+    fixture.addPayment(p, 2500, "TRY");
+    const QList<std::pair<double, QJsonArray>> expenses{{3200.0, {"expense", "malzeme"}},
+                                                        {1450.0, {"expense", "yakit"}},
+                                                        {620.0, {"expense", "yemek"}},
+                                                        {300.0, {"expense"}}};
+    for (const auto &[value, tags] : expenses)
+        fixture.write("ledger",
+                      {{"_from", account}, {"_to", p}, {"value", value}, {"currency", "TRY"}, {"tags", tags}},
+                      day);
+    const QList<std::pair<QString, QString>> people{
+        {"ali veli", "male"}, {"ayşe demir", "female"}, {"mehmet kaya", "male"}};
+    QStringList employees;
+    for (const auto &[name, gender] : people)
+        employees.append(
+            fixture.write("employees", {{"name", name}, {"gender", gender}}).value("_id").toString());
+    fixture.write("employees", {{"_id", employees.at(2)}, {"name", "mehmet kaya"}, {"archived", true}});
+    for (int i = 0; i < 6; ++i) {
+        const QString employee = employees.at(i % 3);
+        QJsonObject entry{
+            {"_from", employee},           {"_to", "accounts/claims"},
+            {"project_link_id", p},        {"currency", "TRY"},
+            {"start_time", "08:00"},       {"end_time", i % 2 ? "17:20" : "18:00"},
+            {"break_time", "01:00"},       {"description", i % 2 ? "kalıp söküm" : "beton dökümü ve kürü"},
+            {"tags", QJsonArray{"tallet"}}};
+        if (i % 3 == 1)
+            entry.insert("wage_multiplier", 1.5);
+        if (i % 2 == 0) {
+            entry.insert("is_overtime", true);
+            entry.insert("overtime_start_time", "18:00");
+            entry.insert("overtime_end_time", "21:00");
+            entry.insert("overtime_multiplier", 2.0);
+        }
+        fixture.write("ledger", entry,
+                      {{"date", QJsonArray{1709251200000.0 + i * 86400000.0}},
+                       {"_employees",
+                        QJsonArray{QJsonObject{{"_from", employee}, {"hourly_wage", 250}, {"value", 0}}}}});
+    }
+    const QString contractor = fixture.write("contractors", {{"name", "usta yapı"}}).value("_id").toString();
+    const QString link =
+        fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", contractor}})
+            .value("_id")
+            .toString();
+    fixture.write(
+        "task",
+        {{"project_id", p}, {"type", "contractor"}, {"project_contractor_id", link}, {"amount", 8000.0}});
+    fixture.write("ledger",
+                  {{"_from", "accounts/main"},
+                   {"_to", link},
+                   {"value", 3000.0},
+                   {"currency", "TRY"},
+                   {"tags", QJsonArray{"payment"}}},
+                  day);
+
+    QWidget window;
+    window.setGeometry(0, 0, 1400, 1000);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new DesktopProjectsAccount(project, nullptr);
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(!page->state().loading().value());
+    QTRY_COMPARE(page->state().timesheets().size(), 6);
+    QTest::qWait(600); // the chart's animation
+    grab(&window, "project_summary" + suffix);
+    auto *scroll = page->tabContent()->findChild<QScrollArea *>("summaryScroll");
+    QVERIFY(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QTest::qWait(200);
+    grab(&window, "project_summary_end" + suffix);
+
+    page->state().selectedTab().set("tallet");
+    auto *tab = qobject_cast<ProjectTimesheetsWidget *>(page->tabContent());
+    QVERIFY(tab);
+    QTest::qWait(300);
+    grab(&window, "project_timesheets" + suffix);
+    tab->state().startSelectionMode(tab->model()->record(0)->id.toString());
+    tab->state().toggleSelection(tab->model()->record(2)->id.toString());
+    QTest::qWait(300);
+    grab(&window, "project_timesheets_selection" + suffix);
 }
 
 QTEST_MAIN(TestProjectsScreens)

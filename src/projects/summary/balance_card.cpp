@@ -1,0 +1,42 @@
+#include "projects/summary/balance_card.h"
+
+#include "projects/summary/summary_parts.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kBalanceIcon = 0xE850; // account_balance_wallet
+
+} // namespace
+
+BalanceCard::BalanceCard(QWidget *parent) : BaseSummaryCard(new QWidget, kBalanceIcon, {}, parent)
+{
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
+    auto *row = new QHBoxLayout;
+    m_job = new LabelledAmount(child());
+    m_paid = new LabelledAmount(child());
+    m_paid->label()->setAlignment(Qt::AlignRight);
+    m_paid->amount()->setAlignment(Qt::AlignRight);
+    row->addWidget(m_job);
+    row->addStretch(1);
+    row->addWidget(m_paid);
+    column->addLayout(row);
+}
+
+void BalanceCard::setAmounts(double jobAmount, double paidAmount, const QString &currency)
+{
+    const AppLocale locale;
+    setTitle(locale.getLang(QStringLiteral("Bakiye"), QStringLiteral("L46")));
+    m_headline->setText(summaryMoney(jobAmount - paidAmount, currency));
+    setTextColour(m_headline, Theme::scheme().primary);
+    m_job->setTexts(locale.getLang(QStringLiteral("İşin Tutarı"), QStringLiteral("L251")),
+                    summaryMoney(jobAmount, currency));
+    m_paid->setTexts(locale.getLang(QStringLiteral("Alınan Ödeme"), QStringLiteral("L27")),
+                     summaryMoney(paidAmount, currency));
+}

@@ -1,0 +1,57 @@
+#include "projects/summary/contractor_card.h"
+
+#include "projects/summary/project_summary_sums.h"
+#include "projects/summary/summary_parts.h"
+#include "shell/navigator/text_style.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kContractorIcon = 0xE0AF; // business
+
+} // namespace
+
+ContractorCard::ContractorCard(QWidget *parent) : BaseSummaryCard(new QWidget, kContractorIcon, {}, parent)
+{
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
+    auto *row = new QHBoxLayout;
+    m_total = new LabelledAmount(child());
+    m_paid = new LabelledAmount(child());
+    row->addStretch(1);
+    row->addWidget(m_total);
+    row->addStretch(1);
+    row->addWidget(m_paid);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addSpacing(24);
+    m_count = new QLabel(child());
+    m_count->setTextFormat(Qt::PlainText);
+    m_count->setFont(TextStyle::bodySmall());
+    auto *faint = new QGraphicsOpacityEffect(m_count);
+    faint->setOpacity(0.7);
+    m_count->setGraphicsEffect(faint);
+    column->addWidget(m_count);
+}
+
+void ContractorCard::setLinks(const QList<std::shared_ptr<ProjectContractorsModel>> &links,
+                              const QString &currency)
+{
+    const AppLocale locale;
+    setTitle(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")));
+    const ProjectSummarySums::ContractorTotals totals = ProjectSummarySums::contractorTotals(links, currency);
+    m_headline->setText(summaryMoney(totals.balance, currency));
+    setTextColour(m_headline, Theme::scheme().primary);
+    m_total->setTexts(locale.getLang(QStringLiteral("Toplam Tutar"), QStringLiteral("L518")),
+                      summaryMoney(totals.total(), currency));
+    m_paid->setTexts(locale.getLang(QStringLiteral("Ödenen Tutar"), QStringLiteral("L629")),
+                     summaryMoney(totals.paid, currency));
+    m_count->setText(locale.getLang(QStringLiteral("{0} Yüklenici"), QStringLiteral("L613"))
+                         .replace(QLatin1String("{0}"), QString::number(links.size())));
+}
