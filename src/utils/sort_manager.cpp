@@ -56,30 +56,31 @@ SortManagerBase::SortKey SortManagerBase::dateKey(const QVariant &date)
     return {};
 }
 
-QList<qsizetype> SortManagerBase::order(const QList<SortKey> &keys) const
+bool SortManagerBase::before(const SortKey &a, const SortKey &b) const
 {
-    QList<qsizetype> positions(keys.size());
-    std::iota(positions.begin(), positions.end(), 0);
-    const auto dated = [](const SortKey &a, const SortKey &b, bool newestFirst) {
+    const auto dated = [&](bool newestFirst) {
         if (!a.instant || !b.instant)
             return a.instant.has_value() && !b.instant;
         return newestFirst ? *a.instant > *b.instant : *a.instant < *b.instant;
     };
-    const auto before = [&](qsizetype left, qsizetype right) {
-        const SortKey &a = keys.at(left);
-        const SortKey &b = keys.at(right);
-        switch (m_currentSort) {
-        case SortOption::nameAsc:
-            return a.name < b.name;
-        case SortOption::nameDesc:
-            return b.name < a.name;
-        case SortOption::dateOldest:
-            return dated(a, b, false);
-        case SortOption::dateNewest:
-            return dated(a, b, true);
-        }
-        return false;
-    };
-    std::sort(positions.begin(), positions.end(), before);
+    switch (m_currentSort) {
+    case SortOption::nameAsc:
+        return a.name < b.name;
+    case SortOption::nameDesc:
+        return b.name < a.name;
+    case SortOption::dateOldest:
+        return dated(false);
+    case SortOption::dateNewest:
+        return dated(true);
+    }
+    return false;
+}
+
+QList<qsizetype> SortManagerBase::order(const QList<SortKey> &keys) const
+{
+    QList<qsizetype> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](qsizetype left, qsizetype right) { return before(keys.at(left), keys.at(right)); });
     return positions;
 }

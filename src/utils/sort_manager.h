@@ -29,13 +29,16 @@ public:
     void loadSortPreference();
     void saveSortPreference() const;
 
-protected:
     struct SortKey
     {
         QString name;                  // lower-cased name
         std::optional<qint64> instant; // milliseconds since the epoch; none sorts last
     };
 
+    // Whether `a` comes strictly before `b` in the current order.
+    bool before(const SortKey &a, const SortKey &b) const;
+
+protected:
     bool sortsByName() const;
     static SortKey nameKey(const QString &name);
     // An integer (milliseconds since the epoch) or a date-time; anything else counts as no date.
@@ -53,14 +56,22 @@ template<typename T> class SortManager : public SortManagerBase
 public:
     using SortManagerBase::SortManagerBase;
 
-    // A sorted copy of the list; the list itself keeps its order.
+    // The key of one item in the current order.
+    SortKey key(const T &item, const std::function<QVariant(const T &)> &date,
+                const std::function<QString(const T &)> &name) const
+    {
+        return sortsByName() ? nameKey(name(item)) : dateKey(date(item));
+    }
+
+    // A sorted copy of the list (items with equal keys in their list order); the list itself keeps
+    // its order.
     QList<T> sortList(const QList<T> &list, const std::function<QVariant(const T &)> &date,
                       const std::function<QString(const T &)> &name) const
     {
         QList<SortKey> keys;
         keys.reserve(list.size());
         for (const T &item : list)
-            keys.append(sortsByName() ? nameKey(name(item)) : dateKey(date(item)));
+            keys.append(key(item, date, name));
         QList<T> sorted;
         sorted.reserve(list.size());
         for (qsizetype index : order(keys))
