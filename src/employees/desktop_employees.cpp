@@ -108,6 +108,7 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
     m_list->setItemDelegate(new EmployeesRowDelegate(
         *m_ripple, {[this] { return menuEmployeeId(); }, [this] { return m_swipe->openKey().value(); }},
         m_list));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->installEventFilter(this);
     m_swipe = new EmployeeRowSwipe(
         m_list, [] { return UserPermission::isPermitted(); },

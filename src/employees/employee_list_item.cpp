@@ -152,7 +152,8 @@ void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const Employe
     while (balanceFont.pixelSize() > 12 &&
            QFontMetrics(balanceFont).horizontalAdvance(balance) > trailingWidth)
         balanceFont.setPixelSize(balanceFont.pixelSize() - 1);
-    const int balanceWidth = std::min(QFontMetrics(balanceFont).horizontalAdvance(balance), trailingWidth);
+    const int balanceWidth =
+        std::min(QFontMetrics(balanceFont).horizontalAdvance(balance) + 4, trailingWidth);
     const int usedWidth = std::max(3 * kDot + 2 * kDotGap, balanceWidth);
     const QRect trailing(content.right() - usedWidth + 1, content.center().y() - 22, usedWidth, 44);
     drawDots(painter, QRect(trailing.left(), trailing.top(), trailing.width(), 20), days);

@@ -93,5 +93,6 @@ void EmployeesRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 QSize EmployeesRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
-    return {400, EmployeeListItem::kHeight};
+    // Narrow, so that the rows take the list's width on a phone too.
+    return {200, EmployeeListItem::kHeight};
 }
