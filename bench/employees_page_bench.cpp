@@ -31,36 +31,37 @@ namespace {
 constexpr int Employees = 10000;
 constexpr int Entries = 3000;
 
-const QStringList FirstNames{"ahmet", "ayşe", "mehmet", "fatma", "ışık", "şule", "can", "deniz", "emre", "gül"};
-const QStringList LastNames{"yılmaz", "kaya", "demir", "şahin", "çelik", "yıldız", "öztürk", "aydın", "arslan",
-                            "doğan"};
+const QStringList FirstNames{"ahmet", "ayşe", "mehmet", "fatma", "ışık",
+                             "şule",  "can",  "deniz",  "emre",  "gül"};
+const QStringList LastNames{"yılmaz", "kaya",   "demir", "şahin",  "çelik",
+                            "yıldız", "öztürk", "aydın", "arslan", "doğan"};
 
 void fill()
 {
     QRandomGenerator random(7);
     QList<std::shared_ptr<EmployeeModel>> employees;
     for (int i = 0; i < Employees; ++i) {
-        const QJsonObject record{
-            {"_id", QStringLiteral("employees/%1").arg(i)},
-            {"_key", QString::number(i)},
-            {"name", FirstNames[random.bounded(int(FirstNames.size()))] + u' ' +
-                         LastNames[random.bounded(int(LastNames.size()))] + u' ' + QString::number(i)},
-            {"phones", QJsonArray{"+90 555 000 00 00"}},
-            {"created_at", double(random.bounded(1000000))},
-            {"archived", random.bounded(10) == 0},
-            {"balance", QJsonObject{{"TRY", double(random.bounded(20000) - 10000)}}}};
+        const QJsonObject record{{"_id", QStringLiteral("employees/%1").arg(i)},
+                                 {"_key", QString::number(i)},
+                                 {"name", FirstNames[random.bounded(int(FirstNames.size()))] + u' ' +
+                                              LastNames[random.bounded(int(LastNames.size()))] + u' ' +
+                                              QString::number(i)},
+                                 {"phones", QJsonArray{"+90 555 000 00 00"}},
+                                 {"created_at", double(random.bounded(1000000))},
+                                 {"archived", random.bounded(10) == 0},
+                                 {"balance", QJsonObject{{"TRY", double(random.bounded(20000) - 10000)}}}};
         employees.append(std::make_shared<EmployeeModel>(EmployeeModel::fromJson(record)));
     }
     employeeList().replaceAll(employees);
     QList<std::shared_ptr<LedgerModel>> entries;
     const qint64 today = QDateTime(Clock::today(), QTime(12, 0)).toMSecsSinceEpoch();
     for (int i = 0; i < Entries; ++i)
-        entries.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(
-            {{"_id", QStringLiteral("ledger/%1").arg(i)},
-             {"_from", QStringLiteral("employees/%1").arg(random.bounded(Employees))},
-             {"_to", "accounts/claims"},
-             {"tags", QJsonArray{"tallet"}},
-             {"date", double(today - random.bounded(3) * 86400000LL)}})));
+        entries.append(std::make_shared<LedgerModel>(
+            LedgerModel::fromJson({{"_id", QStringLiteral("ledger/%1").arg(i)},
+                                   {"_from", QStringLiteral("employees/%1").arg(random.bounded(Employees))},
+                                   {"_to", "accounts/claims"},
+                                   {"tags", QJsonArray{"tallet"}},
+                                   {"date", double(today - random.bounded(3) * 86400000LL)}})));
     lastThreeDaysTalletList().replaceAll(entries);
 }
 
@@ -105,7 +106,8 @@ int main(int argc, char **argv)
     Steps frames;
     for (int i = 0; i < 60; ++i)
         frames.add(timed([&] {
-            list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + list->viewport()->height());
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() +
+                                                list->viewport()->height());
             list->viewport()->repaint();
         }));
     frames.print("scroll frame (one page and its paint)", 16);
@@ -134,7 +136,8 @@ int main(int argc, char **argv)
         changed->description = QStringLiteral("güncellendi %1").arg(i);
         pushes.add(timed([&] { employeeList().replaceAt(row, changed); }));
         auto renamed = std::make_shared<EmployeeModel>(*changed);
-        renamed->name = FirstNames[random.bounded(int(FirstNames.size()))] + QStringLiteral(" yeni %1").arg(i);
+        renamed->name =
+            FirstNames[random.bounded(int(FirstNames.size()))] + QStringLiteral(" yeni %1").arg(i);
         moves.add(timed([&] { employeeList().replaceAt(row, renamed); }));
     }
     pushes.print("pushed row replaced in place", 2);

@@ -10,6 +10,7 @@
 #include "employees/employee_list_item.h"
 #include "employees/employee_row_swipe.h"
 #include "employees/employees_list_model.h"
+#include "employees/employees_row_delegate.h"
 #include "records/employee_model.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_close_button.h"
@@ -25,6 +26,7 @@
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
 #include "tallet/tallet_add.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -628,6 +630,27 @@ void TestEmployeesPage::phoneLayoutShowsActiveList()
     QVERIFY(!page.searchBar() && !page.sortButton() && !page.excelButton() && !page.newButton());
     QVERIFY(!page.filterEntry("active"));
     QCOMPARE(EmployeesPageFixture::rowNames(page), (QStringList{"Işık", "Halil", "Ali Veli"}));
+}
+
+void TestEmployeesPage::textsFollowLanguage()
+{
+    DesktopEmployees page(m_fixture->signIn().home());
+    lang().replaceAll({{"L381", "Employees"},
+                       {"L570", "New employee"},
+                       {"L351", "Passive employees"},
+                       {"L350", "Make passive"},
+                       {"L423", "Write timesheet"}});
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Employees"));
+    QCOMPARE(page.state().navigator()->title(), QStringLiteral("Employees"));
+    QCOMPARE(page.newButton()->text(), QStringLiteral("New employee"));
+    QCOMPARE(page.filterEntry("inactive")->accessibleName(), QStringLiteral("Passive employees"));
+    QMenu *menu = page.showContextMenu(0, QPoint(10, 10));
+    // Menu entries are capitalised.
+    QCOMPARE(menuTexts(menu).constLast(), QStringLiteral("Make Passive"));
+    menu->close();
+    QCOMPARE(EmployeesRowDelegate::swipeText(), QStringLiteral("Write timesheet"));
+    lang().replaceAll({});
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Personeller"));
 }
 
 int main(int argc, char **argv)

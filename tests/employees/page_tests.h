@@ -41,6 +41,7 @@ private Q_SLOTS:
     void rowOpensAccountPage();
     void exportWritesShownRows();
     void phoneLayoutShowsActiveList();
+    void textsFollowLanguage();
 
 private:
     std::unique_ptr<EmployeesPageFixture> m_fixture;
