@@ -2,6 +2,7 @@
 
 #include "records/account_model.h"
 #include "shell/controls/material_icons.h"
+#include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr char32_t kWalletIcon = 0xE850; // account_balance_wallet
-
-QFont rowFont(int pixelSize, QFont::Weight weight = QFont::Normal)
-{
-    QFont f;
-    f.setPixelSize(pixelSize);
-    f.setWeight(weight);
-    return f;
-}
 
 // One line of plain text in `box`, elided at its end.
 void drawLine(QPainter &painter, const QRect &box, const QFont &font, const QString &text,
@@ -93,7 +86,7 @@ void AccountsListItem::paint(QPainter &painter, const QRect &rect, const Account
     painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWalletIcon));
 
     const QString balance = getFormattedBalance(account);
-    const QFont balanceFont = rowFont(16, QFont::Bold);
+    const QFont balanceFont = TextStyle::make(16, QFont::Bold);
     const int balanceWidth =
         qMin(QFontMetrics(balanceFont).horizontalAdvance(balance) + 4, content.width() / 3);
     const QRect balanceBox(content.right() - balanceWidth + 1, content.top(), balanceWidth, content.height());
@@ -106,11 +99,11 @@ void AccountsListItem::paint(QPainter &painter, const QRect &rect, const Account
     const int lineHeight = 20;
     int top = content.center().y() - (second.isEmpty() ? 1 : 2) * lineHeight / 2;
     painter.setPen(scheme.onSurface);
-    drawLine(painter, QRect(left, top, width, lineHeight), rowFont(16, QFont::Medium), title(account),
+    drawLine(painter, QRect(left, top, width, lineHeight), TextStyle::make(16, QFont::Medium), title(account),
              Qt::AlignLeft);
     if (!second.isEmpty()) {
         painter.setPen(scheme.onSurfaceVariant);
-        drawLine(painter, QRect(left, top + lineHeight, width, lineHeight), rowFont(14), second,
+        drawLine(painter, QRect(left, top + lineHeight, width, lineHeight), TextStyle::make(14), second,
                  Qt::AlignLeft);
     }
     painter.restore();

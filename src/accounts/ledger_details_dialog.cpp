@@ -1,8 +1,8 @@
 #include "accounts/ledger_details_dialog.h"
 
-#include "accounts/attachment_placeholder.h"
 #include "accounts/ledger_details_table.h"
 #include "accounts/ledger_entity_name.h"
+#include "documents/link_explorer.h"
 #include "shell/controls/material_icons.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
@@ -143,7 +143,7 @@ void LedgerDetailsDialog::build()
 
     if (m_record.attachments && !m_record.attachments->isEmpty())
         addRow(kDocumentsIcon, locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")),
-               new AttachmentPlaceholder(*m_record.attachments, AttachmentPlaceholder::kDetailsHeight));
+               new LinkExplorer(*m_record.attachments, {}, false));
     m_column->addStretch(1);
 
     QWidget *old = m_scroll->takeWidget();
@@ -202,8 +202,10 @@ void LedgerDetailsDialog::addRow(char32_t icon, const QString &title, QWidget *v
     titleLabel->setPalette(titlePalette);
     texts->addWidget(titleLabel);
     value->setParent(row);
-    // Texts take the row's width and wrap; tables and names keep their own width.
-    texts->addWidget(value, 0, qobject_cast<QLabel *>(value) ? Qt::Alignment() : Qt::AlignLeft);
+    // Texts (which wrap) and the attachments take the row's width; tables and names keep their own.
+    const bool wide =
+        qobject_cast<QLabel *>(value) || value->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
+    texts->addWidget(value, 0, wide ? Qt::Alignment() : Qt::AlignLeft);
     line->addLayout(texts, 1);
     m_column->addWidget(row);
 }

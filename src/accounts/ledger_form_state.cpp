@@ -57,6 +57,11 @@ void LedgerFormState::setDescription(const QString &text)
     m_entry.description = text;
 }
 
+void LedgerFormState::setAttachments(const QStringList &links)
+{
+    m_entry.attachments = links;
+}
+
 void LedgerFormState::setAmountText(const QString &text)
 {
     if (const std::optional<double> amount = LedgerFormRules::amountOf(text))

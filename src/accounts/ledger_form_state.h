@@ -56,6 +56,8 @@ public:
     // A day picked in the date picker: the entry is dated at its local midnight.
     void pickDay(const QDate &day);
     void setDescription(const QString &text);
+    // The list the attachment strip reports.
+    void setAttachments(const QStringList &links);
     // A filtered amount text; one that is no number leaves the value as it was.
     void setAmountText(const QString &text);
 

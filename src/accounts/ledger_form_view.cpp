@@ -1,7 +1,7 @@
 #include "accounts/ledger_form_view.h"
 
-#include "accounts/attachment_placeholder.h"
 #include "accounts/ledger_form_rules.h"
+#include "documents/link_explorer.h"
 #include "employees/form_text_field.h"
 #include "projects/expense_chip.h"
 #include "projects/expense_selection_widget.h"
@@ -31,6 +31,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The base folder of the attachments' upload folders.
+const QString kAttachmentsFolder = QStringLiteral("/ledger_expenses");
 
 constexpr char32_t kSwapIcon = 0xE8D5;   // swap_vert
 constexpr char32_t kSourceIcon = 0xE5D8; // arrow_upward
@@ -184,8 +187,10 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     bold.setBold(true);
     m_documentsHeading->setFont(bold);
     column->addWidget(m_documentsHeading);
-    column->addWidget(new AttachmentPlaceholder(m_state->entry().attachments.value_or(QStringList()),
-                                                AttachmentPlaceholder::kFormHeight, body));
+    m_attachments = new LinkExplorer(
+        m_state->entry().attachments.value_or(QStringList()), kAttachmentsFolder, true,
+        [this](const QStringList &links) { m_state->setAttachments(links); }, body);
+    column->addWidget(m_attachments);
     column->addStretch(1);
     scroll->setWidget(body);
 

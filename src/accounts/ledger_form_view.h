@@ -12,6 +12,7 @@
 
 class ExpenseSelectionWidget;
 class FormTextField;
+class LinkExplorer;
 class PhoneFormTitleBar;
 class QComboBox;
 class QHBoxLayout;
@@ -51,6 +52,7 @@ public:
     FormTextField *amountField() const { return m_amount; }
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
+    LinkExplorer *attachments() const { return m_attachments; }
     QToolButton *phoneSaveButton() const;
     // The date picker while it is open.
     DatePickerDialog *datePicker() const { return m_datePicker; }
@@ -89,6 +91,7 @@ private:
     FormTextField *m_amount = nullptr;
     QComboBox *m_currency = nullptr;
     QLabel *m_documentsHeading = nullptr;
+    LinkExplorer *m_attachments = nullptr;
     SubmitingFormContent *m_submitting = nullptr;
     PhoneFormTitleBar *m_phoneBar = nullptr;
 };

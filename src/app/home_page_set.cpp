@@ -2,6 +2,7 @@
 
 #include "accounts/desktop_accounts.h"
 #include "agenda/desktop_agenda.h"
+#include "contractors/desktop_contractors.h"
 #include "dashboard/home_screen.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "documents/desktop_file_explorer.h"
@@ -14,6 +15,7 @@ void installHomePages()
     HomePages::install(0, [](QWidget *parent) { return new HomeScreen(parent); });
     HomePages::install(1, [](QWidget *parent) { return new DesktopWriteTallet(parent); });
     HomePages::install(2, [](QWidget *parent) { return new DesktopEmployees(parent); });
+    HomePages::install(4, [](QWidget *parent) { return new DesktopContractors(parent); });
     HomePages::install(5, [](QWidget *parent) { return new DesktopAgenda(parent); });
     HomePages::install(6, [](QWidget *parent) { return new DesktopFileExplorer(parent); });
     HomePages::install(7, [](QWidget *parent) { return new DesktopAccounts(parent); });

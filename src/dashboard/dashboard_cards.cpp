@@ -1,9 +1,12 @@
 #include "dashboard/dashboard_cards.h"
 
+#include "dashboard/recent_tallet_widget.h"
+#include "dashboard/recent_transactions_widget.h"
 #include "shell/style/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 const QList<DashboardCardInfo> &dashboardCards()
 {
@@ -22,9 +25,24 @@ const QList<DashboardCardInfo> &dashboardCards()
     return cards;
 }
 
-DashboardCardFrame::DashboardCardFrame(const QString &name, QWidget *parent) : QWidget(parent)
+QWidget *buildDashboardCard(const QString &name, QWidget *parent)
+{
+    if (name == QStringLiteral("RecentTalletWidget"))
+        return new RecentTalletWidget(parent);
+    if (name == QStringLiteral("RecentTransactionsWidget"))
+        return new RecentTransactionsWidget(parent);
+    return nullptr;
+}
+
+DashboardCardFrame::DashboardCardFrame(const QString &name, QWidget *parent)
+    : QWidget(parent), m_content(buildDashboardCard(name, this))
 {
     setObjectName(name);
+    if (m_content) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(m_content);
+    }
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
 }
 

@@ -15,13 +15,24 @@ struct DashboardCardInfo
 
 const QList<DashboardCardInfo> &dashboardCards();
 
-// A card's frame until its content is built: a rounded box in the theme's container colour.
+// The content of the card named `name`, made once when the card area is built; null for a card
+// whose content is not built yet.
+QWidget *buildDashboardCard(const QString &name, QWidget *parent);
+
+// A card's frame: a rounded box in the theme's container colour around the card's content, when it
+// has one.
 class DashboardCardFrame : public QWidget
 {
     Q_OBJECT
 public:
     explicit DashboardCardFrame(const QString &name, QWidget *parent = nullptr);
 
+    // The card's content; null when it is not built yet.
+    QWidget *content() const { return m_content; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_content;
 };

@@ -2,6 +2,7 @@
 
 #include "documents/explorer_navigation_bar.h"
 #include "documents/file_explorer_state.h"
+#include "documents/file_operations.h"
 #include "documents/folder_list_view.h"
 #include "documents/upload_progress_card.h"
 #include "shell/controls/material_icons.h"
@@ -14,23 +15,48 @@
 namespace {
 
 constexpr char32_t kUploadGlyph = 0xE2C6;
+constexpr char32_t kNewFolderGlyph = 0xE2CC;
+constexpr char32_t kPasteGlyph = 0xE14F;
+
+QPushButton *toolButton(const QString &name, const QString &variant, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setProperty("variant", variant);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
 
 } // namespace
 
 FileExplorer::FileExplorer(const QString &directory, QWidget *parent)
-    : QWidget(parent), m_state(new FileExplorerState(directory, this)), m_upload(new QPushButton(this)),
-      m_navigation(new ExplorerNavigationBar(*m_state, this)), m_list(new FolderListView(*m_state, this)),
-      m_card(new UploadProgressCard(*m_state, this)), m_divider(new QWidget(this))
+    : QWidget(parent), m_state(new FileExplorerState(directory, this)),
+      m_operations(new FileOperations(*m_state, this)),
+      m_newFolder(toolButton(QStringLiteral("newFolder"), QStringLiteral("text"), this)),
+      m_upload(toolButton(QStringLiteral("uploadFile"), QStringLiteral("text"), this)),
+      m_paste(toolButton(QStringLiteral("paste"), QStringLiteral("filled"), this)),
+      m_cancelMove(toolButton(QStringLiteral("cancelMove"), QStringLiteral("text"), this)),
+      m_navigation(new ExplorerNavigationBar(*m_state, this)),
+      m_list(new FolderListView(*m_state, *m_operations, this)),
+      m_card(
+          new UploadProgressCard(m_state->uploadTotal(), m_state->uploadSent(), m_state->uploadName(), this)),
+      m_divider(new QWidget(this))
 {
-    m_upload->setObjectName(QStringLiteral("uploadFile"));
-    m_upload->setProperty("variant", QStringLiteral("text"));
-    m_upload->setCursor(Qt::PointingHandCursor);
+    connect(m_newFolder, &QPushButton::clicked, m_operations, &FileOperations::newFolder);
     connect(m_upload, &QPushButton::clicked, this, [this] { m_state->uploadFileAndGetProgress(this); });
+    connect(m_paste, &QPushButton::clicked, m_operations, &FileOperations::moveFolderAndFile);
+    connect(m_cancelMove, &QPushButton::clicked, m_operations, &FileOperations::cancelMove);
 
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(8);
+    tools->addWidget(m_newFolder);
     tools->addWidget(m_upload);
+    tools->addWidget(m_paste);
+    tools->addWidget(m_cancelMove);
     tools->addStretch(1);
+    showMoveMode();
+    m_state->moveSourceDirectory().listen(this, [this] { showMoveMode(); });
 
     m_divider->setFixedHeight(1);
     m_divider->setAutoFillBackground(true);
@@ -54,9 +80,24 @@ void FileExplorer::applyTexts()
     QPalette dividerColours = m_divider->palette();
     dividerColours.setColor(QPalette::Window, Theme::scheme().outlineVariant);
     m_divider->setPalette(dividerColours);
-    m_upload->setText(AppLocale().getLang(QStringLiteral("Dosya Yükle"), QStringLiteral("L126")));
-    m_upload->setIcon(MaterialIcons::icon(
-        kUploadGlyph, Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary, 20));
+    const AppLocale locale;
+    const QColor textColour = Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary;
+    m_newFolder->setText(locale.getLang(QStringLiteral("Yeni Klasör"), QStringLiteral("L566")));
+    m_newFolder->setIcon(MaterialIcons::icon(kNewFolderGlyph, textColour, 20));
+    m_upload->setText(locale.getLang(QStringLiteral("Dosya Yükle"), QStringLiteral("L126")));
+    m_upload->setIcon(MaterialIcons::icon(kUploadGlyph, textColour, 20));
+    m_paste->setText(locale.getLang(QStringLiteral("Yapıştır"), QStringLiteral("L555")));
+    m_paste->setIcon(MaterialIcons::icon(kPasteGlyph, Theme::scheme().onPrimary, 20));
+    m_cancelMove->setText(locale.getLang(QStringLiteral("İptal"), QStringLiteral("L239")));
+}
+
+void FileExplorer::showMoveMode()
+{
+    const bool moving = !m_state->moveSourceDirectory().value().isEmpty();
+    m_newFolder->setVisible(!moving);
+    m_upload->setVisible(!moving);
+    m_paste->setVisible(moving);
+    m_cancelMove->setVisible(moving);
 }
 
 // The home frame builds the pages next to the shown one early; the explorer loads once it is seen.

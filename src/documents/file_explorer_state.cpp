@@ -3,6 +3,7 @@
 #include "documents/file_picker.h"
 #include "documents/file_uploads.h"
 #include "documents/folder_contents_model.h"
+#include "documents/folder_path.h"
 #include "records/record_format_error.h"
 #include "server/load_push_queue.h"
 #include "server/notifier.h"
@@ -44,12 +45,12 @@ void FileExplorerState::start()
     if (m_started)
         return;
     m_started = true;
-    createRoot(0);
+    createFolderPath(this, m_tree.root());
     // Made here, not before: the listing runs again after a reconnection, never for an explorer not
     // yet shown.
     m_queue = new LoadPushQueue(
         [this](QObject *context) {
-            moveSourceDirectory.clear();
+            m_moveSourceDirectory.set(QString());
             return server().fsLs.run(
                 context, [] {}, [this](const QJsonArray &records) { listed(records); },
                 {{QStringLiteral("directory"), m_tree.root()},
@@ -62,19 +63,6 @@ void FileExplorerState::start()
         if (entry && entry->id)
             update(entry);
     });
-}
-
-// Each level of the root is made in its parent once the parent is there; an existing folder counts as
-// made. A failure is reported by the request and ends the sequence.
-void FileExplorerState::createRoot(int level)
-{
-    const QStringList segments = m_tree.root().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (level >= segments.size())
-        return;
-    const QString parent = QLatin1Char('/') + segments.mid(0, level).join(QLatin1Char('/'));
-    server().fsMkDir.run(
-        this, {{QStringLiteral("directory"), parent}, {QStringLiteral("name"), segments.at(level)}}, [] {},
-        [this, level](const QJsonObject &) { createRoot(level + 1); });
 }
 
 void FileExplorerState::listed(const QJsonArray &records)
@@ -172,10 +160,4 @@ void FileExplorerState::uploadFileAndGetProgress(QWidget *dialogParent)
         return;
     }
     m_uploads->uploadPicked(*path, m_currentDirectory.value());
-}
-
-double FileExplorerState::calculateProgress() const
-{
-    const qint64 total = m_uploadTotal.value();
-    return total > 0 ? double(m_uploadSent.value()) / double(total) : 0.0;
 }

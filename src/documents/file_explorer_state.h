@@ -8,8 +8,6 @@
 #include <QList>
 #include <QObject>
 
-#include <optional>
-
 class FileUploads;
 class FolderContentsModel;
 class LoadPushQueue;
@@ -63,9 +61,11 @@ public:
     Observable<bool> &isDragging() { return m_isDragging; }
     Observable<bool> &isDragOverFolder() { return m_isDragOverFolder; }
 
-    // Waiting entry of a move, and the colours offered for folders.
-    QString moveSourceDirectory;
-    std::optional<FileSystemModel> movedata;
+    // The move mode: the directory of the entry waiting to be pasted (empty when none waits), and
+    // that entry.
+    Observable<QString> &moveSourceDirectory() { return m_moveSourceDirectory; }
+    FileEntry movedata;
+    // The colours offered for folders, orange first.
     static const QList<QColor> &folderColors();
 
     const QList<FileEntry> &getFolderContents(const QString &path) const { return m_tree.folder(path); }
@@ -87,15 +87,12 @@ public:
 
     // Asks for a file and uploads it into the folder shown; a cancel shows a notice.
     void uploadFileAndGetProgress(QWidget *dialogParent);
-    // Sent share of the running upload, 0 to 1.
-    double calculateProgress() const;
 
 Q_SIGNALS:
     // An entry was pushed (highlighted anew, also when it was already the highlighted one).
     void entryPushed(const QString &id);
 
 private:
-    void createRoot(int level);
     void apply(const FileEntry &entry);
     void show(const QString &path);
 
@@ -113,4 +110,5 @@ private:
     Observable<QString> m_uploadName;
     Observable<bool> m_isDragging{false};
     Observable<bool> m_isDragOverFolder{false};
+    Observable<QString> m_moveSourceDirectory;
 };

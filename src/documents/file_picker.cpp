@@ -14,6 +14,8 @@ public:
             return std::nullopt;
         return path;
     }
+
+    QStringList pickFiles(QWidget *parent) override { return QFileDialog::getOpenFileNames(parent); }
 };
 
 FilePicker *&installed()

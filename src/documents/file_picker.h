@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +14,8 @@ public:
 
     // The chosen file's local path; nothing when the user cancels.
     virtual std::optional<QString> pickFile(QWidget *parent) = 0;
+    // The chosen files' local paths, any number of files of any type; empty when the user cancels.
+    virtual QStringList pickFiles(QWidget *parent) = 0;
 
     // The program's picker (the file-open dialog unless one is installed).
     static FilePicker &current();

@@ -38,18 +38,29 @@ FileUploads::FileUploads(Observable<qint64> &total, Observable<qint64> &sent, Ob
 
 void FileUploads::uploadPicked(const QString &path, const QString &target)
 {
-    sendNext(std::make_shared<Batch>(Batch{{path}, target, false}));
+    sendNext(std::make_shared<Batch>(Batch{{path}, target, Kind::picked}));
 }
 
 void FileUploads::uploadFiles(const QStringList &paths, const QString &target)
 {
-    sendNext(std::make_shared<Batch>(Batch{paths, target, true}));
+    sendNext(std::make_shared<Batch>(Batch{paths, target, Kind::dropped}));
+}
+
+void FileUploads::attachFiles(const QStringList &paths, const QString &target,
+                              std::function<void(const QString &location)> onStored,
+                              std::function<void()> onDone)
+{
+    sendNext(std::make_shared<Batch>(
+        Batch{paths, target, Kind::attached, std::move(onStored), std::move(onDone)}));
 }
 
 void FileUploads::sendNext(const std::shared_ptr<Batch> &batch)
 {
-    if (batch->paths.isEmpty())
+    if (batch->paths.isEmpty()) {
+        if (batch->onDone)
+            batch->onDone();
         return;
+    }
     const QString path = batch->paths.takeFirst();
     // The name is the last component of the local path, whatever the platform's separator.
     const QString name = QFileInfo(path).fileName();
@@ -57,14 +68,12 @@ void FileUploads::sendNext(const std::shared_ptr<Batch> &batch)
     m_name.set(name);
 
     if (const QString problem = readProblem(path); !problem.isEmpty()) {
-        notifier().error(batch->dropped ? QStringLiteral("Dosya yüklenirken bir hata oluştu: ") + problem
-                                        : name + QStringLiteral(" yüklenirken bir hata oluştu: ") + problem,
-                         RequestReport::kOopsTitle, {});
+        showReadProblem(batch->kind, name, problem);
         sendNext(batch);
         return;
     }
 
-    const bool dropped = batch->dropped;
+    const bool dropped = batch->kind == Kind::dropped;
     auto onError = [dropped, name] {
         if (dropped)
             notifier().error(name + QStringLiteral(" dosyası yüklenirken bir hata oluştu."),
@@ -74,9 +83,12 @@ void FileUploads::sendNext(const std::shared_ptr<Batch> &batch)
         m_total.set(total);
         m_sent.set(sent);
     };
-    auto onSuccess = [name](const QJsonValue &reply) {
+    auto onSuccess = [name, batch](const QJsonValue &reply) {
         if (reply == QJsonValue(FsPut::kFileExists))
             showFileExists(name);
+        else if (const QJsonValue location = reply.toObject().value(QLatin1String("location"));
+                 location.isString() && batch->onStored)
+            batch->onStored(location.toString());
     };
     const QFuture<void> done =
         server().fsPut.run(this, FsPut::form(path, batch->target, name), std::move(onError),
@@ -85,6 +97,28 @@ void FileUploads::sendNext(const std::shared_ptr<Batch> &batch)
         resetProgress();
         sendNext(batch);
     });
+}
+
+void FileUploads::showReadProblem(Kind kind, const QString &name, const QString &problem)
+{
+    switch (kind) {
+    case Kind::picked:
+        notifier().error(name + QStringLiteral(" yüklenirken bir hata oluştu: ") + problem,
+                         RequestReport::kOopsTitle, {});
+        break;
+    case Kind::dropped:
+        notifier().error(QStringLiteral("Dosya yüklenirken bir hata oluştu: ") + problem,
+                         RequestReport::kOopsTitle, {});
+        break;
+    case Kind::attached: {
+        const AppLocale locale;
+        notifier().error(
+            locale.getLang(QStringLiteral("Dosya yüklenirken bir hata oluştu"), QStringLiteral("L127")) +
+                QStringLiteral(": ") + problem,
+            locale.getLang(QStringLiteral("Oops!"), QStringLiteral("L333")), {});
+        break;
+    }
+    }
 }
 
 void FileUploads::resetProgress()

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // Sends local files into a folder of the document store, one request at a time per batch, and
@@ -22,16 +23,25 @@ public:
     void uploadPicked(const QString &path, const QString &target);
     // Dropped files, in the order of the drop.
     void uploadFiles(const QStringList &paths, const QString &target);
+    // Files picked for an attachment strip: each stored file's address goes to `onStored`, and
+    // `onDone` runs once after the last file.
+    void attachFiles(const QStringList &paths, const QString &target,
+                     std::function<void(const QString &location)> onStored, std::function<void()> onDone);
 
 private:
+    enum class Kind { picked, dropped, attached };
+
     struct Batch
     {
         QStringList paths;
         QString target;
-        bool dropped = false;
+        Kind kind = Kind::picked;
+        std::function<void(const QString &location)> onStored{};
+        std::function<void()> onDone{};
     };
 
     void sendNext(const std::shared_ptr<Batch> &batch);
+    static void showReadProblem(Kind kind, const QString &name, const QString &problem);
     void resetProgress();
 
     Observable<qint64> &m_total;

@@ -2,6 +2,7 @@
 
 #include "documents/file_entry_text.h"
 #include "documents/file_explorer_state.h"
+#include "documents/file_operations.h"
 #include "documents/file_row_delegate.h"
 #include "documents/file_uploads.h"
 #include "documents/folder_contents_model.h"
@@ -11,10 +12,13 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyleHints>
+#include <QTimer>
 
 namespace {
 
@@ -34,8 +38,9 @@ QStringList localFiles(const QMimeData *data)
 
 } // namespace
 
-FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
-    : QListView(parent), m_state(state), m_ripple(new Ripple(this))
+FolderListView::FolderListView(FileExplorerState &state, FileOperations &operations, QWidget *parent)
+    : QListView(parent), m_state(state), m_operations(operations), m_ripple(new Ripple(this)),
+      m_hold(new QTimer(this))
 {
     setObjectName(QStringLiteral("folderContents"));
     setModel(&state.folderContents());
@@ -51,7 +56,19 @@ FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
 
-    connect(this, &QListView::clicked, this, &FolderListView::openRow);
+    connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            m_operations.tap(index.row());
+    });
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    connect(m_hold, &QTimer::timeout, this, [this] {
+        const QModelIndex index = indexAt(m_pressAt);
+        if (!index.isValid())
+            return;
+        m_held = true;
+        openMenu(index.row(), viewport()->mapToGlobal(m_pressAt));
+    });
     connect(m_ripple, &Ripple::repaintRow, viewport(), qOverload<>(&QWidget::update));
     connect(&state, &FileExplorerState::entryPushed, this,
             [this](const QString &id) { m_ripple->update(id, true); });
@@ -69,20 +86,69 @@ FolderListView::FolderListView(FileExplorerState &state, QWidget *parent)
     lang().listen(this, [this] { viewport()->update(); });
 }
 
-void FolderListView::openRow(const QModelIndex &index)
+void FolderListView::openMenu(int row, const QPoint &globalPos)
 {
-    if (!index.isValid() || !index.data(FolderContentsModel::IsFolderRole).toBool())
-        return;
-    m_state.openFolder(folderPathOf(*m_state.folderContents().entry(index.row())));
+    m_operations.showContextMenu(globalPos, row, this);
 }
 
 void FolderListView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openRow(currentIndex());
+        if (currentIndex().isValid())
+            m_operations.tap(currentIndex().row());
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+// The menu opens as the secondary button goes down, or once the primary one has been held.
+void FolderListView::mousePressEvent(QMouseEvent *event)
+{
+    m_held = false;
+    const QPoint position = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if (const QModelIndex index = indexAt(position); index.isValid()) {
+            setCurrentIndex(index);
+            openMenu(index.row(), event->globalPosition().toPoint());
+        }
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_pressAt = position;
+        m_hold->start();
+    }
+    QListView::mousePressEvent(event);
+}
+
+void FolderListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_hold->isActive() &&
+        (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        m_hold->stop();
+    QListView::mouseMoveEvent(event);
+}
+
+void FolderListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_hold->stop();
+    // A held press has opened the menu: its release is no tap.
+    if (m_held) {
+        m_held = false;
+        event->accept();
+        return;
+    }
+    QListView::mouseReleaseEvent(event);
+}
+
+void FolderListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard || !currentIndex().isValid()) {
+        event->ignore();
+        return;
+    }
+    const QRect row = visualRect(currentIndex());
+    openMenu(currentIndex().row(), viewport()->mapToGlobal(row.bottomLeft() + QPoint(16, 0)));
 }
 
 int FolderListView::folderRowAt(const QPoint &position) const

@@ -1,6 +1,5 @@
 #include "documents/upload_progress_card.h"
 
-#include "documents/file_explorer_state.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -41,8 +40,9 @@ private:
     double m_value = 0;
 };
 
-UploadProgressCard::UploadProgressCard(FileExplorerState &state, QWidget *parent)
-    : QFrame(parent), m_state(state), m_ring(new ProgressRing(this)),
+UploadProgressCard::UploadProgressCard(Observable<qint64> &total, Observable<qint64> &sent,
+                                       Observable<QString> &name, QWidget *parent)
+    : QFrame(parent), m_total(total), m_sent(sent), m_name(name), m_ring(new ProgressRing(this)),
       m_spinner(new ProgressSpinner(ProgressRing::kSize - 6, 4, Theme::scheme().primary, this)),
       m_title(new QLabel(this)), m_subtitle(new QLabel(this))
 {
@@ -73,9 +73,9 @@ UploadProgressCard::UploadProgressCard(FileExplorerState &state, QWidget *parent
     row->addWidget(indicator);
     row->addLayout(texts, 1);
 
-    state.uploadTotal().listen(this, [this] { sync(); });
-    state.uploadSent().listen(this, [this] { sync(); });
-    state.uploadName().listen(this, [this] { sync(); });
+    total.listen(this, [this] { sync(); });
+    sent.listen(this, [this] { sync(); });
+    name.listen(this, [this] { sync(); });
     lang().listen(this, [this] { sync(); });
     connect(&Theme::instance(), &Theme::changed, this, [this] {
         m_spinner->setColor(Theme::scheme().primary);
@@ -96,8 +96,8 @@ QString UploadProgressCard::subtitle() const
 
 void UploadProgressCard::sync()
 {
-    const qint64 total = m_state.uploadTotal().value();
-    const qint64 sent = m_state.uploadSent().value();
+    const qint64 total = m_total.value();
+    const qint64 sent = m_sent.value();
     m_shows = total < 1 ? Shows::hidden : sent != total ? Shows::sending : Shows::processing;
     setVisible(m_shows != Shows::hidden);
     if (m_shows == Shows::hidden)
@@ -106,10 +106,10 @@ void UploadProgressCard::sync()
     const bool sending = m_shows == Shows::sending;
     m_ring->setVisible(sending);
     m_spinner->setVisible(!sending);
-    m_ring->setValue(m_state.calculateProgress());
+    m_ring->setValue(double(sent) / double(total));
     m_title->setText(sending ? locale.getLang(QStringLiteral("Karşıya Yükleniyor..."), QStringLiteral("L263"))
                              : locale.getLang(QStringLiteral("İşleniyor..."), QStringLiteral("L256")));
-    m_subtitle->setText(m_state.uploadName().value());
+    m_subtitle->setText(m_name.value());
     QPalette textColours = m_title->palette();
     textColours.setColor(QPalette::WindowText, Theme::scheme().onSurface);
     m_title->setPalette(textColours);

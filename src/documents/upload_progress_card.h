@@ -1,13 +1,14 @@
 #pragma once
 
+#include "utils/observable.h"
+
 #include <QFrame>
 
-class FileExplorerState;
 class ProgressRing;
 class ProgressSpinner;
 class QLabel;
 
-// The card at the bottom of the explorer while a file is sent: a ring filling with the sent share
+// The card of an explorer or an attachment strip while a file is sent: a ring filling with the sent share
 // and "Karşıya Yükleniyor...", then, once every byte is sent and the service is storing the file, a
 // turning spinner and "İşleniyor...", over the file's name. Hidden while nothing is reported.
 class UploadProgressCard : public QFrame
@@ -18,7 +19,8 @@ public:
 
     enum class Shows { hidden, sending, processing };
 
-    explicit UploadProgressCard(FileExplorerState &state, QWidget *parent = nullptr);
+    UploadProgressCard(Observable<qint64> &total, Observable<qint64> &sent, Observable<QString> &name,
+                       QWidget *parent = nullptr);
 
     Shows shows() const { return m_shows; }
     QString title() const;
@@ -30,7 +32,9 @@ protected:
 private:
     void sync();
 
-    FileExplorerState &m_state;
+    Observable<qint64> &m_total;
+    Observable<qint64> &m_sent;
+    Observable<QString> &m_name;
     ProgressRing *m_ring;
     ProgressSpinner *m_spinner;
     QLabel *m_title;

@@ -276,3 +276,21 @@ QString Formating::formatMonthYear(const QDate &date) const
         return {};
     return QLocale(language).toString(date, pattern);
 }
+
+QString Formating::formatDayMonthYear(const QDate &date) const
+{
+    // The day, abbreviated month and year pattern ("yMMMd") of each language.
+    static const QHash<QString, QString> patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMM d, yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d. MMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("d MMM yyyy")},
+    };
+    const QString language = settings().language();
+    const QString pattern = patterns.value(language);
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return QLocale(language).toString(date, pattern);
+}

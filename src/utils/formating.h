@@ -43,4 +43,7 @@ public:
     // The month name and the year ("yMMMM") in the current language: "Aralık 2024", "enero de 2025";
     // empty for a language without a pattern or an invalid date.
     QString formatMonthYear(const QDate &date) const;
+    // The day with the abbreviated month name ("yMMMd") in the current language: "15 Mar 2024",
+    // "Mar 15, 2024"; empty for a language without a pattern or an invalid date.
+    QString formatDayMonthYear(const QDate &date) const;
 };

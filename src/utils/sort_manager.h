@@ -78,4 +78,12 @@ public:
             sorted.append(list.at(index));
         return sorted;
     }
+
+    // Whether `a` comes before `b` in the current order: the comparison `sortList` sorts by, for
+    // sorted views that place items one at a time.
+    bool lessThan(const T &a, const T &b, const std::function<QVariant(const T &)> &date,
+                  const std::function<QString(const T &)> &name) const
+    {
+        return before(key(a, date, name), key(b, date, name));
+    }
 };

@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-// The contractor screens: the contractor form, the profile panel, the page of a contractor's project
-// link and its payments tab, against the real service on a loopback port.
+// The contractor screens: the contractors page and its rows, the contractor form, the profile panel,
+// the contractor's page with its project links, the page of a contractor's project link and its
+// payments tab, against the real service on a loopback port.
 class TestContractors : public QObject
 {
     Q_OBJECT
@@ -41,4 +42,20 @@ private Q_SLOTS:
     void paymentThroughFormUpdatesBalance();
     void editedPaymentShowsOnce();
     void deleteOnlyWhenConfirmed();
+
+    // contractor_page_tests.cpp
+    void contractorPageFollowsPushes();
+    void contractorPageLoads();
+    void addLinkDialog();
+    void removeLink();
+
+    // contractors_page_tests.cpp
+    void contractorsListSearchAndSort();
+    void contractorsPageFollowsPushes();
+    void activationWaitsForPush();
+
+    // contractor_row_tests.cpp
+    void contractorRow_data();
+    void contractorRow();
+    void rowChipsOpenPhoneLinks();
 };

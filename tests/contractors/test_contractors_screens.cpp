@@ -1,21 +1,36 @@
 #include "contractors_helpers.h"
 
+#include "contractors/contractor_activation.h"
 #include "contractors/contractor_add.h"
 #include "contractors/contractor_payments_widget.h"
+#include "contractors/contractors_filter_model.h"
+#include "contractors/desktop_contractor_project.h"
+#include "contractors/desktop_contractor_project_state.h"
+#include "contractors/desktop_contractors.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
+#include "contractors/project_link_add_dialog.h"
+#include "contractors/project_link_removal.h"
 #include "employees/form_text_field.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "screen_capture.h"
+#include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/expanded_search_bar.h"
+#include "shell/controls/sort_menu_button.h"
 #include "shell/style/theme.h"
+#include "utils/global_state.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
-// The contractor form, the link page on both tabs and the payment delete dialog, photographed in a
+// The contractors page with its menus and activation dialog, the contractor's page with its dialogs,
+// the contractor form, the link page on both tabs and the payment delete dialog, photographed in a
 // virtual X server, in the dark and the light theme.
 class TestContractorsScreens : public QObject
 {
@@ -23,6 +38,8 @@ class TestContractorsScreens : public QObject
 private Q_SLOTS:
     void screens_data();
     void screens();
+    void listScreens_data() { screens_data(); }
+    void listScreens();
 };
 
 namespace {
@@ -120,6 +137,80 @@ void TestContractorsScreens::screens()
     form->saveContractor(); // shows the name's message
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "contractor_add" + suffix);
+}
+
+void TestContractorsScreens::listScreens()
+{
+    QFETCH(bool, dark);
+    const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+    ProjectsFixture fixture;
+    Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
+    const SeededLink seeded = seedLink(fixture);
+    fixture.write(
+        "contractors",
+        {{"name", "demirci kardeşler yapı ve inşaat taahhüt"},
+         {"description", "çelik konstrüksiyon"},
+         {"phones", QJsonArray{"05321112233", "", "02124445566"}},
+         {"default_currency", "USD"},
+         {"balance", QJsonObject{{"TRY", 0.0}, {"USD", -37.5}, {"EUR", 0.0}, {"PLN", 0.0}, {"AZN", 0.0}}}});
+    fixture.write("contractors", {{"name", "eski usta"}, {"archived", true}});
+    fixture.write("projects", {{"name", "pasif proje"}, {"owner", "x"}, {"archived", true}});
+    QVERIFY(waitFor([] { return contractorList().size() == 3 && projectList().size() == 2; }));
+    // A second link, to the passive project, with amounts.
+    fixture.write("project_contractors", {{"project_id", *projectList().at(1)->id},
+                                          {"contractor_id", seeded.contractorId()},
+                                          {"description", "çatı onarımı"},
+                                          {"total_paid", QJsonObject{{"TRY", 1500.0}}},
+                                          {"total_due", QJsonObject{{"TRY", 4000.0}}},
+                                          {"balance", QJsonObject{{"TRY", 2500.0}}}});
+
+    QWidget window;
+    window.setGeometry(0, 0, 1400, 760);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new DesktopContractors;
+    layout->addWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(1200); // after the push highlights
+    grab(&window, "contractors_page" + suffix);
+    page->searchBar()->toggle();
+    typeText(page->searchBar()->field(), "dem");
+    QTest::qWait(300);
+    grab(&window, "contractors_searched" + suffix);
+
+    QListView *list = page->listView();
+    QMenu *menu = page->showContextMenu(0, list->viewport()->mapToGlobal(QPoint(300, 40)));
+    QTest::qWait(300);
+    screenArea(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()), "contractors_row_menu" + suffix);
+    menu->close();
+    page->sortButton()->sortMenu()->popup(
+        page->sortButton()->mapToGlobal(QPoint(0, page->sortButton()->height())));
+    QTest::qWait(300);
+    screenArea(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()), "contractors_sort_menu" + suffix);
+    page->sortButton()->sortMenu()->close();
+
+    CustomConfirmDialog *confirm = archivedContractor(page->model()->contractor(0));
+    QTest::qWait(400);
+    grab(confirm, "contractors_activation" + suffix);
+    confirm->close();
+
+    // The contractor's page with its links and its dialogs.
+    auto *contractorPage = new DesktopContractorProject(seeded.contractor, nullptr);
+    layout->addWidget(contractorPage);
+    page->hide();
+    QTRY_COMPARE(contractorPage->state().links().size(), 2);
+    QTest::qWait(300);
+    grab(&window, "contractor_projects" + suffix);
+    ProjectLinkAddDialog *add = ProjectLinkAddDialog::show(contractorPage->state());
+    add->handleSubmit(); // shows both messages
+    QTest::qWait(400);
+    grab(add, "contractor_link_add" + suffix);
+    add->reject();
+    DeleteConfirmDialog *remove = archiveProjectLink(contractorPage->state().links().at(1));
+    QTest::qWait(400);
+    grab(remove, "contractor_link_remove" + suffix);
+    remove->reject();
 }
 
 QTEST_MAIN(TestContractorsScreens)

@@ -1,9 +1,16 @@
+#include "dashboard/archive_tallet_dialog.h"
 #include "dashboard/home_screen.h"
 #include "dashboard/home_screen_state.h"
 #include "dashboard/profile_menu_widget.h"
 #include "dashboard/profile_menu_widget_state.h"
+#include "dashboard/recent_entries_model.h"
+#include "dashboard/recent_tallet_widget.h"
+#include "dashboard/recent_tallet_widget_state.h"
+#include "dashboard/recent_transactions_widget.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "dashboard/user_chip.h"
+#include "records/ledger_model.h"
+#include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/image_crop_dialog.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/home/home.h"
@@ -11,9 +18,12 @@
 #include "shell/home/page_area.h"
 #include "shell/navigator/navigator_menu.h"
 #include "sign_in_fixture.h"
+#include "test_client.h"
 #include "utils/application_settings.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QJsonArray>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -34,8 +44,13 @@ private Q_SLOTS:
     void cropDialog();
     void settingsTabs_data();
     void settingsTabs();
+    void recentCards_data();
+    void recentCards();
 
 private:
+    // Timesheet entries and payments of today, written as another user would.
+    void seedRecentCards();
+
     void save(QWidget *widget, const QString &name);
     HomeScreen *dashboard() const;
 
@@ -170,6 +185,123 @@ void TestDashboardScreens::settingsTabs()
     QVERIFY(page);
     QTest::mouseClick(page->tiles().at(company ? 1 : 0), Qt::LeftButton);
     save(m_fixture->root(), QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void TestDashboardScreens::seedRecentCards()
+{
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
+    const auto write = [&client](const QString &collection, const QJsonObject &record,
+                                 const QJsonObject &extra = {}) {
+        QJsonObject data = extra;
+        data.insert("collection", collection);
+        data.insert("record", record);
+        return client.run("record.new", data).object().value("_id").toString();
+    };
+    const QJsonObject today{{"date", QJsonArray{double(Clock::nowMs())}}};
+    const QString ali = write("employees", {{"name", "ali veli"}, {"gender", "male"}});
+    const QString zeynep = write("employees", {{"name", "zeynep demir"}, {"gender", "female"}});
+    const QString passive =
+        write("employees", {{"name", "hasan usta"}, {"gender", "male"}, {"archived", true}});
+    const QString project = write("projects", {{"name", "köprü onarımı"}, {"default_currency", "TRY"}});
+    const QString account = write("accounts", {{"name", "ana kasa"}});
+    const auto tallet = [&](const QString &employee, QJsonObject fields) {
+        fields.insert("_from", employee);
+        fields.insert("_to", "accounts/claims");
+        fields.insert("project_link_id", project);
+        fields.insert("tags", QJsonArray{"tallet"});
+        write("ledger", fields, today);
+    };
+    tallet(ali, {{"start_time", "08:00"},
+                 {"end_time", "17:00"},
+                 {"break_time", "01:00"},
+                 {"wage_multiplier", 1.5},
+                 {"value", 1200},
+                 {"currency", "TRY"},
+                 {"description", "kalıp işleri"}});
+    tallet(zeynep, {{"start_time", "22:00"},
+                    {"end_time", "06:00"},
+                    {"break_time", "01:00"},
+                    {"is_overtime", true},
+                    {"overtime_start_time", "06:00"},
+                    {"overtime_end_time", "08:00"},
+                    {"overtime_multiplier", 2},
+                    {"value", 100},
+                    {"currency", "TRY"},
+                    {"description", "gece vardiyası"}});
+    tallet(passive, {{"start_time", "09:00"},
+                     {"end_time", "13:00"},
+                     {"value", 350},
+                     {"currency", "TRY"},
+                     {"description", "demir bağlama"}});
+    write("ledger",
+          {{"_from", account},
+           {"_to", ali},
+           {"value", 2500},
+           {"currency", "TRY"},
+           {"description", "haftalık avans ödemesi, nakit olarak elden teslim edildi ve imza alındı"}},
+          today);
+    write("ledger",
+          {{"_from", project},
+           {"_to", "accounts/other_expenses"},
+           {"value", 180.5},
+           {"currency", "EUR"},
+           {"description", "boya malzemesi"}},
+          today);
+}
+
+void TestDashboardScreens::recentCards_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("recent_cards_light") << false;
+    QTest::newRow("recent_cards_dark") << true;
+}
+
+void TestDashboardScreens::recentCards()
+{
+    QFETCH(bool, dark);
+    settings().setIsDarkMode(dark);
+    m_home->state()->pageController().set(0);
+    m_fixture->root()->resize(1400, 900);
+    auto *tallet = m_home->findChild<RecentTalletWidget *>();
+    auto *transactions = m_home->findChild<RecentTransactionsWidget *>();
+    QVERIFY(tallet && transactions);
+    if (!dark) {
+        seedRecentCards();
+        QTRY_COMPARE_WITH_TIMEOUT(tallet->model()->rowCount(), 3, 5000);
+        transactions->state().load();
+        QTRY_COMPARE_WITH_TIMEOUT(transactions->model()->rowCount(), 2, 5000);
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    save(tallet->parentWidget(), tag + QStringLiteral("_tallet"));
+    save(transactions->parentWidget(), tag + QStringLiteral("_transactions"));
+
+    // A narrow grid cell with the search open: the title gives way first.
+    m_fixture->root()->resize(1100, 900);
+    QTRY_COMPARE(m_fixture->root()->width(), 1100);
+    tallet->searchBar()->toggle();
+    save(tallet->parentWidget(), tag + QStringLiteral("_narrow_search"));
+    tallet->searchBar()->toggle();
+    m_fixture->root()->resize(1400, 900);
+
+    // Selection mode and its dialog.
+    tallet->state().startSelectionMode(tallet->model()->entry(0)->id.toString());
+    tallet->state().toggleSelection(tallet->model()->entry(1)->id.toString());
+    save(tallet->parentWidget(), tag + QStringLiteral("_selection"));
+    QPointer<ArchiveTalletDialog> dialog(tallet->deleteSelectedItems());
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    save(dialog, tag + QStringLiteral("_archive_dialog"));
+    dialog->reject();
+    QTRY_VERIFY(!dialog);
+    tallet->state().cancelSelection();
+
+    // The next day has nothing.
+    const QDateTime shown = tallet->state().selectedDate.value();
+    tallet->state().selectDate(shown.addDays(1));
+    QTRY_VERIFY(!tallet->state().isLoading.value());
+    save(tallet->parentWidget(), tag + QStringLiteral("_empty"));
+    tallet->state().selectDate(shown);
+    QTRY_VERIFY(!tallet->state().isLoading.value());
 }
 
 QTEST_MAIN(TestDashboardScreens)

@@ -8,8 +8,10 @@
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "service.h"
+#include "shell/controls/custom_confirm_dialog.h"
 #include "utils/global_state.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -34,8 +36,6 @@ DocumentsFixture::~DocumentsFixture()
     FilePicker::install(nullptr);
     setSessionToken(QString());
 }
-
-namespace {} // namespace
 
 QJsonObject DocumentsFixture::checked(const TestClient::Reply &reply)
 {
@@ -159,4 +159,19 @@ void tapRow(FileExplorer *explorer, int row)
 int rowTitled(FileExplorer *explorer, const QString &title)
 {
     return int(titlesOf(explorer).indexOf(title));
+}
+
+CustomConfirmDialog *shownDialog()
+{
+    CustomConfirmDialog *found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::allWidgets()) {
+                if (auto *dialog = qobject_cast<CustomConfirmDialog *>(widget); dialog && dialog->isVisible())
+                    found = dialog;
+            }
+            return found != nullptr;
+        },
+        3000);
+    return found;
 }

@@ -8,6 +8,7 @@
 #include "test_service.h"
 
 #include "documents/file_picker.h"
+#include "shell/controls/url_opener.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -18,11 +19,12 @@
 
 class FileExplorer;
 
-// A picker that hands over a fixed choice.
+// A picker that hands over a fixed choice: `choice` for one file, `choices` for several.
 class FixedFilePicker final : public FilePicker
 {
 public:
     std::optional<QString> choice;
+    QStringList choices;
     int asked = 0;
 
     std::optional<QString> pickFile(QWidget *) override
@@ -30,6 +32,29 @@ public:
         ++asked;
         return choice;
     }
+
+    QStringList pickFiles(QWidget *) override
+    {
+        ++asked;
+        return choices;
+    }
+};
+
+// Stands in for the system's opening of addresses for its lifetime, keeping what it was handed.
+struct OpenedUrls
+{
+    QList<QUrl> urls;
+
+    OpenedUrls()
+    {
+        UrlOpener::setHandler([this](const QUrl &url) {
+            urls.append(url);
+            return true;
+        });
+    }
+    ~OpenedUrls() { UrlOpener::setHandler({}); }
+    OpenedUrls(const OpenedUrls &) = delete;
+    OpenedUrls &operator=(const OpenedUrls &) = delete;
 };
 
 // The explorer against the real service: its requests go through a recording proxy, the pushes
@@ -41,6 +66,8 @@ public:
     ~DocumentsFixture();
 
     TestService &service() { return *m_service; }
+    // Stops the service for good: every later request fails.
+    void stopService() { m_service.reset(); }
     DelayingProxy &proxy() { return *m_proxy; }
     RequestRecorder &recorder() { return *m_recorder; }
     TestClient &writer() { return m_writer; }
@@ -88,5 +115,8 @@ QStringList subtitlesOf(FileExplorer *explorer);
 QPoint rowCentre(FileExplorer *explorer, int row);
 // Taps a row of the list.
 void tapRow(FileExplorer *explorer, int row);
+// The confirmation dialog shown last, waiting for it a little; null when none shows.
+class CustomConfirmDialog;
+CustomConfirmDialog *shownDialog();
 // Row of the entry titled `title`; -1 when none.
 int rowTitled(FileExplorer *explorer, const QString &title);

@@ -44,4 +44,29 @@ private Q_SLOTS:
     void droppedFilesGoOneByOneIntoFolder();
     void dropOnListGoesToShownFolder();
     void failingDroppedFilesDoNotStopTheRest();
+
+    // operation_tests.cpp
+    void newFolderSendsNameAndColour_data();
+    void newFolderSendsNameAndColour();
+    void renameSendsTypedName_data();
+    void renameSendsTypedName();
+    void moveByCutAndPaste();
+    void deleteAsksAndFollowsPush_data();
+    void deleteAsksAndFollowsPush();
+    void folderColourFollowsPush();
+    void entryMenus_data();
+    void entryMenus();
+    void tapPreviewsPicturesAndPdfs_data();
+    void tapPreviewsPicturesAndPdfs();
+    void openLinkOnlyWebAddresses_data();
+    void openLinkOnlyWebAddresses();
+    void longPressAndMenuKeyOpenMenu();
+
+    // strip_tests.cpp
+    void stripCreatesItsFolderAtStart();
+    void stripReportsWholeList();
+    void stripSkipsUnreadableAndTakenFiles();
+    void stripCardNames_data();
+    void stripCardNames();
+    void readOnlyStripOpensOnlyWebAddresses();
 };

@@ -3,6 +3,8 @@
 
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
+#include "documents/link_card.h"
+#include "documents/link_explorer.h"
 #include "projects/expense_selection_widget.h"
 #include "records/project_contractors_model.h"
 #include "utils/app_locale.h"
@@ -10,6 +12,9 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -217,4 +222,36 @@ void TestLedger::textsFollowTheLanguage()
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
     lang().replaceAll({});
     QCOMPARE(form->descriptionField()->label(), QStringLiteral("Açıklama"));
+}
+
+// The attachment strip edits the entry's list: with a and b, an uploaded c is added and a removed b
+// taken out, and the saved record carries a and c.
+void TestLedger::editorSavesStripAttachments()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    const QString a = QStringLiteral("https://example.com/files/1/a.pdf");
+    const QString b = QStringLiteral("https://example.com/files/2/b.pdf");
+    const LedgerModel record = storedEntry(*m_fixture, {{"attachments", QJsonArray{a, b}}});
+    LedgerEdit *form = openEdit(*m_fixture, record);
+    QVERIFY(form);
+    LinkExplorer *strip = form->attachments();
+    QCOMPARE(strip->height(), LinkExplorer::kEditableHeight);
+    QCOMPARE(strip->cards().size(), 2);
+    QTRY_COMPARE(m_fixture->requests("fs.mkdir").size(), 2);
+    QTest::qWait(100);
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath("c.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("c") == 1);
+    file.close();
+    strip->state().upload({file.fileName()});
+    QTRY_COMPARE(strip->state().linkList().size(), 3);
+    QTest::mouseClick(strip->cards().at(1)->removeButton(), Qt::LeftButton);
+    const QString c = strip->state().linkList().at(1);
+    QVERIFY(c.endsWith("/c.txt"));
+
+    form->save();
+    QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
+    QCOMPARE(texts(sentRecord(*m_fixture).value("attachments")), (QStringList{a, c}));
+    QVERIFY(m_fixture->notifier().errors.isEmpty());
 }

@@ -288,7 +288,7 @@ void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
     // The three recomputations go out after the write: the link's first, then the contractor's
     // and the project's together.
     QTRY_COMPARE(m_fixture->requests("query.named").size(), 3);
-    const QStringList actions = m_fixture->recorder().actions();
+    const QStringList actions = m_fixture->formActions();
     QCOMPARE(actions.first(), QStringLiteral("record.new"));
     const QList<RecordedRequest> queries = m_fixture->requests("query.named");
     QCOMPARE(queries[0].data.value("query_key").toString(),
@@ -482,7 +482,7 @@ void TestLedger::nothingSentWithoutBothEnds()
     form->save();
     QVERIFY(form->descriptionField()->errorText().isEmpty());
     QTest::qWait(100);
-    QVERIFY(m_fixture->recorder().requests().isEmpty());
+    QVERIFY(m_fixture->formActions().isEmpty());
     QVERIFY(!form->state().isSaving().value());
     QCOMPARE(mdiController().windows().size(), 1);
     QVERIFY(m_fixture->notifier().errors.isEmpty());
@@ -505,7 +505,7 @@ void TestLedger::missingLinkSendsNothing()
     form->save();
     QVERIFY(!form->state().isSaving().value());
     QTest::qWait(100);
-    QVERIFY(m_fixture->recorder().requests().isEmpty());
+    QVERIFY(m_fixture->formActions().isEmpty());
     QVERIFY(m_fixture->notifier().errors.isEmpty());
     QCOMPARE(mdiController().windows().size(), 1);
 }

@@ -72,3 +72,10 @@ QJsonObject LedgerFixture::stored(const QString &id)
     const std::unique_ptr<StoreTransaction> transaction = m_service->service().store().begin();
     return transaction->get({m_domain, id.section(u'/', 0, 0), id.section(u'/', 1)}).value_or(QJsonObject());
 }
+
+QStringList LedgerFixture::formActions() const
+{
+    QStringList actions = m_recorder->actions();
+    actions.removeAll(QStringLiteral("fs.mkdir"));
+    return actions;
+}

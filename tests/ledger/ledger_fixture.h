@@ -27,6 +27,9 @@ public:
     QJsonObject storeLedger(const QJsonObject &record);
     // The stored record of any collection.
     QJsonObject stored(const QString &id);
+    // The actions the proxy has seen, in order, without the folders every form's attachment strip makes
+    // when it starts.
+    QStringList formActions() const;
 
 private:
     quint16 m_port = 0;

@@ -59,6 +59,7 @@ private slots:
     void editorTags_data();
     void editorTags();
     void editReplacesInOneRequest();
+    void editorSavesStripAttachments();
     void editRefusedKeepsTheEntry();
     void editToEuroLink();
     void editorSwapsSidesAndTypes();

@@ -57,6 +57,11 @@ void DelayingProxy::holdAction(const QString &action)
     m_rules[action].hold = true;
 }
 
+void DelayingProxy::stopHolding(const QString &action)
+{
+    m_rules[action].hold = false;
+}
+
 bool DelayingProxy::holdsCollection(const QString &collection) const
 {
     return std::any_of(m_held.begin(), m_held.end(), [&collection](const Held &held) {

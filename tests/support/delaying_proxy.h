@@ -33,6 +33,8 @@ public:
     void delayAction(const QString &action, std::chrono::milliseconds delay);
     // Replies to `action` are kept until released.
     void holdAction(const QString &action);
+    // Replies to `action` that come from now on pass again (those held already stay held).
+    void stopHolding(const QString &action);
     int heldCount() const { return int(m_held.size()); }
     // The request whose reply is held at `index` (in the order the replies came from the service).
     const RecordedRequest &heldRequest(int index) const { return m_held[index].request; }

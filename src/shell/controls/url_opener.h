@@ -14,6 +14,10 @@ public:
 
     // Whether the system (or the installed handler) accepted the address.
     static bool open(const QUrl &url);
+    // Hands over a stored file's web address: only an http or https address with a host reaches the
+    // system; anything else (a "file:" address, a network path, another scheme) is refused. Whether
+    // the address was handed over and accepted.
+    static bool openWebAddress(const QString &address);
     // Replaces the system for the rest of the run; an empty handler brings it back.
     static void setHandler(Handler handler);
 };

@@ -1,0 +1,79 @@
+#include "dashboard/recent_day_state.h"
+
+#include "records/ledger_model.h"
+#include "server/read_records.h"
+#include "server/server.h"
+#include "utils/clock.h"
+
+RecentDayState::DayWindow RecentDayState::dayWindow(const QDate &day)
+{
+    // From the calendar dates, not by adding 24 hours: a day across a daylight-saving change is 23
+    // or 25 hours long.
+    return {QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch(),
+            QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()};
+}
+
+RecentDayState::RecentDayState(QString query, QString accountVariable, QObject *parent)
+    : QObject(parent), selectedDate(Clock::now()), m_query(std::move(query)),
+      m_accountVariable(std::move(accountVariable))
+{}
+
+QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
+{
+    const QString &search = searchText.value();
+    if (search.isEmpty())
+        return entries.value();
+    QList<std::shared_ptr<LedgerModel>> shown;
+    for (const std::shared_ptr<LedgerModel> &entry : entries.value()) {
+        if (entry->description.toString().toLower().contains(search))
+            shown.append(entry);
+    }
+    return shown;
+}
+
+void RecentDayState::setSearch(const QString &typed)
+{
+    searchText.set(typed.toLower());
+}
+
+void RecentDayState::selectDate(const QDateTime &date)
+{
+    selectedDate.set(date);
+    load();
+}
+
+void RecentDayState::load()
+{
+    isLoading.set(true);
+    const QDate day = selectedDate.value().date();
+    const DayWindow window = dayWindow(day);
+    const QJsonObject vars{{m_accountVariable, QStringLiteral("accounts/claims")},
+                           {QStringLiteral("startdate"), window.start},
+                           {QStringLiteral("enddate"), window.end}};
+    server().filterData.run(
+        this, [this, day] { onFailed(day); },
+        [this, day](const QJsonArray &records) { onLoaded(day, records); },
+        {{QStringLiteral("collection"), QStringLiteral("ledger")},
+         {QStringLiteral("query"), m_query},
+         {QStringLiteral("vars"), vars}});
+}
+
+void RecentDayState::onLoaded(const QDate &day, const QJsonArray &records)
+{
+    if (day != selectedDate.value().date())
+        return; // a newer load for the day now chosen is on its way
+    entries.replaceAll(readRecords<LedgerModel>(records));
+    m_shownDay = day;
+    isLoading.set(false);
+}
+
+void RecentDayState::onFailed(const QDate &day)
+{
+    if (day != selectedDate.value().date())
+        return;
+    if (day != m_shownDay) {
+        entries.replaceAll({});
+        m_shownDay = day;
+    }
+    isLoading.set(false);
+}

@@ -1,0 +1,25 @@
+#include "dashboard/recent_list_area.h"
+
+#include "shell/controls/no_data.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/style/theme.h"
+
+#include <QVBoxLayout>
+
+RecentListArea::RecentListArea(QWidget *listPage, QWidget *parent)
+    : QStackedWidget(parent), m_spinner(new QWidget(this)), m_list(listPage), m_noData(new NoData(this))
+{
+    auto *spinner = new ProgressSpinner(36, 4, Theme::scheme().primary, m_spinner);
+    connect(&Theme::instance(), &Theme::changed, spinner,
+            [spinner] { spinner->setColor(Theme::scheme().primary); });
+    auto *centre = new QVBoxLayout(m_spinner);
+    centre->addWidget(spinner, 0, Qt::AlignCenter);
+    addWidget(m_spinner);
+    addWidget(m_list);
+    addWidget(m_noData);
+}
+
+void RecentListArea::showFor(bool loading, bool anyShown)
+{
+    setCurrentWidget(loading ? m_spinner : anyShown ? m_list : static_cast<QWidget *>(m_noData));
+}

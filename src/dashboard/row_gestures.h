@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QTimer>
+
+class QAbstractItemView;
+
+// The taps and menu requests of a list's rows: a click (or Enter and Space on the current row) taps
+// it; a secondary click, a press held for half a second (at its start) or the keyboard's menu key
+// asks for its menu at the pointer (or at the row).
+class RowGestures : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLongPressMs = 500;
+
+    explicit RowGestures(QAbstractItemView *view);
+
+Q_SIGNALS:
+    void tapped(const QModelIndex &index);
+    void menuRequested(const QModelIndex &index, const QPoint &globalPos);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool onViewportEvent(QEvent *event);
+    bool onKey(QEvent *event);
+
+    QAbstractItemView *m_view;
+    QTimer m_hold;
+    QPersistentModelIndex m_pressed;
+    QPoint m_pressAt;
+    bool m_held = false;
+};

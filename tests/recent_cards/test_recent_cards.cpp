@@ -1,0 +1,154 @@
+#include "test_recent_cards.h"
+
+#include "dashboard/card_area.h"
+#include "dashboard/dashboard_cards.h"
+#include "dashboard/home_screen.h"
+#include "dashboard/recent_day_state.h"
+#include "dashboard/recent_tallet_widget.h"
+#include "dashboard/recent_tallet_widget_state.h"
+#include "dashboard/recent_transactions_widget.h"
+#include "delaying_proxy.h"
+#include "push_hub.h"
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "request_recorder.h"
+#include "shell/home/home.h"
+#include "shell/home/page_area.h"
+#include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
+#include "test_client.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QTest>
+
+qint64 at(const QDate &day, int hour, int minute)
+{
+    return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch();
+}
+
+QStringList entryIds(const RecentDayState &state)
+{
+    QStringList ids;
+    for (const auto &entry : state.entries.value())
+        ids.append(entry->id.toString());
+    return ids;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return condition();
+}
+
+void TestRecentCards::initTestCase()
+{
+    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
+    m_fixture = std::make_unique<SignInFixture>();
+    m_fixture->useProxy();
+    QVERIFY(m_fixture->signInAsManager());
+    const QString domain = m_fixture->company().domain;
+    QVERIFY(
+        waitUntil([&] { return m_fixture->service().service().pushHub().authenticatedCount(domain) == 1; }));
+    QVERIFY(talletCard());
+    QVERIFY(transactionsCard());
+    QVERIFY(waitUntil([this] {
+        return !talletCard()->state().isLoading.value() && !transactionsCard()->state().isLoading.value();
+    }));
+}
+
+void TestRecentCards::cleanupTestCase()
+{
+    m_fixture.reset();
+    Clock::reset();
+}
+
+void TestRecentCards::init()
+{
+    m_fixture->recorder().clear();
+}
+
+void TestRecentCards::cleanup()
+{
+    setUserRoles({});
+    appDebouncer().cancelAll();
+    talletCard()->state().cancelSelection();
+    for (ResizableWindow *window : mdiController().windows())
+        mdiController().closeWindow(window->key());
+    QTest::qWait(250);
+}
+
+RecentTalletWidget *TestRecentCards::talletCard() const
+{
+    return m_fixture->home()->findChild<RecentTalletWidget *>();
+}
+
+RecentTransactionsWidget *TestRecentCards::transactionsCard() const
+{
+    return m_fixture->home()->findChild<RecentTransactionsWidget *>();
+}
+
+void TestRecentCards::showDay(const QDate &day)
+{
+    talletCard()->state().selectDate(QDateTime(day, QTime(12, 0)));
+    transactionsCard()->state().selectDate(QDateTime(day, QTime(12, 0)));
+    QVERIFY(waitUntil([this] {
+        return !talletCard()->state().isLoading.value() && !transactionsCard()->state().isLoading.value();
+    }));
+}
+
+QJsonObject TestRecentCards::write(const QString &collection, const QJsonObject &record,
+                                   const QJsonObject &extra)
+{
+    QJsonObject data = extra;
+    data.insert("collection", collection);
+    data.insert("record", record);
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
+    const TestClient::Reply reply = client.run("record.new", data);
+    if (!reply.errorCode().isEmpty())
+        qWarning("write refused: %s", reply.body.constData());
+    return reply.object();
+}
+
+QString TestRecentCards::addEmployee(const QString &name, const QString &gender)
+{
+    return write("employees", {{"name", name}, {"gender", gender}}).value("_id").toString();
+}
+
+QString TestRecentCards::addTallet(const QString &employeeId, qint64 date, QJsonObject fields)
+{
+    fields.insert("_from", employeeId);
+    fields.insert("_to", "accounts/claims");
+    fields.insert("tags", QJsonArray{"tallet"});
+    if (!fields.contains("currency"))
+        fields.insert("currency", "TRY");
+    return write("ledger", fields, {{"date", QJsonArray{double(date)}}}).value("_id").toString();
+}
+
+bool TestRecentCards::waitForEmployee(const QString &id)
+{
+    return waitUntil([&id] {
+        for (const auto &employee : employeeList().value()) {
+            if (employee->id == id)
+                return true;
+        }
+        return false;
+    });
+}
+
+QList<QJsonObject> TestRecentCards::filters(const QString &variable) const
+{
+    QList<QJsonObject> found;
+    for (const RecordedRequest &request : m_fixture->recorder().requests()) {
+        if (request.action == QStringLiteral("collection.filter") &&
+            request.data.value("vars").toObject().contains(variable))
+            found.append(request.data);
+    }
+    return found;
+}
+
+QTEST_MAIN(TestRecentCards)

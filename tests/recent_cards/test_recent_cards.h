@@ -1,0 +1,71 @@
+#pragma once
+
+#include "sign_in_fixture.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <memory>
+
+class RecentDayState;
+class RecentTalletWidget;
+class RecentTransactionsWidget;
+
+// The dashboard's recent timesheet entries and recent transactions cards of a manager signed in
+// once against the real service (through a recording proxy), with the clock on 15 March 2024. Each
+// test works on a day of its own, so that the records of one test stay out of the next.
+class TestRecentCards : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // card_tests.cpp
+    void dayWindowQueries();
+    void hoursChipsAndTotals();
+    void transactionRows();
+    void transactionSides_data();
+    void transactionSides();
+    void dayNavigatorFollowsLanguage();
+
+    // selection_tests.cpp
+    void selectionMode();
+    void archiveSelected();
+    void menuAndDialogByPermission_data();
+    void menuAndDialogByPermission();
+
+    // load_tests.cpp
+    void pushReloadsDebounced_data();
+    void pushReloadsDebounced();
+    void lateAnswerOfAnotherDayDropped();
+    void failedLoads();
+
+private:
+    RecentTalletWidget *talletCard() const;
+    RecentTransactionsWidget *transactionsCard() const;
+    // Moves both cards to the day and waits until they show it.
+    void showDay(const QDate &day);
+
+    // Writes through a second connection of the company: the stored record.
+    QJsonObject write(const QString &collection, const QJsonObject &record, const QJsonObject &extra = {});
+    QString addEmployee(const QString &name, const QString &gender = QStringLiteral("male"));
+    // A timesheet entry of the employee at `date` (milliseconds), with its times and amount.
+    QString addTallet(const QString &employeeId, qint64 date, QJsonObject fields);
+    // Waits until the program's employee list holds the id.
+    bool waitForEmployee(const QString &id);
+    // The "collection.filter" requests recorded with this variable ("acoount": the timesheet
+    // card, "account": the transactions card).
+    QList<QJsonObject> filters(const QString &variable) const;
+
+    std::unique_ptr<SignInFixture> m_fixture;
+};
+
+// The local moment of a day and time.
+qint64 at(const QDate &day, int hour = 12, int minute = 0);
+// Waits until the condition holds, at most `timeoutMs`; whether it does.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// The "_id"s of a card's entries, in list order.
+QStringList entryIds(const RecentDayState &state);
