@@ -99,11 +99,7 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
     m_list->installEventFilter(this);
     m_swipe = new EmployeeRowSwipe(
         m_list, [] { return UserPermission::isPermitted(); },
-        [this](int row) {
-            if (const std::shared_ptr<EmployeeModel> employee = model()->employee(row))
-                TalletAdd::open(employee);
-        },
-        this);
+        [](std::shared_ptr<const EmployeeModel> employee) { TalletAdd::open(std::move(employee)); }, this);
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { openAccount(index.row()); });
     auto *body = new QWidget;

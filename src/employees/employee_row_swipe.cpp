@@ -7,8 +7,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-EmployeeRowSwipe::EmployeeRowSwipe(QListView *list, std::function<bool()> permitted,
-                                   std::function<void(int row)> onAction, QObject *parent)
+EmployeeRowSwipe::EmployeeRowSwipe(QListView *list, std::function<bool()> permitted, Action onAction,
+                                   QObject *parent)
     : QObject(parent), m_list(list), m_permitted(std::move(permitted)), m_onAction(std::move(onAction))
 {
     list->viewport()->installEventFilter(this);
@@ -23,11 +23,21 @@ QString EmployeeRowSwipe::keyOf(const QModelIndex &index) const
 
 bool EmployeeRowSwipe::open(int row)
 {
+    const auto *model = qobject_cast<const EmployeesListModel *>(m_list->model());
     const QString key = keyOf(m_list->model()->index(row, 0));
-    if (key.isEmpty() || !m_permitted())
+    if (!model || key.isEmpty() || !m_permitted())
         return false;
+    if (key == m_openKey.value())
+        return true;
+    m_openEmployee = model->employee(row);
     m_openKey.set(key);
     return true;
+}
+
+void EmployeeRowSwipe::close()
+{
+    m_openEmployee.reset();
+    m_openKey.set(QString());
 }
 
 bool EmployeeRowSwipe::eventFilter(QObject *, QEvent *event)
@@ -46,10 +56,11 @@ bool EmployeeRowSwipe::eventFilter(QObject *, QEvent *event)
         // With a pane open, a click acts on the pane or only closes it.
         const bool onPane = index.isValid() && keyOf(index) == m_openKey.value() &&
                             EmployeesRowDelegate::swipePane(m_list->visualRect(index)).contains(pos);
+        const std::shared_ptr<const EmployeeModel> employee = m_openEmployee;
         close();
         m_swallowRelease = true;
-        if (onPane)
-            m_onAction(index.row());
+        if (onPane && employee)
+            m_onAction(employee);
         return true;
     }
     case QEvent::MouseMove: {
