@@ -10,7 +10,6 @@
 #include "records/account_model.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/expanded_search_bar.h"
-#include "shell/controls/material_icons.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/ripple.h"
 #include "shell/controls/sort_menu_button.h"
@@ -49,18 +48,6 @@ bool phoneLayout()
 {
     return deviceType().value() == DeviceType::mobile;
 }
-
-QLabel *tileIcon(char32_t code)
-{
-    auto *icon = new QLabel;
-    const auto paint = [icon, code] {
-        icon->setPixmap(MaterialIcons::icon(code, Theme::scheme().primary, 20).pixmap(20, 20));
-    };
-    paint();
-    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
-    return icon;
-}
-
 } // namespace
 
 DesktopAccounts::DesktopAccounts(QWidget *parent)
@@ -158,7 +145,7 @@ QWidget *DesktopAccounts::buildFilterPanel()
     const auto entry = [this](const QString &filter, char32_t icon) {
         auto *tile =
             new NavigatorMenu(m_state->filter().value() == filter, DesktopAccountsState::filterTitle(filter),
-                              QStringLiteral("0"), std::nullopt, tileIcon(icon),
+                              QStringLiteral("0"), std::nullopt, NavigatorMenu::iconLabel(icon),
                               [this, filter] { m_state->filter().set(filter); });
         tile->setObjectName(filter);
         return tile;
