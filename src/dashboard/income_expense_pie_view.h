@@ -1,0 +1,36 @@
+#pragma once
+
+#include "dashboard/annual_income_expense_chart_state.h"
+
+#include <QtCharts/QChartView>
+
+class QPieSeries;
+
+// The pie of the yearly income and expense card: a slice per category in display order over the
+// whole circle at 80 % of the room, built up over 1.5 s, each slice above 0 showing its amount, a
+// legend of all six labels; a click on a slice shows "label: amount" as a tooltip. No title.
+class IncomeExpensePieView : public QChartView
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 1500;
+
+    explicit IncomeExpensePieView(QWidget *parent = nullptr);
+
+    void setSlices(const QList<PieData> &slices, const QString &currency);
+
+    QPieSeries *series() const { return m_series; }
+    // The legend's labels in order.
+    QStringList legendLabels() const;
+    // The amount text of each slice, in order.
+    QStringList amountTexts() const;
+    // The tooltip of one slice.
+    QString tooltipText(int slice) const;
+
+private:
+    void applyColours();
+
+    QPieSeries *m_series;
+    QList<PieData> m_slices;
+    QStringList m_amounts;
+};
