@@ -1,5 +1,7 @@
 #include "test_recent_cards.h"
 
+#include <algorithm>
+
 #include "dashboard/day_navigator.h"
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_list_area.h"
@@ -63,6 +65,13 @@ void TestRecentCards::pushReloadsDebounced()
     QTest::qWait(RecentTalletWidgetState::kUpdateDelayMs + 600);
     QCOMPARE(filters("acoount").size(), reloads);
     QCOMPARE(filters("account").size(), 0);
+    // The yearly charts reload on the same pushes, each under its own tag.
+    const QList<QJsonObject> yearly = filters("acoount", true);
+    const auto cashChart = [](const QJsonObject &data) {
+        return data.value("vars").toObject().contains("currenc");
+    };
+    QCOMPARE(std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
+    QCOMPARE(yearly.size() - std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
     QVERIFY(!talletCard()->state().isLoading.value());
 }
 

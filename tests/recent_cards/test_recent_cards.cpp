@@ -140,12 +140,16 @@ bool TestRecentCards::waitForEmployee(const QString &id)
     });
 }
 
-QList<QJsonObject> TestRecentCards::filters(const QString &variable) const
+QList<QJsonObject> TestRecentCards::filters(const QString &variable, bool yearly) const
 {
+    // The yearly charts send the same variables over a window of a year.
+    constexpr qint64 kLongestDay = 25 * 3600 * 1000;
     QList<QJsonObject> found;
     for (const RecordedRequest &request : m_fixture->recorder().requests()) {
-        if (request.action == QStringLiteral("collection.filter") &&
-            request.data.value("vars").toObject().contains(variable))
+        const QJsonObject vars = request.data.value("vars").toObject();
+        const qint64 span = vars.value("enddate").toInteger() - vars.value("startdate").toInteger();
+        if (request.action == QStringLiteral("collection.filter") && vars.contains(variable) &&
+            (span > kLongestDay) == yearly)
             found.append(request.data);
     }
     return found;

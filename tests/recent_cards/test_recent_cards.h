@@ -56,9 +56,10 @@ private:
     QString addTallet(const QString &employeeId, qint64 date, QJsonObject fields);
     // Waits until the program's employee list holds the id.
     bool waitForEmployee(const QString &id);
-    // The "collection.filter" requests recorded with this variable ("acoount": the timesheet
-    // card, "account": the transactions card).
-    QList<QJsonObject> filters(const QString &variable) const;
+    // The "collection.filter" requests recorded with this variable over a day ("acoount": the
+    // timesheet card, "account": the transactions card) or over a year ("acoount": the two yearly
+    // charts, told apart by "currenc").
+    QList<QJsonObject> filters(const QString &variable, bool yearly = false) const;
 
     std::unique_ptr<SignInFixture> m_fixture;
 };
