@@ -14,6 +14,9 @@ class IncomeExpensePieView : public QChartView
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 1500;
+    static constexpr qreal kPieSize = 0.8;
+    // Slices of at least this share of the circle show their amount inside.
+    static constexpr qreal kInsideShare = 0.08;
 
     explicit IncomeExpensePieView(QWidget *parent = nullptr);
 
@@ -26,11 +29,18 @@ public:
     QStringList amountTexts() const;
     // The tooltip of one slice.
     QString tooltipText(int slice) const;
+    // Whether every amount is 0: no slice is drawn, only the empty circle's outline.
+    bool isEmpty() const { return m_empty; }
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
+    void placeLabels();
     void applyColours();
 
     QPieSeries *m_series;
     QList<PieData> m_slices;
     QStringList m_amounts;
+    bool m_empty = true;
 };

@@ -22,11 +22,11 @@ template<typename Record> bool everyRecord(const Record &)
 }
 
 template<typename Record>
-SummaryKind kindOf(const char *name, const char *title, const char *key, char32_t icon, quint32 colour,
+SummaryKind kindOf(const char *name, QString (*title)(), char32_t icon, quint32 colour,
                    RecordList<Record> &(*list)(), bool (*counted)(const Record &))
 {
     return {QString::fromLatin1(name),
-            [title, key] { return AppLocale().getLang(QString::fromUtf8(title), QString::fromLatin1(key)); },
+            title,
             icon,
             QColor::fromRgba(colour),
             [list, counted](const QString &currency) {
@@ -46,33 +46,37 @@ bool shownAccount(const AccountModel &account)
 
 const SummaryKind &SummaryKind::employees()
 {
-    static const SummaryKind kind =
-        kindOf<EmployeeModel>("WidgetEmployeeSummary", "Personeller", "L381", kPeopleAlt, employeeTabColor,
-                              &employeeList, &everyRecord);
+    static const SummaryKind kind = kindOf<EmployeeModel>(
+        "WidgetEmployeeSummary",
+        [] { return AppLocale().getLang(QStringLiteral("Personeller"), QStringLiteral("L381")); }, kPeopleAlt,
+        employeeTabColor, &employeeList, &everyRecord);
     return kind;
 }
 
 const SummaryKind &SummaryKind::projects()
 {
-    static const SummaryKind kind =
-        kindOf<ProjectModel>("WidgetProjectSummary", "Projeler", "L413", kBusinessCenter, projectsTabColor,
-                             &projectList, &everyRecord);
+    static const SummaryKind kind = kindOf<ProjectModel>(
+        "WidgetProjectSummary",
+        [] { return AppLocale().getLang(QStringLiteral("Projeler"), QStringLiteral("L413")); },
+        kBusinessCenter, projectsTabColor, &projectList, &everyRecord);
     return kind;
 }
 
 const SummaryKind &SummaryKind::contractors()
 {
-    static const SummaryKind kind =
-        kindOf<ContractorModel>("WidgetContractorSummary", "Yükleniciler", "L597", kEngineering,
-                                contractorsTabColor, &contractorList, &everyRecord);
+    static const SummaryKind kind = kindOf<ContractorModel>(
+        "WidgetContractorSummary",
+        [] { return AppLocale().getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")); },
+        kEngineering, contractorsTabColor, &contractorList, &everyRecord);
     return kind;
 }
 
 const SummaryKind &SummaryKind::accounts()
 {
-    static const SummaryKind kind =
-        kindOf<AccountModel>("WidgetAccountSummary", "Hesaplar", "L228", kAccountBalanceWallet,
-                             accountingTabColor, &accountsList, &shownAccount);
+    static const SummaryKind kind = kindOf<AccountModel>(
+        "WidgetAccountSummary",
+        [] { return AppLocale().getLang(QStringLiteral("Hesaplar"), QStringLiteral("L228")); },
+        kAccountBalanceWallet, accountingTabColor, &accountsList, &shownAccount);
     return kind;
 }
 

@@ -207,6 +207,8 @@ void TestDashboardCharts::incomeExpenseSums()
     const QStringList legend{"Diğer Gelir",     "Diğer Gider",      "Proje Geliri",
                              "Personel Gideri", "Yüklenici Gideri", "Proje Masrafları"};
     QCOMPARE(view.legendLabels(), legend);
+    // Nothing to share out draws no slice, not one slice as the whole circle.
+    QCOMPARE(view.isEmpty(), std::all_of(sums.begin(), sums.end(), [](double sum) { return sum == 0; }));
     const Formating formating;
     QCOMPARE(view.amountTexts()[0], formating.currency(formating.plain(sums[0]), QStringLiteral("TRY")));
     if (sums[0] == 550)
@@ -255,6 +257,7 @@ void TestDashboardCharts::incomeExpenseChoices()
     // A year without records: six zero slices, all six in the legend.
     QCOMPARE(amounts(state.getIncomeExpenseData()), (QList<double>{0, 0, 0, 0, 0, 0}));
     QCOMPARE(card->chartView()->legendLabels().size(), 6);
+    QVERIFY(card->chartView()->isEmpty());
     QVERIFY(!card->grab().isNull());
 
     Q_EMIT card->accountPicker()->activated(card->accountPicker()->itemIds().indexOf(bank));
