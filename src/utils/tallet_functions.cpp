@@ -19,20 +19,36 @@ namespace {
 
 constexpr qint64 minutesPerDay = 24 * 60;
 
-qint64 readNumber(const QString &part)
+// A decimal integer with an optional sign; read by hand, as it runs for every time of every entry
+// that a chart or a list adds up.
+qint64 readNumber(QStringView part)
 {
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
-    bool ok = false;
-    const qint64 value = integer.match(part).hasMatch() ? part.toLongLong(&ok) : 0;
-    // Bounded so that the minute arithmetic below can never overflow.
-    if (!ok || std::abs(value) > 1'000'000'000)
+    constexpr qint64 largest = 1'000'000'000;
+    const bool negative = part.startsWith(u'-');
+    const qsizetype first = negative || part.startsWith(u'+') ? 1 : 0;
+    bool ok = first < part.size();
+    qint64 value = 0;
+    for (qsizetype i = first; ok && i < part.size(); ++i) {
+        const char16_t c = part[i].unicode();
+        ok = c >= u'0' && c <= u'9';
+        // Bounded so that the minute arithmetic below can never overflow.
+        if (ok && value <= largest)
+            value = value * 10 + (c - u'0');
+    }
+    if (!ok || value > largest)
         throw TimeFormatError(QStringLiteral("Invalid number: \"%1\"").arg(part));
-    return value;
+    return negative ? -value : value;
+}
+
+void logUnreadable(const QString &recordId, const TimeFormatError &error)
+{
+    qDebug().noquote() << "Unreadable time in" << recordId << "counted as 0 hours:" << error.message();
 }
 
 qint64 minutesOf(const std::optional<QString> &time)
 {
-    return parseStringTime(time.value_or(QStringLiteral("00:00")));
+    // A missing time is "00:00".
+    return time ? parseStringTime(*time) : 0;
 }
 
 // Whole minutes from start to end, an end before the start being on the next day.
@@ -120,10 +136,18 @@ TimeFormatError::TimeFormatError(const QString &message) : std::runtime_error(me
 
 qint64 parseStringTime(const QString &text)
 {
-    const QStringList parts = text.split(u':');
-    if (parts.size() != 2)
+    // Exactly one ":"; a plain loop, as the texts are a few characters long.
+    qsizetype colon = -1;
+    bool one = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u':') {
+            one = colon < 0;
+            colon = i;
+        }
+    }
+    if (colon < 0 || !one)
         throw TimeFormatError(QStringLiteral("Geçersiz saat formatı: ") + text);
-    return readNumber(parts.at(0)) * 60 + readNumber(parts.at(1));
+    return readNumber(QStringView(text).left(colon)) * 60 + readNumber(QStringView(text).mid(colon + 1));
 }
 
 double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
@@ -153,19 +177,30 @@ double hoursOrZero(const QString &recordId, const std::function<double()> &hours
     try {
         return hours();
     } catch (const TimeFormatError &error) {
-        qDebug().noquote() << "Unreadable time in" << recordId << "counted as 0 hours:" << error.message();
+        logUnreadable(recordId, error);
         return 0.0;
     }
 }
 
+// The record's id is only made into a text for the log line.
 double storedHoursNormal(const LedgerModel &entry)
 {
-    return hoursOrZero(entry.id.toString(), [&] { return totalHoursNormal(entry); });
+    try {
+        return totalHoursNormal(entry);
+    } catch (const TimeFormatError &error) {
+        logUnreadable(entry.id.toString(), error);
+        return 0.0;
+    }
 }
 
 double storedHoursOvertime(const LedgerModel &entry)
 {
-    return hoursOrZero(entry.id.toString(), [&] { return totalHoursOvertime(entry); });
+    try {
+        return totalHoursOvertime(entry);
+    } catch (const TimeFormatError &error) {
+        logUnreadable(entry.id.toString(), error);
+        return 0.0;
+    }
 }
 
 double roundToTwoDecimals(double x)
