@@ -1,35 +1,18 @@
 #include "dashboard/year_navigator.h"
 
-#include "shell/controls/material_icons.h"
+#include "dashboard/navigator_arrow.h"
 #include "shell/style/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
-
-constexpr char32_t kChevronLeft = 0xE5CB;
-constexpr char32_t kChevronRight = 0xE5CC;
-
-QToolButton *arrowButton(char32_t icon, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(20, 20));
-    button->setProperty("glyph", int(icon));
-    return button;
-}
-
-} // namespace
-
 YearNavigator::YearNavigator(QDateTime date, std::function<void(const QDateTime &)> onChanged,
                              QWidget *parent)
     : QWidget(parent), m_date(std::move(date)), m_onChanged(std::move(onChanged)),
-      m_previous(arrowButton(kChevronLeft, QStringLiteral("previousYear"), this)), m_year(new QLabel(this)),
-      m_next(arrowButton(kChevronRight, QStringLiteral("nextYear"), this))
+      m_previous(NavigatorArrow::make(NavigatorArrow::kLeft, QStringLiteral("previousYear"), this)),
+      m_year(new QLabel(this)),
+      m_next(NavigatorArrow::make(NavigatorArrow::kRight, QStringLiteral("nextYear"), this))
 {
     setObjectName(QStringLiteral("YearNavigator"));
     m_year->setObjectName(QStringLiteral("yearText"));
@@ -53,8 +36,10 @@ YearNavigator::YearNavigator(QDateTime date, std::function<void(const QDateTime 
             m_onChanged(startOfYear(m_date.date().year() + 1));
     });
     setDate(m_date);
-    applyColours();
-    connect(&Theme::instance(), &Theme::changed, this, &YearNavigator::applyColours);
+    NavigatorArrow::paint({m_previous, m_next});
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        NavigatorArrow::paint({m_previous, m_next});
+    });
 }
 
 void YearNavigator::setDate(const QDateTime &date)
@@ -71,11 +56,4 @@ QString YearNavigator::yearText() const
 QDateTime YearNavigator::startOfYear(int year)
 {
     return QDate(year, 1, 1).startOfDay();
-}
-
-void YearNavigator::applyColours()
-{
-    const QColor colour = Theme::scheme().onSurface;
-    for (QToolButton *button : {m_previous, m_next})
-        button->setIcon(MaterialIcons::icon(char32_t(button->property("glyph").toInt()), colour, 20));
 }

@@ -29,8 +29,6 @@ public:
     static QDateTime startOfYear(int year);
 
 private:
-    void applyColours();
-
     QDateTime m_date;
     std::function<void(const QDateTime &)> m_onChanged;
     QToolButton *m_previous;

@@ -19,7 +19,6 @@
 #include "utils/global_state.h"
 
 #include <QJsonArray>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
 
@@ -30,18 +29,6 @@ constexpr qint64 kStart2025 = 1735678800000;
 constexpr qint64 kStart2026 = 1767214800000;
 // 1 February 2025, 00:00 in Istanbul.
 constexpr qint64 kFebruary2025 = 1738357200000;
-
-// Points the program at a loopback port where nothing answers, as with a stopped service.
-void cutOffService()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
-}
 
 bool loaded(const YearLedgerState &state)
 {

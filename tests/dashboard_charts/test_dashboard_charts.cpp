@@ -13,16 +13,7 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
-}
 
 void TestDashboardCharts::initTestCase()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sign_in_fixture.h"
+#include "wait_helpers.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -53,6 +54,3 @@ private:
 
     std::unique_ptr<SignInFixture> m_fixture;
 };
-
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);

@@ -16,25 +16,8 @@
 #include "shell/controls/no_data.h"
 
 #include <QJsonArray>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-// Points the program at a loopback port where nothing answers, as with a stopped service.
-void cutOffService()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
-}
-
-} // namespace
 
 void TestRecentCards::pushReloadsDebounced_data()
 {

@@ -20,7 +20,6 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QTest>
 
@@ -35,14 +34,6 @@ QStringList entryIds(const RecentDayState &state)
     for (const auto &entry : state.entries.value())
         ids.append(entry->id.toString());
     return ids;
-}
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
 }
 
 void TestRecentCards::initTestCase()

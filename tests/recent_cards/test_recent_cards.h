@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sign_in_fixture.h"
+#include "wait_helpers.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -66,7 +67,5 @@ private:
 
 // The local moment of a day and time.
 qint64 at(const QDate &day, int hour = 12, int minute = 0);
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // The "_id"s of a card's entries, in list order.
 QStringList entryIds(const RecentDayState &state);
