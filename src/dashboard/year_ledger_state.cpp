@@ -1,6 +1,5 @@
 #include "dashboard/year_ledger_state.h"
 
-#include "dashboard/year_navigator.h"
 #include "records/ledger_model.h"
 #include "server/read_records.h"
 #include "server/server.h"
@@ -11,8 +10,9 @@
 
 YearLedgerState::YearWindow YearLedgerState::yearWindow(int year)
 {
-    return {YearNavigator::startOfYear(year).toMSecsSinceEpoch(),
-            YearNavigator::startOfYear(year + 1).toMSecsSinceEpoch()};
+    // From the calendar dates, so that local midnight is taken in each year's own offset.
+    return {QDate(year, 1, 1).startOfDay().toMSecsSinceEpoch(),
+            QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch()};
 }
 
 YearLedgerState::YearLedgerState(QString query, QString updateTag, QObject *parent)
@@ -26,7 +26,7 @@ YearLedgerState::YearLedgerState(QString query, QString updateTag, QObject *pare
 
 void YearLedgerState::selectYear(int year)
 {
-    selectedDate.set(YearNavigator::startOfYear(year));
+    selectedDate.set(QDate(year, 1, 1).startOfDay());
     load();
 }
 
