@@ -53,6 +53,7 @@ KNOWN_LOOKUPS = {
     ("sign_in_requests.cpp", "RequestReport::kOopsTitle", None),
     ("unit_label.cpp", "text", "key"),  # the unit table's own defaults and keys
     ("expense_chip.cpp", "m_category.name.turkish", "m_category.name.key"),  # the category table's texts
+    ("project_expenses_list_item.cpp", "known.name.turkish", "known.name.key"),  # the category table's texts
 }
 
 # Defaults given by a name: the header that defines it and the name there.
