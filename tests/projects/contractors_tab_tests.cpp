@@ -73,8 +73,9 @@ struct ContractorsPage
                       .value("_id")
                       .toString();
         link = fixture
-                   .write("project_contractors",
-                          {{"project_id", *project->id}, {"contractor_id", linked}, {"description", "kaba sıva"}})
+                   .write("project_contractors", {{"project_id", *project->id},
+                                                  {"contractor_id", linked},
+                                                  {"description", "kaba sıva"}})
                    .value("_id")
                    .toString();
         waitFor([this] {
@@ -89,7 +90,10 @@ struct ContractorsPage
         waitFor([this] { return !page->state().loading().value(); });
         page->state().selectedTab().set("contractors");
     }
-    ProjectContractorsWidget *tab() const { return qobject_cast<ProjectContractorsWidget *>(page->tabContent()); }
+    ProjectContractorsWidget *tab() const
+    {
+        return qobject_cast<ProjectContractorsWidget *>(page->tabContent());
+    }
 
     std::shared_ptr<ProjectModel> project;
     QString linked;
@@ -141,7 +145,8 @@ void TestProjects::contractorRowsAndAmounts()
     };
     QTRY_COMPARE(texts(), (QStringList{"₺1,200.00", "₺5,000.00", "₺3,800.00"}));
     // Amounts held only in another currency show as zeros in the project's.
-    QCOMPARE(ProjectContractorListItem::amount(tab->model()->record(0)->totalPaid, "USD"), QStringLiteral("$0.00"));
+    QCOMPARE(ProjectContractorListItem::amount(tab->model()->record(0)->totalPaid, "USD"),
+             QStringLiteral("$0.00"));
     QCOMPARE(ProjectContractorListItem::amount(std::nullopt, "EUR"), QStringLiteral("€0.00"));
 
     // A link whose contractor is unknown shows an empty name.

@@ -20,6 +20,7 @@
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/mdi/mdi_controller.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
@@ -74,7 +75,8 @@ struct MoneyPage
 {
     MoneyPage(ProjectsFixture &fixture, const QString &tab)
     {
-        fixture.write("accounts", {{"_id", "accounts/main"}, {"name", "ana kasa"}, {"default_currency", "TRY"}});
+        fixture.write("accounts",
+                      {{"_id", "accounts/main"}, {"name", "ana kasa"}, {"default_currency", "TRY"}});
         project = fixture.addProject("köprü onarımı");
         waitFor([this] {
             for (const auto &listed : projectList().value())
@@ -140,7 +142,8 @@ void TestProjects::expenseRows()
 void TestProjects::moneyRowsOrder()
 {
     RecordList<LedgerModel> expenses;
-    expenses.replaceAll({expense("ledger/3", mayDay(3)), expense("ledger/1", mayDay(1)), expense("ledger/7", mayDay(7))});
+    expenses.replaceAll(
+        {expense("ledger/3", mayDay(3)), expense("ledger/1", mayDay(1)), expense("ledger/7", mayDay(7))});
     ExpensesListModel model(expenses);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(rowIds(model), (QStringList{"ledger/7", "ledger/3", "ledger/1"}));
@@ -153,7 +156,8 @@ void TestProjects::moneyRowsOrder()
 
     // Payments keep the list's order: a pushed one comes last, whatever its date.
     RecordList<LedgerModel> payments;
-    payments.replaceAll({expense("ledger/a", mayDay(3), {"payment"}), expense("ledger/b", mayDay(1), {"payment"})});
+    payments.replaceAll(
+        {expense("ledger/a", mayDay(3), {"payment"}), expense("ledger/b", mayDay(1), {"payment"})});
     ProjectPaymentsWidget tab(std::make_shared<ProjectModel>(), payments);
     QCOMPARE(rowIds(*tab.model()), (QStringList{"ledger/a", "ledger/b"}));
     payments.append(expense("ledger/c", mayDay(7), {"payment"}));
@@ -161,6 +165,10 @@ void TestProjects::moneyRowsOrder()
     QCOMPARE(tab.header()->title()->text(), QStringLiteral("Ödemeler"));
     QCOMPARE(tab.header()->height(), ListHeaderBar::kHeight);
     QCOMPARE(tab.addButton()->toolTip(), QStringLiteral("Ödeme Ekle"));
+    lang().replaceAll({{"L628", "Payments"}, {"L625", "Add payment"}});
+    QCOMPARE(tab.header()->title()->text(), QStringLiteral("Payments"));
+    QCOMPARE(tab.addButton()->toolTip(), QStringLiteral("Add payment"));
+    lang().replaceAll({});
     payments.replaceAll({});
     QVERIFY(tab.noData()->isVisibleTo(&tab));
 }
@@ -213,8 +221,8 @@ void TestProjects::moneyFormsByTab()
     QTRY_VERIFY(form->isVisible());
     if (expenseTab) // the category strip reports its first category once shown
         QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
-    QCOMPARE(fixture.openWindows().constLast()->title(), expenseTab ? QStringLiteral("Masraf Ekle")
-                                                                    : QStringLiteral("Ödeme Ekle"));
+    QCOMPARE(fixture.openWindows().constLast()->title(),
+             expenseTab ? QStringLiteral("Masraf Ekle") : QStringLiteral("Ödeme Ekle"));
     const LedgerFormState::Flags &flags = form->state().flags();
     QVERIFY(!flags.swappable);
     QCOMPARE(flags.isExpense, expenseTab);
@@ -243,8 +251,8 @@ void TestProjects::moneyFormsByTab()
     page.tab()->editEntry(0);
     auto *editor = fixture.topForm<LedgerEdit>();
     QVERIFY(editor);
-    QCOMPARE(fixture.openWindows().constLast()->title(), expenseTab ? QStringLiteral("Masraf Düzenle")
-                                                                    : QStringLiteral("Ödeme Düzenle"));
+    QCOMPARE(fixture.openWindows().constLast()->title(),
+             expenseTab ? QStringLiteral("Masraf Düzenle") : QStringLiteral("Ödeme Düzenle"));
     QVERIFY(!editor->state().flags().swappable);
     QCOMPARE(editor->state().flags().isExpense, expenseTab);
     QCOMPARE(editor->state().flags().sourceEnabled, expenseTab);
@@ -265,16 +273,15 @@ void TestProjects::moneyDeleteByTab()
     ProjectsFixture fixture(true);
     MoneyPage page(fixture, tab);
     const QString p = page.projectId();
-    const QJsonObject record =
-        expenseTab ? fixture.write("ledger",
-                                   {{"_from", "accounts/main"},
-                                    {"_to", p},
-                                    {"value", 40.0},
-                                    {"currency", "TRY"},
-                                    {"project_link_id", p},
-                                    {"tags", QJsonArray{"expense", "yakit"}}},
-                                   {{"date", QJsonArray{mayDay(2)}}})
-                   : fixture.addPayment(p, 40.0, "TRY");
+    const QJsonObject record = expenseTab ? fixture.write("ledger",
+                                                          {{"_from", "accounts/main"},
+                                                           {"_to", p},
+                                                           {"value", 40.0},
+                                                           {"currency", "TRY"},
+                                                           {"project_link_id", p},
+                                                           {"tags", QJsonArray{"expense", "yakit"}}},
+                                                          {{"date", QJsonArray{mayDay(2)}}})
+                                          : fixture.addPayment(p, 40.0, "TRY");
     const QString id = record.value("_id").toString();
     const QFuture<void> balanced = updateBalances(std::nullopt, std::nullopt, p);
     QTRY_VERIFY(balanced.isFinished());
@@ -286,8 +293,7 @@ void TestProjects::moneyDeleteByTab()
         return nullptr;
     };
     if (!expenseTab)
-        QTRY_VERIFY(listedProject()->balance &&
-                    listedProject()->balance->getValueForCurrency("TRY") != 0.0);
+        QTRY_VERIFY(listedProject()->balance && listedProject()->balance->getValueForCurrency("TRY") != 0.0);
 
     // "İptal", Escape or the window's close send nothing and clear the row's mark.
     fixture.recorder().clear();
@@ -297,7 +303,8 @@ void TestProjects::moneyDeleteByTab()
         menu->close();
         const QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
         QVERIFY(dialog);
-        QCOMPARE(dialog->windowTitle(), expenseTab ? QStringLiteral("Masraf Sil") : QStringLiteral("Ödeme Sil"));
+        QCOMPARE(dialog->windowTitle(),
+                 expenseTab ? QStringLiteral("Masraf Sil") : QStringLiteral("Ödeme Sil"));
         QVERIFY(expenseTab ? bool(dialog->findChild<ProjectExpensesListItem *>())
                            : bool(dialog->findChild<ProjectPaymentListItem *>()));
         if (way == 0)

@@ -17,6 +17,7 @@
 #include "shell/controls/sort_menu_button.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 #include "utils/sort_manager.h"
@@ -24,11 +25,12 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +118,12 @@ void TestProjects::projectsListAndCounts()
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Aktif Proje Yap"));
     menu->close();
     QCOMPARE(page.menuRow().value(), -1);
+
+    lang().replaceAll({{"L353", "Passive projects"}, {"L571", "New project"}});
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Passive projects"));
+    QCOMPARE(page.newButton()->text(), QStringLiteral("New project"));
+    QCOMPARE(page.filterEntry("inactive")->accessibleName(), QStringLiteral("Passive projects"));
+    lang().replaceAll({});
 }
 
 void TestProjects::projectsVisibility_data()
@@ -124,7 +132,8 @@ void TestProjects::projectsVisibility_data()
     QTest::addColumn<QJsonValue>("assigned");
     QTest::addColumn<QStringList>("titles");
     const QStringList all{"", "A Köprüsü", "B Yolu", "C Binası"};
-    QTest::newRow("assigned two") << QStringList{"user"} << QJsonValue(QJsonArray{1, 2}) << QStringList{"A Köprüsü", "B Yolu"};
+    QTest::newRow("assigned two") << QStringList{"user"} << QJsonValue(QJsonArray{1, 2})
+                                  << QStringList{"A Köprüsü", "B Yolu"};
     QTest::newRow("empty assignment") << QStringList{"user"} << QJsonValue(QJsonArray{}) << all;
     QTest::newRow("no assignment") << QStringList{"user"} << QJsonValue() << all;
     QTest::newRow("admin") << QStringList{"admin"} << QJsonValue(QJsonArray{1}) << all;

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The project screens: contact links and the delete confirmation, the work items (list, row, form),
-// the project form, the project page with its money and contractors tabs, and the projects page, against the real service on a loopback port.
+// the project form, the project page with its money and contractors tabs, and the projects page, against the
+// real service on a loopback port.
 class TestProjects : public QObject
 {
     Q_OBJECT
