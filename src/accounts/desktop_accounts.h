@@ -7,6 +7,7 @@
 class AccountsListModel;
 class DesktopAccountsState;
 class ExpandedSearchBar;
+class FilterPanel;
 class NavigatorMenu;
 class NoData;
 class QLabel;
@@ -51,7 +52,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildFilterPanel();
     void showRows();
     void retranslate();
 
@@ -63,8 +63,7 @@ private:
     ExpandedSearchBar *m_search = nullptr;
     SortMenuButton *m_sort = nullptr;
     QPushButton *m_new = nullptr;
-    NavigatorMenu *m_activeEntry = nullptr;
-    NavigatorMenu *m_passiveEntry = nullptr;
+    FilterPanel *m_filters = nullptr;
     QStackedLayout *m_stack;
     QListView *m_list;
     NoData *m_noData;

@@ -19,7 +19,7 @@
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/desktop_navigator_view.h"
-#include "shell/navigator/elided_label.h"
+#include "shell/navigator/filter_panel.h"
 #include "shell/navigator/navigate_to_page.h"
 #include "shell/navigator/navigator_menu.h"
 #include "shell/style/theme.h"
@@ -55,17 +55,6 @@ bool phoneLayout()
     return deviceType().value() == DeviceType::mobile;
 }
 
-QLabel *tileIcon(char32_t code)
-{
-    auto *icon = new QLabel;
-    const auto paint = [icon, code] {
-        icon->setPixmap(MaterialIcons::icon(code, Theme::scheme().primary, 20).pixmap(20, 20));
-    };
-    paint();
-    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
-    return icon;
-}
-
 } // namespace
 
 DesktopProjects::DesktopProjects(QWidget *parent)
@@ -94,7 +83,10 @@ DesktopProjects::DesktopProjects(QWidget *parent)
         m_new->setCursor(Qt::PointingHandCursor);
         connect(m_new, &QPushButton::clicked, this, [] { ProjectAdd::open(); });
         fields.actions = {m_search, m_sort, m_export, gap, m_new};
-        fields.rightPanel = buildFilterPanel();
+        m_filters = new FilterPanel(
+            {{QStringLiteral("active"), kCityOutlinedIcon}, {QStringLiteral("inactive"), kCityRoundedIcon}},
+            &DesktopProjectsState::filterTitle, m_state->filter());
+        fields.rightPanel = m_filters;
         fields.showRightPanel = true;
         fields.rightPanelWidth = 320;
     }
@@ -130,13 +122,7 @@ DesktopProjects::DesktopProjects(QWidget *parent)
         new DesktopNavigatorView(new AdaptiveScaffold(fields), rootTitle(), {}, m_state->navigator(), this));
 
     connect(m_state, &DesktopProjectsState::rebuilt, this, &DesktopProjects::showRows);
-    m_state->filter().listen(this, [this](const QString &filter) {
-        if (m_activeEntry) {
-            m_activeEntry->setSelected(filter == QLatin1String("active"));
-            m_passiveEntry->setSelected(filter == QLatin1String("inactive"));
-        }
-        m_title->setText(m_state->filteredTitle());
-    });
+    m_state->filter().listen(this, [this] { m_title->setText(m_state->filteredTitle()); });
     m_state->highlightedId().listen(this, [this](const QString &id) {
         if (!id.isEmpty())
             m_ripple->update(id, true);
@@ -155,44 +141,18 @@ DesktopProjects::DesktopProjects(QWidget *parent)
 
 DesktopProjects::~DesktopProjects() = default;
 
-QWidget *DesktopProjects::buildFilterPanel()
-{
-    auto *panel = new QWidget;
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(8, 12, 8, 12);
-    column->setSpacing(2);
-    const auto entry = [this](const QString &filter, char32_t icon) {
-        auto *tile =
-            new NavigatorMenu(m_state->filter().value() == filter, DesktopProjectsState::filterTitle(filter),
-                              QStringLiteral("0"), std::nullopt, tileIcon(icon),
-                              [this, filter] { m_state->filter().set(filter); });
-        tile->setObjectName(filter);
-        return tile;
-    };
-    m_activeEntry = entry(QStringLiteral("active"), kCityOutlinedIcon);
-    m_passiveEntry = entry(QStringLiteral("inactive"), kCityRoundedIcon);
-    column->addWidget(m_activeEntry);
-    column->addWidget(m_passiveEntry);
-    column->addStretch(1);
-    return panel;
-}
-
 NavigatorMenu *DesktopProjects::filterEntry(const QString &filter) const
 {
-    if (filter == QLatin1String("active"))
-        return m_activeEntry;
-    if (filter == QLatin1String("inactive"))
-        return m_passiveEntry;
-    return nullptr;
+    return m_filters ? m_filters->tile(filter) : nullptr;
 }
 
 void DesktopProjects::showRows()
 {
     m_model->setRows(m_state->shown());
     m_stack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
-    if (m_activeEntry) {
-        m_activeEntry->setValue(QString::number(m_state->activeCount()));
-        m_passiveEntry->setValue(QString::number(m_state->passiveCount()));
+    if (m_filters) {
+        m_filters->setCount(QStringLiteral("active"), m_state->activeCount());
+        m_filters->setCount(QStringLiteral("inactive"), m_state->passiveCount());
     }
 }
 
@@ -261,14 +221,8 @@ void DesktopProjects::retranslate()
         m_export->setToolTip(tip);
         m_export->setAccessibleName(tip);
     }
-    for (NavigatorMenu *tile : {m_activeEntry, m_passiveEntry}) {
-        if (!tile)
-            continue;
-        const QString title = DesktopProjectsState::filterTitle(tile->objectName());
-        if (auto *label = tile->findChild<ElidedLabel *>())
-            label->setText(title);
-        tile->setAccessibleName(title);
-    }
+    if (m_filters)
+        m_filters->retranslate();
     if (m_sort)
         m_sort->rebuildMenu();
     m_list->viewport()->update();

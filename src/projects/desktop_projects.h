@@ -6,6 +6,7 @@
 
 class DesktopProjectsState;
 class ExpandedSearchBar;
+class FilterPanel;
 class NavigatorMenu;
 class NoData;
 class ProjectsListModel;
@@ -55,7 +56,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *buildFilterPanel();
     void showRows();
     void retranslate();
 
@@ -68,8 +68,7 @@ private:
     SortMenuButton *m_sort = nullptr;
     QToolButton *m_export = nullptr;
     QPushButton *m_new = nullptr;
-    NavigatorMenu *m_activeEntry = nullptr;
-    NavigatorMenu *m_passiveEntry = nullptr;
+    FilterPanel *m_filters = nullptr;
     QStackedLayout *m_stack;
     QListView *m_list;
     NoData *m_noData;

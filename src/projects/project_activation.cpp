@@ -3,11 +3,8 @@
 #include "projects/project_list_item.h"
 #include "records/project_model.h"
 #include "records/record_copy.h"
-#include "server/server.h"
-#include "shell/controls/custom_confirm_dialog.h"
+#include "shell/controls/confirm_record_write.h"
 #include "utils/app_locale.h"
-
-#include <QPointer>
 
 CustomConfirmDialog *toggleProjectArchived(std::shared_ptr<const ProjectModel> project)
 {
@@ -22,17 +19,6 @@ CustomConfirmDialog *toggleProjectArchived(std::shared_ptr<const ProjectModel> p
                              QStringLiteral("L465"));
     ProjectModel copy = copyRecord(*project);
     copy.archived = !archived;
-    return CustomConfirmDialog::show(
-        title, message, new ProjectListItem(project),
-        [record = copy.toJson()](CustomConfirmDialog *dialog, std::function<void()> done) {
-            const QPointer<CustomConfirmDialog> guard(dialog);
-            server().recordData.run(
-                dialog, [done] { done(); },
-                [guard, done](const QJsonObject &) {
-                    done();
-                    if (guard)
-                        guard->close();
-                },
-                {{"collection", "projects"}, {"record", record}});
-        });
+    return confirmRecordWrite(title, message, new ProjectListItem(project), QStringLiteral("projects"),
+                              copy.toJson());
 }

@@ -17,7 +17,7 @@ class ProjectExpensesListItem : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 80;
+    static constexpr int kHeight = 76;
 
     // The category a row shows: one of the expense table, or the stored value on grey with a generic
     // icon when the table has no such category.
