@@ -6,9 +6,7 @@
 
 struct AccountModel;
 
-// The rows of the accounts page, one per shown account. A new list of the same accounts in the same
-// order updates the rows in place (the view keeps its current row and scroll position); any other
-// list resets the model.
+// The rows of the accounts page, one per shown account.
 class AccountsListModel : public SnapshotListModel<AccountModel>
 {
     Q_OBJECT

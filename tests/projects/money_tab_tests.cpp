@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -147,12 +148,17 @@ void TestProjects::moneyRowsOrder()
     ExpensesListModel model(expenses);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(rowIds(model), (QStringList{"ledger/7", "ledger/3", "ledger/1"}));
-    // A pushed expense takes its place by date; the page's list keeps its own order.
+    // A pushed expense takes its place by date, as an inserted row (the view keeps its current row
+    // and scroll position); the page's list keeps its own order.
+    const QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
     expenses.append(expense("ledger/5", mayDay(5)));
     QCOMPARE(rowIds(model), (QStringList{"ledger/7", "ledger/5", "ledger/3", "ledger/1"}));
     QCOMPARE(expenses.at(3)->id.toString(), QStringLiteral("ledger/5"));
     expenses.removeAt(0);
     QCOMPARE(rowIds(model), (QStringList{"ledger/7", "ledger/5", "ledger/1"}));
+    QCOMPARE(inserts.size(), 1);
+    QCOMPARE(resets.size(), 0);
 
     // Payments keep the list's order: a pushed one comes last, whatever its date.
     RecordList<LedgerModel> payments;
