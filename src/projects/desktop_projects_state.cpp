@@ -1,27 +1,15 @@
 #include "projects/desktop_projects_state.h"
 
-#include "shell/navigator/desktop_navigator_controller.h"
 #include "utils/app_locale.h"
 #include "utils/user_permission.h"
 
 #include <QJsonArray>
 #include <QSet>
-#include <QTimer>
 
 DesktopProjectsState::DesktopProjectsState(QObject *parent)
-    : QObject(parent), m_navigator(new DesktopNavigatorController(this))
+    : ListPageState<ProjectModel>(projectListSortKey, projectList(), projectUpdateItem(), parent)
 {
-    // The stored order applies from the first build.
-    m_sortManager.loadSortPreference();
-    m_currentSort.set(m_sortManager.currentSort());
-    for (ObservableBase *source :
-         std::initializer_list<ObservableBase *>{&projectList(), &m_filter, &m_search, &m_currentSort})
-        connect(source, &ObservableBase::changed, this, &DesktopProjectsState::rebuild);
-    projectUpdateItem().listen(this, [this](const std::shared_ptr<ProjectModel> &pushed) {
-        if (pushed && pushed->id)
-            highlight(*pushed->id);
-    });
-    rebuild();
+    start();
 }
 
 QString DesktopProjectsState::filterTitle(const QString &filter)
@@ -50,49 +38,4 @@ DesktopProjectsState::visibleProjects(const QList<std::shared_ptr<ProjectModel>>
             visible.append(project);
     }
     return visible;
-}
-
-void DesktopProjectsState::updateSortOption(SortOption option)
-{
-    m_sortManager.setCurrentSort(option);
-    m_sortManager.saveSortPreference();
-    m_currentSort.set(option);
-}
-
-void DesktopProjectsState::rebuild()
-{
-    const QList<std::shared_ptr<ProjectModel>> &all = projectList().value();
-    m_activeCount = m_passiveCount = 0;
-    for (const std::shared_ptr<ProjectModel> &project : all) {
-        if (project)
-            ++(project->archived.value_or(false) ? m_passiveCount : m_activeCount);
-    }
-    const bool passive = m_filter.value() == QLatin1String("inactive");
-    const QString search = m_search.value().toLower();
-    QList<std::shared_ptr<ProjectModel>> kept;
-    for (const std::shared_ptr<ProjectModel> &project : visibleProjects(all)) {
-        if (!project || project->archived.value_or(false) != passive)
-            continue;
-        // An unnamed project never matches a search.
-        if (!search.isEmpty() && !(project->name && project->name->toLower().contains(search)))
-            continue;
-        kept.append(project);
-    }
-    m_shown = m_sortManager.sortList(
-        kept,
-        [](const std::shared_ptr<ProjectModel> &p) {
-            return p->createdAt ? QVariant(*p->createdAt) : QVariant();
-        },
-        [](const std::shared_ptr<ProjectModel> &p) { return p->name.value_or(QString()); });
-    Q_EMIT rebuilt();
-}
-
-void DesktopProjectsState::highlight(const QString &id)
-{
-    // Each push plays the highlight again, the same project's included.
-    m_highlightedId.setAgain(id);
-    QTimer::singleShot(kHighlightMs, this, [this, id] {
-        if (m_highlightedId.value() == id)
-            m_highlightedId.set(QString());
-    });
 }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -219,10 +220,11 @@ void TestProjects::projectArchiveWaitsForPush()
     fixture.recorder().clear();
 
     socketChannel().holdFrames(true);
-    CustomConfirmDialog *dialog = toggleFromMenu(page, ids.at(1));
+    // The dialog deletes itself once closed.
+    QPointer<CustomConfirmDialog> dialog = toggleFromMenu(page, ids.at(1));
     QVERIFY(dialog);
     QVERIFY(dialog->findChild<ProjectListItem *>());
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog);
     QList<QJsonObject> sent;
     for (const RecordedRequest &request : fixture.recorder().requests())
         if (request.action == "record.new")
@@ -248,7 +250,7 @@ void TestProjects::projectArchiveWaitsForPush()
     QTRY_VERIFY(!dialog->isBusy());
     QVERIFY(dialog->isVisible());
     dialog->reject();
-    dialog->close();
+    QTRY_VERIFY(!dialog);
 }
 
 void TestProjects::projectsExportShownList()
