@@ -280,7 +280,7 @@ void TestProjects::projectTapOpensPage()
     seedProjects(fixture);
     DesktopProjects page(fixture.host());
     page.show();
-    page.openProject(1);
+    page.openRow(1);
     DesktopNavigatorController *navigator = page.state().navigator();
     QCOMPARE(navigator->pages().size(), 1);
     QCOMPARE(navigator->pages().at(0).title, QStringLiteral("A Köprüsü"));

@@ -23,6 +23,8 @@ public:
     Observable<SortOption> &currentSort() { return m_currentSort; }
     int activeCount() const { return m_activeCount; }
     int passiveCount() const { return m_passiveCount; }
+    // Sets the order and stores it.
+    virtual void updateSortOption(SortOption option) = 0;
 
 Q_SIGNALS:
     // The shown list and the counts were worked out anew.
@@ -56,8 +58,7 @@ template<typename Record> class ListPageState : public ListPageStateBase
 public:
     using Records = QList<std::shared_ptr<Record>>;
 
-    // Sets the order and stores it.
-    void updateSortOption(SortOption option)
+    void updateSortOption(SortOption option) override
     {
         m_sortManager.setCurrentSort(option);
         m_sortManager.saveSortPreference();
