@@ -9,8 +9,8 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLocale>
+#include <QDir>
 #include <QTest>
 
 namespace {
