@@ -153,7 +153,8 @@ DeleteConfirmDialog *ProjectContractorsWidget::archiveContractor(int row)
                        QStringLiteral("L94")),
         removalPreview(new ProjectContractorListItem(link, m_model->contractorOf(*link))),
         [record = archived.toJson()] {
-            server().recordData.run(QCoreApplication::instance(), {}, {},
+            // The push of the archived link removes its row; the answer itself needs nothing.
+            server().recordData.run(QCoreApplication::instance(), {}, [](const QJsonObject &) {},
                                     {{"collection", "project_contractors"}, {"record", record}});
         });
 }
