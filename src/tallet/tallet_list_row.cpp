@@ -138,7 +138,8 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
     DateBadge::Look badge = DateBadge::green();
     badge.dayPixelSize = 22;
     if (timesheet)
-        badge = {scheme.primary, scheme.primaryContainer, scheme.onPrimaryContainer, 20};
+        badge = {scheme.primary,  scheme.primaryContainer, scheme.onPrimaryContainer, 20, 1.0,
+                 scheme.onPrimary};
     const QColor fill = badge.fill;
     if (look.checkBox)
         badge.opacity = 0.6;

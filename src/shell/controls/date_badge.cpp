@@ -54,7 +54,7 @@ void paint(QPainter &painter, const QPoint &topLeft, const QDateTime &date, cons
     const QDateTime local = date.toLocalTime();
     painter.drawText(QRectF(box.left(), box.top(), box.width(), bandHeight), Qt::AlignCenter, weekday(local));
     painter.setFont(TextStyle::make(look.dayPixelSize, QFont::Bold));
-    painter.setPen(Qt::white);
+    painter.setPen(look.day);
     painter.drawText(QRectF(box.left(), box.top() + bandHeight, box.width(), box.height() - bandHeight),
                      Qt::AlignCenter, QString::number(local.date().day()));
     painter.restore();

@@ -21,6 +21,7 @@ struct Look
     QColor bandText;
     int dayPixelSize = 20;
     double opacity = 1.0;
+    QColor day = Qt::white;
 };
 
 // The green badge of money coming in and the red one of money going out.
