@@ -81,13 +81,14 @@ void ProposalItemsSection::rebuild()
     QWidget *previous = m_add->previousInFocusChain();
     for (QWidget *item : std::as_const(m_widgets)) {
         for (QWidget *input : item->findChildren<QWidget *>()) {
-            if (input->focusPolicy() & Qt::TabFocus) {
+            if ((input->focusPolicy() & Qt::TabFocus) && input->window() == previous->window()) {
                 setTabOrder(previous, input);
                 previous = input;
             }
         }
     }
-    setTabOrder(previous, m_add);
+    if (previous->window() == m_add->window())
+        setTabOrder(previous, m_add);
 }
 
 void ProposalItemsSection::refresh()
