@@ -246,19 +246,19 @@ QList<QWidget *> ProposalForm::focusOrder() const
 bool ProposalForm::validate()
 {
     const AppLocale locale;
-    const auto required = [&](FormField *field, bool empty, const QString &text, const char *key) {
-        return field->showError(empty ? locale.getLang(text, QLatin1String(key)) : QString());
+    const auto required = [](FormField *field, bool empty, const QString &message) {
+        return field->showError(empty ? message : QString());
     };
-    bool valid =
-        required(m_nameField, m_name->text().isEmpty(), QStringLiteral("Belge Adı zorunludur"), "L58");
-    valid &=
-        required(m_titleField, m_title->text().isEmpty(), QStringLiteral("Belge başlığı zorunludur"), "L61");
+    bool valid = required(m_nameField, m_name->text().isEmpty(),
+                          locale.getLang(QStringLiteral("Belge Adı zorunludur"), QStringLiteral("L58")));
+    valid &= required(m_titleField, m_title->text().isEmpty(),
+                      locale.getLang(QStringLiteral("Belge başlığı zorunludur"), QStringLiteral("L61")));
     valid &= m_projectSection->validate();
     valid &= m_contractorSection->validate();
     valid &= required(m_offerField, m_offer->toPlainText().isEmpty(),
-                      QStringLiteral("Şirket teklifi zorunludur"), "L644");
+                      locale.getLang(QStringLiteral("Şirket teklifi zorunludur"), QStringLiteral("L644")));
     valid &= required(m_acceptanceField, m_acceptance->toPlainText().isEmpty(),
-                      QStringLiteral("Sahibin kabulü zorunludur"), "L450");
+                      locale.getLang(QStringLiteral("Sahibin kabulü zorunludur"), QStringLiteral("L450")));
     valid &= m_items->validate();
     return valid;
 }

@@ -78,19 +78,18 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
 QString ProposalFormState::projectDetails(const ProjectModel &project)
 {
     const AppLocale locale;
-    const auto line = [&](const QString &label, const char *key, const std::optional<QString> &value) {
-        return QStringLiteral("**") + locale.getLang(label, QLatin1String(key)) + QStringLiteral(":** ") +
-               value.value_or(QString());
+    const auto line = [](const QString &label, const std::optional<QString> &value) {
+        return QStringLiteral("**") + label + QStringLiteral(":** ") + value.value_or(QString());
     };
     const QStringList lines{
         QStringLiteral("### ") + project.companyTitle.value_or(
                                      locale.getLang(QStringLiteral("FİRMA ADI"), QStringLiteral("L165"))),
-        line(QStringLiteral("Proje"), "L386", project.name),
-        line(QStringLiteral("Tel"), "L504", project.phoneNumber),
-        line(QStringLiteral("E-posta"), "L136", project.email),
-        line(QStringLiteral("Adres"), "L12", project.companyAddress),
-        line(QStringLiteral("VD"), "L542", project.taxOffice),
-        line(QStringLiteral("VN"), "L547", project.taxNumber),
+        line(locale.getLang(QStringLiteral("Proje"), QStringLiteral("L386")), project.name),
+        line(locale.getLang(QStringLiteral("Tel"), QStringLiteral("L504")), project.phoneNumber),
+        line(locale.getLang(QStringLiteral("E-posta"), QStringLiteral("L136")), project.email),
+        line(locale.getLang(QStringLiteral("Adres"), QStringLiteral("L12")), project.companyAddress),
+        line(locale.getLang(QStringLiteral("VD"), QStringLiteral("L542")), project.taxOffice),
+        line(locale.getLang(QStringLiteral("VN"), QStringLiteral("L547")), project.taxNumber),
     };
     return lines.join(u'\n') + QStringLiteral("\n ");
 }
