@@ -1,6 +1,7 @@
 #include "test_documents.h"
 
 #include "records/file_system_model.h"
+#include "top_level_widgets.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
@@ -30,8 +31,7 @@ void TestDocuments::init()
 
 void TestDocuments::cleanup()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 QTEST_MAIN(TestDocuments)
