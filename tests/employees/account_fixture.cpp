@@ -58,6 +58,7 @@ EmployeeAccountFixture::EmployeeAccountFixture()
     // -500 - 1800 - 750 + 1000 + 300
     if (!waitForBalance(halil, -1750))
         qWarning("the ledger did not reach the employee");
+    settlePushes();
     signIn().recorder().clear();
 }
 
@@ -79,4 +80,16 @@ bool EmployeeAccountFixture::waitForBalance(const QString &id, double balance)
             return employee && employee->balance && employee->balance->getValueForCurrency("TRY") == balance;
         },
         5000);
+}
+
+void EmployeeAccountFixture::settlePushes()
+{
+    // Each write pushes its records and the employees it touched, some after the balance is known.
+    QObject context;
+    int pushes = 0;
+    employeeUpdateItem().listen(&context, [&pushes] { ++pushes; });
+    for (int seen = -1; seen != pushes;) {
+        seen = pushes;
+        QTest::qWait(300);
+    }
 }

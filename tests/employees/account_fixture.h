@@ -23,5 +23,8 @@ public:
     // in TRY.
     bool waitForBalance(const QString &id, double balance);
 
+    // Returns once no employee has been pushed for a while.
+    void settlePushes();
+
     QString marchPayment; // the "_id" of the payment of 10 March
 };

@@ -43,14 +43,27 @@ QJsonObject entry(const QString &key, const QString &from, const QString &to, do
 
 QJsonObject shift(const QString &key, const QString &start, const QString &end, const QString &pause)
 {
-    return entry(
-        key, kEmployee, "accounts/claims", 10,
-        {{"start_time", start}, {"end_time", end}, {"break_time", pause}, {"tags", QJsonArray{"tallet"}}});
+    return entry(key, kEmployee, "accounts/claims", 10,
+                 {{"start_time", start},
+                  {"end_time", end},
+                  {"break_time", pause},
+                  {"from_balance", -10},
+                  {"tags", QJsonArray{"tallet"}}});
+}
+
+// The month loads of Halil's ledger sent so far (the profile and the home frame load other lists).
+QList<RecordedRequest> monthLoads(EmployeeAccountFixture &fixture)
+{
+    QList<RecordedRequest> loads;
+    for (const RecordedRequest &request : fixture.requests("collection.filter"))
+        if (request.data.value("vars").toObject().value("employeid").toString() == fixture.halil)
+            loads.append(request);
+    return loads;
 }
 
 int filterCount(EmployeeAccountFixture &fixture)
 {
-    return int(fixture.requests("collection.filter").size());
+    return int(monthLoads(fixture).size());
 }
 
 // The days of March 2025 that a calendar marks.
@@ -101,8 +114,9 @@ void TestEmployeeAccount::figures_data()
                       shift("z", "08:00", "09:00", "10:00")}
         << "TRY" << QList<double>{30, 0, 0, 4, 0} << "x"
         << "";
-    const QJsonArray mixed{entry("n", kEmployee, "accounts/claims", 50),
-                           entry("u", kEmployee, "accounts/claims", 70, {{"currency", "USD"}})};
+    const QJsonArray mixed{
+        entry("n", kEmployee, "accounts/claims", 50, {{"from_balance", -50}}),
+        entry("u", kEmployee, "accounts/claims", 70, {{"currency", "USD"}, {"from_balance", -70}})};
     QTest::newRow("TRY takes records without currency")
         << mixed << "TRY" << QList<double>{50, 0, 0, 0, 0} << ""
         << "";
@@ -170,7 +184,7 @@ void TestEmployeeAccount::marchSummary()
     QTRY_COMPARE(filterCount(*m_fixture), 2);
     QTRY_VERIFY(state.isLoaded());
     QVERIFY(!summary.busyFrame()->isSubmitting());
-    const RecordedRequest request = m_fixture->requests("collection.filter").constLast();
+    const RecordedRequest request = monthLoads(*m_fixture).constLast();
     QCOMPARE(request.data.value("vars").toObject(),
              (QJsonObject{{"startdate", EmployeeAccountFixture::at(3, 1, 0)},
                           {"enddate", EmployeeAccountFixture::at(4, 1, 0)},
@@ -236,7 +250,7 @@ void TestEmployeeAccount::pushesReload()
                      {"tags", QJsonArray{"payment"}}},
                     EmployeeAccountFixture::at(3, 18));
     QTRY_COMPARE(filterCount(*m_fixture), 1);
-    QCOMPARE(m_fixture->requests("collection.filter").first().data.value("vars")["startdate"].toDouble(),
+    QCOMPARE(monthLoads(*m_fixture).first().data.value("vars")["startdate"].toDouble(),
              EmployeeAccountFixture::at(3, 1, 0));
     QTRY_COMPARE(summary->financeCard()->paymentsAmount()->text(), QStringLiteral("$25.00"));
     QCOMPARE(summary->state().filterCurrency().value(), QStringLiteral("USD"));
@@ -254,8 +268,13 @@ void TestEmployeeAccount::pushesReload()
     QJsonObject stored = m_fixture->storedRecord(m_fixture->halil);
     stored.insert("hourly_rates", QJsonObject{{"TRY", 175}, {"USD", 0}, {"EUR", 0}, {"PLN", 0}, {"AZN", 0}});
     m_fixture->write("employees", stored);
-    QTRY_VERIFY(
-        page.profile()->row(EmployeeProfileWidget::RatesRow)->valueText().contains(QStringLiteral("175")));
+    const auto rateShown = [&page] {
+        for (const auto &[line, mark] : page.profile()->row(EmployeeProfileWidget::RatesRow)->lines())
+            if (line.contains(QStringLiteral("175")))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(rateShown());
     QCOMPARE(page.state().shownEmployee().value()->hourlyRates->getValueForCurrency("TRY"), 175.0);
     QCOMPARE(page.pageContent(), summary);
 }
