@@ -1,6 +1,7 @@
 #include "employees/employee_finance_card.h"
 
 #include "shell/controls/material_icons.h"
+#include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/app_fonts.h"
 #include "utils/app_locale.h"
@@ -165,7 +166,8 @@ QWidget *EmployeeFinanceCard::buildHoursBox()
     return box;
 }
 
-QWidget *EmployeeFinanceCard::buildItem(const QColor &colour, char32_t icon, QLabel *&title, QLabel *&amount)
+QWidget *EmployeeFinanceCard::buildItem(const QColor &colour, char32_t icon, ElidedLabel *&title,
+                                        QLabel *&amount)
 {
     static int serial = 0;
     QFrame *item = tintedBox(QStringLiteral("summaryItem%1").arg(++serial), colour, 0.08, 0.20, 16);
@@ -190,7 +192,8 @@ QWidget *EmployeeFinanceCard::buildItem(const QColor &colour, char32_t icon, QLa
     iconLayout->setContentsMargins(6, 6, 6, 6);
     iconLayout->addWidget(iconLabel(icon, colour, 14));
     header->addWidget(iconBox);
-    title = textLabel(TextStyle::make(12, QFont::Medium));
+    title = new ElidedLabel;
+    title->setFont(TextStyle::make(12, QFont::Medium));
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title, 1);
     column->addLayout(header);

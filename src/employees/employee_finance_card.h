@@ -2,6 +2,7 @@
 
 #include "shell/controls/base_summary_card.h"
 
+class ElidedLabel;
 class QLabel;
 
 // The finance card of an employee's month: the month balance ("Hakediş"), the weighted normal and
@@ -42,7 +43,7 @@ public:
 private:
     QWidget *buildBalanceBox();
     QWidget *buildHoursBox();
-    QWidget *buildItem(const QColor &colour, char32_t icon, QLabel *&title, QLabel *&amount);
+    QWidget *buildItem(const QColor &colour, char32_t icon, ElidedLabel *&title, QLabel *&amount);
 
     QLabel *m_balanceTitle = nullptr;
     QLabel *m_balance = nullptr;
@@ -51,10 +52,10 @@ private:
     QLabel *m_normal = nullptr;
     QLabel *m_overtimeTitle = nullptr;
     QLabel *m_overtime = nullptr;
-    QLabel *m_earningsTitle = nullptr;
+    ElidedLabel *m_earningsTitle = nullptr;
     QLabel *m_earnings = nullptr;
-    QLabel *m_paymentsTitle = nullptr;
+    ElidedLabel *m_paymentsTitle = nullptr;
     QLabel *m_payments = nullptr;
-    QLabel *m_carriedOverTitle = nullptr;
+    ElidedLabel *m_carriedOverTitle = nullptr;
     QLabel *m_carriedOver = nullptr;
 };

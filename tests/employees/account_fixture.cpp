@@ -55,6 +55,15 @@ EmployeeAccountFixture::EmployeeAccountFixture()
           {"tags", QJsonArray{"ledger"}},
           {"description", "avans"}},
          at(3, 15));
+    // A record the program cannot read (its tags are no list): left out, never the whole month.
+    signIn().service().seed(signIn().company().domain, {{"_id", "ledger/unreadable"},
+                                                        {"_key", "unreadable"},
+                                                        {"_from", halil},
+                                                        {"_to", "accounts/claims"},
+                                                        {"value", 99999},
+                                                        {"currency", "TRY"},
+                                                        {"tags", "tallet"},
+                                                        {"date", at(3, 7)}});
     // -500 - 1800 - 750 + 1000 + 300
     if (!waitForBalance(halil, -1750))
         qWarning("the ledger did not reach the employee");

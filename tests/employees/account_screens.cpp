@@ -44,9 +44,11 @@ struct Shown
         page = new DesktopEmployeesAccount(EmployeeAccountFixture::listed(employee));
         layout->addWidget(page);
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the window is not shown");
         if (auto *summary = qobject_cast<EmployeeAccountSummary *>(page->pageContent()))
-            QTest::qWaitFor([summary] { return summary->state().isLoaded(); }, 5000);
+            if (!QTest::qWaitFor([summary] { return summary->state().isLoaded(); }, 5000))
+                qWarning("the summary did not load");
         QTest::qWait(400);
     }
 };
