@@ -36,13 +36,9 @@ QColor withAlpha(QColor colour, qreal alpha)
     return colour;
 }
 
-QString rgba(const QColor &colour)
+QString css(const QColor &colour)
 {
-    return QStringLiteral("rgba(%1,%2,%3,%4)")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(colour.alpha());
+    return colour.name(QColor::HexArgb);
 }
 
 // A rounded frame tinted with `colour`: its fill and border at the given strengths.
@@ -52,7 +48,7 @@ QFrame *tintedBox(const QString &name, const QColor &colour, qreal fill, qreal b
     box->setObjectName(name);
     box->setStyleSheet(
         QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: %4px; }")
-            .arg(name, rgba(withAlpha(colour, fill)), rgba(withAlpha(colour, border)))
+            .arg(name, css(withAlpha(colour, fill)), css(withAlpha(colour, border)))
             .arg(radius));
     return box;
 }
@@ -83,7 +79,7 @@ QFont monospace(int pixelSize, QFont::Weight weight)
 
 void setColour(QLabel *label, const QColor &colour)
 {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(rgba(colour)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(colour)));
 }
 
 // A tinted box with an icon and a title over its content.

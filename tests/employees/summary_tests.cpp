@@ -193,7 +193,7 @@ void TestEmployeeAccount::marchSummary()
     EmployeeFinanceCard *card = summary.financeCard();
     QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY ₺"));
     QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺1,250.00"));
-    QVERIFY(card->balanceAmount()->styleSheet().contains(QStringLiteral("rgba(76,175,80,204)")));
+    QVERIFY(card->balanceAmount()->styleSheet().contains(QStringLiteral("#cc4caf50")));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
     QCOMPARE(card->paymentsAmount()->text(), QStringLiteral("₺1,300.00"));
     QCOMPARE(card->carriedOverAmount()->text(), QStringLiteral("₺500.00"));
