@@ -111,15 +111,16 @@ EmployeeFinanceCard::EmployeeFinanceCard(QWidget *parent)
     // Two columns of cells 2.5 times as wide as high.
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
-    grid->addWidget(buildItem(kGreen, kEarningsIcon, m_earningsTitle, m_earnings), 0, 0);
-    grid->addWidget(buildItem(kOrange, kPaymentIcon, m_paymentsTitle, m_payments), 0, 1);
-    grid->addWidget(buildItem(kPurple, kRestartIcon, m_carriedOverTitle, m_carriedOver), 1, 0);
+    grid->addWidget(buildItem(QStringLiteral("earnings"), kGreen, kEarningsIcon, m_earningsTitle, m_earnings),
+                    0, 0);
+    grid->addWidget(buildItem(QStringLiteral("payments"), kOrange, kPaymentIcon, m_paymentsTitle, m_payments),
+                    0, 1);
+    grid->addWidget(
+        buildItem(QStringLiteral("carriedOver"), kPurple, kRestartIcon, m_carriedOverTitle, m_carriedOver), 1,
+        0);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
-    m_earnings->setObjectName(QStringLiteral("earnings"));
-    m_payments->setObjectName(QStringLiteral("payments"));
-    m_carriedOver->setObjectName(QStringLiteral("carriedOver"));
     retranslate();
     setFigures({});
 }
@@ -162,11 +163,10 @@ QWidget *EmployeeFinanceCard::buildHoursBox()
     return box;
 }
 
-QWidget *EmployeeFinanceCard::buildItem(const QColor &colour, char32_t icon, ElidedLabel *&title,
-                                        QLabel *&amount)
+QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colour, char32_t icon,
+                                        ElidedLabel *&title, QLabel *&amount)
 {
-    static int serial = 0;
-    QFrame *item = tintedBox(QStringLiteral("summaryItem%1").arg(++serial), colour, 0.08, 0.20, 16);
+    QFrame *item = tintedBox(name + QStringLiteral("Item"), colour, 0.08, 0.20, 16);
     auto *shadow = new QGraphicsDropShadowEffect(item);
     shadow->setColor(withAlpha(colour, 0.10));
     shadow->setOffset(0, 2);
@@ -194,6 +194,7 @@ QWidget *EmployeeFinanceCard::buildItem(const QColor &colour, char32_t icon, Eli
     header->addWidget(title, 1);
     column->addLayout(header);
     amount = textLabel(monospace(16, QFont::DemiBold));
+    amount->setObjectName(name);
     setColour(amount, withAlpha(colour, 0.85));
     column->addWidget(amount);
     return holder;

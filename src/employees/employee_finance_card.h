@@ -43,7 +43,8 @@ public:
 private:
     QWidget *buildBalanceBox();
     QWidget *buildHoursBox();
-    QWidget *buildItem(const QColor &colour, char32_t icon, ElidedLabel *&title, QLabel *&amount);
+    QWidget *buildItem(const QString &name, const QColor &colour, char32_t icon, ElidedLabel *&title,
+                       QLabel *&amount);
 
     QLabel *m_balanceTitle = nullptr;
     QLabel *m_balance = nullptr;

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void marchSummary();
     void pushesReload();
     void lateMonthReplyIsDropped();
+    void failedLoadKeepsCalendars();
 
     // account_tests.cpp
     void statementRecords();

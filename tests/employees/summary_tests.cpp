@@ -301,3 +301,32 @@ void TestEmployeeAccount::lateMonthReplyIsDropped()
     QCOMPARE(summary.workCalendar()->month(), QDate(2025, 3, 1));
     QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
 }
+
+// A failed load shows 0 everywhere and keeps the calendars of the records held; it logs its line.
+void TestEmployeeAccount::failedLoadKeepsCalendars()
+{
+    EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
+    summary.show();
+    EmployeeAccountSummaryState &state = summary.state();
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_VERIFY(state.isLoaded());
+
+    m_fixture->cutOffService();
+    QTest::ignoreMessage(QtDebugMsg, "Hata oluştu: ledger koleksiyonu çekilemedi.");
+    state.getTallet();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
+    m_fixture->reconnect();
+    QVERIFY(!state.isLoaded());
+    QVERIFY(!summary.busyFrame()->isSubmitting());
+    EmployeeFinanceCard *card = summary.financeCard();
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺0.00"));
+    QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺0.00"));
+    QCOMPARE(card->normalHoursLabel()->text(), QStringLiteral("0 Saat"));
+    QCOMPARE(markedDays(state, false), (QList<int>{3, 5}));
+
+    // Choosing the month again retries.
+    summary.monthSelector()->nextMonth();
+    summary.monthSelector()->previousMonth();
+    QTRY_VERIFY(state.isLoaded());
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+}
