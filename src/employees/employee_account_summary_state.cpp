@@ -3,6 +3,7 @@
 #include "accounts/desktop_accounts_account_state.h"
 #include "records/currency_info.h"
 #include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "tallet/tallet_add_state.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -34,6 +35,8 @@ EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const E
         if (pushed && pushed->id && *pushed->id == employeeId())
             getTallet();
     });
+    // Pushes may have been missed while the channel was down.
+    connect(&socketChannel(), &PushChannel::listsReloaded, this, &EmployeeAccountSummaryState::getTallet);
 }
 
 EmployeeAccountSummaryState::~EmployeeAccountSummaryState() = default;

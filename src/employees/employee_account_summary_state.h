@@ -13,9 +13,10 @@
 class MonthLoader;
 
 // What the employee's monthly summary shows: the month's ledger records of the employee (newest
-// first), the chosen currency and the state of the load. Loads run again for a new month and for
-// every push of this employee; the currency only filters what is loaded. While a load runs, or
-// after one failed, every figure reads 0 and the calendars keep the records held.
+// first), the chosen currency and the state of the load. Loads run again for a new month, for
+// every push of this employee and after a reconnection; the currency only filters what is loaded.
+// While a load runs, or after one failed, every figure reads 0 and the calendars keep the records
+// held.
 class EmployeeAccountSummaryState : public QObject
 {
     Q_OBJECT

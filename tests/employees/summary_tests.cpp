@@ -13,6 +13,7 @@
 #include "employees/profile_item.h"
 #include "records/employee_model.h"
 #include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/month_grid.h"
 #include "shell/controls/submiting_form_content.h"
@@ -277,6 +278,11 @@ void TestEmployeeAccount::pushesReload()
     QTRY_VERIFY(rateShown());
     QCOMPARE(page.state().shownEmployee().value()->hourlyRates->getValueForCurrency("TRY"), 175.0);
     QCOMPARE(page.pageContent(), summary);
+
+    // After a reconnection the month loads again.
+    const int sent = filterCount(*m_fixture);
+    Q_EMIT socketChannel().listsReloaded();
+    QTRY_COMPARE(filterCount(*m_fixture), sent + 1);
 }
 
 void TestEmployeeAccount::lateMonthReplyIsDropped()
