@@ -108,7 +108,7 @@ EmployeeFinanceCard::EmployeeFinanceCard(QWidget *parent)
     column->addWidget(buildBalanceBox());
     column->addWidget(buildHoursBox());
 
-    // Two columns of cells 2.5 times as wide as high.
+    // The three figures in two equal columns.
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
     grid->addWidget(buildItem(QStringLiteral("earnings"), kGreen, kEarningsIcon, m_earningsTitle, m_earnings),
