@@ -5,6 +5,7 @@
 
 #include "employees/desktop_employees.h"
 #include "employees/desktop_employees_account.h"
+#include "employees/desktop_employees_account_state.h"
 #include "employees/desktop_employees_state.h"
 #include "employees/employee_day_dots.h"
 #include "employees/employee_list_item.h"
@@ -575,7 +576,8 @@ void TestEmployeesPage::rowOpensAccountPage()
     QCOMPARE(navigator->pages().at(0).title, QStringLiteral("Ali Veli"));
     auto *account = page.findChild<DesktopEmployeesAccount *>();
     QVERIFY(account);
-    QCOMPARE(account->employee()->id, m_fixture->ali);
+    QCOMPARE(account->state().shownEmployee().value()->id, m_fixture->ali);
+    QCOMPARE(account->titleLabel()->text(), QStringLiteral("Özet"));
     const auto crumbShown = [&page] {
         auto *bar = page.findChild<BreadcrumbBar *>();
         for (QPushButton *crumb : bar ? bar->findChildren<QPushButton *>() : QList<QPushButton *>())
