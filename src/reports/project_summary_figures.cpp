@@ -54,9 +54,7 @@ QString getPersonnelName(const QString &employeeId)
 
 ExpensesByCategory calculateExpensesByCategory(const SummaryEntries &expenses)
 {
-    const TextLookup lookup = [](const QString &text, const QString &key) {
-        return AppLocale().getLang(text, key);
-    };
+    const TextLookup lookup = AppLocale::lookup();
     ExpensesByCategory result;
     for (const auto &info :
          ProjectSummarySums::expensesByTag(expenses, ProjectSummarySums::OtherTags::Keep)) {

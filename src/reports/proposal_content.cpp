@@ -1,6 +1,6 @@
 #include "reports/proposal_pdf.h"
 
-#include "records/unit_constants.h"
+#include "projects/unit_label.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 
@@ -20,9 +20,6 @@ std::optional<ProposalContent> ProposalContent::make(const ProposalModel &propos
     const auto money = [&](std::optional<double> amount) {
         return formating.currency(formating.plain(amount.value_or(0.0)), currency);
     };
-    const TextLookup lookup = [&locale](const QString &text, const QString &key) {
-        return locale.getLang(text, key);
-    };
 
     ProposalContent content;
     content.date = formating.formatDate(QDateTime::fromSecsSinceEpoch(*proposal.date));
@@ -37,11 +34,10 @@ std::optional<ProposalContent> ProposalContent::make(const ProposalModel &propos
                           locale.getLang(QStringLiteral("Birim"), QStringLiteral("L76")),
                           locale.getLang(QStringLiteral("Birim Fiyat"), QStringLiteral("L77")),
                           locale.getLang(QStringLiteral("Toplam"), QStringLiteral("L512"))};
-    const UnitConstants units;
     for (const WorkItem &item : proposal.workItems.value_or(QList<WorkItem>())) {
         content.items.append({formating.capitalize(item.name.value_or(QString())),
                               QString::number(item.quantity.value_or(0.0), 'f', 2),
-                              units.getLangCode(item.unit, lookup).value_or(QString()), money(item.unitPrice),
+                              unitLabel(item.unit), money(item.unitPrice),
                               money(item.totalPrice)});
     }
 
