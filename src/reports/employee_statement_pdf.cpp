@@ -1,6 +1,5 @@
 #include "reports/employee_statement_pdf.h"
 
-#include "reports/company_logo.h"
 #include "reports/pdf_box.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -188,18 +187,15 @@ void generateEmployeeAccountPdf(const EmployeeModel &employee, const QString &pe
     try {
         *content = EmployeeStatementContent::make(employee, period, records);
     } catch (const TimeFormatError &failure) {
-        runPdfWork(
-            context,
-            [message = failure.message()] {
-                return PdfOutcome{{}, message};
-            },
-            std::move(done));
+        failPdfWork(context, failure.message(), std::move(done));
         return;
     }
-    CompanyLogo::load(
-        content->company, context, [content, context, done = std::move(done)](const QImage &logo) mutable {
+    // Only the worker touches the content from here on.
+    runPdfWorkWithLogo(
+        content->company, context,
+        [content](const QImage &logo) {
             content->logo = logo;
-            runPdfWork(
-                context, [content] { return writeEmployeeStatementPdf(*content); }, std::move(done));
-        });
+            return writeEmployeeStatementPdf(*content);
+        },
+        std::move(done));
 }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QImage;
+class QJsonObject;
 class QObject;
 
 // The bytes of a PDF document, or the failure's text.
@@ -25,3 +27,10 @@ using PdfGenerator = std::function<void(QObject *context, PdfDone done)>;
 // `context` is gone by then (a late result is dropped). `work` must touch nothing of the
 // user-interface thread: it gets copies.
 void runPdfWork(QObject *context, std::function<PdfOutcome()> work, PdfDone done);
+
+// Hands `error` to `done` later, as a document that could not be made, unless `context` is gone.
+void failPdfWork(QObject *context, const QString &error, PdfDone done);
+
+// Loads the company's logo (CompanyLogo), then runs `write` with it on a worker thread, as `runPdfWork`.
+void runPdfWorkWithLogo(const QJsonObject &company, QObject *context,
+                        std::function<PdfOutcome(const QImage &logo)> write, PdfDone done);

@@ -1,6 +1,5 @@
 #include "reports/project_summary_pdf.h"
 
-#include "reports/company_logo.h"
 #include "reports/pdf_box.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -226,20 +225,17 @@ void generateProjectSummaryPdf(const SummaryLinks &links, const SummaryEntries &
         *content = ProjectSummaryContent::make(links, expenses, project, timesheets, workItemsTotal,
                                                paymentsTotal, expensesTotal);
     } catch (const TimeFormatError &failure) {
-        runPdfWork(
-            context,
-            [message = failure.message()] {
-                return PdfOutcome{{}, message};
-            },
-            std::move(done));
+        failPdfWork(context, failure.message(), std::move(done));
         return;
     }
-    CompanyLogo::load(
-        content->company, context, [content, context, done = std::move(done)](const QImage &logo) mutable {
+    // Only the worker touches the content from here on.
+    runPdfWorkWithLogo(
+        content->company, context,
+        [content](const QImage &logo) {
             content->logo = logo;
-            runPdfWork(
-                context, [content] { return writeProjectSummaryPdf(*content); }, std::move(done));
-        });
+            return writeProjectSummaryPdf(*content);
+        },
+        std::move(done));
 }
 
 PdfPreviewPage projectSummaryPreview(const SummaryLinks &links, const SummaryEntries &expenses,

@@ -36,9 +36,8 @@ std::optional<ProposalContent> ProposalContent::make(const ProposalModel &propos
                           locale.getLang(QStringLiteral("Toplam"), QStringLiteral("L512"))};
     for (const WorkItem &item : proposal.workItems.value_or(QList<WorkItem>())) {
         content.items.append({formating.capitalize(item.name.value_or(QString())),
-                              QString::number(item.quantity.value_or(0.0), 'f', 2),
-                              unitLabel(item.unit), money(item.unitPrice),
-                              money(item.totalPrice)});
+                              QString::number(item.quantity.value_or(0.0), 'f', 2), unitLabel(item.unit),
+                              money(item.unitPrice), money(item.totalPrice)});
     }
 
     const QString tax = locale.getLang(QStringLiteral("KDV"), QStringLiteral("L272")) + QStringLiteral(" (") +

@@ -1,6 +1,5 @@
 #include "reports/proposal_pdf.h"
 
-#include "reports/company_logo.h"
 #include "reports/pdf_box.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -163,21 +162,18 @@ void generateProposalPdf(const ProposalModel &proposal, QObject *context, PdfDon
     QString error;
     std::optional<ProposalContent> made = ProposalContent::make(proposal, &error);
     if (!made) {
-        runPdfWork(
-            context,
-            [error] {
-                return PdfOutcome{{}, error};
-            },
-            std::move(done));
+        failPdfWork(context, error, std::move(done));
         return;
     }
     auto content = std::make_shared<ProposalContent>(std::move(*made));
-    CompanyLogo::load(companyData().value(), context,
-                      [content, context, done = std::move(done)](const QImage &logo) mutable {
-                          content->logo = logo;
-                          runPdfWork(
-                              context, [content] { return writeProposalPdf(*content); }, std::move(done));
-                      });
+    // Only the worker touches the content from here on.
+    runPdfWorkWithLogo(
+        companyData().value(), context,
+        [content](const QImage &logo) {
+            content->logo = logo;
+            return writeProposalPdf(*content);
+        },
+        std::move(done));
 }
 
 PdfPreviewPage proposalPreview(const ProposalModel &proposal)
