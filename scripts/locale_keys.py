@@ -54,6 +54,7 @@ KNOWN_LOOKUPS = {
     ("app_locale.cpp", "text", "key"),  # AppLocale::lookup: the fixed tables' own defaults and keys
     ("expense_chip.cpp", "m_category.name.turkish", "m_category.name.key"),  # the category table's texts
     ("expense_card.cpp", "info.category.name.turkish", "info.category.name.key"),  # the same table
+    ("project_expenses_list_item.cpp", "known.name.turkish", "known.name.key"),  # the category table's texts
 }
 
 # Defaults given by a name: the header that defines it and the name there.

@@ -57,18 +57,6 @@ bool phoneLayout()
 {
     return deviceType().value() == DeviceType::mobile;
 }
-
-QLabel *tileIcon(char32_t code)
-{
-    auto *icon = new QLabel;
-    const auto paint = [icon, code] {
-        icon->setPixmap(MaterialIcons::icon(code, Theme::scheme().primary, 20).pixmap(20, 20));
-    };
-    paint();
-    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
-    return icon;
-}
-
 } // namespace
 
 DesktopContractors::DesktopContractors(QWidget *parent)
@@ -175,10 +163,10 @@ QWidget *DesktopContractors::buildFilterPanel()
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(2);
     const auto entry = [this](const QString &filter, char32_t icon) {
-        auto *tile =
-            new NavigatorMenu(m_state->filter().value() == filter,
-                              DesktopContractorsState::filterTitle(filter), QStringLiteral("0"), std::nullopt,
-                              tileIcon(icon), [this, filter] { m_state->filter().set(filter); });
+        auto *tile = new NavigatorMenu(m_state->filter().value() == filter,
+                                       DesktopContractorsState::filterTitle(filter), QStringLiteral("0"),
+                                       std::nullopt, NavigatorMenu::iconLabel(icon),
+                                       [this, filter] { m_state->filter().set(filter); });
         tile->setObjectName(filter);
         return tile;
     };

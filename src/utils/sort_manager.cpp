@@ -80,7 +80,7 @@ QList<qsizetype> SortManagerBase::order(const QList<SortKey> &keys) const
 {
     QList<qsizetype> positions(keys.size());
     std::iota(positions.begin(), positions.end(), 0);
-    std::sort(positions.begin(), positions.end(),
-              [&](qsizetype left, qsizetype right) { return before(keys.at(left), keys.at(right)); });
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](qsizetype left, qsizetype right) { return before(keys.at(left), keys.at(right)); });
     return positions;
 }

@@ -29,21 +29,22 @@ public:
     void loadSortPreference();
     void saveSortPreference() const;
 
-protected:
     struct SortKey
     {
         QString name;                  // lower-cased name
         std::optional<qint64> instant; // milliseconds since the epoch; none sorts last
     };
 
+    // Whether `a` comes strictly before `b` in the current order.
+    bool before(const SortKey &a, const SortKey &b) const;
+
+protected:
     bool sortsByName() const;
     static SortKey nameKey(const QString &name);
     // An integer (milliseconds since the epoch) or a date-time; anything else counts as no date.
     static SortKey dateKey(const QVariant &date);
     // The positions of the keys in the current order.
     QList<qsizetype> order(const QList<SortKey> &keys) const;
-    // Whether key a comes before key b in the current order.
-    bool before(const SortKey &a, const SortKey &b) const;
 
 private:
     SortOption m_currentSort;
@@ -55,14 +56,22 @@ template<typename T> class SortManager : public SortManagerBase
 public:
     using SortManagerBase::SortManagerBase;
 
-    // A sorted copy of the list; the list itself keeps its order.
+    // The key of one item in the current order.
+    SortKey key(const T &item, const std::function<QVariant(const T &)> &date,
+                const std::function<QString(const T &)> &name) const
+    {
+        return sortsByName() ? nameKey(name(item)) : dateKey(date(item));
+    }
+
+    // A sorted copy of the list (items with equal keys in their list order); the list itself keeps
+    // its order.
     QList<T> sortList(const QList<T> &list, const std::function<QVariant(const T &)> &date,
                       const std::function<QString(const T &)> &name) const
     {
         QList<SortKey> keys;
         keys.reserve(list.size());
         for (const T &item : list)
-            keys.append(sortsByName() ? nameKey(name(item)) : dateKey(date(item)));
+            keys.append(key(item, date, name));
         QList<T> sorted;
         sorted.reserve(list.size());
         for (qsizetype index : order(keys))
@@ -75,8 +84,6 @@ public:
     bool lessThan(const T &a, const T &b, const std::function<QVariant(const T &)> &date,
                   const std::function<QString(const T &)> &name) const
     {
-        if (sortsByName())
-            return before(nameKey(name(a)), nameKey(name(b)));
-        return before(dateKey(date(a)), dateKey(date(b)));
+        return before(key(a, date, name), key(b, date, name));
     }
 };

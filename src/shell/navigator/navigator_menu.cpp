@@ -1,5 +1,6 @@
 #include "shell/navigator/navigator_menu.h"
 
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
@@ -141,4 +142,15 @@ void NavigatorMenu::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (tapped && m_onTap)
         m_onTap();
+}
+
+QLabel *NavigatorMenu::iconLabel(char32_t glyph)
+{
+    auto *icon = new QLabel;
+    const auto paint = [icon, glyph] {
+        icon->setPixmap(MaterialIcons::icon(glyph, Theme::scheme().primary, 20).pixmap(20, 20));
+    };
+    paint();
+    connect(&Theme::instance(), &Theme::changed, icon, paint);
+    return icon;
 }

@@ -23,6 +23,10 @@ public:
                   const std::optional<QString> &subValue, QWidget *icon, std::function<void()> onTap,
                   QWidget *parent = nullptr);
 
+    // A 20-pixel symbol of the icon font in the theme's primary colour, repainted when the theme
+    // changes: the usual icon of a filter tile.
+    static QLabel *iconLabel(char32_t glyph);
+
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // Replaces the value shown (only on a tile built with one).
