@@ -6,6 +6,7 @@
 #include "projects/project_expenses_widget.h"
 #include "projects/project_payments_widget.h"
 #include "projects/project_profile_widget.h"
+#include "projects/project_proposals_widget.h"
 #include "projects/project_timesheets_widget.h"
 #include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
@@ -123,6 +124,8 @@ DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> pro
             money->setProject(p);
         else if (auto *contractors = qobject_cast<ProjectContractorsWidget *>(m_content))
             contractors->setProject(p);
+        else if (auto *proposals = qobject_cast<ProjectProposalsWidget *>(m_content))
+            proposals->setProject(p);
     });
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -174,6 +177,8 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
     if (key == QLatin1String("summary"))
         return new ProjectSummaryWidget(m_state->project(), m_state->payments(), m_state->expenses(),
                                         m_state->timesheets(), m_state->tasks(), m_state->contractorLinks());
+    if (key == QLatin1String("proposals"))
+        return new ProjectProposalsWidget(m_state->project().value(), m_state->proposals(), m_state->tasks());
     if (key == QLatin1String("tallet"))
         return new ProjectTimesheetsWidget(m_state->project(), m_state->timesheets());
     if (key == QLatin1String("expenses"))
