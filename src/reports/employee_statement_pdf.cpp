@@ -183,19 +183,6 @@ PdfOutcome writeEmployeeStatementPdf(const EmployeeStatementContent &content)
 void generateEmployeeAccountPdf(const EmployeeModel &employee, const QString &period,
                                 const QList<LedgerModel> &records, QObject *context, PdfDone done)
 {
-    auto content = std::make_shared<EmployeeStatementContent>();
-    try {
-        *content = EmployeeStatementContent::make(employee, period, records);
-    } catch (const TimeFormatError &failure) {
-        failPdfWork(context, failure.message(), std::move(done));
-        return;
-    }
-    // Only the worker touches the content from here on.
-    runPdfWorkWithLogo(
-        content->company, context,
-        [content](const QImage &logo) {
-            content->logo = logo;
-            return writeEmployeeStatementPdf(*content);
-        },
-        std::move(done));
+    generatePdfFromContent([&] { return EmployeeStatementContent::make(employee, period, records); },
+                           writeEmployeeStatementPdf, context, std::move(done));
 }

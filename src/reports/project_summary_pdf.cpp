@@ -220,22 +220,12 @@ void generateProjectSummaryPdf(const SummaryLinks &links, const SummaryEntries &
                                double workItemsTotal, double paymentsTotal, double expensesTotal,
                                QObject *context, PdfDone done)
 {
-    auto content = std::make_shared<ProjectSummaryContent>();
-    try {
-        *content = ProjectSummaryContent::make(links, expenses, project, timesheets, workItemsTotal,
+    generatePdfFromContent(
+        [&] {
+            return ProjectSummaryContent::make(links, expenses, project, timesheets, workItemsTotal,
                                                paymentsTotal, expensesTotal);
-    } catch (const TimeFormatError &failure) {
-        failPdfWork(context, failure.message(), std::move(done));
-        return;
-    }
-    // Only the worker touches the content from here on.
-    runPdfWorkWithLogo(
-        content->company, context,
-        [content](const QImage &logo) {
-            content->logo = logo;
-            return writeProjectSummaryPdf(*content);
         },
-        std::move(done));
+        writeProjectSummaryPdf, context, std::move(done));
 }
 
 PdfPreviewPage projectSummaryPreview(const SummaryLinks &links, const SummaryEntries &expenses,
