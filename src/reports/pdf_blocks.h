@@ -94,8 +94,9 @@ private:
     QSizeF m_fitted;
 };
 
-// Blocks side by side, centred vertically or at the top. Items without flex take their natural width (when
-// the row is too narrow, the narrow ones first and the rest shared); items with flex share what is left.
+// Blocks side by side, centred vertically or at the top. Items without flex take their natural width
+// (when the row is too narrow, the narrow ones first and the rest shared); items with flex share what
+// is left.
 class PdfRow : public PdfBlock
 {
 public:

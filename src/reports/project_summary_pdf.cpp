@@ -4,7 +4,6 @@
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
 #include "reports/pdf_template.h"
-#include "utils/tallet_functions.h"
 
 namespace {
 
