@@ -51,7 +51,7 @@ KNOWN_LOOKUPS = {
     ("user_permission.cpp", "QString::fromUtf8(label)", "QString::fromLatin1(labelKey)"),
     ("formating.cpp", "QString::fromUtf8(turkish)", "QString::fromLatin1(key)"),
     ("sign_in_requests.cpp", "RequestReport::kOopsTitle", None),
-    ("unit_label.cpp", "text", "key"),  # the unit table's own defaults and keys
+    ("app_locale.cpp", "text", "key"),  # AppLocale::lookup: the fixed tables' own defaults and keys
     ("expense_chip.cpp", "m_category.name.turkish", "m_category.name.key"),  # the category table's texts
     ("expense_card.cpp", "info.category.name.turkish", "info.category.name.key"),  # the same table
     ("project_expenses_list_item.cpp", "known.name.turkish", "known.name.key"),  # the category table's texts

@@ -8,9 +8,11 @@
 #include "projects/project_profile_widget.h"
 #include "projects/project_proposals_widget.h"
 #include "projects/project_timesheets_widget.h"
+#include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "projects/tasks_widget.h"
 #include "records/project_model.h"
+#include "reports/project_summary_pdf.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
@@ -153,8 +155,16 @@ QWidget *DesktopProjectsAccount::buildMenu()
     m_summary = new QPushButton(menu);
     m_summary->setProperty("variant", "text");
     m_summary->setIcon(MaterialIcons::icon(kSummaryPdfIcon, QColor(0xFA, 0x9F, 0x1B), 20));
-    // The account summary's PDF comes with the report; until then the button stays disabled.
-    m_summary->setEnabled(false);
+    connect(m_summary, &QPushButton::clicked, this, [this] {
+        const auto project = m_state->project().value();
+        const auto &expenses = m_state->expenses().value();
+        using namespace ProjectSummarySums;
+        projectSummaryPreview(m_state->contractorLinks().value(), expenses,
+                              project ? *project : ProjectModel(), m_state->timesheets().value(),
+                              workItemsTotal(m_state->tasks().value()),
+                              totalValue(m_state->payments().value()), totalValue(expenses))
+            .show();
+    });
     column->addWidget(m_summary, 0, Qt::AlignLeft);
     column->addStretch(1);
     return menu;

@@ -4,6 +4,7 @@
 #include "records/project_model.h"
 #include "records/record_copy.h"
 #include "records/tasks_model.h"
+#include "reports/proposal_pdf.h"
 #include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/mdi/close_window.h"
@@ -11,12 +12,9 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 namespace {
-
-Q_LOGGING_CATEGORY(proposalsLog, "corvana.proposals")
 
 qint64 nowSeconds()
 {
@@ -237,10 +235,7 @@ void ProposalFormState::send()
         {{"collection", "proposals"}, {"record", m_draft.toJson()}});
 }
 
-void openProposalPdf(const ProposalModel &proposal, QWidget *context)
+void openProposalPdf(const ProposalModel &proposal, QWidget *)
 {
-    // The PDF preview is wired here: PdfPreviewPage with generateProposalPdf of `proposal`, titled
-    // with its capitalised name.
-    Q_UNUSED(context);
-    qCInfo(proposalsLog) << "PDF preview asked for proposal" << proposal.id.value_or(QString());
+    proposalPreview(proposal).show();
 }

@@ -93,6 +93,5 @@ private:
     Observable<bool> m_isSaving{false};
 };
 
-// Shows the proposal's PDF in the preview window. The PDF preview is wired here: until the proposal
-// PDF is in place this only notes the request.
+// Shows the proposal's PDF in the preview window, titled by the proposal's capitalised name.
 void openProposalPdf(const ProposalModel &proposal, QWidget *context);

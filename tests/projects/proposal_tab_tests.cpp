@@ -14,6 +14,7 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "reports/pdf_preview_view.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/delete_confirm_dialog.h"
@@ -22,6 +23,7 @@
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -227,7 +229,16 @@ void TestProposals::tapSelectsAndPreviews()
     QTRY_VERIFY(!view.page.state().loading().value());
     ProjectProposalsWidget *tab = view.tab();
     QTRY_COMPARE(tab->model()->rowCount(), 1);
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("PDF preview asked for proposal"));
     QTest::mouseClick(tab->listView()->viewport(), Qt::LeftButton, {}, rowCentre(tab, 0));
     QCOMPARE(tab->selectedIndex().value(), 0);
+
+    // The proposal's document opens in the preview, titled by its name.
+    PdfPreviewView *preview = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *found = qobject_cast<PdfPreviewView *>(widget))
+            preview = found;
+    }
+    QVERIFY(preview);
+    QCOMPARE(preview->fileName(), QStringLiteral("Kule Teklifi.pdf"));
+    QTRY_COMPARE_WITH_TIMEOUT(preview->content(), PdfPreviewView::Content::Pages, 15000);
 }

@@ -47,6 +47,7 @@ void TestReports::cleanup()
     Clock::reset();
     applicationSettings().insert(QStringLiteral("language"), QStringLiteral("tr_TR"));
     lang().replaceAll({});
+    employeeList().replaceAll({});
     m_host.reset();
     deleteTopLevelWidgets();
 }
