@@ -72,9 +72,9 @@ SAME_IN_EVERY_LANGUAGE = {"Corvana", "PDF", "Excel", "ID", "TRY", "USD", "EUR", 
 SAME_WORDS = {
     "L196": {"en_US"},  # Gram
     "L275": {"en_US"},  # Kilogram
-    "L302": {"en_US"},  # Market
     "L333": {"en_US"},  # Oops!
     "L445": {"az_AZ"},  # Saat
+    "L511": {"en_US", "az_AZ"},  # Ton
     "L611": {"az_AZ"},  # {0} Saat
 }
 
