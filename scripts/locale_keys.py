@@ -75,6 +75,7 @@ SAME_WORDS = {
     "L324": {"es_ES", "de_DE", "fr_FR", "az_AZ"},  # Normal
     "L333": {"en_US"},  # Oops!
     "L445": {"az_AZ"},  # Saat
+    "L505": {"de_DE", "az_AZ"},  # Telefon
     "L511": {"en_US", "az_AZ"},  # Ton
     "L611": {"az_AZ"},  # {0} Saat
 }
