@@ -72,6 +72,7 @@ SAME_IN_EVERY_LANGUAGE = {"Corvana", "PDF", "Excel", "ID", "TRY", "USD", "EUR", 
 SAME_WORDS = {
     "L196": {"en_US"},  # Gram
     "L275": {"en_US"},  # Kilogram
+    "L298": {"fr_FR"},  # Litre
     "L324": {"es_ES", "de_DE", "fr_FR", "az_AZ"},  # Normal
     "L333": {"en_US"},  # Oops!
     "L445": {"az_AZ"},  # Saat
