@@ -70,15 +70,26 @@ REVIEWED_SHARED_KEYS = {
 SAME_IN_EVERY_LANGUAGE = {"Corvana", "PDF", "Excel", "ID", "TRY", "USD", "EUR", "PLN", "AZN"}
 # Words a language spells as Turkish does: key to the languages.
 SAME_WORDS = {
+    "L2": {"az_AZ"},  # 0 saat
     "L196": {"en_US"},  # Gram
+    "L201": {"az_AZ"},  # Gün
+    "L202": {"az_AZ"},  # gün
     "L275": {"en_US"},  # Kilogram
     "L298": {"fr_FR"},  # Litre
     "L324": {"es_ES", "de_DE", "fr_FR", "az_AZ"},  # Normal
     "L333": {"en_US"},  # Oops!
     "L445": {"az_AZ"},  # Saat
+    "L446": {"az_AZ"},  # saat
+    "L474": {"az_AZ"},  # Sil
+    "L483": {"az_AZ"},  # Sırala
+    "L484": {"az_AZ"},  # Sıralama
     "L505": {"de_DE", "az_AZ"},  # Telefon
+    "L508": {"az_AZ"},  # Telefonlar
     "L511": {"en_US", "az_AZ"},  # Ton
+    "L543": {"az_AZ"},  # Vergi
     "L611": {"az_AZ"},  # {0} Saat
+    "L655": {"az_AZ"},  # Gün
+    "L658": {"az_AZ"},  # Ay
 }
 
 TRANSLATED = ("en_US", "es_ES", "de_DE", "fr_FR", "az_AZ")
