@@ -14,6 +14,7 @@
 #include "shell/home/side_bar_entry.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
+#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "sign_in_fixture.h"
 #include "test_client.h"
@@ -24,7 +25,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 // The shipped language tables on the signed-in program: a switch of language reaches the open home
 // frame at once, and in each language the screens show every label, button, tab and tile whole.
@@ -36,6 +40,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void cleanup();
+    void walkFindsCutAndElidedTexts();
     void switchReachesTheOpenHomeFrame();
     void errorTexts();
     void screensShowTheirTextsWhole_data();
@@ -194,13 +199,44 @@ QStringList TestLocaleScreens::untranslated(const QWidget *widget, const QString
     return found;
 }
 
+void TestLocaleScreens::walkFindsCutAndElidedTexts()
+{
+    QWidget box;
+    auto *column = new QVBoxLayout(&box);
+    const QString text = QStringLiteral("Stundenzettel schreiben");
+    auto *fitting = new QLabel(QStringLiteral("Einstellungen"), &box);
+    auto *cut = new QLabel(text, &box);
+    cut->setFixedWidth(cut->sizeHint().width() - 6);
+    auto *wrapped = new QLabel(text + u' ' + text + u' ' + text, &box);
+    wrapped->setWordWrap(true);
+    wrapped->setFixedSize(120, wrapped->fontMetrics().height());
+    auto *button = new QPushButton(text, &box);
+    button->setFixedWidth(button->sizeHint().width() / 2);
+    auto *elided = new ElidedLabel(text, &box);
+    elided->setFixedWidth(40);
+    for (QWidget *widget :
+         {static_cast<QWidget *>(fitting), static_cast<QWidget *>(cut), static_cast<QWidget *>(wrapped),
+          static_cast<QWidget *>(button), static_cast<QWidget *>(elided)})
+        column->addWidget(widget);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QStringList found = TextWalk::faults(&box);
+    QCOMPARE(found, (QStringList{QStringLiteral("QLabel \"%1\": cut").arg(text),
+                                 QStringLiteral("QLabel \"%1 %1 %1\": cut").arg(text),
+                                 QStringLiteral("QPushButton \"%1\": cut").arg(text),
+                                 QStringLiteral("ElidedLabel \"%1\": elided").arg(text)}));
+    QCOMPARE(TextWalk::faults(&box, {text, wrapped->text()}), QStringList());
+}
+
 void TestLocaleScreens::switchReachesTheOpenHomeFrame()
 {
-    // Every page made once in Turkish, and an inner window open over the frame.
+    // Every page made once in Turkish, and the employee forms open over the frame.
     choose(QStringLiteral("tr_TR"));
     for (int page = 8; page >= 0; --page)
         showPage(page);
     EmployeeAdd::open();
+    QTRY_VERIFY(lastWindow() && lastWindow()->isVisible());
+    EmployeeLoginSettings::open(m_employee, {});
     QTRY_VERIFY(lastWindow() && lastWindow()->isVisible());
     const SideBarEntry *settingsEntry = m_home->sideBar()->entries().last();
     QCOMPARE(settingsEntry->item().label, QStringLiteral("Ayarlar"));

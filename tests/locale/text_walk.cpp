@@ -58,9 +58,10 @@ QString buttonFault(const QAbstractButton *button)
     return button->sizeHint().width() > button->width() + 1 ? QStringLiteral("cut") : QString();
 }
 
+// Shown, or scrolled out of sight within a shown form.
 bool shown(const QWidget *widget)
 {
-    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+    return widget->isVisible() && !widget->size().isEmpty();
 }
 
 } // namespace
