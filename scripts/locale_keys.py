@@ -55,6 +55,8 @@ KNOWN_LOOKUPS = {
     ("unit_label.cpp", "text", "key"),  # the unit table's own defaults and keys
     ("expense_chip.cpp", "m_category.name.turkish", "m_category.name.key"),  # the category table's texts
     ("expense_card.cpp", "info.category.name.turkish", "info.category.name.key"),  # the same table
+    ("project_expenses_list_item.cpp", "known.name.turkish", "known.name.key"),  # the category table's texts
+    ("account_transaction.cpp", "category->name.turkish", "category->name.key"),  # the same table
 }
 
 # Defaults given by a name: the header that defines it and the name there.

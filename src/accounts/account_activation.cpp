@@ -3,11 +3,8 @@
 #include "accounts/accounts_list_item.h"
 #include "records/account_model.h"
 #include "records/record_copy.h"
-#include "server/server.h"
-#include "shell/controls/custom_confirm_dialog.h"
+#include "shell/controls/confirm_record_write.h"
 #include "utils/app_locale.h"
-
-#include <QPointer>
 
 CustomConfirmDialog *archivedAcoounts(std::shared_ptr<const AccountModel> account)
 {
@@ -22,17 +19,6 @@ CustomConfirmDialog *archivedAcoounts(std::shared_ptr<const AccountModel> accoun
                              QStringLiteral("L458"));
     AccountModel copy = copyRecord(*account);
     copy.archived = !archived;
-    return CustomConfirmDialog::show(
-        title, message, new AccountsListItem(account),
-        [record = copy.toJson()](CustomConfirmDialog *dialog, std::function<void()> done) {
-            const QPointer<CustomConfirmDialog> guard(dialog);
-            server().recordData.run(
-                dialog, [done] { done(); },
-                [guard, done](const QJsonObject &) {
-                    done();
-                    if (guard)
-                        guard->close();
-                },
-                {{"collection", "accounts"}, {"record", record}});
-        });
+    return confirmRecordWrite(title, message, new AccountsListItem(account), QStringLiteral("accounts"),
+                              copy.toJson());
 }

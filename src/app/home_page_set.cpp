@@ -7,6 +7,7 @@
 #include "dashboard/settings/desktop_settings.h"
 #include "documents/desktop_file_explorer.h"
 #include "employees/desktop_employees.h"
+#include "projects/desktop_projects.h"
 #include "shell/home/home_pages.h"
 #include "tallet/desktop_write_tallet.h"
 
@@ -15,6 +16,7 @@ void installHomePages()
     HomePages::install(0, [](QWidget *parent) { return new HomeScreen(parent); });
     HomePages::install(1, [](QWidget *parent) { return new DesktopWriteTallet(parent); });
     HomePages::install(2, [](QWidget *parent) { return new DesktopEmployees(parent); });
+    HomePages::install(3, [](QWidget *parent) { return new DesktopProjects(parent); });
     HomePages::install(4, [](QWidget *parent) { return new DesktopContractors(parent); });
     HomePages::install(5, [](QWidget *parent) { return new DesktopAgenda(parent); });
     HomePages::install(6, [](QWidget *parent) { return new DesktopFileExplorer(parent); });

@@ -1,7 +1,11 @@
 #include "dashboard/dashboard_cards.h"
 
+#include "dashboard/annual_income_expense_chart.h"
+#include "dashboard/annual_work_hours_chart.h"
 #include "dashboard/recent_tallet_widget.h"
 #include "dashboard/recent_transactions_widget.h"
+#include "dashboard/summary_card.h"
+#include "dashboard/summary_kind.h"
 #include "shell/style/theme.h"
 
 #include <QPainter>
@@ -31,6 +35,12 @@ QWidget *buildDashboardCard(const QString &name, QWidget *parent)
         return new RecentTalletWidget(parent);
     if (name == QStringLiteral("RecentTransactionsWidget"))
         return new RecentTransactionsWidget(parent);
+    if (name == QStringLiteral("AnnualWorkHoursChart"))
+        return new AnnualWorkHoursChart(parent);
+    if (name == QStringLiteral("AnnualIncomeExpenseChart"))
+        return new AnnualIncomeExpenseChart(parent);
+    if (const SummaryKind *kind = SummaryKind::byName(name))
+        return new SummaryCard(*kind, parent);
     return nullptr;
 }
 

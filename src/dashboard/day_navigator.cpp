@@ -1,6 +1,6 @@
 #include "dashboard/day_navigator.h"
 
-#include "shell/controls/material_icons.h"
+#include "dashboard/navigator_arrow.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -9,28 +9,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-namespace {
-
-constexpr char32_t kChevronLeft = 0xE5CB;
-constexpr char32_t kChevronRight = 0xE5CC;
-
-QToolButton *arrowButton(char32_t icon, const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(20, 20));
-    button->setProperty("glyph", int(icon));
-    return button;
-}
-
-} // namespace
-
 DayNavigator::DayNavigator(QDateTime date, std::function<void(const QDateTime &)> onChanged, QWidget *parent)
     : QWidget(parent), m_date(std::move(date)), m_onChanged(std::move(onChanged)),
-      m_previous(arrowButton(kChevronLeft, QStringLiteral("previousDay"), this)), m_day(new QLabel(this)),
-      m_next(arrowButton(kChevronRight, QStringLiteral("nextDay"), this))
+      m_previous(NavigatorArrow::make(NavigatorArrow::kLeft, QStringLiteral("previousDay"), this)),
+      m_day(new QLabel(this)),
+      m_next(NavigatorArrow::make(NavigatorArrow::kRight, QStringLiteral("nextDay"), this))
 {
     setObjectName(QStringLiteral("DayNavigator"));
     m_day->setObjectName(QStringLiteral("dayText"));
@@ -74,9 +57,7 @@ QDateTime DayNavigator::stepDays(const QDateTime &date, int days)
 
 void DayNavigator::applyTexts()
 {
-    const QColor colour = Theme::scheme().onSurface;
-    for (QToolButton *button : {m_previous, m_next})
-        button->setIcon(MaterialIcons::icon(char32_t(button->property("glyph").toInt()), colour, 20));
+    NavigatorArrow::paint({m_previous, m_next});
     m_day->setText(Formating().formatDayMonthYear(m_date.date()));
     // The widest day of the year keeps the arrows in place from day to day.
     m_day->setMinimumWidth(

@@ -2,7 +2,11 @@
 
 #include "documents/file_explorer.h"
 #include "projects/desktop_projects_account_state.h"
+#include "projects/project_contractors_widget.h"
+#include "projects/project_expenses_widget.h"
+#include "projects/project_payments_widget.h"
 #include "projects/project_profile_widget.h"
+#include "projects/project_proposals_widget.h"
 #include "projects/project_timesheets_widget.h"
 #include "projects/summary/project_summary_widget.h"
 #include "projects/tasks_widget.h"
@@ -114,6 +118,12 @@ DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> pro
     m_state->project().listen(this, [this](const std::shared_ptr<ProjectModel> &p) {
         if (auto *tasks = qobject_cast<TasksWidget *>(m_content))
             tasks->setProject(p);
+        else if (auto *money = qobject_cast<LedgerTabWidget *>(m_content))
+            money->setProject(p);
+        else if (auto *contractors = qobject_cast<ProjectContractorsWidget *>(m_content))
+            contractors->setProject(p);
+        else if (auto *proposals = qobject_cast<ProjectProposalsWidget *>(m_content))
+            proposals->setProject(p);
     });
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -157,8 +167,17 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
     if (key == QLatin1String("summary"))
         return new ProjectSummaryWidget(m_state->project(), m_state->payments(), m_state->expenses(),
                                         m_state->timesheets(), m_state->tasks(), m_state->contractorLinks());
+    if (key == QLatin1String("proposals"))
+        return new ProjectProposalsWidget(m_state->project().value(), m_state->proposals(), m_state->tasks());
     if (key == QLatin1String("tallet"))
         return new ProjectTimesheetsWidget(m_state->project(), m_state->timesheets());
+    if (key == QLatin1String("expenses"))
+        return new ProjectExpensesWidget(m_state->project().value(), m_state->expenses());
+    if (key == QLatin1String("payments"))
+        return new ProjectPaymentsWidget(m_state->project().value(), m_state->payments());
+    if (key == QLatin1String("contractors"))
+        return new ProjectContractorsWidget(m_state->project().value(), m_state->contractorLinks(),
+                                            m_navigator);
     // The project's own folder tree, "/" followed by its "_id".
     if (key == QLatin1String("files") && m_state->project().value() && m_state->project().value()->id)
         return new FileExplorer(QLatin1Char('/') + *m_state->project().value()->id);

@@ -46,7 +46,7 @@ private:
     void retranslate();
 
     std::unique_ptr<DesktopProjectsAccountState> m_state;
-    // The projects page's frame, in which the contractors tab will open a link's page.
+    // The projects page's frame, in which the contractors tab opens a link's page.
     QPointer<DesktopNavigatorController> m_navigator;
     AdaptiveScaffold *m_scaffold = nullptr;
     ProjectProfileWidget *m_profile = nullptr;

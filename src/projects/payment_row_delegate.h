@@ -1,21 +1,12 @@
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "projects/record_row_delegate.h"
+#include "records/ledger_model.h"
 
-#include <functional>
-
-// Draws the rows of a payment list with `ProjectPaymentListItem::paint`, the row whose menu is open
-// on the high surface colour.
-class PaymentRowDelegate : public QStyledItemDelegate
+// Draws the rows of a payment list (a `PaymentsListModel`) with `ProjectPaymentListItem::paint`, the
+// row whose menu is open on the high surface colour.
+class PaymentRowDelegate : public RecordRowDelegate<LedgerModel>
 {
-    Q_OBJECT
 public:
-    PaymentRowDelegate(std::function<int()> selectedRow, QObject *parent = nullptr);
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    std::function<int()> m_selectedRow;
+    explicit PaymentRowDelegate(std::function<int()> selectedRow, QObject *parent = nullptr);
 };

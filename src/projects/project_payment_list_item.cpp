@@ -59,6 +59,13 @@ QString ProjectPaymentListItem::amountText(const LedgerModel &entry)
 void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const LedgerModel &entry,
                                    bool selected)
 {
+    paintLedgerRow(painter, rect, entry, selected,
+                   {kCircle, kPaymentsIcon, description(entry), accountName(entry)});
+}
+
+void ProjectPaymentListItem::paintLedgerRow(QPainter &painter, const QRect &rect, const LedgerModel &entry,
+                                            bool selected, const Look &look)
+{
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -68,11 +75,11 @@ void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const L
     const QRect content = rect.adjusted(16, 8, -16, -8);
     const QRect circle(content.left(), content.center().y() - 20, 40, 40);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kCircle);
+    painter.setBrush(look.badge);
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kPaymentsIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(look.icon));
 
     const QString amount = amountText(entry);
     const QFont amountFont = TextStyle::make(16, QFont::Bold);
@@ -81,10 +88,9 @@ void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const L
     painter.setPen(scheme.primary);
     drawFittedText(painter, amountBox, amountFont, amount, Qt::AlignRight);
 
-    const QString descriptionText = description(entry);
     const int left = circle.right() + 16;
     const int width = amountBox.left() - 16 - left;
-    const int lines = descriptionText.isEmpty() ? 2 : 3;
+    const int lines = look.secondLine.isEmpty() ? 2 : 3;
     const int lineHeight = 19;
     int top = content.center().y() - lines * lineHeight / 2;
     painter.setPen(scheme.onSurface);
@@ -92,8 +98,8 @@ void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const L
                    dateText(entry), Qt::AlignLeft);
     top += lineHeight;
     painter.setPen(scheme.onSurfaceVariant);
-    if (!descriptionText.isEmpty()) {
-        drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(13), descriptionText,
+    if (!look.secondLine.isEmpty()) {
+        drawFittedText(painter, QRect(left, top, width, lineHeight), TextStyle::make(13), look.secondLine,
                        Qt::AlignLeft);
         top += lineHeight;
     }
@@ -101,7 +107,7 @@ void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const L
     painter.setFont(MaterialIcons::font(16));
     painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(kAccountIcon));
     drawFittedText(painter, QRect(icon.right() + 5, top, width - 21, lineHeight),
-                   TextStyle::make(12, QFont::Medium), accountName(entry), Qt::AlignLeft);
+                   TextStyle::make(12, QFont::Medium), look.accountName, Qt::AlignLeft);
     painter.restore();
 }
 

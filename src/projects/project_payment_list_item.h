@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,19 @@ public:
                            std::function<void()> onTap, QWidget *parent = nullptr);
 
     static void paint(QPainter &painter, const QRect &rect, const LedgerModel &entry, bool selected);
+
+    // What sets one ledger row apart from another: the badge and the line under the date.
+    struct Look
+    {
+        QColor badge;
+        char32_t icon;
+        QString secondLine; // none when empty
+        QString accountName;
+    };
+    // A ledger row: the badge, the date and time, the second line, the account line and the amount
+    // in the entry's own currency.
+    static void paintLedgerRow(QPainter &painter, const QRect &rect, const LedgerModel &entry, bool selected,
+                               const Look &look);
 
     // The texts of a row.
     static QString dateText(const LedgerModel &entry);

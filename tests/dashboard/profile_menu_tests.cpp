@@ -109,6 +109,7 @@ void TestDashboard::emptyNameIsNotSent()
     QTest::qWait(300);
     QCOMPARE(menu->findChild<QLabel *>(QStringLiteral("profileNameError"))->text(),
              QStringLiteral("Lütfen adınızı giriniz"));
+    // The pages prepared beside the dashboard may still be loading; nothing is written.
     QVERIFY(writesTo(m_fixture->recorder(), QStringLiteral("login")).isEmpty());
     QCOMPARE(currentUserData().value(QStringLiteral("name")).toString(), QStringLiteral("Ayşe Yılmaz"));
 

@@ -1,4 +1,9 @@
+#include "dashboard/annual_income_expense_chart.h"
+#include "dashboard/annual_income_expense_chart_state.h"
+#include "dashboard/annual_work_hours_chart.h"
+#include "dashboard/annual_work_hours_chart_state.h"
 #include "dashboard/archive_tallet_dialog.h"
+#include "dashboard/card_area.h"
 #include "dashboard/home_screen.h"
 #include "dashboard/home_screen_state.h"
 #include "dashboard/profile_menu_widget.h"
@@ -46,10 +51,14 @@ private Q_SLOTS:
     void settingsTabs();
     void recentCards_data();
     void recentCards();
+    void yearlyChartsAndSummaries_data();
+    void yearlyChartsAndSummaries();
 
 private:
     // Timesheet entries and payments of today, written as another user would.
     void seedRecentCards();
+    // Movements of the main account and timesheet entries over this year's months.
+    void seedYearlyCharts();
 
     void save(QWidget *widget, const QString &name);
     HomeScreen *dashboard() const;
@@ -302,6 +311,108 @@ void TestDashboardScreens::recentCards()
     save(tallet->parentWidget(), tag + QStringLiteral("_empty"));
     tallet->state().selectDate(shown);
     QTRY_VERIFY(!tallet->state().isLoading.value());
+}
+
+void TestDashboardScreens::seedYearlyCharts()
+{
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
+    const auto write = [&client](const QString &collection, const QJsonObject &record,
+                                 const QJsonObject &extra = {}) {
+        QJsonObject data = extra;
+        data.insert("collection", collection);
+        data.insert("record", record);
+        return client.run("record.new", data).object().value("_id").toString();
+    };
+    const int year = Clock::now().date().year();
+    const auto on = [year](int month, int day) {
+        return QJsonObject{
+            {"date",
+             QJsonArray{double(QDateTime(QDate(year, month, day), QTime(10, 0)).toMSecsSinceEpoch())}}};
+    };
+    const QString worker = write("employees", {{"name", "mehmet kaya"}, {"gender", "male"}});
+    const QString project = write("projects", {{"name", "okul binası"}, {"default_currency", "TRY"}});
+    const QString contractor = write("contractors", {{"name", "demirci ltd"}});
+    const QString link =
+        write("project_contractors", {{"project_id", project}, {"contractor_id", contractor}});
+    const auto money = [&](const QString &from, const QString &to, double value, int month) {
+        write("ledger", {{"_from", from}, {"_to", to}, {"value", value}, {"currency", "TRY"}}, on(month, 5));
+    };
+    money(project, "accounts/main", 48000, 3);
+    money("accounts/other_revenues", "accounts/main", 6500, 4);
+    money("accounts/main", worker, 17250.75, 5);
+    money("accounts/main", link, 12000, 6);
+    money("accounts/main", project, 4300, 7);
+    money("accounts/main", "accounts/other_expenses", 2100, 8);
+    for (int month = 1; month <= 12; month += 2) {
+        for (int day = 1; day <= month + 2; ++day) {
+            write("ledger",
+                  {{"_from", worker},
+                   {"_to", "accounts/claims"},
+                   {"start_time", "08:00"},
+                   {"end_time", "17:00"},
+                   {"break_time", "01:00"},
+                   {"is_overtime", day % 3 == 0},
+                   {"overtime_start_time", "18:00"},
+                   {"overtime_end_time", "21:00"},
+                   {"overtime_multiplier", 1.5},
+                   {"value", 800},
+                   {"currency", "TRY"}},
+                  on(month, day));
+        }
+    }
+}
+
+void TestDashboardScreens::yearlyChartsAndSummaries_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("yearly_light") << false;
+    QTest::newRow("yearly_dark") << true;
+}
+
+void TestDashboardScreens::yearlyChartsAndSummaries()
+{
+    QFETCH(bool, dark);
+    settings().setIsDarkMode(dark);
+    m_home->state()->pageController().set(0);
+    m_fixture->root()->resize(1600, 1000);
+    QTRY_COMPARE(m_fixture->root()->width(), 1600);
+    auto *hours = m_home->findChild<AnnualWorkHoursChart *>();
+    auto *cash = m_home->findChild<AnnualIncomeExpenseChart *>();
+    QVERIFY(hours && cash);
+    if (!dark) {
+        seedYearlyCharts();
+        QTRY_VERIFY_WITH_TIMEOUT(hours->state().entries.size() > 20 && !hours->state().isLoading.value(),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(cash->state().entries.size() >= 6 && !cash->state().isLoading.value(), 5000);
+    }
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    auto *area = m_home->findChild<CardArea *>();
+    QVERIFY(area);
+    area->ensureVisible(0, 0);
+    QWidget *content = area->widget();
+    QTest::qWait(700);
+    const QRect summaryRow(0, 0, content->width(), CardArea::kMargin * 2 + CardArea::kSummaryHeight);
+    QVERIFY(
+        content->grab(summaryRow).save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_summaries.png").arg(tag)));
+
+    hours->state().load();
+    cash->state().load();
+    QTRY_VERIFY(!hours->state().isLoading.value() && !cash->state().isLoading.value());
+    QTest::qWait(1700);
+    save(hours->parentWidget(), tag + QStringLiteral("_work_hours"));
+    save(cash->parentWidget(), tag + QStringLiteral("_income_expense"));
+
+    // A year without records.
+    const int year = hours->state().year();
+    hours->state().selectYear(year + 1);
+    cash->state().selectYear(year + 1);
+    QTRY_VERIFY(!hours->state().isLoading.value() && !cash->state().isLoading.value());
+    QTest::qWait(1700);
+    save(hours->parentWidget(), tag + QStringLiteral("_work_hours_empty"));
+    save(cash->parentWidget(), tag + QStringLiteral("_income_expense_empty"));
+    hours->state().selectYear(year);
+    cash->state().selectYear(year);
+    QTRY_VERIFY(!hours->state().isLoading.value() && !cash->state().isLoading.value());
 }
 
 QTEST_MAIN(TestDashboardScreens)

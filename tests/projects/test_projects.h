@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The project screens: contact links and the delete confirmation, the work items (list, row, form),
-// the project form and the project page, against the real service on a loopback port.
+// the project form, the project page with its money and contractors tabs, and the projects page, against the
+// real service on a loopback port.
 class TestProjects : public QObject
 {
     Q_OBJECT
@@ -53,4 +54,34 @@ private Q_SLOTS:
     void profileRows_data();
     void profileRows();
     void textsFollowLanguage();
+
+    // money_tab_tests.cpp
+    void expenseRows_data();
+    void expenseRows();
+    void moneyRowsOrder();
+    void moneyMenuByRoles();
+    void moneyFormsByTab_data();
+    void moneyFormsByTab();
+    void moneyDeleteByTab_data();
+    void moneyDeleteByTab();
+    void refusedMoneyDeleteKeepsRow();
+
+    // contractors_tab_tests.cpp
+    void contractorRowsAndAmounts();
+    void contractorAddDialog();
+    void contractorAddSendsOnce();
+    void contractorRemoval();
+    void contractorRemovedIsOfferedAgain();
+    void refusedContractorAddKeepsDialog();
+    void contractorTapOpensLinkPage();
+
+    // projects_page_tests.cpp
+    void projectsListAndCounts();
+    void projectsVisibility_data();
+    void projectsVisibility();
+    void projectPushHighlightsRow();
+    void projectsStoredSort();
+    void projectArchiveWaitsForPush();
+    void projectsExportShownList();
+    void projectTapOpensPage();
 };

@@ -1,13 +1,18 @@
 #include "projects_fixture.h"
 
+#include "projects/desktop_projects.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
+#include "projects/desktop_projects_state.h"
 #include "projects/project_add.h"
 #include "projects/project_timesheets_state.h"
 #include "projects/project_timesheets_widget.h"
+#include "projects/project_contractor_add_dialog.h"
+#include "projects/project_contractors_widget.h"
 #include "projects/task_add.h"
 #include "projects/timesheets_list_model.h"
 #include "records/project_model.h"
+#include "server/balance_update.h"
 #include "shell/style/theme.h"
 
 #include <QDir>
@@ -18,8 +23,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-// The project form, the work-item form and the project page on its tasks tab, photographed in a
-// virtual X server, in the dark and the light theme.
+// The project form, the work-item form, the project page on its tasks, money and contractors tabs
+// (with the add-contractor dialog) and the projects page, photographed in a virtual X server, in the
+// dark and the light theme.
 class TestProjectsScreens : public QObject
 {
     Q_OBJECT
@@ -92,6 +98,48 @@ void TestProjectsScreens::screens()
                            {"quantity", 3.5},
                            {"amount", 1435.0}});
 
+    // Money movements: two expenses, a payment, and a contractor's link with a work item and a payment.
+    fixture.write("accounts", {{"_id", "accounts/main"}, {"name", "ana kasa"}, {"default_currency", "TRY"}});
+    const auto ledger = [&](const QString &from, const QString &to, double value, const QJsonArray &tags,
+                            double date, const QJsonObject &links = {}) {
+        QJsonObject record = links;
+        record.insert("_from", from);
+        record.insert("_to", to);
+        record.insert("value", value);
+        record.insert("currency", "EUR");
+        record.insert("project_link_id", p);
+        record.insert("description", "hakediş ödemesi");
+        record.insert("tags", tags);
+        fixture.write("ledger", record, {{"date", QJsonArray{date}}});
+    };
+    ledger("accounts/main", p, 1250.0, {"expense", "yakit"}, 1778000000000.0);
+    ledger("accounts/main", p, 86.4, {"expense", "yemek"}, 1778400000000.0);
+    ledger("accounts/main", p, 40.0, {"expense", "kira"}, 1777000000000.0);
+    ledger(p, "accounts/main", 15000.0, {"payment"}, 1778200000000.0);
+    const QString contractor =
+        fixture.write("contractors", {{"name", "demir usta"}, {"default_currency", "EUR"}})
+            .value("_id")
+            .toString();
+    fixture.write("contractors", {{"name", "beton ustası"}, {"default_currency", "EUR"}});
+    const QString link =
+        fixture
+            .write("project_contractors",
+                   {{"project_id", p}, {"contractor_id", contractor}, {"description", "kaba sıva"}})
+            .value("_id")
+            .toString();
+    fixture.write("task", {{"project_id", p},
+                           {"type", "contractor"},
+                           {"contractor_id", contractor},
+                           {"project_contractor_id", link},
+                           {"name", "kaba sıva"},
+                           {"quantity", 1.0},
+                           {"unit_price", 5000.0},
+                           {"amount", 5000.0}});
+    ledger("accounts/main", link, 1200.0, {"payment"}, 1778300000000.0,
+           {{"contractor_link_id", contractor}, {"project_contractor_link_id", link}});
+    QFuture<void> balanced = updateBalances(contractor, link, p);
+    QTRY_VERIFY(balanced.isFinished());
+
     {
         // The page in a window of its own, as wide as a desktop's.
         QWidget window;
@@ -107,6 +155,36 @@ void TestProjectsScreens::screens()
         QTRY_COMPARE(page->state().tasks().size(), 3);
         QTest::qWait(900); // after the push highlight
         grab(&window, "project_account_tasks" + suffix);
+        for (const char *tab : {"expenses", "payments", "contractors"}) {
+            page->state().selectedTab().set(tab);
+            QTest::qWait(300);
+            grab(&window, QStringLiteral("project_account_%1").arg(tab) + suffix);
+        }
+        auto *contractors = qobject_cast<ProjectContractorsWidget *>(page->tabContent());
+        QVERIFY(contractors);
+        ProjectContractorAddDialog *dialog = contractors->showAddContractorDialog();
+        dialog->handleSubmit(); // the checks' messages
+        QTest::qWait(400);
+        grab(dialog, "project_contractor_add" + suffix);
+        dialog->reject();
+    }
+
+    {
+        QWidget window;
+        window.setGeometry(0, 0, 1400, 860);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *projects = new DesktopProjects;
+        layout->addWidget(projects);
+        fixture.write("projects", {{"name", "okul binası"}, {"owner", "milli eğitim"}, {"archived", true}});
+        fixture.write("projects", {{"name", "a blok konut"}, {"owner", "yıldız inşaat"}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(1200); // after the push highlight
+        grab(&window, "projects_page" + suffix);
+        projects->state().filter().set("inactive");
+        QTest::qWait(200);
+        grab(&window, "projects_page_passive" + suffix);
     }
 
     fixture.host()->window()->setGeometry(0, 0, 1280, 900);

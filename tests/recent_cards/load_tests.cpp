@@ -1,5 +1,7 @@
 #include "test_recent_cards.h"
 
+#include <algorithm>
+
 #include "dashboard/day_navigator.h"
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_list_area.h"
@@ -14,25 +16,8 @@
 #include "shell/controls/no_data.h"
 
 #include <QJsonArray>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-// Points the program at a loopback port where nothing answers, as with a stopped service.
-void cutOffService()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
-}
-
-} // namespace
 
 void TestRecentCards::pushReloadsDebounced_data()
 {
@@ -63,6 +48,13 @@ void TestRecentCards::pushReloadsDebounced()
     QTest::qWait(RecentTalletWidgetState::kUpdateDelayMs + 600);
     QCOMPARE(filters("acoount").size(), reloads);
     QCOMPARE(filters("account").size(), 0);
+    // The yearly charts reload on the same pushes, each under its own tag.
+    const QList<QJsonObject> yearly = filters("acoount", true);
+    const auto cashChart = [](const QJsonObject &data) {
+        return data.value("vars").toObject().contains("currenc");
+    };
+    QCOMPARE(std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
+    QCOMPARE(yearly.size() - std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
     QVERIFY(!talletCard()->state().isLoading.value());
 }
 

@@ -20,7 +20,6 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QTest>
 
@@ -35,14 +34,6 @@ QStringList entryIds(const RecentDayState &state)
     for (const auto &entry : state.entries.value())
         ids.append(entry->id.toString());
     return ids;
-}
-
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
 }
 
 void TestRecentCards::initTestCase()
@@ -140,12 +131,16 @@ bool TestRecentCards::waitForEmployee(const QString &id)
     });
 }
 
-QList<QJsonObject> TestRecentCards::filters(const QString &variable) const
+QList<QJsonObject> TestRecentCards::filters(const QString &variable, bool yearly) const
 {
+    // The yearly charts send the same variables over a window of a year.
+    constexpr qint64 kLongestDay = 25 * 3600 * 1000;
     QList<QJsonObject> found;
     for (const RecordedRequest &request : m_fixture->recorder().requests()) {
-        if (request.action == QStringLiteral("collection.filter") &&
-            request.data.value("vars").toObject().contains(variable))
+        const QJsonObject vars = request.data.value("vars").toObject();
+        const qint64 span = vars.value("enddate").toInteger() - vars.value("startdate").toInteger();
+        if (request.action == QStringLiteral("collection.filter") && vars.contains(variable) &&
+            (span > kLongestDay) == yearly)
             found.append(request.data);
     }
     return found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sign_in_fixture.h"
+#include "wait_helpers.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -56,16 +57,15 @@ private:
     QString addTallet(const QString &employeeId, qint64 date, QJsonObject fields);
     // Waits until the program's employee list holds the id.
     bool waitForEmployee(const QString &id);
-    // The "collection.filter" requests recorded with this variable ("acoount": the timesheet
-    // card, "account": the transactions card).
-    QList<QJsonObject> filters(const QString &variable) const;
+    // The "collection.filter" requests recorded with this variable over a day ("acoount": the
+    // timesheet card, "account": the transactions card) or over a year ("acoount": the two yearly
+    // charts, told apart by "currenc").
+    QList<QJsonObject> filters(const QString &variable, bool yearly = false) const;
 
     std::unique_ptr<SignInFixture> m_fixture;
 };
 
 // The local moment of a day and time.
 qint64 at(const QDate &day, int hour = 12, int minute = 0);
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 // The "_id"s of a card's entries, in list order.
 QStringList entryIds(const RecentDayState &state);

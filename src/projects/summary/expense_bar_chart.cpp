@@ -8,14 +8,12 @@
 
 #include <algorithm>
 
-#ifdef CORVANA_HAVE_CHARTS
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QStackedBarSeries>
 #include <QValueAxis>
-#endif
 
 namespace {
 
@@ -26,7 +24,6 @@ constexpr int kIconBand = 8 + kIconSize + 4;
 
 } // namespace
 
-#ifdef CORVANA_HAVE_CHARTS
 struct ExpenseBarChart::Chart
 {
     QChartView *view = nullptr;
@@ -35,17 +32,11 @@ struct ExpenseBarChart::Chart
     QValueAxis *values = nullptr;
     QBarCategoryAxis *positions = nullptr;
 };
-#else
-struct ExpenseBarChart::Chart
-{
-};
-#endif
 
 ExpenseBarChart::ExpenseBarChart(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(kHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-#ifdef CORVANA_HAVE_CHARTS
     m_chart = new Chart;
     m_chart->chart = new QChart;
     m_chart->chart->legend()->hide();
@@ -77,7 +68,6 @@ ExpenseBarChart::ExpenseBarChart(QWidget *parent) : QWidget(parent)
     m_chart->view->setStyleSheet(QStringLiteral("background: transparent"));
     m_chart->view->setFocusPolicy(Qt::NoFocus);
     connect(m_chart->chart, &QChart::plotAreaChanged, this, [this] { placeIcons(); });
-#endif
     applyTheme();
     connect(&Theme::instance(), &Theme::changed, this, &ExpenseBarChart::applyTheme);
 }
@@ -106,7 +96,6 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
         icon->show();
         m_icons.append(icon);
     }
-#ifdef CORVANA_HAVE_CHARTS
     m_chart->series->clear();
     QStringList positions;
     for (qsizetype i = 0; i < categories.size(); ++i)
@@ -126,7 +115,6 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
     }
     m_chart->values->setRange(0, largest > 0.0 ? largest * 1.1 : 1.0);
     m_chart->values->setTickInterval(largest > 0.0 ? largest / 4 : 0.25);
-#endif
     // The icons move to their bars once the chart has laid out its plot.
     QTimer::singleShot(0, this, [this] { placeIcons(); });
     placeIcons();
@@ -135,15 +123,12 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
 void ExpenseBarChart::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-#ifdef CORVANA_HAVE_CHARTS
     m_chart->view->setGeometry(rect());
-#endif
     placeIcons();
 }
 
 void ExpenseBarChart::placeIcons()
 {
-#ifdef CORVANA_HAVE_CHARTS
     const QRectF plot = m_chart->chart->plotArea();
     const qsizetype count = m_categories.size();
     if (count > 0 && plot.width() > 0)
@@ -152,16 +137,10 @@ void ExpenseBarChart::placeIcons()
         const qreal x = plot.left() + plot.width() * (i + 0.5) / count;
         m_icons.at(i)->move(int(x) - kIconSize / 2, int(plot.bottom()) + 8);
     }
-#else
-    for (qsizetype i = 0; i < m_icons.size(); ++i)
-        m_icons.at(i)->move(int(width() * (i + 0.5) / m_icons.size()) - kIconSize / 2,
-                            height() - kIconBand + 8);
-#endif
 }
 
 void ExpenseBarChart::applyTheme()
 {
-#ifdef CORVANA_HAVE_CHARTS
     const ColorScheme &scheme = Theme::scheme();
     QColor grid = scheme.outlineVariant;
     grid.setAlphaF(0.1);
@@ -170,5 +149,4 @@ void ExpenseBarChart::applyTheme()
     m_chart->values->setGridLineColor(grid);
     m_chart->values->setLinePen(QPen(border, 1));
     m_chart->positions->setLinePen(QPen(border, 1));
-#endif
 }

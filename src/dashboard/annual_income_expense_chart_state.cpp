@@ -1,0 +1,104 @@
+#include "dashboard/annual_income_expense_chart_state.h"
+
+#include "records/ledger_model.h"
+#include "utils/app_colors.h"
+#include "utils/app_locale.h"
+
+namespace {
+
+// The text before the first "/" of an id; the whole text when it has none.
+QStringView collectionOf(const QString &id)
+{
+    const qsizetype slash = id.indexOf(u'/');
+    return slash < 0 ? QStringView(id) : QStringView(id).left(slash);
+}
+
+} // namespace
+
+const QString AnnualIncomeExpenseChartState::kQuery = QStringLiteral(
+    "(r.date >= @startdate) AND (r.date < @enddate) AND (r.currency == @currenc) AND (r._from == @acoount OR "
+    "r._to == @acoount) AND (r.archived != true)");
+
+AnnualIncomeExpenseChartState::AnnualIncomeExpenseChartState(QObject *parent)
+    : YearLedgerState(kQuery, QString::fromLatin1(kUpdateTag), parent)
+{}
+
+QJsonObject AnnualIncomeExpenseChartState::choiceVars() const
+{
+    return {{QStringLiteral("currenc"), currenc.value()}, {QStringLiteral("acoount"), acoount.value()}};
+}
+
+void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)
+{
+    acoount.set(accountId);
+    load();
+}
+
+void AnnualIncomeExpenseChartState::selectCurrency(const QString &code)
+{
+    currenc.set(code);
+    load();
+}
+
+AnnualIncomeExpenseChartState::Sums
+AnnualIncomeExpenseChartState::incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries,
+                                                 const QString &account)
+{
+    Sums sums{};
+    for (const std::shared_ptr<LedgerModel> &entry : entries) {
+        const double amount = entry->value.toDouble();
+        const QString from = entry->from.toString();
+        const QString to = entry->to.toString();
+        if (entry->to.isString() && to == account) {
+            sums[collectionOf(from) == u"projects" ? projectIncome : otherIncome] += amount;
+        } else if (entry->from.isString() && from == account) {
+            // An absent target has no collection: it counts as another expense.
+            const QStringView target = collectionOf(to);
+            const Category category = target == u"employees"             ? employeeExpense
+                                      : target == u"project_contractors" ? contractorExpense
+                                      : target == u"projects"            ? projectExpense
+                                                                         : otherExpense;
+            sums[category] += amount;
+        }
+    }
+    return sums;
+}
+
+QList<PieData> AnnualIncomeExpenseChartState::getIncomeExpenseData() const
+{
+    const Sums sums = incomeExpenseSums(entries.value(), acoount.value());
+    QList<PieData> slices;
+    for (int category = 0; category < kCategoryCount; ++category)
+        slices.append({categoryLabel(category), sums[category]});
+    return slices;
+}
+
+QString AnnualIncomeExpenseChartState::categoryLabel(int category)
+{
+    const AppLocale locale;
+    switch (category) {
+    case otherIncome:
+        return locale.getLang(QStringLiteral("Diğer Gelir"), QStringLiteral("L109"));
+    case otherExpense:
+        return locale.getLang(QStringLiteral("Diğer Gider"), QStringLiteral("L111"));
+    case projectIncome:
+        return locale.getLang(QStringLiteral("Proje Geliri"), QStringLiteral("L397"));
+    case employeeExpense:
+        return locale.getLang(QStringLiteral("Personel Gideri"), QStringLiteral("L367"));
+    case contractorExpense:
+        return locale.getLang(QStringLiteral("Yüklenici Gideri"), QStringLiteral("L593"));
+    case projectExpense:
+        return locale.getLang(QStringLiteral("Proje Masrafları"), QStringLiteral("L401"));
+    default:
+        return {};
+    }
+}
+
+QColor AnnualIncomeExpenseChartState::categoryColour(int category)
+{
+    static constexpr quint32 colours[kCategoryCount] = {
+        0xFF4CAF50, 0xFFFA9F1B, projectsTabColor, employeeTabColor, contractorsTabColor, projectsTabColor};
+    if (category < 0 || category >= kCategoryCount)
+        return Qt::gray;
+    return QColor::fromRgba(colours[category]);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dashboard/year_ledger_state.h"
+
+#include <QColor>
+#include <QList>
+
+#include <array>
+
+// One slice of the yearly income and expense chart: its label in the current language and its sum.
+struct PieData
+{
+    QString category;
+    double amount = 0;
+};
+
+// The state of the yearly income and expense chart: the year's records of one account in one
+// currency, summed into two kinds of income and four kinds of expense.
+class AnnualIncomeExpenseChartState : public YearLedgerState
+{
+    Q_OBJECT
+public:
+    static const QString kQuery;
+    static constexpr auto kUpdateTag = "AnnualIncomeExpenseChart-update-debounce";
+
+    // The six categories in display order.
+    enum Category {
+        otherIncome,
+        otherExpense,
+        projectIncome,
+        employeeExpense,
+        contractorExpense,
+        projectExpense
+    };
+    static constexpr int kCategoryCount = 6;
+    using Sums = std::array<double, kCategoryCount>;
+
+    explicit AnnualIncomeExpenseChartState(QObject *parent = nullptr);
+
+    // The "_id" of the chosen account; spelt as the query variable it fills.
+    Observable<QString> acoount{QStringLiteral("accounts/main")};
+    // The code of the chosen currency; spelt as its query variable.
+    Observable<QString> currenc{QStringLiteral("TRY")};
+
+    // Each changes only its own choice and loads again.
+    void selectAccount(const QString &accountId);
+    void selectCurrency(const QString &code);
+
+    // The six slices of the current entries, in display order; none is left out.
+    QList<PieData> getIncomeExpenseData() const;
+
+    // What each record of `entries` adds for `account`: a record into the account is income (from a
+    // project, or other), else a record out of it is an expense by the kind of its target; others
+    // add nothing. Plain sums, nothing rounded.
+    static Sums incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries, const QString &account);
+    // The label of a category in the current language, and its slice colour.
+    static QString categoryLabel(int category);
+    static QColor categoryColour(int category);
+
+protected:
+    QJsonObject choiceVars() const override;
+};

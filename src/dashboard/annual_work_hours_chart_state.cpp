@@ -1,0 +1,66 @@
+#include "dashboard/annual_work_hours_chart_state.h"
+
+#include "records/ledger_model.h"
+#include "utils/application_settings.h"
+#include "utils/tallet_functions.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// 0 to 11, the local month of `date`; the bounds of the expected year's months are compared first,
+// so that only a record outside that year pays for a time-zone conversion.
+int monthOf(qint64 date, const std::array<qint64, 13> &bounds)
+{
+    if (date >= bounds.front() && date < bounds.back())
+        return int(std::upper_bound(bounds.begin(), bounds.end(), date) - bounds.begin()) - 1;
+    return QDateTime::fromMSecsSinceEpoch(date).date().month() - 1;
+}
+
+} // namespace
+
+const QString AnnualWorkHoursChartState::kQuery =
+    QStringLiteral("(r.date >= @startdate) AND (r.date < @enddate) AND (r._to == @acoount) AND "
+                   "(r.archived != true)");
+
+AnnualWorkHoursChartState::AnnualWorkHoursChartState(QObject *parent)
+    : YearLedgerState(kQuery, QString::fromLatin1(kUpdateTag), parent)
+{}
+
+QJsonObject AnnualWorkHoursChartState::choiceVars() const
+{
+    return {{QStringLiteral("acoount"), QStringLiteral("accounts/claims")}};
+}
+
+AnnualWorkHoursChartState::MonthlySums
+AnnualWorkHoursChartState::monthlySums(const QList<std::shared_ptr<LedgerModel>> &entries, int year)
+{
+    std::array<qint64, 13> bounds{};
+    for (int month = 0; month < 12; ++month)
+        bounds[month] = QDate(year, month + 1, 1).startOfDay().toMSecsSinceEpoch();
+    bounds[12] = QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch();
+
+    MonthlySums sums;
+    for (const std::shared_ptr<LedgerModel> &entry : entries) {
+        const int month = monthOf(qint64(entry->date.toDouble()), bounds);
+        sums.normal[month] += storedHoursNormal(*entry) * entry->wageMultiplier.value_or(1.0);
+        if (entry->isOvertime == true)
+            sums.overtime[month] += storedHoursOvertime(*entry) * entry->overtimeMultiplier.value_or(1.0);
+    }
+    return sums;
+}
+
+QList<ChartData> AnnualWorkHoursChartState::getMonthlyWorkHours() const
+{
+    const MonthlySums sums = monthlySums(entries.value(), year());
+    const QLocale locale(settings().language());
+    QList<ChartData> months;
+    months.reserve(12);
+    for (int month = 0; month < 12; ++month)
+        months.append({locale.toString(QDate(2000, month + 1, 1), QStringLiteral("MMM")), sums.normal[month],
+                       sums.overtime[month]});
+    return months;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "dashboard/annual_income_expense_chart_state.h"
+
+#include <QtCharts/QChartView>
+
+class QPieSeries;
+
+// The pie of the yearly income and expense card: a slice per category in display order over the
+// whole circle at 80 % of the room, built up over 1.5 s, each slice above 0 showing its amount, a
+// legend of all six labels; a click on a slice shows "label: amount" as a tooltip. No title.
+class IncomeExpensePieView : public QChartView
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 1500;
+    static constexpr qreal kPieSize = 0.8;
+    // Slices of at least this share of the circle show their amount inside.
+    static constexpr qreal kInsideShare = 0.08;
+
+    explicit IncomeExpensePieView(QWidget *parent = nullptr);
+
+    void setSlices(const QList<PieData> &slices, const QString &currency);
+
+    QPieSeries *series() const { return m_series; }
+    // The legend's labels in order.
+    QStringList legendLabels() const;
+    // The amount text of each slice, in order.
+    QStringList amountTexts() const;
+    // The tooltip of one slice.
+    QString tooltipText(int slice) const;
+    // Whether every amount is 0: no slice is drawn, only the empty circle's outline.
+    bool isEmpty() const { return m_empty; }
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void placeLabels();
+    void applyColours();
+
+    QPieSeries *m_series;
+    QList<PieData> m_slices;
+    QStringList m_amounts;
+    bool m_empty = true;
+};

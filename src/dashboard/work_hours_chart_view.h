@@ -1,0 +1,56 @@
+#pragma once
+
+#include "dashboard/annual_work_hours_chart_state.h"
+
+#include <QtCharts/QChartView>
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QValueAxis;
+
+// The column chart of the yearly work-hours card: per month the normal hours in blue and the
+// overtime hours in orange side by side, taking 70 % of the month's slot, built up over 1.5 s. Each
+// column above 0 carries its hours in working-day words in a small box of its colour, drawn here
+// along the column; a click on a column shows its figures as a tooltip. No legend, no title.
+class WorkHoursChartView : public QChartView
+{
+    Q_OBJECT
+public:
+    static constexpr int kAnimationMs = 1500;
+    static constexpr qreal kBarWidth = 0.7;
+
+    explicit WorkHoursChartView(QWidget *parent = nullptr);
+
+    void setMonths(const QList<ChartData> &months);
+    const QList<ChartData> &months() const { return m_months; }
+
+    // A column's label: the month (0 to 11), the series (0 normal, 1 overtime) and its text.
+    struct Label
+    {
+        int month;
+        int series;
+        QString text;
+    };
+    // The labels of the columns above 0, month by month.
+    QList<Label> labels() const;
+    QBarSeries *series() const { return m_series; }
+
+    // The tooltip of one column.
+    QString tooltipText(int month, int series) const;
+
+protected:
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void applyColours();
+
+    QList<ChartData> m_months;
+    QBarSeries *m_series;
+    QBarSet *m_normal;
+    QBarSet *m_overtime;
+    QBarCategoryAxis *m_monthAxis;
+    QValueAxis *m_valueAxis;
+    bool m_labelsShown = false;
+    QTimer *m_labelDelay;
+};

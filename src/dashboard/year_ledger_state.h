@@ -1,0 +1,64 @@
+#pragma once
+
+#include "utils/observable.h"
+#include "utils/observable_list.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+struct LedgerModel;
+
+// The state the two yearly charts share: the ledger records of one year, loaded through one
+// condition with "startdate" and "enddate" and the chart's own variables, and reloaded 600 ms after
+// the last of a burst of pushed ledger records.
+//
+// Each load belongs to the choice it was sent for (the year and the chart's variables). An answer
+// for a choice no longer made is dropped. A failed load of the choice shown keeps its records; a
+// failed load of another choice empties the list, so that no choice's sums ever show under another
+// one's label.
+class YearLedgerState : public QObject
+{
+    Q_OBJECT
+public:
+    using Entries = ObservableList<std::shared_ptr<LedgerModel>>;
+    static constexpr int kUpdateDelayMs = 600;
+
+    // Local midnight of 1 January of `year` and of the next year, in milliseconds since the epoch.
+    struct YearWindow
+    {
+        qint64 start;
+        qint64 end;
+    };
+    static YearWindow yearWindow(int year);
+
+    // `updateTag` is the debounce tag of the reload after a push.
+    YearLedgerState(QString query, QString updateTag, QObject *parent = nullptr);
+
+    // The records of the last load that counts, in the service's order.
+    Entries entries;
+    Observable<bool> isLoading{true};
+    // Its year is the year shown and loaded; the chart starts at the clock's present moment.
+    Observable<QDateTime> selectedDate;
+
+    int year() const { return selectedDate.value().date().year(); }
+    // Chooses 1 January, 00:00 local time, of the year and loads it.
+    void selectYear(int year);
+    // Loads the current choice.
+    void load();
+
+protected:
+    // The chart's own variables besides "startdate" and "enddate".
+    virtual QJsonObject choiceVars() const = 0;
+
+private:
+    QJsonObject vars() const;
+    void onLoaded(const QJsonObject &choice, const QJsonArray &records);
+    void onFailed(const QJsonObject &choice);
+
+    QString m_query;
+    QJsonObject m_shownChoice; // the choice the entries belong to
+};

@@ -1,0 +1,133 @@
+#include "projects/desktop_projects.h"
+
+#include "projects/desktop_projects_account.h"
+#include "projects/desktop_projects_state.h"
+#include "projects/project_activation.h"
+#include "projects/project_add.h"
+#include "projects/project_list_item.h"
+#include "projects/projects_list_model.h"
+#include "projects/record_row_delegate.h"
+#include "records/project_model.h"
+#include "reports/list_workbooks.h"
+#include "shell/controls/context_menu_item.h"
+#include "shell/controls/material_icons.h"
+#include "shell/controls/ripple.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/navigate_to_page.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+constexpr char32_t kCityOutlinedIcon = 0xE7F1; // location_city
+constexpr char32_t kCityRoundedIcon = 0xEA40;  // apartment
+constexpr char32_t kEditIcon = 0xE3C9;         // edit
+constexpr char32_t kActivateIcon = 0xE86C;     // check_circle
+constexpr char32_t kArchiveIcon = 0xE149;      // archive
+constexpr char32_t kSpreadsheetIcon = 0xF1BE;  // table_view
+const QColor kSpreadsheetColour(0x1D, 0x6F, 0x42);
+
+QString rootTitle()
+{
+    return AppLocale().getLang(QStringLiteral("Projeler"), QStringLiteral("L413"));
+}
+
+} // namespace
+
+DesktopProjects::DesktopProjects(QWidget *parent)
+    : ListPage(parent), m_state(new DesktopProjectsState(this)), m_model(new ProjectsListModel(this))
+{
+    Setup setup;
+    setup.listName = QStringLiteral("projects");
+    setup.rootTitle = rootTitle;
+    setup.filteredTitle = [this] { return m_state->filteredTitle(); };
+    setup.newText = [] { return AppLocale().getLang(QStringLiteral("Yeni Proje"), QStringLiteral("L571")); };
+    setup.onNew = [] { ProjectAdd::open(); };
+    setup.filters = {{QStringLiteral("active"), kCityOutlinedIcon},
+                     {QStringLiteral("inactive"), kCityRoundedIcon}};
+    setup.filterTitle = &DesktopProjectsState::filterTitle;
+    setup.extraActions = [this]() -> QList<QWidget *> {
+        m_export = new QToolButton;
+        m_export->setIcon(MaterialIcons::icon(kSpreadsheetIcon, kSpreadsheetColour, 24));
+        m_export->setIconSize(QSize(24, 24));
+        m_export->setAutoRaise(true);
+        m_export->setCursor(Qt::PointingHandCursor);
+        connect(m_export, &QToolButton::clicked, this, &DesktopProjects::exportShown);
+        return {m_export};
+    };
+    build(setup, *m_state, m_model,
+          new RecordRowDelegate<ProjectModel>(
+              [this](const QModelIndex &index) { return m_model->record(index.row()); },
+              [this](QPainter &painter, const QRect &rect, const ProjectModel &project, bool menuOpen) {
+                  ripple()->paint(painter, rect, project.id.value_or(QString()));
+                  ProjectListItem::paint(painter, rect, project,
+                                         menuOpen ? ProjectListItem::Background::menuOpen
+                                                  : ProjectListItem::Background::none);
+                  // The faint divider under each row.
+                  QColor line = Theme::scheme().outlineVariant;
+                  line.setAlphaF(0.1);
+                  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+              },
+              ProjectListItem::kHeight, [this] { return menuRow().value(); }));
+}
+
+DesktopProjects::~DesktopProjects() = default;
+
+void DesktopProjects::updateRows()
+{
+    m_model->setRows(m_state->shown());
+}
+
+void DesktopProjects::openRow(int row)
+{
+    const std::shared_ptr<ProjectModel> project = m_model->record(row);
+    if (!project)
+        return;
+    DesktopNavigatorController *navigator = m_state->navigator();
+    navigateToPage(this, navigator, new DesktopProjectsAccount(project, navigator),
+                   ProjectListItem::title(*project));
+}
+
+QMenu *DesktopProjects::showContextMenu(int row, const QPoint &globalPos)
+{
+    const std::shared_ptr<ProjectModel> project = m_model->record(row);
+    if (!project)
+        return nullptr;
+    menuRow().set(row);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const AppLocale l;
+    ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
+                    [project] { ProjectAdd::open(project); }, kEditIcon}
+        .item(menu);
+    const bool archived = project->archived.value_or(false);
+    ContextMenuItem{archived ? l.getLang(QStringLiteral("Aktif Proje Yap"), QStringLiteral("L25"))
+                             : l.getLang(QStringLiteral("Pasif Proje Yap"), QStringLiteral("L352")),
+                    [project] { toggleProjectArchived(project); }, archived ? kActivateIcon : kArchiveIcon}
+        .item(menu);
+    connect(menu, &QMenu::aboutToHide, this, [this] { menuRow().set(-1); });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void DesktopProjects::exportShown()
+{
+    QList<ProjectModel> projects;
+    projects.reserve(m_state->shown().size());
+    for (const std::shared_ptr<ProjectModel> &project : m_state->shown())
+        projects.append(*project);
+    generateProjectListExcel(rootTitle(), projects);
+}
+
+void DesktopProjects::retranslate()
+{
+    ListPage::retranslate();
+    if (m_export) {
+        const QString tip = AppLocale().getLang(QStringLiteral("Excel'e Aktar"), QStringLiteral("L670"));
+        m_export->setToolTip(tip);
+        m_export->setAccessibleName(tip);
+    }
+}

@@ -1,0 +1,205 @@
+#include "projects/project_contractors_widget.h"
+
+#include "contractors/desktop_project_contractor_account.h"
+#include "projects/project_contractor_add_dialog.h"
+#include "projects/project_contractor_list_item.h"
+#include "projects/project_contractors_list_model.h"
+#include "projects/record_row_delegate.h"
+#include "records/contractor_model.h"
+#include "records/project_contractors_model.h"
+#include "records/project_model.h"
+#include "records/record_copy.h"
+#include "server/server.h"
+#include "shell/controls/context_menu_item.h"
+#include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/list_header_bar.h"
+#include "shell/controls/no_data.h"
+#include "shell/controls/record_list_view.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/navigate_to_page.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kDeleteIcon = 0xE872; // delete
+
+// The removal's note, in italics in the error colour, over the link's tile.
+QWidget *removalPreview(QWidget *tile)
+{
+    auto *preview = new QWidget;
+    auto *column = new QVBoxLayout(preview);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto *note = new QLabel(
+        AppLocale().getLang(QStringLiteral("Not: Bu yükleniciye bu projeden eklenen bakiye sıfırlanacaktır."),
+                            QStringLiteral("L330")));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    QFont italic = note->font();
+    italic.setItalic(true);
+    note->setFont(italic);
+    QPalette palette = note->palette();
+    palette.setColor(QPalette::WindowText, Theme::scheme().error);
+    note->setPalette(palette);
+    column->addWidget(note);
+    column->addWidget(tile);
+    return preview;
+}
+
+} // namespace
+
+ProjectContractorsWidget::ProjectContractorsWidget(std::shared_ptr<ProjectModel> project,
+                                                   RecordList<ProjectContractorsModel> &links,
+                                                   DesktopNavigatorController *navigator, QWidget *parent)
+    : QWidget(parent), m_project(std::move(project)), m_links(links), m_navigator(navigator),
+      m_model(new ProjectContractorsListModel(links, this)), m_header(new ListHeaderBar(this)),
+      m_list(new QListView(this)), m_noData(new NoData(this))
+{
+    setObjectName(QStringLiteral("contractors"));
+    connect(m_header->addButton(), &QToolButton::clicked, this, [this] { showAddContractorDialog(); });
+
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new RecordRowDelegate<ProjectContractorsModel>(
+        [this](const QModelIndex &index) { return m_model->record(index.row()); },
+        [this](QPainter &painter, const QRect &rect, const ProjectContractorsModel &link, bool selected) {
+            ProjectContractorListItem::paint(painter, rect, link, *m_model->contractorOf(link), currency(),
+                                             selected);
+        },
+        ProjectContractorListItem::kHeight, [this] { return m_selectedIndex.value(); }, m_list));
+    setUpRecordListView(m_list, QStringLiteral("contractors"), this,
+                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openLink(index.row()); });
+
+    auto *body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    m_stack->addWidget(m_noData);
+    m_stack->addWidget(m_list);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(body, 1);
+
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &ProjectContractorsWidget::showListOrEmpty);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ProjectContractorsWidget::showListOrEmpty);
+    m_selectedIndex.listen(this, [this] { m_list->viewport()->update(); });
+    connect(&Theme::instance(), &Theme::changed, this, &ProjectContractorsWidget::retranslate);
+    lang().listen(this, [this] { retranslate(); });
+
+    retranslate();
+    showListOrEmpty();
+}
+
+ProjectContractorsWidget::~ProjectContractorsWidget() = default;
+
+void ProjectContractorsWidget::setProject(std::shared_ptr<ProjectModel> project)
+{
+    m_project = std::move(project);
+    m_list->viewport()->update();
+}
+
+QString ProjectContractorsWidget::currency() const
+{
+    return m_project && !m_project->defaultCurrency.isEmpty() ? m_project->defaultCurrency
+                                                              : QStringLiteral("TRY");
+}
+
+QToolButton *ProjectContractorsWidget::addButton() const
+{
+    return m_header->addButton();
+}
+
+ProjectContractorAddDialog *ProjectContractorsWidget::showAddContractorDialog()
+{
+    return ProjectContractorAddDialog::show(m_project, m_links);
+}
+
+void ProjectContractorsWidget::openLink(int row)
+{
+    const std::shared_ptr<ProjectContractorsModel> link = m_model->record(row);
+    if (!link)
+        return;
+    const std::shared_ptr<ContractorModel> contractor = m_model->contractorOf(*link);
+    navigateToPage(this, m_navigator, new DesktopProjectContractorAccount(m_project, link, contractor),
+                   ProjectContractorListItem::name(*contractor));
+}
+
+DeleteConfirmDialog *ProjectContractorsWidget::archiveContractor(int row)
+{
+    const std::shared_ptr<ProjectContractorsModel> link = m_model->record(row);
+    if (!link)
+        return nullptr;
+    // The removal sends a copy marked archived: the list's link is the pushed instance that every
+    // screen shares, and it stays live until the service's push says otherwise.
+    ProjectContractorsModel archived = copyRecord(*link);
+    archived.archived = true;
+    const AppLocale locale;
+    return DeleteConfirmDialog::show(
+        locale.getLang(QStringLiteral("Yükleniciyi Sil"), QStringLiteral("L601")),
+        locale.getLang(QStringLiteral("Bu yükleniciyi bu projeden silmek istiyor musunuz?"),
+                       QStringLiteral("L94")),
+        removalPreview(new ProjectContractorListItem(link, m_model->contractorOf(*link))),
+        [record = archived.toJson()] {
+            // The push of the archived link removes its row; the answer itself needs nothing.
+            server().recordData.run(QCoreApplication::instance(), {}, [](const QJsonObject &) {},
+                                    {{"collection", "project_contractors"}, {"record", record}});
+        });
+}
+
+QMenu *ProjectContractorsWidget::showContextMenu(int row, const QPoint &globalPos)
+{
+    if (!m_model->record(row))
+        return nullptr;
+    m_selectedIndex.set(row);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    ContextMenuItem{AppLocale().getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
+                    [this, row] { archiveContractor(row); }, kDeleteIcon}
+        .item(menu);
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_selectedIndex.set(-1); });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void ProjectContractorsWidget::showListOrEmpty()
+{
+    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
+}
+
+bool ProjectContractorsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int row = m_list->currentIndex().row();
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            openLink(row);
+            return true;
+        }
+        if (row >= 0 && key == Qt::Key_Delete) {
+            archiveContractor(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProjectContractorsWidget::retranslate()
+{
+    const AppLocale locale;
+    m_header->title()->setText(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")));
+    m_header->setAddText(locale.getLang(QStringLiteral("Yüklenici Ekle"), QStringLiteral("L592")));
+    m_list->viewport()->update();
+}

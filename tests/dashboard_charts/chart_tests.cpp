@@ -1,0 +1,377 @@
+#include "test_dashboard_charts.h"
+
+#include "dashboard/account_picker.h"
+#include "dashboard/annual_income_expense_chart.h"
+#include "dashboard/annual_income_expense_chart_state.h"
+#include "dashboard/annual_work_hours_chart.h"
+#include "dashboard/annual_work_hours_chart_state.h"
+#include "dashboard/currency_code_picker.h"
+#include "dashboard/income_expense_pie_view.h"
+#include "dashboard/recent_list_area.h"
+#include "dashboard/work_hours_chart_view.h"
+#include "dashboard/year_navigator.h"
+#include "delaying_proxy.h"
+#include "records/account_model.h"
+#include "records/ledger_model.h"
+#include "request_recorder.h"
+#include "server/server.h"
+#include "utils/formating.h"
+#include "utils/global_state.h"
+
+#include <QJsonArray>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// 1 January 2025 and 2026, 00:00 in Istanbul (UTC+3 all year).
+constexpr qint64 kStart2025 = 1735678800000;
+constexpr qint64 kStart2026 = 1767214800000;
+// 1 February 2025, 00:00 in Istanbul.
+constexpr qint64 kFebruary2025 = 1738357200000;
+
+bool loaded(const YearLedgerState &state)
+{
+    return waitUntil([&state] { return !state.isLoading.value(); }, 10000);
+}
+
+QStringList entryIds(const YearLedgerState &state)
+{
+    QStringList ids;
+    for (const auto &entry : state.entries.value())
+        ids.append(entry->id.toString());
+    return ids;
+}
+
+QList<double> amounts(const QList<PieData> &slices)
+{
+    QList<double> found;
+    for (const PieData &slice : slices)
+        found.append(slice.amount);
+    return found;
+}
+
+std::shared_ptr<LedgerModel> edge(const QString &from, const QString &to, double value)
+{
+    auto entry = std::make_shared<LedgerModel>();
+    if (!from.isEmpty())
+        entry->from = from;
+    if (!to.isEmpty())
+        entry->to = to;
+    entry->value = value;
+    return entry;
+}
+
+} // namespace
+
+void TestDashboardCharts::yearWindows()
+{
+    for (YearLedgerState *state : {static_cast<YearLedgerState *>(&hoursChart()->state()),
+                                   static_cast<YearLedgerState *>(&cashChart()->state())}) {
+        state->load();
+        QVERIFY(loaded(*state));
+    }
+    const QList<QJsonObject> hours = yearFilters(AnnualWorkHoursChartState::kQuery);
+    QCOMPARE(hours.size(), 1);
+    QCOMPARE(hours[0].value("collection").toString(), QStringLiteral("ledger"));
+    QCOMPARE(
+        hours[0].value("vars").toObject(),
+        QJsonObject({{"acoount", "accounts/claims"}, {"startdate", kStart2025}, {"enddate", kStart2026}}));
+    const QList<QJsonObject> cash = yearFilters(AnnualIncomeExpenseChartState::kQuery);
+    QCOMPARE(cash.size(), 1);
+    QCOMPARE(cash[0].value("vars").toObject(), QJsonObject({{"acoount", "accounts/main"},
+                                                            {"currenc", "TRY"},
+                                                            {"startdate", kStart2025},
+                                                            {"enddate", kStart2026}}));
+
+    // "next" moves to 1 January 2026 and loads from there; "previous" comes back.
+    QTest::mouseClick(hoursChart()->yearNavigator()->nextButton(), Qt::LeftButton);
+    QVERIFY(loaded(hoursChart()->state()));
+    QCOMPARE(hoursChart()->yearNavigator()->yearText(), QStringLiteral("2026"));
+    QCOMPARE(hoursChart()->state().selectedDate.value(), QDateTime::fromMSecsSinceEpoch(kStart2026));
+    QCOMPARE(
+        yearFilters(AnnualWorkHoursChartState::kQuery).constLast().value("vars")["startdate"].toInteger(),
+        kStart2026);
+    QTest::mouseClick(hoursChart()->yearNavigator()->previousButton(), Qt::LeftButton);
+    QVERIFY(loaded(hoursChart()->state()));
+    QCOMPARE(
+        yearFilters(AnnualWorkHoursChartState::kQuery).constLast().value("vars")["startdate"].toInteger(),
+        kStart2025);
+}
+
+void TestDashboardCharts::workHoursByMonth()
+{
+    const QString employee = write("employees", {{"name", "saat ustası"}}).value("_id").toString();
+    const auto tallet = [&](qint64 date, QJsonObject fields) {
+        fields.insert("_from", employee);
+        fields.insert("_to", "accounts/claims");
+        fields.insert("currency", "TRY");
+        fields.insert("value", 1);
+        write("ledger", fields, {{"date", QJsonArray{double(date)}}});
+    };
+    const qint64 midFebruary = kFebruary2025 + 10 * 24 * 3600 * 1000LL;
+    tallet(kFebruary2025, {{"start_time", "08:00"}, {"end_time", "17:00"}, {"break_time", "01:00"}});
+    tallet(
+        midFebruary,
+        {{"start_time", "22:00"}, {"end_time", "06:00"}, {"break_time", "01:00"}, {"wage_multiplier", 1.5}});
+    tallet(midFebruary, {{"start_time", "09:00"},
+                         {"end_time", "17:00"},
+                         {"break_time", "00:30"},
+                         {"is_overtime", true},
+                         {"overtime_start_time", "18:00"},
+                         {"overtime_end_time", "21:00"},
+                         {"overtime_multiplier", 1.5}});
+    tallet(midFebruary, {{"start_time", "08:00"},
+                         {"end_time", "12:00"},
+                         {"is_overtime", false},
+                         {"overtime_start_time", "18:00"},
+                         {"overtime_end_time", "21:00"}});
+    // Unreadable: adds nothing, and the chart still draws.
+    tallet(midFebruary, {{"start_time", "08:00"}, {"end_time", "8:xx"}, {"break_time", "00:00"}});
+    // The next year's first moment is not loaded.
+    tallet(kStart2026, {{"start_time", "08:00"}, {"end_time", "17:00"}});
+
+    AnnualWorkHoursChartState &state = hoursChart()->state();
+    QVERIFY(waitUntil([&] { return state.entries.size() == 5 && !state.isLoading.value(); }));
+    const QList<ChartData> months = state.getMonthlyWorkHours();
+    QCOMPARE(months.size(), 12);
+    QCOMPARE(months[0].month, QStringLiteral("Oca"));
+    QCOMPARE(months[1].month, QStringLiteral("Şub"));
+    for (int month = 0; month < 12; ++month) {
+        QCOMPARE(months[month].normalHours, month == 1 ? 30.0 : 0.0);
+        QCOMPARE(months[month].overtimeHours, month == 1 ? 4.5 : 0.0);
+    }
+
+    WorkHoursChartView *view = hoursChart()->chartView();
+    QCOMPARE(hoursChart()->chartArea()->currentWidget(), view);
+    const QList<WorkHoursChartView::Label> labels = view->labels();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels[0].month, 1);
+    QCOMPARE(labels[0].series, 0);
+    QCOMPARE(labels[0].text, QStringLiteral("3 Gün 6 Saat"));
+    QCOMPARE(labels[1].series, 1);
+    QCOMPARE(labels[1].text, QStringLiteral("4.5 Saat"));
+    QCOMPARE(view->tooltipText(1, 1), QStringLiteral("Şub · Mesai Saatleri: 4.5 Saat"));
+    hoursChart()->resize(560, 560);
+    QTest::qWait(WorkHoursChartView::kAnimationMs + 100);
+    QVERIFY(!hoursChart()->grab().isNull());
+}
+
+void TestDashboardCharts::incomeExpenseSums_data()
+{
+    QTest::addColumn<QList<std::shared_ptr<LedgerModel>>>("entries");
+    QTest::addColumn<QList<double>>("sums");
+    const QString main = QStringLiteral("accounts/main");
+    QTest::newRow("every kind") << QList{edge("projects/p1", main, 10000),
+                                         edge("accounts/other_revenues", main, 500),
+                                         edge(main, main, 50),
+                                         edge(main, "employees/e1", 3000),
+                                         edge(main, "project_contractors/l1", 2000),
+                                         edge(main, "projects/p1", 700),
+                                         edge(main, "accounts/other_expenses", 120),
+                                         edge(main, "accounts/bank", 1000)}
+                                << QList<double>{550, 1120, 10000, 3000, 2000, 700};
+    QTest::newRow("into the account from a project only by its collection")
+        << QList{edge("projectsx/p1", main, 7), edge("projects", main, 9)} << QList<double>{7, 0, 9, 0, 0, 0};
+    QTest::newRow("another account's records add nothing")
+        << QList{edge("accounts/bank", "employees/e1", 10)} << QList<double>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("no target is another expense")
+        << QList{edge(main, QString(), 5)} << QList<double>{0, 5, 0, 0, 0, 0};
+    QTest::newRow("none") << QList<std::shared_ptr<LedgerModel>>{} << QList<double>{0, 0, 0, 0, 0, 0};
+}
+
+void TestDashboardCharts::incomeExpenseSums()
+{
+    QFETCH(QList<std::shared_ptr<LedgerModel>>, entries);
+    QFETCH(QList<double>, sums);
+    AnnualIncomeExpenseChartState state;
+    state.entries.replaceAll(entries);
+    const QList<PieData> slices = state.getIncomeExpenseData();
+    QCOMPARE(amounts(slices), sums);
+
+    IncomeExpensePieView view;
+    view.setSlices(slices, QStringLiteral("TRY"));
+    const QStringList legend{"Diğer Gelir",     "Diğer Gider",      "Proje Geliri",
+                             "Personel Gideri", "Yüklenici Gideri", "Proje Masrafları"};
+    QCOMPARE(view.legendLabels(), legend);
+    // Nothing to share out draws no slice, not one slice as the whole circle.
+    QCOMPARE(view.isEmpty(), std::all_of(sums.begin(), sums.end(), [](double sum) { return sum == 0; }));
+    const Formating formating;
+    QCOMPARE(view.amountTexts()[0], formating.currency(formating.plain(sums[0]), QStringLiteral("TRY")));
+    if (sums[0] == 550)
+        QCOMPARE(view.tooltipText(0), QStringLiteral("Diğer Gelir: ₺550.00"));
+}
+
+void TestDashboardCharts::incomeExpenseChoices()
+{
+    AnnualIncomeExpenseChart *card = cashChart();
+    AnnualIncomeExpenseChartState &state = card->state();
+    const QString employee = write("employees", {{"name", "kasa testi"}}).value("_id").toString();
+    const QString bank = write("accounts", {{"name", "yapı BANKASI"}}).value("_id").toString();
+    const double june = double(kStart2025 + 160 * 24 * 3600 * 1000LL);
+    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 3000}, {"currency", "TRY"}},
+          {{"date", QJsonArray{june}}});
+    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 40}, {"currency", "USD"}},
+          {{"date", QJsonArray{june}}});
+    QVERIFY(waitUntil([&] {
+        return !state.isLoading.value() &&
+               state.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount == 3000;
+    }));
+    QVERIFY(waitUntil([&] { return card->accountPicker()->itemIds().contains(bank); }));
+    const auto lastVars = [this] {
+        return yearFilters(AnnualIncomeExpenseChartState::kQuery).constLast().value("vars").toObject();
+    };
+
+    // Each choice reloads with that choice alone changed.
+    m_fixture->recorder().clear();
+    Q_EMIT card->currencyPicker()->activated(card->currencyPicker()->findText("USD"));
+    QVERIFY(loaded(state));
+    QCOMPARE(lastVars(), QJsonObject({{"acoount", "accounts/main"},
+                                      {"currenc", "USD"},
+                                      {"startdate", kStart2025},
+                                      {"enddate", kStart2026}}));
+    QCOMPARE(card->currencyPicker()->code(), QStringLiteral("USD"));
+    QCOMPARE(amounts(state.getIncomeExpenseData()), (QList<double>{0, 0, 0, 40, 0, 0}));
+    QCOMPARE(card->chartView()->amountTexts()[3], QStringLiteral("$40.00"));
+
+    QTest::mouseClick(card->yearNavigator()->previousButton(), Qt::LeftButton);
+    QVERIFY(loaded(state));
+    const qint64 start2024 = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    QCOMPARE(lastVars(), QJsonObject({{"acoount", "accounts/main"},
+                                      {"currenc", "USD"},
+                                      {"startdate", start2024},
+                                      {"enddate", kStart2025}}));
+    // A year without records: six zero slices, all six in the legend.
+    QCOMPARE(amounts(state.getIncomeExpenseData()), (QList<double>{0, 0, 0, 0, 0, 0}));
+    QCOMPARE(card->chartView()->legendLabels().size(), 6);
+    QVERIFY(card->chartView()->isEmpty());
+    QVERIFY(!card->grab().isNull());
+
+    Q_EMIT card->accountPicker()->activated(card->accountPicker()->itemIds().indexOf(bank));
+    QVERIFY(loaded(state));
+    QCOMPARE(lastVars(),
+             QJsonObject(
+                 {{"acoount", bank}, {"currenc", "USD"}, {"startdate", start2024}, {"enddate", kStart2025}}));
+    QCOMPARE(yearFilters(AnnualIncomeExpenseChartState::kQuery).size(), 3);
+
+    state.selectAccount("accounts/main");
+    state.selectCurrency("TRY");
+    state.selectYear(2025);
+    QVERIFY(loaded(state));
+    QCOMPARE(card->accountPicker()->currentData().toString(), QStringLiteral("accounts/main"));
+}
+
+void TestDashboardCharts::accountPickerItems()
+{
+    const QList<std::shared_ptr<AccountModel>> saved = accountsList().value();
+    const auto account = [](const QString &key, std::optional<QString> name, bool archived = false) {
+        return std::make_shared<AccountModel>(
+            AccountModel{.id = "accounts/" + key, .key = key, .archived = archived, .name = std::move(name)});
+    };
+    accountsList().replaceAll({account("main", "ana KASA"), account("claims", "Alacaklar"),
+                               account("bank", "eski banka", true), account("other_revenues", "Gelirler"),
+                               account("other_expenses", "Giderler"), account("unnamed", std::nullopt)});
+    AccountPicker *picker = cashChart()->accountPicker();
+    QCOMPARE(picker->itemIds(), (QStringList{"accounts/main", "accounts/bank", "accounts/unnamed"}));
+    QCOMPARE(picker->itemText(0), QStringLiteral("Ana Kasa"));
+    QCOMPARE(picker->itemText(1), QStringLiteral("Eski Banka"));
+    QCOMPARE(picker->itemText(2), QString());
+    QCOMPARE(picker->currentIndex(), 0);
+
+    // Without the chosen account the picker shows no selection; the choice stays.
+    accountsList().replaceAll({account("bank", "eski banka", true)});
+    QCOMPARE(picker->currentIndex(), -1);
+    QCOMPARE(cashChart()->state().acoount.value(), QStringLiteral("accounts/main"));
+    accountsList().replaceAll(saved);
+}
+
+void TestDashboardCharts::lateYearAnswerDropped()
+{
+    const QString employee = write("employees", {{"name", "geç cevap"}}).value("_id").toString();
+    const auto tallet = [&](int year) {
+        const qint64 date = QDateTime(QDate(year, 3, 3), QTime(9, 0)).toMSecsSinceEpoch();
+        return write("ledger",
+                     {{"_from", employee},
+                      {"_to", "accounts/claims"},
+                      {"currency", "TRY"},
+                      {"value", 1},
+                      {"start_time", "08:00"},
+                      {"end_time", "10:00"}},
+                     {{"date", QJsonArray{double(date)}}})
+            .value("_id")
+            .toString();
+    };
+    tallet(2024);
+    const QString entry2023 = tallet(2023);
+    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
+    AnnualWorkHoursChart *card = hoursChart();
+    QVERIFY(loaded(card->state()));
+
+    m_fixture->proxy().holdAction("collection.filter");
+    QTest::mouseClick(card->yearNavigator()->previousButton(), Qt::LeftButton); // 2024
+    QTRY_COMPARE(m_fixture->proxy().heldCount(), 1);
+    QTest::mouseClick(card->yearNavigator()->previousButton(), Qt::LeftButton); // 2023
+    QTRY_COMPARE(m_fixture->proxy().heldCount(), 2);
+    QVERIFY(card->state().isLoading.value());
+
+    // 2023's answer first, then 2024's late one, which is dropped.
+    m_fixture->proxy().release(1);
+    QVERIFY(loaded(card->state()));
+    QCOMPARE(entryIds(card->state()), QStringList{entry2023});
+    m_fixture->proxy().release(0);
+    QTest::qWait(300);
+    QCOMPARE(entryIds(card->state()), QStringList{entry2023});
+    QCOMPARE(card->yearNavigator()->yearText(), QStringLiteral("2023"));
+    QCOMPARE(card->state().getMonthlyWorkHours()[2].normalHours, 2.0);
+    m_fixture->proxy().stopHolding("collection.filter");
+    card->state().selectYear(2025);
+    QVERIFY(loaded(card->state()));
+}
+
+void TestDashboardCharts::failedLoads()
+{
+    const QString employee = write("employees", {{"name", "kesinti"}}).value("_id").toString();
+    write("ledger",
+          {{"_from", employee},
+           {"_to", "accounts/claims"},
+           {"currency", "TRY"},
+           {"value", 1},
+           {"start_time", "08:00"},
+           {"end_time", "12:00"}},
+          {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
+    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
+          {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
+    AnnualWorkHoursChartState &hours = hoursChart()->state();
+    AnnualIncomeExpenseChartState &cash = cashChart()->state();
+    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
+    QVERIFY(loaded(hours) && loaded(cash));
+    const QList<ChartData> months = hours.getMonthlyWorkHours();
+    const QList<PieData> slices = cash.getIncomeExpenseData();
+    QVERIFY(months[3].normalHours >= 4);
+    QVERIFY(slices[AnnualIncomeExpenseChartState::employeeExpense].amount >= 25);
+
+    const ServiceAddress address = Server::serviceAddress();
+    cutOffService();
+    // A failed refresh of the year shown keeps its sums.
+    hours.load();
+    cash.load();
+    QVERIFY(loaded(hours) && loaded(cash));
+    QCOMPARE(hours.getMonthlyWorkHours()[3].normalHours, months[3].normalHours);
+    QCOMPARE(amounts(cash.getIncomeExpenseData()), amounts(slices));
+
+    // A failed load of another year shows zeros, never this year's sums under the new year.
+    QTest::mouseClick(hoursChart()->yearNavigator()->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(cashChart()->yearNavigator()->nextButton(), Qt::LeftButton);
+    QVERIFY(loaded(hours) && loaded(cash));
+    QCOMPARE(hours.year(), 2026);
+    for (const ChartData &month : hours.getMonthlyWorkHours())
+        QVERIFY(month.normalHours == 0 && month.overtimeHours == 0);
+    QCOMPARE(hoursChart()->chartView()->labels().size(), 0);
+    QCOMPARE(amounts(cash.getIncomeExpenseData()), (QList<double>{0, 0, 0, 0, 0, 0}));
+    QCOMPARE(cashChart()->yearNavigator()->yearText(), QStringLiteral("2026"));
+
+    Server::setServiceAddress(address);
+    hours.selectYear(2025);
+    cash.selectYear(2025);
+    QVERIFY(loaded(hours) && loaded(cash));
+}

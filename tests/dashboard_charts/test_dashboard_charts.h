@@ -1,0 +1,56 @@
+#pragma once
+
+#include "sign_in_fixture.h"
+#include "wait_helpers.h"
+
+#include <QJsonObject>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AnnualIncomeExpenseChart;
+class AnnualWorkHoursChart;
+class SummaryCard;
+
+// The dashboard's two yearly charts and four summary cards of a manager signed in once against the
+// real service (through a recording proxy), with the clock in June 2025.
+class TestDashboardCharts : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    // chart_tests.cpp
+    void yearWindows();
+    void workHoursByMonth();
+    void incomeExpenseSums_data();
+    void incomeExpenseSums();
+    void incomeExpenseChoices();
+    void accountPickerItems();
+    void lateYearAnswerDropped();
+    void failedLoads();
+
+    // summary_tests.cpp
+    void summaryFigures_data();
+    void summaryFigures();
+    void summaryPushesPlayTheRings();
+    void summaryCurrencyIsPerCard();
+    void employeeSummaryFromLedgerWrites();
+
+private:
+    AnnualWorkHoursChart *hoursChart() const;
+    AnnualIncomeExpenseChart *cashChart() const;
+    SummaryCard *summaryCard(const QString &name) const;
+
+    // Writes through a second connection of the company: the stored record.
+    QJsonObject write(const QString &collection, const QJsonObject &record, const QJsonObject &extra = {});
+    // The "collection.filter" requests recorded with this query over a year's window (the recent
+    // timesheet card sends the work-hours chart's query over a day).
+    QList<QJsonObject> yearFilters(const QString &query) const;
+
+    std::unique_ptr<SignInFixture> m_fixture;
+};
