@@ -22,6 +22,7 @@
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -53,8 +54,7 @@ private:
     ResizableWindow *lastWindow() const;
     void closeWindows();
     // The faults of the texts below widget, each led by the screen's name; saves its picture.
-    QStringList look(QWidget *widget, const QString &screen, const QString &code,
-                     const QStringList &allowed = {});
+    QStringList look(QWidget *widget, const QString &screen, const QString &code);
     // The Turkish texts below widget that the table of code renders otherwise.
     QStringList untranslated(const QWidget *widget, const QString &code) const;
 
@@ -94,6 +94,7 @@ QString unescapeCell(const QString &cell)
 void TestLocaleScreens::initTestCase()
 {
     AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
     QFile list(QStringLiteral(CORVANA_SOURCE_DIR "/scripts/locale_keys.tsv"));
     QVERIFY(list.open(QIODevice::ReadOnly));
     for (const QByteArray &line : list.readAll().split('\n')) {
@@ -164,13 +165,12 @@ void TestLocaleScreens::closeWindows()
     QTRY_VERIFY(mdiController().windows().isEmpty());
 }
 
-QStringList TestLocaleScreens::look(QWidget *widget, const QString &screen, const QString &code,
-                                    const QStringList &allowed)
+QStringList TestLocaleScreens::look(QWidget *widget, const QString &screen, const QString &code)
 {
     QTest::qWait(600); // windows and cards have appeared
     widget->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/locale_%1_%2.png").arg(code, screen));
     QStringList found;
-    for (const QString &fault : TextWalk::faults(widget, allowed))
+    for (const QString &fault : TextWalk::faults(widget))
         found.append(screen + QStringLiteral(": ") + fault);
     for (const QString &text : untranslated(widget, code))
         found.append(screen + QStringLiteral(": \"") + text + QStringLiteral("\" is still Turkish"));
