@@ -278,6 +278,8 @@ void TestEmployeeAccount::pushesReload()
     QTRY_VERIFY(rateShown());
     QCOMPARE(page.state().shownEmployee().value()->hourlyRates->getValueForCurrency("TRY"), 175.0);
     QCOMPARE(page.pageContent(), summary);
+    // His own push loads the month again.
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
 
     // After a reconnection the month loads again.
     const int sent = filterCount(*m_fixture);

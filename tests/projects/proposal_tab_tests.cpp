@@ -113,7 +113,7 @@ void TestProposals::savedProposalsLandAndHighlight()
     QTRY_VERIFY(!view.page.state().loading().value());
     ProjectProposalsWidget *tab = view.tab();
     QVERIFY(tab);
-    QVERIFY(tab->noData()->isVisible());
+    QTRY_VERIFY(tab->noData()->isVisible());
     QSignalSpy started(tab->ripple(), &Ripple::started);
 
     // A new proposal saved from the tab's form comes back as a push, highlighted once.
