@@ -2,6 +2,7 @@
 
 #include "account_directory.h"
 #include "record_store.h"
+#include "role_keys.h"
 
 #include <QJsonArray>
 
@@ -26,10 +27,7 @@ const QJsonObject &RequestContext::userRecord()
 
 QStringList RequestContext::roles()
 {
-    QStringList roles;
-    for (const QJsonValue &role : userRecord().value("roles").toArray())
-        roles << role.toString();
-    return roles;
+    return RoleKeys::effective(userRecord());
 }
 
 void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)

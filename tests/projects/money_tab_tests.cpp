@@ -1,6 +1,7 @@
 #include "test_projects.h"
 
 #include "projects_fixture.h"
+#include "sub_user.h"
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
@@ -24,6 +25,7 @@
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,4 +359,51 @@ void TestProjects::refusedMoneyDeleteKeepsRow()
     QCOMPARE(page.tab()->listView()->model()->rowCount(), 1);
     // The list's record, which other screens share, was never marked.
     QVERIFY(!listed->archived.value_or(false));
+}
+
+void TestProjects::moneyTabsForASubUser()
+{
+    const QStringList roles = userRoles();
+    ProjectsFixture fixture(true);
+    MoneyPage page(fixture, "expenses");
+    // Signed in as a sub-user who may see projects and delete ledger records, but not edit them.
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_projects", "accounting_delete_records"});
+
+    QTest::mouseClick(page.tab()->addButton(), Qt::LeftButton);
+    auto *form = fixture.topForm<LedgerAdd>();
+    QVERIFY(form);
+    QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
+    QTest::keyClicks(form->amountField()->edit(), "75");
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 1);
+
+    QMenu *menu = page.tab()->showContextMenu(0, QPoint(10, 10));
+    QCOMPARE(visibleEntries(menu), QStringList{"Sil"});
+    menu->close();
+    page.tab()->archiveEntry(0);
+    QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 0);
+    QCOMPARE(archivedIds(fixture.recorder()).size(), 1);
+
+    // Without either key the row offers nothing, and its Delete key sends nothing.
+    fixture.write("ledger",
+                  {{"_from", "accounts/main"},
+                   {"_to", page.projectId()},
+                   {"value", 5.0},
+                   {"currency", "TRY"},
+                   {"tags", QJsonArray{"expense", "yakit"}}},
+                  {{"date", QJsonArray{mayDay(3)}}});
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 1);
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_projects"});
+    menu = page.tab()->showContextMenu(0, QPoint(10, 10));
+    QVERIFY(visibleEntries(menu).isEmpty());
+    menu->close();
+    page.tab()->listView()->setCurrentIndex(page.tab()->listView()->model()->index(0, 0));
+    QTest::keyClick(page.tab()->listView(), Qt::Key_Delete);
+    QTest::qWait(100);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<DeleteConfirmDialog *>(widget) || !widget->isVisible());
+    QCOMPARE(archivedIds(fixture.recorder()).size(), 1);
+    setUserRoles(roles);
 }
