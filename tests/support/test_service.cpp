@@ -35,7 +35,7 @@ TestService::Company TestService::createCompany(const QString &name)
                                 {"user", QStringLiteral("manager-%1@example.com").arg(company.domain)},
                                 {"name", name},
                                 {"roles", QJsonArray{"manager"}},
-                                {"domain_id", domain}};
+                                {"domain_id", company.domain}};
     seed(company.domain, company.login);
     company.token = m_service->tokens().issue({company.domain, company.userId});
     return company;
