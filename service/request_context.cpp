@@ -27,7 +27,9 @@ const QJsonObject &RequestContext::userRecord()
 
 QStringList RequestContext::roles()
 {
-    return RoleKeys::effective(userRecord());
+    // Only a token issued outside the sign-in (tests, tools with the secret) names no stored login.
+    const QJsonObject &login = userRecord();
+    return login.isEmpty() ? QStringList() : RoleKeys::effective(login);
 }
 
 void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)
