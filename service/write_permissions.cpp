@@ -60,8 +60,7 @@ const QList<Row> &table()
         {Write::TimesheetForOther,
          {TalletForEmployees, WriteTallet},
          "timesheet form of an employee row or account page (employee_access_write_tallet); bulk timesheet "
-         "page "
-         "(write_tallet)"},
+         "page (write_tallet)"},
         {Write::TimesheetForSelf,
          {SelfTallet, TalletForEmployees, WriteTallet},
          "as for another employee, and writing for oneself (self_tallet)"},
@@ -99,11 +98,15 @@ const QList<Row> &table()
         {Write::FilesAccounts,
          {Documents, Accounting},
          "documents page (see_documents); account page's files (see_accounting)"},
+        {Write::FilesAttachments,
+         {Documents, Accounting, Projects, Contractors, Personnel, EditRecords},
+         "documents page (see_documents); the attachment strip of every ledger form: account page "
+         "(see_accounting), project tabs (see_projects), link payments (see_contractors), employee account "
+         "page (see_personnel), every ledger edit (accounting_edit_records)"},
         {Write::FilesPictures,
          {Documents, Home, Personnel},
          "documents page (see_documents); own picture in the dashboard's profile menu (see_home); employee "
-         "form's "
-         "photo (see_personnel)"},
+         "form's photo (see_personnel)"},
         {Write::FilesElsewhere, {Documents}, "documents page (see_documents)"},
     };
     return rows;
@@ -178,6 +181,8 @@ QString fileWrite(const QString &path, FileOp op)
         return Write::FilesProjects;
     if (area == u"accounts")
         return Write::FilesAccounts;
+    if (area == u"ledger_expenses" && op == FileOp::Add)
+        return Write::FilesAttachments;
     if (area == u"employee_images" && op == FileOp::Add)
         return Write::FilesPictures;
     return Write::FilesElsewhere;

@@ -47,6 +47,7 @@ inline const QString ArchiveOther =
 // The "fs.*" actions and "record.new" on "filesystem", by the area of the path they touch.
 inline const QString FilesProjects = QStringLiteral("fs under /projects");
 inline const QString FilesAccounts = QStringLiteral("fs under /accounts");
+inline const QString FilesAttachments = QStringLiteral("fs adding under /ledger_expenses");
 inline const QString FilesPictures = QStringLiteral("fs adding under /employee_images");
 inline const QString FilesElsewhere = QStringLiteral("fs anywhere else");
 } // namespace Write
@@ -68,9 +69,9 @@ void requireRecordNew(RequestContext &ctx, const QString &collection);
 QString ledgerWrite(const QJsonObject &entry, const QString &callerEmployee);
 // The "ledger.archive" write of a stored entry.
 QString archiveWrite(const QJsonObject &entry);
-// The file write of an absolute path of the file store. Pictures are only ever added (under
-// their digest) by the screens outside the documents page; moving, removing or recolouring one
-// is a change of the documents page.
+// The file write of an absolute path of the file store. Pictures and ledger attachments are only
+// ever added by the screens outside the documents page; moving, removing or recolouring one is a
+// change of the documents page.
 enum class FileOp { Add, Change };
 QString fileWrite(const QString &path, FileOp op);
 

@@ -373,6 +373,7 @@ void TestProjects::moneyTabsForASubUser()
     auto *form = fixture.topForm<LedgerAdd>();
     QVERIFY(form);
     QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
+    form->descriptionField()->edit()->insert("çimento");
     QTest::keyClicks(form->amountField()->edit(), "75");
     form->save();
     QTRY_VERIFY(fixture.openWindows().isEmpty());

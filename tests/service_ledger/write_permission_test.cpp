@@ -188,6 +188,7 @@ void WritePermissionTest::eachRowAllowsItsKeysOnly_data()
     QTest::newRow("archive other") << Write::ArchiveOther << archiveOf(main, "accounts/bank", {"payment"});
     QTest::newRow("files of projects") << Write::FilesProjects << folderIn("/projects");
     QTest::newRow("files of accounts") << Write::FilesAccounts << folderIn("/accounts");
+    QTest::newRow("ledger attachments") << Write::FilesAttachments << folderIn("/ledger_expenses");
     QTest::newRow("pictures") << Write::FilesPictures << MakeRequest([](LedgerFixture &fixture, int serial) {
         fixture.client.run("fs.mkdir", {{"directory", "/"}, {"name", "employee_images"}});
         return Request{"fs.base64",
