@@ -273,6 +273,7 @@ void TestAccounts::subUserBooksThroughQuickActions()
         QVERIFY(form);
         if (action == 0)
             form->state().pickTarget(QStringLiteral("accounts/main"));
+        form->descriptionField()->edit()->insert(QStringLiteral("aktarım"));
         QTest::keyClicks(form->amountField()->edit(), "100");
         form->save();
         // The form closes only once the service has stored the entry.
