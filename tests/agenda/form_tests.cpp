@@ -58,6 +58,20 @@ AgendaItemModel entry(const QDateTime &start, const QDateTime &end)
 
 enum class Pick { startDate, startTime, endDate, endTime };
 
+// The week of 13 March 2024 tapped on Thursday at 14:30: the form that opens.
+AgendaItemsAdd *tapWeekAt14_30(AgendaFixture &f)
+{
+    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
+    DefaultAgenda *calendar = f.calendar();
+    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
+    SchedulerView *view = calendar->scheduler()->view();
+    view->scrollToHour(12);
+    const QRectF thursday = view->layout().columnRect(3);
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint());
+    return f.openForm();
+}
+
 } // namespace
 
 void TestAgenda::formPickers_data()
@@ -195,15 +209,7 @@ void TestAgenda::newEntryFromWeekTapSendsExactly()
     QFETCH(int, swatch);
     QFETCH(QString, color);
     AgendaFixture f;
-    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
-    DefaultAgenda *calendar = f.calendar();
-    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
-    SchedulerView *view = calendar->scheduler()->view();
-    view->scrollToHour(12);
-    const QRectF thursday = view->layout().columnRect(3);
-    QTest::mouseClick(view, Qt::LeftButton, {},
-                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint());
-    AgendaItemsAdd *form = f.openForm();
+    AgendaItemsAdd *form = tapWeekAt14_30(f);
     QVERIFY(form);
     QCOMPARE(form->state().start(), at(14, 14));
     QCOMPARE(form->state().end(), at(14, 15));
@@ -345,15 +351,7 @@ void TestAgenda::subUserWithAgendaKeyStoresEntry()
 {
     AgendaFixture f;
     actAsSubUser(*f.service, f.service->company().domain, {"menu_access_agenda"});
-    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
-    DefaultAgenda *calendar = f.calendar();
-    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
-    SchedulerView *view = calendar->scheduler()->view();
-    view->scrollToHour(12);
-    const QRectF thursday = view->layout().columnRect(3);
-    QTest::mouseClick(view, Qt::LeftButton, {},
-                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint());
-    AgendaItemsAdd *form = f.openForm();
+    AgendaItemsAdd *form = tapWeekAt14_30(f);
     QVERIFY(form);
     form->titleField()->insertPlainText("Beton dökümü");
     form->save();
