@@ -366,8 +366,9 @@ void TestProjects::moneyTabsForASubUser()
     const QStringList roles = userRoles();
     ProjectsFixture fixture(true);
     MoneyPage page(fixture, "expenses");
-    // Signed in as a sub-user who may see projects and delete ledger records, but not edit them.
-    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_projects", "accounting_delete_records"});
+    // Signed in as a sub-user who may see projects and edit and delete ledger records.
+    actAsSubUser(fixture.service(), fixture.domain(),
+                 {"menu_access_projects", "accounting_edit_records", "accounting_delete_records"});
 
     QTest::mouseClick(page.tab()->addButton(), Qt::LeftButton);
     auto *form = fixture.topForm<LedgerAdd>();
@@ -379,9 +380,19 @@ void TestProjects::moneyTabsForASubUser()
     QTRY_VERIFY(fixture.openWindows().isEmpty());
     QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 1);
 
+    // The edit replaces the entry: the new value comes back by push.
     QMenu *menu = page.tab()->showContextMenu(0, QPoint(10, 10));
-    QCOMPARE(visibleEntries(menu), QStringList{"Sil"});
+    QCOMPARE(visibleEntries(menu), (QStringList{"Düzenle", "Sil"}));
     menu->close();
+    page.tab()->editEntry(0);
+    auto *editor = fixture.topForm<LedgerEdit>();
+    QVERIFY(editor);
+    editor->amountField()->edit()->selectAll();
+    QTest::keyClicks(editor->amountField()->edit(), "80");
+    editor->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(page.tab()->entry(0)->value.toDouble(), 80.0);
+
     page.tab()->archiveEntry(0);
     QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 0);
