@@ -4,6 +4,7 @@
 #include "utils/global_state.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,8 +31,12 @@ void TestDocuments::init()
 
 void TestDocuments::cleanup()
 {
+    // Deleting one window may delete another of the list (a menu it owns): each is held by a guard.
+    QList<QPointer<QWidget>> windows;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+        windows.append(widget);
+    for (const QPointer<QWidget> &widget : windows)
+        delete widget.data();
 }
 
 QTEST_MAIN(TestDocuments)
