@@ -51,10 +51,11 @@ KNOWN_LOOKUPS = {
     ("user_permission.cpp", "QString::fromUtf8(label)", "QString::fromLatin1(labelKey)"),
     ("formating.cpp", "QString::fromUtf8(turkish)", "QString::fromLatin1(key)"),
     ("sign_in_requests.cpp", "RequestReport::kOopsTitle", None),
-    ("unit_label.cpp", "text", "key"),  # the unit table's own defaults and keys
+    ("app_locale.cpp", "text", "key"),  # AppLocale::lookup: the fixed tables' own defaults and keys
     ("expense_chip.cpp", "m_category.name.turkish", "m_category.name.key"),  # the category table's texts
     ("expense_card.cpp", "info.category.name.turkish", "info.category.name.key"),  # the same table
     ("project_expenses_list_item.cpp", "known.name.turkish", "known.name.key"),  # the category table's texts
+    ("account_transaction.cpp", "category->name.turkish", "category->name.key"),  # the same table
 }
 
 # Defaults given by a name: the header that defines it and the name there.

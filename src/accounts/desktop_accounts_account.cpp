@@ -2,7 +2,9 @@
 
 #include "accounts/account_profile_widget.h"
 #include "accounts/account_quick_actions.h"
+#include "accounts/account_transactions_widget.h"
 #include "accounts/desktop_accounts_account_state.h"
+#include "accounts/summary/account_summary_widget.h"
 #include "documents/file_explorer.h"
 #include "records/account_model.h"
 #include "shell/controls/material_icons.h"
@@ -48,17 +50,9 @@ bool phoneLayout()
     return deviceType().value() == DeviceType::mobile;
 }
 
-// What stands in a page without a screen of its own: the summary and the transactions show their
-// title until their screens come; an unknown page says that nothing is chosen.
-bool isPending(const QString &key)
+// What an unknown page shows: that nothing is chosen.
+QString placeholderText()
 {
-    return key == QLatin1String("summary") || key == QLatin1String("transactions");
-}
-
-QString placeholderText(const QString &key)
-{
-    if (isPending(key))
-        return DesktopAccountsAccountState::pageTitle(key);
     return AppLocale().getLang(QStringLiteral("Seçim Yapılmadı"), QStringLiteral("L469"));
 }
 
@@ -163,10 +157,11 @@ QWidget *DesktopAccountsAccount::buildPage(const QString &key)
     // The account's own folder of the document store, "/" followed by its "_id".
     if (key == QLatin1String("files"))
         return new FileExplorer(QLatin1Char('/') + m_state->accountId());
-    QLabel *placeholder = centredText(placeholderText(key));
-    // Dimmed while it stands for a screen still to come.
-    placeholder->setEnabled(!isPending(key));
-    return placeholder;
+    if (key == QLatin1String("summary"))
+        return new AccountSummaryWidget(m_state->account(), m_state->ledgers());
+    if (key == QLatin1String("transactions"))
+        return new AccountTransactionsWidget(m_state->account(), m_state->ledgers());
+    return centredText(placeholderText());
 }
 
 void DesktopAccountsAccount::showBody()
@@ -200,5 +195,5 @@ void DesktopAccountsAccount::retranslate()
     for (qsizetype i = 0; i < m_actions.size(); ++i)
         m_actions[i]->setText(table[i].text);
     if (auto *placeholder = qobject_cast<QLabel *>(m_content))
-        placeholder->setText(placeholderText(m_content->objectName()));
+        placeholder->setText(placeholderText());
 }

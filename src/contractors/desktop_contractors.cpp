@@ -11,6 +11,7 @@
 #include "records/contractor_model.h"
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
+#include "shell/controls/excel_button.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/no_data.h"
@@ -45,8 +46,6 @@ constexpr char32_t kPassiveIcon = 0xE7FD;     // person
 constexpr char32_t kEditIcon = 0xE3C9;        // edit
 constexpr char32_t kActivateIcon = 0xE86C;    // check_circle
 constexpr char32_t kArchiveIcon = 0xE149;     // archive
-constexpr char32_t kTableIcon = 0xE265;       // table_chart
-const QColor kExcelGreen(0x21, 0x73, 0x46);
 
 QString rootTitle()
 {
@@ -73,11 +72,7 @@ DesktopContractors::DesktopContractors(QWidget *parent)
             {[this](const QString &text) { m_state->search().set(text); }, clear, clear});
         m_sort = new SortMenuButton(m_state->sortOption().value(),
                                     [this](SortOption option) { m_state->updateSortOption(option); });
-        m_excel = new QToolButton;
-        m_excel->setAutoRaise(true);
-        m_excel->setCursor(Qt::PointingHandCursor);
-        m_excel->setIcon(MaterialIcons::icon(kTableIcon, kExcelGreen, 24));
-        m_excel->setIconSize(QSize(24, 24));
+        m_excel = new ExcelButton;
         connect(m_excel, &QToolButton::clicked, this, &DesktopContractors::exportExcel);
         auto *gap = new QWidget;
         gap->setFixedWidth(10);
@@ -277,10 +272,6 @@ void DesktopContractors::retranslate()
     m_title->setText(m_state->getFilteredTitle());
     if (m_new)
         m_new->setText(AppLocale().getLang(QStringLiteral("Yeni Yüklenici"), QStringLiteral("L574")));
-    if (m_excel)
-        m_excel->setToolTip(AppLocale().getLang(QStringLiteral("Excel'e Aktar"), QStringLiteral("L670")));
-    if (m_excel)
-        m_excel->setAccessibleName(m_excel->toolTip());
     for (NavigatorMenu *tile : {m_activeEntry, m_passiveEntry}) {
         if (!tile)
             continue;

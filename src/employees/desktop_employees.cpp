@@ -12,6 +12,7 @@
 #include "records/employee_model.h"
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
+#include "shell/controls/excel_button.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/record_list_view.h"
@@ -70,12 +71,7 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
                                           [this] { m_state->searchText().set(QString()); }});
         m_sort = new SortMenuButton(m_state->sortOption().value(),
                                     [this](SortOption option) { m_state->updateSortOption(option); });
-        m_excel = new QToolButton;
-        m_excel->setObjectName(QStringLiteral("excel"));
-        m_excel->setIcon(QIcon(QStringLiteral(":/assets/icons/excel_icon.png")));
-        m_excel->setIconSize(QSize(28, 28));
-        m_excel->setAutoRaise(true);
-        m_excel->setCursor(Qt::PointingHandCursor);
+        m_excel = new ExcelButton;
         connect(m_excel, &QToolButton::clicked, this, &DesktopEmployees::exportRows);
         auto *gap = new QWidget;
         gap->setFixedWidth(10);
@@ -264,8 +260,6 @@ void DesktopEmployees::retranslate()
     m_title->setText(m_state->filteredTitle());
     if (m_new)
         m_new->setText(AppLocale().getLang(QStringLiteral("Yeni Personel"), QStringLiteral("L570")));
-    if (m_excel)
-        m_excel->setToolTip(QStringLiteral("Excel"));
     for (NavigatorMenu *tile : {m_activeEntry, m_passiveEntry}) {
         if (!tile)
             continue;

@@ -10,6 +10,7 @@
 #include "records/project_model.h"
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
+#include "shell/controls/excel_button.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/ripple.h"
 #include "shell/navigator/desktop_navigator_controller.h"
@@ -27,8 +28,6 @@ constexpr char32_t kCityRoundedIcon = 0xEA40;  // apartment
 constexpr char32_t kEditIcon = 0xE3C9;         // edit
 constexpr char32_t kActivateIcon = 0xE86C;     // check_circle
 constexpr char32_t kArchiveIcon = 0xE149;      // archive
-constexpr char32_t kSpreadsheetIcon = 0xF1BE;  // table_view
-const QColor kSpreadsheetColour(0x1D, 0x6F, 0x42);
 
 QString rootTitle()
 {
@@ -50,11 +49,7 @@ DesktopProjects::DesktopProjects(QWidget *parent)
                      {QStringLiteral("inactive"), kCityRoundedIcon}};
     setup.filterTitle = &DesktopProjectsState::filterTitle;
     setup.extraActions = [this]() -> QList<QWidget *> {
-        m_export = new QToolButton;
-        m_export->setIcon(MaterialIcons::icon(kSpreadsheetIcon, kSpreadsheetColour, 24));
-        m_export->setIconSize(QSize(24, 24));
-        m_export->setAutoRaise(true);
-        m_export->setCursor(Qt::PointingHandCursor);
+        m_export = new ExcelButton;
         connect(m_export, &QToolButton::clicked, this, &DesktopProjects::exportShown);
         return {m_export};
     };
@@ -120,14 +115,4 @@ void DesktopProjects::exportShown()
     for (const std::shared_ptr<ProjectModel> &project : m_state->shown())
         projects.append(*project);
     generateProjectListExcel(rootTitle(), projects);
-}
-
-void DesktopProjects::retranslate()
-{
-    ListPage::retranslate();
-    if (m_export) {
-        const QString tip = AppLocale().getLang(QStringLiteral("Excel'e Aktar"), QStringLiteral("L670"));
-        m_export->setToolTip(tip);
-        m_export->setAccessibleName(tip);
-    }
 }

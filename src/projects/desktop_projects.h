@@ -31,7 +31,6 @@ public:
 
 protected:
     void updateRows() override;
-    void retranslate() override;
 
 private:
     DesktopProjectsState *m_state;

@@ -6,10 +6,13 @@
 #include "projects/project_expenses_widget.h"
 #include "projects/project_payments_widget.h"
 #include "projects/project_profile_widget.h"
+#include "projects/project_proposals_widget.h"
 #include "projects/project_timesheets_widget.h"
+#include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "projects/tasks_widget.h"
 #include "records/project_model.h"
+#include "reports/project_summary_pdf.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
@@ -121,6 +124,8 @@ DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> pro
             money->setProject(p);
         else if (auto *contractors = qobject_cast<ProjectContractorsWidget *>(m_content))
             contractors->setProject(p);
+        else if (auto *proposals = qobject_cast<ProjectProposalsWidget *>(m_content))
+            proposals->setProject(p);
     });
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -150,8 +155,16 @@ QWidget *DesktopProjectsAccount::buildMenu()
     m_summary = new QPushButton(menu);
     m_summary->setProperty("variant", "text");
     m_summary->setIcon(MaterialIcons::icon(kSummaryPdfIcon, QColor(0xFA, 0x9F, 0x1B), 20));
-    // The account summary's PDF comes with the report; until then the button stays disabled.
-    m_summary->setEnabled(false);
+    connect(m_summary, &QPushButton::clicked, this, [this] {
+        const auto project = m_state->project().value();
+        const auto &expenses = m_state->expenses().value();
+        using namespace ProjectSummarySums;
+        projectSummaryPreview(m_state->contractorLinks().value(), expenses,
+                              project ? *project : ProjectModel(), m_state->timesheets().value(),
+                              workItemsTotal(m_state->tasks().value()),
+                              totalValue(m_state->payments().value()), totalValue(expenses))
+            .show();
+    });
     column->addWidget(m_summary, 0, Qt::AlignLeft);
     column->addStretch(1);
     return menu;
@@ -164,6 +177,8 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
     if (key == QLatin1String("summary"))
         return new ProjectSummaryWidget(m_state->project(), m_state->payments(), m_state->expenses(),
                                         m_state->timesheets(), m_state->tasks(), m_state->contractorLinks());
+    if (key == QLatin1String("proposals"))
+        return new ProjectProposalsWidget(m_state->project().value(), m_state->proposals(), m_state->tasks());
     if (key == QLatin1String("tallet"))
         return new ProjectTimesheetsWidget(m_state->project(), m_state->timesheets());
     if (key == QLatin1String("expenses"))

@@ -12,30 +12,33 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TimesheetsDeleteDialog *TimesheetsDeleteDialog::show(int count, OnDelete onDelete)
+TimesheetsDeleteDialog *TimesheetsDeleteDialog::show(int count, OnDelete onDelete, const QString &title,
+                                                     const QString &question)
 {
-    auto *dialog = new TimesheetsDeleteDialog(count, std::move(onDelete), WindowHost::get());
+    auto *dialog = new TimesheetsDeleteDialog(count, std::move(onDelete), title, question, WindowHost::get());
     dialog->open();
     return dialog;
 }
 
-TimesheetsDeleteDialog::TimesheetsDeleteDialog(int count, OnDelete onDelete, QWidget *parent)
+TimesheetsDeleteDialog::TimesheetsDeleteDialog(int count, OnDelete onDelete, QString title, QString question,
+                                               QWidget *parent)
     : QDialog(parent), m_onDelete(std::move(onDelete))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     const AppLocale locale;
-    const QString title = locale.getLang(QStringLiteral("Seçili Talletları Sil"), QStringLiteral("L459"));
+    if (title.isEmpty())
+        title = locale.getLang(QStringLiteral("Seçili Talletları Sil"), QStringLiteral("L459"));
+    if (question.isEmpty()) {
+        question = locale.getLang(QStringLiteral("{0} talletı silmek istediğinizden emin misiniz?"),
+                                  QStringLiteral("L609"));
+    }
     setWindowTitle(title);
     auto *heading = new QLabel(title, this);
     heading->setTextFormat(Qt::PlainText);
     QFont headingFont = heading->font();
     headingFont.setPixelSize(22);
     heading->setFont(headingFont);
-    auto *text = new QLabel(locale
-                                .getLang(QStringLiteral("{0} talletı silmek istediğinizden emin misiniz?"),
-                                         QStringLiteral("L609"))
-                                .replace(QLatin1String("{0}"), QString::number(count)),
-                            this);
+    auto *text = new QLabel(question.replace(QLatin1String("{0}"), QString::number(count)), this);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setMinimumWidth(360);

@@ -17,8 +17,10 @@ public:
     using OnDelete = std::function<void(std::function<void()> done)>;
 
     // Opens the dialog modally over the program window and returns at once; it deletes itself once
-    // closed.
-    static TimesheetsDeleteDialog *show(int count, OnDelete onDelete);
+    // closed. `title` and `question` (with "{0}" for the count) replace the timesheet texts when
+    // given.
+    static TimesheetsDeleteDialog *show(int count, OnDelete onDelete, const QString &title = {},
+                                        const QString &question = {});
     using QDialog::show;
 
     QPushButton *deleteButton() const { return m_delete; }
@@ -28,7 +30,7 @@ public:
     void reject() override;
 
 private:
-    TimesheetsDeleteDialog(int count, OnDelete onDelete, QWidget *parent);
+    TimesheetsDeleteDialog(int count, OnDelete onDelete, QString title, QString question, QWidget *parent);
 
     OnDelete m_onDelete;
     bool m_busy = false;

@@ -5,9 +5,5 @@
 
 QString unitLabel(const std::optional<QString> &code)
 {
-    // The unit table holds the default and key of each name.
-    const TextLookup lookup = [](const QString &text, const QString &key) {
-        return AppLocale().getLang(text, key);
-    };
-    return UnitConstants().getLangCode(code, lookup).value_or(QString());
+    return UnitConstants().getLangCode(code, AppLocale::lookup()).value_or(QString());
 }

@@ -1,6 +1,5 @@
 #include "reports/employee_statement_pdf.h"
 
-#include "reports/company_logo.h"
 #include "reports/pdf_box.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -25,20 +24,6 @@ constexpr qreal kHoursBlockWidth = 300;
 constexpr qreal kHoursPadding = 3;
 constexpr qreal kDateColumnWidth = 50;
 
-PdfTextStyle textStyle(qreal size, bool bold = false, QColor colour = Qt::black)
-{
-    PdfTextStyle style;
-    style.size = size;
-    style.bold = bold;
-    style.colour = colour;
-    return style;
-}
-
-PdfBlockPtr text(const QString &content, const PdfTextStyle &style, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    return std::make_unique<PdfParagraph>(content, style, alignment);
-}
-
 // A block moved `indent` points to the right.
 PdfBlockPtr indented(PdfBlockPtr block, qreal indent = kIndent)
 {
@@ -53,17 +38,17 @@ PdfBlockPtr headerRow(const EmployeeStatementContent &content)
     auto left = std::make_unique<PdfColumn>(3);
     left->add(
         std::make_unique<PdfImageBlock>(content.logo, QSizeF(kLogoWidth, kLogoWidth), Qt::AlignHCenter));
-    left->add(indented(text(content.name, textStyle(11, true))));
+    left->add(indented(textBlock(content.name, pdfStyle(11, true))));
     for (const auto &[code, amount] : content.balances) {
         PdfTextRow line;
-        line.style = textStyle(9);
-        line.spans = {{code, textStyle(9)}, {amount, textStyle(9, true)}};
+        line.style = pdfStyle(9);
+        line.spans = {{code, pdfStyle(9)}, {amount, pdfStyle(9, true)}};
         left->add(indented(std::make_unique<PdfParagraph>(std::move(line))));
     }
 
     auto right = std::make_unique<PdfColumn>();
-    right->add(text(content.printedAt, textStyle(9), Qt::AlignRight));
-    right->add(text(content.title, textStyle(14, true), Qt::AlignRight));
+    right->add(textBlock(content.printedAt, pdfStyle(9), Qt::AlignRight));
+    right->add(textBlock(content.title, pdfStyle(14, true), Qt::AlignRight));
 
     auto row = std::make_unique<PdfRow>();
     row->add(std::make_unique<PdfSpacer>(kHeaderMinHeight, 0));
@@ -78,7 +63,7 @@ PdfBlockPtr periodBand(const QString &period)
     auto row = std::make_unique<PdfRow>();
     row->add(std::make_unique<PdfSpacer>(kBandHeight, 0));
     row->add(std::make_unique<PdfSpacer>(0), 1);
-    row->add(text(period, textStyle(9)));
+    row->add(textBlock(period, pdfStyle(9)));
     row->add(std::make_unique<PdfSpacer>(0, kIndent));
     PdfBox::Options band;
     band.fill = kBand;
@@ -101,7 +86,7 @@ PdfBlockPtr hoursBlock(const EmployeeStatementContent &content)
     const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter};
     for (qsizetype i = 0; i < content.hoursTable.size(); ++i) {
         const bool bold = i == 0 || i == content.hoursTable.size() - 1;
-        PdfBlocks cells = PdfTable::textCells(content.hoursTable[i], textStyle(8, bold), alignments);
+        PdfBlocks cells = PdfTable::textCells(content.hoursTable[i], pdfStyle(8, bold), alignments);
         if (i == 0)
             table->setHeader(std::move(cells));
         else
@@ -113,7 +98,7 @@ PdfBlockPtr hoursBlock(const EmployeeStatementContent &content)
     frame.spacing = 3;
     frame.keepTogether = true;
     auto box = std::make_unique<PdfBox>(frame);
-    box->add(text(content.hoursTitle, textStyle(8, true)));
+    box->add(textBlock(content.hoursTitle, pdfStyle(8, true)));
     box->add(std::move(table));
     auto row = std::make_unique<PdfRow>();
     row->add(std::move(box));
@@ -145,9 +130,9 @@ PdfBlockPtr recordsTable(const EmployeeStatementContent &content)
         QList<PdfTable::Column>{{0, kDateColumnWidth}, {0, 75}, {0, 90}, {0, 75}, {1, 0}, {1, 0}}, options);
     const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignLeft,  Qt::AlignLeft,
                                           Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight};
-    table->setHeader(PdfTable::textCells(content.header, textStyle(8, true), alignments));
-    const PdfTextStyle regular = textStyle(8);
-    const PdfTextStyle payment = textStyle(8, false, kPaymentGreen);
+    table->setHeader(PdfTable::textCells(content.header, pdfStyle(8, true), alignments));
+    const PdfTextStyle regular = pdfStyle(8);
+    const PdfTextStyle payment = pdfStyle(8, false, kPaymentGreen);
     for (const StatementRow &row : content.rows)
         table->addRow(PdfTable::textCells(row.texts(), row.payment ? payment : regular, alignments));
     return table;
@@ -198,22 +183,6 @@ PdfOutcome writeEmployeeStatementPdf(const EmployeeStatementContent &content)
 void generateEmployeeAccountPdf(const EmployeeModel &employee, const QString &period,
                                 const QList<LedgerModel> &records, QObject *context, PdfDone done)
 {
-    auto content = std::make_shared<EmployeeStatementContent>();
-    try {
-        *content = EmployeeStatementContent::make(employee, period, records);
-    } catch (const TimeFormatError &failure) {
-        runPdfWork(
-            context,
-            [message = failure.message()] {
-                return PdfOutcome{{}, message};
-            },
-            std::move(done));
-        return;
-    }
-    CompanyLogo::load(
-        content->company, context, [content, context, done = std::move(done)](const QImage &logo) mutable {
-            content->logo = logo;
-            runPdfWork(
-                context, [content] { return writeEmployeeStatementPdf(*content); }, std::move(done));
-        });
+    generatePdfFromContent([&] { return EmployeeStatementContent::make(employee, period, records); },
+                           writeEmployeeStatementPdf, context, std::move(done));
 }

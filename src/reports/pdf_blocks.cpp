@@ -223,7 +223,8 @@ void PdfRow::paint(QPainter &painter, const QRectF &rect, int, int) const
 {
     for (const Item &item : m_items) {
         const qreal h = item.block->height();
-        const QRectF area(rect.left() + item.x, rect.top() + (m_height - h) / 2, item.block->width(), h);
+        const qreal top = m_vertical & Qt::AlignTop ? 0 : (m_height - h) / 2;
+        const QRectF area(rect.left() + item.x, rect.top() + top, item.block->width(), h);
         item.block->paint(painter, area, 0, item.block->partCount());
     }
 }

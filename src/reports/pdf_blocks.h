@@ -33,6 +33,13 @@ private:
     std::unique_ptr<QTextLayout> m_layout;
 };
 
+// A paragraph of one run.
+inline PdfBlockPtr textBlock(const QString &text, const PdfTextStyle &style,
+                             Qt::Alignment alignment = Qt::AlignLeft)
+{
+    return std::make_unique<PdfParagraph>(text, style, alignment);
+}
+
 // Empty space of a fixed size; a width of 0 takes nothing in a row.
 class PdfSpacer : public PdfBlock
 {
@@ -87,11 +94,15 @@ private:
     QSizeF m_fitted;
 };
 
-// Blocks side by side, centred vertically. Items without flex take their natural width (when the
-// row is too narrow, the narrow ones first and the rest shared); items with flex share what is left.
+// Blocks side by side, centred vertically or at the top. Items without flex take their natural width
+// (when the row is too narrow, the narrow ones first and the rest shared); items with flex share what
+// is left.
 class PdfRow : public PdfBlock
 {
 public:
+    // `vertical`: Qt::AlignVCenter (the default) or Qt::AlignTop.
+    explicit PdfRow(Qt::Alignment vertical = Qt::AlignVCenter) : m_vertical(vertical) {}
+
     PdfRow &add(PdfBlockPtr block, int flex = 0);
     // The left block at the start and the right block at the end of the row.
     static std::unique_ptr<PdfRow> twoSided(PdfBlockPtr left, PdfBlockPtr right);
@@ -108,6 +119,7 @@ private:
         int flex;
         qreal x = 0;
     };
+    Qt::Alignment m_vertical;
     std::vector<Item> m_items;
     qreal m_height = 0;
 };

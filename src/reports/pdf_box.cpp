@@ -37,8 +37,8 @@ void PdfBox::paint(QPainter &painter, const QRectF &rect, int from, int to) cons
         painter.fillPath(shape, m_options.fill);
     if (m_options.border.isValid()) {
         QPen pen(m_options.border, m_options.borderWidth);
-        if (m_options.dashed)
-            pen.setStyle(Qt::DashLine);
+        if (m_options.dashed) // 3 points drawn, 3 left open
+            pen.setDashPattern({3 / m_options.borderWidth, 3 / m_options.borderWidth});
         painter.strokePath(shape, pen);
     }
     const QRectF inner = rect.marginsRemoved(m_options.padding);

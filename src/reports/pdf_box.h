@@ -16,7 +16,7 @@ public:
         QColor fill;   // none when invalid
         QColor border; // none when invalid
         qreal borderWidth = 1;
-        bool dashed = false;
+        bool dashed = false; // dashes of 3 points, 3 apart
         qreal radius = 0;
         QMarginsF padding{8, 8, 8, 8};
         qreal spacing = 0; // between the children

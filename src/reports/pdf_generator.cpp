@@ -1,5 +1,7 @@
 #include "reports/pdf_generator.h"
 
+#include "reports/company_logo.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
@@ -18,4 +20,25 @@ void runPdfWork(QObject *context, std::function<PdfOutcome()> work, PdfDone done
             },
             Qt::QueuedConnection);
     });
+}
+
+void failPdfWork(QObject *context, const QString &error, PdfDone done)
+{
+    runPdfWork(
+        context,
+        [error] {
+            return PdfOutcome{{}, error};
+        },
+        std::move(done));
+}
+
+void runPdfWorkWithLogo(const QJsonObject &company, QObject *context,
+                        std::function<PdfOutcome(const QImage &logo)> write, PdfDone done)
+{
+    CompanyLogo::load(
+        company, context,
+        [context, write = std::move(write), done = std::move(done)](const QImage &logo) mutable {
+            runPdfWork(
+                context, [write = std::move(write), logo] { return write(logo); }, std::move(done));
+        });
 }

@@ -66,6 +66,9 @@ void PdfTable::layout(const PdfLayoutContext &context, qreal width)
         else
             flexTotal += column.flex;
     }
+    // A table of fixed columns only is as wide as they are: its fills and rules end with them.
+    if (flexTotal == 0)
+        m_width = std::min(width, fixedTotal);
     const qreal free = std::max<qreal>(0, width - fixedTotal);
     m_columnWidths.clear();
     for (const Column &column : m_columns)
@@ -118,8 +121,9 @@ void PdfTable::paintRow(QPainter &painter, const PdfBlocks &cells, const QRectF 
 void PdfTable::paint(QPainter &painter, const QRectF &rect, int from, int to) const
 {
     qreal y = rect.top();
+    const qreal width = std::min(rect.width(), m_width);
     if (!m_header.empty() && (from == 0 || m_options.repeatHeader)) {
-        const QRectF header(rect.left(), y, rect.width(), m_headerHeight);
+        const QRectF header(rect.left(), y, width, m_headerHeight);
         paintRow(painter, m_header, header, m_options.headerFill);
         if (m_options.headerRuleColour.isValid()) {
             painter.setPen(QPen(m_options.headerRuleColour, m_options.headerRuleWidth));
@@ -131,7 +135,7 @@ void PdfTable::paint(QPainter &painter, const QRectF &rect, int from, int to) co
         const qreal h = m_rowTops[size_t(i) + 1] - m_rowTops[size_t(i)];
         const QColor &own = m_rowFills[size_t(i)];
         const QColor fill = own.isValid() ? own : i % 2 == 1 ? m_options.alternateFill : QColor();
-        paintRow(painter, m_rows[size_t(i)], QRectF(rect.left(), y, rect.width(), h), fill);
+        paintRow(painter, m_rows[size_t(i)], QRectF(rect.left(), y, width, h), fill);
         y += h;
     }
 }

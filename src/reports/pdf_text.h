@@ -33,3 +33,9 @@ struct PdfTextRow
 
     QString text() const;
 };
+
+// A style of the theme's family.
+inline PdfTextStyle pdfStyle(qreal size, bool bold = false, QColor colour = Qt::black)
+{
+    return PdfTextStyle{size, bold, colour, {}};
+}

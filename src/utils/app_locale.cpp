@@ -64,6 +64,11 @@ const QList<AppLocale::Language> &AppLocale::languages()
     return list;
 }
 
+std::function<QString(const QString &, const QString &)> AppLocale::lookup()
+{
+    return [](const QString &text, const QString &key) { return AppLocale().getLang(text, key); };
+}
+
 QString AppLocale::getLang(const QString &defaultText, const QString &key) const
 {
     const QHash<QString, QString> &table = texts();

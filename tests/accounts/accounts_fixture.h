@@ -27,6 +27,7 @@ public:
 
     TestService &service() { return m_signIn.service(); }
     RequestRecorder &recorder() { return m_signIn.recorder(); }
+    DelayingProxy &proxy() { return m_signIn.proxy(); }
     QWidget *host() const;
     const QString &userId() const { return m_signIn.company().userId; }
     const QString &domain() const { return m_signIn.company().domain; }

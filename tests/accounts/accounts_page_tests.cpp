@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,9 +132,9 @@ void TestAccounts::toggleWaitsForPush()
     const QJsonObject before = fixture.storedRecord(b);
 
     socketChannel().holdFrames(true);
-    CustomConfirmDialog *dialog = toggleFromMenu(page, b);
+    QPointer<CustomConfirmDialog> dialog = toggleFromMenu(page, b);
     QVERIFY(dialog);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // it deletes itself once closed
     const QList<RecordedRequest> sent = fixture.requests("record.new");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().data.value("collection").toString(), QStringLiteral("accounts"));
@@ -156,7 +157,7 @@ void TestAccounts::toggleWaitsForPush()
     socketChannel().holdFrames(false);
     page.state().filter().set("inactive");
     dialog = toggleFromMenu(page, b);
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // it deletes itself once closed
     QTRY_COMPARE(page.filterEntry("active")->value(), QStringLiteral("2"));
 }
 
@@ -167,7 +168,7 @@ void TestAccounts::refusedToggleKeepsDialog()
     DesktopAccounts page(fixture.host());
     page.show();
     fixture.cutOffService();
-    CustomConfirmDialog *dialog = toggleFromMenu(page, fixture.accountB());
+    QPointer<CustomConfirmDialog> dialog = toggleFromMenu(page, fixture.accountB());
     QVERIFY(dialog && dialog->isBusy());
     QTRY_VERIFY(!dialog->isBusy());
     QVERIFY(dialog->isVisible());

@@ -5,6 +5,7 @@
 #include "records/employee_model.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "top_level_widgets.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -65,11 +66,7 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         Clock::setNow(at(13, 11, 20));
     }
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { deleteTopLevelWidgets(); }
 
     void views_data()
     {

@@ -7,6 +7,7 @@
 #include "shell/style/app_fonts.h"
 #include "sign_in_stand_in.h"
 #include "test_service.h"
+#include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/local_db.h"
 
@@ -41,8 +42,7 @@ void TestApp::cleanup()
 {
     SplashScreen::setAutoSignIn({});
     m_root.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
     m_service.reset();
 }
 

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -223,7 +224,7 @@ void TestContractors::activationWaitsForPush()
     // Refused while the service is away: the dialog stays and confirms again once it is back.
     const ServiceAddress address = Server::serviceAddress();
     fixture.cutOffService();
-    CustomConfirmDialog *dialog = toggleFromMenu(page, beta);
+    QPointer<CustomConfirmDialog> dialog = toggleFromMenu(page, beta);
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Aktif Yüklenici Yap"));
     QTRY_VERIFY(!dialog->isBusy());
@@ -233,7 +234,7 @@ void TestContractors::activationWaitsForPush()
     socketChannel().holdFrames(true);
     fixture.recorder().clear();
     dialog->handleOkButtonClick();
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // it deletes itself once closed
     const QList<RecordedRequest> &sent = fixture.recorder().requests();
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().data.value("collection").toString(), QStringLiteral("contractors"));

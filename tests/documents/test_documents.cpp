@@ -1,10 +1,10 @@
 #include "test_documents.h"
 
 #include "records/file_system_model.h"
+#include "top_level_widgets.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,12 +31,7 @@ void TestDocuments::init()
 
 void TestDocuments::cleanup()
 {
-    // Deleting one window may delete another of the list (a menu it owns): each is held by a guard.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &widget : windows)
-        delete widget.data();
+    deleteTopLevelWidgets();
 }
 
 QTEST_MAIN(TestDocuments)

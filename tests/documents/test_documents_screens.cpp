@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "top_level_widgets.h"
 
 #include "documents/desktop_file_explorer.h"
 #include "documents/file_explorer.h"
@@ -35,11 +36,7 @@ private Q_SLOTS:
         AppFonts::load();
     }
 
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { deleteTopLevelWidgets(); }
 
     void documentsPage_data()
     {

@@ -5,6 +5,7 @@
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -41,8 +42,7 @@ EmployeeFixture::EmployeeFixture()
 EmployeeFixture::~EmployeeFixture()
 {
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     employeeList().replaceAll({});
     LocalDB::instance().store().clear();

@@ -5,6 +5,7 @@
 
 #include "employees/desktop_employees.h"
 #include "employees/desktop_employees_account.h"
+#include "employees/desktop_employees_account_state.h"
 #include "employees/desktop_employees_state.h"
 #include "employees/employee_day_dots.h"
 #include "employees/employee_list_item.h"
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -312,7 +314,7 @@ void TestEmployeesPage::passiveSwitchWaitsForPush()
     const QJsonObject before = m_fixture->storedRecord(m_fixture->halil);
 
     // Cancelling sends nothing.
-    CustomConfirmDialog *dialog = switchFromMenu(page, "Halil");
+    QPointer<CustomConfirmDialog> dialog = switchFromMenu(page, "Halil");
     QVERIFY(dialog);
     dialog->closeButton()->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());
@@ -322,7 +324,7 @@ void TestEmployeesPage::passiveSwitchWaitsForPush()
     dialog = switchFromMenu(page, "Halil");
     QVERIFY(dialog);
     dialog->handleOkButtonClick();
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // it deletes itself once closed
     const QList<RecordedRequest> sent = m_fixture->requests("record.new");
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().data.value("collection").toString(), QStringLiteral("employees"));
@@ -347,7 +349,7 @@ void TestEmployeesPage::passiveSwitchWaitsForPush()
     dialog = switchFromMenu(page, "Halil");
     QVERIFY(dialog);
     dialog->handleOkButtonClick();
-    QTRY_VERIFY(!dialog->isVisible());
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // it deletes itself once closed
     QTRY_COMPARE(EmployeesPageFixture::rowNames(page), (QStringList{"Mehmet", "Zeynep"}));
     QCOMPARE(page.filterEntry("active")->value(), QStringLiteral("3"));
 }
@@ -357,7 +359,7 @@ void TestEmployeesPage::refusedSwitchKeepsDialog()
     DesktopEmployees page(m_fixture->signIn().home());
     page.show();
     m_fixture->cutOffService();
-    CustomConfirmDialog *dialog = switchFromMenu(page, "Ali Veli");
+    QPointer<CustomConfirmDialog> dialog = switchFromMenu(page, "Ali Veli");
     QVERIFY(dialog);
     dialog->handleOkButtonClick();
     QVERIFY(dialog->isBusy());
@@ -549,7 +551,7 @@ void TestEmployeesPage::menuTintAndPreview()
     QTRY_COMPARE(mdiController().windows().size(), 1);
 
     // The preview in the confirmation ignores clicks and right clicks.
-    CustomConfirmDialog *dialog = switchFromMenu(page, "Ali Veli");
+    QPointer<CustomConfirmDialog> dialog = switchFromMenu(page, "Ali Veli");
     QVERIFY(dialog);
     auto *preview = dialog->findChild<EmployeeListItem *>();
     QVERIFY(preview);
@@ -574,7 +576,8 @@ void TestEmployeesPage::rowOpensAccountPage()
     QCOMPARE(navigator->pages().at(0).title, QStringLiteral("Ali Veli"));
     auto *account = page.findChild<DesktopEmployeesAccount *>();
     QVERIFY(account);
-    QCOMPARE(account->employee()->id, m_fixture->ali);
+    QCOMPARE(account->state().shownEmployee().value()->id, m_fixture->ali);
+    QCOMPARE(account->titleLabel()->text(), QStringLiteral("Özet"));
     const auto crumbShown = [&page] {
         auto *bar = page.findChild<BreadcrumbBar *>();
         for (QPushButton *crumb : bar ? bar->findChildren<QPushButton *>() : QList<QPushButton *>())

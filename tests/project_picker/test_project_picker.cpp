@@ -3,6 +3,7 @@
 #include "records/project_model.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -119,8 +120,7 @@ void TestProjectPicker::cleanup()
         popup->close();
     WindowHost::set(nullptr);
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 void TestProjectPicker::dialogLists_data()

@@ -5,6 +5,7 @@
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -61,8 +62,7 @@ void TestProjectPickerScreens::initTestCase()
 
 void TestProjectPickerScreens::cleanup()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 void TestProjectPickerScreens::picker_data()

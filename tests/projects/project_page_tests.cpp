@@ -97,7 +97,7 @@ void TestProjects::pageFillsItsLists()
 
     // The menu starts on the summary; the tasks tab shows the page's own list.
     QVERIFY(page.menuEntry("summary")->isSelected());
-    QVERIFY(!page.summaryButton()->isEnabled());
+    QVERIFY(page.summaryButton()->isEnabled());
     QCOMPARE(page.summaryButton()->text(), QStringLiteral("Hesap Özeti Al"));
     page.menuEntry("tasks")->setFocus();
     state.selectedTab().set("tasks");

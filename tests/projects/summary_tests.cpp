@@ -2,6 +2,7 @@
 
 #include "projects_fixture.h"
 #include "summary_fixture.h"
+#include "zone_guard.h"
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
@@ -70,22 +71,6 @@ qint64 localDay(const QString &isoDate)
 {
     return QDate::fromString(isoDate, Qt::ISODate).startOfDay().toMSecsSinceEpoch();
 }
-
-// Sets TZ for one test and puts it back.
-struct ZoneGuard
-{
-    explicit ZoneGuard(const QByteArray &zone) : previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        qputenv("TZ", previous);
-        tzset();
-    }
-    QByteArray previous;
-};
 
 } // namespace
 

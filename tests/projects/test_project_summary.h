@@ -21,6 +21,7 @@ private Q_SLOTS:
     void workDays();
     void durationCardStates();
     void summaryThroughService();
+    void summaryPdfThroughPage();
 
     // timesheets_tab_tests.cpp
     void rowFigures_data();

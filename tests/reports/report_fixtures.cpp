@@ -1,5 +1,7 @@
 #include "report_fixtures.h"
 
+#include "pdf_reading.h"
+
 #include "reports/pdf_blocks.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -9,7 +11,6 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -122,15 +123,7 @@ QByteArray contentOf(const QString &path)
 
 QString runTool(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        QTest::qFail(qPrintable(program + QStringLiteral(" failed: ") + process.readAllStandardError()),
-                     __FILE__, __LINE__);
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfReading::runTool(program, arguments);
 }
 
 } // namespace ReportFixtures

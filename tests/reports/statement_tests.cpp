@@ -1,5 +1,6 @@
 #include "test_reports.h"
 
+#include "pdf_reading.h"
 #include "report_fixtures.h"
 #include "statement_fixture.h"
 #include "workbook_reader.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <QTest>
 
 namespace {
@@ -55,40 +55,6 @@ QList<LedgerModel> fiveRecords()
             overtime("18:00", "21:00", 2), ledger, shift("09:00", "10:00", "02:00")};
 }
 
-// The text of a PDF, pages `first` to `last` (all when 0).
-QString pdfText(const QByteArray &pdf, int first = 0, int last = 0)
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/statement-XXXXXX.pdf"));
-    if (!file.open())
-        return {};
-    file.write(pdf);
-    file.flush();
-    QStringList arguments{QStringLiteral("-layout")};
-    if (first > 0)
-        arguments << QStringLiteral("-f") << QString::number(first) << QStringLiteral("-l")
-                  << QString::number(last);
-    return ReportFixtures::runTool(QStringLiteral("pdftotext"),
-                                   arguments << file.fileName() << QStringLiteral("-"));
-}
-
-int pdfPages(const QByteArray &pdf)
-{
-    return int(pdfText(pdf).count(u'\f'));
-}
-
-// Renders the pages of a PDF into build/screenshots/ as `name`-1.png, `name`-2.png, ….
-void savePages(const QByteArray &pdf, const QString &name)
-{
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/statement-XXXXXX.pdf"));
-    QVERIFY(file.open());
-    file.write(pdf);
-    file.flush();
-    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    ReportFixtures::runTool(QStringLiteral("pdftoppm"),
-                            QStringList{QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
-                                        file.fileName(), QStringLiteral(CORVANA_SCREENSHOT_DIR "/") + name});
-}
-
 // The statement PDF as the preview runs it.
 PdfOutcome statementPdf(const EmployeeModel &employee, const QString &period,
                         const QList<LedgerModel> &records)
@@ -108,11 +74,6 @@ EmployeeModel named(const QString &name)
     if (!name.isEmpty())
         employee.name = name;
     return employee;
-}
-
-QString oneLine(QString text)
-{
-    return text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
 }
 
 } // namespace
@@ -214,8 +175,8 @@ void TestReports::statementPdfOfBookedRecords()
 
     const PdfOutcome outcome = statementPdf(employee, state.periodText(), *records);
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
-    savePages(outcome.pdf, QStringLiteral("statement_pdf"));
-    const QString text = oneLine(pdfText(outcome.pdf));
+    PdfReading::savePages(outcome.pdf, QStringLiteral("statement_pdf"));
+    const QString text = PdfReading::oneLine(outcome.pdf);
     for (const QString &expected :
          {QStringLiteral("Ali Veli"), QStringLiteral("15.03.2024 10:30"), QStringLiteral("Hesap Dökümü"),
           QStringLiteral("1 Mart 2024 - 31 Mart 2024 (try)"), QStringLiteral("Toplam Çalışma Süreleri"),
@@ -248,10 +209,10 @@ void TestReports::longStatementSpillsToSecondPage()
     }
     const PdfOutcome outcome = statementPdf(named("Ali Veli"), QStringLiteral("Mart"), records);
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
-    savePages(outcome.pdf, QStringLiteral("statement_long"));
-    QCOMPARE(pdfPages(outcome.pdf), 2);
-    const QString first = oneLine(pdfText(outcome.pdf, 1, 1));
-    const QString second = oneLine(pdfText(outcome.pdf, 2, 2));
+    PdfReading::savePages(outcome.pdf, QStringLiteral("statement_long"));
+    QCOMPARE(PdfReading::pageCount(outcome.pdf), 2);
+    const QString first = PdfReading::oneLine(outcome.pdf, 1, 1);
+    const QString second = PdfReading::oneLine(outcome.pdf, 2, 2);
     QVERIFY(first.contains(QStringLiteral("Tarih Proje")));
     QVERIFY(first.contains(QStringLiteral("kayıt 1 ")));
     QVERIFY(first.endsWith(QStringLiteral("1/2 ")));
@@ -268,8 +229,8 @@ void TestReports::emptyStatement()
     const PdfOutcome outcome =
         statementPdf(named("Ali Veli"), QStringLiteral("1 Mart 2024 - 31 Mart 2024 (TRY)"), {});
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
-    savePages(outcome.pdf, QStringLiteral("statement_empty"));
-    const QString text = oneLine(pdfText(outcome.pdf));
+    PdfReading::savePages(outcome.pdf, QStringLiteral("statement_empty"));
+    const QString text = PdfReading::oneLine(outcome.pdf);
     QVERIFY(text.contains(QStringLiteral("Normal Mesai 0 Saat 0 Saat")));
     QVERIFY(text.contains(QStringLiteral("Toplam 0 Saat 0 Saat")));
     QVERIFY(text.endsWith(QStringLiteral("Tarih Proje Çalışma Türü Açıklama Tutar Bakiye 1/1 ")));

@@ -6,6 +6,7 @@
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
@@ -46,9 +47,9 @@ void TestReports::cleanup()
     Clock::reset();
     applicationSettings().insert(QStringLiteral("language"), QStringLiteral("tr_TR"));
     lang().replaceAll({});
+    employeeList().replaceAll({});
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 QStringList TestReports::downloadedFiles() const

@@ -93,6 +93,24 @@ private Q_SLOTS:
     void failedFetchKeepsDialog();
     void busyDialogIgnoresInputAndClosesOutside();
 
+    // project_summary_tests.cpp
+    void expenseFigures();
+    void timesheetFigures();
+    void timeTexts_data();
+    void timeTexts();
+    void durationFigures_data();
+    void durationFigures();
+    void contractorFigures();
+    void summaryPdfOfUsdProject();
+    void longSummaryRunsOverPages();
+    void unreadableTimeFailsSummary();
+
+    // proposal_tests.cpp
+    void proposalPdf_data();
+    void proposalPdf();
+    void longProposalRepeatsItemHeader();
+    void proposalWithoutDateFails();
+
 private:
     QString downloads() const { return m_downloadsRoot.path() + QStringLiteral("/Downloads"); }
     QStringList downloadedFiles() const;

@@ -6,6 +6,7 @@
 #include "shell/style/theme.h"
 #include "statement_fixture.h"
 #include "test_service.h"
+#include "top_level_widgets.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -53,8 +54,7 @@ void TestReportsScreens::cleanup()
 {
     Clock::reset();
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 void TestReportsScreens::previews_data()

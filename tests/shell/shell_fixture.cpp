@@ -2,6 +2,7 @@
 
 #include "shell/home/home.h"
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -34,8 +35,7 @@ ShellFixture::~ShellFixture()
 {
     appDebouncer().cancelAll();
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LocalDB::instance().store().clear();
 }

@@ -13,6 +13,7 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "test_service.h"
+#include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -95,8 +96,7 @@ void TestShellScreens::initTestCase()
 void TestShellScreens::cleanupTestCase()
 {
     m_root.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
     stopSocket();
     setSessionToken(QString());
     bool cleared = false;

@@ -12,6 +12,7 @@
 #include "shell/controls/time_dropdown.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "top_level_widgets.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -94,8 +95,7 @@ void TestControlsScreens::initTestCase()
 
 void TestControlsScreens::cleanup()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 void TestControlsScreens::controls_data()

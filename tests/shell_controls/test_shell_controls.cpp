@@ -3,6 +3,7 @@
 #include "shell/controls/toast_layer.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/clock.h"
 
 #include <QApplication>
@@ -31,8 +32,7 @@ void TestShellControls::cleanup()
 {
     Clock::reset();
     m_host.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 QTEST_MAIN(TestShellControls)

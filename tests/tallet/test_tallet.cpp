@@ -1,6 +1,7 @@
 #include "test_tallet.h"
 
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -29,8 +30,7 @@ void TestTallet::cleanup()
 {
     projectList().replaceAll({});
     accountsList().replaceAll({});
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 QTEST_MAIN(TestTallet)

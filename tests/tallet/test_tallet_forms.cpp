@@ -1,6 +1,7 @@
 #include "test_tallet_forms.h"
 
 #include "shell/style/app_fonts.h"
+#include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
@@ -23,8 +24,7 @@ void TestTalletForms::init()
 void TestTalletForms::cleanup()
 {
     Clock::reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
 }
 
 QTEST_MAIN(TestTalletForms)

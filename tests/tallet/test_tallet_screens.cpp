@@ -1,4 +1,5 @@
 #include "tallet_fixture.h"
+#include "top_level_widgets.h"
 
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
@@ -27,8 +28,7 @@ private Q_SLOTS:
     {
         m_fixture.reset();
         Clock::reset();
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
+        deleteTopLevelWidgets();
     }
 
     void timeSelectForm_data()

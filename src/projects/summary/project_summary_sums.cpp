@@ -38,7 +38,7 @@ double workItemsTotal(const QList<std::shared_ptr<TasksModel>> &tasks)
     return sum;
 }
 
-QList<ExpenseInfo> expensesByTag(const Entries &expenses)
+QList<ExpenseInfo> expensesByTag(const Entries &expenses, OtherTags others)
 {
     QHash<QString, const ExpenseCategory *> categories;
     for (const ExpenseCategory &category : expenseCategories())
@@ -53,12 +53,14 @@ QList<ExpenseInfo> expensesByTag(const Entries &expenses)
         for (const QJsonValue &tag : *entry->tags) {
             const QString text = tag.toString();
             const ExpenseCategory *category = categories.value(text);
-            if (!category)
+            if (!category &&
+                (others == OtherTags::Skip || text.isEmpty() || text == QLatin1String("expense")))
                 continue;
             auto row = rowOf.constFind(text);
             if (row == rowOf.cend()) {
                 row = rowOf.insert(text, found.size());
-                found.append({0.0, *category});
+                found.append(
+                    {0.0, category ? *category : ExpenseCategory{text, {QString(), text}, 0, 0xFF9E9E9E}});
             }
             found[*row].amount += value;
         }

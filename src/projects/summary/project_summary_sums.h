@@ -28,9 +28,14 @@ struct ExpenseInfo
     double amount = 0;
     ExpenseCategory category;
 };
+// What becomes of a tag that names no expense category.
+enum class OtherTags {
+    Skip,
+    Keep, // as a category of its own: named by the tag, grey (#9E9E9E), no icon
+};
 // The categories met in the records' tags, largest amount first (equal amounts in the order first
-// met). A record with two category tags counts in both; tags that are no category are skipped.
-QList<ExpenseInfo> expensesByTag(const Entries &expenses);
+// met). A record with two category tags counts in both; "expense" and empty tags never count.
+QList<ExpenseInfo> expensesByTag(const Entries &expenses, OtherTags others = OtherTags::Skip);
 // The share of `amount` in `total` with one decimal and "%"; "0.0%" when the total is 0.
 QString shareText(double amount, double total);
 

@@ -58,7 +58,8 @@ void DateField::showDate()
 void DateField::openPicker()
 {
     const QDate today = Clock::now().toLocalTime().date();
-    DatePickerDialog::open(this, today, m_first, m_last.isValid() ? m_last : today,
+    const QDate initial = m_pickerAtDate && m_date ? *m_date : today;
+    DatePickerDialog::open(this, initial, m_first, m_last.isValid() ? m_last : today,
                            [this, guard = QPointer<DateField>(this)](const QDate &day) {
                                if (!guard)
                                    return;

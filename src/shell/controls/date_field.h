@@ -18,10 +18,12 @@ public:
     void setDate(const std::optional<QDate> &day);
     std::optional<QDate> date() const { return m_date; }
     void setRange(const QDate &first, const QDate &last);
+    // Whether the picker opens at the field's own day instead of today (off by default).
+    void setPickerOpensAtDate(bool atDate) { m_pickerAtDate = atDate; }
     // True while the field shows today's date for want of a day of its own.
     bool isHint() const { return !m_date; }
 
-    // Opens the picker with today preselected.
+    // Opens the picker with today (or the field's day, see above) preselected.
     void openPicker();
 
 Q_SIGNALS:
@@ -37,4 +39,5 @@ private:
     std::optional<QDate> m_date;
     QDate m_first{1900, 1, 1};
     QDate m_last;
+    bool m_pickerAtDate = false;
 };

@@ -18,6 +18,7 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include "top_level_widgets.h"
 #include "utils/keyring_credential_protector.h"
 
 #include <qt6keychain/keychain.h>
@@ -102,8 +103,7 @@ Corvana *SignInFixture::openRoot()
 void SignInFixture::closeRoot()
 {
     m_root.reset();
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        delete widget;
+    deleteTopLevelWidgets();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,0 +1,188 @@
+#include "accounts/account_transactions_widget.h"
+
+#include "accounts/account_month_state.h"
+#include "accounts/account_transaction.h"
+#include "accounts/account_transaction_row.h"
+#include "accounts/currency_filter_box.h"
+#include "accounts/currency_ledger_model.h"
+#include "accounts/ledger_details_dialog.h"
+#include "accounts/ledger_edit.h"
+#include "records/employee_model.h"
+#include "server/server.h"
+#include "shell/controls/context_menu_item.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/no_data.h"
+#include "shell/controls/painted_row.h"
+#include "shell/controls/progress_spinner.h"
+#include "shell/controls/record_list_view.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/user_permission.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kEditIcon = 0xE3C9;   // edit
+constexpr char32_t kDeleteIcon = 0xE872; // delete
+
+} // namespace
+
+AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountModel> &account,
+                                                     RecordList<LedgerModel> &ledgers, QWidget *parent)
+    : QWidget(parent),
+      m_state(std::make_unique<AccountMonthState>(AccountMonthState::Kind::Transactions, account, ledgers)),
+      m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary)), m_list(new QListView),
+      m_noData(new NoData)
+{
+    // The header: the month selector taking the free width, 16 pixels, the currency filter.
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("transactionsHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(16);
+    m_month = new CustomDateTimeLine([this](const QDateTime &date) { m_state->setMonth(date); },
+                                     m_state->initialDate(), header);
+    m_currency = new CurrencyFilterBox(m_state->currency().value(), header);
+    row->addWidget(m_month, 1);
+    row->addWidget(m_currency);
+
+    m_model = new CurrencyLedgerModel(ledgers, m_state->currency().value(), this);
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new PaintedRowDelegate(
+        [this](QPainter &painter, const QRect &rect, int row) {
+            if (const std::shared_ptr<LedgerModel> record = m_model->record(row))
+                paintRow(painter, rect, *record, row == m_menuRow);
+        },
+        AccountTransactionRow::kHeight, m_list));
+    setUpRecordListView(m_list, QStringLiteral("transactions"), this,
+                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { tap(index.row()); });
+
+    auto *spinnerBox = new QWidget;
+    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    auto *body = new QWidget(this);
+    m_stack = new QStackedLayout(body);
+    m_stack->addWidget(spinnerBox);
+    m_stack->addWidget(m_noData);
+    m_stack->addWidget(m_list);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(body, 1);
+
+    connect(m_currency, &CurrencyFilterBox::codeChosen, this, [this](const QString &code) {
+        m_state->currency().set(code);
+        m_model->setCurrency(code);
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &AccountTransactionsWidget::showBody);
+    m_state->loading().listen(this, [this] { showBody(); });
+    account.listen(this, [this] { m_list->viewport()->update(); });
+    connect(&Theme::instance(), &Theme::changed, this, [this] { m_list->viewport()->update(); });
+    lang().listen(this, [this] { m_list->viewport()->update(); });
+    showBody();
+}
+
+AccountTransactionsWidget::~AccountTransactionsWidget() = default;
+
+void AccountTransactionsWidget::paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record,
+                                         bool highlighted) const
+{
+    AccountTransactionRow::paint(painter, rect, record,
+                                 {m_state->accountId(), m_state->currency().value(), highlighted});
+}
+
+void AccountTransactionsWidget::showBody()
+{
+    QWidget *shown = m_list;
+    if (m_state->loading().value())
+        shown = m_spinner->parentWidget();
+    else if (m_model->rowCount() == 0)
+        shown = m_noData;
+    m_stack->setCurrentWidget(shown);
+}
+
+QMenu *AccountTransactionsWidget::showContextMenu(int row, const QPoint &globalPos)
+{
+    const std::shared_ptr<LedgerModel> record = m_model->record(row);
+    const bool mayEdit = UserPermission::hasPermission(QStringLiteral("accounting_edit_records"));
+    const bool mayDelete = UserPermission::hasPermission(QStringLiteral("accounting_delete_records"));
+    if (!record || (!mayEdit && !mayDelete))
+        return nullptr;
+    m_menuRow = row;
+    m_list->viewport()->update();
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const AppLocale locale;
+    ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
+                    [this, record] { editLedger(record); }, kEditIcon, mayEdit}
+        .item(menu);
+    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
+                    [this, record] { archiveTask(record); }, kDeleteIcon, mayDelete}
+        .item(menu);
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        m_menuRow = -1;
+        m_list->viewport()->update();
+    });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void AccountTransactionsWidget::tap(int row)
+{
+    if (const std::shared_ptr<LedgerModel> record = m_model->record(row))
+        showLedgerDetailsDialog(*record, EmployeeModel());
+}
+
+void AccountTransactionsWidget::editLedger(const std::shared_ptr<LedgerModel> &record)
+{
+    const bool transfer = AccountTransaction::isTransfer(*record);
+    LedgerEdit::open(*record, transfer, true, AccountTransaction::editTitle(*record),
+                     {AccountTransaction::isExpense(*record), transfer});
+}
+
+DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_ptr<LedgerModel> &record)
+{
+    const AppLocale locale;
+    auto *preview = new PaintedRowWidget(
+        [this, record](QPainter &painter, const QRect &rect) { paintRow(painter, rect, *record, false); },
+        QSize(DeleteConfirmDialog::kBodyWidth, AccountTransactionRow::kHeight));
+    return DeleteConfirmDialog::show(
+        locale.getLang(QStringLiteral("Ödeme Sil"), QStringLiteral("L626")),
+        locale.getLang(QStringLiteral("Bu ödemeyi silmek istediğinizden emin misiniz?"),
+                       QStringLiteral("L95")),
+        preview, [self = QPointer(this), record] {
+            if (!self)
+                return;
+            record->archived = true;
+            server().ledgerArchive.run(
+                self.data(), [] {}, [self](const QJsonObject &) { self->m_state->loadLedgers(); },
+                {{"ids", QJsonArray{record->id}}});
+        });
+}
+
+bool AccountTransactionsWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int row = m_list->currentIndex().row();
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            tap(row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

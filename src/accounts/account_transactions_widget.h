@@ -1,0 +1,70 @@
+#pragma once
+
+#include "records/account_model.h"
+#include "records/ledger_model.h"
+#include "utils/global_state.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class AccountMonthState;
+class CurrencyFilterBox;
+class CurrencyLedgerModel;
+class CustomDateTimeLine;
+class DeleteConfirmDialog;
+class NoData;
+class ProgressSpinner;
+class QListView;
+class QMenu;
+class QStackedLayout;
+
+// The "İşlemler" page of the account page: the account's ledger records of one month in one
+// currency, newest first, each with its kind, counterpart, amount and the account's running balance.
+// A tap opens the details; the row menu edits or deletes a record. Loading a month replaces the
+// page's shared list, which the summary page reads too.
+class AccountTransactionsWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    AccountTransactionsWidget(RecordObservable<AccountModel> &account, RecordList<LedgerModel> &ledgers,
+                              QWidget *parent = nullptr);
+    ~AccountTransactionsWidget() override;
+
+    AccountMonthState &state() const { return *m_state; }
+    CustomDateTimeLine *monthSelector() const { return m_month; }
+    CurrencyFilterBox *currencyBox() const { return m_currency; }
+    QListView *listView() const { return m_list; }
+    CurrencyLedgerModel *model() const { return m_model; }
+    NoData *noData() const { return m_noData; }
+    ProgressSpinner *spinner() const { return m_spinner; }
+    // The row whose menu is open; -1 when none.
+    int menuRow() const { return m_menuRow; }
+
+    // The row's menu at `globalPos`: "Düzenle" and "Sil" as the user's rights allow; null when the
+    // row has no record or the user may do neither.
+    QMenu *showContextMenu(int row, const QPoint &globalPos);
+    // Opens the record's details.
+    void tap(int row);
+    // Opens the ledger editor on the record with the title and flags its kind asks for.
+    void editLedger(const std::shared_ptr<LedgerModel> &record);
+    // Asks before archiving the record; the month loads again once the service has archived it.
+    DeleteConfirmDialog *archiveTask(const std::shared_ptr<LedgerModel> &record);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record, bool highlighted) const;
+    void showBody();
+
+    std::unique_ptr<AccountMonthState> m_state;
+    CustomDateTimeLine *m_month;
+    CurrencyFilterBox *m_currency;
+    CurrencyLedgerModel *m_model;
+    QStackedLayout *m_stack;
+    ProgressSpinner *m_spinner;
+    QListView *m_list;
+    NoData *m_noData;
+    int m_menuRow = -1;
+};

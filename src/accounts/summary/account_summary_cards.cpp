@@ -1,0 +1,88 @@
+#include "accounts/summary/account_summary_cards.h"
+
+#include "projects/summary/summary_parts.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace AccountSummary {
+
+namespace {
+
+constexpr char32_t kWalletIcon = 0xE850; // account_balance_wallet
+
+} // namespace
+
+FiguresCard::FiguresCard(int rows, QWidget *parent) : BaseSummaryCard(new QWidget, kWalletIcon, {}, parent)
+{
+    QVBoxLayout *column = summaryColumn(child());
+    m_headline = summaryHeadline(column, child());
+    m_headline->setAlignment(Qt::AlignCenter);
+    for (int r = 0; r < rows; ++r) {
+        if (r > 0)
+            column->addSpacing(24);
+        auto *row = new QHBoxLayout;
+        row->addStretch(1);
+        for (int side = 0; side < 2; ++side) {
+            auto *figure = new LabelledAmount(child());
+            figure->label()->setAlignment(Qt::AlignCenter);
+            figure->amount()->setAlignment(Qt::AlignCenter);
+            m_figures.append(figure);
+            row->addWidget(figure);
+            row->addStretch(1);
+        }
+        column->addLayout(row);
+    }
+}
+
+void FiguresCard::setFigures(const QString &title, double headline,
+                             const QList<std::pair<QString, double>> &figures, const QString &currency)
+{
+    setTitle(title);
+    m_headline->setText(summaryMoney(headline, currency));
+    setTextColour(m_headline, Theme::scheme().primary);
+    for (qsizetype i = 0; i < figures.size() && i < m_figures.size(); ++i)
+        m_figures[i]->setTexts(figures[i].first, summaryMoney(figures[i].second, currency));
+}
+
+BalanceCard::BalanceCard(QWidget *parent) : FiguresCard(1, parent) {}
+
+void BalanceCard::setAmounts(double total, const QString &currency, double incomes, double expenses)
+{
+    const AppLocale l;
+    setFigures(l.getLang(QStringLiteral("Toplam"), QStringLiteral("L512")), total,
+               {{l.getLang(QStringLiteral("Gelirler"), QStringLiteral("L174")), incomes},
+                {l.getLang(QStringLiteral("Giderler"), QStringLiteral("L189")), expenses}},
+               currency);
+}
+
+IncomeSummaryCard::IncomeSummaryCard(QWidget *parent) : FiguresCard(1, parent) {}
+
+void IncomeSummaryCard::setAmounts(double projectIncomes, double otherIncomes, double total,
+                                   const QString &currency)
+{
+    const AppLocale l;
+    setFigures(l.getLang(QStringLiteral("Gelirler"), QStringLiteral("L174")), total,
+               {{l.getLang(QStringLiteral("Proje Gelirleri"), QStringLiteral("L398")), projectIncomes},
+                {l.getLang(QStringLiteral("Diğer Gelirler"), QStringLiteral("L110")), otherIncomes}},
+               currency);
+}
+
+ExpenseSummaryCard::ExpenseSummaryCard(QWidget *parent) : FiguresCard(2, parent) {}
+
+void ExpenseSummaryCard::setAmounts(double personnel, double contractor, double project, double other,
+                                    double total, const QString &currency)
+{
+    const AppLocale l;
+    setFigures(l.getLang(QStringLiteral("Giderler"), QStringLiteral("L189")), total,
+               {{l.getLang(QStringLiteral("Personel Giderleri"), QStringLiteral("L368")), personnel},
+                {l.getLang(QStringLiteral("Yüklenici Giderleri"), QStringLiteral("L594")), contractor},
+                {l.getLang(QStringLiteral("Proje Masraf Giderleri"), QStringLiteral("L400")), project},
+                {l.getLang(QStringLiteral("Diğer Giderler"), QStringLiteral("L112")), other}},
+               currency);
+}
+
+} // namespace AccountSummary

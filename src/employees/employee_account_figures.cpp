@@ -1,0 +1,123 @@
+#include "employees/employee_account_figures.h"
+
+#include "records/currency_info.h"
+#include "utils/tallet_functions.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+bool hasAnyTag(const LedgerModel &record, const QStringList &tags)
+{
+    if (!record.tags)
+        return false;
+    return std::any_of(record.tags->cbegin(), record.tags->cend(),
+                       [&tags](const QJsonValue &tag) { return tags.contains(tag.toString()); });
+}
+
+} // namespace
+
+EmployeeAccountFigures::EmployeeAccountFigures(const Records &records, QString employeeId, QString currency)
+    : m_employeeId(std::move(employeeId))
+{
+    for (const std::shared_ptr<LedgerModel> &record : records)
+        if (record && matchesCurrency(*record, currency))
+            m_records.append(record);
+}
+
+bool EmployeeAccountFigures::matchesCurrency(const LedgerModel &record, const QString &currency)
+{
+    return record.currency.value_or(CurrencyInfo::defaultCode()) == currency;
+}
+
+bool EmployeeAccountFigures::fromEmployee(const LedgerModel &record) const
+{
+    return record.from.toString() == m_employeeId;
+}
+
+bool EmployeeAccountFigures::toEmployee(const LedgerModel &record) const
+{
+    return record.to.toString() == m_employeeId;
+}
+
+double EmployeeAccountFigures::earnings() const
+{
+    double sum = 0;
+    for (const auto &record : m_records)
+        if (fromEmployee(*record))
+            sum += record->value.toDouble();
+    return sum;
+}
+
+double EmployeeAccountFigures::payments() const
+{
+    double sum = 0;
+    for (const auto &record : m_records)
+        if (toEmployee(*record))
+            sum += record->value.toDouble();
+    return sum;
+}
+
+double EmployeeAccountFigures::openingBalance() const
+{
+    // The first record in the service's running order: its balance after it, less its own effect.
+    const auto runningOrder = [](const LedgerModel &record) {
+        return std::make_tuple(record.date.toDouble(), record.createdAt.value_or(0),
+                               record.key.toVariant().toString());
+    };
+    const std::shared_ptr<LedgerModel> *earliest = nullptr;
+    for (const auto &record : m_records)
+        if (!earliest || runningOrder(*record) < runningOrder(**earliest))
+            earliest = &record;
+    if (!earliest)
+        return 0;
+    const LedgerModel &record = **earliest;
+    if (fromEmployee(record))
+        return record.fromBalance.toDouble() + record.value.toDouble();
+    return record.toBalance.toDouble() - record.value.toDouble();
+}
+
+double EmployeeAccountFigures::normalHours() const
+{
+    double sum = 0;
+    for (const auto &record : m_records)
+        if (fromEmployee(*record) && record->startTime && record->endTime)
+            sum += storedHoursNormal(*record) * record->wageMultiplier.value_or(1.0);
+    return sum;
+}
+
+double EmployeeAccountFigures::overtimeHours() const
+{
+    double sum = 0;
+    for (const auto &record : m_records)
+        if (fromEmployee(*record) && record->isOvertime == true)
+            sum += storedHoursOvertime(*record) * record->overtimeMultiplier.value_or(1.0);
+    return sum;
+}
+
+std::shared_ptr<LedgerModel> EmployeeAccountFigures::firstOn(const QDate &day, bool outgoing,
+                                                             const QStringList &tags) const
+{
+    for (const auto &record : m_records) {
+        if (!(outgoing ? fromEmployee(*record) : toEmployee(*record)) || !hasAnyTag(*record, tags))
+            continue;
+        const QDate date =
+            QDateTime::fromMSecsSinceEpoch(qint64(record->date.toDouble())).toLocalTime().date();
+        if (date == day)
+            return record;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<LedgerModel> EmployeeAccountFigures::talletOn(const QDate &day) const
+{
+    return firstOn(day, true, {QStringLiteral("tallet")});
+}
+
+std::shared_ptr<LedgerModel> EmployeeAccountFigures::paymentOn(const QDate &day) const
+{
+    return firstOn(day, false, {QStringLiteral("ledger"), QStringLiteral("payment")});
+}

@@ -1,0 +1,174 @@
+#include "employees/employee_account_summary.h"
+
+#include "accounts/ledger_details_dialog.h"
+#include "employees/employee_account_summary_state.h"
+#include "employees/employee_finance_card.h"
+#include "records/currency_info.h"
+#include "server/month_loader.h"
+#include "shell/controls/base_summary_card.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/month_grid.h"
+#include "shell/controls/submiting_form_content.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kCalendarIcon = 0xEBCC; // calendar_month
+constexpr int kColumnWidth = 460;
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kGreen(0x4C, 0xAF, 0x50);
+
+} // namespace
+
+MonthGridDay EmployeeAccountSummary::dayLook(const std::shared_ptr<LedgerModel> &record, bool payments)
+{
+    MonthGridDay look;
+    if (!record)
+        return look;
+    look.fill = MonthGridDay::Fill::taken;
+    look.tappable = true;
+    if (payments) {
+        look.marks.append({MonthGridDay::MarkShape::dot, kGreen});
+        return look;
+    }
+    if (record->startTime && record->endTime)
+        look.marks.append({MonthGridDay::MarkShape::timer, kBlue});
+    if (record->isOvertime == true)
+        look.marks.append({MonthGridDay::MarkShape::timer, kOrange});
+    return look;
+}
+
+EmployeeAccountSummary::EmployeeAccountSummary(std::shared_ptr<const EmployeeModel> employee, QWidget *parent)
+    : QWidget(parent), m_state(std::make_unique<EmployeeAccountSummaryState>(std::move(employee)))
+{
+    setObjectName(QStringLiteral("employeeAccountSummary"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildTopBar());
+
+    auto *column = new QWidget;
+    column->setMaximumWidth(kColumnWidth + 32);
+    auto *cards = new QVBoxLayout(column);
+    cards->setContentsMargins(16, 16, 16, 16);
+    cards->setSpacing(15);
+    cards->addSpacing(0);
+    m_finance = new EmployeeFinanceCard;
+    cards->addWidget(m_finance);
+    m_workCard = buildCalendar(m_workGrid, false);
+    cards->addWidget(m_workCard);
+    m_paymentCard = buildCalendar(m_paymentGrid, true);
+    cards->addWidget(m_paymentCard);
+    cards->addStretch(1);
+
+    auto *centred = new QWidget;
+    auto *row = new QHBoxLayout(centred);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(column, 0, Qt::AlignHCenter);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("summaryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(centred);
+    m_busy = new SubmitingFormContent(false, scroll);
+    layout->addWidget(m_busy, 1);
+
+    connect(m_state.get(), &EmployeeAccountSummaryState::changed, this, &EmployeeAccountSummary::refresh);
+    lang().listen(this, [this] { retranslate(); });
+    retranslate();
+    // The month of today at once; the selector's first report loads it again, and the later
+    // request is the one taken.
+    m_state->setMonthDates();
+    refresh();
+}
+
+EmployeeAccountSummary::~EmployeeAccountSummary() = default;
+
+void EmployeeAccountSummary::setEmployee(std::shared_ptr<const EmployeeModel> employee)
+{
+    m_state->setEmployee(std::move(employee));
+}
+
+QWidget *EmployeeAccountSummary::buildTopBar()
+{
+    auto *bar = new QFrame;
+    bar->setObjectName(QStringLiteral("summaryTopBar"));
+    const auto paintBorder = [bar] {
+        QColor divider = Theme::scheme().outlineVariant;
+        divider.setAlphaF(0.10f);
+        bar->setStyleSheet(QStringLiteral("QFrame#summaryTopBar { border-bottom: 1px solid %1; }")
+                               .arg(divider.name(QColor::HexArgb)));
+    };
+    paintBorder();
+    connect(&Theme::instance(), &Theme::changed, bar, paintBorder);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(16);
+    m_month = new CustomDateTimeLine([this](const QDateTime &date) { m_state->setMonthDates(date); });
+    row->addWidget(m_month, 1);
+    m_currency = new QComboBox;
+    m_currency->setObjectName(QStringLiteral("currencyFilter"));
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        m_currency->addItem(currency.code + QStringLiteral(" ") + currency.symbol, currency.code);
+    m_currency->setCurrentIndex(m_currency->findData(m_state->filterCurrency().value()));
+    connect(m_currency, &QComboBox::activated, this,
+            [this](int index) { m_state->filterCurrency().set(m_currency->itemData(index).toString()); });
+    row->addWidget(m_currency);
+    return bar;
+}
+
+BaseSummaryCard *EmployeeAccountSummary::buildCalendar(MonthGrid *&grid, bool payments)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 12, 0, 16);
+    grid = new MonthGrid(
+        MonthGrid::Mode::calendar,
+        [this, payments](const QDate &day) {
+            return dayLook(payments ? m_state->hasPayment(day) : m_state->hasTallet(day), payments);
+        },
+        content);
+    grid->setObjectName(payments ? QStringLiteral("paymentCalendar") : QStringLiteral("workCalendar"));
+    connect(grid, &MonthGrid::dayTapped, this, [this, payments](const QDate &day) {
+        const std::shared_ptr<LedgerModel> record =
+            payments ? m_state->hasPayment(day) : m_state->hasTallet(day);
+        if (record)
+            showLedgerDetailsDialog(*record, m_state->employee());
+    });
+    column->addWidget(grid, 0, Qt::AlignHCenter);
+    return new BaseSummaryCard(content, kCalendarIcon, {});
+}
+
+void EmployeeAccountSummary::refresh()
+{
+    const EmployeeAccountSummaryState &state = *m_state;
+    m_busy->setSubmitting(state.isLoading());
+    const QString currency = m_state->filterCurrency().value();
+    m_currency->setCurrentIndex(m_currency->findData(currency));
+    m_finance->setFigures({currency, state.monthBalance(), state.earnings(), state.payments(),
+                           -state.openingBalance(), state.normalHours(), state.overtimeHours()});
+    const QDate month = state.loader().monthStart().date();
+    for (MonthGrid *grid : {m_workGrid, m_paymentGrid}) {
+        if (month.isValid() && grid->month() != month)
+            grid->setMonth(month);
+        grid->refresh();
+    }
+}
+
+void EmployeeAccountSummary::retranslate()
+{
+    const AppLocale l;
+    m_finance->retranslate();
+    m_workCard->setTitle(l.getLang(QStringLiteral("Çalışma Takvimi"), QStringLiteral("L616")));
+    m_paymentCard->setTitle(l.getLang(QStringLiteral("Ödeme Takvimi"), QStringLiteral("L627")));
+    m_workGrid->update();
+    m_paymentGrid->update();
+}

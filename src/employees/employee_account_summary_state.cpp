@@ -1,0 +1,120 @@
+#include "employees/employee_account_summary_state.h"
+
+#include "accounts/desktop_accounts_account_state.h"
+#include "records/currency_info.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
+#include "tallet/tallet_add_state.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const EmployeeModel> employee,
+                                                         QObject *parent)
+    : QObject(parent), m_employee(employee ? std::move(employee) : std::make_shared<EmployeeModel>()),
+      m_filterCurrency(m_employee->defaultCurrency.isEmpty() ? CurrencyInfo::defaultCode()
+                                                             : m_employee->defaultCurrency),
+      m_loader(new MonthLoader(TalletAddState::kMonthQuery, QStringLiteral("employeid"), employeeId(), this))
+{
+    connect(m_loader, &MonthLoader::loadStarted, this, [this] {
+        m_loaded = false;
+        Q_EMIT changed();
+    });
+    connect(m_loader, &MonthLoader::loaded, this, [this] {
+        m_records = m_loader->records();
+        DesktopAccountsAccountState::sortLedgers(m_records);
+        m_loaded = true;
+        Q_EMIT changed();
+    });
+    connect(m_loader, &MonthLoader::failed, this, [this] {
+        m_loaded = false;
+        Q_EMIT changed();
+    });
+    m_filterCurrency.listen(this, [this] { Q_EMIT changed(); });
+    // The listener ends with this state: a closed summary loads nothing more.
+    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
+        if (pushed && pushed->id && *pushed->id == employeeId())
+            getTallet();
+    });
+    // Pushes may have been missed while the channel was down.
+    connect(&socketChannel(), &PushChannel::listsReloaded, this, &EmployeeAccountSummaryState::getTallet);
+}
+
+EmployeeAccountSummaryState::~EmployeeAccountSummaryState() = default;
+
+QString EmployeeAccountSummaryState::employeeId() const
+{
+    return m_employee->id.value_or(QString());
+}
+
+void EmployeeAccountSummaryState::setEmployee(std::shared_ptr<const EmployeeModel> employee)
+{
+    if (employee)
+        m_employee = std::move(employee);
+}
+
+bool EmployeeAccountSummaryState::isLoading() const
+{
+    return m_loader->isLoading().value();
+}
+
+void EmployeeAccountSummaryState::setMonthDates(const std::optional<QDateTime> &date)
+{
+    m_loader->setMonth(date.value_or(Clock::now()));
+}
+
+void EmployeeAccountSummaryState::getTallet()
+{
+    // Nothing to reload before a month is chosen.
+    if (m_loader->monthStart().isValid())
+        m_loader->load();
+}
+
+EmployeeAccountFigures EmployeeAccountSummaryState::figures() const
+{
+    return EmployeeAccountFigures(m_records, employeeId(), m_filterCurrency.value());
+}
+
+double EmployeeAccountSummaryState::loadedOrZero(double (EmployeeAccountFigures::*figure)() const) const
+{
+    return m_loaded ? (figures().*figure)() : 0.0;
+}
+
+double EmployeeAccountSummaryState::earnings() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::earnings);
+}
+
+double EmployeeAccountSummaryState::payments() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::payments);
+}
+
+double EmployeeAccountSummaryState::monthBalance() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::monthBalance);
+}
+
+double EmployeeAccountSummaryState::openingBalance() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::openingBalance);
+}
+
+double EmployeeAccountSummaryState::normalHours() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::normalHours);
+}
+
+double EmployeeAccountSummaryState::overtimeHours() const
+{
+    return loadedOrZero(&EmployeeAccountFigures::overtimeHours);
+}
+
+std::shared_ptr<LedgerModel> EmployeeAccountSummaryState::hasTallet(const QDate &day) const
+{
+    return figures().talletOn(day);
+}
+
+std::shared_ptr<LedgerModel> EmployeeAccountSummaryState::hasPayment(const QDate &day) const
+{
+    return figures().paymentOn(day);
+}

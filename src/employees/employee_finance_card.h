@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/controls/base_summary_card.h"
+
+class ElidedLabel;
+class QLabel;
+
+// The finance card of an employee's month: the month balance ("Hakediş"), the weighted normal and
+// overtime hours, and the month's earnings, payments and the balance carried over from before.
+// Shows what it is given; the texts follow the language with `retranslate`.
+class EmployeeFinanceCard : public BaseSummaryCard
+{
+    Q_OBJECT
+public:
+    struct Figures
+    {
+        QString currency;
+        double monthBalance = 0;
+        double earnings = 0;
+        double payments = 0;
+        double carriedOver = 0; // as shown: what was earned and not yet paid before the month
+        double normalHours = 0;
+        double overtimeHours = 0;
+    };
+
+    explicit EmployeeFinanceCard(QWidget *parent = nullptr);
+
+    void setFigures(const Figures &figures);
+    void retranslate();
+
+    QLabel *balanceAmount() const { return m_balance; }
+    QLabel *normalHoursLabel() const { return m_normal; }
+    QLabel *overtimeHoursLabel() const { return m_overtime; }
+    QLabel *earningsAmount() const { return m_earnings; }
+    QLabel *paymentsAmount() const { return m_payments; }
+    QLabel *carriedOverAmount() const { return m_carriedOver; }
+
+    // Green for 0 or more, red below, both at 80 %.
+    static QColor balanceColour(double amount);
+    // The amount with two decimals and the currency's symbol: "₺1,250.00".
+    static QString money(double amount, const QString &currency);
+
+private:
+    QWidget *buildBalanceBox();
+    QWidget *buildHoursBox();
+    QWidget *buildItem(const QString &name, const QColor &colour, char32_t icon, ElidedLabel *&title,
+                       QLabel *&amount);
+
+    QLabel *m_balanceTitle = nullptr;
+    QLabel *m_balance = nullptr;
+    QLabel *m_hoursTitle = nullptr;
+    QLabel *m_normalTitle = nullptr;
+    QLabel *m_normal = nullptr;
+    QLabel *m_overtimeTitle = nullptr;
+    QLabel *m_overtime = nullptr;
+    ElidedLabel *m_earningsTitle = nullptr;
+    QLabel *m_earnings = nullptr;
+    ElidedLabel *m_paymentsTitle = nullptr;
+    QLabel *m_payments = nullptr;
+    ElidedLabel *m_carriedOverTitle = nullptr;
+    QLabel *m_carriedOver = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "employees/employee_statement_fetch.h"
+
+#include "accounts/desktop_accounts_account_state.h"
+#include "server/read_records.h"
+#include "server/server.h"
+#include "tallet/tallet_add_state.h"
+
+#include <QJsonObject>
+
+void fetchFilteredData(QObject *context, const QString &employeeId, const StatementQuery &query,
+                       const std::function<void(StatementRecords)> &done)
+{
+    const auto setLoading = query.setLoading ? query.setLoading : [](bool) {};
+    setLoading(true);
+    const QJsonObject vars{{"startdate", double(query.startDate.toMSecsSinceEpoch())},
+                           {"enddate", double(query.endDate.toMSecsSinceEpoch())},
+                           {"employeid", employeeId},
+                           {"currency", query.currency}};
+    server().filterData.run(
+        context,
+        [setLoading, done] {
+            setLoading(false);
+            done(std::nullopt);
+        },
+        [setLoading, done](const QJsonArray &answer) {
+            QList<std::shared_ptr<LedgerModel>> read = readRecords<LedgerModel>(answer);
+            DesktopAccountsAccountState::sortLedgers(read);
+            QList<LedgerModel> records;
+            records.reserve(read.size());
+            for (const std::shared_ptr<LedgerModel> &record : std::as_const(read))
+                records.append(*record);
+            setLoading(false);
+            done(std::move(records));
+        },
+        {{"collection", "ledger"},
+         {"query", TalletAddState::kMonthQuery + QStringLiteral(" AND (r.currency == @currency)")},
+         {"vars", vars}});
+}

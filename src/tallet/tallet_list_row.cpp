@@ -1,0 +1,212 @@
+#include "tallet/tallet_list_row.h"
+
+#include "records/ledger_model.h"
+#include "shell/controls/date_badge.h"
+#include "shell/controls/fitted_text.h"
+#include "shell/controls/material_icons.h"
+#include "shell/navigator/text_style.h"
+#include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
+#include "utils/tallet_functions.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace TalletListRow {
+
+namespace {
+
+constexpr char32_t kTimerIcon = 0xE425; // timer
+const QColor kBlue(0x21, 0x96, 0xF3);
+const QColor kOrange(0xFF, 0x98, 0x00);
+const QColor kGreen(0x43, 0xA0, 0x47);
+
+bool hasTag(const LedgerModel &record, const QString &tag)
+{
+    return record.tags && record.tags->contains(tag);
+}
+
+QString multiplierTag(double multiplier)
+{
+    return multiplier == 1.0 ? QString() : QLatin1Char('x') + removeTrailingZeros(multiplier);
+}
+
+QFont monospace(int pixelSize, QFont::Weight weight = QFont::Normal)
+{
+    QFont font(QString::fromLatin1(AppFonts::kMonospaceFamily));
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// A timer, the hours and the multiplier's tag; returns the x after them.
+int drawChip(QPainter &painter, int x, int top, int height, const QColor &colour, const QString &hours,
+             const QString &tag)
+{
+    const QRect iconBox(x, top + (height - 16) / 2, 16, 16);
+    painter.setFont(MaterialIcons::font(16));
+    painter.setPen(colour);
+    painter.drawText(iconBox, Qt::AlignCenter, MaterialIcons::glyph(kTimerIcon));
+    x += 16 + 4;
+    const QFont font = TextStyle::make(12);
+    painter.setFont(font);
+    painter.setPen(Theme::scheme().onSurface);
+    const int width = QFontMetrics(font).horizontalAdvance(hours);
+    painter.drawText(QRect(x, top, width + 2, height), Qt::AlignLeft | Qt::AlignVCenter, hours);
+    x += width + 2;
+    if (!tag.isEmpty()) {
+        const QFont tagFont = TextStyle::make(12, QFont::Bold);
+        const int tagWidth = QFontMetrics(tagFont).horizontalAdvance(tag);
+        painter.setFont(tagFont);
+        painter.drawText(QRect(x + 5, top, tagWidth + 2, height), Qt::AlignLeft | Qt::AlignVCenter, tag);
+        x += 5 + tagWidth + 2;
+    }
+    return x + 8;
+}
+
+} // namespace
+
+bool isTalletItem(const LedgerModel &record)
+{
+    return hasTag(record, QStringLiteral("tallet"));
+}
+
+bool isLedgerItem(const LedgerModel &record)
+{
+    return hasTag(record, QStringLiteral("payment"));
+}
+
+bool isTimesheetRow(const LedgerModel &record)
+{
+    return isTalletItem(record) || !isLedgerItem(record);
+}
+
+double shownBalance(const LedgerModel &record, const QString &employeeId)
+{
+    const bool pays = record.from.isString() && record.from.toString() == employeeId;
+    return -(pays ? record.fromBalance : record.toBalance).toDouble(0);
+}
+
+WorkSummary workSummary(const LedgerModel &record)
+{
+    WorkSummary summary;
+    const Formating format;
+    if (record.startTime && record.endTime) {
+        summary.hasNormal = true;
+        summary.normal = format.formatHoursToDays(roundToTwoDecimals(storedHoursNormal(record)));
+        summary.normalMultiplier = multiplierTag(record.wageMultiplier.value_or(1.0));
+    }
+    if (record.isOvertime == true) {
+        summary.hasOvertime = true;
+        summary.overtime = formatDecimalToTime(roundToTwoDecimals(storedHoursOvertime(record)));
+        summary.overtimeMultiplier = multiplierTag(record.overtimeMultiplier.value_or(1.0));
+    }
+    return summary;
+}
+
+QString title(const LedgerModel &record)
+{
+    if (!isTimesheetRow(record))
+        return AppLocale().getLang(QStringLiteral("Ödeme"), QStringLiteral("L624"));
+    return Formating().capitalize(getProjectName(record.projectLinkId.toString()));
+}
+
+QString paymentSource(const LedgerModel &record)
+{
+    return Formating().capitalize(getAccountName(record.from.toString()));
+}
+
+void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, const Look &look,
+           const QWidget *styleTarget)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    const Formating format;
+    const bool timesheet = isTimesheetRow(record);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (look.tinted) {
+        QColor tint = scheme.primary;
+        tint.setAlpha(scheme.dark ? 40 : 20);
+        painter.fillRect(rect, tint);
+    }
+
+    const QRect content = rect.adjusted(16, 0, -16, 0);
+    const QPoint badgeAt(content.left(), content.center().y() - DateBadge::kHeight / 2);
+    DateBadge::Look badge = DateBadge::green();
+    badge.dayPixelSize = 22;
+    if (timesheet)
+        badge = {scheme.primary,  scheme.primaryContainer, scheme.onPrimaryContainer, 20, 1.0,
+                 scheme.onPrimary};
+    const QColor fill = badge.fill;
+    if (look.checkBox)
+        badge.opacity = 0.6;
+    DateBadge::paint(painter, badgeAt, QDateTime::fromMSecsSinceEpoch(qint64(record.date.toDouble())), badge);
+    if (look.checkBox) {
+        const QRect box(badgeAt.x() + (DateBadge::kWidth - 20) / 2, badgeAt.y() + 24, 20, 20);
+        if (look.checked) {
+            QColor ticked = fill;
+            ticked.setAlphaF(0.8);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ticked);
+            painter.drawRoundedRect(box, 3, 3);
+        }
+        QStyleOptionButton option;
+        option.rect = box.adjusted(1, 1, -1, -1);
+        option.state = QStyle::State_Enabled | (look.checked ? QStyle::State_On : QStyle::State_Off);
+        option.palette = QApplication::palette();
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, styleTarget);
+    }
+
+    // The trailing column: the amount, then the balance.
+    const QString amount = format.currency(format.plain(record.value.toDouble(0)), look.currency);
+    const QString balance =
+        format.currency(format.plain(shownBalance(record, look.employeeId)), look.currency);
+    const QFont amountFont = monospace(11);
+    const QFont balanceFont = monospace(14, QFont::DemiBold);
+    const int trailing = qMin(qMax(QFontMetrics(amountFont).horizontalAdvance(amount),
+                                   QFontMetrics(balanceFont).horizontalAdvance(balance)) +
+                                  4,
+                              content.width() / 3);
+    const int right = content.right() + 1;
+    painter.setPen(timesheet ? scheme.onSurface : kGreen);
+    drawFittedText(painter, QRect(right - trailing, content.center().y() - 19, trailing, 16), amountFont,
+                   amount, Qt::AlignRight | Qt::AlignVCenter);
+    painter.setPen(scheme.onSurface);
+    drawFittedText(painter, QRect(right - trailing, content.center().y() - 1, trailing, 20), balanceFont,
+                   balance, Qt::AlignRight | Qt::AlignVCenter);
+
+    const int left = content.left() + DateBadge::kWidth + 16;
+    const int width = right - trailing - 16 - left;
+    const QString description = format.capitalize(record.description.toString().trimmed());
+    const WorkSummary summary = timesheet ? workSummary(record) : WorkSummary();
+    const bool chips = summary.hasNormal || summary.hasOvertime;
+    const int lines = 1 + (description.isEmpty() ? 0 : 1) + (timesheet ? (chips ? 1 : 0) : 1);
+    int top = content.center().y() - lines * 19 / 2 - 1;
+    painter.setPen(scheme.onSurface);
+    drawFittedText(painter, QRect(left, top, width, 20), TextStyle::make(15, QFont::Medium), title(record),
+                   Qt::AlignLeft | Qt::AlignVCenter);
+    top += 20;
+    painter.setPen(scheme.onSurfaceVariant);
+    if (!description.isEmpty()) {
+        drawFittedText(painter, QRect(left, top, width, 19), TextStyle::make(12), description,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+        top += 19;
+    }
+    if (!timesheet) {
+        drawFittedText(painter, QRect(left, top, width, 19), TextStyle::make(13), paymentSource(record),
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    } else if (chips) {
+        painter.setClipRect(QRect(left, top, width, 19));
+        int x = left;
+        if (summary.hasNormal)
+            x = drawChip(painter, x, top, 19, kBlue, summary.normal, summary.normalMultiplier);
+        if (summary.hasOvertime)
+            drawChip(painter, x, top, 19, kOrange, summary.overtime, summary.overtimeMultiplier);
+    }
+    painter.restore();
+}
+
+} // namespace TalletListRow

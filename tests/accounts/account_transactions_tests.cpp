@@ -1,0 +1,521 @@
+#include "test_account_ledger.h"
+
+#include "accounts_fixture.h"
+#include "ledger_scenario.h"
+
+#include "accounts/account_month_state.h"
+#include "accounts/account_transaction.h"
+#include "accounts/account_transactions_widget.h"
+#include "accounts/currency_filter_box.h"
+#include "accounts/currency_ledger_model.h"
+#include "accounts/ledger_edit.h"
+#include "accounts/summary/account_summary_cards.h"
+#include "accounts/summary/account_summary_sums.h"
+#include "accounts/summary/account_summary_widget.h"
+#include "projects/summary/summary_parts.h"
+#include "records/account_model.h"
+#include "records/contractor_model.h"
+#include "records/employee_model.h"
+#include "records/project_model.h"
+#include "server/month_loader.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/no_data.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kA1 = QStringLiteral("accounts/A1");
+
+std::shared_ptr<LedgerModel> record(const QJsonObject &json)
+{
+    return std::make_shared<LedgerModel>(LedgerModel::fromJson(json));
+}
+
+template<typename Record> std::shared_ptr<Record> named(const QString &id, const QString &name)
+{
+    auto made = std::make_shared<Record>();
+    made->id = id;
+    made->name = name;
+    return made;
+}
+
+void fillNameLists()
+{
+    employeeList().replaceAll({named<EmployeeModel>("employees/E1", "ayşe yılmaz")});
+    projectList().replaceAll(
+        {named<ProjectModel>("projects/P1", "eski ad"), named<ProjectModel>("projects/P1", "kule yapısı")});
+    contractorList().replaceAll({named<ContractorModel>("contractors/C1", "demir usta")});
+    accountsList().replaceAll({named<AccountModel>("accounts/B", "b bankası")});
+}
+
+QStringList visibleEntries(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        if (action->isVisible())
+            texts.append(action->text());
+    return texts;
+}
+
+QStringList titles(const CurrencyLedgerModel *model, const QString &accountId)
+{
+    QStringList texts;
+    for (const auto &entry : model->records())
+        texts.append(AccountTransaction::title(*entry, accountId));
+    return texts;
+}
+
+QString money(double amount, const QString &currency)
+{
+    return summaryMoney(amount, currency);
+}
+
+QStringList figureTexts(const AccountSummary::FiguresCard *card)
+{
+    QStringList texts{card->title(), card->headline()->text()};
+    for (const LabelledAmount *figure : card->figures())
+        texts << figure->label()->text() + QStringLiteral(": ") + figure->amount()->text();
+    return texts;
+}
+
+QList<QJsonObject> filterVars(AccountsFixture &fixture)
+{
+    QList<QJsonObject> vars;
+    for (const RecordedRequest &request : fixture.requests("collection.filter"))
+        vars.append(request.data.value("vars").toObject());
+    return vars;
+}
+
+RecordObservable<AccountModel> &observed(RecordObservable<AccountModel> &account, const QString &id)
+{
+    account.set(AccountsFixture::listed(id));
+    return account;
+}
+
+} // namespace
+
+void TestAccountLedger::transactionRows_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("balance");
+
+    QTest::newRow("income") << QJsonObject{{"_from", "accounts/other_revenues"},
+                                           {"_to", kA1},
+                                           {"to_balance", 1000},
+                                           {"from_balance", -1000}}
+                            << true << "Gelir"
+                            << "Genel Gelirler Hesabı" << 1000.0;
+    QTest::newRow("project payment, the last P1 named")
+        << QJsonObject{{"_from", "projects/P1"}, {"_to", kA1}, {"tags", QJsonArray{"payment"}}} << true
+        << "Proje Ödemesi"
+        << "Kule Yapısı" << 0.0;
+    QTest::newRow("personnel") << QJsonObject{{"_from", kA1},
+                                              {"_to", "employees/E1"},
+                                              {"from_balance", 700},
+                                              {"to_balance", -300}}
+                               << false << "Personel Ödemesi"
+                               << "Ayşe Yılmaz" << 700.0;
+    QTest::newRow("contractor") << QJsonObject{{"_from", kA1},
+                                               {"_to", "project_contractors/L1"},
+                                               {"project_link_id", "projects/P1"},
+                                               {"contractor_link_id", "contractors/C1"}}
+                                << false << "Yüklenici Ödemesi"
+                                << "Kule Yapısı → Demir Usta" << 0.0;
+    QTest::newRow("contractor of a project gone") << QJsonObject{{"_from", kA1},
+                                                                 {"_to", "project_contractors/L1"},
+                                                                 {"project_link_id", "projects/gone"},
+                                                                 {"contractor_link_id", "contractors/C1"}}
+                                                  << false << "Yüklenici Ödemesi"
+                                                  << "Proje → Demir Usta" << 0.0;
+    QTest::newRow("project expense") << QJsonObject{{"_from", kA1},
+                                                    {"_to", "projects/P1"},
+                                                    {"tags", QJsonArray{"expense", "yakit"}}}
+                                     << false << "Proje Masrafı"
+                                     << "Kule Yapısı • Yakıt" << 0.0;
+    QTest::newRow("expense of no category")
+        << QJsonObject{{"_from", kA1}, {"_to", "projects/P1"}, {"tags", QJsonArray{"expense", "benzin"}}}
+        << false << "Proje Masrafı"
+        << "Kule Yapısı • Diğer" << 0.0;
+    QTest::newRow("general expense") << QJsonObject{{"_from", kA1}, {"_to", "accounts/other_expenses"}}
+                                     << false << "Gider"
+                                     << "Genel Giderler Hesabı" << 0.0;
+    QTest::newRow("transfer") << QJsonObject{{"_from", kA1}, {"_to", "accounts/B"}, {"from_balance", 12.5}}
+                              << false << "Hesaplar Arası Transfer"
+                              << "B Bankası" << 12.5;
+    QTest::newRow("transfer in from an unknown account")
+        << QJsonObject{{"_from", "accounts/X"}, {"_to", kA1}} << true << "Hesaplar Arası Transfer"
+        << "" << 0.0;
+    QTest::newRow("other collection") << QJsonObject{{"_from", "claims/x"}, {"_to", kA1}} << true << "Gelir"
+                                      << "Gelir" << 0.0;
+}
+
+void TestAccountLedger::transactionRows()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, incoming);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+    QFETCH(double, balance);
+
+    fillNameLists();
+    const LedgerModel entry = LedgerModel::fromJson(json);
+    QCOMPARE(AccountTransaction::isIncoming(entry, kA1), incoming);
+    QCOMPARE(AccountTransaction::title(entry, kA1), title);
+    QCOMPARE(AccountTransaction::counterpartLine(entry, kA1), line);
+    QCOMPARE(AccountTransaction::balanceAfter(entry, kA1), balance);
+}
+
+void TestAccountLedger::editTitlesAndFlags_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("transfer");
+    QTest::addColumn<bool>("expense");
+
+    QTest::newRow("expense") << QJsonObject{{"_from", kA1},
+                                            {"_to", "projects/P1"},
+                                            {"tags", QJsonArray{"expense"}}}
+                             << "Masraf Düzenle" << false << true;
+    QTest::newRow("transfer") << QJsonObject{{"_from", kA1}, {"_to", "accounts/B"}} << "Transfer Düzenle"
+                              << true << false;
+    QTest::newRow("income") << QJsonObject{{"_from", "accounts/other_revenues"}, {"_to", kA1}}
+                            << "İşlem Düzenle" << false << false;
+    QTest::newRow("general expense") << QJsonObject{{"_from", kA1}, {"_to", "accounts/other_expenses"}}
+                                     << "İşlem Düzenle" << false << false;
+    QTest::newRow("employee") << QJsonObject{{"_from", kA1}, {"_to", "employees/E1"}} << "İşlem Düzenle"
+                              << false << false;
+}
+
+void TestAccountLedger::editTitlesAndFlags()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, title);
+    QFETCH(bool, transfer);
+    QFETCH(bool, expense);
+
+    const LedgerModel entry = LedgerModel::fromJson(json);
+    QCOMPARE(AccountTransaction::editTitle(entry), title);
+    QCOMPARE(AccountTransaction::isTransfer(entry), transfer);
+    QCOMPARE(AccountTransaction::isExpense(entry), expense);
+}
+
+void TestAccountLedger::summarySumsOnFixtures()
+{
+    // Records the service refuses: one without a currency, one from the account to itself, and an
+    // archived one.
+    const QList<std::shared_ptr<LedgerModel>> records{
+        record({{"_from", "accounts/other_revenues"}, {"_to", kA1}, {"value", 40}}),
+        record({{"_from", kA1}, {"_to", kA1}, {"value", 7}, {"currency", "TRY"}}),
+        record(
+            {{"_from", kA1}, {"_to", "employees/E1"}, {"value", 5}, {"currency", "TRY"}, {"archived", true}}),
+        record({{"_from", kA1}, {"_to", "employees/E1"}, {"value", 3}, {"currency", "USD"}}),
+    };
+    const AccountSummarySums lira = AccountSummarySums::of(records, kA1, "TRY");
+    QCOMPARE(lira.incomes, 47.0);
+    QCOMPARE(lira.otherIncomes, 47.0);
+    QCOMPARE(lira.expenses, 7.0);
+    QCOMPARE(lira.otherExpenses, 7.0);
+    QCOMPARE(lira.personnelExpenses, 0.0);
+    QCOMPARE(lira.total(), 40.0);
+    const AccountSummarySums dollars = AccountSummarySums::of(records, kA1, "USD");
+    QCOMPARE(dollars.incomes, 0.0);
+    QCOMPARE(dollars.personnelExpenses, 3.0);
+    QCOMPARE(dollars.total(), -3.0);
+}
+
+void TestAccountLedger::serviceRecordsRowsAndSummary()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+
+    AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
+    QAbstractItemModelTester tester(transactions.model());
+    transactions.resize(700, 900);
+    transactions.show();
+    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(!transactions.state().loading().value());
+    const QStringList expected{"Hesaplar Arası Transfer", "Gider", "Proje Masrafı", "Yüklenici Ödemesi",
+                               "Personel Ödemesi",        "Gelir", "Proje Ödemesi", "Gelir"};
+    QCOMPARE(titles(transactions.model(), scenario.a1), expected);
+    const LedgerModel &transfer = *transactions.model()->record(0);
+    QCOMPARE(AccountTransaction::counterpartLine(transfer, scenario.a1), QStringLiteral("B Bankası"));
+    QCOMPARE(AccountTransaction::balanceAfter(transfer, scenario.a1), transfer.fromBalance.toDouble());
+    const LedgerModel &income = *transactions.model()->record(7);
+    QCOMPARE(AccountTransaction::balanceAfter(income, scenario.a1), 1000.0);
+    QCOMPARE(AccountTransaction::counterpartLine(*transactions.model()->record(3), scenario.a1),
+             QStringLiteral("Kule Yapısı → Demir Usta"));
+
+    // The currency filters what is loaded, without a request.
+    fixture.recorder().clear();
+    transactions.currencyBox()->setCode("USD");
+    Q_EMIT transactions.currencyBox()->codeChosen("USD");
+    QCOMPARE(transactions.model()->rowCount(), 1);
+    QCOMPARE(titles(transactions.model(), scenario.a1), QStringList{"Personel Ödemesi"});
+    QTest::qWait(50);
+    QVERIFY(fixture.requests("collection.filter").isEmpty());
+
+    // The editor opens with the kind's title and flags.
+    const auto find = [&](const QString &to) {
+        for (const auto &entry : ledgers.value())
+            if (entry->to.toString() == to)
+                return entry;
+        return std::shared_ptr<LedgerModel>();
+    };
+    transactions.editLedger(find(scenario.b));
+    auto *edit = fixture.topForm<LedgerEdit>();
+    QVERIFY(edit);
+    QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Transfer Düzenle"));
+    QVERIFY(edit->state().flags().swappable);
+    QVERIFY(edit->state().flags().sourceEnabled);
+    QVERIFY(edit->state().flags().targetEnabled);
+    transactions.editLedger(find(scenario.p1));
+    edit = fixture.topForm<LedgerEdit>();
+    QCOMPARE(fixture.openWindows().constLast()->title(), QStringLiteral("Masraf Düzenle"));
+    QVERIFY(edit->state().flags().isExpense);
+    QVERIFY(!edit->state().flags().sourceEnabled);
+    QVERIFY(!edit->state().flags().swappable);
+
+    // The summary over the same list, in TRY and in USD.
+    AccountSummaryWidget summary(account, ledgers);
+    summary.show();
+    QVERIFY(waitFor([&] {
+        return fixture.requests("collection.filter").size() == 1 && !summary.state().loading().value();
+    }));
+    summary.refresh();
+    QCOMPARE(figureTexts(summary.balanceCard()),
+             (QStringList{"Toplam", money(720, "TRY"), "Gelirler: " + money(1520, "TRY"),
+                          "Giderler: " + money(800, "TRY")}));
+    QCOMPARE(figureTexts(summary.incomeCard()),
+             (QStringList{"Gelirler", money(1520, "TRY"), "Proje Gelirleri: " + money(500, "TRY"),
+                          "Diğer Gelirler: " + money(1020, "TRY")}));
+    QCOMPARE(figureTexts(summary.expenseCard()),
+             (QStringList{"Giderler", money(800, "TRY"), "Personel Giderleri: " + money(300, "TRY"),
+                          "Yüklenici Giderleri: " + money(200, "TRY"),
+                          "Proje Masraf Giderleri: " + money(150, "TRY"),
+                          "Diğer Giderler: " + money(150, "TRY")}));
+    summary.currencyBox()->setCode("USD");
+    Q_EMIT summary.currencyBox()->codeChosen("USD");
+    summary.refresh();
+    QCOMPARE(summary.balanceCard()->headline()->text(), money(-999, "USD"));
+    QCOMPARE(summary.balanceCard()->figures().at(0)->amount()->text(), money(0, "USD"));
+    QCOMPARE(summary.expenseCard()->figures().at(0)->amount()->text(), money(999, "USD"));
+}
+
+void TestAccountLedger::menuFollowsRights()
+{
+    RecordObservable<AccountModel> account;
+    account.set(named<AccountModel>(kA1, "a1"));
+    RecordList<LedgerModel> ledgers;
+    ledgers.replaceAll({record({{"_id", "ledger/1"}, {"_from", kA1}, {"_to", "accounts/B"}, {"value", 5}})});
+    AccountTransactionsWidget transactions(account, ledgers);
+
+    QMenu *menu = transactions.showContextMenu(0, QPoint(10, 10));
+    QVERIFY(menu);
+    QCOMPARE(visibleEntries(menu), (QStringList{"Düzenle", "Sil"}));
+    QCOMPARE(transactions.menuRow(), 0);
+    menu->close();
+    QCOMPARE(transactions.menuRow(), -1);
+
+    setUserRoles({"accounting_edit_records"});
+    menu = transactions.showContextMenu(0, QPoint(10, 10));
+    QCOMPARE(visibleEntries(menu), QStringList{"Düzenle"});
+    menu->close();
+    setUserRoles({"accounting_delete_records"});
+    menu = transactions.showContextMenu(0, QPoint(10, 10));
+    QCOMPARE(visibleEntries(menu), QStringList{"Sil"});
+    menu->close();
+    setUserRoles({"x"});
+    QVERIFY(!transactions.showContextMenu(0, QPoint(10, 10)));
+}
+
+void TestAccountLedger::deleteArchivesAndReloads()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
+    transactions.show();
+    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    const std::shared_ptr<LedgerModel> first = transactions.model()->record(0);
+
+    // "İptal" leaves the record alone.
+    QPointer<DeleteConfirmDialog> dialog = transactions.archiveTask(first);
+    dialog->cancelButton()->click();
+    QVERIFY(waitFor([&] { return !dialog; }));
+    QVERIFY(first->archived != true);
+    QVERIFY(fixture.requests("ledger.archive").isEmpty());
+
+    fixture.recorder().clear();
+    dialog = transactions.archiveTask(first);
+    dialog->deleteButton()->click();
+    QCOMPARE(first->archived, std::optional<bool>(true));
+    QVERIFY(waitFor([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
+    QVERIFY(waitFor(
+        [&] { return transactions.model()->rowCount() == 7 && !transactions.state().loading().value(); }));
+    const QList<RecordedRequest> archives = fixture.requests("ledger.archive");
+    QCOMPARE(archives.size(), 1);
+    QCOMPARE(archives.at(0).data.value("ids").toArray(), QJsonArray{first->id});
+    QVERIFY(fixture.storedRecord(first->id.toString()).value("archived").toBool());
+}
+
+void TestAccountLedger::monthWindowAndPushes()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountMonthState state(AccountMonthState::Kind::Transactions, observed(account, scenario.a1), ledgers);
+    state.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
+    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    const QList<QJsonObject> sent = filterVars(fixture);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.at(0).value("startdate").toDouble(), 1733000400000.0);
+    QCOMPARE(sent.at(0).value("enddate").toDouble(), 1735678800000.0);
+    QCOMPARE(sent.at(0).value("id").toString(), scenario.a1);
+
+    // A pushed November record of the account sends nothing; a December one reloads.
+    fixture.recorder().clear();
+    auto november =
+        record({{"_id", "ledger/n"},
+                {"_from", scenario.a1},
+                {"_to", scenario.b},
+                {"date", double(QDateTime(QDate(2024, 11, 30), QTime(23, 0)).toMSecsSinceEpoch())}});
+    ledgerUpdateItem().set(november);
+    QTest::qWait(100);
+    QCOMPARE(filterVars(fixture).size(), 0);
+    auto december = record({{"_id", "ledger/d"},
+                            {"_from", scenario.b},
+                            {"_to", scenario.a1},
+                            {"date", double(LedgerScenario::december(1))},
+                            {"archived", true}});
+    ledgerUpdateItem().set(december);
+    QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1; }));
+    QVERIFY(waitFor([&] { return !state.loading().value(); }));
+
+    // A back-dated write moves the later running balances: one push frame of several records, one load.
+    fixture.recorder().clear();
+    scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1}},
+                  LedgerScenario::december(1) - 3600000);
+    QVERIFY(waitFor([&] { return ledgers.size() == 10 && !state.loading().value(); }));
+    QTest::qWait(200);
+    QCOMPARE(filterVars(fixture).size(), 1);
+}
+
+void TestAccountLedger::lateReplyOfEarlierMonthIgnored()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    scenario.book({{"_from", scenario.a1}, {"_to", scenario.b}, {"value", 7}},
+                  QDateTime(QDate(2024, 11, 10), QTime(12, 0)).toMSecsSinceEpoch());
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountMonthState state(AccountMonthState::Kind::Transactions, observed(account, scenario.a1), ledgers);
+
+    // November's reply is held past December's: December stays.
+    fixture.proxy().holdAction("collection.filter");
+    state.setMonth(QDateTime(QDate(2024, 11, 5), QTime(0, 0)));
+    QVERIFY(waitFor([&] { return fixture.proxy().heldCount() == 1; }));
+    fixture.proxy().stopHolding("collection.filter");
+    state.setMonth(QDateTime(QDate(2024, 12, 5), QTime(0, 0)));
+    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    fixture.proxy().releaseAll();
+    QTest::qWait(300);
+    QCOMPARE(ledgers.size(), 9);
+    QCOMPARE(state.loader().monthStart().date(), QDate(2024, 12, 1));
+}
+
+void TestAccountLedger::summaryWithoutServiceShowsZeros()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountSummaryWidget summary(observed(account, scenario.a1), ledgers);
+    summary.show();
+    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+    summary.refresh();
+    QCOMPARE(summary.balanceCard()->headline()->text(), money(720, "TRY"));
+
+    fixture.cutOffService();
+    summary.monthSelector()->previousMonth();
+    QVERIFY(waitFor([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
+    summary.refresh();
+    QCOMPARE(summary.balanceCard()->headline()->text(), money(0, "TRY"));
+    QCOMPARE(summary.incomeCard()->headline()->text(), money(0, "TRY"));
+    QCOMPARE(summary.expenseCard()->headline()->text(), money(0, "TRY"));
+}
+
+void TestAccountLedger::viewsOpenOnFirstRecordsMonth()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    observed(account, scenario.a1);
+    const double january = double(QDateTime(QDate(2024, 1, 20), QTime(9, 0)).toMSecsSinceEpoch());
+    for (int view = 0; view < 2; ++view) {
+        RecordList<LedgerModel> ledgers;
+        ledgers.replaceAll(
+            {record({{"_id", "ledger/j"}, {"_from", scenario.a1}, {"_to", scenario.b}, {"date", january}})});
+        fixture.recorder().clear();
+        std::unique_ptr<QWidget> widget;
+        AccountMonthState *state = nullptr;
+        if (view == 0) {
+            auto *transactions = new AccountTransactionsWidget(account, ledgers);
+            state = &transactions->state();
+            widget.reset(transactions);
+        } else {
+            auto *summary = new AccountSummaryWidget(account, ledgers);
+            state = &summary->state();
+            widget.reset(summary);
+        }
+        widget->show();
+        QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1 && !state->loading().value(); }));
+        QCOMPARE(state->loader().monthStart().date(), QDate(2024, 1, 1));
+        QCOMPARE(filterVars(fixture).at(0).value("startdate").toDouble(),
+                 double(QDate(2024, 1, 1).startOfDay().toMSecsSinceEpoch()));
+    }
+}
+
+void TestAccountLedger::viewsOpenOnTodayWithEmptyList()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    observed(account, scenario.a1);
+    RecordList<LedgerModel> ledgers;
+    AccountSummaryWidget summary(account, ledgers);
+    summary.show();
+    QVERIFY(waitFor([&] { return ledgers.size() == 9; }));
+    QCOMPARE(summary.state().loader().monthStart().date(), QDate(2024, 12, 1));
+    // The summary keeps the service's order; the transactions page sorts newest first.
+    QCOMPARE(summary.monthSelector()->displayDate().month(), 12);
+    ledgers.replaceAll({});
+    AccountTransactionsWidget transactions(account, ledgers);
+    transactions.show();
+    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QCOMPARE(transactions.state().loader().monthStart().date(), QDate(2024, 12, 1));
+    QVERIFY(transactions.noData()->isHidden() || !transactions.noData()->isVisible());
+}

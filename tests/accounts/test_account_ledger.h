@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+// The account's transactions and summary pages and the employee's movement list: the texts and
+// sums on records built here, and the month loads, pushes, menus and deletes against the real
+// service on a loopback port.
+class TestAccountLedger : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // account_transactions_tests.cpp
+    void transactionRows_data();
+    void transactionRows();
+    void editTitlesAndFlags_data();
+    void editTitlesAndFlags();
+    void summarySumsOnFixtures();
+    void serviceRecordsRowsAndSummary();
+    void menuFollowsRights();
+    void deleteArchivesAndReloads();
+    void monthWindowAndPushes();
+    void lateReplyOfEarlierMonthIgnored();
+    void summaryWithoutServiceShowsZeros();
+    void viewsOpenOnFirstRecordsMonth();
+    void viewsOpenOnTodayWithEmptyList();
+
+    // tallet_list_tests.cpp
+    void workSummaryChips_data();
+    void workSummaryChips();
+    void shownBalances();
+    void movementRowsAndFilter();
+    void selectionAndArchive();
+    void archiveWithoutServiceEndsSelection();
+    void deleteNeedsRight();
+
+private:
+    QTemporaryDir m_settingsDir;
+};

@@ -1,0 +1,338 @@
+#include "account_fixture.h"
+#include "account_tests.h"
+#include "delaying_proxy.h"
+
+#include "accounts/desktop_accounts_account_state.h"
+#include "employees/desktop_employees_account.h"
+#include "employees/desktop_employees_account_state.h"
+#include "employees/employee_account_figures.h"
+#include "employees/employee_account_summary.h"
+#include "employees/employee_account_summary_state.h"
+#include "employees/employee_finance_card.h"
+#include "employees/employee_profile_widget.h"
+#include "employees/profile_item.h"
+#include "records/employee_model.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/month_grid.h"
+#include "shell/controls/submiting_form_content.h"
+#include "shell/mdi/mdi_controller.h"
+#include "utils/global_state.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+const QString kEmployee = QStringLiteral("employees/E");
+
+QJsonObject entry(const QString &key, const QString &from, const QString &to, double value,
+                  const QJsonObject &extra = {})
+{
+    QJsonObject record = extra;
+    record.insert("_id", "ledger/" + key);
+    record.insert("_key", key);
+    record.insert("_from", from);
+    record.insert("_to", to);
+    record.insert("value", value);
+    if (!record.contains("date"))
+        record.insert("date", EmployeeAccountFixture::at(3, 1, 9));
+    return record;
+}
+
+QJsonObject shift(const QString &key, const QString &start, const QString &end, const QString &pause)
+{
+    return entry(key, kEmployee, "accounts/claims", 10,
+                 {{"start_time", start},
+                  {"end_time", end},
+                  {"break_time", pause},
+                  {"from_balance", -10},
+                  {"tags", QJsonArray{"tallet"}}});
+}
+
+// The month loads of Halil's ledger sent so far (the profile and the home frame load other lists).
+QList<RecordedRequest> monthLoads(EmployeeAccountFixture &fixture)
+{
+    QList<RecordedRequest> loads;
+    for (const RecordedRequest &request : fixture.requests("collection.filter"))
+        if (request.data.value("vars").toObject().value("employeid").toString() == fixture.halil)
+            loads.append(request);
+    return loads;
+}
+
+int filterCount(EmployeeAccountFixture &fixture)
+{
+    return int(monthLoads(fixture).size());
+}
+
+// The days of March 2025 that a calendar marks.
+QList<int> markedDays(const EmployeeAccountSummaryState &state, bool payments)
+{
+    QList<int> days;
+    for (int day = 1; day <= 31; ++day)
+        if (payments ? state.hasPayment(QDate(2025, 3, day)) : state.hasTallet(QDate(2025, 3, day)))
+            days.append(day);
+    return days;
+}
+
+QList<QColor> markColours(const std::shared_ptr<LedgerModel> &record, bool payments)
+{
+    QList<QColor> colours;
+    for (const MonthGridDay::Mark &mark : EmployeeAccountSummary::dayLook(record, payments).marks)
+        colours.append(mark.colour);
+    return colours;
+}
+
+} // namespace
+
+void TestEmployeeAccount::figures_data()
+{
+    QTest::addColumn<QJsonArray>("records");
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<QList<double>>("sums"); // earnings, payments, opening, normal, overtime
+    QTest::addColumn<QString>("workDay");    // the key marking 1 March, or ""
+    QTest::addColumn<QString>("paymentDay");
+
+    const QJsonArray tallet{"tallet"};
+    QTest::newRow("same date, created first runs first")
+        << QJsonArray{entry("a", kEmployee, "accounts/claims", 100,
+                            {{"from_balance", -100}, {"created_at", 1}, {"tags", tallet}}),
+                      entry("b", kEmployee, "accounts/claims", 200,
+                            {{"from_balance", -300}, {"created_at", 2}, {"tags", tallet}})}
+        << "TRY" << QList<double>{300, 0, 0, 0, 0} << "b"
+        << "";
+    QTest::newRow("equal creation, smaller key runs first")
+        << QJsonArray{entry("b", kEmployee, "accounts/claims", 100,
+                            {{"from_balance", -100}, {"created_at", 5}}),
+                      entry("a", kEmployee, "accounts/claims", 200,
+                            {{"from_balance", -300}, {"created_at", 5}})}
+        << "TRY" << QList<double>{300, 0, -100, 0, 0} << ""
+        << "";
+    QTest::newRow("unreadable or overlong times add nothing")
+        << QJsonArray{shift("x", "08:00", "0800", "00:00"), shift("y", "08:00", "12:00", "00:00"),
+                      shift("z", "08:00", "09:00", "10:00")}
+        << "TRY" << QList<double>{30, 0, 0, 4, 0} << "x"
+        << "";
+    const QJsonArray mixed{
+        entry("n", kEmployee, "accounts/claims", 50, {{"from_balance", -50}}),
+        entry("u", kEmployee, "accounts/claims", 70, {{"currency", "USD"}, {"from_balance", -70}})};
+    QTest::newRow("TRY takes records without currency")
+        << mixed << "TRY" << QList<double>{50, 0, 0, 0, 0} << ""
+        << "";
+    QTest::newRow("USD leaves them out") << mixed << "USD" << QList<double>{70, 0, 0, 0, 0} << ""
+                                         << "";
+    QTest::newRow("payment without its tag counts but marks nothing")
+        << QJsonArray{entry("p", "accounts/main", kEmployee, 40,
+                            {{"to_balance", 40}, {"tags", QJsonArray{"x"}}})}
+        << "TRY" << QList<double>{0, 40, 0, 0, 0} << ""
+        << "";
+    QTest::newRow("the later-dated, later-created payment marks the day")
+        << QJsonArray{entry("early", "accounts/main", kEmployee, 40,
+                            {{"to_balance", 40}, {"created_at", 10}, {"tags", QJsonArray{"payment"}}}),
+                      entry("late", "accounts/main", kEmployee, 60,
+                            {{"to_balance", 100},
+                             {"created_at", 1},
+                             {"date", EmployeeAccountFixture::at(3, 1, 15)},
+                             {"tags", QJsonArray{"ledger"}}}),
+                      entry("same", "accounts/main", kEmployee, 5,
+                            {{"to_balance", 105},
+                             {"created_at", 0},
+                             {"date", EmployeeAccountFixture::at(3, 1, 15)},
+                             {"tags", QJsonArray{"payment"}}})}
+        << "TRY" << QList<double>{0, 105, 0, 0, 0} << ""
+        << "late";
+}
+
+void TestEmployeeAccount::figures()
+{
+    QFETCH(QJsonArray, records);
+    QFETCH(QString, currency);
+    QFETCH(QList<double>, sums);
+    QFETCH(QString, workDay);
+    QFETCH(QString, paymentDay);
+
+    QList<std::shared_ptr<LedgerModel>> held;
+    for (const QJsonValue &record : records)
+        held.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(record.toObject())));
+    DesktopAccountsAccountState::sortLedgers(held);
+    const EmployeeAccountFigures figures(held, kEmployee, currency);
+    QCOMPARE(figures.earnings(), sums[0]);
+    QCOMPARE(figures.payments(), sums[1]);
+    QCOMPARE(figures.monthBalance(), sums[0] - sums[1]);
+    QCOMPARE(figures.openingBalance(), sums[2]);
+    QCOMPARE(figures.normalHours(), sums[3]);
+    QCOMPARE(figures.overtimeHours(), sums[4]);
+    const auto key = [](const std::shared_ptr<LedgerModel> &record) {
+        return record ? record->key.toString() : QString();
+    };
+    QCOMPARE(key(figures.talletOn(QDate(2025, 3, 1))), workDay);
+    QCOMPARE(key(figures.paymentOn(QDate(2025, 3, 1))), paymentDay);
+    QVERIFY(!figures.talletOn(QDate(2025, 3, 2)));
+}
+
+void TestEmployeeAccount::marchSummary()
+{
+    EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
+    summary.resize(700, 900);
+    summary.show();
+    EmployeeAccountSummaryState &state = summary.state();
+    QVERIFY(state.isLoading());
+    QVERIFY(summary.busyFrame()->isSubmitting());
+    QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺0.00"));
+    // The month at once and again on the selector's first report.
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_VERIFY(state.isLoaded());
+    QVERIFY(!summary.busyFrame()->isSubmitting());
+    const RecordedRequest request = monthLoads(*m_fixture).constLast();
+    QCOMPARE(request.data.value("vars").toObject(),
+             (QJsonObject{{"startdate", EmployeeAccountFixture::at(3, 1, 0)},
+                          {"enddate", EmployeeAccountFixture::at(4, 1, 0)},
+                          {"employeid", m_fixture->halil}}));
+
+    EmployeeFinanceCard *card = summary.financeCard();
+    QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY ₺"));
+    QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺1,250.00"));
+    QVERIFY(card->balanceAmount()->styleSheet().contains(QStringLiteral("#cc4caf50")));
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+    QCOMPARE(card->paymentsAmount()->text(), QStringLiteral("₺1,300.00"));
+    QCOMPARE(card->carriedOverAmount()->text(), QStringLiteral("₺500.00"));
+    QCOMPARE(card->normalHoursLabel()->text(), QStringLiteral("2 Gün 3.5 Saat"));
+    QCOMPARE(card->overtimeHoursLabel()->text(), QStringLiteral("6 Saat"));
+    QCOMPARE(markedDays(state, false), (QList<int>{3, 5}));
+    QCOMPARE(markedDays(state, true), (QList<int>{10, 15}));
+    QCOMPARE(markColours(state.hasTallet(QDate(2025, 3, 3)), false),
+             (QList<QColor>{QColor(0x21, 0x96, 0xF3), QColor(0xFF, 0x98, 0x00)}));
+    QCOMPARE(markColours(state.hasTallet(QDate(2025, 3, 5)), false),
+             (QList<QColor>{QColor(0x21, 0x96, 0xF3)}));
+    QCOMPARE(markColours(state.hasPayment(QDate(2025, 3, 10)), true),
+             (QList<QColor>{QColor(0x4C, 0xAF, 0x50)}));
+    QCOMPARE(summary.workCalendar()->month(), QDate(2025, 3, 1));
+
+    // Tapping a paid day opens that payment's details; an empty day opens nothing.
+    const int windows = int(mdiController().windows().size());
+    MonthGrid *payments = summary.paymentCalendar();
+    QTest::mouseClick(payments, Qt::LeftButton, {}, payments->cellRect(QDate(2025, 3, 11)).center());
+    QCOMPARE(int(mdiController().windows().size()), windows);
+    QTest::mouseClick(payments, Qt::LeftButton, {}, payments->cellRect(QDate(2025, 3, 10)).center());
+    QTRY_COMPARE(int(mdiController().windows().size()), windows + 1);
+
+    // The currency filters what is held, with no request.
+    const int sent = filterCount(*m_fixture);
+    Q_EMIT summary.currencyBox()->activated(summary.currencyBox()->findData("USD"));
+    QCOMPARE(state.filterCurrency().value(), QStringLiteral("USD"));
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("$200.00"));
+    QCOMPARE(card->carriedOverAmount()->text(), QStringLiteral("$0.00"));
+    QCOMPARE(card->balanceAmount()->text(), QStringLiteral("$200.00"));
+    QCOMPARE(markedDays(state, false), QList<int>{12});
+    QCOMPARE(markedDays(state, true), QList<int>{});
+    QTest::qWait(50);
+    QCOMPARE(filterCount(*m_fixture), sent);
+}
+
+void TestEmployeeAccount::pushesReload()
+{
+    DesktopEmployeesAccount page(EmployeeAccountFixture::listed(m_fixture->halil));
+    page.resize(1400, 900);
+    page.show();
+    auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
+    QVERIFY(summary);
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_VERIFY(summary->state().isLoaded());
+    Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->findData("USD"));
+    m_fixture->signIn().recorder().clear();
+
+    // A payment to him from another connection: one new load of the shown month, in USD still.
+    m_fixture->book({{"_from", "accounts/main"},
+                     {"_to", m_fixture->halil},
+                     {"value", 25},
+                     {"currency", "USD"},
+                     {"tags", QJsonArray{"payment"}}},
+                    EmployeeAccountFixture::at(3, 18));
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
+    QCOMPARE(monthLoads(*m_fixture).first().data.value("vars")["startdate"].toDouble(),
+             EmployeeAccountFixture::at(3, 1, 0));
+    QTRY_COMPARE(summary->financeCard()->paymentsAmount()->text(), QStringLiteral("$25.00"));
+    QCOMPARE(summary->state().filterCurrency().value(), QStringLiteral("USD"));
+    QCOMPARE(summary->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+
+    // Another employee's entry loads nothing.
+    m_fixture->book(
+        {{"_from", m_fixture->isik}, {"_to", "accounts/claims"}, {"value", 5}, {"currency", "TRY"}},
+        EmployeeAccountFixture::at(3, 18));
+    QVERIFY(m_fixture->waitForBalance(m_fixture->isik, -5));
+    QTest::qWait(100);
+    QCOMPARE(filterCount(*m_fixture), 1);
+
+    // A new hourly rate shows in the panel, the page stays.
+    QJsonObject stored = m_fixture->storedRecord(m_fixture->halil);
+    stored.insert("hourly_rates", QJsonObject{{"TRY", 175}, {"USD", 0}, {"EUR", 0}, {"PLN", 0}, {"AZN", 0}});
+    m_fixture->write("employees", stored);
+    const auto rateShown = [&page] {
+        for (const auto &[line, mark] : page.profile()->row(EmployeeProfileWidget::RatesRow)->lines())
+            if (line.contains(QStringLiteral("175")))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(rateShown());
+    QCOMPARE(page.state().shownEmployee().value()->hourlyRates->getValueForCurrency("TRY"), 175.0);
+    QCOMPARE(page.pageContent(), summary);
+
+    // After a reconnection the month loads again.
+    const int sent = filterCount(*m_fixture);
+    Q_EMIT socketChannel().listsReloaded();
+    QTRY_COMPARE(filterCount(*m_fixture), sent + 1);
+}
+
+void TestEmployeeAccount::lateMonthReplyIsDropped()
+{
+    EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
+    summary.show();
+    EmployeeAccountSummaryState &state = summary.state();
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_VERIFY(state.isLoaded());
+
+    DelayingProxy &proxy = m_fixture->signIn().proxy();
+    proxy.holdAction("collection.filter");
+    summary.monthSelector()->previousMonth();
+    QTRY_COMPARE(proxy.heldCount(), 1);
+    QVERIFY(state.isLoading());
+    proxy.stopHolding("collection.filter");
+    summary.monthSelector()->nextMonth();
+    QTRY_VERIFY(state.isLoaded());
+    proxy.releaseAll();
+    QTest::qWait(200);
+    QCOMPARE(state.loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+    QCOMPARE(summary.workCalendar()->month(), QDate(2025, 3, 1));
+    QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+}
+
+// A failed load shows 0 everywhere and keeps the calendars of the records held; it logs its line.
+void TestEmployeeAccount::failedLoadKeepsCalendars()
+{
+    EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
+    summary.show();
+    EmployeeAccountSummaryState &state = summary.state();
+    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_VERIFY(state.isLoaded());
+
+    m_fixture->cutOffService();
+    QTest::ignoreMessage(QtDebugMsg, "Hata oluştu: ledger koleksiyonu çekilemedi.");
+    state.getTallet();
+    QTRY_VERIFY_WITH_TIMEOUT(!state.isLoading(), 10000);
+    m_fixture->reconnect();
+    QVERIFY(!state.isLoaded());
+    QVERIFY(!summary.busyFrame()->isSubmitting());
+    EmployeeFinanceCard *card = summary.financeCard();
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺0.00"));
+    QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺0.00"));
+    QCOMPARE(card->normalHoursLabel()->text(), QStringLiteral("0 Saat"));
+    QCOMPARE(markedDays(state, false), (QList<int>{3, 5}));
+
+    // Choosing the month again retries.
+    summary.monthSelector()->nextMonth();
+    summary.monthSelector()->previousMonth();
+    QTRY_VERIFY(state.isLoaded());
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+}

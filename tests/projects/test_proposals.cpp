@@ -1,0 +1,22 @@
+#include "test_proposals.h"
+
+#include "records/proposal_model.h"
+#include "records/tasks_model.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QTest>
+
+void TestProposals::init()
+{
+    proposalUpdateItem().set(std::make_shared<ProposalModel>());
+    taskUpdateItem().set(std::make_shared<TasksModel>());
+    companyData().replaceAll({});
+}
+
+void TestProposals::cleanup()
+{
+    Clock::reset();
+}
+
+QTEST_MAIN(TestProposals)
