@@ -35,6 +35,7 @@ private Q_SLOTS:
     void menuByRoles_data();
     void menuByRoles();
     void paymentAction();
+    void subUserPaysFromThePage();
     void statementAction();
     void pagesAndPhone();
     void textsFollowLanguage();
