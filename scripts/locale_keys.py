@@ -8,7 +8,8 @@ service/service_error.h and the language tables of assets/locale/, and checks th
   * every key is a literal "L" followed by digits without leading zeros, has one default (unless
     reviewed below) and is looked up in a form this script knows;
   * the service declares its error codes only in ErrorCode;
-  * every table holds exactly the texts it must, well formed and in order.
+  * every table holds exactly the texts it must, well formed and in order;
+  * every translated table renders the product terms of assets/locale/glossary.tsv as listed there.
 
     scripts/locale_keys.py            check; prints each fault with its place, exits 1 on any
     scripts/locale_keys.py --update   rewrites the key list and puts the tables' keys in order
@@ -71,12 +72,26 @@ REVIEWED_SHARED_KEYS = {
 SAME_IN_EVERY_LANGUAGE = {"Corvana", "PDF", "Excel", "ID", "TRY", "USD", "EUR", "PLN", "AZN"}
 # Words a language spells as Turkish does: key to the languages.
 SAME_WORDS = {
+    "L2": {"az_AZ"},  # 0 saat
     "L196": {"en_US"},  # Gram
+    "L201": {"az_AZ"},  # Gün
+    "L202": {"az_AZ"},  # gün
     "L275": {"en_US"},  # Kilogram
-    "L302": {"en_US"},  # Market
+    "L298": {"fr_FR"},  # Litre
+    "L324": {"es_ES", "de_DE", "fr_FR", "az_AZ"},  # Normal
     "L333": {"en_US"},  # Oops!
     "L445": {"az_AZ"},  # Saat
+    "L446": {"az_AZ"},  # saat
+    "L474": {"az_AZ"},  # Sil
+    "L483": {"az_AZ"},  # Sırala
+    "L484": {"az_AZ"},  # Sıralama
+    "L505": {"de_DE", "az_AZ"},  # Telefon
+    "L508": {"az_AZ"},  # Telefonlar
+    "L511": {"en_US", "az_AZ"},  # Ton
+    "L543": {"az_AZ"},  # Vergi
     "L611": {"az_AZ"},  # {0} Saat
+    "L655": {"az_AZ"},  # Gün
+    "L658": {"az_AZ"},  # Ay
 }
 
 TRANSLATED = ("en_US", "es_ES", "de_DE", "fr_FR", "az_AZ")
@@ -444,6 +459,76 @@ def check_service_errors(root):
     return findings
 
 
+# The glossary ---------------------------------------------------------------------------------
+
+GLOSSARY_NAME = "glossary.tsv"
+GLOSSARY_COLUMNS = ("term", "except") + TRANSLATED
+
+
+@dataclass
+class GlossaryTerm:
+    term: str  # Turkish, matched at the start of a word, any case, with any ending
+    excepted: tuple  # words starting with the term that are not the term (for "Hesap": "hesapla")
+    renderings: dict  # language -> its accepted forms ("|" between forms in the file), any case
+
+
+def fold(text, language=TURKISH_TABLE):
+    """Lower case; in Turkish and Azerbaijani the dotted and the dotless i stay apart."""
+    if language in (TURKISH_TABLE, "az_AZ"):
+        text = text.replace("I", "ı").replace("İ", "i")
+    return text.lower()
+
+
+def read_glossary(root, findings):
+    path = root / "assets" / "locale" / GLOSSARY_NAME
+    name = str(path.relative_to(root))
+    if not path.exists():
+        findings.append(Finding(name, "missing: the translated tables follow it"))
+        return []
+    terms = []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), start=1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        cells = [cell.strip() for cell in line.split("\t")]
+        if len(cells) != len(GLOSSARY_COLUMNS) or not all(cells[:1] + cells[2:]):
+            findings.append(Finding(f"{name}:{number}", "a row is " + ", ".join(GLOSSARY_COLUMNS)
+                                    + ' separated by tabs ("-" for no exceptions)'))
+            continue
+        excepted = tuple(fold(w) for w in cells[1].split("|") if w and w != "-")
+        renderings = {language: tuple(fold(form.strip(), language) for form in cell.split("|"))
+                      for language, cell in zip(TRANSLATED, cells[2:])}
+        terms.append(GlossaryTerm(cells[0], excepted, renderings))
+    return terms
+
+
+def holds_term(default, term):
+    """Whether the Turkish default uses the term (at a word start, not one of its excepted words)."""
+    folded, wanted = fold(default), fold(term.term)
+    for match in re.finditer(r"(?<!\w)" + re.escape(wanted), folded):
+        if not any(folded.startswith(word, match.start()) for word in term.excepted):
+            return True
+    return False
+
+
+def check_glossary(table, terms, defaults, name):
+    """Keys whose every default uses a term and whose text lacks the term's rendering; each fault
+    names a key of the same table that renders the term as listed, where there is one."""
+    findings = []
+    values = {key: value for key, value in table.pairs if isinstance(value, str)}
+    for term in terms:
+        forms = term.renderings[table.language]
+        using = [key for key in sorted(values, key=lambda k: table_order(k, []))
+                 if defaults.get(key) and all(holds_term(d, term) for d in defaults[key])]
+        following = [key for key in using if any(form in fold(values[key], table.language) for form in forms)]
+        for key in using:
+            if key in following:
+                continue
+            other = f" as {following[0]} does" if following else ""
+            findings.append(Finding(name, f'{key}: renders "{term.term}" otherwise than the '
+                                    f'glossary\'s "{" | ".join(forms)}"{other}'))
+    return findings
+
+
 # Language tables ------------------------------------------------------------------------------
 
 
@@ -589,8 +674,12 @@ def run(root, update):
         codes=codes,
         code_texts={k: v for k, v in (turkish.pairs if turkish else []) if isinstance(v, str)},
     )
+    translated = [table for table in tables if table.language in TRANSLATED]
+    terms = read_glossary(root, findings) if translated else []
     for table in tables:
         findings += check_table(table, expectation, root)
+    for table in translated:
+        findings += check_glossary(table, terms, expectation.defaults, str(table.path.relative_to(root)))
     return findings, len(rows), len(tables)
 
 

@@ -8,6 +8,7 @@
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -138,4 +139,6 @@ void EmployeeAdd::retranslate()
 {
     if (m_phoneBar)
         m_phoneBar->setTitle(titleFor(m_state->isNew()));
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(titleFor(m_state->isNew()));
 }

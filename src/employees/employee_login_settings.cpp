@@ -11,6 +11,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -180,6 +181,8 @@ void EmployeeLoginSettings::retranslate()
     const AppLocale locale;
     if (m_phoneBar)
         m_phoneBar->setTitle(title());
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(title());
     m_tabs->setTabText(0, locale.getLang(QStringLiteral("Giriş Bilgileri"), QStringLiteral("L192")));
     const bool user = m_state->type().value() == EmployeeLoginSettingsState::kUser;
     if (user)

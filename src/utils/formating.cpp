@@ -83,6 +83,61 @@ QString zeroHours()
     return word("{0} Saat", "L611").replace(QStringLiteral("{0}"), QStringLiteral("0"));
 }
 
+using Patterns = QHash<QString, QString>;
+
+// The day, abbreviated month and year ("yMMMd") of each language.
+const Patterns &shortMonthDates()
+{
+    static const Patterns patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMM d, yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d. MMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("d MMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("d MMM yyyy")},
+    };
+    return patterns;
+}
+
+// The long date ("yMMMMd") of each language.
+const Patterns &longDates()
+{
+    static const Patterns patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("d MMMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMMM d, yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d 'de' MMMM 'de' yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d. MMMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("d MMMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("d MMMM yyyy")},
+    };
+    return patterns;
+}
+
+// The month's name and the year ("yMMMM") of each language.
+const Patterns &monthYears()
+{
+    static const Patterns patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("MMMM 'de' yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("MMMM yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("MMMM yyyy")},
+    };
+    return patterns;
+}
+
+// `date` by the pattern of the settings' language in `patterns`, with that language's month names;
+// empty for a language without a pattern or an invalid date.
+QString inLanguage(const Patterns &patterns, const QDate &date)
+{
+    const QString language = settings().language();
+    const QString pattern = patterns.value(language);
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return QLocale(language).toString(date, pattern);
+}
+
 } // namespace
 
 QString Formating::capitalize(const QString &text) const
@@ -225,72 +280,23 @@ QString Formating::formatDate(const QDateTime &date) const
 
 QString Formating::formatDateTimeShort(const QDateTime &date) const
 {
-    // The abbreviated-month date pattern ("yMMMd") of each language, then the 24-hour time ("Hm").
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("MMM d, yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("d. MMM yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("d MMM yyyy")},
-    };
-    const QString language = settings().language();
-    const QString pattern = patterns.value(language);
+    const QString pattern = shortMonthDates().value(settings().language());
     if (pattern.isEmpty() || !date.isValid())
         return {};
-    return QLocale(language).toString(date.toLocalTime(), pattern + QStringLiteral(" HH:mm"));
+    return QLocale(settings().language()).toString(date.toLocalTime(), pattern + QStringLiteral(" HH:mm"));
 }
 
 QString Formating::formatLongDate(const QDate &date) const
 {
-    // The long date pattern ("yMMMMd") of each language.
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("d MMMM yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("MMMM d, yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("d 'de' MMMM 'de' yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("d. MMMM yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("d MMMM yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("d MMMM yyyy")},
-    };
-    const QString language = settings().language();
-    const QString pattern = patterns.value(language);
-    if (pattern.isEmpty() || !date.isValid())
-        return {};
-    return QLocale(language).toString(date, pattern);
+    return inLanguage(longDates(), date);
 }
 
 QString Formating::formatMonthYear(const QDate &date) const
 {
-    // The month-name-and-year pattern ("yMMMM") of each language.
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("MMMM yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("MMMM yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("MMMM 'de' yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("MMMM yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("MMMM yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("MMMM yyyy")},
-    };
-    const QString language = settings().language();
-    const QString pattern = patterns.value(language);
-    if (pattern.isEmpty() || !date.isValid())
-        return {};
-    return QLocale(language).toString(date, pattern);
+    return inLanguage(monthYears(), date);
 }
 
 QString Formating::formatDayMonthYear(const QDate &date) const
 {
-    // The day, abbreviated month and year pattern ("yMMMd") of each language.
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("MMM d, yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("d. MMM yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("d MMM yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("d MMM yyyy")},
-    };
-    const QString language = settings().language();
-    const QString pattern = patterns.value(language);
-    if (pattern.isEmpty() || !date.isValid())
-        return {};
-    return QLocale(language).toString(date, pattern);
+    return inLanguage(shortMonthDates(), date);
 }

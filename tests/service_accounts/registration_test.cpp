@@ -4,6 +4,9 @@
 #include "outbox_reader.h"
 #include "test_service.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -252,6 +255,49 @@ void RegistrationTest::relayedTextsComeFromTheTables()
     else
         QCOMPARE(reply.errorCode(), "bad_request");
     QCOMPARE(OutboxReader(service.dataDir()).messages().size(), before + (sent ? 1 : 0));
+}
+
+void RegistrationTest::shippedTablesAreAccepted_data()
+{
+    QTest::addColumn<QString>("table");
+    const QDir folder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+    QVERIFY(folder.entryList({QStringLiteral("*.json")}, QDir::Files).size() >= 6);
+}
+
+void RegistrationTest::shippedTablesAreAccepted()
+{
+    QFETCH(QString, table);
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject texts = QJsonDocument::fromJson(file.readAll()).object();
+    const QString registrationText = texts["L435"].toString();
+    const QString subject = texts["L637"].toString();
+    const QString resetText = texts["L638"].toString();
+    QVERIFY(!registrationText.isEmpty() && !subject.isEmpty() && resetText.count(QStringLiteral("%1")) == 1);
+
+    // The service started with its built-in tables.
+    registerCompany(*m_service, Email, Phone);
+    TestClient client(m_service->url());
+    QCOMPARE(
+        call(client, "send_unsecure_sms", {{"phone", Phone}, {"message", registrationText + "0042"}}).body,
+        QByteArray("true"));
+    QCOMPARE(OutboxReader(m_service->dataDir()).lastTo(Phone)["text"].toString().chopped(4),
+             registrationText);
+
+    const QJsonObject byMail{
+        {"to", Email}, {"type", "email"}, {"subject", subject}, {"text_body", resetText}};
+    QCOMPARE(call(client, "domain.forgot_password", byMail).body, QByteArray("true"));
+    const QJsonObject mail = OutboxReader(m_service->dataDir()).lastTo(Email);
+    QCOMPARE(mail["subject"].toString(), subject);
+    QCOMPARE(mail["text"].toString(),
+             QString(resetText).arg(OutboxReader(m_service->dataDir()).codeSentTo(Email, 6)));
+
+    const QJsonObject bySms{{"phone", Phone}, {"type", "phone"}, {"sms_text", resetText}};
+    QCOMPARE(call(client, "domain.forgot_password", bySms).body, QByteArray("true"));
+    QCOMPARE(OutboxReader(m_service->dataDir()).lastTo(Phone)["text"].toString(),
+             QString(resetText).arg(OutboxReader(m_service->dataDir()).codeSentTo(Phone, 6)));
 }
 
 void RegistrationTest::relayWithoutOutboxIsAnError()

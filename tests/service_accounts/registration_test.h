@@ -25,6 +25,8 @@ private slots:
     void relayedMessages();
     void relayedTextsComeFromTheTables_data();
     void relayedTextsComeFromTheTables();
+    void shippedTablesAreAccepted_data();
+    void shippedTablesAreAccepted();
     void relayWithoutOutboxIsAnError();
 
 private:

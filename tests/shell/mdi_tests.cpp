@@ -206,6 +206,22 @@ void TestShell::closeIconLeavesDelayedSave()
     QTRY_COMPARE_WITH_TIMEOUT(storedSize(), QStringLiteral(R"({"height":720.0,"width":500.0})"), 3000);
 }
 
+void TestShell::closedWindowLeavesNothingOnLayer()
+{
+    m_fixture->openHome();
+    const QWidget *layer = mdiController().layer();
+    const auto onLayer = [layer] {
+        return layer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size();
+    };
+    const qsizetype before = onLayer();
+    openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
+    QTRY_VERIFY(mdiController().windowWithKey(QStringLiteral("k1"))->isVisible());
+    // The window goes as its closing animation ends: the picture the animation draws goes with it.
+    closeWindow(QStringLiteral("k1"));
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    QTRY_COMPARE(onLayer(), before);
+}
+
 void TestShell::windowRaisedFromOutsideComesBack()
 {
     m_fixture->openHome();

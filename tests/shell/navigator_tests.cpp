@@ -359,4 +359,9 @@ void TestShell::menuTileTapsAndShowsSelection()
     auto *label = tile->findChild<ElidedLabel *>(QStringLiteral("menuLabel"));
     QCOMPARE(label->shownPixelSize(), 13);
     QVERIFY(label->shownText().endsWith(QChar(0x2026)));
+    // Without a smallest size (a window title) the text keeps its size and only gets the ellipsis.
+    ElidedLabel title(label->text());
+    title.resize(60, 20);
+    QCOMPARE(title.shownPixelSize(), QFontInfo(title.font()).pixelSize());
+    QVERIFY(title.shownText().endsWith(QChar(0x2026)));
 }

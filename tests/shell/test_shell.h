@@ -24,6 +24,7 @@ private Q_SLOTS:
     void leftEdgeStopsAtMinimumWidth();
     void closeWindowStoresSizeBeforeItGoes();
     void closeIconLeavesDelayedSave();
+    void closedWindowLeavesNothingOnLayer();
     void windowRaisedFromOutsideComesBack();
     void clicksBesideWindowReachPageBelow();
     void phoneLayoutPushesForm_data();

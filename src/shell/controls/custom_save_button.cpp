@@ -11,11 +11,16 @@ constexpr int kSpinnerSize = 16;
 constexpr int kSpinnerGap = 8;
 constexpr int kHorizontalPadding = 22;
 constexpr int kHeight = 40;
+
+QString saveText()
+{
+    return AppLocale().getLang(QStringLiteral("Kaydet"), QStringLiteral("L266"));
+}
 } // namespace
 
 CustomSaveButton::CustomSaveButton(std::function<void()> onSave, QWidget *parent)
     : QPushButton(parent), m_spinner(new ProgressSpinner(kSpinnerSize, 2, Qt::white, this)),
-      m_label(new QLabel(AppLocale().getLang(QStringLiteral("Kaydet"), QStringLiteral("L266")), this))
+      m_label(new QLabel(saveText(), this))
 {
     setProperty("variant", QStringLiteral("filled"));
     setCursor(Qt::PointingHandCursor);
@@ -39,6 +44,11 @@ CustomSaveButton::CustomSaveButton(std::function<void()> onSave, QWidget *parent
 
     if (onSave)
         connect(this, &QPushButton::clicked, this, [onSave = std::move(onSave)] { onSave(); });
+    lang().listen(this, [this] {
+        m_label->setText(saveText());
+        setAccessibleName(m_label->text());
+        updateGeometry();
+    });
 }
 
 void CustomSaveButton::setSaving(bool saving)

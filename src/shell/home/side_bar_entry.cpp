@@ -64,10 +64,7 @@ void SideBarEntry::paintEvent(QPaintEvent *)
             iconColour = SideBarColors::iconOn(iconColour, background);
     }
 
-    // The icon slides from the centre (narrow) to the start of the line (wide).
-    const qreal centred = line.center().x() - kIconSize / 2.0;
-    const qreal iconX = centred + (line.left() + kIconLeft - centred) * m_expansion;
-    const QRectF icon(iconX, line.center().y() - kIconSize / 2.0, kIconSize, kIconSize);
+    const QRectF icon = iconBox(line);
     painter.setFont(MaterialIcons::font(kIconSize));
     painter.setPen(iconColour);
     painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(m_item.icon));
@@ -77,9 +74,29 @@ void SideBarEntry::paintEvent(QPaintEvent *)
     QColor text(Qt::white);
     text.setAlphaF(float((m_selected || m_hovered ? 1.0 : 0.7) * m_expansion));
     const QFont font = TextStyle::bodyMedium();
-    const QRectF label(icon.right() + kLabelGap, line.top(), line.right() - icon.right() - kLabelGap - 8,
-                       line.height());
-    drawFadingText(painter, label.toRect(), text, font);
+    drawFadingText(painter, labelBox(line, icon), text, font);
+}
+
+QRectF SideBarEntry::iconBox(const QRectF &line) const
+{
+    // The icon slides from the centre (narrow) to the start of the line (wide).
+    const qreal centred = line.center().x() - kIconSize / 2.0;
+    const qreal iconX = centred + (line.left() + kIconLeft - centred) * m_expansion;
+    return {iconX, line.center().y() - kIconSize / 2.0, qreal(kIconSize), qreal(kIconSize)};
+}
+
+QRect SideBarEntry::labelBox(const QRectF &line, const QRectF &icon)
+{
+    return QRectF(icon.right() + kLabelGap, line.top(), line.right() - icon.right() - kLabelGap - 8,
+                  line.height())
+        .toRect();
+}
+
+bool SideBarEntry::labelFits() const
+{
+    const QRectF line = QRectF(rect()).adjusted(kMarginX, 2, -kMarginX, -2);
+    return QFontMetrics(TextStyle::bodyMedium()).horizontalAdvance(m_item.label) <=
+           labelBox(line, iconBox(line)).width();
 }
 
 void SideBarEntry::drawFadingText(QPainter &painter, const QRect &area, const QColor &colour,

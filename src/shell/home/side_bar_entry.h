@@ -24,6 +24,8 @@ public:
     void setSelected(bool selected);
     // 0 for the narrow form, 1 for the wide one, in between while the bar changes width.
     void setExpansion(qreal expansion);
+    // Whether the label fits its place at the bar's present width; a longer one fades out at its end.
+    bool labelFits() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -32,6 +34,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // The place of the icon and of the label on the line, at the current expansion.
+    QRectF iconBox(const QRectF &line) const;
+    static QRect labelBox(const QRectF &line, const QRectF &icon);
     void drawFadingText(QPainter &painter, const QRect &area, const QColor &colour, const QFont &font) const;
 
     SideBarItem m_item;

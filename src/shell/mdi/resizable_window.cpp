@@ -42,14 +42,14 @@ ResizableWindow::ResizableWindow(const Setup &setup, QWidget *parent)
     : QWidget(parent), m_key(setup.key), m_refKey(setup.refKey), m_page(setup.page), m_title(setup.title),
       m_subTitle(setup.subTitle), m_size(setup.size), m_minimumSize(setup.minimumSize),
       m_pageArea(new QWidget(this)), m_animation(new WindowPopupAnimaticon(this)),
-      m_shadow(new WindowShadow(parent))
+      m_titleBar(new WindowTitleBar(setup.title, setup.subTitle, this)), m_shadow(new WindowShadow(parent))
 {
     setObjectName(QStringLiteral("innerWindow"));
     auto *column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new WindowTitleBar(setup.title, setup.subTitle, this));
+    column->addWidget(m_titleBar);
 
     auto *body = new BodyCard(this);
     auto *bodyLayout = new QVBoxLayout(body);
@@ -80,6 +80,20 @@ ResizableWindow::ResizableWindow(const Setup &setup, QWidget *parent)
         m_grips.append(new ResizeGrip(edges, this));
     applySize();
     connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+}
+
+void ResizableWindow::setTitle(const QString &title)
+{
+    m_title = title;
+    m_titleBar->setTitle(title);
+}
+
+ResizableWindow *ResizableWindow::of(const QWidget *page)
+{
+    for (QWidget *widget = page ? page->parentWidget() : nullptr; widget; widget = widget->parentWidget())
+        if (auto *window = qobject_cast<ResizableWindow *>(widget))
+            return window;
+    return nullptr;
 }
 
 ResizableWindow::~ResizableWindow()

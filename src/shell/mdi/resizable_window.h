@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QSizeF>
 #include <QWidget>
 
@@ -12,6 +12,7 @@ class QVBoxLayout;
 class ResizeGrip;
 class WindowShadow;
 class WindowPopupAnimaticon;
+class WindowTitleBar;
 
 // One inner window: a card with a title bar, the form in a body of exactly the window's size less
 // the title allowance, an optional row of bottom actions, and eight resize handles. The position
@@ -43,6 +44,10 @@ public:
     QString refKey() const { return m_refKey; }
     QWidget *page() const { return m_page; }
     QString title() const { return m_title; }
+    // A form's title in the language chosen since the window opened.
+    void setTitle(const QString &title);
+    // The window that holds `page`, or none (a page pushed on the phone layout has none).
+    static ResizableWindow *of(const QWidget *page);
     QString subTitle() const { return m_subTitle; }
     // The type name of the form, under which the last size of its kind is kept.
     QString formType() const;
@@ -91,5 +96,6 @@ private:
     QWidget *m_pageArea;
     QList<ResizeGrip *> m_grips;
     WindowPopupAnimaticon *m_animation;
+    WindowTitleBar *m_titleBar;
     QPointer<WindowShadow> m_shadow; // a sibling on the layer, which may delete it first
 };

@@ -73,6 +73,12 @@ WindowPopupAnimaticon::WindowPopupAnimaticon(QWidget *child, std::chrono::millis
     });
 }
 
+WindowPopupAnimaticon::~WindowPopupAnimaticon()
+{
+    // The picture lives on the card's parent; a card removed while it plays would leave it there.
+    delete m_overlay;
+}
+
 void WindowPopupAnimaticon::play()
 {
     start(false);

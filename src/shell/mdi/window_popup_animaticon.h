@@ -16,6 +16,8 @@ class WindowPopupAnimaticon : public QObject
 public:
     explicit WindowPopupAnimaticon(QWidget *child,
                                    std::chrono::milliseconds duration = std::chrono::milliseconds(200));
+    // Takes the picture away when the card goes before its animation has ended.
+    ~WindowPopupAnimaticon() override;
 
     // Shows the card with the pop-in.
     void play();

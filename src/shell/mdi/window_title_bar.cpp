@@ -15,18 +15,17 @@ constexpr char32_t kCloseGlyph = 0xE5CD;
 }
 
 WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, ResizableWindow *window)
-    : QWidget(window), m_window(window)
+    : QWidget(window), m_window(window), m_title(new ElidedLabel(title, this))
 {
     setFixedHeight(subTitle.isEmpty() ? 45 : 55);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 10, 0);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *titleLabel = new ElidedLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("windowTitle"));
-    titleLabel->setFont(TextStyle::titleMedium());
-    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(titleLabel);
+    m_title->setObjectName(QStringLiteral("windowTitle"));
+    m_title->setFont(TextStyle::titleMedium());
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(m_title);
     if (!subTitle.isEmpty()) {
         auto *subTitleLabel = new ElidedLabel(subTitle, this);
         subTitleLabel->setObjectName(QStringLiteral("windowSubTitle"));
@@ -47,6 +46,11 @@ WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, Re
     close->setText(MaterialIcons::glyph(kCloseGlyph));
     connect(close, &QToolButton::clicked, window, &ResizableWindow::closeWindowWithAnimation);
     row->addWidget(close);
+}
+
+void WindowTitleBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
 }
 
 void WindowTitleBar::mousePressEvent(QMouseEvent *event)

@@ -14,6 +14,8 @@ class WindowTitleBar : public QWidget
 public:
     WindowTitleBar(const QString &title, const QString &subTitle, ResizableWindow *window);
 
+    void setTitle(const QString &title);
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -21,6 +23,7 @@ protected:
 
 private:
     ResizableWindow *m_window;
+    ElidedLabel *m_title;
     QPointF m_last;
     bool m_dragging = false;
 };

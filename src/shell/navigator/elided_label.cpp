@@ -37,13 +37,15 @@ void ElidedLabel::setAlignment(Qt::Alignment alignment)
 QFont ElidedLabel::fittingFont() const
 {
     QFont shown = font();
+    if (m_minimumPixelSize <= 0)
+        return shown;
     const int natural = shown.pixelSize() > 0 ? shown.pixelSize() : QFontInfo(shown).pixelSize();
-    for (int size = natural; size > m_minimumPixelSize && size > 1; --size) {
+    for (int size = natural; size > m_minimumPixelSize; --size) {
         shown.setPixelSize(size);
         if (QFontMetrics(shown).horizontalAdvance(m_text) <= width())
             return shown;
     }
-    shown.setPixelSize(m_minimumPixelSize > 0 ? std::min(m_minimumPixelSize, natural) : natural);
+    shown.setPixelSize(std::min(m_minimumPixelSize, natural));
     return shown;
 }
 
