@@ -35,10 +35,11 @@ private Q_SLOTS:
     void menuByRoles_data();
     void menuByRoles();
     void paymentAction();
-    void subUserPaysFromThePage();
     void statementAction();
     void pagesAndPhone();
     void textsFollowLanguage();
+    // Last: its payment's pushes reach no test after it.
+    void subUserPaysFromThePage();
 
 private:
     std::unique_ptr<EmployeeAccountFixture> m_fixture;
