@@ -10,6 +10,7 @@
 #include "request_context.h"
 #include "service.h"
 #include "service_error.h"
+#include "write_permissions.h"
 
 #include <cmath>
 
@@ -61,6 +62,13 @@ void pushChanged(RequestContext &ctx, const QJsonArray &changed)
     ctx.push(FileTree::Collection, changed.size() == 1 ? changed.first() : QJsonValue(changed));
 }
 
+// Throws "forbidden" unless the caller may change the file store at path.
+void requireFileWrite(RequestContext &ctx, const QString &path,
+                      WritePermissions::FileOp op = WritePermissions::FileOp::Change)
+{
+    WritePermissions::require(ctx, WritePermissions::fileWrite(path, op));
+}
+
 void requireFolder(FileTree &tree, const QString &path)
 {
     if (!tree.isFolder(path))
@@ -71,7 +79,7 @@ QJsonValue makeFolder(RequestContext &ctx, const QJsonObject &data)
 {
     const QString directory = textMember(data, "directory");
     const QString name = textMember(data, "name");
-    PathRules::entryPath(directory, name);
+    requireFileWrite(ctx, PathRules::entryPath(directory, name), WritePermissions::FileOp::Add);
     QJsonValue colour = data.value("color");
     if (isAbsent(colour))
         colour = data.value("fields").toObject().value("color");
@@ -111,6 +119,8 @@ QJsonValue moveEntry(RequestContext &ctx, const QJsonObject &data)
     const QString newName = isAbsent(data.value("new_name")) ? name : textMember(data, "new_name");
     const QString from = PathRules::entryPath(directory, name);
     const QString to = PathRules::entryPath(target, newName);
+    requireFileWrite(ctx, from);
+    requireFileWrite(ctx, to, WritePermissions::FileOp::Add);
 
     FileTree tree(ctx);
     std::optional<QJsonObject> moved = tree.entry(directory, name);
@@ -142,6 +152,7 @@ QJsonValue removeEntry(RequestContext &ctx, const QJsonObject &data)
     const QString directory = textMember(data, "directory");
     const QString name = textMember(data, "name");
     const QString path = PathRules::entryPath(directory, name);
+    requireFileWrite(ctx, path);
 
     FileTree tree(ctx);
     const std::optional<QJsonObject> removed = tree.entry(directory, name);
@@ -164,7 +175,7 @@ QJsonValue storeFile(RequestContext &ctx, const QJsonObject &data, const QByteAr
 {
     const QString directory = textMember(data, "directory");
     const QString name = textMember(data, "name");
-    PathRules::entryPath(directory, name);
+    requireFileWrite(ctx, PathRules::entryPath(directory, name), WritePermissions::FileOp::Add);
     const qint64 cap = ctx.service().config().maxFileBytes;
     if (content.size() > cap)
         throw ServiceError(ErrorCode::TooLarge, QStringLiteral("a file may hold at most %1 bytes").arg(cap));
@@ -216,6 +227,8 @@ QJsonValue recolour(RequestContext &ctx, const QJsonObject &data)
     std::optional<QJsonObject> entry = tree.entryByKey(id.mid(prefix.size()));
     if (!entry)
         notFound(id);
+    requireFileWrite(ctx,
+                     PathRules::join(entry->value("directory").toString(), entry->value("name").toString()));
     entry->insert("color", *argb);
     tree.save(*entry);
     ctx.push(FileTree::Collection, *entry);

@@ -7,6 +7,7 @@
 #include "service.h"
 #include "service_error.h"
 #include "store_scan.h"
+#include "write_permissions.h"
 
 #include <cmath>
 #include <QHash>
@@ -124,10 +125,13 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
 
     LedgerUpdate update(ctx);
     const QJsonValue replaces = data.value("replaces");
-    if (!replaces.isUndefined()) {
-        for (const QJsonValue &id : idsOf(replaces, "replaces"))
-            update.archive(storedLedgerRecord(ctx, id));
-    }
+    const QJsonArray replaced = replaces.isUndefined() ? QJsonArray() : idsOf(replaces, "replaces");
+    // An edit is allowed as a whole; new entries by their kind, every one of them.
+    if (!replaced.isEmpty())
+        WritePermissions::require(ctx, WritePermissions::Write::LedgerEdit);
+    const QString callerEmployee = ctx.userRecord().value("user_id").toString();
+    for (const QJsonValue &id : replaced)
+        update.archive(storedLedgerRecord(ctx, id));
 
     EndpointCheck endpoints(ctx);
     for (const QJsonValue &item : items) {
@@ -140,6 +144,8 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         if (record.value("currency").isNull() || record.value("currency").isUndefined())
             record.insert("currency", QStringLiteral("TRY"));
         checkRecord(record, endpoints);
+        if (replaced.isEmpty())
+            WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
         // Stored in the unit the balances are summed in, so that entries and balances agree.
         record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
         for (const qint64 date : dates) {
@@ -160,8 +166,11 @@ QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
     if (ids.isEmpty())
         badRequest(QStringLiteral("\"ids\" must name at least one record"));
     LedgerUpdate update(ctx);
-    for (const QJsonValue &id : ids)
-        update.archive(storedLedgerRecord(ctx, id));
+    for (const QJsonValue &id : ids) {
+        const QJsonObject stored = storedLedgerRecord(ctx, id);
+        WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
+        update.archive(stored);
+    }
     const LedgerUpdate::Outcome outcome = update.apply();
     return ctx.service().present(Ledger, outcome.archived.first().toObject());
 }

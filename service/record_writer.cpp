@@ -8,6 +8,7 @@
 #include "service.h"
 #include "service_error.h"
 #include "utils/clock.h"
+#include "write_permissions.h"
 
 #include <QRegularExpression>
 
@@ -44,6 +45,7 @@ void keepOwnedMembers(const QString &collection, QJsonObject &record, const QJso
 Reply writeRecord(RequestContext &ctx, const QJsonObject &data)
 {
     const QString collection = RecordWriter::collectionOf(data);
+    WritePermissions::requireRecordNew(ctx, collection);
     if (const ActionHandler *writer = ctx.service().actions().recordWriter(collection))
         return (*writer)(ctx, data);
     const QJsonObject stored = RecordWriter::store(ctx, collection, data.value("record").toObject());

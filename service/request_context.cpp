@@ -2,6 +2,7 @@
 
 #include "account_directory.h"
 #include "record_store.h"
+#include "role_keys.h"
 
 #include <QJsonArray>
 
@@ -26,10 +27,9 @@ const QJsonObject &RequestContext::userRecord()
 
 QStringList RequestContext::roles()
 {
-    QStringList roles;
-    for (const QJsonValue &role : userRecord().value("roles").toArray())
-        roles << role.toString();
-    return roles;
+    // Only a token issued outside the sign-in (tests, tools with the secret) names no stored login.
+    const QJsonObject &login = userRecord();
+    return login.isEmpty() ? QStringList() : RoleKeys::effective(login);
 }
 
 void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)

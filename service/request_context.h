@@ -38,6 +38,8 @@ public:
 
     // The caller's own "login" record, read once per request; empty for a public action.
     const QJsonObject &userRecord();
+    // The caller's role list, as the sign-in answers it (RoleKeys::effective); empty when the
+    // token names no stored login.
     QStringList roles();
 
     // The uploaded files of a multipart request, by their member name in "data".

@@ -6,6 +6,7 @@
 #include "password_hasher.h"
 #include "record_store.h"
 #include "request_context.h"
+#include "role_keys.h"
 #include "service.h"
 #include "service_error.h"
 #include "store_scan.h"
@@ -16,41 +17,6 @@
 namespace {
 
 const QString LoginPrefix = QStringLiteral("login/");
-
-// The side-bar keys that the grantable menu keys imply; every sub-user sees home and settings.
-const QList<std::pair<QString, QString>> &impliedKeys()
-{
-    static const QList<std::pair<QString, QString>> keys{
-        {QStringLiteral("menu_write_tallet"), QStringLiteral("write_tallet")},
-        {QStringLiteral("menu_access_personnel"), QStringLiteral("see_personnel")},
-        {QStringLiteral("menu_access_projects"), QStringLiteral("see_projects")},
-        {QStringLiteral("menu_access_contractors"), QStringLiteral("see_contractors")},
-        {QStringLiteral("menu_access_agenda"), QStringLiteral("see_agenda")},
-        {QStringLiteral("menu_access_documents"), QStringLiteral("see_documents")},
-        {QStringLiteral("menu_access_accounting"), QStringLiteral("see_accounting")},
-    };
-    return keys;
-}
-
-QJsonArray rolesOf(const QJsonObject &login)
-{
-    QStringList roles;
-    for (const QJsonValue &role : login.value("roles").toArray()) {
-        if (role.isString() && !roles.contains(role.toString()))
-            roles << role.toString();
-    }
-    if (roles.contains(u"manager"))
-        return QJsonArray::fromStringList(roles);
-    for (const auto &[menuKey, sideBarKey] : impliedKeys()) {
-        if (roles.contains(menuKey) && !roles.contains(sideBarKey))
-            roles << sideBarKey;
-    }
-    for (const QString &key : {QStringLiteral("see_home"), QStringLiteral("see_settings")}) {
-        if (!roles.contains(key))
-            roles << key;
-    }
-    return QJsonArray::fromStringList(roles);
-}
 
 [[noreturn]] void wrongCredentials()
 {
@@ -92,7 +58,8 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
     checkActive(ctx.transaction(), domain, *login);
     const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
     const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key, session});
-    return {{"token", QString::fromLatin1(token)}, {"roles", rolesOf(*login)}};
+    return {{"token", QString::fromLatin1(token)},
+            {"roles", QJsonArray::fromStringList(RoleKeys::effective(*login))}};
 }
 
 QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)

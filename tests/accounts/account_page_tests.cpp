@@ -1,6 +1,7 @@
 #include "test_accounts.h"
 
 #include "accounts_fixture.h"
+#include "sub_user.h"
 
 #include "accounts/account_profile_widget.h"
 #include "accounts/balance_display_widget.h"
@@ -254,4 +255,30 @@ void TestAccounts::phoneShowsOnlySummary()
     QTRY_VERIFY(page.pageContent());
     QCOMPARE(page.pageContent()->objectName(), QStringLiteral("summary"));
     deviceType().set(DeviceType::desktop);
+}
+
+void TestAccounts::subUserBooksThroughQuickActions()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    // The accounting page's key only: its quick actions store under the sub-user's own token.
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_accounting"});
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+    fixture.recorder().clear();
+    for (const int action : {0, 1}) { // "Hesaplar Arası Transfer" to the main account, "Gelir Ekle"
+        page.quickActionButtons().at(action)->click();
+        auto *form = fixture.topForm<LedgerAdd>();
+        QVERIFY(form);
+        if (action == 0)
+            form->state().pickTarget(QStringLiteral("accounts/main"));
+        form->descriptionField()->edit()->insert(QStringLiteral("aktarım"));
+        QTest::keyClicks(form->amountField()->edit(), "100");
+        form->save();
+        // The form closes only once the service has stored the entry.
+        QTRY_VERIFY(fixture.openWindows().isEmpty());
+    }
+    QCOMPARE(fixture.requests("record.new").size(), 2);
+    QTRY_COMPARE(chipTexts(page.profile()->balanceView()), QStringList{"red -$1,200.00"});
 }

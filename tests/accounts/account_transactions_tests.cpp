@@ -2,6 +2,7 @@
 
 #include "accounts_fixture.h"
 #include "ledger_scenario.h"
+#include "sub_user.h"
 
 #include "accounts/account_month_state.h"
 #include "accounts/account_transaction.h"
@@ -344,11 +345,22 @@ void TestAccountLedger::menuFollowsRights()
     QVERIFY(!transactions.showContextMenu(0, QPoint(10, 10)));
 }
 
+void TestAccountLedger::deleteArchivesAndReloads_data()
+{
+    QTest::addColumn<QStringList>("subUserRoles");
+    QTest::newRow("manager") << QStringList{};
+    QTest::newRow("sub-user with the delete key")
+        << QStringList{"menu_access_accounting", "accounting_delete_records"};
+}
+
 void TestAccountLedger::deleteArchivesAndReloads()
 {
+    QFETCH(QStringList, subUserRoles);
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
     LedgerScenario scenario(fixture);
+    if (!subUserRoles.isEmpty())
+        actAsSubUser(fixture.service(), fixture.domain(), subUserRoles);
     RecordObservable<AccountModel> account;
     RecordList<LedgerModel> ledgers;
     AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);

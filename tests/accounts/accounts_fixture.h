@@ -30,6 +30,7 @@ public:
     DelayingProxy &proxy() { return m_signIn.proxy(); }
     QWidget *host() const;
     const QString &userId() const { return m_signIn.company().userId; }
+    const QString &domain() const { return m_signIn.company().domain; }
 
     // The requests of one action the program has sent since the last `recorder().clear()`.
     QList<RecordedRequest> requests(const QString &action);

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void summarySumsOnFixtures();
     void serviceRecordsRowsAndSummary();
     void menuFollowsRights();
+    void deleteArchivesAndReloads_data();
     void deleteArchivesAndReloads();
     void monthWindowAndPushes();
     void lateReplyOfEarlierMonthIgnored();

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void bookingUpdatesProfileThroughPush();
     void filesPageAndUnknownPage();
     void phoneShowsOnlySummary();
+    void subUserBooksThroughQuickActions();
 
 private:
     QPointer<QWidget> m_host;

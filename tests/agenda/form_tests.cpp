@@ -1,6 +1,7 @@
 #include "test_agenda.h"
 
 #include "agenda_fixture.h"
+#include "sub_user.h"
 
 #include "agenda/agenda_employee_chips.h"
 #include "agenda/agenda_items_add.h"
@@ -56,6 +57,20 @@ AgendaItemModel entry(const QDateTime &start, const QDateTime &end)
 }
 
 enum class Pick { startDate, startTime, endDate, endTime };
+
+// The week of 13 March 2024 tapped on Thursday at 14:30: the form that opens.
+AgendaItemsAdd *tapWeekAt14_30(AgendaFixture &f)
+{
+    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
+    DefaultAgenda *calendar = f.calendar();
+    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
+    SchedulerView *view = calendar->scheduler()->view();
+    view->scrollToHour(12);
+    const QRectF thursday = view->layout().columnRect(3);
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint());
+    return f.openForm();
+}
 
 } // namespace
 
@@ -194,15 +209,7 @@ void TestAgenda::newEntryFromWeekTapSendsExactly()
     QFETCH(int, swatch);
     QFETCH(QString, color);
     AgendaFixture f;
-    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
-    DefaultAgenda *calendar = f.calendar();
-    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
-    SchedulerView *view = calendar->scheduler()->view();
-    view->scrollToHour(12);
-    const QRectF thursday = view->layout().columnRect(3);
-    QTest::mouseClick(view, Qt::LeftButton, {},
-                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint());
-    AgendaItemsAdd *form = f.openForm();
+    AgendaItemsAdd *form = tapWeekAt14_30(f);
     QVERIFY(form);
     QCOMPARE(form->state().start(), at(14, 14));
     QCOMPARE(form->state().end(), at(14, 15));
@@ -337,4 +344,17 @@ void TestAgenda::employeesThroughThePicker()
     QCOMPARE(form->state().employees(), QStringList({"employees/a", "employees/b", "employees/c"}));
     QCOMPARE(form->employeeChips()->shownNames(), QStringList({"A Usta", "B Usta", "C Usta"}));
     employeeList().replaceAll({});
+}
+
+// The agenda page's key is all a sub-user needs to store an entry; the window closes once stored.
+void TestAgenda::subUserWithAgendaKeyStoresEntry()
+{
+    AgendaFixture f;
+    actAsSubUser(*f.service, f.service->company().domain, {"menu_access_agenda"});
+    AgendaItemsAdd *form = tapWeekAt14_30(f);
+    QVERIFY(form);
+    form->titleField()->insertPlainText("Beton dökümü");
+    form->save();
+    QTRY_COMPARE(f.sentRecords().size(), 1);
+    QTRY_VERIFY(f.mdi.windows().isEmpty());
 }

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void formShowsEmployeesAndChecksTitle();
     void newEntryFromWeekTapSendsExactly_data();
     void newEntryFromWeekTapSendsExactly();
+    void subUserWithAgendaKeyStoresEntry();
     void textsFollowTheLanguage();
     void phoneFormBringsItsTitleBar();
     void employeesThroughThePicker();

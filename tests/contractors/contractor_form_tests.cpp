@@ -1,6 +1,7 @@
 #include "test_contractors.h"
 
 #include "contractors_helpers.h"
+#include "sub_user.h"
 
 #include "accounts/currency_selector_tile.h"
 #include "contractors/contractor_add.h"
@@ -12,6 +13,8 @@
 #include "shell/controls/custom_save_button.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -236,4 +239,19 @@ void TestContractors::phoneRows()
     QVERIFY(phoneForm.phoneSaveButton()->isEnabled());
     phoneForm.state().saving().set(true);
     QVERIFY(!phoneForm.phoneSaveButton()->isEnabled());
+}
+
+// The contractors page's key is all a sub-user needs to store a new contractor; it comes back by push.
+void TestContractors::subUserWithContractorsKeyStores()
+{
+    ProjectsFixture fixture(true);
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_contractors"});
+    ContractorAdd::open();
+    auto *form = fixture.topForm<ContractorAdd>();
+    QVERIFY(form);
+    typeText(form->nameField()->edit(), "Yetkili Usta");
+    QTest::mouseClick(saveButtonOf(fixture.openWindows().constLast()), Qt::LeftButton);
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_VERIFY(std::any_of(contractorList().value().cbegin(), contractorList().value().cend(),
+                            [](const auto &c) { return c->name == QStringLiteral("Yetkili Usta"); }));
 }

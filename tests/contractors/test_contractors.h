@@ -14,6 +14,7 @@ private Q_SLOTS:
 
     // contractor_form_tests.cpp
     void newContractorThenEdit();
+    void subUserWithContractorsKeyStores();
     void windowsByRecord();
     void nameCheck_data();
     void nameCheck();

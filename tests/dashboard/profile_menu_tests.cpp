@@ -37,9 +37,10 @@ QList<RecordedRequest> writesTo(const RequestRecorder &recorder, const QString &
 
 } // namespace
 
-HomeScreen *TestDashboard::signedInDashboard()
+HomeScreen *TestDashboard::signedInDashboard(bool asSubUser)
 {
-    Home *home = m_fixture->signInAsManager();
+    // A sub-user without keys of its own holds only what every sub-user holds.
+    Home *home = asSubUser ? m_fixture->signInAsSubUser({}) : m_fixture->signInAsManager();
     if (!home)
         return nullptr;
     m_fixture->useProxy();
@@ -129,9 +130,17 @@ void TestDashboard::emptyNameIsNotSent()
     QVERIFY(writesTo(m_fixture->recorder(), QStringLiteral("login")).isEmpty());
 }
 
+void TestDashboard::pictureChangeSavesWithoutToast_data()
+{
+    QTest::addColumn<bool>("asSubUser");
+    QTest::newRow("manager") << false;
+    QTest::newRow("sub-user") << true;
+}
+
 void TestDashboard::pictureChangeSavesWithoutToast()
 {
-    HomeScreen *dashboard = signedInDashboard();
+    QFETCH(bool, asSubUser);
+    HomeScreen *dashboard = signedInDashboard(asSubUser);
     QVERIFY(dashboard);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("yuz.png"));

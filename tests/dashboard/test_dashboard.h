@@ -39,6 +39,7 @@ private Q_SLOTS:
     // profile_menu_tests.cpp
     void profileNameSave();
     void emptyNameIsNotSent();
+    void pictureChangeSavesWithoutToast_data();
     void pictureChangeSavesWithoutToast();
     void signOutClosesTheMenuFirst();
 
@@ -56,7 +57,7 @@ private:
     // Signed in as a manager, the requests from here on recorded: the company tab of the settings.
     CompanySettingsView *openCompanySettings();
     // Signed in as a manager, the requests from here on recorded; the dashboard page.
-    HomeScreen *signedInDashboard();
+    HomeScreen *signedInDashboard(bool asSubUser = false);
     ProfileMenuWidget *openMenu(HomeScreen *dashboard);
 
     std::unique_ptr<SignInFixture> m_fixture;

@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "sub_user.h"
 #include "test_documents.h"
 
 #include "documents/file_explorer.h"
@@ -15,6 +16,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/window_host.h"
 #include "utils/formating.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -507,4 +509,32 @@ void TestDocuments::longPressAndMenuKeyOpenMenu()
     QApplication::sendEvent(list, &key);
     QVERIFY(list->findChild<QMenu *>(QStringLiteral("entryMenu")));
     QCOMPARE(explorer->state().selectedIndex().value(), 0);
+}
+
+// A sub-user's new folder: on the documents page with its key, and in a project's files with the
+// projects key only; the service stores both and the explorer shows them once pushed.
+void TestDocuments::subUserFoldersFollowTheirKeys_data()
+{
+    QTest::addColumn<QStringList>("roles");
+    QTest::addColumn<QString>("directory");
+    QTest::newRow("documents page") << QStringList{"menu_access_documents"} << kRoot;
+    QTest::newRow("project's files") << QStringList{"menu_access_projects"} << QStringLiteral("/projects/p1");
+}
+
+void TestDocuments::subUserFoldersFollowTheirKeys()
+{
+    QFETCH(QStringList, roles);
+    QFETCH(QString, directory);
+    DocumentsFixture fixture;
+    fixture.makePath(directory);
+    actAsSubUser(fixture.service(), fixture.service().company().domain, roles);
+    FileExplorer *explorer = fixture.showExplorer(directory == kRoot ? QString() : directory);
+    explorer->operations().newFolder();
+    QPointer<CustomConfirmDialog> dialog = shownDialog();
+    QVERIFY(dialog);
+    QTest::keyClicks(nameField(dialog)->edit(), "Faturalar");
+    QTest::keyClick(nameField(dialog)->edit(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(titlesOf(explorer).contains("Faturalar"));
+    QVERIFY(fixture.notifier().errors.isEmpty());
 }

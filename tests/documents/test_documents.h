@@ -48,6 +48,8 @@ private Q_SLOTS:
     // operation_tests.cpp
     void newFolderSendsNameAndColour_data();
     void newFolderSendsNameAndColour();
+    void subUserFoldersFollowTheirKeys_data();
+    void subUserFoldersFollowTheirKeys();
     void renameSendsTypedName_data();
     void renameSendsTypedName();
     void moveByCutAndPaste();

@@ -2,6 +2,7 @@
 
 #include "account_fixture.h"
 #include "report_fixtures.h"
+#include "sub_user.h"
 
 #include "accounts/ledger_add.h"
 #include "documents/file_explorer.h"
@@ -12,6 +13,7 @@
 #include "employees/employee_finance_card.h"
 #include "employees/employee_profile_widget.h"
 #include "employees/employee_statement_fetch.h"
+#include "employees/form_text_field.h"
 #include "records/employee_model.h"
 #include "reports/employee_statement_download_dialog.h"
 #include "reports/pdf_preview_view.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -206,6 +209,26 @@ void TestEmployeeAccount::paymentAction()
     QCOMPARE(state.sourceType(), SourceListType::accounts);
     QCOMPARE(state.targetType(), SourceListType::employees);
     QCOMPARE(state.currency(), QStringLiteral("USD"));
+}
+
+// A sub-user with the employees page's key only pays from the page: the service stores it.
+void TestEmployeeAccount::subUserPaysFromThePage()
+{
+    SignInFixture &signIn = m_fixture->signIn();
+    actAsSubUser(signIn.service(), signIn.company().domain, {"menu_access_personnel"});
+    DesktopEmployeesAccount page(EmployeeAccountFixture::listed(m_fixture->isik));
+    QVERIFY(!page.talletButton()->isEnabled());
+    page.paymentButton()->click();
+    auto *form = topForm<LedgerAdd>();
+    QVERIFY(form);
+    form->descriptionField()->edit()->insert(QStringLiteral("avans"));
+    QTest::keyClicks(form->amountField()->edit(), "250");
+    form->save();
+    // The form closes only once the service has stored the payment.
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    QCOMPARE(m_fixture->requests("record.new").size(), 1);
+    setSessionToken(QString::fromLatin1(signIn.company().token));
+    setCurrentUserId(signIn.company().userId);
 }
 
 // The statement dialog works on this employee's records: its PDF lists them.

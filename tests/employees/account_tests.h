@@ -38,6 +38,8 @@ private Q_SLOTS:
     void statementAction();
     void pagesAndPhone();
     void textsFollowLanguage();
+    // Last: its payment's pushes reach no test after it.
+    void subUserPaysFromThePage();
 
 private:
     std::unique_ptr<EmployeeAccountFixture> m_fixture;

@@ -1,6 +1,7 @@
 #include "test_employees.h"
 
 #include "employee_fixture.h"
+#include "permission_tests.h"
 #include "saving_tests.h"
 
 #include <QApplication>
@@ -25,5 +26,7 @@ int main(int argc, char **argv)
     TestEmployeeSaving saving;
     int failures = QTest::qExec(&offline, argc, argv);
     failures += QTest::qExec(&saving, argc, argv);
+    TestEmployeePermissions permissions;
+    failures += QTest::qExec(&permissions, argc, argv);
     return failures;
 }

@@ -1,6 +1,7 @@
 #include "test_projects.h"
 
 #include "projects_fixture.h"
+#include "sub_user.h"
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
@@ -24,6 +25,7 @@
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,4 +359,63 @@ void TestProjects::refusedMoneyDeleteKeepsRow()
     QCOMPARE(page.tab()->listView()->model()->rowCount(), 1);
     // The list's record, which other screens share, was never marked.
     QVERIFY(!listed->archived.value_or(false));
+}
+
+void TestProjects::moneyTabsForASubUser()
+{
+    const QStringList roles = userRoles();
+    ProjectsFixture fixture(true);
+    MoneyPage page(fixture, "expenses");
+    // Signed in as a sub-user who may see projects and edit and delete ledger records.
+    actAsSubUser(fixture.service(), fixture.domain(),
+                 {"menu_access_projects", "accounting_edit_records", "accounting_delete_records"});
+
+    QTest::mouseClick(page.tab()->addButton(), Qt::LeftButton);
+    auto *form = fixture.topForm<LedgerAdd>();
+    QVERIFY(form);
+    QTRY_COMPARE(form->state().categories(), QStringList{"yemek"});
+    form->descriptionField()->edit()->insert("çimento");
+    QTest::keyClicks(form->amountField()->edit(), "75");
+    form->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 1);
+
+    // The edit replaces the entry: the new value comes back by push.
+    QMenu *menu = page.tab()->showContextMenu(0, QPoint(10, 10));
+    QCOMPARE(visibleEntries(menu), (QStringList{"Düzenle", "Sil"}));
+    menu->close();
+    page.tab()->editEntry(0);
+    auto *editor = fixture.topForm<LedgerEdit>();
+    QVERIFY(editor);
+    editor->amountField()->edit()->selectAll();
+    QTest::keyClicks(editor->amountField()->edit(), "80");
+    editor->save();
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QTRY_COMPARE(page.tab()->entry(0)->value.toDouble(), 80.0);
+
+    page.tab()->archiveEntry(0);
+    QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 0);
+    QCOMPARE(archivedIds(fixture.recorder()).size(), 1);
+
+    // Without either key the row offers nothing, and its Delete key sends nothing.
+    fixture.write("ledger",
+                  {{"_from", "accounts/main"},
+                   {"_to", page.projectId()},
+                   {"value", 5.0},
+                   {"currency", "TRY"},
+                   {"tags", QJsonArray{"expense", "yakit"}}},
+                  {{"date", QJsonArray{mayDay(3)}}});
+    QTRY_COMPARE(page.tab()->listView()->model()->rowCount(), 1);
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_projects"});
+    menu = page.tab()->showContextMenu(0, QPoint(10, 10));
+    QVERIFY(visibleEntries(menu).isEmpty());
+    menu->close();
+    page.tab()->listView()->setCurrentIndex(page.tab()->listView()->model()->index(0, 0));
+    QTest::keyClick(page.tab()->listView(), Qt::Key_Delete);
+    QTest::qWait(100);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<DeleteConfirmDialog *>(widget) || !widget->isVisible());
+    QCOMPARE(archivedIds(fixture.recorder()).size(), 1);
+    setUserRoles(roles);
 }

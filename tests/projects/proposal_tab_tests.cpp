@@ -1,6 +1,7 @@
 #include "test_proposals.h"
 
 #include "projects_fixture.h"
+#include "sub_user.h"
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
@@ -140,6 +141,26 @@ void TestProposals::savedProposalsLandAndHighlight()
                  QStringLiteral("Yeni Teklif 2"));
     QCOMPARE(tab->model()->rowCount(), 1);
     QTRY_COMPARE(started.size(), 2);
+}
+
+// The projects page's key is all a sub-user needs: the new proposal is stored and pushed back.
+void TestProposals::subUserWithProjectsKeySaves()
+{
+    ProjectsFixture fixture;
+    const auto project = fixture.addProject("kule");
+    actAsSubUser(fixture.service(), fixture.domain(), {"menu_access_projects"});
+    ProposalsPage view(fixture, project);
+    QTRY_VERIFY(!view.page.state().loading().value());
+    ProjectProposalsWidget *tab = view.tab();
+    QVERIFY(tab);
+    QTest::mouseClick(tab->addButton(), Qt::LeftButton);
+    auto *form = fixture.topForm<ProposalForm>();
+    QVERIFY(form);
+    typeText(form->itemsSection()->editor()->nameEdit(), "kazı");
+    QTRY_COMPARE(fixture.openWindows().size(), 1);
+    QTest::mouseClick(fixture.openWindows().constLast()->findChild<CustomSaveButton *>(), Qt::LeftButton);
+    QTRY_COMPARE(tab->model()->rowCount(), 1);
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
 }
 
 void TestProposals::storedProposalOpensInProjectCurrency()

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void expenseRows();
     void moneyRowsOrder();
     void moneyMenuByRoles();
+    void moneyTabsForASubUser();
     void moneyFormsByTab_data();
     void moneyFormsByTab();
     void moneyDeleteByTab_data();

@@ -29,6 +29,7 @@ private Q_SLOTS:
     // proposal_tab_tests.cpp
     void rowsModelFollowsList();
     void savedProposalsLandAndHighlight();
+    void subUserWithProjectsKeySaves();
     void storedProposalOpensInProjectCurrency();
     void refusedDeleteLeavesProposal();
     void tapSelectsAndPreviews();

@@ -12,6 +12,7 @@
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
+#include "sub_user.h"
 #include "test_client.h"
 #include "utils/global_state.h"
 
@@ -260,4 +261,32 @@ void TestRecentCards::menuAndDialogByPermission()
     QTRY_VERIFY(!dialog);
     // Closing archives nothing and keeps the selection.
     QVERIFY(card->state().isSelectionMode.value());
+}
+
+// Signed in as a sub-user whose one ledger key is "accounting_delete_records": the card's archive
+// goes through; its editor is not offered.
+void TestRecentCards::subUserArchivesWithDeleteKey()
+{
+    const QDate day(2024, 4, 15);
+    showDay(day);
+    const QString employee = addEmployee("ece su");
+    QVERIFY(waitForEmployee(employee));
+    const QString entry = addTallet(employee, at(day, 8), {{"value", 100}});
+    RecentTalletWidget *card = talletCard();
+    QVERIFY(waitUntil([&] { return card->model()->rowCount() == 1; }));
+    QTest::qWait(700); // the pushes' reload has run
+
+    actAsSubUser(m_fixture->service(), m_fixture->company().domain,
+                 {"menu_access_recent_tallet", "accounting_delete_records"});
+    QMenu *shown = card->showContextMenu(card->mapToGlobal(QPoint(40, 40)), card->model()->entry(0));
+    QCOMPARE(menuTexts(shown), QStringList{"Sil"});
+    shown->close();
+    card->state().startSelectionMode(entry);
+    QPointer<ArchiveTalletDialog> dialog(card->deleteSelectedItems());
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->archiveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(waitUntil([&] { return card->model()->rowCount() == 0; }));
+    setSessionToken(QString::fromLatin1(m_fixture->company().token));
+    setCurrentUserId(m_fixture->company().userId);
 }

@@ -35,6 +35,7 @@ private Q_SLOTS:
     // selection_tests.cpp
     void selectionMode();
     void archiveSelected();
+    void subUserArchivesWithDeleteKey();
     void menuAndDialogByPermission_data();
     void menuAndDialogByPermission();
 

@@ -3,6 +3,7 @@
 #include "outbox_reader.h"
 #include "registered_company.h"
 #include "server/server.h"
+#include "sub_user.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -148,6 +149,37 @@ void TestServer::errorCodesShowTurkishTexts()
              (QStringList{"Hata", badQueryText, "bad_query"}));
     QCOMPARE(m_notifier.errors[1].message, "zz9|boom");
     QCOMPARE(m_notifier.errors[1].errorCode, "zz9");
+}
+
+// A write the caller's keys do not allow comes back as "forbidden" through the usual error path:
+// the error callback and the Turkish text.
+void TestServer::refusedWriteShowsForbidden()
+{
+    const QString folder = QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale");
+    QFile file(folder + QStringLiteral("/tr_TR.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString forbiddenText = QJsonDocument::fromJson(file.readAll())["forbidden"].toString();
+    QVERIFY(!forbiddenText.isEmpty());
+    AppLocale::setTableFolder(folder);
+    AppLocale::loadLanguageFromJsonFile();
+    useService();
+    actAsSubUser(*m_service, m_service->company().domain, {"menu_access_agenda"});
+    QObject context;
+    int errors = 0;
+    bool stored = false;
+    waitFor(server().recordData.run(
+        &context, [&] { ++errors; }, [&](const QJsonObject &) { stored = true; },
+        {{"collection", "accounts"}, {"record", QJsonObject{{"_id", "accounts/main"}, {"name", "benim"}}}}));
+    lang().replaceAll({});
+    AppLocale::setTableFolder({});
+    setUserRoles({});
+    setCurrentUserId({});
+    QCOMPARE(errors, 1);
+    QVERIFY(!stored);
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE((QStringList{m_notifier.errors[0].title, m_notifier.errors[0].message,
+                          m_notifier.errors[0].errorCode}),
+             (QStringList{"Hata", forbiddenText, "forbidden"}));
 }
 
 void TestServer::namedQueryPagesInsideData()

@@ -50,6 +50,7 @@ private slots:
     void listsFollowPages();
     void filterDeliversToEachCaller();
     void errorCodesShowTurkishTexts();
+    void refusedWriteShowsForbidden();
     void namedQueryPagesInsideData();
     void recordWriteAndArchive();
     void signIn();

@@ -1,6 +1,7 @@
 #include "balance_range_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
+#include "write_permission_test.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -12,8 +13,9 @@ int main(int argc, char *argv[])
     LedgerWriteTest writes;
     EntityBalanceTest balances;
     BalanceRangeTest ranges;
+    WritePermissionTest permissions;
     int failed = 0;
-    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances, &ranges})
+    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances, &ranges, &permissions})
         failed += QTest::qExec(test, argc, argv);
     return failed == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "record_store.h"
 #include "token_service.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 TestService::TestService(const std::function<void(Config &)> &adjust)
@@ -38,6 +39,26 @@ TestService::Company TestService::createCompany(const QString &name)
     seed(company.domain, company.login);
     company.token = m_service->tokens().issue({company.domain, company.userId});
     return company;
+}
+
+TestService::Company TestService::createUser(const QString &domain, const QStringList &roles,
+                                             const QString &employeeId)
+{
+    Company user;
+    user.domain = domain;
+    const QString key = RandomKey::make();
+    user.userId = QStringLiteral("login/") + key;
+    user.login = QJsonObject{{"_id", user.userId},
+                             {"_key", key},
+                             {"user", QStringLiteral("%1@example.com").arg(key)},
+                             {"name", QStringLiteral("Alt Kullanıcı")},
+                             {"roles", QJsonArray::fromStringList(roles)},
+                             {"domain_id", domain}};
+    if (!employeeId.isEmpty())
+        user.login.insert("user_id", employeeId);
+    seed(user.domain, user.login);
+    user.token = m_service->tokens().issue({user.domain, user.userId});
+    return user;
 }
 
 void TestService::seed(const QString &domain, const QJsonObject &record)

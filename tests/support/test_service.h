@@ -7,6 +7,7 @@
 #include <memory>
 #include <QByteArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -40,6 +41,9 @@ public:
 
     // Creates another company with a manager, straight in the store (no sign-in actions).
     Company createCompany(const QString &name = QStringLiteral("Test İnşaat"));
+    // A sub-user of the company with these role keys, for the employee record employeeId when given,
+    // straight in the store; its token as a sign-in would issue it.
+    Company createUser(const QString &domain, const QStringList &roles, const QString &employeeId = {});
     // Stores a record as it stands (with its "_id"), bypassing every action.
     void seed(const QString &domain, const QJsonObject &record);
 

@@ -1,3 +1,4 @@
+#include "sub_user.h"
 #include "tallet_fixture.h"
 #include "test_tallet_forms.h"
 
@@ -353,4 +354,23 @@ void TestTalletForms::monthGridLayoutAndKeys()
     grid.setTapsEnabled(false);
     QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(QDate(2024, 2, 28)).center());
     QCOMPARE(tapped, (QList<QDate>{QDate(2024, 2, 9), QDate(2024, 2, 29)}));
+}
+
+// A sub-user who may write timesheet entries for employees saves through the form under his own
+// token, as the employees page's row offers it.
+void TestTalletForms::subUserWithTimesheetKeySaves()
+{
+    settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
+    TalletFixture fixture;
+    actAsSubUser(fixture.service(), fixture.service().company().domain,
+                 {"menu_access_personnel", "employee_access_write_tallet"});
+    TalletAdd *form = fixture.openAdd(QStringLiteral("employees/7"));
+    QVERIFY(form);
+    QTRY_COMPARE(form->state().item().projectLinkId.toString(), QStringLiteral("projects/P1"));
+    const qsizetype before = fixture.ledger().size();
+    tap(form, QDate(2025, 3, 4));
+    pressSave(fixture);
+    QTRY_COMPARE(fixture.notifier().successes.size(), 1);
+    QVERIFY(fixture.notifier().errors.isEmpty());
+    QCOMPARE(fixture.ledger().size(), before + 1);
 }

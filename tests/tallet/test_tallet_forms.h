@@ -13,6 +13,7 @@ private Q_SLOTS:
 
     // add_tests.cpp
     void saveWritesTheTickedDays();
+    void subUserWithTimesheetKeySaves();
     void gateKeepsSaveFromSending_data();
     void gateKeepsSaveFromSending();
     void phoneSaveIconFollowsTheGate();

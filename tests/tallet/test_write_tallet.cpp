@@ -94,6 +94,7 @@ private Q_SLOTS:
     void listingFollowsCurrencyAndVisibility();
     void deleteArchivesTheFirstRecordOfTheDay();
     void selectionLeftOutOnceArchived();
+    void subUserWritesAndDeletesByTheirKeys();
     void unreadableTemplateTimeDisablesSave();
     void everyoneWrittenDimsTheHeader();
     void textsFollowTheLanguage();
@@ -427,6 +428,40 @@ void TestWriteTallet::deleteArchivesTheFirstRecordOfTheDay()
              QJsonObject({{"collection", "ledger"}, {"ids", QJsonArray{first}}}));
     QTRY_COMPARE(page->state().dayRecords().size(), 1);
     QVERIFY(page->state().isWritten(ali));
+}
+
+void TestWriteTallet::subUserWritesAndDeletesByTheirKeys()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    const QString veli = fixture.addEmployee("e2", "veli", 100);
+    const qint64 day = QDate(2025, 6, 11).startOfDay().toMSecsSinceEpoch();
+    fixture.seedEntry(veli, day + 1000, "t1");
+    // The page's own key: saving works; no delete key: the confirmation sends nothing.
+    fixture.signInAsSubUser({"menu_write_tallet"});
+    DesktopWriteTallet *page = fixture.page();
+    page->panel()->state().setProjectId("projects/p1");
+    settle();
+    page->state().toggleSelection(ali);
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QVERIFY(fixture.waitIdle(page));
+    QTRY_VERIFY(page->state().isWritten(ali));
+
+    const int row = page->model(1)->ids().indexOf(veli);
+    QVERIFY(row >= 0);
+    auto *button = page->list(1)->indexWidget(page->model(1)->index(row))->findChild<ConfirmButton *>();
+    QVERIFY(button);
+    button->currentButton()->click();
+    button->currentButton()->click();
+    QTest::qWait(100);
+    QVERIFY(fixture.sent("ledger.archive").isEmpty());
+
+    // With the delete key the same confirmation archives the entry.
+    fixture.signInAsSubUser({"menu_write_tallet", "employee_delete_tallet"});
+    button->currentButton()->click();
+    button->currentButton()->click();
+    QVERIFY(fixture.waitIdle(page));
+    QTRY_VERIFY(!page->state().isWritten(veli));
 }
 
 void TestWriteTallet::selectionLeftOutOnceArchived()

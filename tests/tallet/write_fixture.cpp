@@ -1,5 +1,6 @@
 #include "write_fixture.h"
 
+#include "sub_user.h"
 #include "system_accounts.h"
 
 #include "records/employee_model.h"
@@ -68,6 +69,11 @@ WriteFixture::~WriteFixture()
     employeeList().replaceAll({});
     appDebouncer().cancelAll();
     LocalDB::instance().store().clear();
+}
+
+void WriteFixture::signInAsSubUser(const QStringList &roles)
+{
+    actAsSubUser(*service, service->company().domain, roles);
 }
 
 QString WriteFixture::addEmployee(const QString &key, const QString &name, double tryRate, bool archived)

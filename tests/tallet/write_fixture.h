@@ -31,6 +31,9 @@ struct WriteFixture
     WriteFixture();
     ~WriteFixture();
 
+    // From here on the program speaks as a sub-user of the company holding these role keys, with the
+    // token and role list a sign-in would give it.
+    void signInAsSubUser(const QStringList &roles);
     // Stores an employee with an hourly rate in TRY (0: none) in the service and the employee list.
     QString addEmployee(const QString &key, const QString &name, double tryRate, bool archived = false);
     // Stores a timesheet entry of the employee on `dayMs`, straight in the service.

@@ -10,6 +10,8 @@
 #include "server/server.h"
 #include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
+#include "shell/home/side_bar.h"
+#include "shell/home/side_bar_entry.h"
 #include "shell/style/app_fonts.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
@@ -24,6 +26,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -130,6 +133,60 @@ Home *SignInFixture::signInAsManager(const QString &email, const QString &phone)
     if (!QTest::qWaitFor([this] { return home() != nullptr; }, 20000))
         qWarning("the sign-in did not reach the home frame");
     return home();
+}
+
+Home *SignInFixture::signInAsSubUser(const QStringList &roles, const QString &employeeId)
+{
+    m_company = RegisteredCompany::create(*m_service, QStringLiteral("patron@example.com"),
+                                          QStringLiteral("+905551234567"));
+    if (!m_company)
+        return nullptr;
+    const QString email = QStringLiteral("alt@example.com");
+    const QString password = QStringLiteral("alt-parola");
+    QJsonObject login{{"user", email},
+                      {"password", password},
+                      {"name", QStringLiteral("Alt Kullanıcı")},
+                      {"roles", QJsonArray::fromStringList(roles)}};
+    if (!employeeId.isEmpty())
+        login.insert("user_id", employeeId);
+    const TestClient::Reply reply =
+        managerClient().run(QStringLiteral("record.new"), {{"collection", "login"}, {"record", login}});
+    m_subUser = reply.object();
+    if (!reply.errorCode().isEmpty() || m_subUser.isEmpty()) {
+        qWarning().noquote() << "the sub-user was not stored:" << reply.body;
+        return nullptr;
+    }
+    LocalDB::instance().setJson({{"domain", m_company->domain}, {"user", email}, {"password", password}});
+    if (!openRoot())
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return home() != nullptr; }, 20000))
+        qWarning("the sign-in did not reach the home frame");
+    return home();
+}
+
+TestClient SignInFixture::managerClient() const
+{
+    return TestClient(m_service->url(), m_company ? m_company->token : QByteArray());
+}
+
+QList<int> SignInFixture::offeredPages() const
+{
+    QList<int> pages;
+    if (const Home *frame = home())
+        for (const SideBarEntry *entry : frame->sideBar()->entries())
+            pages.append(entry->item().pageIndex);
+    return pages;
+}
+
+QString SignInFixture::seedEmployee(const QString &name)
+{
+    const QJsonObject record{
+        {"name", name}, {"hourly_rates", QJsonObject{{"TRY", 100}}}, {"default_currency", "TRY"}};
+    return managerClient()
+        .run(QStringLiteral("record.new"), {{"collection", "employees"}, {"record", record}})
+        .object()
+        .value("_id")
+        .toString();
 }
 
 QWidget *SignInFixture::openFromWelcomeCard(const char *buttonName)

@@ -3,6 +3,7 @@
 #include "app/corvana.h"
 #include "registered_company.h"
 #include "shell/controls/custom_snack_bar.h"
+#include "test_client.h"
 #include "test_service.h"
 
 #include <QJsonObject>
@@ -59,6 +60,19 @@ public:
     // the program, whose automatic sign-in ends on the home frame. Nothing when a step fails.
     Home *signInAsManager(const QString &email = QStringLiteral("patron@example.com"),
                           const QString &phone = QStringLiteral("+905551234567"));
+    // Registers a company as signInAsManager does, gives it a sub-user holding these role keys
+    // (for the employee record employeeId when given; see seedEmployee) and opens the program
+    // signed in as that sub-user. Nothing when a step fails.
+    Home *signInAsSubUser(const QStringList &roles, const QString &employeeId = {});
+    // The sub-user's "login" record as stored, after signInAsSubUser.
+    const QJsonObject &subUser() const { return m_subUser; }
+    // A client of the company's manager, for what a test sets up beside the program (after either
+    // sign-in).
+    TestClient managerClient() const;
+    // The page indices of the side-bar entries the signed-in user is offered, in their order.
+    QList<int> offeredPages() const;
+    // An employee written by the manager; its "_id", or an empty text when the write failed.
+    QString seedEmployee(const QString &name);
     // The company of the last signInAsManager.
     const RegisteredCompany &company() const { return *m_company; }
 
@@ -92,6 +106,7 @@ private:
     std::unique_ptr<RequestRecorder> m_recorder;
     std::unique_ptr<Corvana> m_root;
     std::optional<RegisteredCompany> m_company;
+    QJsonObject m_subUser;
 };
 
 // Finds the widget of type T named `name` below `parent`, failing the test when there is none.

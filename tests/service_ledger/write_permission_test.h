@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The permission keys on the service's side: every write of the table allowed by each of its
+// keys and by a manager, refused to a holder of every other key with nothing stored or pushed.
+class WritePermissionTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachRowAllowsItsKeysOnly_data();
+    void eachRowAllowsItsKeysOnly();
+    void refusedItemRefusesTheWholeBulkWrite();
+    void homeOnlyUserCannotTouchTheLedgerOrAccounts();
+    void fileMoveNeedsBothPlaces();
+    void emptyRoleListAllowsEverything();
+};
