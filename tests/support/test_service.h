@@ -36,6 +36,9 @@ public:
     Service &service() { return *m_service; }
     QUrl url() const { return m_service->baseUrl(); }
     QString dataDir() const { return m_dir.path(); }
+    // The PostgreSQL database the records live in (empty on SQLite); a second TestService given
+    // it in its Config is another instance of the same service.
+    QString database() const { return m_service->config().database; }
 
     // The company created at start.
     const Company &company() const { return m_company; }
