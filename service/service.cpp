@@ -1,16 +1,17 @@
 #include "service.h"
 
 #include "accounts/account_directory.h"
+#include "accounts/password_work.h"
+#include "accounts/token_service.h"
 #include "protocol/envelope.h"
 #include "protocol/form_envelope.h"
 #include "protocol/http_endpoint.h"
-#include "accounts/password_work.h"
-#include "push/push_hub.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
+#include "push/push_hub.h"
 #include "service_modules.h"
+#include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
-#include "accounts/token_service.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +45,19 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+std::unique_ptr<RecordStore> openStore(const Config &config)
+{
+    if (config.database.isEmpty()) {
+        return std::make_unique<SqliteRecordStore>(
+            QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
+    }
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return std::make_unique<PostgresRecordStore>(*address, config.maxRecordBytes);
+}
+
 } // namespace
 
 Service::Service(Config config, QObject *parent)
@@ -53,10 +67,7 @@ Service::Service(Config config, QObject *parent)
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_config.dataDir = prepareDataDir(m_config.dataDir);
-    if (!m_config.database.isEmpty())
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
-    m_store = std::make_unique<SqliteRecordStore>(
-        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
+    m_store = openStore(m_config);
     m_tokens = std::make_unique<TokenService>(m_config.dataDir);
     registerServiceModules(m_actions);
     m_pushHub = new PushHub(*m_tokens, m_config, this);
