@@ -35,6 +35,13 @@ QVariant numberParam(double value)
     return std::isinf(value) ? QStringLiteral("Infinity") : QString::number(value, 'g', 17);
 }
 
+// PostgreSQL's texts cannot hold the character U+0000 (nor can jsonb): such a text is kept in the
+// document only, and a condition naming one is not narrowed.
+bool holdsNul(const QJsonValue &value)
+{
+    return value.isString() && value.toString().contains(QChar(0));
+}
+
 QVariant columnValue(const QString &member, const QJsonValue &value)
 {
     if (columnOf(member) == Column::Number) {
@@ -44,7 +51,7 @@ QVariant columnValue(const QString &member, const QJsonValue &value)
             return numberParam(std::numeric_limits<double>::infinity());
         return {};
     }
-    return value.isString() ? QVariant(value.toString()) : QVariant();
+    return value.isString() && !holdsNul(value) ? QVariant(value.toString()) : QVariant();
 }
 
 // One JSON value as compact text (a jsonb parameter).
@@ -52,6 +59,19 @@ QString jsonText(const QJsonValue &value)
 {
     const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(list.mid(1, list.size() - 2));
+}
+
+// Texts as one text[] parameter: {"a","b\\"c"}. Bound as a value like any other, so that the
+// planner sees how many there are.
+QString textArray(const QStringList &texts)
+{
+    QStringList quoted;
+    quoted.reserve(texts.size());
+    for (QString text : texts) {
+        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        quoted << u'"' + text + u'"';
+    }
+    return u'{' + quoted.join(u',') + u'}';
 }
 
 void bindColumns(QSqlQuery &q, const QJsonObject &document)
@@ -91,7 +111,7 @@ const QList<QStringList> &migrationSteps()
         // The jsonb copy is left out (NULL) for a document holding the character U+0000, which
         // jsonb cannot keep: conditions then take it as a candidate and decide on its text.
         QStringList columns{
-            QStringLiteral("seq BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"),
+            QStringLiteral("seq BIGINT GENERATED ALWAYS AS IDENTITY"),
             QStringLiteral("domain TEXT COLLATE \"C\" NOT NULL"),
             QStringLiteral("collection TEXT COLLATE \"C\" NOT NULL"),
             QStringLiteral("key TEXT COLLATE \"C\" NOT NULL"),
@@ -104,15 +124,19 @@ const QList<QStringList> &migrationSteps()
                                                  ? QStringLiteral(" DOUBLE PRECISION")
                                                  : QStringLiteral(" TEXT COLLATE \"C\""));
         }
-        columns << QStringLiteral("UNIQUE(domain, collection, key)");
+        columns << QStringLiteral("PRIMARY KEY(domain, collection, key)");
+        // Paging follows seq within one company's collection only (there is no index on seq
+        // alone, which would walk every company's records). An index on members leaves out the
+        // records without its first member, which conditions on that member never find.
         QStringList step{QStringLiteral("CREATE TABLE records(%1)").arg(columns.join(QStringLiteral(", "))),
                          QStringLiteral("CREATE INDEX records_byseq ON records(domain, collection, seq)")};
         for (const QStringList &members : SqliteRecordStore::indexes()) {
             QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
             for (const QString &member : members)
                 indexed << columnName(member);
-            step << QStringLiteral("CREATE INDEX records_by%1 ON records(%2)")
-                        .arg(members.join(QString()), indexed.join(QStringLiteral(", ")));
+            step << QStringLiteral("CREATE INDEX records_by%1 ON records(%2) WHERE %3 IS NOT NULL")
+                        .arg(members.join(QString()), indexed.join(QStringLiteral(", ")),
+                             columnName(members.first()));
         }
         return step;
     }()};
@@ -153,18 +177,22 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
     switch (c.kind()) {
     case Condition::Kind::In: {
         const QStringList texts(c.texts().begin(), c.texts().end());
+        if (std::any_of(texts.begin(), texts.end(), [](const QString &t) { return t.contains(QChar(0)); }))
+            return {};
+        if (column == Column::Text) {
+            binds << textArray(texts);
+            return name + QStringLiteral(" = ANY(?::text[])");
+        }
         const QString list = QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-        if (column == Column::Text) {
-            binds << list;
-            return name + QStringLiteral(" = ANY(ARRAY(SELECT jsonb_array_elements_text(?::jsonb)))");
-        }
         return bodyTerm(QStringLiteral("%1 IN (SELECT jsonb_array_elements(?::jsonb))"), {c.field(), list},
                         binds);
     }
     case Condition::Kind::Compare: {
         const QJsonValue &v = c.value();
         const Condition::Op op = c.op();
+        if (holdsNul(v))
+            return {};
         if (op == Condition::Op::Equal && (v.isDouble() || v.isString())) {
             if (column == Column::Number && v.isDouble()) {
                 binds << numberParam(v.toDouble());
@@ -248,6 +276,7 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
+        m_store.refreshStatistics();
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -261,6 +290,7 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
+        m_store.refreshStatistics();
         const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.m_connection.prepared(putSql());
         bindAddress(q, a);
@@ -278,6 +308,7 @@ public:
         if (std::any_of(changedMembers.begin(), changedMembers.end(),
                         [&](const QString &member) { return indexed.contains(member); }))
             return put(a, document);
+        m_store.refreshStatistics();
         const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("UPDATE records SET doc = ? WHERE domain = ? AND collection = ? AND key = ?"));
@@ -291,6 +322,7 @@ public:
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
+        m_store.refreshStatistics();
         QVariantList narrowBinds;
         const QString narrow = condition ? narrowingTerm(*condition, {}, narrowBinds) : QString();
         const QString sql =
@@ -371,15 +403,18 @@ QByteArray PostgresRecordStore::storedText(const QJsonObject &document) const
 
 void PostgresRecordStore::maintain()
 {
-    // The server's autovacuum refreshes the planner's statistics too, but only every minute or
-    // so and counting every instance's writes; after a large load by this instance it runs now.
-    if (m_inTransaction || m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
-        return;
-    analyze();
+    refreshStatistics();
 }
 
-void PostgresRecordStore::analyze()
+void PostgresRecordStore::refreshStatistics()
 {
+    // The planner picks its indexes by the statistics of the table. The server's autovacuum
+    // refreshes them only every minute or so; until then, after a large write, they would show
+    // far fewer records than there are, and a lookup by key could walk a whole collection. So
+    // they are refreshed here once a tenth of the records (at least 1,000) have been written
+    // since, also in the middle of a transaction: ANALYZE counts the transaction's own records.
+    if (m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+        return;
     m_connection.exec(QStringLiteral("ANALYZE records"));
     m_writesSinceAnalyze = 0;
     countRows();

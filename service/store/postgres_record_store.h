@@ -27,7 +27,7 @@ private:
     friend class PostgresTransaction;
 
     QByteArray storedText(const QJsonObject &document) const;
-    void analyze();
+    void refreshStatistics();
     void countRows();
 
     PostgresConnection m_connection;

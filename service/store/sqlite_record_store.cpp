@@ -126,9 +126,14 @@ bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
 //                                any size is one statement with one bound value
 QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
 {
+    // SQLite's JSON functions end a text at the character U+0000: a condition naming a text
+    // that holds one is not narrowed.
+    const auto holdsNul = [](const QString &text) { return text.contains(QChar(0)); };
     switch (c.kind()) {
     case Condition::Kind::In: {
         const QStringList texts(c.texts().begin(), c.texts().end());
+        if (std::any_of(texts.begin(), texts.end(), holdsNul))
+            return {};
         binds << QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
         return memberExpr(c.field()) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
@@ -136,6 +141,8 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
     case Condition::Kind::Compare: {
         const QJsonValue &v = c.value();
         const Condition::Op op = c.op();
+        if (holdsNul(v.toString()))
+            return {};
         if (op == Condition::Op::Equal && (v.isDouble() || v.isString())) {
             binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" = ?");

@@ -1,7 +1,8 @@
 #include "durability_test.h"
 
-#include "test_client.h"
 #include "accounts/token_service.h"
+#include "postgres_cluster.h"
+#include "test_client.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,10 +15,14 @@
 
 namespace {
 
-// Starts the program on a free loopback port and answers its base address.
-QUrl startProgram(QProcess &process, const QString &dataDir)
+// Starts the program on a free loopback port and answers its base address. Its records go to
+// database when one is given (a PostgreSQL address), else to SQLite in the data folder.
+QUrl startProgram(QProcess &process, const QString &dataDir, const QString &database)
 {
-    process.start(CORVANA_SERVICE_EXE, {"--data", dataDir, "--listen", "127.0.0.1:0"});
+    QStringList arguments{"--data", dataDir, "--listen", "127.0.0.1:0"};
+    if (!database.isEmpty())
+        arguments << "--database" << database;
+    process.start(CORVANA_SERVICE_EXE, arguments);
     if (!process.waitForStarted(5000) || !process.waitForReadyRead(10000))
         return {};
     const QString line = QString::fromUtf8(process.readLine()).trimmed();
@@ -39,9 +44,11 @@ void DurabilityTest::killDuringWritesLosesNothing()
 {
     QTemporaryDir dir;
     const QByteArray token = TokenService(dir.path()).issue({"durable", "login/manager"});
+    const QString database =
+        testStore() == u"postgresql" ? PostgresCluster::shared().createDatabase() : QString();
 
     QProcess first;
-    const QUrl url = startProgram(first, dir.path());
+    const QUrl url = startProgram(first, dir.path(), database);
     QVERIFY2(url.isValid(), qPrintable(first.readAllStandardError()));
 
     // Eight writes in flight at any time; SIGKILL once 150 have been acknowledged.
@@ -81,7 +88,7 @@ void DurabilityTest::killDuringWritesLosesNothing()
     QCOMPARE(first.exitStatus(), QProcess::CrashExit);
 
     QProcess second;
-    const QUrl again = startProgram(second, dir.path());
+    const QUrl again = startProgram(second, dir.path(), database);
     QVERIFY(again.isValid());
     const QJsonArray stored = TestClient(again, token).listAll("collection.list", {{"collection", "task"}});
     QSet<int> found;

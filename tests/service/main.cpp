@@ -4,6 +4,7 @@
 #include "paging_test.h"
 #include "postgres_database_test.h"
 #include "push_test.h"
+#include "record_store_test.h"
 #include "record_test.h"
 #include "store_schema_test.h"
 #include "tls_test.h"
@@ -25,8 +26,9 @@ int main(int argc, char *argv[])
     TlsTest tls;
     StoreSchemaTest storeSchema;
     PostgresDatabaseTest postgres;
-    const std::initializer_list<QObject *> all{&conditions, &envelope, &records,     &paging,  &push,
-                                               &durability, &tls,      &storeSchema, &postgres};
+    RecordStoreTest recordStore;
+    const std::initializer_list<QObject *> all{&conditions, &envelope, &records,     &paging,   &push,
+                                               &durability, &tls,      &storeSchema, &postgres, &recordStore};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {

@@ -4,6 +4,8 @@
 #include "postgres_cluster.h"
 #include "protocol/service_error.h"
 #include "store/postgres_database.h"
+#include "test_client.h"
+#include "test_service.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -62,4 +64,39 @@ void PostgresDatabaseTest::migratesEachStepOnce()
     QCOMPARE(q.value(0).toInt(), 1);
     q.finish();
     QVERIFY_THROWS_EXCEPTION(ServiceError, again.migrate(QStringLiteral("probe"), steps.mid(0, 1)));
+}
+
+void PostgresDatabaseTest::carriesOnAfterOutage()
+{
+    TestService service([](Config &c) { c.database = PostgresCluster::shared().createDatabase(); });
+    TestClient client(service.url(), service.token());
+    const auto store = [&](const QString &name) {
+        return client.run("record.new", {{"collection", "task"}, {"record", QJsonObject{{"name", name}}}});
+    };
+    QCOMPARE(store("before").errorCode(), QString());
+
+    // The outage: the service's connections are ended and no new one is let in.
+    QString error;
+    PostgresConnection admin(*PostgresAddress::parse(PostgresCluster::shared().url("postgres"), &error),
+                             QStringLiteral("admin"));
+    const QString database = PostgresAddress::parse(service.database(), &error)->database;
+    const auto allowConnections = [&](bool allow) {
+        admin.exec(QStringLiteral("ALTER DATABASE \"%1\" ALLOW_CONNECTIONS %2")
+                       .arg(database, allow ? "true" : "false"));
+    };
+    allowConnections(false);
+    QSqlQuery &end = admin.prepared(
+        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = ?"));
+    end.addBindValue(database);
+    PostgresConnection::run(end);
+    end.finish();
+    QCOMPARE(store("during").errorCode(), QStringLiteral("internal"));
+    QCOMPARE(store("during").errorCode(), QStringLiteral("internal"));
+
+    allowConnections(true);
+    QCOMPARE(store("after").errorCode(), QString());
+    QStringList names;
+    for (const QJsonValue &record : client.listAll("collection.list", {{"collection", "task"}}))
+        names << record.toObject().value("name").toString();
+    QCOMPARE(names, (QStringList{"before", "after"}));
 }

@@ -4,7 +4,8 @@
 
 // The PostgreSQL connection layer: the --database address (a password in it is refused: it would
 // show in process lists) and the versioned creation of a component's tables, which runs each step
-// once however often the service starts, and refuses a database of a newer version.
+// once however often the service starts, and refuses a database of a newer version. A service
+// whose database goes away answers "internal" meanwhile and carries on once it is back.
 class PostgresDatabaseTest : public QObject
 {
     Q_OBJECT
@@ -13,4 +14,5 @@ private Q_SLOTS:
     void addresses_data();
     void addresses();
     void migratesEachStepOnce();
+    void carriesOnAfterOutage();
 };

@@ -1,0 +1,193 @@
+#include "record_store_test.h"
+
+#include "postgres_cluster.h"
+#include "protocol/service_error.h"
+#include "store/postgres_record_store.h"
+#include "store/sqlite_record_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Condition)
+
+namespace {
+
+const QString Domain = QStringLiteral("acme");
+const QString Ledger = QStringLiteral("ledger");
+constexpr qint64 MaxRecordBytes = 4096;
+
+QTemporaryDir *folder = nullptr;
+std::unique_ptr<RecordStore> store;
+
+std::unique_ptr<RecordStore> openStore()
+{
+    if (testStore() == u"postgresql") {
+        QString error;
+        return std::make_unique<PostgresRecordStore>(
+            *PostgresAddress::parse(PostgresCluster::shared().createDatabase(), &error), MaxRecordBytes);
+    }
+    return std::make_unique<SqliteRecordStore>(folder->filePath("records.sqlite"), MaxRecordBytes);
+}
+
+// Indexed members ("date", "_from", "_to", "project_id", "user_id") and others ("value", "name")
+// holding every kind of value: numbers (one beyond 2^53), texts, booleans, lists, objects, null,
+// nothing, and a text with the character U+0000.
+const QList<std::pair<QString, QJsonObject>> &records()
+{
+    static const QList<std::pair<QString, QJsonObject>> records{
+        {"a", {{"_from", "employees/ali"}, {"_to", "accounts/claims"}, {"date", 100}, {"value", 5}}},
+        {"b", {{"_from", "employees/veli"}, {"_to", "employees/ali"}, {"date", 200.5}, {"value", "5"}}},
+        {"c", {{"date", "yesterday"}, {"project_id", "projects/p1"}, {"value", true}}},
+        {"d", {{"date", true}, {"project_id", QJsonArray{"projects/p1"}}, {"value", QJsonArray{5}}}},
+        {"e",
+         {{"date", QJsonValue::Null}, {"user_id", QJsonObject{{"k", 1}}}, {"value", QJsonObject{{"k", 1}}}}},
+        {"f",
+         {{"date", 150},
+          {"value", 7},
+          {"name", QStringLiteral("a%1b").arg(QChar(0))},
+          {"_to", QStringLiteral("employees/a%1b").arg(QChar(0))}}},
+        {"g", {{"date", qint64(9007199254740993)}, {"value", qint64(9007199254740993)}}},
+        {"h", {{"name", "Çalışma ğüşiöç"}}},
+    };
+    return records;
+}
+
+QStringList keysMatching(const Condition &condition)
+{
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    QStringList keys;
+    // Small slices: the narrowed statement runs again after each.
+    qint64 after = 0;
+    for (;;) {
+        const RecordSlice slice = transaction->select(Domain, Ledger, &condition, after, 2);
+        for (const StoredRecord &record : slice.records)
+            keys << record.document.value("key").toString();
+        if (!slice.hasMore)
+            break;
+        after = slice.records.last().seq;
+    }
+    return keys;
+}
+
+} // namespace
+
+void RecordStoreTest::initTestCase()
+{
+    folder = new QTemporaryDir;
+    store = openStore();
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    for (auto [key, record] : records()) {
+        record.insert("key", key);
+        transaction->put({Domain, Ledger, key}, record);
+        // The same keys in another company and collection are never found.
+        transaction->put({QStringLiteral("other"), Ledger, key}, record);
+        transaction->put({Domain, QStringLiteral("tasks"), key}, record);
+    }
+    transaction->commit();
+}
+
+void RecordStoreTest::cleanupTestCase()
+{
+    store.reset();
+    delete folder;
+}
+
+void RecordStoreTest::findsWhatMatches_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<QStringList>("keys");
+    const auto parsed = [](const char *text) { return Condition::parse(QString::fromUtf8(text)); };
+    const auto memberOf = [](const char *field, const QStringList &texts) {
+        return Condition::memberOf(QLatin1String(field), QSet<QString>(texts.begin(), texts.end()));
+    };
+    QTest::newRow("endpoint") << parsed(R"(r._from == "employees/ali")") << QStringList{"a"};
+    QTest::newRow("either endpoint") << parsed(R"(r._from == "employees/ali" OR r._to == "employees/ali")")
+                                     << QStringList{"a", "b"};
+    QTest::newRow("number on a text member") << parsed("r._from == 5") << QStringList{};
+    QTest::newRow("texts sort above numbers") << parsed("r._from >= 0") << QStringList{"a", "b"};
+    QTest::newRow("date equal") << parsed("r.date == 200.5") << QStringList{"b"};
+    QTest::newRow("date from a number") << parsed("r.date >= 150") << QStringList{"b", "c", "f", "g"};
+    QTest::newRow("date range") << parsed("r.date >= 100 AND r.date <= 150") << QStringList{"a", "f"};
+    QTest::newRow("date as a text") << parsed(R"(r.date == "yesterday")") << QStringList{"c"};
+    QTest::newRow("beyond 2^53, above") << parsed("r.date > 9007199254740992") << QStringList{"c", "g"};
+    QTest::newRow("beyond 2^53, equal") << parsed("r.date == 9007199254740992") << QStringList{};
+    QTest::newRow("a text, not the list holding it")
+        << parsed(R"(r.project_id == "projects/p1")") << QStringList{"c"};
+    QTest::newRow("objects sort above numbers") << parsed("r.user_id > 3") << QStringList{"e"};
+    QTest::newRow("unindexed number") << parsed("r.value == 5") << QStringList{"a"};
+    QTest::newRow("unindexed text") << parsed(R"(r.value == "5")") << QStringList{"b"};
+    QTest::newRow("unindexed from a number")
+        << parsed("r.value >= 6") << QStringList{"b", "d", "e", "f", "g"};
+    QTest::newRow("unindexed range") << parsed("r.value >= 5 AND r.value <= 7") << QStringList{"a", "f"};
+    QTest::newRow("unindexed boolean") << parsed("r.value == true") << QStringList{"c"};
+    QTest::newRow("missing is null") << parsed("r.nothing == null")
+                                     << QStringList{"a", "b", "c", "d", "e", "f", "g", "h"};
+    QTest::newRow("not narrowed") << parsed("r.value != true")
+                                  << QStringList{"a", "b", "d", "e", "f", "g", "h"};
+    QTest::newRow("text with U+0000")
+        << Condition::comparison("name", Condition::Op::Equal, QStringLiteral("a%1b").arg(QChar(0)))
+        << QStringList{"f"};
+    QTest::newRow("endpoint with U+0000")
+        << Condition::comparison("_to", Condition::Op::Equal, QStringLiteral("employees/a%1b").arg(QChar(0)))
+        << QStringList{"f"};
+    QTest::newRow("set with U+0000") << memberOf("_to", {QStringLiteral("employees/a%1b").arg(QChar(0)),
+                                                         "employees/ali"})
+                                     << QStringList{"b", "f"};
+    QTest::newRow("Turkish text") << parsed(R"(r.name == "Çalışma ğüşiöç")") << QStringList{"h"};
+    QTest::newRow("members of a set")
+        << Condition::anyOf({memberOf("_from", {"employees/ali", "x"}), memberOf("_to", {"employees/ali"})})
+        << QStringList{"a", "b"};
+    QTest::newRow("set with a date range")
+        << Condition::allOf({memberOf("_from", {"employees/ali", "employees/veli"}),
+                             Condition::comparison("date", Condition::Op::GreaterEqual, 150)})
+        << QStringList{"b"};
+    QTest::newRow("set of texts on the date")
+        << memberOf("date", {"yesterday", "100", "true"}) << QStringList{"c"};
+    QTest::newRow("set on an unindexed member") << memberOf("value", {"5", "7"}) << QStringList{"b"};
+    QTest::newRow("empty set") << memberOf("_from", {}) << QStringList{};
+}
+
+void RecordStoreTest::findsWhatMatches()
+{
+    QFETCH(Condition, condition);
+    QFETCH(QStringList, keys);
+    QCOMPARE(keysMatching(condition), keys);
+}
+
+void RecordStoreTest::keepsTheStoredText()
+{
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    const RecordSlice slice = transaction->select(Domain, Ledger, nullptr, 0, 100);
+    QCOMPARE(slice.records.size(), records().size());
+    for (const StoredRecord &stored : slice.records) {
+        const QJsonObject document =
+            *transaction->get({Domain, Ledger, stored.document.value("key").toString()});
+        QCOMPARE(stored.document, document);
+        QCOMPARE(stored.json, QJsonDocument(document).toJson(QJsonDocument::Compact));
+    }
+    QCOMPARE(slice.records.at(5).document.value("name").toString(), QStringLiteral("a%1b").arg(QChar(0)));
+    QCOMPARE(slice.records.at(6).document.value("date").toInteger(), qint64(9007199254740993));
+}
+
+void RecordStoreTest::refusesOversizedRecord()
+{
+    const QJsonObject fits{{"note", QString(MaxRecordBytes - 20, u'x')}};
+    const QJsonObject tooLarge{{"note", QString(MaxRecordBytes, u'x')}};
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        QCOMPARE(transaction->put({Domain, "notes", "fits"}, fits),
+                 QJsonDocument(fits).toJson(QJsonDocument::Compact));
+        try {
+            transaction->put({Domain, "notes", "large"}, tooLarge);
+            QFAIL("an oversized record was stored");
+        } catch (const ServiceError &e) {
+            QCOMPARE(e.code(), ErrorCode::BadRequest);
+        }
+        transaction->commit();
+    }
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    QVERIFY(transaction->get({Domain, "notes", "fits"}).has_value());
+    QVERIFY(!transaction->get({Domain, "notes", "large"}).has_value());
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// The record store the test program runs on (SQLite or PostgreSQL), used directly: conditions
+// find exactly the records they match whatever the kinds of value stored in indexed members and
+// others, documents come back as the text they were stored as, and a record over the size cap
+// is refused without a trace.
+class RecordStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void findsWhatMatches_data();
+    void findsWhatMatches();
+    void keepsTheStoredText();
+    void refusesOversizedRecord();
+};
