@@ -1,13 +1,16 @@
-// Filters and pushes of the reference service over loopback, beside raw SQL and a bare echo.
+// Filters and pushes of the reference service over loopback, beside raw SQL and a bare echo, on
+// each store: SQLite in the data folder and PostgreSQL (a throw-away cluster on loopback).
 //
 // Loads 100,000 ledger records into each of two companies, then measures (median of many runs):
 // the month filter of one employee, the three-day window of the list loads and a project's
-// ledger filter, each beside the same selection as raw SQL on the database file and beside an
-// echo request on the same server; and the time from a write's reply until 200 authenticated
-// sockets have its push.
+// ledger filter, each beside the same selection as raw SQL on the store's database and beside
+// an echo request on the same server, and prints the two stores side by side; and the time from
+// a write's reply until 200 authenticated sockets have its push (on SQLite).
 
-#include "store/record_store.h"
+#include "postgres_cluster.h"
 #include "protocol/request_context.h"
+#include "store/postgres_database.h"
+#include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
 
@@ -16,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -84,67 +88,53 @@ struct Filter
     const char *name;
     QString query;
     QJsonObject vars;
-    QString sql; // the same selection, written by hand
+    QString sql; // the same selection, written by hand (SQLite, then PostgreSQL)
+    QString postgresSql;
     QVariantList binds;
 };
 
-void report(const Filter &filter, double service, double raw, double echo, int count)
+struct Figures
 {
-    std::printf(
-        "%-22s %6d records  filter %7.2f ms  raw SQL %7.2f ms  echo %5.2f ms  filter/(echo+SQL) %5.2f\n",
-        filter.name, count, service, raw, echo, service / (echo + raw));
-}
+    int count = 0;
+    double filter = 0;
+    double raw = 0;
+    double echo = 0;
+};
 
-void measureFilters(TestService &service)
+// The filters measured on one store; postgres tells which hand-written selection runs beside them.
+QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters, bool postgres)
 {
-    const QString domain = service.company().domain;
     TestClient client(service.url(), service.token());
     const double echo = medianMs([&] { client.run("bench.echo"); });
 
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench-raw");
-    db.setDatabaseName(service.dataDir() + "/records.sqlite");
-    db.open();
+    std::unique_ptr<PostgresConnection> postgresRaw;
+    QSqlDatabase sqliteRaw;
+    if (postgres) {
+        QString error;
+        postgresRaw = std::make_unique<PostgresConnection>(
+            *PostgresAddress::parse(service.database(), &error), "bench-raw");
+    } else {
+        sqliteRaw = QSqlDatabase::addDatabase("QSQLITE", "bench-raw");
+        sqliteRaw.setDatabaseName(service.dataDir() + "/records.sqlite");
+        sqliteRaw.open();
+    }
+    QSqlDatabase &db = postgres ? postgresRaw->database() : sqliteRaw;
 
-    const qint64 monthStart = FirstDay + 151 * Day;
-    const qint64 today = FirstDay + 200 * Day;
-    const QString notArchived = "coalesce(json_type(doc, '$.archived'), '') <> 'true'";
-    const QList<Filter> filters{
-        {"employee month",
-         "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
-         "AND "
-         "(r.archived != true)",
-         {{"startdate", monthStart}, {"enddate", monthStart + 30 * Day}, {"employeid", "employees/e7"}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_date >= ? AND m_date < ? "
-         "AND (m__from = ? OR m__to = ?) AND " +
-             notArchived,
-         {domain, monthStart, monthStart + 30 * Day, "employees/e7", "employees/e7"}},
-        {"three-day window",
-         "(r.date >= @startdate) AND (r.date < @enddate) AND (r.archived != true)",
-         {{"startdate", today - 2 * Day}, {"enddate", today + Day}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_date >= ? AND m_date < ? "
-         "AND " +
-             notArchived,
-         {domain, today - 2 * Day, today + Day}},
-        {"project ledger",
-         "(r.project_link_id == @projectid) AND (r.archived != true)",
-         {{"projectid", "projects/p3"}},
-         "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND m_project_link_id = ? AND " +
-             notArchived,
-         {domain, "projects/p3"}},
-    };
-
+    QList<Figures> results;
     for (const Filter &filter : filters) {
-        int count = 0;
-        const double filterMs = medianMs([&] {
-            count = client
-                        .listAll("collection.filter",
-                                 {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}})
-                        .size();
+        Figures figures{0, 0, 0, echo};
+        figures.filter = medianMs([&] {
+            figures.count =
+                client
+                    .listAll("collection.filter",
+                             {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}})
+                    .size();
         });
         int rawCount = 0;
-        const double rawMs = medianMs([&] {
+        figures.raw = medianMs([&] {
             QSqlQuery q(db);
-            q.prepare(filter.sql);
+            q.prepare(postgres ? filter.postgresSql : filter.sql);
+            q.addBindValue(service.company().domain);
             for (const QVariant &b : filter.binds)
                 q.addBindValue(b);
             q.exec();
@@ -154,13 +144,64 @@ void measureFilters(TestService &service)
                 ++rawCount;
             }
         });
-        if (rawCount != count)
-            std::printf("  (raw SQL found %d records, the service %d)\n", rawCount, count);
-        report(filter, filterMs, rawMs, echo, count);
+        if (rawCount != figures.count)
+            std::printf("  (%s: raw SQL found %d records, the service %d)\n", filter.name, rawCount,
+                        figures.count);
+        results << figures;
     }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase("bench-raw");
+    if (!postgres) {
+        sqliteRaw.close();
+        sqliteRaw = QSqlDatabase();
+        QSqlDatabase::removeDatabase("bench-raw");
+    }
+    return results;
+}
+
+QList<Filter> filters()
+{
+    const qint64 monthStart = FirstDay + 151 * Day;
+    const qint64 today = FirstDay + 200 * Day;
+    const QString notArchived = "coalesce(json_type(doc, '$.archived'), '') <> 'true'";
+    const QString postgresNotArchived = "body -> 'archived' IS DISTINCT FROM 'true'";
+    const QString select = "SELECT doc FROM records WHERE domain = ? AND collection = 'ledger' AND ";
+    return {
+        {"employee month",
+         "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
+         "AND (r.archived != true)",
+         {{"startdate", monthStart}, {"enddate", monthStart + 30 * Day}, {"employeid", "employees/e7"}},
+         select + "m_date >= ? AND m_date < ? AND (m__from = ? OR m__to = ?) AND " + notArchived,
+         select + "m_date >= ? AND m_date < ? AND (m__from = ? OR m__to = ?) AND " + postgresNotArchived,
+         {monthStart, monthStart + 30 * Day, "employees/e7", "employees/e7"}},
+        {"three-day window",
+         "(r.date >= @startdate) AND (r.date < @enddate) AND (r.archived != true)",
+         {{"startdate", today - 2 * Day}, {"enddate", today + Day}},
+         select + "m_date >= ? AND m_date < ? AND " + notArchived,
+         select + "m_date >= ? AND m_date < ? AND " + postgresNotArchived,
+         {today - 2 * Day, today + Day}},
+        {"project ledger",
+         "(r.project_link_id == @projectid) AND (r.archived != true)",
+         {{"projectid", "projects/p3"}},
+         select + "m_project_link_id = ? AND " + notArchived,
+         select + "m_project_link_id = ? AND " + postgresNotArchived,
+         {"projects/p3"}},
+    };
+}
+
+// A service on the store given, loaded with the ledgers of two companies.
+std::unique_ptr<TestService> loadedService(const QString &database)
+{
+    auto service = std::make_unique<TestService>([&](Config &config) { config.database = database; });
+    service->service().actions().addAction(
+        "bench.echo", [](RequestContext &, const QJsonObject &data) { return QJsonValue(data); });
+    QElapsedTimer loading;
+    loading.start();
+    load(*service, service->company().domain);
+    load(*service, service->createCompany().domain);
+    // What the service's housekeeping does within a minute of such a load.
+    service->service().store().maintain();
+    std::printf("%s: loaded %d ledger records into each of two companies in %.1f s\n",
+                database.isEmpty() ? "SQLite" : "PostgreSQL", RecordsPerCompany, loading.elapsed() / 1000.0);
+    return service;
 }
 
 void measurePushFanOut(TestService &service)
@@ -225,18 +266,30 @@ void measurePushFanOut(TestService &service)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    TestService service;
-    service.service().actions().addAction(
-        "bench.echo", [](RequestContext &, const QJsonObject &data) { return QJsonValue(data); });
-    QElapsedTimer loading;
-    loading.start();
-    load(service, service.company().domain);
-    load(service, service.createCompany().domain);
-    // What the service's housekeeping does within a minute of such a load.
-    service.service().store().maintain();
-    std::printf("loaded %d ledger records into each of two companies in %.1f s\n", RecordsPerCompany,
-                loading.elapsed() / 1000.0);
-    measureFilters(service);
-    measurePushFanOut(service);
+    QLoggingCategory::setFilterRules("corvana.service.info=false");
+    const QList<Filter> measured = filters();
+    QList<Figures> sqlite, postgres;
+    {
+        const std::unique_ptr<TestService> service = loadedService({});
+        sqlite = measureFilters(*service, measured, false);
+        measurePushFanOut(*service);
+    }
+    {
+        const std::unique_ptr<TestService> service =
+            loadedService(PostgresCluster::shared().createDatabase());
+        postgres = measureFilters(*service, measured, true);
+    }
+    std::printf(
+        "\nmedian ms per filter (all pages)   SQLite: filter  raw SQL  echo   PostgreSQL: filter  raw SQL  "
+        "echo   PostgreSQL/SQLite\n");
+    for (qsizetype i = 0; i < measured.size(); ++i) {
+        const Figures &a = sqlite.at(i);
+        const Figures &b = postgres.at(i);
+        std::printf("%-22s %6d records      %7.2f  %7.2f %5.2f          %7.2f  %7.2f %5.2f   %5.2f\n",
+                    measured.at(i).name, a.count, a.filter, a.raw, a.echo, b.filter, b.raw, b.echo,
+                    b.filter / a.filter);
+        if (a.count != b.count)
+            std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
+    }
     return 0;
 }

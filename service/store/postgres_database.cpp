@@ -62,8 +62,11 @@ PostgresConnection::PostgresConnection(const PostgresAddress &address, const QSt
     m_db.setPort(address.port);
     m_db.setUserName(address.user);
     m_db.setDatabaseName(address.database);
+    // Statements are prepared once per connection; each run is planned for its own values (a plan
+    // made once for any values pages a project's records by walking the whole collection).
     m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=corvana-%1;"
-                                          "options='-c client_min_messages=warning'")
+                                          "options='-c client_min_messages=warning "
+                                          "-c plan_cache_mode=force_custom_plan'")
                                .arg(purpose));
     if (!m_db.open())
         fail(QStringLiteral("cannot connect to %1").arg(address.toString()), m_db.lastError().text());
