@@ -1,6 +1,7 @@
 #include "store/postgres_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
 
 #include <cmath>
@@ -105,6 +106,9 @@ const QString &putSql()
     return sql;
 }
 
+// The steps that build the tables. The first is made from the index list as it stood then; an
+// index added to that list later needs a step of its own here (its column, filled from the
+// documents, and the index), as the SQLite store's migration has.
 const QList<QStringList> &migrationSteps()
 {
     static const QList<QStringList> steps{[] {
@@ -143,14 +147,6 @@ const QList<QStringList> &migrationSteps()
     return steps;
 }
 
-bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
-{
-    return std::any_of(siblings.begin(), siblings.end(), [&](const Condition &c) {
-        return c.kind() == Condition::Kind::Compare && c.field() == field && c.value().isDouble() &&
-               (c.op() == Condition::Op::Greater || c.op() == Condition::Op::GreaterEqual);
-    });
-}
-
 // A term on the jsonb copy of the document, in which "%1" stands for the member's value; values
 // binds the placeholders in their order. A record without the copy is a candidate.
 QString bodyTerm(const QString &test, const QVariantList &values, QVariantList &binds)
@@ -159,9 +155,7 @@ QString bodyTerm(const QString &test, const QVariantList &values, QVariantList &
     return QStringLiteral("(body IS NULL OR %1)").arg(test.arg(QStringLiteral("(body -> ?::text)")));
 }
 
-// A SQL term that every record matching the condition satisfies (a superset the indexes can
-// serve), or an empty text when none can be derived. The exact test runs afterwards on each
-// candidate document, so the term only has to narrow, never to decide.
+// The SQL term of one comparison or membership test (see SqlNarrowing), or an empty text:
 //   r.f == number|text        -> column = value, or the jsonb member = value
 //   r.f > / >= number         -> number column >= value (texts and lists are +Infinity there),
 //                                or the jsonb member >= value (that takes in booleans, lists and
@@ -170,7 +164,7 @@ QString bodyTerm(const QString &test, const QVariantList &values, QVariantList &
 //                                null, booleans and texts
 //   r.f one of texts          -> member among the texts, bound as one JSON list, so that a set of
 //                                any size is one statement with one bound value
-QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
+QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
 {
     const Column column = columnOf(c.field());
     const QString name = columnName(c.field());
@@ -215,7 +209,7 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
                             {c.field(), jsonText(v), c.field()}, binds);
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
-            hasLowerNumberBound(siblings, c.field())) {
+            SqlNarrowing::hasLowerNumberBound(siblings, c.field())) {
             if (column == Column::Number) {
                 binds << numberParam(v.toDouble());
                 return name + QStringLiteral(" <= ?");
@@ -224,27 +218,9 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
         }
         return {};
     }
-    case Condition::Kind::And: {
-        QStringList terms;
-        for (const Condition &child : c.children()) {
-            const QString term = narrowingTerm(child, c.children(), binds);
-            if (!term.isEmpty())
-                terms << term;
-        }
-        return terms.join(QStringLiteral(" AND "));
-    }
-    case Condition::Kind::Or: {
-        QStringList terms;
-        QVariantList orBinds;
-        for (const Condition &child : c.children()) {
-            const QString term = narrowingTerm(child, {}, orBinds);
-            if (term.isEmpty())
-                return {};
-            terms << QLatin1Char('(') + term + QLatin1Char(')');
-        }
-        binds << orBinds;
-        return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
+    case Condition::Kind::And:
+    case Condition::Kind::Or:
+        break;
     }
     return {};
 }
@@ -324,42 +300,23 @@ public:
     {
         m_store.refreshStatistics();
         QVariantList narrowBinds;
-        const QString narrow = condition ? narrowingTerm(*condition, {}, narrowBinds) : QString();
+        const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql =
             QStringLiteral("SELECT seq, doc FROM records WHERE domain = ? AND collection = ? AND seq > ?") +
             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
             QStringLiteral(" ORDER BY seq LIMIT ?");
-        const int batch = std::max(limit + 1, 256);
-
-        RecordSlice slice;
-        for (;;) {
-            QSqlQuery &q = m_store.m_connection.prepared(sql);
-            q.addBindValue(domain);
-            q.addBindValue(collection);
-            q.addBindValue(afterSeq);
-            for (const QVariant &b : std::as_const(narrowBinds))
-                q.addBindValue(b);
-            q.addBindValue(batch);
-            PostgresConnection::run(q);
-            int rows = 0;
-            while (q.next()) {
-                ++rows;
-                afterSeq = q.value(0).toLongLong();
-                QByteArray json = q.value(1).toString().toUtf8();
-                QJsonObject doc = QJsonDocument::fromJson(json).object();
-                if (condition && !condition->matches(doc))
-                    continue;
-                if (slice.records.size() == limit) {
-                    slice.hasMore = true;
-                    q.finish();
-                    return slice;
-                }
-                slice.records.append({afterSeq, std::move(doc), std::move(json)});
-            }
-            q.finish();
-            if (rows < batch)
-                return slice;
-        }
+        return SqlNarrowing::matching(condition, afterSeq, limit,
+                                      [&](qint64 after, int batch) -> QSqlQuery & {
+                                          QSqlQuery &q = m_store.m_connection.prepared(sql);
+                                          q.addBindValue(domain);
+                                          q.addBindValue(collection);
+                                          q.addBindValue(after);
+                                          for (const QVariant &b : std::as_const(narrowBinds))
+                                              q.addBindValue(b);
+                                          q.addBindValue(batch);
+                                          PostgresConnection::run(q);
+                                          return q;
+                                      });
     }
 
     void commit() override

@@ -1,6 +1,7 @@
 #include "store/sqlite_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/sql_narrowing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,24 +108,14 @@ void bindAddress(QSqlQuery &q, const RecordAddress &a)
     q.addBindValue(a.key);
 }
 
-bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
-{
-    return std::any_of(siblings.begin(), siblings.end(), [&](const Condition &c) {
-        return c.kind() == Condition::Kind::Compare && c.field() == field && c.value().isDouble() &&
-               (c.op() == Condition::Op::Greater || c.op() == Condition::Op::GreaterEqual);
-    });
-}
-
-// A SQL term that every record matching the condition satisfies (a superset the indexes can
-// serve), or an empty text when none can be derived. The exact test runs afterwards on each
-// candidate document, so the term only has to narrow, never to decide.
+// The SQL term of one comparison or membership test (see SqlNarrowing), or an empty text:
 //   r.f == number|text        -> member = value (SQLite compares numbers numerically)
 //   r.f > / >= number         -> member >= value (text sorts above numbers in SQLite as here)
 //   r.f < / <= number         -> member <= value, only beside a lower number bound on r.f,
 //                                which excludes null and booleans
 //   r.f one of texts          -> member IN the texts, bound as one JSON list, so that a set of
 //                                any size is one statement with one bound value
-QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
+QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
 {
     // SQLite's JSON functions end a text at the character U+0000: a condition naming a text
     // that holds one is not narrowed.
@@ -155,33 +146,15 @@ QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVar
             return memberExpr(c.field()) + QStringLiteral(" >= ?");
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
-            hasLowerNumberBound(siblings, c.field())) {
+            SqlNarrowing::hasLowerNumberBound(siblings, c.field())) {
             binds << v.toVariant();
             return memberExpr(c.field()) + QStringLiteral(" <= ?");
         }
         return {};
     }
-    case Condition::Kind::And: {
-        QStringList terms;
-        for (const Condition &child : c.children()) {
-            const QString term = narrowingTerm(child, c.children(), binds);
-            if (!term.isEmpty())
-                terms << term;
-        }
-        return terms.join(QStringLiteral(" AND "));
-    }
-    case Condition::Kind::Or: {
-        QStringList terms;
-        QVariantList orBinds;
-        for (const Condition &child : c.children()) {
-            const QString term = narrowingTerm(child, {}, orBinds);
-            if (term.isEmpty())
-                return {};
-            terms << QLatin1Char('(') + term + QLatin1Char(')');
-        }
-        binds << orBinds;
-        return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    }
+    case Condition::Kind::And:
+    case Condition::Kind::Or:
+        break;
     }
     return {};
 }
@@ -269,43 +242,24 @@ public:
                        qint64 afterSeq, int limit) override
     {
         QVariantList narrowBinds;
-        const QString narrow = condition ? narrowingTerm(*condition, {}, narrowBinds) : QString();
+        const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "
                                            "collection = ? AND seq > ?") +
                             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
                             QStringLiteral(" ORDER BY seq LIMIT ?");
-        const int batch = std::max(limit + 1, 256);
-
-        RecordSlice slice;
-        for (;;) {
-            QSqlQuery &q = m_store.prepared(sql);
-            q.addBindValue(domain);
-            q.addBindValue(collection);
-            q.addBindValue(afterSeq);
-            for (const QVariant &b : std::as_const(narrowBinds))
-                q.addBindValue(b);
-            q.addBindValue(batch);
-            if (!q.exec())
-                storageFailure(q.lastError());
-            int rows = 0;
-            while (q.next()) {
-                ++rows;
-                afterSeq = q.value(0).toLongLong();
-                QByteArray json = q.value(1).toByteArray();
-                QJsonObject doc = QJsonDocument::fromJson(json).object();
-                if (condition && !condition->matches(doc))
-                    continue;
-                if (slice.records.size() == limit) {
-                    slice.hasMore = true;
-                    q.finish();
-                    return slice;
-                }
-                slice.records.append({afterSeq, std::move(doc), std::move(json)});
-            }
-            q.finish();
-            if (rows < batch)
-                return slice;
-        }
+        return SqlNarrowing::matching(condition, afterSeq, limit,
+                                      [&](qint64 after, int batch) -> QSqlQuery & {
+                                          QSqlQuery &q = m_store.prepared(sql);
+                                          q.addBindValue(domain);
+                                          q.addBindValue(collection);
+                                          q.addBindValue(after);
+                                          for (const QVariant &b : std::as_const(narrowBinds))
+                                              q.addBindValue(b);
+                                          q.addBindValue(batch);
+                                          if (!q.exec())
+                                              storageFailure(q.lastError());
+                                          return q;
+                                      });
     }
 
     void commit() override

@@ -23,6 +23,7 @@ public:
     void maintain() override;
 
     // The indexed members (each list one index); conditions on them are narrowed in SQL first.
+    // The PostgreSQL store keeps the same indexes: a change here is a migration step in both.
     static const QList<QStringList> &indexes();
     // The members of all indexes, each once; each has a column.
     static const QStringList &indexedMembers();

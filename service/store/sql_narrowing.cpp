@@ -1,0 +1,84 @@
+#include "store/sql_narrowing.h"
+
+#include <QJsonDocument>
+
+namespace SqlNarrowing {
+
+namespace {
+
+QString termOf(const Condition &c, const QList<Condition> &siblings, const LeafTerm &leaf,
+               QVariantList &binds)
+{
+    switch (c.kind()) {
+    case Condition::Kind::And: {
+        QStringList terms;
+        for (const Condition &child : c.children()) {
+            const QString term = termOf(child, c.children(), leaf, binds);
+            if (!term.isEmpty())
+                terms << term;
+        }
+        return terms.join(QStringLiteral(" AND "));
+    }
+    case Condition::Kind::Or: {
+        QStringList terms;
+        QVariantList orBinds;
+        for (const Condition &child : c.children()) {
+            const QString term = termOf(child, {}, leaf, orBinds);
+            if (term.isEmpty())
+                return {};
+            terms << QLatin1Char('(') + term + QLatin1Char(')');
+        }
+        binds << orBinds;
+        return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    case Condition::Kind::Compare:
+    case Condition::Kind::In:
+        return leaf(c, siblings, binds);
+    }
+    return {};
+}
+
+} // namespace
+
+QString term(const Condition &condition, const LeafTerm &leaf, QVariantList &binds)
+{
+    return termOf(condition, {}, leaf, binds);
+}
+
+bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
+{
+    return std::any_of(siblings.begin(), siblings.end(), [&](const Condition &c) {
+        return c.kind() == Condition::Kind::Compare && c.field() == field && c.value().isDouble() &&
+               (c.op() == Condition::Op::Greater || c.op() == Condition::Op::GreaterEqual);
+    });
+}
+
+RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit,
+                     const std::function<QSqlQuery &(qint64 afterSeq, int batch)> &run)
+{
+    const int batch = std::max(limit + 1, 256);
+    RecordSlice slice;
+    for (;;) {
+        QSqlQuery &q = run(afterSeq, batch);
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            afterSeq = q.value(0).toLongLong();
+            QByteArray json = q.value(1).toByteArray();
+            QJsonObject doc = QJsonDocument::fromJson(json).object();
+            if (condition && !condition->matches(doc))
+                continue;
+            if (slice.records.size() == limit) {
+                slice.hasMore = true;
+                q.finish();
+                return slice;
+            }
+            slice.records.append({afterSeq, std::move(doc), std::move(json)});
+        }
+        q.finish();
+        if (rows < batch)
+            return slice;
+    }
+}
+
+} // namespace SqlNarrowing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/condition.h"
+#include "store/record_store.h"
+
+#include <functional>
+#include <QSqlQuery>
+#include <QVariantList>
+
+// What the SQL stores share in answering a condition: a SQL term that every matching record
+// satisfies (a superset the indexes can serve), and the exact test on each candidate after.
+namespace SqlNarrowing {
+
+// The term of one comparison or membership test, given its siblings in an AND; appends its values
+// to binds. An empty text when it cannot be narrowed.
+using LeafTerm =
+    std::function<QString(const Condition &leaf, const QList<Condition> &siblings, QVariantList &binds)>;
+
+// The term of a whole condition: the narrowable parts of an AND, an OR only when every branch
+// narrows. Empty when nothing narrows.
+QString term(const Condition &condition, const LeafTerm &leaf, QVariantList &binds);
+
+// Whether an AND holds a lower number bound on field (which excludes null, booleans and texts, so
+// that an upper bound beside it may narrow as a number range).
+bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field);
+
+// Up to limit records after afterSeq that match condition (all without one). run(afterSeq, batch)
+// executes the narrowed statement for the next batch candidates in insertion order and answers
+// it, its rows being (seq, document text); it runs again while candidates fail the exact test.
+RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit,
+                     const std::function<QSqlQuery &(qint64 afterSeq, int batch)> &run);
+
+} // namespace SqlNarrowing
