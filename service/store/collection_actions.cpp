@@ -1,11 +1,11 @@
 #include "store/collection_actions.h"
 
 #include "protocol/action_registry.h"
-#include "protocol/request_context.h"
-#include "protocol/service_error.h"
-#include "service.h"
 #include "store/collections.h"
 #include "store/page_source.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "protocol/service_error.h"
 
 namespace {
 

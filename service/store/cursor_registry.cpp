@@ -1,9 +1,9 @@
 #include "store/cursor_registry.h"
 
+#include "store/page_source.h"
+#include "random_key.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
-#include "random_key.h"
-#include "store/page_source.h"
 
 #include <QJsonArray>
 

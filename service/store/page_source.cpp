@@ -1,8 +1,8 @@
 #include "store/page_source.h"
 
+#include "store/record_store.h"
 #include "protocol/request_context.h"
 #include "service.h"
-#include "store/record_store.h"
 
 #include <QJsonDocument>
 

@@ -1,14 +1,14 @@
 #include "store/record_writer.h"
 
-#include "accounts/write_permissions.h"
 #include "protocol/action_registry.h"
-#include "protocol/request_context.h"
-#include "protocol/service_error.h"
-#include "random_key.h"
-#include "service.h"
 #include "store/collections.h"
+#include "random_key.h"
 #include "store/record_store.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "protocol/service_error.h"
 #include "utils/clock.h"
+#include "accounts/write_permissions.h"
 
 #include <QRegularExpression>
 
