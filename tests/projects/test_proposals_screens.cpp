@@ -74,10 +74,10 @@ void TestProposalsScreens::screens()
                                 {"default_currency", "EUR"}});
     fixture.write("proposals", {{"project_id", p}, {"name", "ek işler"}, {"document_title", "EK TEKLİF"}});
 
-    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
+    fixture.host()->window()->setGeometry(0, 0, 1280, 800);
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopProjectsAccount(project, nullptr);
