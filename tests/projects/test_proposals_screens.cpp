@@ -11,6 +11,7 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
 
@@ -87,7 +88,8 @@ void TestProposalsScreens::screens()
         page->state().selectedTab().set("proposals");
         QTRY_VERIFY(!page->state().loading().value());
         QTRY_COMPARE(page->state().proposals().size(), 2);
-        QTest::qWait(300);
+        // Past the ring the last pushed proposal's row plays once, so the list shows at rest.
+        QTest::qWait(Ripple::kDelayMs + Ripple::kDurationMs + 100);
         grab(&window, "project_account_proposals" + suffix);
     }
 
