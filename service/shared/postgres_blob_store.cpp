@@ -3,7 +3,8 @@
 #include "random_key.h"
 #include "shared/state_connection.h"
 
-PostgresBlobStore::PostgresBlobStore(std::shared_ptr<StateConnection> connection) : m_db(std::move(connection))
+PostgresBlobStore::PostgresBlobStore(std::shared_ptr<StateConnection> connection)
+    : m_db(std::move(connection))
 {
     // Stored as they come: most files (pictures, PDFs) are compressed already.
     m_db->migrate(QStringLiteral("files"),
@@ -24,8 +25,8 @@ std::optional<QByteArray> PostgresBlobStore::read(const QString &domain, const Q
 {
     if (!isOwnName(name))
         return std::nullopt;
-    QSqlQuery &q =
-        m_db->run(QStringLiteral("SELECT content FROM file_contents WHERE name = ? AND domain = ?"), {name, domain});
+    QSqlQuery &q = m_db->run(
+        QStringLiteral("SELECT content FROM file_contents WHERE name = ? AND domain = ?"), {name, domain});
     std::optional<QByteArray> content;
     if (q.next())
         content = q.value(0).toByteArray();

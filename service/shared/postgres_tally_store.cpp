@@ -17,7 +17,8 @@ TallyStore::Tally tallyAt(QSqlQuery &q)
 
 } // namespace
 
-PostgresTallyStore::PostgresTallyStore(std::shared_ptr<StateConnection> connection) : m_db(std::move(connection))
+PostgresTallyStore::PostgresTallyStore(std::shared_ptr<StateConnection> connection)
+    : m_db(std::move(connection))
 {
     m_db->migrate(QStringLiteral("limits"),
                   {{QStringLiteral("CREATE TABLE limit_tallies(scope TEXT NOT NULL, key TEXT NOT NULL, "
@@ -43,22 +44,24 @@ TallyStore::Tally PostgresTallyStore::count(const QString &scope, const QString 
 {
     // Every SET reads the row as it was, so both CASEs see the same old window.
     return tallyAt(m_db->run(
-        QStringLiteral("INSERT INTO limit_tallies AS t(scope, key, count, window_ends_at, in_a_row, wait_ends_at) "
-                       "VALUES(?, ?, 1, ?, 1, 0) ON CONFLICT(scope, key) DO UPDATE SET "
-                       "count = CASE WHEN t.window_ends_at <= ? OR t.count = 0 THEN 1 ELSE t.count + 1 END, "
-                       "window_ends_at = CASE WHEN t.window_ends_at <= ? OR t.count = 0 "
-                       "THEN excluded.window_ends_at ELSE t.window_ends_at END, "
-                       "in_a_row = t.in_a_row + 1 "
-                       "RETURNING count, window_ends_at, in_a_row, wait_ends_at"),
+        QStringLiteral(
+            "INSERT INTO limit_tallies AS t(scope, key, count, window_ends_at, in_a_row, wait_ends_at) "
+            "VALUES(?, ?, 1, ?, 1, 0) ON CONFLICT(scope, key) DO UPDATE SET "
+            "count = CASE WHEN t.window_ends_at <= ? OR t.count = 0 THEN 1 ELSE t.count + 1 END, "
+            "window_ends_at = CASE WHEN t.window_ends_at <= ? OR t.count = 0 "
+            "THEN excluded.window_ends_at ELSE t.window_ends_at END, "
+            "in_a_row = t.in_a_row + 1 "
+            "RETURNING count, window_ends_at, in_a_row, wait_ends_at"),
         {scope, key, now + window.count(), now, now}));
 }
 
 void PostgresTallyStore::holdBack(const QString &scope, const QString &key, qint64 until)
 {
-    m_db->run(QStringLiteral("INSERT INTO limit_tallies(scope, key, count, window_ends_at, in_a_row, wait_ends_at) "
-                             "VALUES(?, ?, 0, 0, 0, ?) ON CONFLICT(scope, key) DO UPDATE SET "
-                             "wait_ends_at = excluded.wait_ends_at"),
-              {scope, key, until});
+    m_db->run(
+        QStringLiteral("INSERT INTO limit_tallies(scope, key, count, window_ends_at, in_a_row, wait_ends_at) "
+                       "VALUES(?, ?, 0, 0, 0, ?) ON CONFLICT(scope, key) DO UPDATE SET "
+                       "wait_ends_at = excluded.wait_ends_at"),
+        {scope, key, until});
 }
 
 void PostgresTallyStore::forget(const QString &scope, const QString &key)

@@ -18,8 +18,9 @@ QByteArray load(StateConnection &connection)
     QByteArray fresh(TokenService::SecretSize, Qt::Uninitialized);
     randombytes_buf(fresh.data(), size_t(fresh.size()));
     // Of instances starting together the first one's secret stays.
-    connection.run(QStringLiteral("INSERT INTO token_secret(id, secret) VALUES(1, ?) ON CONFLICT(id) DO NOTHING"),
-                   {fresh});
+    connection.run(
+        QStringLiteral("INSERT INTO token_secret(id, secret) VALUES(1, ?) ON CONFLICT(id) DO NOTHING"),
+        {fresh});
     QSqlQuery &q = connection.run(QStringLiteral("SELECT secret FROM token_secret WHERE id = 1"));
     const QByteArray secret = q.next() ? q.value(0).toByteArray() : QByteArray();
     q.finish();

@@ -2,7 +2,9 @@
 
 #include "protocol/service_error.h"
 
-StateConnection::StateConnection(const PostgresAddress &address) : m_connection(address, QStringLiteral("state")) {}
+StateConnection::StateConnection(const PostgresAddress &address)
+    : m_connection(address, QStringLiteral("state"))
+{}
 
 void StateConnection::migrate(const QString &component, const QList<QStringList> &steps)
 {
