@@ -10,6 +10,7 @@
 #include "protocol/service_error.h"
 #include "push/push_hub.h"
 #include "service_modules.h"
+#include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
 #include "utils/clock.h"
 
@@ -48,6 +49,19 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+std::unique_ptr<RecordStore> openStore(const Config &config)
+{
+    if (config.database.isEmpty()) {
+        return std::make_unique<SqliteRecordStore>(
+            QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
+    }
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return std::make_unique<PostgresRecordStore>(*address, config.maxRecordBytes);
+}
+
 } // namespace
 
 Service::Service(Config config, QObject *parent)
@@ -59,10 +73,7 @@ Service::Service(Config config, QObject *parent)
                     std::chrono::minutes(1))
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
-    if (!m_config.database.isEmpty())
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
-    m_store = std::make_unique<SqliteRecordStore>(
-        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
+    m_store = openStore(m_config);
     registerServiceModules(m_actions, *this);
     m_pushHub = new PushHub(*m_state.tokens, m_config, this);
     m_pushHub->setSessionCheck([this](const Principal &principal) {
