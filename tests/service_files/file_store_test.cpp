@@ -1,10 +1,10 @@
 #include "file_store_test.h"
 
 #include "file_test_client.h"
+#include "store/postgres_database.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
-#include "store/postgres_database.h"
 
 #include <QCryptographicHash>
 #include <QDir>
