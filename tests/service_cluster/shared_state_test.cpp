@@ -4,6 +4,7 @@
 #include "protocol/request_context.h"
 #include "registered_company.h"
 #include "store/condition_json.h"
+#include "store/postgres_database.h"
 #include "test_client.h"
 #include "test_socket.h"
 #include "two_instances.h"
@@ -14,6 +15,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -337,4 +339,28 @@ void SharedStateTest::filesStoredOnOneDownloadOnTheOther()
     const QString name = cluster.a().service().blobs().write(domainA, "içerik");
     QCOMPARE(cluster.b().service().blobs().read(domainA, name), std::optional(QByteArray("içerik")));
     QCOMPARE(cluster.b().service().blobs().read(cluster.b().company().domain, name), std::nullopt);
+}
+
+void SharedStateTest::lostConnectionIsOpenedAgain()
+{
+    TwoInstances cluster(configure);
+    TestClient client(cluster.a().url(), cluster.a().token());
+    for (int i = 0; i < 3; ++i)
+        client.run("record.new",
+                   {{"collection", "task"}, {"record", QJsonObject{{"name", QString::number(i)}}}});
+    const QString id =
+        client.run("collection.list", {{"collection", "task"}}).object().value("id").toString();
+
+    // As after a restart of the database server: every connection of the kept state is gone.
+    QString error;
+    PostgresConnection admin(*PostgresAddress::parse(cluster.a().database(), &error), "test");
+    QSqlQuery q(admin.database());
+    QVERIFY(q.exec("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                   "WHERE application_name = 'corvana-state'") &&
+            q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+
+    QCOMPARE(client.run("cursor.next", {{"id", id}}).object().value("result").toArray().size(), 1);
+    TestClient onB(cluster.b().url(), cluster.a().token());
+    QCOMPARE(onB.run("collection.list", {{"collection", "task"}}).errorCode(), QString());
 }

@@ -23,4 +23,5 @@ private slots:
     void codeFromOneInstanceRegistersOnTheOther();
     void tokensServeBothInstances();
     void filesStoredOnOneDownloadOnTheOther();
+    void lostConnectionIsOpenedAgain();
 };
