@@ -1,10 +1,10 @@
 #include "push_protocol_test.h"
 
+#include "accounts/token_service.h"
 #include "push/push_hub.h"
 #include "raw_connection.h"
 #include "test_client.h"
 #include "test_service.h"
-#include "token_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
