@@ -286,7 +286,7 @@ void TestUtilsState::debouncerFlushAndCancel()
         debouncer.cancelAll();
 
     QCOMPARE(ran, ranAtOnce);
-    for (const QString tag : {QStringLiteral("early"), QStringLiteral("late")})
+    for (const QString &tag : QStringList{"early", "late"})
         QCOMPARE(debouncer.isPending(tag), stillPending.contains(tag));
 
     // A flushed or cancelled action never runs later on its own.
