@@ -53,6 +53,8 @@ Service::Service(Config config, QObject *parent)
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_config.dataDir = prepareDataDir(m_config.dataDir);
+    if (!m_config.database.isEmpty())
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
     m_store = std::make_unique<SqliteRecordStore>(
         QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
     m_tokens = std::make_unique<TokenService>(m_config.dataDir);
