@@ -249,7 +249,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QAbstractItemModelTester tester(transactions.model());
     transactions.resize(700, 900);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     QVERIFY(!transactions.state().loading().value());
     const QStringList expected{"Hesaplar Arası Transfer", "Gider", "Proje Masrafı", "Yüklenici Ödemesi",
                                "Personel Ödemesi",        "Gelir", "Proje Ödemesi", "Gelir"};
@@ -295,7 +295,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     // The summary over the same list, in TRY and in USD.
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitFor([&] {
+    QVERIFY(waitUntil([&] {
         return fixture.requests("collection.filter").size() == 1 && !summary.state().loading().value();
     }));
     summary.refresh();
@@ -365,13 +365,13 @@ void TestAccountLedger::deleteArchivesAndReloads()
     RecordList<LedgerModel> ledgers;
     AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     const std::shared_ptr<LedgerModel> first = transactions.model()->record(0);
 
     // "İptal" leaves the record alone.
     QPointer<DeleteConfirmDialog> dialog = transactions.archiveTask(first);
     dialog->cancelButton()->click();
-    QVERIFY(waitFor([&] { return !dialog; }));
+    QVERIFY(waitUntil([&] { return !dialog; }));
     QVERIFY(first->archived != true);
     QVERIFY(fixture.requests("ledger.archive").isEmpty());
 
@@ -379,8 +379,8 @@ void TestAccountLedger::deleteArchivesAndReloads()
     dialog = transactions.archiveTask(first);
     dialog->deleteButton()->click();
     QCOMPARE(first->archived, std::optional<bool>(true));
-    QVERIFY(waitFor([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
-    QVERIFY(waitFor(
+    QVERIFY(waitUntil([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
+    QVERIFY(waitUntil(
         [&] { return transactions.model()->rowCount() == 7 && !transactions.state().loading().value(); }));
     const QList<RecordedRequest> archives = fixture.requests("ledger.archive");
     QCOMPARE(archives.size(), 1);
@@ -397,7 +397,7 @@ void TestAccountLedger::monthWindowAndPushes()
     RecordList<LedgerModel> ledgers;
     AccountMonthState state(AccountMonthState::Kind::Transactions, observed(account, scenario.a1), ledgers);
     state.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !state.loading().value(); }));
     const QList<QJsonObject> sent = filterVars(fixture);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).value("startdate").toDouble(), 1733000400000.0);
@@ -420,14 +420,14 @@ void TestAccountLedger::monthWindowAndPushes()
                             {"date", double(LedgerScenario::december(1))},
                             {"archived", true}});
     ledgerUpdateItem().set(december);
-    QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1; }));
-    QVERIFY(waitFor([&] { return !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1; }));
+    QVERIFY(waitUntil([&] { return !state.loading().value(); }));
 
     // A back-dated write moves the later running balances: one push frame of several records, one load.
     fixture.recorder().clear();
     scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1}},
                   LedgerScenario::december(1) - 3600000);
-    QVERIFY(waitFor([&] { return ledgers.size() == 10 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 10 && !state.loading().value(); }));
     QTest::qWait(200);
     QCOMPARE(filterVars(fixture).size(), 1);
 }
@@ -446,10 +446,10 @@ void TestAccountLedger::lateReplyOfEarlierMonthIgnored()
     // November's reply is held past December's: December stays.
     fixture.proxy().holdAction("collection.filter");
     state.setMonth(QDateTime(QDate(2024, 11, 5), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return fixture.proxy().heldCount() == 1; }));
+    QVERIFY(waitUntil([&] { return fixture.proxy().heldCount() == 1; }));
     fixture.proxy().stopHolding("collection.filter");
     state.setMonth(QDateTime(QDate(2024, 12, 5), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !state.loading().value(); }));
     fixture.proxy().releaseAll();
     QTest::qWait(300);
     QCOMPARE(ledgers.size(), 9);
@@ -465,13 +465,13 @@ void TestAccountLedger::summaryWithoutServiceShowsZeros()
     RecordList<LedgerModel> ledgers;
     AccountSummaryWidget summary(observed(account, scenario.a1), ledgers);
     summary.show();
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
     summary.refresh();
     QCOMPARE(summary.balanceCard()->headline()->text(), money(720, "TRY"));
 
     fixture.cutOffService();
     summary.monthSelector()->previousMonth();
-    QVERIFY(waitFor([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
+    QVERIFY(waitUntil([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
     summary.refresh();
     QCOMPARE(summary.balanceCard()->headline()->text(), money(0, "TRY"));
     QCOMPARE(summary.incomeCard()->headline()->text(), money(0, "TRY"));
@@ -503,7 +503,7 @@ void TestAccountLedger::viewsOpenOnFirstRecordsMonth()
             widget.reset(summary);
         }
         widget->show();
-        QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1 && !state->loading().value(); }));
+        QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1 && !state->loading().value(); }));
         QCOMPARE(state->loader().monthStart().date(), QDate(2024, 1, 1));
         QCOMPARE(filterVars(fixture).at(0).value("startdate").toDouble(),
                  double(QDate(2024, 1, 1).startOfDay().toMSecsSinceEpoch()));
@@ -520,14 +520,14 @@ void TestAccountLedger::viewsOpenOnTodayWithEmptyList()
     RecordList<LedgerModel> ledgers;
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitFor([&] { return ledgers.size() == 9; }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9; }));
     QCOMPARE(summary.state().loader().monthStart().date(), QDate(2024, 12, 1));
     // The summary keeps the service's order; the transactions page sorts newest first.
     QCOMPARE(summary.monthSelector()->displayDate().month(), 12);
     ledgers.replaceAll({});
     AccountTransactionsWidget transactions(account, ledgers);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     QCOMPARE(transactions.state().loader().monthStart().date(), QDate(2024, 12, 1));
     QVERIFY(transactions.noData()->isHidden() || !transactions.noData()->isVisible());
 }

@@ -5,6 +5,7 @@
 #include "sign_in_fixture.h"
 #include "test_client.h"
 #include "test_service.h"
+#include "wait_helpers.h"
 
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -63,6 +64,3 @@ private:
     QString m_a;
     QString m_b;
 };
-
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);

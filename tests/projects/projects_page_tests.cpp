@@ -65,7 +65,7 @@ QStringList seedProjects(ProjectsFixture &fixture)
                                      {{"owner", "isimsiz"}}};
     for (const QJsonObject &record : records)
         ids.append(fixture.write("projects", record).value("_id").toString());
-    waitFor([] { return projectList().value().size() == 5; });
+    waitUntil([] { return projectList().value().size() == 5; });
     return ids;
 }
 
