@@ -120,7 +120,7 @@ void TestContractorsScreens::screens()
 
         auto *payments = qobject_cast<ContractorPaymentsWidget *>(page->tabContent());
         QVERIFY(payments);
-        payments->archivePayment(0);
+        payments->archiveEntry(0);
         DeleteConfirmDialog *dialog = openDeleteDialog();
         QVERIFY(dialog);
         QTest::qWait(400);
