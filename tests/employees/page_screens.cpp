@@ -107,7 +107,7 @@ void TestEmployeesPageScreens::screens()
     page->state().filter().set("inactive");
     QTest::qWait(200);
     grab(&window, "employees_passive" + suffix);
-    page->state().searchText().set("xyz");
+    page->state().search().set("xyz");
     QTest::qWait(200);
     grab(&window, "employees_empty" + suffix);
 
