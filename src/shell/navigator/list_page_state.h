@@ -71,7 +71,6 @@ public:
         m_sortManager.saveSortPreference();
         m_currentSort.set(option);
     }
-    const Sorter &sortManager() const { return m_sortManager; }
 
 protected:
     SortedListPageState(const QString &prefsKey, QObject *parent)
