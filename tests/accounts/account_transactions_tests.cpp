@@ -89,6 +89,15 @@ QStringList figureTexts(const AccountSummary::FiguresCard *card)
     return texts;
 }
 
+// A card's title and the labels of its figures.
+QStringList figureLabels(const AccountSummary::FiguresCard *card)
+{
+    QStringList texts{card->title()};
+    for (const LabelledAmount *figure : card->figures())
+        texts << figure->label()->text();
+    return texts;
+}
+
 QList<QJsonObject> filterVars(AccountsFixture &fixture)
 {
     QList<QJsonObject> vars;
@@ -348,14 +357,17 @@ void TestAccountLedger::menuFollowsRights()
 void TestAccountLedger::deleteArchivesAndReloads_data()
 {
     QTest::addColumn<QStringList>("subUserRoles");
-    QTest::newRow("manager") << QStringList{};
+    QTest::addColumn<bool>("archived");
+    QTest::newRow("manager") << QStringList{} << true;
     QTest::newRow("sub-user with the delete key")
-        << QStringList{"menu_access_accounting", "accounting_delete_records"};
+        << QStringList{"menu_access_accounting", "accounting_delete_records"} << true;
+    QTest::newRow("sub-user without it: refused") << QStringList{"menu_access_accounting"} << false;
 }
 
 void TestAccountLedger::deleteArchivesAndReloads()
 {
     QFETCH(QStringList, subUserRoles);
+    QFETCH(bool, archived);
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
     LedgerScenario scenario(fixture);
@@ -367,25 +379,35 @@ void TestAccountLedger::deleteArchivesAndReloads()
     transactions.show();
     QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
     const std::shared_ptr<LedgerModel> first = transactions.model()->record(0);
+    const QJsonObject before = first->toJson();
 
     // "İptal" leaves the record alone.
     QPointer<DeleteConfirmDialog> dialog = transactions.archiveTask(first);
     dialog->cancelButton()->click();
     QVERIFY(waitFor([&] { return !dialog; }));
-    QVERIFY(first->archived != true);
     QVERIFY(fixture.requests("ledger.archive").isEmpty());
 
     fixture.recorder().clear();
     dialog = transactions.archiveTask(first);
     dialog->deleteButton()->click();
-    QCOMPARE(first->archived, std::optional<bool>(true));
     QVERIFY(waitFor([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
-    QVERIFY(waitFor(
-        [&] { return transactions.model()->rowCount() == 7 && !transactions.state().loading().value(); }));
+    if (archived) {
+        QVERIFY(waitFor([&] {
+            return transactions.model()->rowCount() == 7 && !transactions.state().loading().value();
+        }));
+    } else {
+        // Refused: no reload, the row stays as it was.
+        QTest::qWait(300);
+        QVERIFY(fixture.requests("collection.filter").isEmpty());
+        QCOMPARE(transactions.model()->rowCount(), 8);
+        QCOMPARE(transactions.model()->record(0), first);
+    }
+    // The list's instance, which other screens share, is never marked; a reload replaces it.
+    QCOMPARE(first->toJson(), before);
     const QList<RecordedRequest> archives = fixture.requests("ledger.archive");
     QCOMPARE(archives.size(), 1);
     QCOMPARE(archives.at(0).data.value("ids").toArray(), QJsonArray{first->id});
-    QVERIFY(fixture.storedRecord(first->id.toString()).value("archived").toBool());
+    QCOMPARE(fixture.storedRecord(first->id.toString()).value("archived").toBool(), archived);
 }
 
 void TestAccountLedger::monthWindowAndPushes()
@@ -530,4 +552,42 @@ void TestAccountLedger::viewsOpenOnTodayWithEmptyList()
     QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
     QCOMPARE(transactions.state().loader().monthStart().date(), QDate(2024, 12, 1));
     QVERIFY(transactions.noData()->isHidden() || !transactions.noData()->isVisible());
+}
+
+void TestAccountLedger::pagesFollowLanguage()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    observed(account, scenario.a1);
+    {
+        RecordList<LedgerModel> ledgers;
+        AccountSummaryWidget summary(account, ledgers);
+        summary.show();
+        QVERIFY(waitFor([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+        QTRY_COMPARE(figureLabels(summary.incomeCard()),
+                     (QStringList{"Gelirler", "Proje Gelirleri", "Diğer Gelirler"}));
+        QCOMPARE(summary.monthSelector()->title(), QStringLiteral("Aralık 2024"));
+        EnglishTexts english;
+        QTRY_COMPARE(figureLabels(summary.incomeCard()),
+                     (QStringList{"Income", "Project Income", "Other Income"}));
+        QCOMPARE(figureLabels(summary.balanceCard()), (QStringList{"Total", "Income", "Expenses"}));
+        QCOMPARE(figureLabels(summary.expenseCard()),
+                 (QStringList{"Expenses", "Employee Expenses", "Contractor Expenses", "Project Expenses",
+                              "Other Expenses"}));
+        QCOMPARE(summary.monthSelector()->title(), QStringLiteral("December 2024"));
+    }
+    {
+        RecordList<LedgerModel> ledgers;
+        AccountTransactionsWidget transactions(account, ledgers);
+        transactions.show();
+        QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+        EnglishTexts english;
+        QCOMPARE(transactions.monthSelector()->title(), QStringLiteral("December 2024"));
+        QMenu *menu = transactions.showContextMenu(0, QPoint(10, 10));
+        QCOMPARE(visibleEntries(menu), (QStringList{"Edit", "Delete"}));
+        menu->close();
+        QCOMPARE(transactions.noData()->text(), QStringLiteral("No Data"));
+    }
 }
