@@ -10,6 +10,7 @@
 #include "shell/mdi/resizable_window.h"
 
 #include <QJsonObject>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,18 @@ private:
     SignInFixture m_signIn;
     QString m_a;
     QString m_b;
+};
+
+// The program in English from its own language tables, as the settings' language switch leaves
+// it, while the guard lives; Turkish again after.
+class EnglishTexts
+{
+public:
+    EnglishTexts();
+    ~EnglishTexts();
+
+private:
+    QLocale m_locale;
 };
 
 // Waits until the condition holds, at most `timeoutMs`; whether it does.
