@@ -72,7 +72,7 @@ void TestAccountLedgerScreens::screens()
 
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 820);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopAccountsAccount(AccountsFixture::listed(scenario.a1), nullptr);

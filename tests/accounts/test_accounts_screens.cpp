@@ -8,6 +8,7 @@
 #include "records/account_model.h"
 #include "screen_capture.h"
 #include "shell/style/theme.h"
+#include "utils/global_state.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -56,7 +57,7 @@ void TestAccountsScreens::screens()
 
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 800);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopAccounts;
@@ -72,7 +73,7 @@ void TestAccountsScreens::screens()
         grab(&window, "account_page" + suffix);
     }
 
-    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
+    fixture.host()->window()->setGeometry(0, 0, 1280, 800);
     AccountAdd::open(AccountsFixture::listed(fixture.accountB()));
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_edit" + suffix);
@@ -80,6 +81,24 @@ void TestAccountsScreens::screens()
     fixture.topForm<AccountAdd>()->saveAccount();
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_add" + suffix);
+
+    // The phone class: the account page shows its summary alone; the form has its own title bar.
+    deviceType().set(DeviceType::mobile);
+    {
+        DesktopAccountsAccount page(AccountsFixture::listed(fixture.accountB()), nullptr);
+        page.setGeometry(0, 0, 390, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::qWait(600);
+        grab(&page, "account_page_phone" + suffix);
+        AccountAdd form(AccountsFixture::listed(fixture.accountB()), QStringLiteral("phone"));
+        form.setGeometry(0, 0, 390, 800);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(300);
+        grab(&form, "account_edit_phone" + suffix);
+    }
+    deviceType().set(DeviceType::desktop);
 }
 
 QTEST_MAIN(TestAccountsScreens)
