@@ -98,11 +98,14 @@ QStringList figureLabels(const AccountSummary::FiguresCard *card)
     return texts;
 }
 
+// The variables of the account month loads sent; the home's dashboard, which reloads on the same
+// pushes, asks with variables of its own.
 QList<QJsonObject> filterVars(AccountsFixture &fixture)
 {
     QList<QJsonObject> vars;
     for (const RecordedRequest &request : fixture.requests("collection.filter"))
-        vars.append(request.data.value("vars").toObject());
+        if (const QJsonObject v = request.data.value("vars").toObject(); v.contains("id"))
+            vars.append(v);
     return vars;
 }
 
@@ -278,7 +281,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QCOMPARE(transactions.model()->rowCount(), 1);
     QCOMPARE(titles(transactions.model(), scenario.a1), QStringList{"Personel Ödemesi"});
     QTest::qWait(50);
-    QVERIFY(fixture.requests("collection.filter").isEmpty());
+    QVERIFY(filterVars(fixture).isEmpty());
 
     // The editor opens with the kind's title and flags.
     const auto find = [&](const QString &to) {
@@ -304,9 +307,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     // The summary over the same list, in TRY and in USD.
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitFor([&] {
-        return fixture.requests("collection.filter").size() == 1 && !summary.state().loading().value();
-    }));
+    QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1 && !summary.state().loading().value(); }));
     summary.refresh();
     QCOMPARE(figureTexts(summary.balanceCard()),
              (QStringList{"Toplam", money(720, "TRY"), "Gelirler: " + money(1520, "TRY"),
@@ -398,7 +399,7 @@ void TestAccountLedger::deleteArchivesAndReloads()
     } else {
         // Refused: no reload, the row stays as it was.
         QTest::qWait(300);
-        QVERIFY(fixture.requests("collection.filter").isEmpty());
+        QVERIFY(filterVars(fixture).isEmpty());
         QCOMPARE(transactions.model()->rowCount(), 8);
         QCOMPARE(transactions.model()->record(0), first);
     }
