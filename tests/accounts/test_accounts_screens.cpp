@@ -82,9 +82,15 @@ void TestAccountsScreens::screens()
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_add" + suffix);
 
-    // The phone class: the account page shows its summary alone; the form has its own title bar.
+    // The phone class: the list; the account page shows its summary alone; the form has its own title bar.
     deviceType().set(DeviceType::mobile);
     {
+        DesktopAccounts list;
+        list.setGeometry(0, 0, 390, 800);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::qWait(300);
+        grab(&list, "accounts_page_phone" + suffix);
         DesktopAccountsAccount page(AccountsFixture::listed(fixture.accountB()), nullptr);
         page.setGeometry(0, 0, 390, 800);
         page.show();
