@@ -181,6 +181,7 @@ void TestAccounts::firstLoadNewestFirst()
     QCOMPARE(profile->row(AccountProfileWidget::DescriptionRow)->valueText(), QStringLiteral("-"));
     QCOMPARE(profile->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Aktif"));
     QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("Id"));
+    QCOMPARE(profile->row(AccountProfileWidget::IdRow)->valueText(), b.section('/', 1));
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Özet"));
     QVERIFY(page.menuEntry("summary")->isSelected());
 
