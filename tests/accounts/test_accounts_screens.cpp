@@ -7,6 +7,7 @@
 #include "employees/form_text_field.h"
 #include "records/account_model.h"
 #include "screen_capture.h"
+#include "shell/navigator/route_stack.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
 
@@ -82,21 +83,21 @@ void TestAccountsScreens::screens()
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_add" + suffix);
 
-    // The phone class: the list; the account page shows its summary alone; the form has its own title bar.
+    // The phone class: the list, the account page (its summary alone) and the form with its own bar.
     deviceType().set(DeviceType::mobile);
     {
-        DesktopAccounts list;
-        list.setGeometry(0, 0, 390, 800);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        // The list at the bottom of the phone's routes; a tap opens the account over it.
+        auto *list = new DesktopAccounts;
+        RouteStack routes(list);
+        routes.setGeometry(0, 0, 390, 800);
+        routes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&routes));
         QTest::qWait(300);
-        grab(&list, "accounts_page_phone" + suffix);
-        DesktopAccountsAccount page(AccountsFixture::listed(fixture.accountB()), nullptr);
-        page.setGeometry(0, 0, 390, 800);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        grab(&routes, "accounts_page_phone" + suffix);
+        list->openAccount(1);
+        QCOMPARE(routes.depth(), 2);
         QTest::qWait(600);
-        grab(&page, "account_page_phone" + suffix);
+        grab(&routes, "account_page_phone" + suffix);
         AccountAdd form(AccountsFixture::listed(fixture.accountB()), QStringLiteral("phone"));
         form.setGeometry(0, 0, 390, 800);
         form.show();
