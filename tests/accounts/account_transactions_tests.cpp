@@ -98,15 +98,10 @@ QStringList figureLabels(const AccountSummary::FiguresCard *card)
     return texts;
 }
 
-// The variables of the account month loads sent; the home's dashboard, which reloads on the same
-// pushes, asks with variables of its own.
+// The variables of the account month loads sent.
 QList<QJsonObject> filterVars(AccountsFixture &fixture)
 {
-    QList<QJsonObject> vars;
-    for (const RecordedRequest &request : fixture.requests("collection.filter"))
-        if (const QJsonObject v = request.data.value("vars").toObject(); v.contains("id"))
-            vars.append(v);
-    return vars;
+    return fixture.loadVars(QStringLiteral("id"));
 }
 
 RecordObservable<AccountModel> &observed(RecordObservable<AccountModel> &account, const QString &id)

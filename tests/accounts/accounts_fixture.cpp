@@ -73,6 +73,15 @@ QList<RecordedRequest> AccountsFixture::requests(const QString &action)
     return found;
 }
 
+QList<QJsonObject> AccountsFixture::loadVars(const QString &variable)
+{
+    QList<QJsonObject> found;
+    for (const RecordedRequest &request : requests(QStringLiteral("collection.filter")))
+        if (const QJsonObject vars = request.data.value("vars").toObject(); vars.contains(variable))
+            found.append(vars);
+    return found;
+}
+
 void AccountsFixture::cutOffService()
 {
     // A loopback port that was free a moment ago: nothing answers there.

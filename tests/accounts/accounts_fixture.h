@@ -35,6 +35,9 @@ public:
 
     // The requests of one action the program has sent since the last `recorder().clear()`.
     QList<RecordedRequest> requests(const QString &action);
+    // The variables of the "collection.filter" requests sent with `variable` among them: one view's
+    // loads, apart from those of the home's dashboard, which reloads on the same pushes.
+    QList<QJsonObject> loadVars(const QString &variable);
     // From here on the program finds no service at its address (the push channel stays open).
     void cutOffService();
 

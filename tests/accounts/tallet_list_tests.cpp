@@ -33,15 +33,10 @@ QStringList visibleEntries(const QMenu *menu)
     return texts;
 }
 
-// The variables of the employee month loads sent; the home's dashboard, which reloads on the same
-// pushes, asks with variables of its own.
+// The variables of the employee month loads sent.
 QList<QJsonObject> employeeLoads(AccountsFixture &fixture)
 {
-    QList<QJsonObject> vars;
-    for (const RecordedRequest &request : fixture.requests("collection.filter"))
-        if (const QJsonObject v = request.data.value("vars").toObject(); v.contains("employeid"))
-            vars.append(v);
-    return vars;
+    return fixture.loadVars(QStringLiteral("employeid"));
 }
 
 int filterCount(AccountsFixture &fixture)
