@@ -14,6 +14,20 @@
 
 using namespace std::chrono_literals;
 
+EnglishTexts::EnglishTexts()
+{
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+}
+
+EnglishTexts::~EnglishTexts()
+{
+    AppLocale::setTableFolder({});
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QLocale::setDefault(m_locale);
+}
+
 AccountsFixture::AccountsFixture()
 {
     lang().replaceAll({});
@@ -46,6 +60,15 @@ QList<RecordedRequest> AccountsFixture::requests(const QString &action)
     for (const RecordedRequest &request : m_signIn.recorder().requests())
         if (request.action == action)
             found.append(request);
+    return found;
+}
+
+QList<QJsonObject> AccountsFixture::loadVars(const QString &variable)
+{
+    QList<QJsonObject> found;
+    for (const RecordedRequest &request : requests(QStringLiteral("collection.filter")))
+        if (const QJsonObject vars = request.data.value("vars").toObject(); vars.contains(variable))
+            found.append(vars);
     return found;
 }
 

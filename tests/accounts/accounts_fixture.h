@@ -11,6 +11,7 @@
 #include "shell/mdi/resizable_window.h"
 
 #include <QJsonObject>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ public:
 
     // The requests of one action the program has sent since the last `recorder().clear()`.
     QList<RecordedRequest> requests(const QString &action);
+    // The variables of the "collection.filter" requests sent with `variable` among them: one view's
+    // loads, apart from those of the home's dashboard, which reloads on the same pushes.
+    QList<QJsonObject> loadVars(const QString &variable);
     // From here on the program finds no service at its address (the push channel stays open).
     void cutOffService();
 
@@ -63,4 +67,16 @@ private:
     SignInFixture m_signIn;
     QString m_a;
     QString m_b;
+};
+
+// The program in English from its own language tables, as the settings' language switch leaves
+// it, while the guard lives; Turkish again after.
+class EnglishTexts
+{
+public:
+    EnglishTexts();
+    ~EnglishTexts();
+
+private:
+    QLocale m_locale;
 };

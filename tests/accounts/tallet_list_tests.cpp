@@ -33,9 +33,15 @@ QStringList visibleEntries(const QMenu *menu)
     return texts;
 }
 
+// The variables of the employee month loads sent.
+QList<QJsonObject> employeeLoads(AccountsFixture &fixture)
+{
+    return fixture.loadVars(QStringLiteral("employeid"));
+}
+
 int filterCount(AccountsFixture &fixture)
 {
-    return int(fixture.requests("collection.filter").size());
+    return int(employeeLoads(fixture).size());
 }
 
 // E1's December: a timesheet entry, a payment from A1, an untagged record and one in USD.
@@ -192,8 +198,7 @@ void TestAccountLedger::movementRowsAndFilter()
     QCOMPARE(TalletListRow::title(*list.model()->record(2)), QStringLiteral("Kule Yapısı"));
     QCOMPARE(TalletListRow::title(*list.model()->record(1)), QStringLiteral("Ödeme"));
     QCOMPARE(TalletListRow::paymentSource(*list.model()->record(1)), QStringLiteral("A1 Kasası"));
-    const QJsonObject sent = fixture.requests("collection.filter").constLast().data;
-    QCOMPARE(sent.value("vars").toObject().value("employeid").toString(), scenario.e1);
+    QCOMPARE(employeeLoads(fixture).constLast().value("employeid").toString(), scenario.e1);
 
     // The menus: a timesheet entry and a payment can be edited; the untagged record only deleted.
     QMenu *menu = list.showContextMenu(0, QPoint(5, 5));
