@@ -1,10 +1,10 @@
 #pragma once
 
-#include "protocol/action_registry.h"
 #include "config.h"
-#include "store/cursor_registry.h"
-#include "rate_limiter.h"
+#include "protocol/action_registry.h"
 #include "protocol/reply.h"
+#include "rate_limiter.h"
+#include "store/cursor_registry.h"
 
 #include <functional>
 #include <memory>
@@ -14,10 +14,12 @@
 
 class HttpEndpoint;
 class PushHub;
+class PushRelay;
 class RecordStore;
 class TokenService;
 struct Envelope;
 struct PendingPush;
+struct PushBatch;
 
 // The reference back-end: "/run" actions and the "/ws" push hub on one port, records in a
 // RecordStore under the data folder. Runs in the thread that creates it.
@@ -70,7 +72,11 @@ private:
     void attempt(const std::shared_ptr<Call> &call);
     void finish(const Call &call, const Reply &reply);
     Reply dispatch(Call &call);
-    void deliver(const QString &domain, const QList<PendingPush> &pushes);
+    // What a request pushes, its records presented as they may leave the service.
+    PushBatch batchOf(const QString &domain, const QList<PendingPush> &pushes,
+                      const QList<Principal> &endedSessions) const;
+    // Sends a committed batch to this instance's sockets.
+    void publish(const PushBatch &batch);
 
     Config m_config;
     std::unique_ptr<RecordStore> m_store;
@@ -81,5 +87,7 @@ private:
     RateLimiter m_userLimiter;
     QThreadPool m_passwordWorkers;
     PushHub *m_pushHub = nullptr;
+    // Between the instances on a shared database; none on SQLite.
+    PushRelay *m_pushRelay = nullptr;
     HttpEndpoint *m_endpoint = nullptr;
 };

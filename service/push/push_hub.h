@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/principal.h"
+#include "push/push_batch.h"
 
 #include <functional>
 #include <QHash>
@@ -18,7 +19,8 @@ struct Config;
 // token expires or its session ends: its client signs out. A socket that sends nothing in time is
 // closed with SilentCloseCode instead, which its client answers by connecting again.
 // A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
-// BacklogCloseCode, so that its client connects again and reloads. Authenticated sockets
+// BacklogCloseCode, so that its client connects again and reloads; reloadAll() closes every socket
+// so, when pushes may have been missed. Authenticated sockets
 // get "pong" for "ping", an object for "channel_list", and every record pushed to their company
 // as [collection, record] or [collection, [records…]].
 class PushHub : public QObject
@@ -28,12 +30,7 @@ class PushHub : public QObject
 public:
     using Audience = std::function<bool(const QJsonObject &record, const Principal &recipient)>;
 
-    // A record to send: what an audience reads, and the JSON text that is sent.
-    struct Record
-    {
-        QJsonObject object;
-        QByteArray text;
-    };
+    using Record = PushBatch::Record;
 
     static constexpr int UnauthorizedCloseCode = 4401;
     static constexpr int SilentCloseCode = 4408;
@@ -57,6 +54,8 @@ public:
     void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
     // Closes (4401) every socket of the principal's user.
     void closeSessions(const Principal &principal);
+    // Closes every socket with BacklogCloseCode: their clients connect again and reload.
+    void reloadAll();
 
 private:
     struct Peer
