@@ -11,6 +11,7 @@
 #include "push/push_hub.h"
 #include "push/push_relay.h"
 #include "service_modules.h"
+#include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
 
 #include <QDir>
@@ -45,6 +46,24 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+PostgresAddress databaseOf(const Config &config)
+{
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return *address;
+}
+
+std::unique_ptr<RecordStore> openStore(const Config &config)
+{
+    if (config.database.isEmpty()) {
+        return std::make_unique<SqliteRecordStore>(
+            QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
+    }
+    return std::make_unique<PostgresRecordStore>(databaseOf(config), config.maxRecordBytes);
+}
+
 } // namespace
 
 Service::Service(Config config, QObject *parent)
@@ -54,10 +73,7 @@ Service::Service(Config config, QObject *parent)
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_config.dataDir = prepareDataDir(m_config.dataDir);
-    if (!m_config.database.isEmpty())
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
-    m_store = std::make_unique<SqliteRecordStore>(
-        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
+    m_store = openStore(m_config);
     m_tokens = std::make_unique<TokenService>(m_config.dataDir);
     registerServiceModules(m_actions);
     m_pushHub = new PushHub(*m_tokens, m_config, this);
@@ -69,13 +85,9 @@ Service::Service(Config config, QObject *parent)
         }
     });
     if (!m_config.database.isEmpty()) {
-        QString error;
-        const std::optional<PostgresAddress> address = PostgresAddress::parse(m_config.database, &error);
-        if (!address)
-            throw ServiceError(ErrorCode::Internal, error);
         m_pushRelay = new PushRelay(
-            *address, m_config.pushListenProbe, [this](const PushBatch &batch) { publish(batch); },
-            [this] { m_pushHub->reloadAll(); }, this);
+            databaseOf(m_config), m_config.pushListenProbe,
+            [this](const PushBatch &batch) { publish(batch); }, [this] { m_pushHub->reloadAll(); }, this);
     }
     m_endpoint = new HttpEndpoint(*this, this);
 
