@@ -45,6 +45,8 @@ public:
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
     PushHub &pushHub() const { return *m_pushHub; }
+    // What carries pushes between instances on a shared database; none on SQLite.
+    PushRelay *pushRelay() const { return m_pushRelay; }
 
     using Answer = std::function<void(const QByteArray &body)>;
     // Runs one "/run" request and hands the reply body to answer: at once, or, when the request

@@ -116,7 +116,7 @@ void PushHub::reloadAll()
     m_byDomain.clear();
     const QList<PushSocket *> sockets = m_peers.keys();
     for (PushSocket *socket : sockets)
-        socket->close(BacklogCloseCode, QStringLiteral("reload"));
+        socket->close(ReloadCloseCode, QStringLiteral("pushes may have been missed"));
 }
 
 int PushHub::authenticatedCount(const QString &domain) const

@@ -20,7 +20,7 @@ struct Config;
 // closed with SilentCloseCode instead, which its client answers by connecting again.
 // A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
 // BacklogCloseCode, so that its client connects again and reloads; reloadAll() closes every socket
-// so, when pushes may have been missed. Authenticated sockets
+// with ReloadCloseCode to the same end, when pushes may have been missed. Authenticated sockets
 // get "pong" for "ping", an object for "channel_list", and every record pushed to their company
 // as [collection, record] or [collection, [records…]].
 class PushHub : public QObject
@@ -35,6 +35,7 @@ public:
     static constexpr int UnauthorizedCloseCode = 4401;
     static constexpr int SilentCloseCode = 4408;
     static constexpr int BacklogCloseCode = 1013; // "try again later"
+    static constexpr int ReloadCloseCode = 4000;
     // Whether a token's session is still current; tokens of ended sessions are refused.
     using SessionCheck = std::function<bool(const Principal &principal)>;
 
@@ -54,7 +55,7 @@ public:
     void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
     // Closes (4401) every socket of the principal's user.
     void closeSessions(const Principal &principal);
-    // Closes every socket with BacklogCloseCode: their clients connect again and reload.
+    // Closes every socket with ReloadCloseCode: their clients connect again and reload.
     void reloadAll();
 
 private:

@@ -108,7 +108,12 @@ void PushRelay::drain()
             m_reload();
             continue;
         }
-        m_deliver(*batch);
+        try {
+            m_deliver(*batch);
+        } catch (const std::exception &e) {
+            // As on a single instance: the write stands, this push is lost.
+            qCWarning(lcPushRelay) << "push batch" << id << "could not be delivered:" << e.what();
+        }
     }
 }
 
