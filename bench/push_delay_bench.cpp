@@ -3,16 +3,16 @@
 // through the database). Each write is one small record sent over loopback; the figures are the
 // time from sending the request to its reply, and to the pushed frame on each socket (medians and
 // 90th percentiles of Writes writes, one after another). Requests go over one kept-alive
-// connection, each written in one piece, and the waits turn the event loop without sleeping, so
+// connection, each written in one piece, and the waits turn the event loop without pausing, so
 // that the figures are the service's and not the client's. The test support's PostgreSQL cluster
 // runs without fsync; SQLite syncs each commit.
 
 #include "postgres_cluster.h"
 #include "test_service.h"
+#include "wait_helpers.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -25,19 +25,6 @@ namespace {
 constexpr int Writes = 200;
 
 QElapsedTimer clock_;
-
-// Turns the event loop until done holds (QTest::qWaitFor sleeps between its checks).
-bool waitUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
 
 // An authenticated push socket that notes when each task name arrived.
 class TimedSocket
@@ -57,12 +44,12 @@ public:
             m_arrivals.insert(frame.at(1).toObject().value("name").toString(), clock_.nsecsElapsed());
         });
         m_socket.open(url);
-        if (!waitUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000))
+        if (!waitBusyUntil([this] { return m_socket.state() == QAbstractSocket::ConnectedState; }, 5000))
             qFatal("the push socket did not connect");
         m_socket.sendTextMessage(
             QJsonDocument(QJsonArray{"jwt", QString::fromUtf8(token)}).toJson(QJsonDocument::Compact));
         m_socket.sendTextMessage(QStringLiteral("channel_list"));
-        if (!waitUntil([this] { return m_ready; }, 5000))
+        if (!waitBusyUntil([this] { return m_ready; }, 5000))
             qFatal("the push socket did not authenticate");
     }
 
@@ -144,7 +131,7 @@ std::vector<std::vector<double>> run(const QUrl &writer, const QByteArray &token
             {{"action", "record.new"},
              {"data", QJsonObject{{"collection", "task"}, {"record", QJsonObject{{"name", name}}}}}});
         qint64 answered = -1;
-        const bool arrived = waitUntil(
+        const bool arrived = waitBusyUntil(
             [&] {
                 if (answered < 0 && connection.answered())
                     answered = clock_.nsecsElapsed();

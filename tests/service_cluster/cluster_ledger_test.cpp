@@ -4,6 +4,7 @@
 #include "service_process.h"
 #include "store/record_store.h"
 #include "test_service.h"
+#include "wait_helpers.h"
 #include "write_stream.h"
 
 #include <memory>
@@ -85,7 +86,7 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
         return std::all_of(streams.begin(), streams.end(),
                            [](const auto &s) { return s->isDone() || s->isStalled(); });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000);
+    QVERIFY(waitBusyUntil(settled, 120000));
     if (killSecond) {
         QVERIFY(killed);
         secondUrl = second.start();
@@ -94,7 +95,7 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
             if (stream->isStalled())
                 stream->resume(secondUrl);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 120000);
+        QVERIFY(waitBusyUntil(settled, 120000));
     }
     QVERIFY(std::all_of(streams.begin(), streams.end(), [](const auto &s) { return s->isDone(); }));
 

@@ -6,6 +6,7 @@
 #include "push/push_relay.h"
 #include "test_client.h"
 #include "test_socket.h"
+#include "wait_helpers.h"
 #include "write_stream.h"
 
 #include <QJsonArray>
@@ -70,7 +71,7 @@ void ClusterPushTest::pushesReachEveryInstanceOnceInCommitOrder()
                   [](int n) { return writeTask(QStringLiteral("b-%1").arg(n)); });
     a.start();
     b.start();
-    QTRY_VERIFY_WITH_TIMEOUT(a.isDone() && b.isDone(), 30000);
+    QVERIFY(waitBusyUntil([&] { return a.isDone() && b.isDone(); }, 30000));
     QCOMPARE(a.acknowledged().size() + b.acknowledged().size(), 2 * WritesPerInstance);
 
     const QStringList first = taskNames(onFirst, 2 * WritesPerInstance);
