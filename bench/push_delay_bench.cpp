@@ -171,10 +171,7 @@ int main(int argc, char *argv[])
     {
         const QString database = PostgresCluster::shared().createDatabase();
         TestService first([&](Config &c) { c.database = database; });
-        TestService second([&](Config &c) {
-            c.database = database;
-            c.dataDir = first.dataDir(); // TEMPORARY until the token secret is shared by the database
-        });
+        TestService second([&](Config &c) { c.database = database; });
         TimedSocket own(first.url(), first.token());
         TimedSocket other(second.url(), first.token());
         const auto delays = run(first.url(), first.token(), {&own, &other});

@@ -13,6 +13,7 @@
 #include "service_modules.h"
 #include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
+#include "utils/clock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,14 +28,17 @@ Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
 
-QString prepareDataDir(const QString &path)
+// config with its data folder made (owner-only) and named by its absolute path.
+Config withDataDir(Config config)
 {
-    QDir dir(path);
+    QDir dir(config.dataDir);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("cannot create the data folder %1").arg(path));
+        throw ServiceError(ErrorCode::Internal,
+                           QStringLiteral("cannot create the data folder %1").arg(config.dataDir));
     QFile::setPermissions(dir.absolutePath(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.absolutePath();
+    config.dataDir = dir.absolutePath();
+    return config;
 }
 
 // Whether the token's session of its login is still the current one (one indexed read).
@@ -67,16 +71,17 @@ std::unique_ptr<RecordStore> openStore(const Config &config)
 } // namespace
 
 Service::Service(Config config, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_cursors(m_config.cursorIdle),
-      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
-      m_userLimiter(m_config.userRequestsPerMinute, std::chrono::minutes(1))
+    : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
+      m_cursors(m_config.cursorIdle, *m_state.cursors),
+      m_publicLimiter(*m_state.tallies, QStringLiteral("public"), m_config.publicRequestsPerMinute,
+                      std::chrono::minutes(1)),
+      m_userLimiter(*m_state.tallies, QStringLiteral("user"), m_config.userRequestsPerMinute,
+                    std::chrono::minutes(1))
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
-    m_config.dataDir = prepareDataDir(m_config.dataDir);
     m_store = openStore(m_config);
-    m_tokens = std::make_unique<TokenService>(m_config.dataDir);
-    registerServiceModules(m_actions);
-    m_pushHub = new PushHub(*m_tokens, m_config, this);
+    registerServiceModules(m_actions, *this);
+    m_pushHub = new PushHub(*m_state.tokens, m_config, this);
     m_pushHub->setSessionCheck([this](const Principal &principal) {
         try {
             return isCurrentSession(*m_store->begin(), principal);
@@ -93,13 +98,14 @@ Service::Service(Config config, QObject *parent)
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, [this] {
-        m_cursors.dropExpired();
         if (m_pushRelay)
             m_pushRelay->dropOld();
         try {
+            m_cursors.dropExpired();
+            m_state.tallies->dropIdle(Clock::nowMs());
             m_store->maintain();
         } catch (const ServiceError &) {
-            // Logged by the store; the next round tries again.
+            // Logged where it failed; the next round tries again.
         }
     });
     housekeeping->start(std::chrono::minutes(1));
@@ -173,7 +179,7 @@ void Service::admit(Call &call, const QByteArray &body, const QByteArray &author
                     const QByteArray &contentType)
 {
     const QByteArray token = authorization.trimmed();
-    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_tokens->verify(token);
+    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_state.tokens->verify(token);
     // Without a valid token only a public action may be named, and in a small body.
     if (!caller && body.size() > m_config.maxPublicBodyBytes)
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));

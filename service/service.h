@@ -4,6 +4,7 @@
 #include "protocol/action_registry.h"
 #include "protocol/reply.h"
 #include "rate_limiter.h"
+#include "shared/instance_state.h"
 #include "store/cursor_registry.h"
 
 #include <functional>
@@ -16,7 +17,6 @@ class HttpEndpoint;
 class PushHub;
 class PushRelay;
 class RecordStore;
-class TokenService;
 struct Envelope;
 struct PendingPush;
 struct PushBatch;
@@ -28,7 +28,8 @@ class Service : public QObject
     Q_OBJECT
 
 public:
-    // Opens the data folder, its store and its token secret. Throws ServiceError on failure.
+    // Opens the data folder, its store and its token secret (the database's, when config names
+    // one). Throws ServiceError on failure.
     explicit Service(Config config, QObject *parent = nullptr);
     ~Service() override;
 
@@ -41,9 +42,12 @@ public:
 
     const Config &config() const { return m_config; }
     RecordStore &store() const { return *m_store; }
-    const TokenService &tokens() const { return *m_tokens; }
+    const TokenService &tokens() const { return *m_state.tokens; }
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
+    // The counts of the rate and sign-in limits, and the contents of stored files.
+    TallyStore &tallies() const { return *m_state.tallies; }
+    BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
     // What carries pushes between instances on a shared database; none on SQLite.
     PushRelay *pushRelay() const { return m_pushRelay; }
@@ -81,8 +85,8 @@ private:
     void publish(const PushBatch &batch);
 
     Config m_config;
+    InstanceState m_state;
     std::unique_ptr<RecordStore> m_store;
-    std::unique_ptr<TokenService> m_tokens;
     ActionRegistry m_actions;
     CursorRegistry m_cursors;
     RateLimiter m_publicLimiter;

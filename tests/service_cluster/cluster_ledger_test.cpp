@@ -1,6 +1,7 @@
 #include "cluster_ledger_test.h"
 
 #include "balance_check.h"
+#include "postgres_cluster.h"
 #include "service_process.h"
 #include "store/record_store.h"
 #include "test_service.h"
@@ -10,6 +11,7 @@
 #include <memory>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -52,11 +54,12 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
 {
     QFETCH(bool, killSecond);
 
-    TestService first;
+    TestService first([](Config &c) { c.database = PostgresCluster::shared().createDatabase(); });
     const QString domain = first.company().domain;
     for (const QString &id : Endpoints)
         first.seed(domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
-    ServiceProcess second({"--database", first.database(), "--data", first.dataDir()});
+    QTemporaryDir secondData;
+    ServiceProcess second({"--database", first.database(), "--data", secondData.path()});
     QUrl secondUrl = second.start();
     QVERIFY2(secondUrl.isValid(), qPrintable(second.error()));
 

@@ -1,11 +1,11 @@
 #include "cluster_push_test.h"
 
-#include "cluster_pair.h"
 #include "postgres_cluster.h"
 #include "push/push_hub.h"
 #include "push/push_relay.h"
 #include "test_client.h"
 #include "test_socket.h"
+#include "two_instances.h"
 #include "wait_helpers.h"
 #include "write_stream.h"
 
@@ -55,19 +55,18 @@ bool inOrderOnce(const QStringList &names, const QString &prefix, int count)
 
 void ClusterPushTest::pushesReachEveryInstanceOnceInCommitOrder()
 {
-    ClusterPair cluster;
-    const QByteArray token = cluster.first.token();
-    const TestService::Company other = cluster.first.createCompany();
-    TestSocket onFirst(cluster.first.url()), onSecond(cluster.second.url()),
-        otherCompany(cluster.second.url());
+    TwoInstances cluster;
+    const QByteArray token = cluster.a().token();
+    const TestService::Company other = cluster.a().createCompany();
+    TestSocket onFirst(cluster.a().url()), onSecond(cluster.b().url()), otherCompany(cluster.b().url());
     QVERIFY(onFirst.authenticate(token));
     QVERIFY(onSecond.authenticate(token));
     QVERIFY(otherCompany.authenticate(other.token));
 
     // Two clients write at once, one through each instance.
-    WriteStream a(cluster.first.url(), token, WritesPerInstance,
+    WriteStream a(cluster.a().url(), token, WritesPerInstance,
                   [](int n) { return writeTask(QStringLiteral("a-%1").arg(n)); });
-    WriteStream b(cluster.second.url(), token, WritesPerInstance,
+    WriteStream b(cluster.b().url(), token, WritesPerInstance,
                   [](int n) { return writeTask(QStringLiteral("b-%1").arg(n)); });
     a.start();
     b.start();
@@ -85,14 +84,14 @@ void ClusterPushTest::pushesReachEveryInstanceOnceInCommitOrder()
 
 void ClusterPushTest::audienceIsAppliedOnEachInstance()
 {
-    ClusterPair cluster;
-    const TestService::Company user = cluster.first.createUser(cluster.first.company().domain, {"user"});
-    TestSocket manager(cluster.second.url()), subUser(cluster.second.url());
-    QVERIFY(manager.authenticate(cluster.first.token()));
+    TwoInstances cluster;
+    const TestService::Company user = cluster.a().createUser(cluster.a().company().domain, {"user"});
+    TestSocket manager(cluster.b().url()), subUser(cluster.b().url());
+    QVERIFY(manager.authenticate(cluster.a().token()));
     QVERIFY(subUser.authenticate(user.token));
 
     // A user's own settings reach that user's sockets only.
-    TestClient client(cluster.first.url(), cluster.first.token());
+    TestClient client(cluster.a().url(), cluster.a().token());
     const QJsonObject stored =
         client.run("record.new", {{"collection", "local_sync"}, {"record", QJsonObject{{"theme", "dark"}}}})
             .object();
@@ -103,16 +102,16 @@ void ClusterPushTest::audienceIsAppliedOnEachInstance()
 
 void ClusterPushTest::endedSessionsCloseOnEveryInstance()
 {
-    ClusterPair cluster;
-    const TestService::Company user = cluster.first.createUser(cluster.first.company().domain, {"user"});
-    TestSocket userOnFirst(cluster.first.url()), userOnSecond(cluster.second.url());
-    TestSocket managerOnSecond(cluster.second.url());
+    TwoInstances cluster;
+    const TestService::Company user = cluster.a().createUser(cluster.a().company().domain, {"user"});
+    TestSocket userOnFirst(cluster.a().url()), userOnSecond(cluster.b().url());
+    TestSocket managerOnSecond(cluster.b().url());
     QVERIFY(userOnFirst.authenticate(user.token));
     QVERIFY(userOnSecond.authenticate(user.token));
-    QVERIFY(managerOnSecond.authenticate(cluster.first.token()));
+    QVERIFY(managerOnSecond.authenticate(cluster.a().token()));
 
     // New roles end the user's sessions.
-    TestClient manager(cluster.first.url(), cluster.first.token());
+    TestClient manager(cluster.a().url(), cluster.a().token());
     const auto reply = manager.run(
         "record.new", {{"collection", "login"},
                        {"record", QJsonObject{{"_id", user.userId}, {"roles", QJsonArray{"accountant"}}}}});
@@ -126,14 +125,14 @@ void ClusterPushTest::endedSessionsCloseOnEveryInstance()
 
 void ClusterPushTest::lostListenerMakesClientsReload()
 {
-    ClusterPair cluster([](Config &c) { c.pushListenProbe = std::chrono::milliseconds(100); });
-    TestSocket socket(cluster.second.url());
-    QVERIFY(socket.authenticate(cluster.first.token()));
+    TwoInstances cluster([](Config &c) { c.pushListenProbe = std::chrono::milliseconds(100); });
+    TestSocket socket(cluster.b().url());
+    QVERIFY(socket.authenticate(cluster.a().token()));
 
     // The database ends the connections the instances listen on (as a restart of the server would).
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "terminator");
-        const QUrl url(cluster.first.database());
+        const QUrl url(cluster.a().database());
         db.setHostName(url.host());
         db.setPort(url.port());
         db.setUserName(url.userName());
@@ -149,10 +148,10 @@ void ClusterPushTest::lostListenerMakesClientsReload()
     // The client is told to connect again and reload, since pushes may have been missed.
     QVERIFY(socket.waitClosed());
     QCOMPARE(socket.closeCode(), PushHub::ReloadCloseCode);
-    QTRY_VERIFY(cluster.second.service().pushRelay()->isListening());
-    TestSocket again(cluster.second.url());
-    QVERIFY(again.authenticate(cluster.first.token()));
-    TestClient(cluster.first.url(), cluster.first.token())
+    QTRY_VERIFY(cluster.b().service().pushRelay()->isListening());
+    TestSocket again(cluster.b().url());
+    QVERIFY(again.authenticate(cluster.a().token()));
+    TestClient(cluster.a().url(), cluster.a().token())
         .run("record.new", writeTask("after").value("data").toObject());
     QCOMPARE(QJsonDocument::fromJson(again.next().toUtf8()).array().at(1).toObject().value("name"), "after");
 }
