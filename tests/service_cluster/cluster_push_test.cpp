@@ -121,6 +121,7 @@ void ClusterPushTest::endedSessionsCloseOnEveryInstance()
         QCOMPARE(socket->closeCode(), PushHub::UnauthorizedCloseCode);
     }
     QVERIFY(managerOnSecond.isOpen());
+    QCOMPARE(QJsonDocument::fromJson(managerOnSecond.next().toUtf8()).array().at(0).toString(), "login");
 }
 
 void ClusterPushTest::lostListenerMakesClientsReload()
