@@ -1,6 +1,5 @@
 #include "cluster_push_test.h"
 
-#include "postgres_cluster.h"
 #include "push/push_hub.h"
 #include "push/push_relay.h"
 #include "test_client.h"
@@ -12,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
