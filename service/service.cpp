@@ -9,9 +9,11 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "push/push_hub.h"
+#include "push/push_relay.h"
 #include "service_modules.h"
 #include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
+#include "utils/clock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,14 +28,17 @@ Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
 
-QString prepareDataDir(const QString &path)
+// config with its data folder made (owner-only) and named by its absolute path.
+Config withDataDir(Config config)
 {
-    QDir dir(path);
+    QDir dir(config.dataDir);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("cannot create the data folder %1").arg(path));
+        throw ServiceError(ErrorCode::Internal,
+                           QStringLiteral("cannot create the data folder %1").arg(config.dataDir));
     QFile::setPermissions(dir.absolutePath(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.absolutePath();
+    config.dataDir = dir.absolutePath();
+    return config;
 }
 
 // Whether the token's session of its login is still the current one (one indexed read).
@@ -45,32 +50,38 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+PostgresAddress databaseOf(const Config &config)
+{
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return *address;
+}
+
 std::unique_ptr<RecordStore> openStore(const Config &config)
 {
     if (config.database.isEmpty()) {
         return std::make_unique<SqliteRecordStore>(
             QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
     }
-    QString error;
-    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
-    if (!address)
-        throw ServiceError(ErrorCode::Internal, error);
-    return std::make_unique<PostgresRecordStore>(*address, config.maxRecordBytes);
+    return std::make_unique<PostgresRecordStore>(databaseOf(config), config.maxRecordBytes);
 }
 
 } // namespace
 
 Service::Service(Config config, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_cursors(m_config.cursorIdle),
-      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
-      m_userLimiter(m_config.userRequestsPerMinute, std::chrono::minutes(1))
+    : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
+      m_cursors(m_config.cursorIdle, *m_state.cursors),
+      m_publicLimiter(*m_state.tallies, QStringLiteral("public"), m_config.publicRequestsPerMinute,
+                      std::chrono::minutes(1)),
+      m_userLimiter(*m_state.tallies, QStringLiteral("user"), m_config.userRequestsPerMinute,
+                    std::chrono::minutes(1))
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
-    m_config.dataDir = prepareDataDir(m_config.dataDir);
     m_store = openStore(m_config);
-    m_tokens = std::make_unique<TokenService>(m_config.dataDir);
-    registerServiceModules(m_actions);
-    m_pushHub = new PushHub(*m_tokens, m_config, this);
+    registerServiceModules(m_actions, *this);
+    m_pushHub = new PushHub(*m_state.tokens, m_config, this);
     m_pushHub->setSessionCheck([this](const Principal &principal) {
         try {
             return isCurrentSession(*m_store->begin(), principal);
@@ -78,15 +89,23 @@ Service::Service(Config config, QObject *parent)
             return false;
         }
     });
+    if (!m_config.database.isEmpty()) {
+        m_pushRelay = new PushRelay(
+            databaseOf(m_config), m_config.pushListenProbe,
+            [this](const PushBatch &batch) { publish(batch); }, [this] { m_pushHub->reloadAll(); }, this);
+    }
     m_endpoint = new HttpEndpoint(*this, this);
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, [this] {
-        m_cursors.dropExpired();
+        if (m_pushRelay)
+            m_pushRelay->dropOld();
         try {
+            m_cursors.dropExpired();
+            m_state.tallies->dropIdle(Clock::nowMs());
             m_store->maintain();
         } catch (const ServiceError &) {
-            // Logged by the store; the next round tries again.
+            // Logged where it failed; the next round tries again.
         }
     });
     housekeeping->start(std::chrono::minutes(1));
@@ -160,7 +179,7 @@ void Service::admit(Call &call, const QByteArray &body, const QByteArray &author
                     const QByteArray &contentType)
 {
     const QByteArray token = authorization.trimmed();
-    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_tokens->verify(token);
+    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_state.tokens->verify(token);
     // Without a valid token only a public action may be named, and in a small body.
     if (!caller && body.size() > m_config.maxPublicBodyBytes)
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
@@ -229,13 +248,20 @@ Reply Service::dispatch(Call &call)
     RequestContext ctx(*this, *transaction, principal, call.peer);
     ctx.setFiles(call.envelope.files);
     const Reply reply = call.action->handler(ctx, call.envelope.data);
+    if (m_pushRelay) {
+        // Part of the write: every instance sends it exactly when, and in the order, it commits.
+        PushRelay::record(*transaction, batchOf(principal.domain, ctx.takePushes(), ctx.takeEndedSessions()));
+        transaction->commit();
+        return reply;
+    }
     transaction->commit();
-    for (const Principal &ended : ctx.takeEndedSessions())
-        m_pushHub->closeSessions(ended);
+    const QList<Principal> ended = ctx.takeEndedSessions();
     // The write is done and must be answered as such, even if a push cannot be prepared.
     try {
-        deliver(principal.domain, ctx.takePushes());
+        publish(batchOf(principal.domain, ctx.takePushes(), ended));
     } catch (const std::exception &e) {
+        for (const Principal &principal : ended)
+            m_pushHub->closeSessions(principal);
         qCWarning(lcService) << "action" << call.actionName
                              << "committed, but its pushes failed:" << e.what();
     }
@@ -249,24 +275,49 @@ QJsonObject Service::present(const QString &collection, QJsonObject record) cons
     return record;
 }
 
-void Service::deliver(const QString &domain, const QList<PendingPush> &pushes)
+PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &pushes,
+                           const QList<Principal> &endedSessions) const
 {
+    PushBatch batch;
+    batch.endedSessions = endedSessions;
     for (const PendingPush &push : pushes) {
         const CollectionPolicy *policy = m_actions.policy(push.collection);
         const bool isList = push.payload.isArray();
         const QJsonArray given = isList ? push.payload.toArray() : QJsonArray{push.payload};
+        if (given.isEmpty())
+            continue;
         // Records go out as stored unless their collection's policy changes them on the way.
         const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
-        QList<PushHub::Record> records;
-        records.reserve(given.size());
+        PushBatch::Frame frame{domain, push.collection, {}, isList};
+        frame.records.reserve(given.size());
         for (qsizetype i = 0; i < given.size(); ++i) {
             if (asStored) {
-                records.append({given.at(i).toObject(), push.texts.at(i)});
+                frame.records.append({given.at(i).toObject(), push.texts.at(i)});
                 continue;
             }
             const QJsonObject shown = present(push.collection, given.at(i).toObject());
-            records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
+            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
         }
-        m_pushHub->publish(domain, push.collection, records, isList, policy ? policy->audience : nullptr);
+        batch.frames.append(std::move(frame));
+    }
+    return batch;
+}
+
+void Service::publish(const PushBatch &batch)
+{
+    for (const Principal &ended : batch.endedSessions)
+        m_pushHub->closeSessions(ended);
+    for (const PushBatch::Frame &frame : batch.frames) {
+        const CollectionPolicy *policy = m_actions.policy(frame.tag);
+        const PushHub::Audience audience = policy ? policy->audience : nullptr;
+        if (!audience || !frame.records.first().object.isEmpty()) {
+            m_pushHub->publish(frame.domain, frame.tag, frame.records, frame.asList, audience);
+            continue;
+        }
+        // From another instance: what an audience reads is parsed here.
+        QList<PushHub::Record> records = frame.records;
+        for (PushHub::Record &record : records)
+            record.object = QJsonDocument::fromJson(record.text).object();
+        m_pushHub->publish(frame.domain, frame.tag, records, frame.asList, audience);
     }
 }

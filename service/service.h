@@ -1,10 +1,11 @@
 #pragma once
 
-#include "protocol/action_registry.h"
 #include "config.h"
-#include "store/cursor_registry.h"
-#include "rate_limiter.h"
+#include "protocol/action_registry.h"
 #include "protocol/reply.h"
+#include "rate_limiter.h"
+#include "shared/instance_state.h"
+#include "store/cursor_registry.h"
 
 #include <functional>
 #include <memory>
@@ -14,10 +15,11 @@
 
 class HttpEndpoint;
 class PushHub;
+class PushRelay;
 class RecordStore;
-class TokenService;
 struct Envelope;
 struct PendingPush;
+struct PushBatch;
 
 // The reference back-end: "/run" actions and the "/ws" push hub on one port, records in a
 // RecordStore under the data folder. Runs in the thread that creates it.
@@ -26,7 +28,8 @@ class Service : public QObject
     Q_OBJECT
 
 public:
-    // Opens the data folder, its store and its token secret. Throws ServiceError on failure.
+    // Opens the data folder, its store and its token secret (the database's, when config names
+    // one). Throws ServiceError on failure.
     explicit Service(Config config, QObject *parent = nullptr);
     ~Service() override;
 
@@ -39,10 +42,15 @@ public:
 
     const Config &config() const { return m_config; }
     RecordStore &store() const { return *m_store; }
-    const TokenService &tokens() const { return *m_tokens; }
+    const TokenService &tokens() const { return *m_state.tokens; }
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
+    // The counts of the rate and sign-in limits, and the contents of stored files.
+    TallyStore &tallies() const { return *m_state.tallies; }
+    BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
+    // What carries pushes between instances on a shared database; none on SQLite.
+    PushRelay *pushRelay() const { return m_pushRelay; }
 
     using Answer = std::function<void(const QByteArray &body)>;
     // Runs one "/run" request and hands the reply body to answer: at once, or, when the request
@@ -70,16 +78,22 @@ private:
     void attempt(const std::shared_ptr<Call> &call);
     void finish(const Call &call, const Reply &reply);
     Reply dispatch(Call &call);
-    void deliver(const QString &domain, const QList<PendingPush> &pushes);
+    // What a request pushes, its records presented as they may leave the service.
+    PushBatch batchOf(const QString &domain, const QList<PendingPush> &pushes,
+                      const QList<Principal> &endedSessions) const;
+    // Sends a committed batch to this instance's sockets.
+    void publish(const PushBatch &batch);
 
     Config m_config;
+    InstanceState m_state;
     std::unique_ptr<RecordStore> m_store;
-    std::unique_ptr<TokenService> m_tokens;
     ActionRegistry m_actions;
     CursorRegistry m_cursors;
     RateLimiter m_publicLimiter;
     RateLimiter m_userLimiter;
     QThreadPool m_passwordWorkers;
     PushHub *m_pushHub = nullptr;
+    // Between the instances on a shared database; none on SQLite.
+    PushRelay *m_pushRelay = nullptr;
     HttpEndpoint *m_endpoint = nullptr;
 };

@@ -1,13 +1,14 @@
 #include "ledger/ledger_writer.h"
 
+#include "accounts/write_permissions.h"
 #include "ledger/ledger_update.h"
 #include "ledger/money_sum.h"
-#include "store/record_store.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
+#include "store/domain_lock.h"
+#include "store/record_store.h"
 #include "store/store_scan.h"
-#include "accounts/write_permissions.h"
 
 #include <cmath>
 #include <QHash>
@@ -126,12 +127,18 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     LedgerUpdate update(ctx);
     const QJsonValue replaces = data.value("replaces");
     const QJsonArray replaced = replaces.isUndefined() ? QJsonArray() : idsOf(replaces, "replaces");
-    // An edit is allowed as a whole; new entries by their kind, every one of them.
-    if (!replaced.isEmpty())
+    // An edit (one entry in place of one) is allowed as a whole. Anything else is as many archives
+    // and new entries, each allowed by its kind: the edit key deletes nothing and adds nothing.
+    const bool edit = replaced.size() == 1 && dates.size() * items.size() == 1;
+    if (edit)
         WritePermissions::require(ctx, WritePermissions::Write::LedgerEdit);
     const QString callerEmployee = ctx.userRecord().value("user_id").toString();
-    for (const QJsonValue &id : replaced)
-        update.archive(storedLedgerRecord(ctx, id));
+    for (const QJsonValue &id : replaced) {
+        const QJsonObject stored = storedLedgerRecord(ctx, id);
+        if (!edit)
+            WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
+        update.archive(stored);
+    }
 
     EndpointCheck endpoints(ctx);
     for (const QJsonValue &item : items) {
@@ -144,7 +151,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         if (record.value("currency").isNull() || record.value("currency").isUndefined())
             record.insert("currency", QStringLiteral("TRY"));
         checkRecord(record, endpoints);
-        if (replaced.isEmpty())
+        if (!edit)
             WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
         // Stored in the unit the balances are summed in, so that entries and balances agree.
         record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
@@ -165,6 +172,7 @@ QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
     const QJsonArray ids = idsOf(data.value("ids"), "ids");
     if (ids.isEmpty())
         badRequest(QStringLiteral("\"ids\" must name at least one record"));
+    DomainLock::take(ctx.transaction(), ctx.domain());
     LedgerUpdate update(ctx);
     for (const QJsonValue &id : ids) {
         const QJsonObject stored = storedLedgerRecord(ctx, id);

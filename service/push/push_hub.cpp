@@ -1,8 +1,8 @@
 #include "push/push_hub.h"
 
+#include "accounts/token_service.h"
 #include "config.h"
 #include "push/push_socket.h"
-#include "accounts/token_service.h"
 
 #include <QByteArrayList>
 #include <QDateTime>
@@ -111,6 +111,14 @@ void PushHub::closeSessions(const Principal &principal)
     }
 }
 
+void PushHub::reloadAll()
+{
+    m_byDomain.clear();
+    const QList<PushSocket *> sockets = m_peers.keys();
+    for (PushSocket *socket : sockets)
+        socket->close(ReloadCloseCode, QStringLiteral("pushes may have been missed"));
+}
+
 int PushHub::authenticatedCount(const QString &domain) const
 {
     return int(m_byDomain.count(domain));
@@ -121,9 +129,10 @@ void PushHub::onMessage(PushSocket *socket, const QString &message)
     if (!m_peers.value(socket).principal.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
-        socket->sendTextMessage("pong");
+        // Through the backlog check: a client that pings without reading is closed like any other.
+        send(socket, "pong");
     } else if (message == u"channel_list") {
-        socket->sendTextMessage(R"({"channels":[]})");
+        send(socket, R"({"channels":[]})");
     }
 }
 
