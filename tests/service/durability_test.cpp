@@ -2,6 +2,8 @@
 
 #include "accounts/token_service.h"
 #include "postgres_cluster.h"
+#include "shared/postgres_token_secret.h"
+#include "shared/state_connection.h"
 #include "test_client.h"
 
 #include <QJsonArray>
@@ -30,6 +32,16 @@ QUrl startProgram(QProcess &process, const QString &dataDir, const QString &data
     return match.hasMatch() ? QUrl(match.captured(1)) : QUrl();
 }
 
+// Tokens signed with the secret the program will find: in the data folder, or in the database.
+TokenService tokensOf(const QString &dataDir, const QString &database)
+{
+    if (database.isEmpty())
+        return TokenService(dataDir);
+    QString error;
+    StateConnection connection(*PostgresAddress::parse(database, &error));
+    return TokenService(PostgresTokenSecret::load(connection));
+}
+
 QJsonObject recordNumber(int n)
 {
     return {{"_id", QStringLiteral("task/n%1").arg(n)},
@@ -43,9 +55,9 @@ QJsonObject recordNumber(int n)
 void DurabilityTest::killDuringWritesLosesNothing()
 {
     QTemporaryDir dir;
-    const QByteArray token = TokenService(dir.path()).issue({"durable", "login/manager"});
     const QString database =
         testStore() == u"postgresql" ? PostgresCluster::shared().createDatabase() : QString();
+    const QByteArray token = tokensOf(dir.path(), database).issue({"durable", "login/manager"});
 
     QProcess first;
     const QUrl url = startProgram(first, dir.path(), database);
