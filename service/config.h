@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account_limits.h"
+#include "accounts/account_limits.h"
 
 #include <chrono>
 #include <optional>

@@ -1,16 +1,16 @@
 #include "service.h"
 
-#include "account_directory.h"
-#include "envelope.h"
-#include "form_envelope.h"
-#include "http_endpoint.h"
-#include "password_work.h"
-#include "push_hub.h"
-#include "request_context.h"
-#include "service_error.h"
+#include "accounts/account_directory.h"
+#include "protocol/envelope.h"
+#include "protocol/form_envelope.h"
+#include "protocol/http_endpoint.h"
+#include "accounts/password_work.h"
+#include "push/push_hub.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "service_modules.h"
-#include "sqlite_record_store.h"
-#include "token_service.h"
+#include "store/sqlite_record_store.h"
+#include "accounts/token_service.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "test_service.h"
 
 #include "random_key.h"
-#include "record_store.h"
-#include "token_service.h"
+#include "store/record_store.h"
+#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QTest>
