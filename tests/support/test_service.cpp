@@ -1,5 +1,6 @@
 #include "test_service.h"
 
+#include "postgres_cluster.h"
 #include "random_key.h"
 #include "store/record_store.h"
 #include "accounts/token_service.h"
@@ -13,6 +14,8 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
     config.dataDir = m_dir.path();
     config.host = QHostAddress::LocalHost;
     config.port = 0;
+    if (testStore() == u"postgresql")
+        config.database = PostgresCluster::shared().createDatabase();
     if (adjust)
         adjust(config);
     m_service = std::make_unique<Service>(config);
