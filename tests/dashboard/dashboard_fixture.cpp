@@ -1,6 +1,6 @@
 #include "dashboard_fixture.h"
 
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "utils/clock.h"
 #include "wait_helpers.h"
 
