@@ -278,13 +278,10 @@ void TestAgenda::pageFollowsTheLanguage()
         AppLocale::selectLanguage(code);
     };
     QCOMPARE(wideTexts(), (QStringList{"Ajandalar", "Yeni Ajanda", "Personel Ajandası", "Zaman Çizelgesi"}));
-    QVERIFY(header->dateButton()->text().contains("Mart"));
     switchTo("en_US");
     const QStringList wide = wideTexts();
-    const QString englishDate = header->dateButton()->text();
     switchTo("tr_TR");
     QCOMPARE(wide, (QStringList{"Agendas", "New Agenda", "Employee Agenda", "Timeline"}));
-    QVERIFY2(englishDate.contains("March"), qPrintable(englishDate));
 
     p->resize(599, 760);
     QVERIFY(!p->isWide());

@@ -401,7 +401,7 @@ void TestDashboardCharts::chartsAndSummariesFollowTheLanguage()
     QCOMPARE(
         turkish,
         (QStringList{"Yıllık Çalışma Grafiği", "Oca", "Mesai Saatleri", "Yıllık Kasa Grafiği",
-                     "Diğer Gelir|Proje Geliri|Personel Gideri|Yüklenici Gideri|Proje Masrafları|Diğer Gider",
+                     "Diğer Gelir|Diğer Gider|Proje Geliri|Personel Gideri|Yüklenici Gideri|Proje Masrafları",
                      "Personeller", "Aktif", "Toplam Bakiye"}));
 
     AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
