@@ -93,7 +93,7 @@ void TestContractorsScreens::screens()
                                                      {"project_contractor_id", seeded.linkId()}}}});
 
     // The page opens on the link as the global list holds it, with its recomputed balance.
-    QVERIFY(waitFor([&] {
+    QVERIFY(waitUntil([&] {
         const auto link = listedLink(seeded.linkId());
         return link && link->balance && link->balance->getValueForCurrency("TRY") != 0;
     }));
@@ -102,7 +102,7 @@ void TestContractorsScreens::screens()
     {
         // The page in a window of its own, as wide as a desktop's.
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopProjectContractorAccount(seeded.project, link, seeded.contractor);
@@ -120,7 +120,7 @@ void TestContractorsScreens::screens()
 
         auto *payments = qobject_cast<ContractorPaymentsWidget *>(page->tabContent());
         QVERIFY(payments);
-        payments->archivePayment(0);
+        payments->archiveEntry(0);
         DeleteConfirmDialog *dialog = openDeleteDialog();
         QVERIFY(dialog);
         QTest::qWait(400);
@@ -155,7 +155,7 @@ void TestContractorsScreens::listScreens()
          {"balance", QJsonObject{{"TRY", 0.0}, {"USD", -37.5}, {"EUR", 0.0}, {"PLN", 0.0}, {"AZN", 0.0}}}});
     fixture.write("contractors", {{"name", "eski usta"}, {"archived", true}});
     fixture.write("projects", {{"name", "pasif proje"}, {"owner", "x"}, {"archived", true}});
-    QVERIFY(waitFor([] { return contractorList().size() == 3 && projectList().size() == 2; }));
+    QVERIFY(waitUntil([] { return contractorList().size() == 3 && projectList().size() == 2; }));
     // A second link, to the passive project, with amounts.
     fixture.write("project_contractors", {{"project_id", *projectList().at(1)->id},
                                           {"contractor_id", seeded.contractorId()},
@@ -165,7 +165,7 @@ void TestContractorsScreens::listScreens()
                                           {"balance", QJsonObject{{"TRY", 2500.0}}}});
 
     QWidget window;
-    window.setGeometry(0, 0, 1400, 760);
+    window.setGeometry(0, 0, 1280, 800);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *page = new DesktopContractors;
