@@ -2,6 +2,7 @@
 #include "account_tests.h"
 #include "delaying_proxy.h"
 
+#include "accounts/currency_filter_box.h"
 #include "accounts/desktop_accounts_account_state.h"
 #include "employees/desktop_employees_account.h"
 #include "employees/desktop_employees_account_state.h"
@@ -192,7 +193,7 @@ void TestEmployeeAccount::marchSummary()
                           {"employeid", m_fixture->halil}}));
 
     EmployeeFinanceCard *card = summary.financeCard();
-    QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY ₺"));
+    QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY  ₺"));
     QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺1,250.00"));
     QVERIFY(card->balanceAmount()->styleSheet().contains(QStringLiteral("#cc4caf50")));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
