@@ -5,7 +5,7 @@
 // and a switch of the currency filter (which loads nothing), as median and fastest of several runs.
 
 #include "bench_timing.h"
-#include "record_store.h"
+#include "store/record_store.h"
 #include "test_service.h"
 
 #include "accounts/account_month_state.h"

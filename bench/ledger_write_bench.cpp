@@ -11,7 +11,7 @@
 //    one back-dated a week, which reads and rewrites the later entries of every employee and of
 //    the claims account. The cost per employee should stay about the same for the larger crew.
 
-#include "record_store.h"
+#include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"

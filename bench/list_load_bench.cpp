@@ -6,9 +6,9 @@
 // and fastest of several runs, with the sign-in and the loads also shown apart), and the heap the
 // client holds for the loaded lists.
 
-#include "account_directory.h"
+#include "accounts/account_directory.h"
 #include "program_state.h"
-#include "record_store.h"
+#include "store/record_store.h"
 #include "test_service.h"
 
 #include "server/collection_service.h"

@@ -6,7 +6,7 @@
 // a replacement, an append, and an append right after a removal (which rebuilds the row index).
 
 #include "bench_timing.h"
-#include "record_store.h"
+#include "store/record_store.h"
 #include "test_service.h"
 
 #include "projects/desktop_projects_account_state.h"

@@ -6,8 +6,8 @@
 // echo request on the same server; and the time from a write's reply until 200 authenticated
 // sockets have its push.
 
-#include "record_store.h"
-#include "request_context.h"
+#include "store/record_store.h"
+#include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
 

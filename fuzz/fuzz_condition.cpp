@@ -1,7 +1,7 @@
 // Condition texts: parsing, binding and evaluation must either succeed or throw "bad_query".
 
-#include "condition.h"
-#include "service_error.h"
+#include "store/condition.h"
+#include "protocol/service_error.h"
 
 #include <cstdint>
 #include <QJsonArray>

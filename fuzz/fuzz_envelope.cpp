@@ -1,9 +1,9 @@
 // "/run" bodies: decoding must either give an action with its data or throw "bad_request"; a
 // decoded filter's condition goes on through the condition parser.
 
-#include "condition.h"
-#include "envelope.h"
-#include "service_error.h"
+#include "store/condition.h"
+#include "protocol/envelope.h"
+#include "protocol/service_error.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // The parser either gives parts that together hold no more bytes than the body, or says why it
 // refuses; turning a form into a "/run" envelope either succeeds or throws "bad_request".
 
-#include "form_envelope.h"
-#include "multipart_parser.h"
-#include "service_error.h"
+#include "protocol/form_envelope.h"
+#include "protocol/multipart_parser.h"
+#include "protocol/service_error.h"
 
 #include <cstdint>
 

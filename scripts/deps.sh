@@ -9,7 +9,7 @@ packages=(
   # scripts (the localisation key list and table checks)
   python3
   # Qt 6.4
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-websockets-dev qt6-httpserver-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-websockets-dev qt6-httpserver-dev
   qt6-pdf-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libgl-dev
   # WebP, TIFF and other picture formats for photos and logos
   qt6-image-formats-plugins
@@ -18,6 +18,8 @@ packages=(
   # libraries (the keychain loads libsecret at run time to reach the Secret Service)
   qtkeychain-qt6-dev libsecret-1-0 libsodium-dev libphonenumber-dev libxlsxwriter-dev
   libicu-dev
+  # the service's PostgreSQL store: the server that tests start a throw-away cluster of
+  postgresql
   # fonts bundled into the program
   fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG, test certificates,

@@ -2,7 +2,7 @@
 """The program's localisation keys and language tables, kept in step.
 
 Reads every text lookup of src/ (a Turkish default and a key such as "L208"), the error codes of
-service/service_error.h and the language tables of assets/locale/, and checks that
+service/protocol/service_error.h and the language tables of assets/locale/, and checks that
 
   * the key list scripts/locale_keys.tsv (key, Turkish default, places) matches the code;
   * every key is a literal "L" followed by digits without leading zeros, has one default (unless

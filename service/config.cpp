@@ -1,5 +1,7 @@
 #include "config.h"
 
+#include "store/postgres_database.h"
+
 #include <QCommandLineParser>
 #include <QStandardPaths>
 
@@ -24,7 +26,12 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
                                       QStringLiteral("N"));
     const QCommandLineOption outbox(QStringLiteral("outbox"),
                                     QStringLiteral("Write SMS and e-mail messages to the outbox folder."));
-    parser.addOptions({data, listen, publicUrl, tlsCert, tlsKey, pageSize, outbox});
+    const QCommandLineOption database(
+        QStringLiteral("database"),
+        QStringLiteral("PostgreSQL database shared by several instances, instead of SQLite in the data "
+                       "folder. The password comes from PGPASSWORD or ~/.pgpass."),
+        QStringLiteral("postgresql://user@host:port/name"));
+    parser.addOptions({data, listen, publicUrl, tlsCert, tlsKey, pageSize, outbox, database});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -73,6 +80,11 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
         }
     }
     config.outbox = parser.isSet(outbox);
+    if (parser.isSet(database)) {
+        if (!PostgresAddress::parse(parser.value(database), error))
+            return std::nullopt;
+        config.database = parser.value(database);
+    }
     return config;
 }
 

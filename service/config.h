@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account_limits.h"
+#include "accounts/account_limits.h"
 
 #include <chrono>
 #include <optional>
@@ -12,9 +12,12 @@
 // The service's settings: the command-line options and a few limits that tests may shorten.
 //   corvana-service [--data DIR] [--listen HOST:PORT] [--public-url URL]
 //                   [--tls-cert FILE --tls-key FILE] [--page-size N] [--outbox]
+//                   [--database postgresql://user@host:port/name]
 struct Config
 {
     QString dataDir;
+    // The PostgreSQL database that several instances share; empty: SQLite in the data folder.
+    QString database;
     QHostAddress host = QHostAddress::LocalHost;
     quint16 port = 8080;
     QString publicUrl; // empty: the address the service listens on

@@ -1,6 +1,6 @@
 #include "config.h"
 #include "service.h"
-#include "service_error.h"
+#include "protocol/service_error.h"
 #include "signal_watcher.h"
 
 #include <cstdio>

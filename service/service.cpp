@@ -1,16 +1,16 @@
 #include "service.h"
 
-#include "account_directory.h"
-#include "envelope.h"
-#include "form_envelope.h"
-#include "http_endpoint.h"
-#include "password_work.h"
-#include "push_hub.h"
-#include "request_context.h"
-#include "service_error.h"
+#include "accounts/account_directory.h"
+#include "protocol/envelope.h"
+#include "protocol/form_envelope.h"
+#include "protocol/http_endpoint.h"
+#include "accounts/password_work.h"
+#include "push/push_hub.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "service_modules.h"
-#include "sqlite_record_store.h"
-#include "token_service.h"
+#include "store/sqlite_record_store.h"
+#include "accounts/token_service.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -53,6 +53,8 @@ Service::Service(Config config, QObject *parent)
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_config.dataDir = prepareDataDir(m_config.dataDir);
+    if (!m_config.database.isEmpty())
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
     m_store = std::make_unique<SqliteRecordStore>(
         QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
     m_tokens = std::make_unique<TokenService>(m_config.dataDir);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "action_registry.h"
+#include "protocol/action_registry.h"
 #include "config.h"
-#include "cursor_registry.h"
+#include "store/cursor_registry.h"
 #include "rate_limiter.h"
-#include "reply.h"
+#include "protocol/reply.h"
 
 #include <functional>
 #include <memory>

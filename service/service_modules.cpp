@@ -1,11 +1,11 @@
 #include "service_modules.h"
 
-#include "account_module.h"
-#include "collection_actions.h"
-#include "file_actions.h"
-#include "ledger_module.h"
-#include "public_actions.h"
-#include "record_writer.h"
+#include "accounts/account_module.h"
+#include "store/collection_actions.h"
+#include "files/file_actions.h"
+#include "ledger/ledger_module.h"
+#include "accounts/public_actions.h"
+#include "store/record_writer.h"
 
 void registerServiceModules(ActionRegistry &registry)
 {

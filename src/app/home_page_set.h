@@ -1,4 +1,4 @@
 #pragma once
 
-// Installs the built pages of the home frame (the dashboard, the documents, the settings) in place of their frames.
+// Installs every page of the home frame in place of its frame.
 void installHomePages();

@@ -64,7 +64,7 @@ void TestAccounts::newAccountWithOnlyName()
     QCOMPARE(record.value("archived"), QJsonValue(false));
     const QJsonObject balance = record.value("balance").toObject();
     QCOMPARE(balance.keys().size(), 5);
-    for (const QString &code : {"TRY", "USD", "EUR", "PLN", "AZN"})
+    for (const char *code : {"TRY", "USD", "EUR", "PLN", "AZN"})
         QCOMPARE(balance.value(code).toDouble(-1), 0.0);
     QCOMPARE(record.value("created_at").toInteger(), kOpened.toMSecsSinceEpoch());
     QCOMPARE(record.value("updated_at").toInteger(), kOpened.addSecs(60).toMSecsSinceEpoch());

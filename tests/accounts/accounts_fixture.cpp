@@ -1,6 +1,6 @@
 #include "accounts_fixture.h"
 
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "records/account_model.h"
 #include "server/push_channel.h"
 #include "server/server.h"

@@ -6,7 +6,7 @@
 #include "dashboard/annual_work_hours_chart_state.h"
 #include "dashboard/summary_card.h"
 #include "dashboard/summary_kind.h"
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "request_recorder.h"
 #include "shell/home/home.h"
 #include "test_client.h"

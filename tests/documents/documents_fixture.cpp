@@ -4,7 +4,7 @@
 #include "documents/file_explorer_state.h"
 #include "documents/folder_contents_model.h"
 #include "documents/folder_list_view.h"
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "service.h"

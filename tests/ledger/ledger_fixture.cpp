@@ -1,6 +1,6 @@
 #include "ledger_fixture.h"
 
-#include "record_store.h"
+#include "store/record_store.h"
 #include "test_client.h"
 
 #include "shell/mdi/resizable_window.h"

@@ -2,9 +2,9 @@
 
 #include "projects_fixture.h"
 
-#include "action_registry.h"
-#include "request_context.h"
-#include "service_error.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"

@@ -1,6 +1,6 @@
 #include "projects_fixture.h"
 
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "records/project_model.h"
 #include "records/tasks_model.h"
 #include "server/push_channel.h"

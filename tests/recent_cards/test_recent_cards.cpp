@@ -8,7 +8,7 @@
 #include "dashboard/recent_tallet_widget_state.h"
 #include "dashboard/recent_transactions_widget.h"
 #include "delaying_proxy.h"
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "request_recorder.h"

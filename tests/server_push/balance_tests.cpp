@@ -4,8 +4,8 @@
 #include "request_recorder.h"
 #include "test_service.h"
 
-#include "action_registry.h"
-#include "service_error.h"
+#include "protocol/action_registry.h"
+#include "protocol/service_error.h"
 
 #include "server/balance_update.h"
 

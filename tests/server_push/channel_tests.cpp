@@ -3,9 +3,9 @@
 #include "test_client.h"
 #include "test_service.h"
 
-#include "action_registry.h"
-#include "push_hub.h"
-#include "record_store.h"
+#include "protocol/action_registry.h"
+#include "push/push_hub.h"
+#include "store/record_store.h"
 
 #include "records/employee_model.h"
 #include "records/ledger_model.h"

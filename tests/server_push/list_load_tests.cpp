@@ -3,9 +3,9 @@
 #include "delaying_proxy.h"
 #include "test_service.h"
 
-#include "action_registry.h"
-#include "request_context.h"
-#include "service_error.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 
 #include "records/account_model.h"
 #include "records/agenda_model.h"

@@ -1,7 +1,7 @@
 #include "durability_test.h"
 
 #include "test_client.h"
-#include "token_service.h"
+#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

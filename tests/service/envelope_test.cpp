@@ -1,9 +1,9 @@
 #include "envelope_test.h"
 
-#include "request_context.h"
+#include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
-#include "token_service.h"
+#include "accounts/token_service.h"
 
 #include <QFile>
 #include <QJsonDocument>

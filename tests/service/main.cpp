@@ -2,6 +2,7 @@
 #include "durability_test.h"
 #include "envelope_test.h"
 #include "paging_test.h"
+#include "postgres_database_test.h"
 #include "push_test.h"
 #include "record_test.h"
 #include "store_schema_test.h"
@@ -23,8 +24,9 @@ int main(int argc, char *argv[])
     DurabilityTest durability;
     TlsTest tls;
     StoreSchemaTest storeSchema;
-    const std::initializer_list<QObject *> all{&conditions, &envelope,   &records, &paging,
-                                               &push,       &durability, &tls,     &storeSchema};
+    PostgresDatabaseTest postgres;
+    const std::initializer_list<QObject *> all{&conditions, &envelope, &records,     &paging,  &push,
+                                               &durability, &tls,      &storeSchema, &postgres};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {

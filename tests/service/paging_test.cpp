@@ -1,10 +1,10 @@
 #include "paging_test.h"
 
-#include "cursor_registry.h"
-#include "request_context.h"
+#include "store/cursor_registry.h"
+#include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
-#include "token_service.h"
+#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QTest>

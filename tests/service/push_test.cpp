@@ -1,13 +1,13 @@
 #include "push_test.h"
 
-#include "push_hub.h"
-#include "record_writer.h"
-#include "request_context.h"
-#include "service_error.h"
+#include "push/push_hub.h"
+#include "store/record_writer.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
-#include "token_service.h"
+#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

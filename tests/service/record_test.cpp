@@ -1,8 +1,8 @@
 #include "record_test.h"
 
-#include "record_store.h"
-#include "record_writer.h"
-#include "request_context.h"
+#include "store/record_store.h"
+#include "store/record_writer.h"
+#include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "utils/clock.h"

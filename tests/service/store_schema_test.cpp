@@ -1,6 +1,6 @@
 #include "store_schema_test.h"
 
-#include "sqlite_record_store.h"
+#include "store/sqlite_record_store.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "push_protocol_test.h"
 
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "raw_connection.h"
 #include "test_service.h"
 

@@ -1,7 +1,7 @@
 #include "session_abuse_test.h"
 
 #include "outbox_reader.h"
-#include "push_hub.h"
+#include "push/push_hub.h"
 #include "raw_connection.h"
 #include "registered_company.h"
 #include "test_client.h"

@@ -2,7 +2,7 @@
 
 #include "test_service.h"
 #include "test_socket.h"
-#include "token_service.h"
+#include "accounts/token_service.h"
 
 #include <QJsonDocument>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "multipart_parser_test.h"
 
-#include "multipart_parser.h"
+#include "protocol/multipart_parser.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "ledger_fixture.h"
 
-#include "record_store.h"
+#include "store/record_store.h"
 
 #include <cmath>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ledger_write_test.h"
 
-#include "action_registry.h"
+#include "protocol/action_registry.h"
 #include "ledger_fixture.h"
 #include "service.h"
 #include "utils/clock.h"

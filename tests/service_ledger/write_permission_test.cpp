@@ -1,9 +1,9 @@
 #include "write_permission_test.h"
 
-#include "collections.h"
+#include "store/collections.h"
 #include "ledger_fixture.h"
-#include "role_keys.h"
-#include "write_permissions.h"
+#include "accounts/role_keys.h"
+#include "accounts/write_permissions.h"
 
 #include <functional>
 #include <QTest>

@@ -16,8 +16,8 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
-#include "push_hub.h"
-#include "token_service.h"
+#include "push/push_hub.h"
+#include "accounts/token_service.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>

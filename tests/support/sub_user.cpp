@@ -1,6 +1,6 @@
 #include "sub_user.h"
 
-#include "role_keys.h"
+#include "accounts/role_keys.h"
 #include "utils/global_state.h"
 
 TestService::Company actAsSubUser(TestService &service, const QString &domain, const QStringList &roles,

@@ -1,8 +1,9 @@
 #include "test_service.h"
 
+#include "postgres_cluster.h"
 #include "random_key.h"
-#include "record_store.h"
-#include "token_service.h"
+#include "store/record_store.h"
+#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -13,6 +14,8 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
     config.dataDir = m_dir.path();
     config.host = QHostAddress::LocalHost;
     config.port = 0;
+    if (testStore() == u"postgresql")
+        config.database = PostgresCluster::shared().createDatabase();
     if (adjust)
         adjust(config);
     m_service = std::make_unique<Service>(config);

@@ -13,6 +13,8 @@
 
 // The real service, started in this process on 127.0.0.1 with a free port and a temporary data
 // folder, with one company and its manager ready. Stops and removes everything when destroyed.
+// Under CORVANA_TEST_STORE=postgresql its records live in a new database of the test program's
+// PostgreSQL cluster (see postgres_cluster.h) instead of SQLite in the data folder.
 //
 //   TestService service;                       // or TestService([](Config &c) { c.pageSize = 2; })
 //   TestClient client(service.url(), service.token());
@@ -34,6 +36,9 @@ public:
     Service &service() { return *m_service; }
     QUrl url() const { return m_service->baseUrl(); }
     QString dataDir() const { return m_dir.path(); }
+    // The PostgreSQL database the records live in (empty on SQLite); a second TestService given
+    // it in its Config is another instance of the same service.
+    QString database() const { return m_service->config().database; }
 
     // The company created at start.
     const Company &company() const { return m_company; }

@@ -1,7 +1,7 @@
 #include "form_fixture.h"
 
 #include "program_state.h"
-#include "record_store.h"
+#include "store/record_store.h"
 #include "system_accounts.h"
 
 #include "server/push_channel.h"

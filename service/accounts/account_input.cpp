@@ -1,0 +1,77 @@
+#include "accounts/account_input.h"
+
+#include "accounts/account_directory.h"
+#include "accounts/one_time_code.h"
+#include "store/record_store.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "protocol/service_error.h"
+
+#include <QDateTime>
+
+#include <QRegularExpression>
+
+namespace AccountInput {
+
+namespace {
+
+constexpr qsizetype MaxLength = 320;
+
+} // namespace
+
+QString requiredText(const QJsonObject &data, const QString &member)
+{
+    const QJsonValue value = data.value(member);
+    if (!value.isString() || value.toString().isEmpty() || value.toString().size() > MaxLength)
+        throw ServiceError(ErrorCode::BadRequest,
+                           QStringLiteral("\"%1\" must be a non-empty text").arg(member));
+    return value.toString();
+}
+
+QString phone(const QJsonObject &data, const QString &member)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\+[0-9]{8,15}$"));
+    const QString number = requiredText(data, member).trimmed();
+    if (!pattern.match(number).hasMatch())
+        throw ServiceError(ErrorCode::BadRequest,
+                           QStringLiteral("\"%1\" must be a phone number such as +905321234567").arg(member));
+    return number;
+}
+
+QString email(const QJsonObject &data, const QString &member)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    const QString address = requiredText(data, member).trimmed();
+    if (!pattern.match(address).hasMatch())
+        throw ServiceError(ErrorCode::BadRequest,
+                           QStringLiteral("\"%1\" must be an e-mail address").arg(member));
+    return address;
+}
+
+void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
+{
+    QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    const auto result = OneTimeCode::check(entry, typed, QDateTime::currentMSecsSinceEpoch(),
+                                           ctx.service().config().accounts.codeAttempts);
+    if (!entry.isEmpty())
+        AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
+    switch (result) {
+    case OneTimeCode::Check::Accepted:
+        return;
+    case OneTimeCode::Check::Wrong:
+        failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
+    case OneTimeCode::Check::Expired:
+        throw ServiceError(ErrorCode::CodeExpired,
+                           QStringLiteral("the code is no longer valid; ask for a new one"));
+    case OneTimeCode::Check::Exhausted:
+        throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; ask for a new one"));
+    }
+}
+
+void failKeeping(RequestContext &ctx, const ServiceError &error)
+{
+    ctx.transaction().commit();
+    throw error;
+}
+
+} // namespace AccountInput

@@ -1,0 +1,22 @@
+#include "accounts/account_module.h"
+
+#include "accounts/account_services.h"
+#include "accounts/employee_rules.h"
+#include "accounts/local_sync_rules.h"
+#include "accounts/login_rules.h"
+#include "accounts/password_reset_actions.h"
+#include "accounts/registration_actions.h"
+#include "accounts/settings_rules.h"
+#include "accounts/sign_in_actions.h"
+
+void registerAccountModule(ActionRegistry &registry)
+{
+    const AccountServices::Slot services = AccountServices::makeSlot();
+    registerRegistrationActions(registry, services);
+    registerSignInActions(registry, services);
+    registerPasswordResetActions(registry, services);
+    registerLoginRules(registry, services);
+    registerSettingsRules(registry);
+    registerLocalSyncRules(registry);
+    registerEmployeeRules(registry);
+}

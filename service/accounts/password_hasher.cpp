@@ -1,0 +1,45 @@
+#include "accounts/password_hasher.h"
+
+#include "accounts/password_work.h"
+#include "protocol/service_error.h"
+
+#include <sodium.h>
+
+namespace PasswordHasher {
+
+namespace {
+
+const QByteArray &decoyHash()
+{
+    static const QByteArray decoy = hash(QStringLiteral("decoy password that nobody has"));
+    return decoy;
+}
+
+} // namespace
+
+QByteArray hash(const QString &password)
+{
+    if (PasswordWork *work = PasswordWork::current())
+        return work->hash(password);
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray out(crypto_pwhash_STRBYTES, '\0');
+    if (crypto_pwhash_str(out.data(), utf8.constData(), quint64(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("the password could not be stored"));
+    out.truncate(qsizetype(qstrnlen(out.constData(), out.size())));
+    return out;
+}
+
+bool verify(const QByteArray &hash, const QString &password)
+{
+    if (PasswordWork *work = PasswordWork::current())
+        return work->verify(hash, password);
+    const QByteArray utf8 = password.toUtf8();
+    const bool usable = hash.startsWith("$argon2id$") && hash.size() < crypto_pwhash_STRBYTES;
+    const QByteArray &checked = usable ? hash : decoyHash();
+    const bool matches =
+        crypto_pwhash_str_verify(checked.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+    return usable && matches;
+}
+
+} // namespace PasswordHasher

@@ -1,0 +1,108 @@
+#include "accounts/password_reset_actions.h"
+
+#include "accounts/account_directory.h"
+#include "accounts/account_input.h"
+#include "protocol/action_registry.h"
+#include "accounts/one_time_code.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "protocol/service_error.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString ResetCodes = QStringLiteral("reset_codes");
+
+struct Recipient
+{
+    OutgoingMessage::Kind kind;
+    QString address;
+    AccountDirectory::Manager manager;
+
+    QString codeKey() const { return manager.domain + u'/' + manager.loginKey; }
+};
+
+// The registered manager that "type" and the address member of data name.
+Recipient recipientOf(RequestContext &ctx, const QJsonObject &data, const QString &emailMember)
+{
+    const QString type = data.value("type").toString();
+    std::optional<AccountDirectory::Manager> manager;
+    Recipient recipient;
+    if (type == u"email") {
+        recipient.kind = OutgoingMessage::Kind::Email;
+        recipient.address = AccountInput::email(data, emailMember);
+        manager = AccountDirectory::managerByEmail(ctx.transaction(), recipient.address);
+    } else if (type == u"phone") {
+        recipient.kind = OutgoingMessage::Kind::Sms;
+        recipient.address = AccountInput::phone(data, QStringLiteral("phone"));
+        manager = AccountDirectory::managerByPhone(ctx.transaction(), recipient.address);
+    } else {
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"type\" must be \"email\" or \"phone\""));
+    }
+    if (!manager)
+        throw ServiceError(ErrorCode::UserNotFound,
+                           QStringLiteral("no user is registered with this address"));
+    recipient.manager = *manager;
+    return recipient;
+}
+
+// The member's text when it is one of ours (the caller picks the language, not the words).
+QString ownText(const QJsonObject &data, const QString &member, const QStringList &ours)
+{
+    const QString text = data.value(member).toString();
+    if (!ours.contains(text))
+        throw ServiceError(
+            ErrorCode::BadRequest,
+            QStringLiteral("\"%1\" must be the reset text of one of the program's languages").arg(member));
+    return text;
+}
+
+QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
+{
+    const Recipient recipient = recipientOf(ctx, data, QStringLiteral("to"));
+    OutgoingMessage message{recipient.kind, recipient.address, {}, {}};
+    const MessageTexts &ours = services.texts();
+    if (recipient.kind == OutgoingMessage::Kind::Email) {
+        message.subject = ownText(data, QStringLiteral("subject"), ours.resetSubjects);
+        message.text = ownText(data, QStringLiteral("text_body"), ours.resetTexts);
+    } else {
+        message.text = ownText(data, QStringLiteral("sms_text"), ours.resetTexts);
+    }
+    // Counted per account, however its address is written.
+    services.admitMessage(AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString());
+
+    // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
+    // owner's) do not spend it. The limit on messages per account bounds the guesses.
+    const QString code = OneTimeCode::make(6);
+    const qint64 expiresAt =
+        QDateTime::currentMSecsSinceEpoch() + ctx.service().config().accounts.resetCodeLifetime.count();
+    AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
+                                   OneTimeCode::seal(code, expiresAt));
+    message.text.replace(QStringLiteral("%1"), code);
+    services.send(message);
+    return true;
+}
+
+QJsonValue resetPassword(AccountServices &, RequestContext &ctx, const QJsonObject &data)
+{
+    const Recipient recipient = recipientOf(ctx, data, QStringLiteral("email"));
+    const QString code = AccountInput::requiredText(data, QStringLiteral("code")).trimmed();
+    const QString password = AccountInput::requiredText(data, QStringLiteral("new_password"));
+
+    AccountInput::requireCode(ctx, ResetCodes, recipient.codeKey(), code);
+    AccountDirectory::setPassword(ctx.transaction(), recipient.manager.domain, recipient.manager.loginKey,
+                                  password);
+    ctx.endSessions(recipient.manager.domain, recipient.manager.loginKey);
+    return true;
+}
+
+} // namespace
+
+void registerPasswordResetActions(ActionRegistry &registry, const AccountServices::Slot &services)
+{
+    registry.addAction(QStringLiteral("domain.forgot_password"),
+                       AccountServices::bind(services, &sendResetCode), Access::Public);
+    registry.addAction(QStringLiteral("domain.reset_password"),
+                       AccountServices::bind(services, &resetPassword), Access::Public);
+}

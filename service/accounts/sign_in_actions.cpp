@@ -1,0 +1,102 @@
+#include "accounts/sign_in_actions.h"
+
+#include "accounts/account_directory.h"
+#include "accounts/account_input.h"
+#include "protocol/action_registry.h"
+#include "accounts/password_hasher.h"
+#include "store/record_store.h"
+#include "protocol/request_context.h"
+#include "accounts/role_keys.h"
+#include "service.h"
+#include "protocol/service_error.h"
+#include "store/store_scan.h"
+#include "accounts/token_service.h"
+
+#include <QJsonArray>
+
+namespace {
+
+const QString LoginPrefix = QStringLiteral("login/");
+
+[[noreturn]] void wrongCredentials()
+{
+    throw ServiceError(ErrorCode::WrongCredentials, QStringLiteral("wrong e-mail address or password"));
+}
+
+// A login whose employee has been made passive cannot sign in.
+void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject &login)
+{
+    const std::optional<RecordAddress> address =
+        StoreScan::address(domain, login.value("user_id").toString());
+    if (!address || address->collection != u"employees")
+        return;
+    const std::optional<QJsonObject> employee = tx.get(*address);
+    if (employee && employee->value("archived").toBool())
+        throw ServiceError(ErrorCode::UserPassive, QStringLiteral("this user has been made passive"));
+}
+
+// Checks the password of login (absent: an unknown user) under the sign-in limits of account
+// and answers the token and roles of the signed-in user.
+QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString &typedAccount,
+                   const QString &domain, const std::optional<QJsonObject> &login, const QString &password)
+{
+    const QString address = ctx.peer().toString();
+    // One login counts as one account, whichever sign-in action names it.
+    const QString account =
+        login ? domain + u'/' + login->value("_key").toString() : QStringLiteral("unknown:") + typedAccount;
+    if (!services.signIns().admits(account, address))
+        throw ServiceError(ErrorCode::TooManyAttempts,
+                           QStringLiteral("too many failed sign-ins; try again later"));
+    const QString key = login ? login->value("_key").toString() : QString();
+    const QByteArray hash =
+        login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
+    if (!PasswordHasher::verify(hash, password)) {
+        services.signIns().failed(account, address);
+        wrongCredentials();
+    }
+    services.signIns().succeeded(account, address);
+    checkActive(ctx.transaction(), domain, *login);
+    const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
+    const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key, session});
+    return {{"token", QString::fromLatin1(token)},
+            {"roles", QJsonArray::fromStringList(RoleKeys::effective(*login))}};
+}
+
+QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
+{
+    const QString email = AccountInput::requiredText(data, QStringLiteral("user"));
+    const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
+    StoreTransaction &tx = ctx.transaction();
+    const std::optional<AccountDirectory::Manager> manager = AccountDirectory::managerByEmail(tx, email);
+    const std::optional<QJsonObject> login =
+        manager ? tx.get({manager->domain, QStringLiteral("login"), manager->loginKey}) : std::nullopt;
+    const QString domain = manager ? manager->domain : QString();
+    QJsonObject reply =
+        signIn(services, ctx, QStringLiteral("manager:") + AccountDirectory::normalizedEmail(email), domain,
+               login, password);
+    reply.insert("domain", domain);
+    return reply;
+}
+
+QJsonValue subUserLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
+{
+    const QString typed = AccountInput::requiredText(data, QStringLiteral("domain")).trimmed();
+    const QString email = AccountInput::requiredText(data, QStringLiteral("user"));
+    const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
+    StoreTransaction &tx = ctx.transaction();
+    // Company IDs are handed out in capitals; people may type them in small letters.
+    const QString domain = AccountDirectory::companyExists(tx, typed.toUpper()) ? typed.toUpper() : typed;
+    const std::optional<QJsonObject> login = AccountDirectory::loginByUser(tx, domain, email);
+    return signIn(services, ctx, domain + u'/' + AccountDirectory::normalizedEmail(email), domain, login,
+                  password);
+}
+
+} // namespace
+
+void registerSignInActions(ActionRegistry &registry, const AccountServices::Slot &services)
+{
+    registry.addAction(QStringLiteral("domain.login"), AccountServices::bind(services, &managerLogin),
+                       Access::Public);
+    registry.addAction(QStringLiteral("domain.subuser.login"), AccountServices::bind(services, &subUserLogin),
+                       Access::Public);
+}

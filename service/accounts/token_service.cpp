@@ -1,0 +1,111 @@
+#include "accounts/token_service.h"
+
+#include "protocol/service_error.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QSaveFile>
+#include <sodium.h>
+
+namespace {
+
+constexpr int SecretSize = 32;
+const auto Base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+// A token part decoded from Base64url; nothing unless it is in the one canonical form we write
+// (no "=", no stray bits), so that a token has exactly one spelling.
+std::optional<QByteArray> decodePart(const QByteArray &part)
+{
+    const auto decoded =
+        QByteArray::fromBase64Encoding(part, Base64Url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.toBase64(Base64Url) != part)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QByteArray readOrCreateSecret(const QString &path)
+{
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly)) {
+        const QByteArray secret = existing.readAll();
+        if (secret.size() != SecretSize)
+            throw ServiceError(ErrorCode::Internal, QStringLiteral("token secret file is damaged"));
+        return secret;
+    }
+    QByteArray secret(SecretSize, Qt::Uninitialized);
+    randombytes_buf(secret.data(), secret.size());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(secret) != secret.size() || !file.commit())
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("cannot write the token secret"));
+    return secret;
+}
+
+} // namespace
+
+TokenService::TokenService(const QString &dataDir)
+{
+    if (sodium_init() < 0)
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("libsodium failed to start"));
+    m_secret = readOrCreateSecret(QDir(dataDir).filePath(secretFileName()));
+}
+
+QByteArray TokenService::issue(const Principal &principal, std::chrono::seconds lifetime) const
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QJsonObject header{{"alg", "HS256"}, {"typ", "JWT"}};
+    const QJsonObject claims{{"user", principal.user},
+                             {"domain", principal.domain},
+                             {"sn", principal.session},
+                             {"iat", now},
+                             {"exp", now + lifetime.count()}};
+    const QByteArray input = QJsonDocument(header).toJson(QJsonDocument::Compact).toBase64(Base64Url) + '.' +
+                             QJsonDocument(claims).toJson(QJsonDocument::Compact).toBase64(Base64Url);
+    return input + '.' + sign(input).toBase64(Base64Url);
+}
+
+std::optional<Principal> TokenService::verify(const QByteArray &token) const
+{
+    const std::optional<Verified> verified = verifyWithExpiry(token);
+    return verified ? std::optional(verified->principal) : std::nullopt;
+}
+
+std::optional<TokenService::Verified> TokenService::verifyWithExpiry(const QByteArray &token) const
+{
+    const QList<QByteArray> parts = token.split('.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QByteArray signingInput = parts[0] + '.' + parts[1];
+    const std::optional<QByteArray> signature = decodePart(parts[2]);
+    const QByteArray expected = sign(signingInput);
+    if (!signature || signature->size() != expected.size() ||
+        sodium_memcmp(signature->constData(), expected.constData(), expected.size()) != 0)
+        return std::nullopt;
+
+    const std::optional<QByteArray> header = decodePart(parts[0]);
+    const std::optional<QByteArray> payload = decodePart(parts[1]);
+    if (!header || !payload)
+        return std::nullopt;
+    if (QJsonDocument::fromJson(*header).object().value("alg").toString() != u"HS256")
+        return std::nullopt;
+    const QJsonObject claims = QJsonDocument::fromJson(*payload).object();
+    const QJsonValue exp = claims.value("exp");
+    if (!exp.isDouble() || exp.toDouble() <= double(QDateTime::currentSecsSinceEpoch()))
+        return std::nullopt;
+    // Tokens issued before sessions were numbered carry no "sn": they belong to session 0.
+    Principal principal{claims.value("domain").toString(), claims.value("user").toString(),
+                        claims.value("sn").toInteger()};
+    if (!principal.isValid())
+        return std::nullopt;
+    return Verified{principal, QDateTime::fromSecsSinceEpoch(qint64(exp.toDouble()), Qt::UTC)};
+}
+
+QByteArray TokenService::sign(const QByteArray &signingInput) const
+{
+    return QMessageAuthenticationCode::hash(signingInput, m_secret, QCryptographicHash::Sha256);
+}

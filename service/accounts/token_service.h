@@ -1,0 +1,41 @@
+#pragma once
+
+#include "protocol/principal.h"
+
+#include <chrono>
+#include <optional>
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// Sign-in tokens: JSON Web Tokens signed with HS256 under a secret that is generated at the
+// first start and kept, readable by its owner only, in the data folder. Claims: "user", "domain",
+// "sn" (the login's session number), "iat" and "exp" (seconds). Nothing but HS256 is accepted,
+// only in canonical Base64url, and the expiry is checked.
+class TokenService
+{
+public:
+    // Reads the secret from dataDir, creating it when missing. Throws ServiceError on failure.
+    explicit TokenService(const QString &dataDir);
+
+    QByteArray issue(const Principal &principal,
+                     std::chrono::seconds lifetime = std::chrono::hours(24 * 30)) const;
+    // The caller named by a valid, unexpired token, and when that token expires.
+    struct Verified
+    {
+        Principal principal;
+        QDateTime expiry;
+    };
+
+    // The caller named by a valid, unexpired token; nothing otherwise.
+    std::optional<Principal> verify(const QByteArray &token) const;
+    // The same with the token's expiry; nothing for a token verify refuses.
+    std::optional<Verified> verifyWithExpiry(const QByteArray &token) const;
+
+    static QString secretFileName() { return QStringLiteral("token.key"); }
+
+private:
+    QByteArray sign(const QByteArray &signingInput) const;
+
+    QByteArray m_secret;
+};

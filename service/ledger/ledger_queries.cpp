@@ -1,0 +1,75 @@
+#include "ledger/ledger_queries.h"
+
+#include "protocol/action_registry.h"
+#include "ledger/entity_balances.h"
+#include "store/record_store.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "store/store_scan.h"
+
+#include <algorithm>
+#include <QDateTime>
+
+namespace {
+
+constexpr qint64 Day = 24 * 60 * 60 * 1000;
+
+// Recomputes the balances of one record, stores and pushes what changed, and answers the record
+// (nothing for an empty or unknown id).
+QJsonArray recomputed(RequestContext &ctx, const QString &collection, const QString &id,
+                      void (EntityBalances::*refresh)(const QString &))
+{
+    EntityBalances balances(ctx);
+    (balances.*refresh)(id);
+    balances.push();
+    const std::optional<QJsonObject> record = balances.current(collection, id);
+    return record ? QJsonArray{ctx.service().present(collection, *record)} : QJsonArray();
+}
+
+QJsonArray updateLinkBalance(RequestContext &ctx, const QJsonObject &vars)
+{
+    // The link names its own project; a "project_id" sent beside it adds nothing.
+    return recomputed(ctx, QStringLiteral("project_contractors"),
+                      vars.value("project_contractor_id").toString(), &EntityBalances::refreshLink);
+}
+
+QJsonArray updateContractorBalance(RequestContext &ctx, const QJsonObject &vars)
+{
+    return recomputed(ctx, QStringLiteral("contractors"), vars.value("contractor_id").toString(),
+                      &EntityBalances::refreshContractor);
+}
+
+QJsonArray updateProjectBalance(RequestContext &ctx, const QJsonObject &vars)
+{
+    return recomputed(ctx, QStringLiteral("projects"), vars.value("project_id").toString(),
+                      &EntityBalances::refreshProject);
+}
+
+QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
+{
+    const QString id = vars.value("entity_id").toString();
+    if (id.isEmpty())
+        return {};
+    static const Condition recent = Condition::parse(
+        QStringLiteral("(r._from == @id OR r._to == @id) AND (r.date >= @from) AND (r.archived != true)"));
+    const qint64 from = QDateTime::currentMSecsSinceEpoch() - 31 * Day;
+    QList<QJsonObject> records = StoreScan::all(ctx.transaction(), ctx.domain(), QStringLiteral("ledger"),
+                                                recent.bound({{"id", id}, {"from", from}}));
+    std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value("date").toInteger() < b.value("date").toInteger();
+    });
+    QJsonArray result;
+    for (const QJsonObject &record : std::as_const(records))
+        result.append(ctx.service().present(QStringLiteral("ledger"), record));
+    return result;
+}
+
+} // namespace
+
+void registerLedgerQueries(ActionRegistry &registry)
+{
+    registry.addNamedQuery(QStringLiteral("project_contractors_update_balance"), &updateLinkBalance);
+    registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance);
+    registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance);
+    registry.addNamedQuery(QStringLiteral("get_ledger_transactions_last_month"), &lastMonthTransactions);
+}

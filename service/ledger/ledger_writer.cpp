@@ -1,0 +1,178 @@
+#include "ledger/ledger_writer.h"
+
+#include "ledger/ledger_update.h"
+#include "ledger/money_sum.h"
+#include "store/record_store.h"
+#include "protocol/request_context.h"
+#include "service.h"
+#include "protocol/service_error.h"
+#include "store/store_scan.h"
+#include "accounts/write_permissions.h"
+
+#include <cmath>
+#include <QHash>
+#include <QJsonArray>
+
+namespace {
+
+const QString Ledger = QStringLiteral("ledger");
+// One request stores at most this many records (dates × employee items).
+constexpr qsizetype MaxRecordsPerWrite = 10000;
+
+// Ledger endpoints must be stored records of the caller's company in these collections.
+class EndpointCheck
+{
+public:
+    explicit EndpointCheck(RequestContext &ctx) : m_ctx(ctx) {}
+
+    void require(const QJsonValue &id, const char *member)
+    {
+        static const QStringList collections{"accounts", "employees", "projects", "project_contractors",
+                                             "contractors"};
+        const QString text = id.toString();
+        auto known = m_known.constFind(text);
+        if (known == m_known.constEnd()) {
+            const std::optional<RecordAddress> address = StoreScan::address(m_ctx.domain(), text);
+            const bool exists = address && collections.contains(address->collection) &&
+                                m_ctx.transaction().get(*address).has_value();
+            known = m_known.insert(text, exists);
+        }
+        if (!*known)
+            badRequest(QStringLiteral("\"%1\" is not a known account, employee, project, link or contractor")
+                           .arg(QLatin1String(member)));
+    }
+
+private:
+    RequestContext &m_ctx;
+    QHash<QString, bool> m_known;
+};
+
+void checkRecord(const QJsonObject &record, EndpointCheck &endpoints)
+{
+    endpoints.require(record.value("_from"), "_from");
+    endpoints.require(record.value("_to"), "_to");
+    if (record.value("_from") == record.value("_to"))
+        badRequest(QStringLiteral("\"_from\" and \"_to\" must differ"));
+    if (!MoneySum::isCurrency(record.value("currency").toString()))
+        badRequest(QStringLiteral("unknown currency"));
+    if (!record.value("value").isDouble())
+        badRequest(QStringLiteral("\"value\" must be a number"));
+    if (!MoneySum::toUnits(record.value("value")))
+        badRequest(QStringLiteral("\"value\" is out of range"));
+}
+
+QList<qint64> datesOf(const QJsonObject &data)
+{
+    const QJsonArray dates = data.value("date").toArray();
+    if (dates.isEmpty())
+        badRequest(QStringLiteral("\"date\" must be a list of dates"));
+    QList<qint64> result;
+    for (const QJsonValue &date : dates) {
+        const double ms = date.toDouble(NAN);
+        if (!date.isDouble() || std::trunc(ms) != ms || std::abs(ms) > 1e15)
+            badRequest(QStringLiteral("each date must be whole milliseconds"));
+        result.append(qint64(ms));
+    }
+    return result;
+}
+
+// The "_employees" items, or one empty item when the template stands alone.
+QJsonArray itemsOf(const QJsonObject &data)
+{
+    const QJsonValue items = data.value("_employees");
+    if (items.isUndefined() || items.isNull())
+        return {QJsonObject()};
+    if (!items.isArray() || items.toArray().isEmpty())
+        badRequest(QStringLiteral("\"_employees\" must be a list of items"));
+    for (const QJsonValue &item : items.toArray()) {
+        if (!item.isObject())
+            badRequest(QStringLiteral("\"_employees\" must be a list of items"));
+    }
+    return items.toArray();
+}
+
+QJsonArray idsOf(const QJsonValue &ids, const char *member)
+{
+    if (!ids.isArray())
+        badRequest(QStringLiteral("\"%1\" must be a list of ledger ids").arg(QLatin1String(member)));
+    return ids.toArray();
+}
+
+QJsonObject storedLedgerRecord(RequestContext &ctx, const QJsonValue &id)
+{
+    const std::optional<RecordAddress> address = StoreScan::address(ctx.domain(), id.toString());
+    if (!id.isString() || !address || address->collection != Ledger)
+        badRequest(QStringLiteral("not a ledger id"));
+    std::optional<QJsonObject> stored = ctx.transaction().get(*address);
+    if (!stored)
+        throw ServiceError(ErrorCode::NotFound, QStringLiteral("no such ledger record"));
+    return *stored;
+}
+
+} // namespace
+
+namespace LedgerWriter {
+
+QJsonValue write(RequestContext &ctx, const QJsonObject &data)
+{
+    QJsonObject base = data.value("record").toObject();
+    for (const char *member : {"_id", "_key", "_rev", "from_balance", "to_balance"})
+        base.remove(QLatin1String(member));
+    const QList<qint64> dates = datesOf(data);
+    const QJsonArray items = itemsOf(data);
+    if (dates.size() * items.size() > MaxRecordsPerWrite)
+        badRequest(QStringLiteral("too many records in one request"));
+
+    LedgerUpdate update(ctx);
+    const QJsonValue replaces = data.value("replaces");
+    const QJsonArray replaced = replaces.isUndefined() ? QJsonArray() : idsOf(replaces, "replaces");
+    // An edit is allowed as a whole; new entries by their kind, every one of them.
+    if (!replaced.isEmpty())
+        WritePermissions::require(ctx, WritePermissions::Write::LedgerEdit);
+    const QString callerEmployee = ctx.userRecord().value("user_id").toString();
+    for (const QJsonValue &id : replaced)
+        update.archive(storedLedgerRecord(ctx, id));
+
+    EndpointCheck endpoints(ctx);
+    for (const QJsonValue &item : items) {
+        QJsonObject record = base;
+        const QJsonObject values = item.toObject();
+        for (const char *member : {"_from", "hourly_wage", "value", "currency"}) {
+            if (values.contains(QLatin1String(member)))
+                record.insert(QLatin1String(member), values.value(QLatin1String(member)));
+        }
+        if (record.value("currency").isNull() || record.value("currency").isUndefined())
+            record.insert("currency", QStringLiteral("TRY"));
+        checkRecord(record, endpoints);
+        if (replaced.isEmpty())
+            WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
+        // Stored in the unit the balances are summed in, so that entries and balances agree.
+        record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
+        for (const qint64 date : dates) {
+            record.insert("date", date);
+            update.add(record);
+        }
+    }
+    const LedgerUpdate::Outcome outcome = update.apply();
+    return ctx.service().present(Ledger, outcome.added.first().toObject());
+}
+
+QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
+{
+    const QJsonValue collection = data.value("collection");
+    if (!collection.isUndefined() && collection != QJsonValue(Ledger))
+        badRequest(QStringLiteral("only ledger records are archived here"));
+    const QJsonArray ids = idsOf(data.value("ids"), "ids");
+    if (ids.isEmpty())
+        badRequest(QStringLiteral("\"ids\" must name at least one record"));
+    LedgerUpdate update(ctx);
+    for (const QJsonValue &id : ids) {
+        const QJsonObject stored = storedLedgerRecord(ctx, id);
+        WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
+        update.archive(stored);
+    }
+    const LedgerUpdate::Outcome outcome = update.apply();
+    return ctx.service().present(Ledger, outcome.archived.first().toObject());
+}
+
+} // namespace LedgerWriter

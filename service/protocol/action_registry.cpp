@@ -1,0 +1,66 @@
+#include "protocol/action_registry.h"
+
+namespace {
+
+template<typename T> const T *find(const QHash<QString, T> &hash, const QString &key)
+{
+    const auto it = hash.constFind(key);
+    return it == hash.constEnd() ? nullptr : &*it;
+}
+
+} // namespace
+
+void ActionRegistry::addAction(const QString &name, ActionHandler handler, Access access, ReplyShape shape)
+{
+    Q_ASSERT_X(!m_actions.contains(name), "ActionRegistry", "action registered twice");
+    m_actions.insert(name, {std::move(handler), access, shape});
+}
+
+const ActionRegistry::Action *ActionRegistry::action(const QString &name) const
+{
+    return find(m_actions, name);
+}
+
+void ActionRegistry::setRecordWriter(const QString &collection, ActionHandler writer)
+{
+    m_writers.insert(collection, std::move(writer));
+}
+
+const ActionHandler *ActionRegistry::recordWriter(const QString &collection) const
+{
+    return find(m_writers, collection);
+}
+
+void ActionRegistry::addNamedQuery(const QString &key, NamedQueryHandler handler)
+{
+    m_namedQueries.insert(key, std::move(handler));
+}
+
+const NamedQueryHandler *ActionRegistry::namedQuery(const QString &key) const
+{
+    return find(m_namedQueries, key);
+}
+
+void ActionRegistry::setPolicy(const QString &collection, CollectionPolicy policy)
+{
+    m_policies.insert(collection, std::move(policy));
+}
+
+const CollectionPolicy *ActionRegistry::policy(const QString &collection) const
+{
+    return find(m_policies, collection);
+}
+
+void ActionRegistry::addRoute(const QString &prefix, RouteHandler handler)
+{
+    m_routes.append({prefix, std::move(handler)});
+}
+
+const RouteHandler *ActionRegistry::route(const QString &path) const
+{
+    for (const auto &[prefix, handler] : m_routes) {
+        if (path.startsWith(prefix))
+            return &handler;
+    }
+    return nullptr;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+// The actions of "/run" and the per-collection hooks, filled by the service's modules.
+//
+// A module lives in its own files and offers one function that registers what it adds, e.g.
+//
+//   void registerLedgerModule(ActionRegistry &registry)
+//   {
+//       registry.addAction(QStringLiteral("ledger.archive"), &archiveLedger);
+//       registry.setRecordWriter(QStringLiteral("ledger"), &writeLedger);   // "record.new" on "ledger"
+//       registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance);
+//   }
+//
+// and one line in service_modules.cpp calls it. Handlers run inside the request's transaction
+// (RequestContext::transaction()); they throw ServiceError for an application error, which
+// rolls everything back, and hand the records to push to RequestContext::push(), which delivers
+// them once the transaction has committed. Actions need a valid token unless added as public.
+// A collection's policy narrows what a caller may read, strips members before a record leaves
+// the service, and chooses which sockets of the company receive its pushes.
+
+#include "store/condition.h"
+#include "protocol/principal.h"
+#include "protocol/reply.h"
+
+#include <functional>
+#include <optional>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+class QHttpServerRequest;
+class QHttpServerResponder;
+class RequestContext;
+class Service;
+
+// Handlers may return a QJsonValue, QJsonObject or QJsonArray (see Reply).
+using ActionHandler = std::function<Reply(RequestContext &ctx, const QJsonObject &data)>;
+// Named queries answer a list of records, sent as pages inside "data".
+using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
+
+// Answers a request on a path of its own (outside "/run"); must not throw.
+using RouteHandler =
+    std::function<void(Service &service, const QHttpServerRequest &request, QHttpServerResponder &responder)>;
+
+enum class Access { Token, Public };
+// InData: the reply and its errors travel inside {"data": …} (named queries).
+enum class ReplyShape { Plain, InData };
+
+struct CollectionPolicy
+{
+    // An extra condition every list and filter of the collection must also satisfy.
+    std::function<std::optional<Condition>(RequestContext &ctx)> readScope;
+    // Applied to each record of the collection before it leaves the service (replies, pages, pushes).
+    std::function<void(QJsonObject &record)> present;
+    // Which authenticated sockets of the company receive a pushed record of the collection.
+    std::function<bool(const QJsonObject &record, const Principal &recipient)> audience;
+};
+
+class ActionRegistry
+{
+public:
+    struct Action
+    {
+        ActionHandler handler;
+        Access access = Access::Token;
+        ReplyShape shape = ReplyShape::Plain;
+    };
+
+    void addAction(const QString &name, ActionHandler handler, Access access = Access::Token,
+                   ReplyShape shape = ReplyShape::Plain);
+    const Action *action(const QString &name) const;
+
+    // Takes "record.new" for one collection instead of the generic record writer.
+    void setRecordWriter(const QString &collection, ActionHandler writer);
+    const ActionHandler *recordWriter(const QString &collection) const;
+
+    void addNamedQuery(const QString &key, NamedQueryHandler handler);
+    const NamedQueryHandler *namedQuery(const QString &key) const;
+
+    void setPolicy(const QString &collection, CollectionPolicy policy);
+    const CollectionPolicy *policy(const QString &collection) const;
+
+    // Serves every path that starts with prefix (such as "/files/"), without a token.
+    void addRoute(const QString &prefix, RouteHandler handler);
+    const RouteHandler *route(const QString &path) const;
+
+private:
+    QHash<QString, Action> m_actions;
+    QHash<QString, ActionHandler> m_writers;
+    QHash<QString, NamedQueryHandler> m_namedQueries;
+    QHash<QString, CollectionPolicy> m_policies;
+    QList<std::pair<QString, RouteHandler>> m_routes;
+};

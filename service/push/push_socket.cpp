@@ -1,0 +1,261 @@
+#include "push/push_socket.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QtEndian>
+
+namespace {
+
+constexpr char AcceptSalt[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+constexpr int MaxControlPayload = 125;
+
+bool hasToken(const QByteArray &header, QByteArrayView token)
+{
+    for (const QByteArray &part : header.split(','))
+        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool PushSocket::isPushRequest(const QByteArray &start)
+{
+    return start.startsWith("GET /ws ") || start.startsWith("GET /ws?");
+}
+
+PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes)
+    : m_socket(socket), m_maxMessageBytes(maxMessageBytes)
+{
+    connect(socket, &QTcpSocket::readyRead, this, &PushSocket::onReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &PushSocket::disconnected);
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &PushSocket::onReadyRead, Qt::QueuedConnection);
+}
+
+PushSocket::~PushSocket()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+bool PushSocket::takeHandshake()
+{
+    const qsizetype end = m_in.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (m_in.size() > MaxHandshakeBytes)
+            refuse("431 Request Header Fields Too Large");
+        return false;
+    }
+    const QList<QByteArray> lines = m_in.left(end).split('\n');
+    m_in.remove(0, end + 4);
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    QHash<QByteArray, QByteArray> headers;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon <= 0)
+            continue;
+        QByteArray &value = headers[lines[i].left(colon).trimmed().toLower()];
+        value += (value.isEmpty() ? "" : ", ") + lines[i].mid(colon + 1).trimmed();
+    }
+    const QByteArray key = headers.value("sec-websocket-key");
+    if (requestLine.size() != 3 || requestLine[2] != "HTTP/1.1" ||
+        !hasToken(headers.value("connection"), "upgrade") ||
+        headers.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0 ||
+        headers.value("sec-websocket-version") != "13" || QByteArray::fromBase64(key).size() != 16) {
+        refuse("400 Bad Request");
+        return false;
+    }
+    m_url = QUrl(QString::fromLatin1(requestLine[1]));
+    const QByteArray accept = QCryptographicHash::hash(key + AcceptSalt, QCryptographicHash::Sha1).toBase64();
+    m_socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: " +
+                    accept + "\r\n\r\n");
+    m_upgraded = true;
+    return true;
+}
+
+void PushSocket::refuse(QByteArrayView status)
+{
+    m_socket->write("HTTP/1.1 " + status.toByteArray() +
+                    "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    m_closeSent = true;
+    m_in.clear();
+    m_socket->disconnectFromHost();
+}
+
+void PushSocket::sendTextMessage(const QByteArray &utf8)
+{
+    if (m_upgraded && !m_closeSent)
+        sendFrame(Text, utf8);
+}
+
+void PushSocket::close(int code, const QString &reason)
+{
+    if (!m_socket)
+        return;
+    if (!m_upgraded) {
+        m_closeSent = true;
+        m_socket->abort();
+        return;
+    }
+    if (!m_closeSent) {
+        QByteArray payload(2, Qt::Uninitialized);
+        qToBigEndian(quint16(code), payload.data());
+        payload += reason.toUtf8().left(MaxControlPayload - 2);
+        sendFrame(Close, payload);
+        m_closeSent = true;
+    }
+    m_in.clear();
+    m_socket->disconnectFromHost();
+}
+
+void PushSocket::abort()
+{
+    if (m_socket)
+        m_socket->abort();
+}
+
+qint64 PushSocket::bytesToWrite() const
+{
+    return m_socket ? m_socket->bytesToWrite() : 0;
+}
+
+void PushSocket::onReadyRead()
+{
+    if (!m_socket)
+        return;
+    if (m_closeSent) {
+        m_socket->readAll(); // nothing more is read after a close
+        return;
+    }
+    m_in += m_socket->readAll();
+    if (!m_upgraded && !takeHandshake())
+        return;
+    while (!m_closeSent && takeFrame()) {
+    }
+}
+
+bool PushSocket::takeFrame()
+{
+    if (m_in.size() < 2)
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(m_in.constData());
+    const bool final = bytes[0] & 0x80;
+    const quint8 opCode = bytes[0] & 0x0F;
+    const bool masked = bytes[1] & 0x80;
+    const bool control = opCode & 0x08;
+    if ((bytes[0] & 0x70) || !masked || (opCode > Binary && opCode < Close) || opCode > Pong) {
+        close(ProtocolErrorCode, QStringLiteral("protocol error"));
+        return false;
+    }
+    quint64 length = bytes[1] & 0x7F;
+    qsizetype header = 2;
+    if (length == 126) {
+        if (m_in.size() < 4)
+            return false;
+        length = qFromBigEndian<quint16>(bytes + 2);
+        header = 4;
+    } else if (length == 127) {
+        if (m_in.size() < 10)
+            return false;
+        length = qFromBigEndian<quint64>(bytes + 2);
+        header = 10;
+    }
+    if (control && (!final || length > MaxControlPayload)) {
+        close(ProtocolErrorCode, QStringLiteral("protocol error"));
+        return false;
+    }
+    if (!control && (length > quint64(m_maxMessageBytes) ||
+                     length + quint64(m_message.size()) > quint64(m_maxMessageBytes))) {
+        close(TooBigCode, QStringLiteral("message too big"));
+        return false;
+    }
+    const qsizetype total = header + 4 + qsizetype(length);
+    if (m_in.size() < total)
+        return false;
+
+    const uchar *mask = bytes + header;
+    QByteArray payload = m_in.mid(header + 4, qsizetype(length));
+    for (qsizetype i = 0; i < payload.size(); ++i)
+        payload[i] = char(uchar(payload[i]) ^ mask[i % 4]);
+    m_in.remove(0, total);
+    onFrame(opCode, final, payload);
+    return true;
+}
+
+void PushSocket::onFrame(quint8 opCode, bool final, const QByteArray &payload)
+{
+    switch (opCode) {
+    case Ping:
+        sendFrame(Pong, payload);
+        return;
+    case Pong:
+        return;
+    case Close: {
+        // Echo the peer's code (a close without one is answered with "normal").
+        const int code = payload.size() >= 2 ? qFromBigEndian<quint16>(payload.constData()) : 1000;
+        close(code, QString());
+        return;
+    }
+    case Continuation:
+        if (!m_messageOpCode) {
+            close(ProtocolErrorCode, QStringLiteral("protocol error"));
+            return;
+        }
+        m_message += payload;
+        break;
+    default: // Text or Binary
+        if (m_messageOpCode) {
+            close(ProtocolErrorCode, QStringLiteral("protocol error"));
+            return;
+        }
+        m_messageOpCode = opCode;
+        m_message = payload;
+        break;
+    }
+    if (final) {
+        const quint8 messageOpCode = std::exchange(m_messageOpCode, 0);
+        deliver(messageOpCode, std::exchange(m_message, {}));
+    }
+}
+
+void PushSocket::deliver(quint8 opCode, const QByteArray &message)
+{
+    if (opCode == Binary) {
+        emit binaryMessageReceived();
+        return;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(message);
+    if (decoder.hasError()) {
+        close(InvalidTextCode, QStringLiteral("invalid text"));
+        return;
+    }
+    emit textMessageReceived(text);
+}
+
+void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload)
+{
+    QByteArray frame;
+    frame.reserve(payload.size() + 10);
+    frame += char(0x80 | opCode);
+    if (payload.size() < 126) {
+        frame += char(payload.size());
+    } else if (payload.size() <= 0xFFFF) {
+        frame += char(126);
+        frame.resize(4);
+        qToBigEndian(quint16(payload.size()), frame.data() + 2);
+    } else {
+        frame += char(127);
+        frame.resize(10);
+        qToBigEndian(quint64(payload.size()), frame.data() + 2);
+    }
+    frame += payload;
+    if (m_socket)
+        m_socket->write(frame);
+}

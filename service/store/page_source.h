@@ -1,0 +1,45 @@
+#pragma once
+
+#include "store/condition.h"
+
+#include <optional>
+#include <QJsonArray>
+#include <QString>
+
+class RequestContext;
+
+// Something a list answer is paged from: each call hands out the next records.
+class PageSource
+{
+public:
+    virtual ~PageSource() = default;
+    // The JSON text of up to limit further records; hasMore tells whether any remain after them.
+    virtual QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) = 0;
+};
+
+// The records of one collection of the caller's company that match a bound condition (all of
+// them without one), in insertion order. Continues after the last record it handed out, so
+// records written between pages neither repeat nor shift the pages.
+class QueryPageSource : public PageSource
+{
+public:
+    QueryPageSource(QString collection, std::optional<Condition> condition);
+    QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
+
+private:
+    QString m_collection;
+    std::optional<Condition> m_condition;
+    qint64 m_afterSeq = 0;
+};
+
+// A list computed at once (named queries), handed out in slices.
+class ListPageSource : public PageSource
+{
+public:
+    explicit ListPageSource(QJsonArray records) : m_records(std::move(records)) {}
+    QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
+
+private:
+    QJsonArray m_records;
+    qsizetype m_offset = 0;
+};

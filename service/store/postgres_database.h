@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+// Where the service's PostgreSQL database is: postgresql://user@host:port/name. The password is
+// never part of it (a command line shows in process lists and logs): libpq reads it from
+// PGPASSWORD or from ~/.pgpass (or the file PGPASSFILE names).
+struct PostgresAddress
+{
+    QString user;
+    QString host;
+    int port = 5432;
+    QString database;
+
+    // The address of url; on a fault nothing, with error set to a message for the user.
+    static std::optional<PostgresAddress> parse(const QString &url, QString *error);
+    // The address as a URL (it never holds a password).
+    QString toString() const;
+};
+
+// One connection to the database, used by the thread that opened it. Every failure is logged
+// (without values) and thrown as ServiceError "internal".
+class PostgresConnection
+{
+public:
+    // Opens the connection; purpose names it in the server's activity list.
+    PostgresConnection(const PostgresAddress &address, const QString &purpose);
+    ~PostgresConnection();
+    PostgresConnection(const PostgresConnection &) = delete;
+    PostgresConnection &operator=(const PostgresConnection &) = delete;
+
+    QSqlDatabase &database() { return m_db; }
+    // A statement prepared once per connection and kept.
+    QSqlQuery &prepared(const QString &sql);
+    // Runs sql (no bound values).
+    void exec(const QString &sql);
+    // Runs a prepared query that was given its values; throws on failure.
+    static void run(QSqlQuery &query);
+
+    // Brings one component's tables to the last of its steps (each a list of statements; step i
+    // makes version i + 1), in one transaction. Instances that start together migrate once: the
+    // first holds a lock until it commits, the others then find the version done.
+    void migrate(const QString &component, const QList<QStringList> &steps);
+
+    // Whether the connection still answers (after a failure: reconnects, once).
+    bool reopen();
+
+    [[noreturn]] static void fail(const QString &what, const QString &detail);
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_statements;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "store/condition.h"
+
+#include <memory>
+#include <optional>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Where a record lives: the company ("domain"), its collection and its key.
+struct RecordAddress
+{
+    QString domain;
+    QString collection;
+    QString key;
+};
+
+// A stored record with its position in the store's insertion order (used for paging).
+struct StoredRecord
+{
+    qint64 seq = 0;
+    QJsonObject document;
+    QByteArray json; // the document as stored (compact JSON text)
+};
+
+// One slice of the records of a collection that match a condition, in insertion order.
+struct RecordSlice
+{
+    QList<StoredRecord> records;
+    bool hasMore = false;
+};
+
+// Reads and writes of one request, all in one transaction. Destroying it without commit()
+// rolls everything back, so an early return or an exception never leaves half a write.
+class StoreTransaction
+{
+public:
+    virtual ~StoreTransaction() = default;
+
+    virtual std::optional<QJsonObject> get(const RecordAddress &address) = 0;
+    // Creates or replaces the record at address; keeps its place in the insertion order.
+    // Answers the document as stored (compact JSON text).
+    virtual QByteArray put(const RecordAddress &address, const QJsonObject &document) = 0;
+    // The same for a stored record whose new document differs from the stored one only in the
+    // members named, which lets the store skip what depends on the others.
+    virtual QByteArray rewrite(const RecordAddress &address, const QJsonObject &document,
+                               const QStringList &changedMembers) = 0;
+    // Up to limit records of the collection after position afterSeq that match the bound
+    // condition (all records when condition is null).
+    virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
+                               qint64 afterSeq, int limit) = 0;
+    virtual void commit() = 0;
+};
+
+// The record storage: records per company and collection, keyed by (domain, collection, key),
+// each a JSON document.
+class RecordStore
+{
+public:
+    virtual ~RecordStore() = default;
+    // Starts the one transaction of a request. Throws ServiceError when the store fails.
+    virtual std::unique_ptr<StoreTransaction> begin() = 0;
+    // Housekeeping between requests (for SQLite: refreshing the statistics the planner uses
+    // to pick an index once enough has been written). Called now and then by the service.
+    virtual void maintain() = 0;
+};

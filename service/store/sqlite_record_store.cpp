@@ -1,0 +1,495 @@
+#include "store/sqlite_record_store.h"
+
+#include "protocol/service_error.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QSqlError>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(lcStore, "corvana.store")
+
+namespace {
+
+constexpr int MaxCachedStatements = 64;
+
+[[noreturn]] void storageFailure(const QSqlError &error)
+{
+    qCWarning(lcStore) << "storage failure:" << error.text();
+    throw ServiceError(ErrorCode::Internal, QStringLiteral("storage failure"));
+}
+
+// The column holding an indexed member, filled from the document whenever it is written.
+QString columnOf(const QString &member)
+{
+    return QStringLiteral("m_") + member;
+}
+
+// The SQL text reading one member of the document: its column when the member is indexed, or
+// else the member read from the JSON text. Field names are identifiers (the condition parser
+// admits nothing else), so the path can be written into the statement.
+QString memberExpr(const QString &field)
+{
+    for (QChar c : field) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+            throw ServiceError(ErrorCode::BadQuery, QStringLiteral("invalid field name"));
+    }
+    if (SqliteRecordStore::indexedMembers().contains(field))
+        return columnOf(field);
+    return QStringLiteral("json_extract(doc, '$.%1')").arg(field);
+}
+
+// An indexed member's column value, as json_extract() reads it from the stored text: null when
+// missing, 1 or 0 for a boolean, arrays and objects as their JSON text. Narrowing compares these
+// with numbers and texts only, in the order the condition language uses.
+QVariant columnValue(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return int(value.toBool());
+    case QJsonValue::Double:
+    case QJsonValue::String:
+        return value.toVariant();
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+
+void bindColumns(QSqlQuery &q, const QJsonObject &document)
+{
+    for (const QString &member : SqliteRecordStore::indexedMembers())
+        q.addBindValue(columnValue(document.value(member)));
+}
+
+// Writes a record; when one is stored at its address, replaces it only if every indexed column
+// keeps its value, so that rewriting a record's other members touches no index. Binds the
+// address, the text and the indexed columns.
+const QString &putSql()
+{
+    static const QString sql = [] {
+        QStringList columns, unchanged;
+        for (const QString &member : SqliteRecordStore::indexedMembers()) {
+            columns << columnOf(member);
+            unchanged << QStringLiteral("%1 IS excluded.%1").arg(columnOf(member));
+        }
+        return QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES(?, ?, ?, "
+                              "CAST(? AS TEXT)%2) ON CONFLICT(domain, collection, key) DO UPDATE SET "
+                              "doc = excluded.doc WHERE %3")
+            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
+                 unchanged.join(QStringLiteral(" AND ")));
+    }();
+    return sql;
+}
+
+// "m_date = ?, m_… = ?": sets every indexed column.
+const QString &columnAssignments()
+{
+    static const QString sql = [] {
+        QStringList assignments;
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            assignments << columnOf(member) + QStringLiteral(" = ?");
+        return assignments.join(QStringLiteral(", "));
+    }();
+    return sql;
+}
+
+void bindAddress(QSqlQuery &q, const RecordAddress &a)
+{
+    q.addBindValue(a.domain);
+    q.addBindValue(a.collection);
+    q.addBindValue(a.key);
+}
+
+bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
+{
+    return std::any_of(siblings.begin(), siblings.end(), [&](const Condition &c) {
+        return c.kind() == Condition::Kind::Compare && c.field() == field && c.value().isDouble() &&
+               (c.op() == Condition::Op::Greater || c.op() == Condition::Op::GreaterEqual);
+    });
+}
+
+// A SQL term that every record matching the condition satisfies (a superset the indexes can
+// serve), or an empty text when none can be derived. The exact test runs afterwards on each
+// candidate document, so the term only has to narrow, never to decide.
+//   r.f == number|text        -> member = value (SQLite compares numbers numerically)
+//   r.f > / >= number         -> member >= value (text sorts above numbers in SQLite as here)
+//   r.f < / <= number         -> member <= value, only beside a lower number bound on r.f,
+//                                which excludes null and booleans
+//   r.f one of texts          -> member IN the texts, bound as one JSON list, so that a set of
+//                                any size is one statement with one bound value
+QString narrowingTerm(const Condition &c, const QList<Condition> &siblings, QVariantList &binds)
+{
+    switch (c.kind()) {
+    case Condition::Kind::In: {
+        const QStringList texts(c.texts().begin(), c.texts().end());
+        binds << QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+        return memberExpr(c.field()) + QStringLiteral(" IN (SELECT value FROM json_each(?))");
+    }
+    case Condition::Kind::Compare: {
+        const QJsonValue &v = c.value();
+        const Condition::Op op = c.op();
+        if (op == Condition::Op::Equal && (v.isDouble() || v.isString())) {
+            binds << v.toVariant();
+            return memberExpr(c.field()) + QStringLiteral(" = ?");
+        }
+        if (!v.isDouble())
+            return {};
+        // Bound as the value stands (a whole number stays exact, as Condition compares it).
+        if (op == Condition::Op::Greater || op == Condition::Op::GreaterEqual) {
+            binds << v.toVariant();
+            return memberExpr(c.field()) + QStringLiteral(" >= ?");
+        }
+        if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
+            hasLowerNumberBound(siblings, c.field())) {
+            binds << v.toVariant();
+            return memberExpr(c.field()) + QStringLiteral(" <= ?");
+        }
+        return {};
+    }
+    case Condition::Kind::And: {
+        QStringList terms;
+        for (const Condition &child : c.children()) {
+            const QString term = narrowingTerm(child, c.children(), binds);
+            if (!term.isEmpty())
+                terms << term;
+        }
+        return terms.join(QStringLiteral(" AND "));
+    }
+    case Condition::Kind::Or: {
+        QStringList terms;
+        QVariantList orBinds;
+        for (const Condition &child : c.children()) {
+            const QString term = narrowingTerm(child, {}, orBinds);
+            if (term.isEmpty())
+                return {};
+            terms << QLatin1Char('(') + term + QLatin1Char(')');
+        }
+        binds << orBinds;
+        return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+class SqliteTransaction : public StoreTransaction
+{
+public:
+    explicit SqliteTransaction(SqliteRecordStore &store) : m_store(store)
+    {
+        if (m_store.m_inTransaction)
+            throw ServiceError(ErrorCode::Internal, QStringLiteral("nested transaction"));
+        if (!m_store.m_db.transaction())
+            storageFailure(m_store.m_db.lastError());
+        m_store.m_inTransaction = true;
+    }
+
+    ~SqliteTransaction() override
+    {
+        if (m_store.m_inTransaction) {
+            m_store.m_db.rollback();
+            m_store.m_inTransaction = false;
+        }
+    }
+
+    std::optional<QJsonObject> get(const RecordAddress &a) override
+    {
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
+        bindAddress(q, a);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        std::optional<QJsonObject> result;
+        if (q.next())
+            result = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
+        q.finish();
+        return result;
+    }
+
+    QByteArray put(const RecordAddress &a, const QJsonObject &document) override
+    {
+        const QByteArray json = m_store.storedText(document);
+        QSqlQuery &q = m_store.prepared(putSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        bindColumns(q, document);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() > 0)
+            return json;
+        // The stored record has other values in indexed members: text and columns change together.
+        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
+                                        columnAssignments() +
+                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
+        u.addBindValue(json);
+        bindColumns(u, document);
+        bindAddress(u, a);
+        if (!u.exec())
+            storageFailure(u.lastError());
+        return json;
+    }
+
+    QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
+                       const QStringList &changedMembers) override
+    {
+        const QStringList &indexed = SqliteRecordStore::indexedMembers();
+        if (std::any_of(changedMembers.begin(), changedMembers.end(),
+                        [&](const QString &member) { return indexed.contains(member); }))
+            return put(a, document);
+        // Only the text changes: no column to compare or set.
+        const QByteArray json = m_store.storedText(document);
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "UPDATE records SET doc = CAST(? AS TEXT) WHERE domain = ? AND collection = ? AND key = ?"));
+        q.addBindValue(json);
+        bindAddress(q, a);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        return q.numRowsAffected() > 0 ? json : put(a, document);
+    }
+
+    RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
+                       qint64 afterSeq, int limit) override
+    {
+        QVariantList narrowBinds;
+        const QString narrow = condition ? narrowingTerm(*condition, {}, narrowBinds) : QString();
+        const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "
+                                           "collection = ? AND seq > ?") +
+                            (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
+                            QStringLiteral(" ORDER BY seq LIMIT ?");
+        const int batch = std::max(limit + 1, 256);
+
+        RecordSlice slice;
+        for (;;) {
+            QSqlQuery &q = m_store.prepared(sql);
+            q.addBindValue(domain);
+            q.addBindValue(collection);
+            q.addBindValue(afterSeq);
+            for (const QVariant &b : std::as_const(narrowBinds))
+                q.addBindValue(b);
+            q.addBindValue(batch);
+            if (!q.exec())
+                storageFailure(q.lastError());
+            int rows = 0;
+            while (q.next()) {
+                ++rows;
+                afterSeq = q.value(0).toLongLong();
+                QByteArray json = q.value(1).toByteArray();
+                QJsonObject doc = QJsonDocument::fromJson(json).object();
+                if (condition && !condition->matches(doc))
+                    continue;
+                if (slice.records.size() == limit) {
+                    slice.hasMore = true;
+                    q.finish();
+                    return slice;
+                }
+                slice.records.append({afterSeq, std::move(doc), std::move(json)});
+            }
+            q.finish();
+            if (rows < batch)
+                return slice;
+        }
+    }
+
+    void commit() override
+    {
+        if (!m_store.m_db.commit())
+            storageFailure(m_store.m_db.lastError());
+        m_store.m_inTransaction = false;
+    }
+
+private:
+    SqliteRecordStore &m_store;
+};
+
+QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
+{
+    QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    if (json.size() > m_maxRecordBytes)
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
+    return json;
+}
+
+SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes)
+    : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_maxRecordBytes(maxRecordBytes)
+{
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(path);
+    if (!m_db.open())
+        storageFailure(m_db.lastError());
+    exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // Every acknowledged write reaches the disk before its reply.
+    exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    migrate();
+    analyze();
+}
+
+SqliteRecordStore::~SqliteRecordStore()
+{
+    m_statements.clear();
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+std::unique_ptr<StoreTransaction> SqliteRecordStore::begin()
+{
+    return std::make_unique<SqliteTransaction>(*this);
+}
+
+void SqliteRecordStore::maintain()
+{
+    // Without statistics SQLite guesses, and may walk a month of every employee's records by
+    // date instead of one employee's endpoint index; a full ANALYZE takes ~1 ms per 1,500 rows.
+    // It runs again once a tenth of the records (at least 1,000) have been written since.
+    if (m_inTransaction || m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+        return;
+    analyze();
+}
+
+void SqliteRecordStore::analyze()
+{
+    exec(QStringLiteral("ANALYZE"));
+    m_writesSinceAnalyze = 0;
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'records_bydate'")) && q.next())
+        m_analyzedRows = q.value(0).toString().section(u' ', 0, 0).toLongLong();
+}
+
+const QStringList &SqliteRecordStore::indexedMembers()
+{
+    static const QStringList members = [] {
+        QStringList members;
+        for (const QStringList &index : indexes()) {
+            for (const QString &member : index) {
+                if (!members.contains(member))
+                    members << member;
+            }
+        }
+        return members;
+    }();
+    return members;
+}
+
+const QList<QStringList> &SqliteRecordStore::indexes()
+{
+    // The endpoints carry the date too, so that a month of one endpoint is one index range.
+    static const QList<QStringList> indexes{
+        {QStringLiteral("date")},
+        {QStringLiteral("_from"), QStringLiteral("date")},
+        {QStringLiteral("_to"), QStringLiteral("date")},
+        {QStringLiteral("project_link_id")},
+        {QStringLiteral("project_id")},
+        {QStringLiteral("project_contractor_id")},
+        {QStringLiteral("contractor_id")},
+        {QStringLiteral("agenda_id")},
+        {QStringLiteral("user_id")},
+    };
+    return indexes;
+}
+
+QSqlQuery &SqliteRecordStore::prepared(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return *it;
+    if (m_statements.size() >= MaxCachedStatements)
+        m_statements.clear();
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        storageFailure(q.lastError());
+    return *m_statements.insert(sql, q);
+}
+
+void SqliteRecordStore::exec(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        storageFailure(q.lastError());
+}
+
+void SqliteRecordStore::migrate()
+{
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)"));
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("SELECT value FROM meta WHERE name = 'schema_version'")))
+        storageFailure(q.lastError());
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (version > SchemaVersion)
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("data folder is from a newer version"));
+    if (version == SchemaVersion)
+        return;
+
+    // Each step brings the schema from one version to the next.
+    exec(QStringLiteral("BEGIN"));
+    if (version < 1) {
+        exec(QStringLiteral("CREATE TABLE records(seq INTEGER PRIMARY KEY, domain TEXT NOT NULL, "
+                            "collection TEXT NOT NULL, key TEXT NOT NULL, doc TEXT NOT NULL, "
+                            "UNIQUE(domain, collection, key))"));
+    }
+    if (version < 2) {
+        // Version 1 indexed expressions on the document, which SQLite re-evaluated and rewrote
+        // on every write of a record; the members now have columns of their own.
+        for (const QStringList &members : indexes())
+            exec(QStringLiteral("DROP INDEX IF EXISTS records_by%1").arg(members.join(QString())));
+        for (const QString &member : indexedMembers())
+            exec(QStringLiteral("ALTER TABLE records ADD COLUMN %1").arg(columnOf(member)));
+        fillColumns();
+        for (const QStringList &members : indexes()) {
+            QStringList columns{QStringLiteral("domain"), QStringLiteral("collection")};
+            for (const QString &member : members)
+                columns << columnOf(member);
+            exec(QStringLiteral("CREATE INDEX records_by%1 ON records(%2)")
+                     .arg(members.join(QString()), columns.join(QStringLiteral(", "))));
+        }
+    }
+    exec(QStringLiteral("INSERT OR REPLACE INTO meta(name, value) VALUES('schema_version', '%1')")
+             .arg(SchemaVersion));
+    exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteRecordStore::fillColumns()
+{
+    constexpr int Batch = 1000;
+    QSqlQuery read(m_db);
+    QSqlQuery write(m_db);
+    if (!read.prepare(QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE seq > ? ORDER BY seq "
+                                     "LIMIT ?")) ||
+        !write.prepare(QStringLiteral("UPDATE records SET %1 WHERE seq = ?").arg(columnAssignments())))
+        storageFailure(m_db.lastError());
+    qint64 afterSeq = 0;
+    for (;;) {
+        read.addBindValue(afterSeq);
+        read.addBindValue(Batch);
+        if (!read.exec())
+            storageFailure(read.lastError());
+        QList<std::pair<qint64, QByteArray>> rows;
+        while (read.next())
+            rows.append({read.value(0).toLongLong(), read.value(1).toByteArray()});
+        read.finish();
+        for (const auto &[seq, json] : std::as_const(rows)) {
+            bindColumns(write, QJsonDocument::fromJson(json).object());
+            write.addBindValue(seq);
+            if (!write.exec())
+                storageFailure(write.lastError());
+        }
+        if (rows.size() < Batch)
+            return;
+        afterSeq = rows.last().first;
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "store/record_store.h"
+
+#include <limits>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+// RecordStore on SQLite in WAL mode: one table of JSON documents keyed by (domain, collection,
+// key). The members that the frequent conditions compare are copied into indexed columns of
+// their own when a record is written.
+class SqliteRecordStore : public RecordStore
+{
+public:
+    // Opens (and creates or migrates) the database file. Throws ServiceError on failure.
+    // Refuses ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
+    explicit SqliteRecordStore(const QString &path,
+                               qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
+    ~SqliteRecordStore() override;
+
+    std::unique_ptr<StoreTransaction> begin() override;
+    void maintain() override;
+
+    // The indexed members (each list one index); conditions on them are narrowed in SQL first.
+    static const QList<QStringList> &indexes();
+    // The members of all indexes, each once; each has a column.
+    static const QStringList &indexedMembers();
+    static constexpr int SchemaVersion = 2;
+
+private:
+    friend class SqliteTransaction;
+
+    QSqlQuery &prepared(const QString &sql);
+    void exec(const QString &sql);
+    void migrate();
+    void fillColumns();
+    void analyze();
+    QByteArray storedText(const QJsonObject &document) const;
+
+    QString m_connection;
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_statements;
+    bool m_inTransaction = false;
+    qint64 m_maxRecordBytes;
+    qint64 m_writesSinceAnalyze = 0;
+    qint64 m_analyzedRows = 0;
+};

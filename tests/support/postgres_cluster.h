@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+class QProcess;
+
+// A throw-away PostgreSQL server for the tests: initdb into a temporary folder, started on a free
+// loopback port (its socket in that folder), fsync off. PostgreSQL refuses to run as root, so
+// when the tests do, the server runs as the user "postgres" (or "nobody"). The server dies with
+// the test program, also when the program crashes. A server that cannot start fails the test
+// program with the reason (no test is skipped).
+//
+// Clients authenticate with a password that they read from the .pgpass file of the cluster's
+// folder (PGPASSFILE is set for the whole test program), as the service does in production.
+class PostgresCluster
+{
+public:
+    // The one cluster of this test program, started at its first use, stopped at exit.
+    static PostgresCluster &shared();
+
+    PostgresCluster();
+    ~PostgresCluster();
+
+    // A new empty database; its address as the service's --database takes it.
+    QString createDatabase();
+    // The address of an existing database.
+    QString url(const QString &database) const;
+    quint16 port() const { return m_port; }
+    QString user() const { return QStringLiteral("corvana"); }
+
+private:
+    void run(const QStringList &command);
+    void start();
+    void stop();
+
+    QTemporaryDir m_dir;
+    QString m_bin;
+    QString m_runAs;
+    quint16 m_port = 0;
+    QProcess *m_server = nullptr;
+    int m_databases = 0;
+};
+
+// Which store the service of a test uses: "postgresql" when the test runs with
+// CORVANA_TEST_STORE=postgresql (each service test program runs once per store), else "sqlite".
+QString testStore();
