@@ -221,7 +221,8 @@ void TestEmployeeAccount::marchSummary()
 
     // The currency filters what is held, with no request.
     const int sent = filterCount(*m_fixture);
-    Q_EMIT summary.currencyBox()->activated(summary.currencyBox()->findData("USD"));
+    summary.currencyBox()->setCode("USD");
+    Q_EMIT summary.currencyBox()->activated(summary.currencyBox()->currentIndex());
     QCOMPARE(state.filterCurrency().value(), QStringLiteral("USD"));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("$200.00"));
     QCOMPARE(card->carriedOverAmount()->text(), QStringLiteral("$0.00"));
@@ -241,7 +242,8 @@ void TestEmployeeAccount::pushesReload()
     QVERIFY(summary);
     QTRY_COMPARE(filterCount(*m_fixture), 2);
     QTRY_VERIFY(summary->state().isLoaded());
-    Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->findData("USD"));
+    summary->currencyBox()->setCode("USD");
+    Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->currentIndex());
     m_fixture->signIn().recorder().clear();
 
     // A payment to him from another connection: one new load of the shown month, in USD still.
