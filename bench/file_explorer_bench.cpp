@@ -86,8 +86,9 @@ int main(int argc, char **argv)
 
     int key = 100000;
     const Figures push = measure(201, [&] {
+        const int id = ++key;
         auto entry = std::make_shared<FileSystemModel>(FileSystemModel::fromJson(
-            record(++key, kRoot + "/Büyük", QStringLiteral("belge %1.pdf").arg(key % 1000), false)));
+            record(id, kRoot + "/Büyük", QStringLiteral("belge %1.pdf").arg(id % 1000), false)));
         state.update(entry);
     });
     std::printf("push into the folder shown (%d rows): median %.3f ms, fastest %.3f ms (target 1 ms)\n",

@@ -59,7 +59,10 @@ int main(int argc, char **argv)
     DesktopWriteTallet page;
     page.resize(1500, 950);
     page.show();
-    QTest::qWaitFor([&] { return !page.state().isLoading(); }, 5000);
+    if (!QTest::qWaitFor([&] { return !page.state().isLoading(); }, 5000)) {
+        std::fprintf(stderr, "the page did not load its entries\n");
+        return 1;
+    }
     page.state().toggleAllSelections(); // the selected rows show the entry's chips and amounts
 
     ShiftTemplateListState &panel = page.panel()->state();

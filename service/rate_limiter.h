@@ -1,27 +1,26 @@
 #pragma once
 
+#include "tally_store.h"
+
 #include <chrono>
-#include <QHash>
 #include <QString>
 
 // Counts events per key in fixed windows: at most `limit` per `window` for each key. Windows run
-// on the program's clock, so tests move time instead of waiting for it.
+// on the program's clock, so tests move time instead of waiting for it. The counts live in a
+// TallyStore under scope, so that instances sharing one store share the limit.
 class RateLimiter
 {
 public:
-    RateLimiter(int limit, std::chrono::milliseconds window) : m_limit(limit), m_window(window) {}
+    RateLimiter(TallyStore &tallies, QString scope, int limit, std::chrono::milliseconds window)
+        : m_tallies(tallies), m_scope(std::move(scope)), m_limit(limit), m_window(window)
+    {}
 
     // Records one event for key; false when the key has used up its window.
     bool allow(const QString &key);
 
 private:
-    struct Bucket
-    {
-        int count = 0;
-        qint64 resetsAt = 0; // ms since the epoch
-    };
-
+    TallyStore &m_tallies;
+    QString m_scope;
     int m_limit;
     std::chrono::milliseconds m_window;
-    QHash<QString, Bucket> m_buckets;
 };

@@ -1,16 +1,18 @@
 #include "service.h"
 
 #include "accounts/account_directory.h"
+#include "accounts/password_work.h"
+#include "accounts/token_service.h"
 #include "protocol/envelope.h"
 #include "protocol/form_envelope.h"
 #include "protocol/http_endpoint.h"
-#include "accounts/password_work.h"
-#include "push/push_hub.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
+#include "push/push_hub.h"
 #include "service_modules.h"
+#include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
-#include "accounts/token_service.h"
+#include "utils/clock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,14 +27,17 @@ Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
 
-QString prepareDataDir(const QString &path)
+// config with its data folder made (owner-only) and named by its absolute path.
+Config withDataDir(Config config)
 {
-    QDir dir(path);
+    QDir dir(config.dataDir);
     if (!dir.exists() && !dir.mkpath(QStringLiteral(".")))
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("cannot create the data folder %1").arg(path));
+        throw ServiceError(ErrorCode::Internal,
+                           QStringLiteral("cannot create the data folder %1").arg(config.dataDir));
     QFile::setPermissions(dir.absolutePath(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.absolutePath();
+    config.dataDir = dir.absolutePath();
+    return config;
 }
 
 // Whether the token's session of its login is still the current one (one indexed read).
@@ -44,22 +49,33 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+std::unique_ptr<RecordStore> openStore(const Config &config)
+{
+    if (config.database.isEmpty()) {
+        return std::make_unique<SqliteRecordStore>(
+            QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
+    }
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return std::make_unique<PostgresRecordStore>(*address, config.maxRecordBytes);
+}
+
 } // namespace
 
 Service::Service(Config config, QObject *parent)
-    : QObject(parent), m_config(std::move(config)), m_cursors(m_config.cursorIdle),
-      m_publicLimiter(m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
-      m_userLimiter(m_config.userRequestsPerMinute, std::chrono::minutes(1))
+    : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
+      m_cursors(m_config.cursorIdle, *m_state.cursors),
+      m_publicLimiter(*m_state.tallies, QStringLiteral("public"), m_config.publicRequestsPerMinute,
+                      std::chrono::minutes(1)),
+      m_userLimiter(*m_state.tallies, QStringLiteral("user"), m_config.userRequestsPerMinute,
+                    std::chrono::minutes(1))
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
-    m_config.dataDir = prepareDataDir(m_config.dataDir);
-    if (!m_config.database.isEmpty())
-        throw ServiceError(ErrorCode::Internal, QStringLiteral("the PostgreSQL store is not built yet"));
-    m_store = std::make_unique<SqliteRecordStore>(
-        QDir(m_config.dataDir).filePath(QStringLiteral("records.sqlite")), m_config.maxRecordBytes);
-    m_tokens = std::make_unique<TokenService>(m_config.dataDir);
-    registerServiceModules(m_actions);
-    m_pushHub = new PushHub(*m_tokens, m_config, this);
+    m_store = openStore(m_config);
+    registerServiceModules(m_actions, *this);
+    m_pushHub = new PushHub(*m_state.tokens, m_config, this);
     m_pushHub->setSessionCheck([this](const Principal &principal) {
         try {
             return isCurrentSession(*m_store->begin(), principal);
@@ -71,11 +87,12 @@ Service::Service(Config config, QObject *parent)
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, [this] {
-        m_cursors.dropExpired();
         try {
+            m_cursors.dropExpired();
+            m_state.tallies->dropIdle(Clock::nowMs());
             m_store->maintain();
         } catch (const ServiceError &) {
-            // Logged by the store; the next round tries again.
+            // Logged where it failed; the next round tries again.
         }
     });
     housekeeping->start(std::chrono::minutes(1));
@@ -149,7 +166,7 @@ void Service::admit(Call &call, const QByteArray &body, const QByteArray &author
                     const QByteArray &contentType)
 {
     const QByteArray token = authorization.trimmed();
-    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_tokens->verify(token);
+    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_state.tokens->verify(token);
     // Without a valid token only a public action may be named, and in a small body.
     if (!caller && body.size() > m_config.maxPublicBodyBytes)
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "protocol/action_registry.h"
 #include "config.h"
-#include "store/cursor_registry.h"
-#include "rate_limiter.h"
+#include "protocol/action_registry.h"
 #include "protocol/reply.h"
+#include "rate_limiter.h"
+#include "shared/instance_state.h"
+#include "store/cursor_registry.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,6 @@
 class HttpEndpoint;
 class PushHub;
 class RecordStore;
-class TokenService;
 struct Envelope;
 struct PendingPush;
 
@@ -26,7 +26,8 @@ class Service : public QObject
     Q_OBJECT
 
 public:
-    // Opens the data folder, its store and its token secret. Throws ServiceError on failure.
+    // Opens the data folder, its store and its token secret (the database's, when config names
+    // one). Throws ServiceError on failure.
     explicit Service(Config config, QObject *parent = nullptr);
     ~Service() override;
 
@@ -39,9 +40,12 @@ public:
 
     const Config &config() const { return m_config; }
     RecordStore &store() const { return *m_store; }
-    const TokenService &tokens() const { return *m_tokens; }
+    const TokenService &tokens() const { return *m_state.tokens; }
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
+    // The counts of the rate and sign-in limits, and the contents of stored files.
+    TallyStore &tallies() const { return *m_state.tallies; }
+    BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
 
     using Answer = std::function<void(const QByteArray &body)>;
@@ -73,8 +77,8 @@ private:
     void deliver(const QString &domain, const QList<PendingPush> &pushes);
 
     Config m_config;
+    InstanceState m_state;
     std::unique_ptr<RecordStore> m_store;
-    std::unique_ptr<TokenService> m_tokens;
     ActionRegistry m_actions;
     CursorRegistry m_cursors;
     RateLimiter m_publicLimiter;

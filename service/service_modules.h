@@ -1,6 +1,8 @@
 #pragma once
 
 class ActionRegistry;
+class Service;
 
-// Registers the actions and hooks of every module of the service.
-void registerServiceModules(ActionRegistry &registry);
+// Registers the actions and hooks of every module of service (hooks that run outside a request,
+// such as push audiences, read service's store).
+void registerServiceModules(ActionRegistry &registry, Service &service);

@@ -99,17 +99,6 @@ QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const 
     return keys;
 }
 
-QSet<QString> managersOf(StoreTransaction &tx, const QString &domain)
-{
-    QSet<QString> managers;
-    firstLogin(tx, domain, [&](const QJsonObject &login) {
-        if (login.value("roles").toArray().contains(QJsonValue("manager")))
-            managers.insert(login.value("_id").toString());
-        return false;
-    });
-    return managers;
-}
-
 QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QString &loginKey)
 {
     const std::optional<QJsonObject> secret = tx.get({domain, LoginSecrets, loginKey});

@@ -3,7 +3,6 @@
 #include <optional>
 #include <QByteArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -40,9 +39,6 @@ std::optional<QJsonObject> loginByUser(StoreTransaction &tx, const QString &doma
 
 // The keys of the company's logins whose "user_id" is employeeId.
 QStringList loginsOfEmployee(StoreTransaction &tx, const QString &domain, const QString &employeeId);
-
-// The "_id"s of the company's logins that hold the role "manager".
-QSet<QString> managersOf(StoreTransaction &tx, const QString &domain);
 
 QByteArray passwordHash(StoreTransaction &tx, const QString &domain, const QString &loginKey);
 // Stores a new password, keeping the login's session number (RequestContext::endSessions

@@ -2,12 +2,11 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/one_time_code.h"
-#include "store/record_store.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
-
-#include <QDateTime>
+#include "service.h"
+#include "store/record_store.h"
+#include "utils/clock.h"
 
 #include <QRegularExpression>
 
@@ -51,8 +50,8 @@ QString email(const QJsonObject &data, const QString &member)
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    const auto result = OneTimeCode::check(entry, typed, QDateTime::currentMSecsSinceEpoch(),
-                                           ctx.service().config().accounts.codeAttempts);
+    const auto result =
+        OneTimeCode::check(entry, typed, Clock::nowMs(), ctx.service().config().accounts.codeAttempts);
     if (!entry.isEmpty())
         AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     switch (result) {

@@ -9,13 +9,13 @@
 #include "accounts/settings_rules.h"
 #include "accounts/sign_in_actions.h"
 
-void registerAccountModule(ActionRegistry &registry)
+void registerAccountModule(ActionRegistry &registry, Service &service)
 {
     const AccountServices::Slot services = AccountServices::makeSlot();
     registerRegistrationActions(registry, services);
     registerSignInActions(registry, services);
     registerPasswordResetActions(registry, services);
-    registerLoginRules(registry, services);
+    registerLoginRules(registry, service);
     registerSettingsRules(registry);
     registerLocalSyncRules(registry);
     registerEmployeeRules(registry);

@@ -1,19 +1,22 @@
 #include "accounts/account_services.h"
 
-#include "config.h"
 #include "accounts/outbox_sender.h"
+#include "config.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
 
 #include <QDir>
 
-AccountServices::AccountServices(const Config &config)
-    : m_signIns(config.accounts),
-      m_resetsPerAccount(config.accounts.resetMessagesPerAccount, config.accounts.messageWindow),
-      m_registrationsPerPhone(config.accounts.registrationMessagesPerPhone,
+AccountServices::AccountServices(const Config &config, TallyStore &tallies)
+    : m_signIns(config.accounts, tallies),
+      m_resetsPerAccount(tallies, QStringLiteral("reset-account"), config.accounts.resetMessagesPerAccount,
+                         config.accounts.messageWindow),
+      m_registrationsPerPhone(tallies, QStringLiteral("registration-phone"),
+                              config.accounts.registrationMessagesPerPhone,
                               config.accounts.registrationMessageWindow),
-      m_messagesPerClient(config.accounts.messagesPerClient, config.accounts.messageWindow),
+      m_messagesPerClient(tallies, QStringLiteral("messages-client"), config.accounts.messagesPerClient,
+                          config.accounts.messageWindow),
       m_texts(MessageTexts::load(config.localeDir))
 {
     if (config.outbox)
@@ -26,7 +29,7 @@ std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices
     return
         [slot = std::move(slot), handler = std::move(handler)](RequestContext &ctx, const QJsonObject &data) {
             if (!*slot)
-                *slot = std::make_unique<AccountServices>(ctx.service().config());
+                *slot = std::make_unique<AccountServices>(ctx.service().config(), ctx.service().tallies());
             return handler(**slot, ctx, data);
         };
 }
@@ -43,9 +46,4 @@ void AccountServices::send(const OutgoingMessage &message)
     if (!m_sender)
         throw ServiceError(ErrorCode::Unavailable, QStringLiteral("this service cannot send messages"));
     m_sender->send(message);
-}
-
-bool AccountServices::isManager(const QString &domain, const QString &userId) const
-{
-    return m_managers.value(domain).contains(userId);
 }

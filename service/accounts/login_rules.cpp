@@ -1,13 +1,14 @@
 #include "accounts/login_rules.h"
 
 #include "accounts/account_directory.h"
+#include "accounts/role_keys.h"
 #include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "random_key.h"
+#include "service.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
-#include "protocol/request_context.h"
-#include "service.h"
-#include "protocol/service_error.h"
 
 namespace {
 
@@ -55,7 +56,23 @@ QJsonObject managedLogin(RequestContext &ctx, QJsonObject record, QString &passw
     return record;
 }
 
-QJsonValue writeLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
+// Whether recipient's login holds the role "manager", as stored now: pushes go out on every
+// instance, and any of them may have changed the roles. Roles change rarely and end the login's
+// sessions, and a login's pushes are few, so one read per recipient is cheap enough.
+bool isManager(Service &service, const Principal &recipient)
+{
+    if (!recipient.user.startsWith(LoginPrefix))
+        return false;
+    try {
+        const std::optional<QJsonObject> login =
+            service.store().begin()->get({recipient.domain, Login, recipient.user.mid(LoginPrefix.size())});
+        return login && RoleKeys::effective(*login).contains(QStringLiteral("manager"));
+    } catch (const ServiceError &) {
+        return false; // logged by the store
+    }
+}
+
+QJsonValue writeLogin(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonObject sent = data.value("record").toObject();
     const bool own = sent.value("_id").toString() == ctx.userId();
@@ -78,7 +95,6 @@ QJsonValue writeLogin(AccountServices &services, RequestContext &ctx, const QJso
     // A new password or other roles end the login's sessions: its tokens would keep old rights.
     if (before && (!password.isEmpty() || before->value("roles") != stored.value("roles")))
         ctx.endSessions(ctx.domain(), key);
-    services.setManagers(ctx.domain(), AccountDirectory::managersOf(ctx.transaction(), ctx.domain()));
     ctx.push(Login, stored);
     return ctx.service().present(Login, stored);
 }
@@ -90,9 +106,9 @@ bool callerIsManager(RequestContext &ctx)
     return ctx.roles().contains(QStringLiteral("manager"));
 }
 
-void registerLoginRules(ActionRegistry &registry, const AccountServices::Slot &services)
+void registerLoginRules(ActionRegistry &registry, Service &service)
 {
-    registry.setRecordWriter(Login, AccountServices::bind(services, &writeLogin));
+    registry.setRecordWriter(Login, &writeLogin);
 
     CollectionPolicy policy;
     policy.readScope = [](RequestContext &ctx) -> std::optional<Condition> {
@@ -102,9 +118,8 @@ void registerLoginRules(ActionRegistry &registry, const AccountServices::Slot &s
     };
     // Passwords are kept apart from the records; whatever a record holds, none leaves the service.
     policy.present = [](QJsonObject &record) { record.remove(QStringLiteral("password")); };
-    policy.audience = [services](const QJsonObject &record, const Principal &recipient) {
-        return record.value("_id").toString() == recipient.user ||
-               (*services && (*services)->isManager(recipient.domain, recipient.user));
+    policy.audience = [&service](const QJsonObject &record, const Principal &recipient) {
+        return record.value("_id").toString() == recipient.user || isManager(service, recipient);
     };
     registry.setPolicy(Login, std::move(policy));
 }

@@ -2,13 +2,12 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
-#include "protocol/action_registry.h"
 #include "accounts/one_time_code.h"
+#include "protocol/action_registry.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
-
-#include <QDateTime>
+#include "service.h"
+#include "utils/clock.h"
 
 namespace {
 
@@ -75,8 +74,7 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
     // owner's) do not spend it. The limit on messages per account bounds the guesses.
     const QString code = OneTimeCode::make(6);
-    const qint64 expiresAt =
-        QDateTime::currentMSecsSinceEpoch() + ctx.service().config().accounts.resetCodeLifetime.count();
+    const qint64 expiresAt = Clock::nowMs() + ctx.service().config().accounts.resetCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
                                    OneTimeCode::seal(code, expiresAt));
     message.text.replace(QStringLiteral("%1"), code);

@@ -2,18 +2,18 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
-#include "protocol/action_registry.h"
 #include "accounts/company_records.h"
 #include "accounts/one_time_code.h"
+#include "accounts/token_service.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "random_key.h"
+#include "service.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
-#include "protocol/request_context.h"
-#include "service.h"
-#include "protocol/service_error.h"
-#include "accounts/token_service.h"
+#include "utils/clock.h"
 
-#include <QDateTime>
 #include <sodium.h>
 
 namespace {
@@ -94,8 +94,8 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
     const QString code = OneTimeCode::make(4);
-    const qint64 expiresAt = QDateTime::currentMSecsSinceEpoch() +
-                             ctx.service().config().accounts.registrationCodeLifetime.count();
+    const qint64 expiresAt =
+        Clock::nowMs() + ctx.service().config().accounts.registrationCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), RegistrationCodes, phone,
                                    OneTimeCode::seal(code, expiresAt));
     services.send({OutgoingMessage::Kind::Sms, phone, {}, text + code});

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "accounts/account_limits.h"
+#include "tally_store.h"
 
-#include <QHash>
 #include <QString>
 
 // Holds back password guessing without handing anyone a way to lock an owner out: at most
@@ -11,11 +11,12 @@
 // from one address waits before its next attempt from there (twice as long after each further
 // failure). Across all addresses an account may fail limits.accountFailures times per
 // limits.accountWindow. "account" names one login, whichever sign-in action is used. Windows
-// and waits run on the program's clock.
+// and waits run on the program's clock; the failures are counted in a TallyStore, so that
+// instances sharing one store share the limits.
 class SignInLimiter
 {
 public:
-    explicit SignInLimiter(const AccountLimits &limits) : m_limits(limits) {}
+    SignInLimiter(const AccountLimits &limits, TallyStore &tallies) : m_limits(limits), m_tallies(tallies) {}
 
     // Whether an attempt for account from address may be checked now.
     bool admits(const QString &account, const QString &address);
@@ -23,23 +24,6 @@ public:
     void succeeded(const QString &account, const QString &address);
 
 private:
-    struct Failures
-    {
-        int inWindow = 0;
-        qint64 windowEndsAt = 0; // ms since the epoch
-        int inARow = 0;
-        qint64 waitEndsAt = 0;
-    };
-
-    static Failures &entry(QHash<QString, Failures> &table, const QString &key, qint64 now);
-    static void count(Failures &failures, qint64 now, std::chrono::milliseconds window);
-    static QString pairKey(const QString &account, const QString &address)
-    {
-        return account + u'\n' + address;
-    }
-
     const AccountLimits &m_limits;
-    QHash<QString, Failures> m_pairs;
-    QHash<QString, Failures> m_accounts;
-    QHash<QString, Failures> m_addresses;
+    TallyStore &m_tallies;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int SecretSize = 32;
+constexpr int SecretSize = TokenService::SecretSize;
 const auto Base64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
 
 // A token part decoded from Base64url; nothing unless it is in the one canonical form we write
@@ -36,6 +36,8 @@ QByteArray readOrCreateSecret(const QString &path)
             throw ServiceError(ErrorCode::Internal, QStringLiteral("token secret file is damaged"));
         return secret;
     }
+    if (sodium_init() < 0)
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("libsodium failed to start"));
     QByteArray secret(SecretSize, Qt::Uninitialized);
     randombytes_buf(secret.data(), secret.size());
     QSaveFile file(path);
@@ -49,10 +51,15 @@ QByteArray readOrCreateSecret(const QString &path)
 } // namespace
 
 TokenService::TokenService(const QString &dataDir)
+    : TokenService(readOrCreateSecret(QDir(dataDir).filePath(secretFileName())))
+{}
+
+TokenService::TokenService(QByteArray secret) : m_secret(std::move(secret))
 {
     if (sodium_init() < 0)
         throw ServiceError(ErrorCode::Internal, QStringLiteral("libsodium failed to start"));
-    m_secret = readOrCreateSecret(QDir(dataDir).filePath(secretFileName()));
+    if (m_secret.size() != SecretSize)
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("the token secret is damaged"));
 }
 
 QByteArray TokenService::issue(const Principal &principal, std::chrono::seconds lifetime) const

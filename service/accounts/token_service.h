@@ -9,7 +9,8 @@
 #include <QString>
 
 // Sign-in tokens: JSON Web Tokens signed with HS256 under a secret that is generated at the
-// first start and kept, readable by its owner only, in the data folder. Claims: "user", "domain",
+// first start and kept, readable by its owner only, in the data folder (or, for instances that
+// share a database, in that database). Claims: "user", "domain",
 // "sn" (the login's session number), "iat" and "exp" (seconds). Nothing but HS256 is accepted,
 // only in canonical Base64url, and the expiry is checked.
 class TokenService
@@ -17,6 +18,10 @@ class TokenService
 public:
     // Reads the secret from dataDir, creating it when missing. Throws ServiceError on failure.
     explicit TokenService(const QString &dataDir);
+    // Signs with secret (SecretSize random bytes).
+    explicit TokenService(QByteArray secret);
+
+    static constexpr int SecretSize = 32;
 
     QByteArray issue(const Principal &principal,
                      std::chrono::seconds lifetime = std::chrono::hours(24 * 30)) const;

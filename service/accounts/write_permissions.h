@@ -38,7 +38,8 @@ inline const QString OtherExpense = QStringLiteral("ledger expense to the other 
 inline const QString Income = QStringLiteral("ledger income from the other revenues account");
 inline const QString Transfer = QStringLiteral("ledger transfer between accounts");
 inline const QString OtherEntry = QStringLiteral("ledger entry of no other kind");
-// "record.new" on "ledger" with "replaces": an edit, whatever the kinds involved.
+// "record.new" on "ledger" with "replaces" naming one entry and one new entry in its place: an edit,
+// whatever the kinds involved. Other writes with "replaces" are archives and new entries.
 inline const QString LedgerEdit = QStringLiteral("ledger edit through replaces");
 // "ledger.archive", by the kind of the archived entry.
 inline const QString ArchiveTimesheet = QStringLiteral("ledger.archive timesheet entry");

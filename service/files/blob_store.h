@@ -2,23 +2,35 @@
 
 #include <optional>
 #include <QByteArray>
-#include <QDir>
 #include <QString>
 
-// The contents of stored files: one file per upload in the folder "files" of the data folder,
-// named by a random text. No text from a client ever becomes part of a path here.
+// The contents of stored files, each under a random name that this store gives and that only
+// the file's own record holds (no text from a client ever becomes part of a name here). A
+// content belongs to one company and is read only for it.
 class BlobStore
 {
 public:
-    explicit BlobStore(const QString &dataDir);
+    virtual ~BlobStore() = default;
 
-    // Writes content under a new random name and answers that name. Throws ServiceError
-    // "internal" when it cannot be written.
-    QString write(const QByteArray &content) const;
-    // The content stored under name; nothing when there is none.
-    std::optional<QByteArray> read(const QString &name) const;
-    QString folder() const { return m_dir.path(); }
+    // Stores content for domain under a new name and answers that name. Throws ServiceError
+    // "internal" when it cannot be stored.
+    virtual QString write(const QString &domain, const QByteArray &content) = 0;
+    // The content stored under name for domain; nothing when there is none.
+    virtual std::optional<QByteArray> read(const QString &domain, const QString &name) = 0;
+
+    // Whether name has the form this store gives.
+    static bool isOwnName(const QString &name);
+};
+
+// One file per content in the folder "files" of the data folder (one instance).
+class FolderBlobStore : public BlobStore
+{
+public:
+    explicit FolderBlobStore(const QString &dataDir);
+
+    QString write(const QString &domain, const QByteArray &content) override;
+    std::optional<QByteArray> read(const QString &domain, const QString &name) override;
 
 private:
-    QDir m_dir;
+    QString m_dir;
 };

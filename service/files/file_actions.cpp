@@ -1,16 +1,16 @@
 #include "files/file_actions.h"
 
-#include "protocol/action_registry.h"
+#include "accounts/write_permissions.h"
 #include "files/blob_store.h"
 #include "files/file_download_route.h"
 #include "files/file_tree.h"
 #include "files/file_types.h"
-#include "store/page_source.h"
 #include "files/path_rules.h"
+#include "protocol/action_registry.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
-#include "accounts/write_permissions.h"
+#include "service.h"
+#include "store/page_source.h"
 
 #include <cmath>
 
@@ -184,7 +184,7 @@ QJsonValue storeFile(RequestContext &ctx, const QJsonObject &data, const QByteAr
     requireFolder(tree, directory);
     if (const std::optional<QJsonObject> existing = tree.entry(directory, name))
         return fileExists(*existing);
-    const QString blob = BlobStore(ctx.service().config().dataDir).write(content);
+    const QString blob = ctx.service().blobs().write(ctx.domain(), content);
     const QJsonObject file = tree.create(
         FileTree::fileEntry(directory, name, content.size(), FileTypes::detect(name, content), blob));
     ctx.push(FileTree::Collection, file);

@@ -3,9 +3,9 @@
 #include "files/blob_store.h"
 #include "files/file_tree.h"
 #include "files/file_types.h"
-#include "store/record_store.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
+#include "store/record_store.h"
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -18,10 +18,10 @@ namespace {
 
 using Status = QHttpServerResponder::StatusCode;
 
-std::optional<QJsonObject> findFile(Service &service, const QString &token)
+std::optional<QJsonObject> findFile(Service &service, const QString &token, QString *domain)
 {
     const std::unique_ptr<StoreTransaction> transaction = service.store().begin();
-    return FileTree::fileByToken(*transaction, token);
+    return FileTree::fileByToken(*transaction, token, domain);
 }
 
 // The name a download address ends with (the file's name when it was stored).
@@ -45,8 +45,9 @@ void serveFile(Service &service, const QHttpServerRequest &request, QHttpServerR
         return;
     }
     std::optional<QJsonObject> file;
+    QString domain;
     try {
-        file = findFile(service, segments.at(2));
+        file = findFile(service, segments.at(2), &domain);
     } catch (const ServiceError &) {
         responder.write(Status::InternalServerError);
         return;
@@ -56,8 +57,13 @@ void serveFile(Service &service, const QHttpServerRequest &request, QHttpServerR
         responder.write(Status::NotFound);
         return;
     }
-    const std::optional<QByteArray> content =
-        BlobStore(service.config().dataDir).read(FileTree::blobOf(*file));
+    std::optional<QByteArray> content;
+    try {
+        content = service.blobs().read(domain, FileTree::blobOf(*file));
+    } catch (const ServiceError &) {
+        responder.write(Status::InternalServerError);
+        return;
+    }
     if (!content) {
         qCWarning(lcDownloads) << "the content of" << file->value("_id").toString() << "is missing";
         responder.write(Status::NotFound);

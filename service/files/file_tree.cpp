@@ -1,10 +1,10 @@
 #include "files/file_tree.h"
 
 #include "files/path_rules.h"
-#include "random_key.h"
-#include "store/record_store.h"
 #include "protocol/request_context.h"
+#include "random_key.h"
 #include "service.h"
+#include "store/record_store.h"
 #include "utils/clock.h"
 
 #include <QUrl>
@@ -115,12 +115,14 @@ Condition FileTree::listing(const QString &root, bool recursive)
     return subtree.bound({{"root", root}, {"from", from}, {"to", to}, {"trash", PathRules::Trash}});
 }
 
-std::optional<QJsonObject> FileTree::fileByToken(StoreTransaction &transaction, const QString &token)
+std::optional<QJsonObject> FileTree::fileByToken(StoreTransaction &transaction, const QString &token,
+                                                 QString *domain)
 {
     const std::optional<QJsonObject> index = transaction.get({IndexDomain, LocationIndex, token});
     if (!index)
         return std::nullopt;
-    std::optional<QJsonObject> file = transaction.get({index->value("domain").toString(), Collection, token});
+    *domain = index->value("domain").toString();
+    std::optional<QJsonObject> file = transaction.get({*domain, Collection, token});
     if (!file || file->value("directory").toString() == PathRules::Trash)
         return std::nullopt;
     return file;

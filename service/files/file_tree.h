@@ -46,9 +46,10 @@ public:
     static bool isFolderEntry(const QJsonObject &entry);
     // The entries directly in root or, when recursive, at any depth below it.
     static Condition listing(const QString &root, bool recursive);
-    // The file whose download address holds token, from any company; nothing when there is
-    // none or it has been removed.
-    static std::optional<QJsonObject> fileByToken(StoreTransaction &transaction, const QString &token);
+    // The file whose download address holds token, from any company (named in domain); nothing
+    // when there is none or it has been removed.
+    static std::optional<QJsonObject> fileByToken(StoreTransaction &transaction, const QString &token,
+                                                  QString *domain);
     // Private members, removed before an entry leaves the service.
     static void hidePrivate(QJsonObject &entry);
     static QString blobOf(const QJsonObject &entry);

@@ -126,12 +126,18 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     LedgerUpdate update(ctx);
     const QJsonValue replaces = data.value("replaces");
     const QJsonArray replaced = replaces.isUndefined() ? QJsonArray() : idsOf(replaces, "replaces");
-    // An edit is allowed as a whole; new entries by their kind, every one of them.
-    if (!replaced.isEmpty())
+    // An edit (one entry in place of one) is allowed as a whole. Anything else is as many archives
+    // and new entries, each allowed by its kind: the edit key deletes nothing and adds nothing.
+    const bool edit = replaced.size() == 1 && dates.size() * items.size() == 1;
+    if (edit)
         WritePermissions::require(ctx, WritePermissions::Write::LedgerEdit);
     const QString callerEmployee = ctx.userRecord().value("user_id").toString();
-    for (const QJsonValue &id : replaced)
-        update.archive(storedLedgerRecord(ctx, id));
+    for (const QJsonValue &id : replaced) {
+        const QJsonObject stored = storedLedgerRecord(ctx, id);
+        if (!edit)
+            WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
+        update.archive(stored);
+    }
 
     EndpointCheck endpoints(ctx);
     for (const QJsonValue &item : items) {
@@ -144,7 +150,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         if (record.value("currency").isNull() || record.value("currency").isUndefined())
             record.insert("currency", QStringLiteral("TRY"));
         checkRecord(record, endpoints);
-        if (replaced.isEmpty())
+        if (!edit)
             WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
         // Stored in the unit the balances are summed in, so that entries and balances agree.
         record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));

@@ -187,7 +187,9 @@ std::function<void(QTcpSocket *)> HttpEndpoint::takePush()
 {
     return [this](QTcpSocket *socket) {
         m_guard->release(socket);
-        m_service.pushHub().adopt(new PushSocket(socket, m_service.config().maxFrameBytes));
+        // A closed push socket whose peer takes nothing goes after as long as an idle connection.
+        const Config &config = m_service.config();
+        m_service.pushHub().adopt(new PushSocket(socket, config.maxFrameBytes, config.idleTimeout));
     };
 }
 

@@ -25,11 +25,14 @@ const QJsonObject &RequestContext::userRecord()
     return *m_userRecord;
 }
 
-QStringList RequestContext::roles()
+const QStringList &RequestContext::roles()
 {
-    // Only a token issued outside the sign-in (tests, tools with the secret) names no stored login.
-    const QJsonObject &login = userRecord();
-    return login.isEmpty() ? QStringList() : RoleKeys::effective(login);
+    if (!m_roles) {
+        // Only a token issued outside the sign-in (tests, tools with the secret) names no stored login.
+        const QJsonObject &login = userRecord();
+        m_roles = login.isEmpty() ? QStringList() : RoleKeys::effective(login);
+    }
+    return *m_roles;
 }
 
 void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)

@@ -39,8 +39,8 @@ public:
     // The caller's own "login" record, read once per request; empty for a public action.
     const QJsonObject &userRecord();
     // The caller's role list, as the sign-in answers it (RoleKeys::effective); empty when the
-    // token names no stored login.
-    QStringList roles();
+    // token names no stored login. Worked out once per request (a bulk write asks for every entry).
+    const QStringList &roles();
 
     // The uploaded files of a multipart request, by their member name in "data".
     const QHash<QString, QByteArray> &files() const { return m_files; }
@@ -62,6 +62,7 @@ private:
     Principal m_principal;
     QHostAddress m_peer;
     std::optional<QJsonObject> m_userRecord;
+    std::optional<QStringList> m_roles;
     QList<PendingPush> m_pushes;
     QList<Principal> m_endedSessions;
     QHash<QString, QByteArray> m_files;

@@ -121,9 +121,10 @@ void PushHub::onMessage(PushSocket *socket, const QString &message)
     if (!m_peers.value(socket).principal.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
-        socket->sendTextMessage("pong");
+        // Through the backlog check: a client that pings without reading is closed like any other.
+        send(socket, "pong");
     } else if (message == u"channel_list") {
-        socket->sendTextMessage(R"({"channels":[]})");
+        send(socket, R"({"channels":[]})");
     }
 }
 

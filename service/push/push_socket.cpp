@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <QTimer>
 
 namespace {
 
@@ -19,6 +20,12 @@ bool hasToken(const QByteArray &header, QByteArrayView token)
     return false;
 }
 
+// The codes a peer may send in a close frame (RFC 6455 7.4 and the IANA registry).
+bool isValidCloseCode(int code)
+{
+    return (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+}
+
 } // namespace
 
 bool PushSocket::isPushRequest(const QByteArray &start)
@@ -26,8 +33,8 @@ bool PushSocket::isPushRequest(const QByteArray &start)
     return start.startsWith("GET /ws ") || start.startsWith("GET /ws?");
 }
 
-PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes)
-    : m_socket(socket), m_maxMessageBytes(maxMessageBytes)
+PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes, std::chrono::milliseconds closeGrace)
+    : m_socket(socket), m_maxMessageBytes(maxMessageBytes), m_closeGrace(closeGrace)
 {
     connect(socket, &QTcpSocket::readyRead, this, &PushSocket::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &PushSocket::disconnected);
@@ -85,6 +92,7 @@ void PushSocket::refuse(QByteArrayView status)
                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     m_closeSent = true;
     m_in.clear();
+    m_inRead = 0;
     m_socket->disconnectFromHost();
 }
 
@@ -109,8 +117,11 @@ void PushSocket::close(int code, const QString &reason)
         payload += reason.toUtf8().left(MaxControlPayload - 2);
         sendFrame(Close, payload);
         m_closeSent = true;
+        // A peer that takes nothing would hold the connection open for ever waiting for our bytes.
+        QTimer::singleShot(m_closeGrace, m_socket, [socket = m_socket] { socket->abort(); });
     }
     m_in.clear();
+    m_inRead = 0;
     m_socket->disconnectFromHost();
 }
 
@@ -138,13 +149,17 @@ void PushSocket::onReadyRead()
         return;
     while (!m_closeSent && takeFrame()) {
     }
+    // The frames read leave the buffer at once, not one by one.
+    m_in.remove(0, m_inRead);
+    m_inRead = 0;
 }
 
 bool PushSocket::takeFrame()
 {
-    if (m_in.size() < 2)
+    const qsizetype available = m_in.size() - m_inRead;
+    if (available < 2)
         return false;
-    const auto *bytes = reinterpret_cast<const uchar *>(m_in.constData());
+    const auto *bytes = reinterpret_cast<const uchar *>(m_in.constData()) + m_inRead;
     const bool final = bytes[0] & 0x80;
     const quint8 opCode = bytes[0] & 0x0F;
     const bool masked = bytes[1] & 0x80;
@@ -156,12 +171,12 @@ bool PushSocket::takeFrame()
     quint64 length = bytes[1] & 0x7F;
     qsizetype header = 2;
     if (length == 126) {
-        if (m_in.size() < 4)
+        if (available < 4)
             return false;
         length = qFromBigEndian<quint16>(bytes + 2);
         header = 4;
     } else if (length == 127) {
-        if (m_in.size() < 10)
+        if (available < 10)
             return false;
         length = qFromBigEndian<quint64>(bytes + 2);
         header = 10;
@@ -176,14 +191,16 @@ bool PushSocket::takeFrame()
         return false;
     }
     const qsizetype total = header + 4 + qsizetype(length);
-    if (m_in.size() < total)
+    if (available < total)
         return false;
 
     const uchar *mask = bytes + header;
-    QByteArray payload = m_in.mid(header + 4, qsizetype(length));
+    const uchar *in = mask + 4;
+    QByteArray payload(qsizetype(length), Qt::Uninitialized);
+    char *out = payload.data();
     for (qsizetype i = 0; i < payload.size(); ++i)
-        payload[i] = char(uchar(payload[i]) ^ mask[i % 4]);
-    m_in.remove(0, total);
+        out[i] = char(in[i] ^ mask[i % 4]);
+    m_inRead += total;
     onFrame(opCode, final, payload);
     return true;
 }
@@ -192,14 +209,19 @@ void PushSocket::onFrame(quint8 opCode, bool final, const QByteArray &payload)
 {
     switch (opCode) {
     case Ping:
-        sendFrame(Pong, payload);
+        // A pong may answer the latest of several pings, so one that would queue up is left out.
+        if (bytesToWrite() < MaxUnsentForPong)
+            sendFrame(Pong, payload);
         return;
     case Pong:
         return;
     case Close: {
         // Echo the peer's code (a close without one is answered with "normal").
         const int code = payload.size() >= 2 ? qFromBigEndian<quint16>(payload.constData()) : 1000;
-        close(code, QString());
+        if (payload.size() == 1 || !isValidCloseCode(code))
+            close(ProtocolErrorCode, QStringLiteral("protocol error"));
+        else
+            close(code, QString());
         return;
     }
     case Continuation:

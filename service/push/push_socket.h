@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,9 @@
 // reads the frames itself so that it can hold clients to the protocol: an
 // unmasked frame, set reserved bits, an unknown opcode or a broken fragment sequence close the
 // connection with 1002, a message above the size limit with 1009, text that is not UTF-8 with
-// 1007. Pings are answered, a close is echoed. It sends unmasked text frames, as a server must.
+// 1007. Pings are answered while little waits to be sent, a close is echoed (an invalid close code
+// is answered with 1002). It sends unmasked text frames, as a server must. A connection closed by
+// close() that has not ended closeGrace later (its peer takes nothing) is cut off.
 class PushSocket : public QObject
 {
     Q_OBJECT
@@ -24,13 +27,15 @@ public:
 
     static constexpr qsizetype MaxHandshakeBytes = 8 * 1024;
     static constexpr qint64 RequestStartBytes = 8; // "GET /ws " or "GET /ws?"
+    // Pings are left unanswered while this much waits to be sent (a peer may ping without reading).
+    static constexpr qint64 MaxUnsentForPong = 64 * 1024;
 
     // Whether a connection whose first bytes are start is a push connection (a request for
     // "/ws"), which nobody but a PushSocket may read; needs at least as many bytes as the request
     // line's method and path (RequestStartBytes).
     static bool isPushRequest(const QByteArray &start);
     // Reads socket from now on; nobody else may. The socket's owner deletes it once disconnected.
-    PushSocket(QTcpSocket *socket, qint64 maxMessageBytes);
+    PushSocket(QTcpSocket *socket, qint64 maxMessageBytes, std::chrono::milliseconds closeGrace);
     ~PushSocket() override;
 
     QUrl requestUrl() const { return m_url; }
@@ -60,7 +65,7 @@ private:
     // complete or when the connection has been refused.
     bool takeHandshake();
     void refuse(QByteArrayView status);
-    // Reads one whole frame from the front of m_in; false when more bytes are needed or the
+    // Reads one whole frame from m_in at m_inRead; false when more bytes are needed or the
     // connection has been closed for a fault.
     bool takeFrame();
     void onFrame(quint8 opCode, bool final, const QByteArray &payload);
@@ -71,7 +76,9 @@ private:
     bool m_upgraded = false;
     QUrl m_url;
     qint64 m_maxMessageBytes;
+    std::chrono::milliseconds m_closeGrace;
     QByteArray m_in;
+    qsizetype m_inRead = 0;     // the bytes of m_in taken by the frames read so far
     QByteArray m_message;       // the fragments of a message under way
     quint8 m_messageOpCode = 0; // Text or Binary while a message is under way
     bool m_closeSent = false;

@@ -1,8 +1,10 @@
 #include "store/page_source.h"
 
-#include "store/record_store.h"
 #include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "service.h"
+#include "store/condition_json.h"
+#include "store/record_store.h"
 
 #include <QJsonDocument>
 
@@ -15,9 +17,31 @@ QByteArray jsonText(const QJsonObject &record)
 
 } // namespace
 
-QueryPageSource::QueryPageSource(QString collection, std::optional<Condition> condition)
-    : m_collection(std::move(collection)), m_condition(std::move(condition))
+std::shared_ptr<PageSource> PageSource::load(const QJsonObject &saved)
+{
+    if (saved.value("list").isArray())
+        return std::make_shared<ListPageSource>(saved.value("list").toArray());
+    const QString collection = saved.value("collection").toString();
+    const QJsonValue after = saved.value("after");
+    if (collection.isEmpty() || !after.isDouble())
+        throw ServiceError(ErrorCode::Internal, QStringLiteral("a kept list cannot be read back"));
+    std::optional<Condition> condition;
+    if (saved.value("condition").isObject())
+        condition = ConditionJson::load(saved.value("condition").toObject());
+    return std::make_shared<QueryPageSource>(collection, std::move(condition), after.toInteger());
+}
+
+QueryPageSource::QueryPageSource(QString collection, std::optional<Condition> condition, qint64 afterSeq)
+    : m_collection(std::move(collection)), m_condition(std::move(condition)), m_afterSeq(afterSeq)
 {}
+
+QJsonObject QueryPageSource::save() const
+{
+    QJsonObject saved{{"collection", m_collection}, {"after", m_afterSeq}};
+    if (m_condition)
+        saved.insert("condition", ConditionJson::save(*m_condition));
+    return saved;
+}
 
 QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &hasMore)
 {
@@ -43,4 +67,13 @@ QList<QByteArray> ListPageSource::next(RequestContext &, int limit, bool &hasMor
         slice.append(jsonText(m_records.at(m_offset).toObject()));
     hasMore = m_offset < m_records.size();
     return slice;
+}
+
+QJsonObject ListPageSource::save() const
+{
+    // Only what is still to come.
+    QJsonArray rest;
+    for (qsizetype i = m_offset; i < m_records.size(); ++i)
+        rest.append(m_records.at(i));
+    return {{"list", rest}};
 }

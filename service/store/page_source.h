@@ -2,8 +2,10 @@
 
 #include "store/condition.h"
 
+#include <memory>
 #include <optional>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
 class RequestContext;
@@ -15,6 +17,11 @@ public:
     virtual ~PageSource() = default;
     // The JSON text of up to limit further records; hasMore tells whether any remain after them.
     virtual QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) = 0;
+
+    // Where the source stands, as JSON, for another process to continue from (see load()).
+    virtual QJsonObject save() const = 0;
+    // The source save() wrote; throws ServiceError "internal" for anything else.
+    static std::shared_ptr<PageSource> load(const QJsonObject &saved);
 };
 
 // The records of one collection of the caller's company that match a bound condition (all of
@@ -23,8 +30,9 @@ public:
 class QueryPageSource : public PageSource
 {
 public:
-    QueryPageSource(QString collection, std::optional<Condition> condition);
+    QueryPageSource(QString collection, std::optional<Condition> condition, qint64 afterSeq = 0);
     QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
+    QJsonObject save() const override;
 
 private:
     QString m_collection;
@@ -38,6 +46,7 @@ class ListPageSource : public PageSource
 public:
     explicit ListPageSource(QJsonArray records) : m_records(std::move(records)) {}
     QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
+    QJsonObject save() const override;
 
 private:
     QJsonArray m_records;

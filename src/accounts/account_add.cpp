@@ -8,6 +8,7 @@
 #include "records/account_model.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -125,6 +126,11 @@ void AccountAdd::retranslate()
     const AppLocale l;
     m_name->setLabel(l.getLang(QStringLiteral("Hesap Adı"), QStringLiteral("L219")));
     m_descriptionField->setLabel(l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
+    // A message already shown is shown again in the new language.
+    if (!m_name->errorText().isEmpty())
+        m_name->validate();
     if (m_phoneBar)
         m_phoneBar->setTitle(titleFor(m_state->isNew()));
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(titleFor(m_state->isNew()));
 }

@@ -11,7 +11,7 @@ class QToolButton;
 struct AccountModel;
 
 // The left panel of the account page: the wallet avatar with its edit button, the capitalised name,
-// the balance per currency as stored, and the rows "ID", "Para Birimi", "Açıklama" and
+// the balance per currency as stored, and the rows "ID" (the key as stored), "Para Birimi", "Açıklama" and
 // "Arşiv Durumu" ("-" for a missing value). The panel follows the page's account in place.
 class AccountProfileWidget : public QWidget
 {

@@ -167,7 +167,8 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
         preview, [self = QPointer(this), record] {
             if (!self)
                 return;
-            record->archived = true;
+            // The record is the list's shared instance: it stays as it is; the month loads again
+            // once the service has archived it.
             server().ledgerArchive.run(
                 self.data(), [] {}, [self](const QJsonObject &) { self->m_state->loadLedgers(); },
                 {{"ids", QJsonArray{record->id}}});

@@ -68,13 +68,7 @@ void AccountsListItem::paint(QPainter &painter, const QRect &rect, const Account
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (background == Background::preview) {
-        QColor hover = scheme.onSurface;
-        hover.setAlphaF(0.08);
-        painter.fillRect(rect, hover);
-    } else if (background == Background::menuOpen) {
-        painter.fillRect(rect, scheme.surfaceContainerHigh);
-    }
+    ListRowPaint::background(painter, rect, background);
 
     const QRect content = rect.adjusted(16, 8, -16, -8);
     const QRect circle(content.left(), content.center().y() - 20, 40, 40);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/controls/list_row_paint.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -17,8 +19,7 @@ class AccountsListItem : public QWidget
 public:
     static constexpr int kHeight = 72;
 
-    // How a row is drawn beyond its texts.
-    enum class Background { none, menuOpen, preview };
+    using Background = ListRowPaint::Background;
 
     explicit AccountsListItem(std::shared_ptr<const AccountModel> account, QWidget *parent = nullptr);
 

@@ -4,7 +4,6 @@
 #include "accounts/account_add.h"
 #include "accounts/accounts_list_item.h"
 #include "accounts/accounts_list_model.h"
-#include "accounts/accounts_row_delegate.h"
 #include "accounts/desktop_accounts_account.h"
 #include "accounts/desktop_accounts_state.h"
 #include "records/account_model.h"
@@ -42,7 +41,13 @@ DesktopAccounts::DesktopAccounts(QWidget *parent)
     setup.filters = {{QStringLiteral("active"), kCityOutlinedIcon},
                      {QStringLiteral("inactive"), kCityRoundedIcon}};
     setup.filterTitle = &DesktopAccountsState::filterTitle;
-    build(setup, *m_state, m_model, new AccountsRowDelegate(*ripple(), [this] { return menuRow().value(); }));
+    build(setup, *m_state, m_model,
+          rowDelegate(AccountsListItem::kHeight,
+                      [this](QPainter &painter, const QRect &rect, const QModelIndex &index,
+                             ListRowPaint::Background background) {
+                          if (const std::shared_ptr<AccountModel> account = m_model->account(index.row()))
+                              AccountsListItem::paint(painter, rect, *account, background);
+                      }));
 }
 
 DesktopAccounts::~DesktopAccounts() = default;
@@ -67,9 +72,7 @@ QMenu *DesktopAccounts::showContextMenu(int row, const QPoint &globalPos)
     const std::shared_ptr<AccountModel> account = m_model->account(row);
     if (!account)
         return nullptr;
-    menuRow().set(row);
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu *menu = rowMenu(account->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
                     [account] { AccountAdd::open(account); }, kEditIcon}
@@ -81,7 +84,6 @@ QMenu *DesktopAccounts::showContextMenu(int row, const QPoint &globalPos)
                     [account] { archivedAcoounts(account); }, archived ? kActivateIcon : kArchiveIcon,
                     account->id != QStringLiteral("accounts/main")}
         .item(menu);
-    connect(menu, &QMenu::aboutToHide, this, [this] { menuRow().set(-1); });
     menu->popup(globalPos);
     return menu;
 }

@@ -5,6 +5,7 @@
 #include "documents/link_explorer.h"
 #include "shell/controls/material_icons.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
@@ -97,6 +98,8 @@ LedgerDetailsDialog::LedgerDetailsDialog(LedgerModel record, EmployeeModel emplo
         const int position = m_scroll->verticalScrollBar()->value();
         build();
         m_scroll->verticalScrollBar()->setValue(position);
+        if (ResizableWindow *window = ResizableWindow::of(this))
+            window->setTitle(title());
     };
     lang().listen(this, rebuild);
     connect(&Theme::instance(), &Theme::changed, this, rebuild);

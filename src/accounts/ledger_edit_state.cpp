@@ -115,8 +115,7 @@ void LedgerEditState::tagForSave()
 }
 
 // One "record.new" stores the edited copy and archives the old record in the same transaction
-// ("replaces"). The copy goes without "_id", "_key" and "_rev", and live: the shown instance may
-// have been marked archived by a delete that the service refused.
+// ("replaces"). The copy goes without "_id", "_key" and "_rev", and always live.
 void LedgerEditState::send()
 {
     tagForSave();

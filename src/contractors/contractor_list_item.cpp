@@ -15,8 +15,6 @@
 namespace {
 
 constexpr char32_t kEngineeringIcon = 0xEA3D; // engineering
-constexpr char32_t kPassiveIcon = 0xE15B;     // remove_circle
-const QColor kMarkerColour(0xF4, 0x43, 0x36); // red
 constexpr int kChipHeight = 22;
 constexpr int kChipPadding = 8;
 constexpr int kChipSpacing = 4;
@@ -161,13 +159,7 @@ void ContractorListItem::paint(QPainter &painter, const QRect &rect, const Contr
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (background == Background::readOnly) {
-        QColor hover = scheme.onSurface;
-        hover.setAlphaF(0.08);
-        painter.fillRect(rect, hover);
-    } else if (background == Background::menuOpen) {
-        painter.fillRect(rect, scheme.surfaceContainerHigh);
-    }
+    ListRowPaint::background(painter, rect, background);
 
     const Layout l = layoutOf(rect, contractor);
     painter.setPen(Qt::NoPen);
@@ -176,16 +168,8 @@ void ContractorListItem::paint(QPainter &painter, const QRect &rect, const Contr
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
     painter.drawText(l.avatar, Qt::AlignCenter, MaterialIcons::glyph(kEngineeringIcon));
-    if (contractor.archived.value_or(false)) {
-        // The passive marker, 3 pixels outside the avatar's lower right.
-        const QRect marker(l.avatar.right() - 18, l.avatar.bottom() - 18, 22, 22);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(scheme.surface);
-        painter.drawEllipse(marker);
-        painter.setPen(kMarkerColour);
-        painter.setFont(MaterialIcons::font(20));
-        painter.drawText(marker, Qt::AlignCenter, MaterialIcons::glyph(kPassiveIcon));
-    }
+    if (contractor.archived.value_or(false))
+        ListRowPaint::passiveBadge(painter, l.avatar);
 
     painter.setPen(scheme.primary);
     drawFittedText(painter, l.balance, balanceFont(), getFormattedBalance(contractor), Qt::AlignRight);
@@ -221,7 +205,7 @@ void ContractorListItem::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_contractor)
-        paint(painter, rect(), *m_contractor, Background::readOnly);
+        paint(painter, rect(), *m_contractor, Background::preview);
 }
 
 void ContractorListItem::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/controls/list_row_paint.h"
+
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -20,8 +22,7 @@ class ContractorListItem : public QWidget
 public:
     static constexpr int kHeight = 88;
 
-    // How a row is drawn beyond its texts.
-    enum class Background { none, menuOpen, readOnly };
+    using Background = ListRowPaint::Background;
 
     // A phone chip: where it is drawn, its text and the number it dials (none for "+n").
     struct Chip

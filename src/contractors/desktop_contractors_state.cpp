@@ -1,16 +1,18 @@
 #include "contractors/desktop_contractors_state.h"
 
-#include "shell/navigator/desktop_navigator_controller.h"
+#include "contractors/contractors_filter_model.h"
+#include "contractors/contractors_list_model.h"
 #include "utils/app_locale.h"
 
-#include <QTimer>
-
 DesktopContractorsState::DesktopContractorsState(QObject *parent)
-    : QObject(parent), m_navigator(new DesktopNavigatorController(this))
+    : SortedListPageState<ContractorModel>(contractorListSortKey, parent),
+      m_source(new ContractorsListModel(this)),
+      m_model(new ContractorsFilterModel(m_source, m_sortManager, this))
 {
-    // The stored order applies from the first build.
-    m_sortManager.loadSortPreference();
-    m_sortOption.set(m_sortManager.currentSort());
+    m_model->setFilter(m_filter.value());
+    m_filter.listen(this, [this](const QString &filter) { m_model->setFilter(filter); });
+    m_search.listen(this, [this](const QString &text) { m_model->setSearch(text); });
+    m_currentSort.listen(this, [this] { m_model->resort(); });
     contractorList().listen(this, [this] { calculateStats(); });
     contractorUpdateItem().listen(this, [this](const std::shared_ptr<ContractorModel> &pushed) {
         if (pushed && pushed->id)
@@ -27,29 +29,13 @@ QString DesktopContractorsState::filterTitle(const QString &filter)
     return l.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597"));
 }
 
-void DesktopContractorsState::updateSortOption(SortOption option)
-{
-    m_sortManager.setCurrentSort(option);
-    m_sortManager.saveSortPreference();
-    m_sortOption.set(option);
-}
-
 void DesktopContractorsState::calculateStats()
 {
-    m_activeCount = m_passiveCount = 0;
+    int active = 0;
+    int passive = 0;
     for (const std::shared_ptr<ContractorModel> &contractor : contractorList().value()) {
         if (contractor)
-            ++(contractor->archived.value_or(false) ? m_passiveCount : m_activeCount);
+            ++(contractor->archived.value_or(false) ? passive : active);
     }
-    Q_EMIT countsChanged();
-}
-
-void DesktopContractorsState::highlight(const QString &id)
-{
-    // Each push plays the highlight again, the same contractor's included.
-    m_highlightedId.setAgain(id);
-    QTimer::singleShot(kHighlightMs, this, [this, id] {
-        if (m_highlightedId.value() == id)
-            m_highlightedId.set(QString());
-    });
+    setCounts(active, passive);
 }

@@ -4,7 +4,6 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "projects/tasks_widget.h"
-#include "shell/controls/material_icons.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/elided_label.h"
@@ -93,10 +92,9 @@ QWidget *DesktopProjectContractorAccount::buildMenu()
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(2);
     for (const QString &key : DesktopProjectContractorAccountState::tabKeys()) {
-        auto *icon = new QLabel;
-        icon->setPixmap(MaterialIcons::icon(tabIcon(key), Theme::scheme().primary, 20).pixmap(20, 20));
         auto *entry = new NavigatorMenu(key == m_state->currentTab().value(), tabTitle(key), QString(),
-                                        std::nullopt, icon, [this, key] { m_state->currentTab().set(key); });
+                                        std::nullopt, NavigatorMenu::iconLabel(tabIcon(key)),
+                                        [this, key] { m_state->currentTab().set(key); });
         entry->setObjectName(key);
         m_entries.insert(key, entry);
         column->addWidget(entry);

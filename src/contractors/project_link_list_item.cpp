@@ -4,6 +4,7 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "shell/controls/fitted_text.h"
+#include "shell/controls/list_row_paint.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
@@ -14,11 +15,9 @@
 
 namespace {
 
-constexpr char32_t kBusinessIcon = 0xE0AF;    // business
-constexpr char32_t kArchiveIcon = 0xE149;     // archive
-const QColor kPaidColour(0x21, 0x96, 0xF3);   // blue
-const QColor kDueColour(0x4C, 0xAF, 0x50);    // green
-const QColor kMarkerColour(0xF4, 0x43, 0x36); // red
+constexpr char32_t kBusinessIcon = 0xE0AF;  // business
+const QColor kPaidColour(0x21, 0x96, 0xF3); // blue
+const QColor kDueColour(0x4C, 0xAF, 0x50);  // green
 
 QString amount(const std::optional<CurrencyRates> &rates, const ProjectModel &project)
 {
@@ -72,16 +71,8 @@ void paintProjectAvatar(QPainter &painter, const QRect &circle, const ProjectMod
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
     painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kBusinessIcon));
-    if (marker && project.archived.value_or(false)) {
-        // The passive marker overlaps the lower right of the avatar.
-        const QRect badge(circle.right() - 12, circle.bottom() - 12, 18, 18);
-        painter.setPen(QPen(Theme::scheme().surface, 2));
-        painter.setBrush(kMarkerColour);
-        painter.drawEllipse(badge);
-        painter.setPen(Qt::white);
-        painter.setFont(MaterialIcons::font(12));
-        painter.drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(kArchiveIcon));
-    }
+    if (marker && project.archived.value_or(false))
+        ListRowPaint::passiveBadge(painter, circle);
     painter.restore();
 }
 
@@ -90,8 +81,8 @@ void paint(QPainter &painter, const QRect &rect, const ProjectContractorsModel &
 {
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
-    if (selected)
-        painter.fillRect(rect, scheme.surfaceContainerHigh);
+    ListRowPaint::background(painter, rect,
+                             selected ? ListRowPaint::Background::menuOpen : ListRowPaint::Background::none);
 
     const QRect content = rect.adjusted(16, 8, -16, -8);
     paintProjectAvatar(painter, QRect(content.left(), content.center().y() - 20, 40, 40), project, true);

@@ -9,7 +9,7 @@ struct ProjectContractorsModel;
 struct ProjectModel;
 
 // One link of a contractor to a project as a row of the contractor's page: the project's avatar
-// (with a red archive marker for a passive project), the capitalised project name, the link's
+// (with the passive badge for a passive project), the capitalised project name, the link's
 // description, the amounts paid (blue) and due (green) side by side and the link's balance, every
 // amount in the project's default currency.
 namespace ProjectLinkListItem {

@@ -4,7 +4,7 @@
 #include "contractors/project_link_list_item.h"
 #include "contractors/project_links_model.h"
 #include "records/project_contractors_model.h"
-#include "shell/style/theme.h"
+#include "shell/controls/list_row_paint.h"
 
 #include <QPainter>
 
@@ -21,18 +21,9 @@ void ProjectLinkRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         return;
     ProjectLinkListItem::paint(*painter, option.rect, *link, *DesktopContractorProjectState::projectOf(*link),
                                index.row() == m_menuRow());
-    painter->save();
-    if (index.row() + 1 < model->rowCount()) {
-        QColor line = Theme::scheme().outlineVariant;
-        line.setAlphaF(0.1);
-        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), line);
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        // The keyboard's row: a thin frame, as the list's other rows have none.
-        painter->setPen(QPen(Theme::scheme().outline, 1, Qt::DotLine));
-        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-    }
-    painter->restore();
+    if (index.row() + 1 < model->rowCount())
+        ListRowPaint::divider(*painter, option.rect);
+    ListRowPaint::focusFrame(*painter, option);
 }
 
 QSize ProjectLinkRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const

@@ -1,21 +1,14 @@
 #include "employees/desktop_employees_state.h"
 
-#include "records/employee_model.h"
-#include "shell/navigator/desktop_navigator_controller.h"
 #include "utils/app_locale.h"
 
-#include <QTimer>
-
 DesktopEmployeesState::DesktopEmployeesState(QObject *parent)
-    : QObject(parent), m_navigator(new DesktopNavigatorController(this))
+    : SortedListPageState<EmployeeModel>(employeeListSortKey, parent),
+      m_model(new EmployeesListModel(m_sortManager,
+                                     EmployeeListFilter::current(m_filter.value(), m_search.value()), this))
 {
-    // The stored order applies from the first build.
-    m_sortManager.loadSortPreference();
-    m_sortOption.set(m_sortManager.currentSort());
-    m_model = new EmployeesListModel(
-        m_sortManager, EmployeeListFilter::current(m_filter.value(), m_searchText.value()), this);
     for (ObservableBase *source :
-         std::initializer_list<ObservableBase *>{&m_filter, &m_searchText, &currentUserData()})
+         std::initializer_list<ObservableBase *>{&m_filter, &m_search, &currentUserData()})
         connect(source, &ObservableBase::changed, this, &DesktopEmployeesState::updateFilter);
     employeeList().listen(this, [this] { calculateStats(); });
     calculateStats();
@@ -31,9 +24,7 @@ QString DesktopEmployeesState::filterTitle(const QString &filter)
 
 void DesktopEmployeesState::updateSortOption(SortOption option)
 {
-    m_sortManager.setCurrentSort(option);
-    m_sortManager.saveSortPreference();
-    m_sortOption.set(option);
+    SortedListPageState<EmployeeModel>::updateSortOption(option);
     m_model->refresh();
 }
 
@@ -45,33 +36,16 @@ QList<EmployeeModel> DesktopEmployeesState::shownEmployees() const
     return employees;
 }
 
-void DesktopEmployeesState::highlight(const QString &id)
-{
-    if (id.isEmpty())
-        return;
-    ++m_highlights[id];
-    Q_EMIT highlightChanged(id);
-    QTimer::singleShot(kHighlightMs, this, [this, id] {
-        if (--m_highlights[id] <= 0)
-            m_highlights.remove(id);
-        Q_EMIT highlightChanged(id);
-    });
-}
-
 void DesktopEmployeesState::calculateStats()
 {
     int active = 0;
     int passive = 0;
     for (const std::shared_ptr<EmployeeModel> &employee : employeeList().value())
         ++(employee && employee->archived ? passive : active);
-    if (active == m_activeCount && passive == m_passiveCount)
-        return;
-    m_activeCount = active;
-    m_passiveCount = passive;
-    Q_EMIT countsChanged();
+    setCounts(active, passive);
 }
 
 void DesktopEmployeesState::updateFilter()
 {
-    m_model->setFilter(EmployeeListFilter::current(m_filter.value(), m_searchText.value()));
+    m_model->setFilter(EmployeeListFilter::current(m_filter.value(), m_search.value()));
 }

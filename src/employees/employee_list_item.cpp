@@ -2,7 +2,6 @@
 
 #include "employees/employee_look.h"
 #include "records/employee_model.h"
-#include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr char32_t kPassiveBadge = 0xE15C; // remove_circle
 constexpr qreal kAvatarRadius = 20;
 constexpr int kDot = 8;
 constexpr int kDotGap = 5;
@@ -122,28 +120,15 @@ void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const Employe
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (background == Background::preview) {
-        QColor hover = scheme.onSurface;
-        hover.setAlphaF(0.08);
-        painter.fillRect(rect, hover);
-    } else if (background == Background::menuOpen) {
-        painter.fillRect(rect, scheme.surfaceContainerHigh.isValid() ? scheme.surfaceContainerHigh
-                                                                     : scheme.surface);
-    }
+    ListRowPaint::background(painter, rect, background);
 
     const QRect content = rect.adjusted(16, 10, -16, -10);
     const AvatarLook look = employeeAvatarLook(employee, kAvatarRadius, 1);
     const QPointF centre(content.left() + kAvatarRadius + 1, rect.center().y() + 0.5);
     paintAvatar(painter, centre, look, avatarPhotoFor(look, repaintTarget));
-    if (employee.archived) {
-        const QRectF badge(centre.x() + kAvatarRadius - 13, centre.y() + kAvatarRadius - 13, 22, 22);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(scheme.surface);
-        painter.drawEllipse(badge.adjusted(2, 2, -2, -2));
-        painter.setPen(kOwesColour);
-        painter.setFont(MaterialIcons::font(22));
-        painter.drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(kPassiveBadge));
-    }
+    if (employee.archived)
+        ListRowPaint::passiveBadge(painter, QRectF(centre.x() - kAvatarRadius, centre.y() - kAvatarRadius,
+                                                   2 * kAvatarRadius, 2 * kAvatarRadius));
 
     // Right: the dots over the balance, which shrinks to fit (not below 12 pixels).
     const QString balance = getFormattedBalance(employee);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/controls/list_row_paint.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -20,8 +22,7 @@ class EmployeeListItem : public QWidget
 public:
     static constexpr int kHeight = 84;
 
-    // How a row is drawn beyond its content.
-    enum class Background { none, menuOpen, preview };
+    using Background = ListRowPaint::Background;
 
     EmployeeListItem(std::shared_ptr<const EmployeeModel> employee, const std::array<bool, 3> &days,
                      QWidget *parent = nullptr);

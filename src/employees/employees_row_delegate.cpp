@@ -5,7 +5,6 @@
 #include "records/employee_model.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/ripple.h"
-#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QAbstractItemView>
@@ -77,17 +76,9 @@ void EmployeesRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                             viewport);
     painter->setClipping(false);
     // The faint divider under each row but the last.
-    if (index.row() + 1 < model->rowCount()) {
-        QColor line = Theme::scheme().outlineVariant;
-        line.setAlphaF(0.1);
-        painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), 1), line);
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        // The keyboard's row: a thin frame.
-        painter->setPen(QPen(Theme::scheme().outline, 1, Qt::DotLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
-    }
+    if (index.row() + 1 < model->rowCount())
+        ListRowPaint::divider(*painter, option.rect);
+    ListRowPaint::focusFrame(*painter, option);
     painter->restore();
 }
 

@@ -6,20 +6,14 @@
 #include "projects/project_add.h"
 #include "projects/project_list_item.h"
 #include "projects/projects_list_model.h"
-#include "projects/record_row_delegate.h"
 #include "records/project_model.h"
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
-#include "shell/controls/excel_button.h"
-#include "shell/controls/material_icons.h"
-#include "shell/controls/ripple.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigate_to_page.h"
-#include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QMenu>
-#include <QToolButton>
 
 namespace {
 
@@ -48,25 +42,14 @@ DesktopProjects::DesktopProjects(QWidget *parent)
     setup.filters = {{QStringLiteral("active"), kCityOutlinedIcon},
                      {QStringLiteral("inactive"), kCityRoundedIcon}};
     setup.filterTitle = &DesktopProjectsState::filterTitle;
-    setup.extraActions = [this]() -> QList<QWidget *> {
-        m_export = new ExcelButton;
-        connect(m_export, &QToolButton::clicked, this, &DesktopProjects::exportShown);
-        return {m_export};
-    };
+    setup.onExport = [this] { exportShown(); };
     build(setup, *m_state, m_model,
-          new RecordRowDelegate<ProjectModel>(
-              [this](const QModelIndex &index) { return m_model->record(index.row()); },
-              [this](QPainter &painter, const QRect &rect, const ProjectModel &project, bool menuOpen) {
-                  ripple()->paint(painter, rect, project.id.value_or(QString()));
-                  ProjectListItem::paint(painter, rect, project,
-                                         menuOpen ? ProjectListItem::Background::menuOpen
-                                                  : ProjectListItem::Background::none);
-                  // The faint divider under each row.
-                  QColor line = Theme::scheme().outlineVariant;
-                  line.setAlphaF(0.1);
-                  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
-              },
-              ProjectListItem::kHeight, [this] { return menuRow().value(); }));
+          rowDelegate(ProjectListItem::kHeight,
+                      [this](QPainter &painter, const QRect &rect, const QModelIndex &index,
+                             ListRowPaint::Background background) {
+                          if (const std::shared_ptr<ProjectModel> project = m_model->record(index.row()))
+                              ProjectListItem::paint(painter, rect, *project, background);
+                      }));
 }
 
 DesktopProjects::~DesktopProjects() = default;
@@ -91,9 +74,7 @@ QMenu *DesktopProjects::showContextMenu(int row, const QPoint &globalPos)
     const std::shared_ptr<ProjectModel> project = m_model->record(row);
     if (!project)
         return nullptr;
-    menuRow().set(row);
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu *menu = rowMenu(project->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
                     [project] { ProjectAdd::open(project); }, kEditIcon}
@@ -103,7 +84,6 @@ QMenu *DesktopProjects::showContextMenu(int row, const QPoint &globalPos)
                              : l.getLang(QStringLiteral("Pasif Proje Yap"), QStringLiteral("L352")),
                     [project] { toggleProjectArchived(project); }, archived ? kActivateIcon : kArchiveIcon}
         .item(menu);
-    connect(menu, &QMenu::aboutToHide, this, [this] { menuRow().set(-1); });
     menu->popup(globalPos);
     return menu;
 }

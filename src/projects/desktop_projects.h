@@ -4,7 +4,6 @@
 
 class DesktopProjectsState;
 class ProjectsListModel;
-class QToolButton;
 
 // The projects page of the home frame: the company's projects from the global list that the user
 // may see, active or passive, narrowed by a search and in a remembered order, with the export of the
@@ -20,7 +19,6 @@ public:
 
     DesktopProjectsState &state() const { return *m_state; }
     ProjectsListModel *model() const { return m_model; }
-    QToolButton *exportButton() const { return m_export; }
 
     // Opens the project page of `row` over the list.
     void openRow(int row) override;
@@ -35,5 +33,4 @@ protected:
 private:
     DesktopProjectsState *m_state;
     ProjectsListModel *m_model;
-    QToolButton *m_export = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projects/record_list_frame.h"
 #include "utils/global_state.h"
 
 #include <QWidget>
@@ -7,14 +8,7 @@
 #include <functional>
 #include <memory>
 
-class ListHeaderBar;
-class NoData;
-class QAbstractItemDelegate;
-class QAbstractItemModel;
-class QListView;
 class QMenu;
-class QStackedLayout;
-class QToolButton;
 struct LedgerModel;
 struct ProjectModel;
 
@@ -45,10 +39,10 @@ public:
     // The row's menu at `globalPos`; the row is marked while it is open.
     QMenu *showContextMenu(int row, const QPoint &globalPos);
 
-    QListView *listView() const { return m_list; }
-    NoData *noData() const { return m_noData; }
-    ListHeaderBar *header() const { return m_header; }
-    QToolButton *addButton() const;
+    QListView *listView() const { return m_frame->list(); }
+    NoData *noData() const { return m_frame->noData(); }
+    ListHeaderBar *header() const { return m_frame->header(); }
+    QToolButton *addButton() const { return m_frame->addButton(); }
 
 protected:
     explicit LedgerTabWidget(std::shared_ptr<const ProjectModel> project, QWidget *parent = nullptr);
@@ -71,17 +65,10 @@ protected:
 
     std::shared_ptr<const ProjectModel> m_project;
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void tap(int row);
-    void showListOrEmpty();
 
     Observable<int> m_menuRow{-1};
     std::function<std::shared_ptr<LedgerModel>(int row)> m_entryAt;
-    QAbstractItemModel *m_model = nullptr;
-    ListHeaderBar *m_header;
-    QStackedLayout *m_stack;
-    QListView *m_list;
-    NoData *m_noData;
+    RecordListFrame *m_frame;
 };

@@ -12,20 +12,15 @@
 #include "server/server.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
-#include "shell/controls/list_header_bar.h"
-#include "shell/controls/no_data.h"
-#include "shell/controls/record_list_view.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigate_to_page.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,45 +57,30 @@ ProjectContractorsWidget::ProjectContractorsWidget(std::shared_ptr<ProjectModel>
                                                    RecordList<ProjectContractorsModel> &links,
                                                    DesktopNavigatorController *navigator, QWidget *parent)
     : QWidget(parent), m_project(std::move(project)), m_links(links), m_navigator(navigator),
-      m_model(new ProjectContractorsListModel(links, this)), m_header(new ListHeaderBar(this)),
-      m_list(new QListView(this)), m_noData(new NoData(this))
+      m_model(new ProjectContractorsListModel(links, this)), m_frame(new RecordListFrame(this))
 {
     setObjectName(QStringLiteral("contractors"));
-    connect(m_header->addButton(), &QToolButton::clicked, this, [this] { showAddContractorDialog(); });
+    connect(addButton(), &QToolButton::clicked, this, [this] { showAddContractorDialog(); });
 
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new RecordRowDelegate<ProjectContractorsModel>(
-        [this](const QModelIndex &index) { return m_model->record(index.row()); },
-        [this](QPainter &painter, const QRect &rect, const ProjectContractorsModel &link, bool selected) {
-            ProjectContractorListItem::paint(painter, rect, link, *m_model->contractorOf(link), currency(),
-                                             selected);
-        },
-        ProjectContractorListItem::kHeight, [this] { return m_selectedIndex.value(); }, m_list));
-    setUpRecordListView(m_list, QStringLiteral("contractors"), this,
-                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
-    m_list->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openLink(index.row()); });
-
-    auto *body = new QWidget(this);
-    m_stack = new QStackedLayout(body);
-    m_stack->addWidget(m_noData);
-    m_stack->addWidget(m_list);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_header);
-    column->addWidget(body, 1);
-
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &ProjectContractorsWidget::showListOrEmpty);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &ProjectContractorsWidget::showListOrEmpty);
-    m_selectedIndex.listen(this, [this] { m_list->viewport()->update(); });
+    m_frame->setRows(
+        m_model,
+        new RecordRowDelegate<ProjectContractorsModel>(
+            [this](const QModelIndex &index) { return m_model->record(index.row()); },
+            [this](QPainter &painter, const QRect &rect, const ProjectContractorsModel &link, bool selected) {
+                ProjectContractorListItem::paint(painter, rect, link, *m_model->contractorOf(link),
+                                                 currency(), selected);
+            },
+            ProjectContractorListItem::kHeight, [this] { return m_selectedIndex.value(); }, listView()),
+        QStringLiteral("contractors"),
+        {[this](int row) { openLink(row); },
+         {},
+         [this](int row) { archiveContractor(row); },
+         [this](int row, const QPoint &at) { showContextMenu(row, at); }});
+    m_selectedIndex.listen(this, [this] { listView()->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, &ProjectContractorsWidget::retranslate);
     lang().listen(this, [this] { retranslate(); });
 
     retranslate();
-    showListOrEmpty();
 }
 
 ProjectContractorsWidget::~ProjectContractorsWidget() = default;
@@ -108,18 +88,13 @@ ProjectContractorsWidget::~ProjectContractorsWidget() = default;
 void ProjectContractorsWidget::setProject(std::shared_ptr<ProjectModel> project)
 {
     m_project = std::move(project);
-    m_list->viewport()->update();
+    listView()->viewport()->update();
 }
 
 QString ProjectContractorsWidget::currency() const
 {
     return m_project && !m_project->defaultCurrency.isEmpty() ? m_project->defaultCurrency
                                                               : QStringLiteral("TRY");
-}
-
-QToolButton *ProjectContractorsWidget::addButton() const
-{
-    return m_header->addButton();
 }
 
 ProjectContractorAddDialog *ProjectContractorsWidget::showAddContractorDialog()
@@ -174,32 +149,9 @@ QMenu *ProjectContractorsWidget::showContextMenu(int row, const QPoint &globalPo
     return menu;
 }
 
-void ProjectContractorsWidget::showListOrEmpty()
-{
-    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
-}
-
-bool ProjectContractorsWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int row = m_list->currentIndex().row();
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            openLink(row);
-            return true;
-        }
-        if (row >= 0 && key == Qt::Key_Delete) {
-            archiveContractor(row);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ProjectContractorsWidget::retranslate()
 {
     const AppLocale locale;
-    m_header->title()->setText(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")));
-    m_header->setAddText(locale.getLang(QStringLiteral("Yüklenici Ekle"), QStringLiteral("L592")));
-    m_list->viewport()->update();
+    m_frame->setTexts(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")),
+                      locale.getLang(QStringLiteral("Yüklenici Ekle"), QStringLiteral("L592")));
 }

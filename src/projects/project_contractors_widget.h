@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projects/record_list_frame.h"
 #include "utils/global_state.h"
 
 #include <QPointer>
@@ -9,14 +10,9 @@
 
 class DeleteConfirmDialog;
 class DesktopNavigatorController;
-class ListHeaderBar;
-class NoData;
 class ProjectContractorAddDialog;
 class ProjectContractorsListModel;
-class QListView;
 class QMenu;
-class QStackedLayout;
-class QToolButton;
 struct ProjectContractorsModel;
 struct ProjectModel;
 
@@ -49,17 +45,13 @@ public:
     // The row's menu at `globalPos`; the row is marked while it is open.
     QMenu *showContextMenu(int row, const QPoint &globalPos);
 
-    QListView *listView() const { return m_list; }
+    QListView *listView() const { return m_frame->list(); }
     ProjectContractorsListModel *model() const { return m_model; }
-    NoData *noData() const { return m_noData; }
-    ListHeaderBar *header() const { return m_header; }
-    QToolButton *addButton() const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    NoData *noData() const { return m_frame->noData(); }
+    ListHeaderBar *header() const { return m_frame->header(); }
+    QToolButton *addButton() const { return m_frame->addButton(); }
 
 private:
-    void showListOrEmpty();
     void retranslate();
 
     std::shared_ptr<ProjectModel> m_project;
@@ -67,8 +59,5 @@ private:
     QPointer<DesktopNavigatorController> m_navigator;
     Observable<int> m_selectedIndex{-1};
     ProjectContractorsListModel *m_model;
-    ListHeaderBar *m_header;
-    QStackedLayout *m_stack;
-    QListView *m_list;
-    NoData *m_noData;
+    RecordListFrame *m_frame;
 };

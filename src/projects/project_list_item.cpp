@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr char32_t kCityIcon = 0xE7F1;       // location_city
-constexpr char32_t kArchivedIcon = 0xE149;   // archive
-const QColor kBadgeColour(0xF4, 0x43, 0x36); // red
+constexpr char32_t kCityIcon = 0xE7F1; // location_city
 
 } // namespace
 
@@ -51,13 +49,7 @@ void ProjectListItem::paint(QPainter &painter, const QRect &rect, const ProjectM
     const ColorScheme &scheme = Theme::scheme();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    if (background == Background::preview) {
-        QColor hover = scheme.onSurface;
-        hover.setAlphaF(0.08);
-        painter.fillRect(rect, hover);
-    } else if (background == Background::menuOpen) {
-        painter.fillRect(rect, scheme.surfaceContainerHigh);
-    }
+    ListRowPaint::background(painter, rect, background);
 
     const QRect content = rect.adjusted(16, 8, -16, -8);
     const QRect circle(content.left(), content.center().y() - 20, 40, 40);
@@ -67,16 +59,8 @@ void ProjectListItem::paint(QPainter &painter, const QRect &rect, const ProjectM
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
     painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kCityIcon));
-    if (project.archived.value_or(false)) {
-        const QRect badge(circle.right() - kBadgeSize + 8, circle.bottom() - kBadgeSize + 8, kBadgeSize,
-                          kBadgeSize);
-        painter.setPen(QPen(scheme.surface, 2));
-        painter.setBrush(kBadgeColour);
-        painter.drawEllipse(badge);
-        painter.setPen(Qt::white);
-        painter.setFont(MaterialIcons::font(14));
-        painter.drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(kArchivedIcon));
-    }
+    if (project.archived.value_or(false))
+        ListRowPaint::passiveBadge(painter, circle);
 
     const QString amount = balance(project);
     const QFont amountFont = TextStyle::make(16, QFont::Bold);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/controls/list_row_paint.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -7,8 +9,8 @@
 class QPainter;
 struct ProjectModel;
 
-// One project as a row of the projects page: the city avatar (with a red badge when the project is
-// passive), the capitalised name, the owner, and the balance in the project's currency. The list
+// One project as a row of the projects page: the city avatar (with the passive badge when the project
+// is passive), the capitalised name, the owner, and the balance in the project's currency. The list
 // draws its rows with `paint`; the widget shows one row on its own, as the preview of the archive
 // confirmation, which reacts to nothing.
 class ProjectListItem : public QWidget
@@ -16,10 +18,8 @@ class ProjectListItem : public QWidget
     Q_OBJECT
 public:
     static constexpr int kHeight = 72;
-    static constexpr int kBadgeSize = 22;
 
-    // How a row is drawn beyond its texts.
-    enum class Background { none, menuOpen, preview };
+    using Background = ListRowPaint::Background;
 
     explicit ProjectListItem(std::shared_ptr<const ProjectModel> project, QWidget *parent = nullptr);
 

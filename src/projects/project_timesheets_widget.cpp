@@ -8,12 +8,9 @@
 #include "records/employee_model.h"
 #include "server/request_call.h"
 #include "server/server.h"
-#include "shell/controls/context_menu_item.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/material_icons.h"
-#include "shell/controls/no_data.h"
-#include "shell/controls/record_list_view.h"
 #include "shell/style/theme.h"
 #include "tallet/tallet_edit.h"
 #include "utils/app_locale.h"
@@ -27,13 +24,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QStackedLayout>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
-constexpr char32_t kEditIcon = 0xE3C9;   // edit
 constexpr char32_t kDeleteIcon = 0xE872; // delete
 constexpr char32_t kCloseIcon = 0xE5CD;  // close
 
@@ -52,18 +46,18 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
                                                  RecordList<LedgerModel> &timesheets, QWidget *parent)
     : QWidget(parent), m_project(project), m_state(new ProjectTimesheetsState(timesheets, this)),
       m_allModel(new TimesheetsListModel(timesheets, this)),
-      m_foundModel(new TimesheetsListModel(m_state->found(), this)), m_header(new ListHeaderBar(this)),
-      m_list(new QListView(this)), m_noData(new NoData(this))
+      m_foundModel(new TimesheetsListModel(m_state->found(), this)), m_frame(new RecordListFrame(this))
 {
     // The header: the title and the search in normal mode; the select-all box, the count, delete
     // and close in selection mode.
-    m_header->addButton()->hide();
-    auto *row = qobject_cast<QHBoxLayout *>(m_header->layout());
-    m_selectAll = new QCheckBox(m_header);
+    ListHeaderBar *header = m_frame->header();
+    m_frame->addButton()->hide();
+    auto *row = qobject_cast<QHBoxLayout *>(header->layout());
+    m_selectAll = new QCheckBox(header);
     row->insertWidget(0, m_selectAll);
-    m_count = new QLabel(m_header);
+    m_count = new QLabel(header);
     m_count->setTextFormat(Qt::PlainText);
-    m_count->setFont(m_header->title()->font());
+    m_count->setFont(header->title()->font());
     row->insertWidget(2, m_count, 1);
     m_search =
         new ExpandedSearchBar({[this](const QString &text) { filter(text); }, [this](bool) { filter({}); },
@@ -71,63 +65,54 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
                                    m_search->field()->clear();
                                    filter({});
                                }},
-                              {}, m_header);
+                              {}, header);
     row->addWidget(m_search);
-    m_delete = iconButton(m_header);
-    m_close = iconButton(m_header);
+    m_delete = iconButton(header);
+    m_close = iconButton(header);
     row->addWidget(m_delete);
     row->addWidget(m_close);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { m_state->selectAll(); });
     connect(m_delete, &QToolButton::clicked, this, [this] { deleteSelectedTimesheets(); });
     connect(m_close, &QToolButton::clicked, this, [this] { m_state->cancelSelection(); });
 
-    m_list->setModel(m_allModel);
-    m_list->setItemDelegate(new TimesheetRowDelegate(
-        {[this] { return currency(); }, [this] { return m_state->selectionMode().value(); },
-         [this](const QString &id) { return m_state->selectedIds().value().contains(id); },
-         [this] { return m_menuId; }},
-        m_list));
-    setUpRecordListView(m_list, QStringLiteral("timesheets"), this,
-                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
-    m_list->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { tap(index.row()); });
-
-    auto *body = new QWidget(this);
-    m_stack = new QStackedLayout(body);
-    m_stack->addWidget(m_noData);
-    m_stack->addWidget(m_list);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_header);
-    column->addWidget(body, 1);
-
+    m_frame->setRows(m_allModel,
+                     new TimesheetRowDelegate(
+                         {[this] { return currency(); }, [this] { return m_state->selectionMode().value(); },
+                          [this](const QString &id) { return m_state->selectedIds().value().contains(id); },
+                          [this] { return m_menuId; }},
+                         listView()),
+                     QStringLiteral("timesheets"),
+                     {[this](int row) { tap(row); },
+                      {},
+                      {},
+                      [this](int row, const QPoint &at) { showContextMenu(row, at); }});
+    m_frame->follow(m_foundModel);
+    listView()->installEventFilter(this);
+    // The select-all box follows the rows shown.
     for (TimesheetsListModel *model : {m_allModel, m_foundModel}) {
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-            connect(model, signal, this, &ProjectTimesheetsWidget::showListOrEmpty);
-        connect(model, &QAbstractItemModel::modelReset, this, &ProjectTimesheetsWidget::showListOrEmpty);
+            connect(model, signal, this, &ProjectTimesheetsWidget::showSelection);
+        connect(model, &QAbstractItemModel::modelReset, this, &ProjectTimesheetsWidget::showSelection);
     }
     m_state->selectionMode().listen(this, [this] { showSelection(); });
     m_state->selectedIds().listen(this, [this] { showSelection(); });
-    m_project.listen(this, [this] { m_list->viewport()->update(); });
+    m_project.listen(this, [this] { listView()->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, &ProjectTimesheetsWidget::retranslate);
     lang().listen(this, [this] { retranslate(); });
 
     retranslate();
-    showSelection();
-    showListOrEmpty();
 }
 
 ProjectTimesheetsWidget::~ProjectTimesheetsWidget() = default;
 
 TimesheetsListModel *ProjectTimesheetsWidget::model() const
 {
-    return static_cast<TimesheetsListModel *>(m_list->model());
+    return static_cast<TimesheetsListModel *>(listView()->model());
 }
 
 QLabel *ProjectTimesheetsWidget::title() const
 {
-    return m_header->title();
+    return m_frame->header()->title();
 }
 
 QString ProjectTimesheetsWidget::currency() const
@@ -140,10 +125,10 @@ void ProjectTimesheetsWidget::filter(const QString &text)
 {
     m_state->filterTimesheets(text);
     TimesheetsListModel *wanted = m_state->isSearching() ? m_foundModel : m_allModel;
-    if (m_list->model() != wanted)
-        m_list->setModel(wanted);
+    if (listView()->model() != wanted)
+        listView()->setModel(wanted);
     showSelection();
-    showListOrEmpty();
+    m_frame->showListOrEmpty();
 }
 
 QMenu *ProjectTimesheetsWidget::showContextMenu(int row, const QPoint &globalPos)
@@ -152,22 +137,15 @@ QMenu *ProjectTimesheetsWidget::showContextMenu(int row, const QPoint &globalPos
     if (!entry || m_state->selectionMode().value())
         return nullptr;
     m_menuId = entry->id.toString();
-    m_list->viewport()->update();
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const AppLocale locale;
-    ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [entry] { TalletEdit::open(*entry); }, kEditIcon,
-                    UserPermission::hasPermission(QStringLiteral("accounting_edit_records"))}
-        .item(menu);
-    const QString id = entry->id.toString();
-    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, id] { m_state->startSelectionMode(id); }, kDeleteIcon,
-                    UserPermission::hasPermission(QStringLiteral("accounting_delete_records"))}
-        .item(menu);
+    listView()->viewport()->update();
+    const QString id = m_menuId;
+    QMenu *menu = editDeleteMenu(
+        this, [entry] { TalletEdit::open(*entry); }, [this, id] { m_state->startSelectionMode(id); },
+        UserPermission::hasPermission(QStringLiteral("accounting_edit_records")),
+        UserPermission::hasPermission(QStringLiteral("accounting_delete_records")));
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menuId.clear();
-        m_list->viewport()->update();
+        listView()->viewport()->update();
     });
     menu->popup(globalPos);
     return menu;
@@ -214,31 +192,20 @@ void ProjectTimesheetsWidget::showSelection()
     m_count->setVisible(selecting);
     m_delete->setVisible(selecting);
     m_close->setVisible(selecting);
-    m_header->title()->setVisible(!selecting);
+    m_frame->header()->title()->setVisible(!selecting);
     m_search->setVisible(!selecting);
     m_selectAll->setChecked(shown > 0 && selected == shown);
     m_delete->setEnabled(selected > 0);
     m_count->setText(AppLocale()
                          .getLang(QStringLiteral("{0} kayıt seçildi"), QStringLiteral("L610"))
                          .replace(QLatin1String("{0}"), QString::number(selected)));
-    m_list->viewport()->update();
-}
-
-void ProjectTimesheetsWidget::showListOrEmpty()
-{
-    m_stack->setCurrentWidget(model()->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
-    showSelection();
+    listView()->viewport()->update();
 }
 
 bool ProjectTimesheetsWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int row = m_list->currentIndex().row();
+    if (watched == listView() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            tap(row);
-            return true;
-        }
         if (key == Qt::Key_Escape && m_state->selectionMode().value()) {
             m_state->cancelSelection();
             return true;
@@ -251,7 +218,7 @@ void ProjectTimesheetsWidget::retranslate()
 {
     const AppLocale locale;
     const ColorScheme &scheme = Theme::scheme();
-    m_header->title()->setText(locale.getLang(QStringLiteral("Talletlar"), QStringLiteral("L431")));
+    m_frame->header()->title()->setText(locale.getLang(QStringLiteral("Talletlar"), QStringLiteral("L431")));
     m_search->field()->setPlaceholderText(
         locale.getLang(QStringLiteral("Personel veya açıklama ara..."), QStringLiteral("L374")));
     const QString selectAll = locale.getLang(QStringLiteral("Tümünü seç"), QStringLiteral("L680"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projects/record_list_frame.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
 #include "utils/global_state.h"
@@ -7,14 +8,10 @@
 #include <QWidget>
 
 class ExpandedSearchBar;
-class ListHeaderBar;
-class NoData;
 class ProjectTimesheetsState;
 class QCheckBox;
 class QLabel;
-class QListView;
 class QMenu;
-class QStackedLayout;
 class QToolButton;
 class TimesheetsDeleteDialog;
 class TimesheetsListModel;
@@ -41,10 +38,10 @@ public:
     // Asks for confirmation, then archives the selected entries.
     TimesheetsDeleteDialog *deleteSelectedTimesheets();
 
-    QListView *listView() const { return m_list; }
+    QListView *listView() const { return m_frame->list(); }
     // The model shown now: the page's list, or the entries found while a search text stands.
     TimesheetsListModel *model() const;
-    NoData *noData() const { return m_noData; }
+    NoData *noData() const { return m_frame->noData(); }
     ExpandedSearchBar *searchBar() const { return m_search; }
     QCheckBox *selectAllBox() const { return m_selectAll; }
     QLabel *selectionText() const { return m_count; }
@@ -59,7 +56,6 @@ private:
     QString currency() const;
     void filter(const QString &text);
     void showSelection();
-    void showListOrEmpty();
     void retranslate();
 
     RecordObservable<ProjectModel> &m_project;
@@ -67,13 +63,10 @@ private:
     TimesheetsListModel *m_allModel;
     TimesheetsListModel *m_foundModel;
     QString m_menuId;
-    ListHeaderBar *m_header;
+    RecordListFrame *m_frame;
     ExpandedSearchBar *m_search;
     QCheckBox *m_selectAll;
     QLabel *m_count;
     QToolButton *m_delete;
     QToolButton *m_close;
-    QStackedLayout *m_stack;
-    QListView *m_list;
-    NoData *m_noData;
 };

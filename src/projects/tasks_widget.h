@@ -1,18 +1,13 @@
 #pragma once
 
+#include "projects/record_list_frame.h"
 #include "utils/global_state.h"
 
 #include <QWidget>
 
 #include <memory>
 
-class ListHeaderBar;
-class NoData;
-class QLabel;
-class QListView;
 class QMenu;
-class QStackedLayout;
-class QToolButton;
 class Ripple;
 class TasksListModel;
 struct ContractorModel;
@@ -50,19 +45,14 @@ public:
     // The row's menu at `globalPos`; the row is selected while it is open.
     QMenu *showContextMenu(int row, const QPoint &globalPos);
 
-    QListView *listView() const { return m_list; }
+    QListView *listView() const { return m_frame->list(); }
     TasksListModel *model() const { return m_model; }
-    NoData *noData() const { return m_noData; }
-    QToolButton *addButton() const { return m_add; }
+    NoData *noData() const { return m_frame->noData(); }
+    QToolButton *addButton() const { return m_frame->addButton(); }
     Ripple *ripple() const { return m_ripple; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void tap(int row);
-    void highlightPushed(int first, int last);
-    void showListOrEmpty();
     void retranslate();
     QString currency() const;
 
@@ -72,10 +62,5 @@ private:
     Observable<int> m_selectedIndex{-1};
     TasksListModel *m_model;
     Ripple *m_ripple;
-    ListHeaderBar *m_header;
-    QLabel *m_title;
-    QToolButton *m_add;
-    QStackedLayout *m_stack;
-    QListView *m_list;
-    NoData *m_noData;
+    RecordListFrame *m_frame;
 };

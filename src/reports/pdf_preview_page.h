@@ -13,10 +13,11 @@ class QWidget;
 //   PdfPreviewPage{.generator = statementPdf, .title = name + " - Hesap Dökümü"}.show();
 struct PdfPreviewPage
 {
-    PdfGenerator generator;
-    QString title;
-    QString pdfUrl;
-    QString imageUrl;
+    // Empty unless given, so that a page names only the members it uses.
+    PdfGenerator generator{};
+    QString title{};
+    QString pdfUrl{};
+    QString imageUrl{};
 
     // Shows the preview: a full page on the phone layout, else a dialog over the program window. The
     // preview's view (owned by the window it shows in); null when there is no window.

@@ -280,10 +280,9 @@ QString Formating::formatDate(const QDateTime &date) const
 
 QString Formating::formatDateTimeShort(const QDateTime &date) const
 {
-    const QString pattern = shortMonthDates().value(settings().language());
-    if (pattern.isEmpty() || !date.isValid())
-        return {};
-    return QLocale(settings().language()).toString(date.toLocalTime(), pattern + QStringLiteral(" HH:mm"));
+    const QDateTime local = date.toLocalTime();
+    const QString day = inLanguage(shortMonthDates(), local.date());
+    return day.isEmpty() ? QString() : day + local.toString(QStringLiteral(" HH:mm"));
 }
 
 QString Formating::formatLongDate(const QDate &date) const

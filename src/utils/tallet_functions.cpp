@@ -183,26 +183,30 @@ double hoursOrZero(const QString &recordId, const std::function<double()> &hours
     }
 }
 
+namespace {
+
 // As `hoursOrZero`, without building the record's id unless a time is unreadable: the summaries
 // add up many thousands of entries.
-double storedHoursNormal(const LedgerModel &entry)
+double storedHours(const LedgerModel &entry, double (*hours)(const LedgerModel &))
 {
     try {
-        return totalHoursNormal(entry);
+        return hours(entry);
     } catch (const TimeFormatError &error) {
         logUnreadable(entry.id.toString(), error);
         return 0.0;
     }
 }
 
+} // namespace
+
+double storedHoursNormal(const LedgerModel &entry)
+{
+    return storedHours(entry, &totalHoursNormal<LedgerModel>);
+}
+
 double storedHoursOvertime(const LedgerModel &entry)
 {
-    try {
-        return totalHoursOvertime(entry);
-    } catch (const TimeFormatError &error) {
-        logUnreadable(entry.id.toString(), error);
-        return 0.0;
-    }
+    return storedHours(entry, &totalHoursOvertime<LedgerModel>);
 }
 
 double roundToTwoDecimals(double x)

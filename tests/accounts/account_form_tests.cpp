@@ -6,12 +6,14 @@
 #include "accounts/account_add_state.h"
 #include "accounts/currency_selector_tile.h"
 #include "employees/form_text_field.h"
+#include "projects/form_field.h"
 #include "records/account_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -191,4 +193,33 @@ void TestAccounts::phoneFormSavesFromItsBar()
     QTRY_COMPARE(fixture.requests("record.new").size(), 1);
     QCOMPARE(fixture.requests("record.new").size(), 1);
     deviceType().set(DeviceType::desktop);
+}
+
+void TestAccounts::formTextsFollowLanguage()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    AccountAdd::open(AccountsFixture::listed(fixture.accountB()));
+    auto *form = fixture.topForm<AccountAdd>();
+    QVERIFY(form);
+    ResizableWindow *window = fixture.openWindows().constLast();
+    {
+        EnglishTexts english;
+        QCOMPARE(window->title(), QStringLiteral("Edit Account"));
+        QCOMPARE(form->nameField()->label(), QStringLiteral("Account Name"));
+        QCOMPARE(form->findChild<FormField *>()->label(), QStringLiteral("Description"));
+        QCOMPARE(form->currencyTile()->hintLabel()->text(), QStringLiteral("Cannot be changed later"));
+        // The typed name survives the switch.
+        QCOMPARE(form->nameField()->text(), QStringLiteral("b bankası"));
+    }
+    // A message already shown follows too.
+    typeName(form, QString());
+    form->saveAccount();
+    QCOMPARE(form->nameField()->errorText(), QStringLiteral("Bu alan boş bırakılamaz"));
+    {
+        EnglishTexts english;
+        QCOMPARE(form->nameField()->errorText(), QStringLiteral("This field cannot be left empty"));
+    }
+    QCOMPARE(window->title(), QStringLiteral("Hesabı Düzenle"));
+    QCOMPARE(form->nameField()->label(), QStringLiteral("Hesap Adı"));
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 Q_DECLARE_METATYPE(SourceListType)
 Q_DECLARE_METATYPE(std::optional<QString>)
@@ -180,6 +181,7 @@ void TestAccounts::firstLoadNewestFirst()
     QCOMPARE(profile->row(AccountProfileWidget::DescriptionRow)->valueText(), QStringLiteral("-"));
     QCOMPARE(profile->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Aktif"));
     QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("Id"));
+    QCOMPARE(profile->row(AccountProfileWidget::IdRow)->valueText(), b.section('/', 1));
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Özet"));
     QVERIFY(page.menuEntry("summary")->isSelected());
 
@@ -281,4 +283,30 @@ void TestAccounts::subUserBooksThroughQuickActions()
     }
     QCOMPARE(fixture.requests("record.new").size(), 2);
     QTRY_COMPARE(chipTexts(page.profile()->balanceView()), QStringList{"red -$1,200.00"});
+}
+
+void TestAccounts::accountPageTextsFollowLanguage()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    DesktopAccountsAccount page(AccountsFixture::listed(fixture.accountB()), nullptr, fixture.host());
+    QTRY_VERIFY(page.pageContent());
+    const auto texts = [&] {
+        QStringList shown{page.titleLabel()->text(), page.menuEntry("transactions")->accessibleName(),
+                          page.quickActionButtons().at(1)->text(), page.profile()->editButton()->toolTip()};
+        for (const auto row : {AccountProfileWidget::CurrencyRow, AccountProfileWidget::ArchiveRow})
+            shown << page.profile()->row(row)->labelText() + ": " + page.profile()->row(row)->valueText();
+        return shown;
+    };
+    QCOMPARE(texts(), (QStringList{"Özet", "İşlemler", "Gelir Ekle", "Hesabı Düzenle", "Para Birimi: Usd",
+                                   "Arşiv Durumu: Aktif"}));
+    QWidget *summary = page.pageContent();
+    {
+        EnglishTexts english;
+        QCOMPARE(texts(), (QStringList{"Summary", "Transactions", "Add Income", "Edit Account",
+                                       "Currency: Usd", "Archive Status: Active"}));
+        // The chosen page stays as it was, only its texts change.
+        QCOMPARE(page.pageContent(), summary);
+    }
+    QCOMPARE(texts().first(), QStringLiteral("Özet"));
 }

@@ -89,12 +89,19 @@ QStringList figureTexts(const AccountSummary::FiguresCard *card)
     return texts;
 }
 
+// A card's title and the labels of its figures.
+QStringList figureLabels(const AccountSummary::FiguresCard *card)
+{
+    QStringList texts{card->title()};
+    for (const LabelledAmount *figure : card->figures())
+        texts << figure->label()->text();
+    return texts;
+}
+
+// The variables of the account month loads sent.
 QList<QJsonObject> filterVars(AccountsFixture &fixture)
 {
-    QList<QJsonObject> vars;
-    for (const RecordedRequest &request : fixture.requests("collection.filter"))
-        vars.append(request.data.value("vars").toObject());
-    return vars;
+    return fixture.loadVars(QStringLiteral("id"));
 }
 
 RecordObservable<AccountModel> &observed(RecordObservable<AccountModel> &account, const QString &id)
@@ -249,7 +256,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QAbstractItemModelTester tester(transactions.model());
     transactions.resize(700, 900);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     QVERIFY(!transactions.state().loading().value());
     const QStringList expected{"Hesaplar Arası Transfer", "Gider", "Proje Masrafı", "Yüklenici Ödemesi",
                                "Personel Ödemesi",        "Gelir", "Proje Ödemesi", "Gelir"};
@@ -269,7 +276,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QCOMPARE(transactions.model()->rowCount(), 1);
     QCOMPARE(titles(transactions.model(), scenario.a1), QStringList{"Personel Ödemesi"});
     QTest::qWait(50);
-    QVERIFY(fixture.requests("collection.filter").isEmpty());
+    QVERIFY(filterVars(fixture).isEmpty());
 
     // The editor opens with the kind's title and flags.
     const auto find = [&](const QString &to) {
@@ -295,9 +302,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     // The summary over the same list, in TRY and in USD.
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitFor([&] {
-        return fixture.requests("collection.filter").size() == 1 && !summary.state().loading().value();
-    }));
+    QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1 && !summary.state().loading().value(); }));
     summary.refresh();
     QCOMPARE(figureTexts(summary.balanceCard()),
              (QStringList{"Toplam", money(720, "TRY"), "Gelirler: " + money(1520, "TRY"),
@@ -348,14 +353,17 @@ void TestAccountLedger::menuFollowsRights()
 void TestAccountLedger::deleteArchivesAndReloads_data()
 {
     QTest::addColumn<QStringList>("subUserRoles");
-    QTest::newRow("manager") << QStringList{};
+    QTest::addColumn<bool>("archived");
+    QTest::newRow("manager") << QStringList{} << true;
     QTest::newRow("sub-user with the delete key")
-        << QStringList{"menu_access_accounting", "accounting_delete_records"};
+        << QStringList{"menu_access_accounting", "accounting_delete_records"} << true;
+    QTest::newRow("sub-user without it: refused") << QStringList{"menu_access_accounting"} << false;
 }
 
 void TestAccountLedger::deleteArchivesAndReloads()
 {
     QFETCH(QStringList, subUserRoles);
+    QFETCH(bool, archived);
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
     LedgerScenario scenario(fixture);
@@ -365,27 +373,37 @@ void TestAccountLedger::deleteArchivesAndReloads()
     RecordList<LedgerModel> ledgers;
     AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     const std::shared_ptr<LedgerModel> first = transactions.model()->record(0);
+    const QJsonObject before = first->toJson();
 
     // "İptal" leaves the record alone.
     QPointer<DeleteConfirmDialog> dialog = transactions.archiveTask(first);
     dialog->cancelButton()->click();
-    QVERIFY(waitFor([&] { return !dialog; }));
-    QVERIFY(first->archived != true);
+    QVERIFY(waitUntil([&] { return !dialog; }));
     QVERIFY(fixture.requests("ledger.archive").isEmpty());
 
     fixture.recorder().clear();
     dialog = transactions.archiveTask(first);
     dialog->deleteButton()->click();
-    QCOMPARE(first->archived, std::optional<bool>(true));
-    QVERIFY(waitFor([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
-    QVERIFY(waitFor(
-        [&] { return transactions.model()->rowCount() == 7 && !transactions.state().loading().value(); }));
+    QVERIFY(waitUntil([&] { return !fixture.requests("ledger.archive").isEmpty(); }));
+    if (archived) {
+        QVERIFY(waitUntil([&] {
+            return transactions.model()->rowCount() == 7 && !transactions.state().loading().value();
+        }));
+    } else {
+        // Refused: no reload, the row stays as it was.
+        QTest::qWait(300);
+        QVERIFY(filterVars(fixture).isEmpty());
+        QCOMPARE(transactions.model()->rowCount(), 8);
+        QCOMPARE(transactions.model()->record(0), first);
+    }
+    // The list's instance, which other screens share, is never marked; a reload replaces it.
+    QCOMPARE(first->toJson(), before);
     const QList<RecordedRequest> archives = fixture.requests("ledger.archive");
     QCOMPARE(archives.size(), 1);
     QCOMPARE(archives.at(0).data.value("ids").toArray(), QJsonArray{first->id});
-    QVERIFY(fixture.storedRecord(first->id.toString()).value("archived").toBool());
+    QCOMPARE(fixture.storedRecord(first->id.toString()).value("archived").toBool(), archived);
 }
 
 void TestAccountLedger::monthWindowAndPushes()
@@ -397,7 +415,7 @@ void TestAccountLedger::monthWindowAndPushes()
     RecordList<LedgerModel> ledgers;
     AccountMonthState state(AccountMonthState::Kind::Transactions, observed(account, scenario.a1), ledgers);
     state.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !state.loading().value(); }));
     const QList<QJsonObject> sent = filterVars(fixture);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.at(0).value("startdate").toDouble(), 1733000400000.0);
@@ -420,14 +438,14 @@ void TestAccountLedger::monthWindowAndPushes()
                             {"date", double(LedgerScenario::december(1))},
                             {"archived", true}});
     ledgerUpdateItem().set(december);
-    QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1; }));
-    QVERIFY(waitFor([&] { return !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1; }));
+    QVERIFY(waitUntil([&] { return !state.loading().value(); }));
 
     // A back-dated write moves the later running balances: one push frame of several records, one load.
     fixture.recorder().clear();
     scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1}},
                   LedgerScenario::december(1) - 3600000);
-    QVERIFY(waitFor([&] { return ledgers.size() == 10 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 10 && !state.loading().value(); }));
     QTest::qWait(200);
     QCOMPARE(filterVars(fixture).size(), 1);
 }
@@ -446,10 +464,10 @@ void TestAccountLedger::lateReplyOfEarlierMonthIgnored()
     // November's reply is held past December's: December stays.
     fixture.proxy().holdAction("collection.filter");
     state.setMonth(QDateTime(QDate(2024, 11, 5), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return fixture.proxy().heldCount() == 1; }));
+    QVERIFY(waitUntil([&] { return fixture.proxy().heldCount() == 1; }));
     fixture.proxy().stopHolding("collection.filter");
     state.setMonth(QDateTime(QDate(2024, 12, 5), QTime(0, 0)));
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !state.loading().value(); }));
     fixture.proxy().releaseAll();
     QTest::qWait(300);
     QCOMPARE(ledgers.size(), 9);
@@ -465,13 +483,13 @@ void TestAccountLedger::summaryWithoutServiceShowsZeros()
     RecordList<LedgerModel> ledgers;
     AccountSummaryWidget summary(observed(account, scenario.a1), ledgers);
     summary.show();
-    QVERIFY(waitFor([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
     summary.refresh();
     QCOMPARE(summary.balanceCard()->headline()->text(), money(720, "TRY"));
 
     fixture.cutOffService();
     summary.monthSelector()->previousMonth();
-    QVERIFY(waitFor([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
+    QVERIFY(waitUntil([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
     summary.refresh();
     QCOMPARE(summary.balanceCard()->headline()->text(), money(0, "TRY"));
     QCOMPARE(summary.incomeCard()->headline()->text(), money(0, "TRY"));
@@ -503,7 +521,7 @@ void TestAccountLedger::viewsOpenOnFirstRecordsMonth()
             widget.reset(summary);
         }
         widget->show();
-        QVERIFY(waitFor([&] { return filterVars(fixture).size() == 1 && !state->loading().value(); }));
+        QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1 && !state->loading().value(); }));
         QCOMPARE(state->loader().monthStart().date(), QDate(2024, 1, 1));
         QCOMPARE(filterVars(fixture).at(0).value("startdate").toDouble(),
                  double(QDate(2024, 1, 1).startOfDay().toMSecsSinceEpoch()));
@@ -520,14 +538,52 @@ void TestAccountLedger::viewsOpenOnTodayWithEmptyList()
     RecordList<LedgerModel> ledgers;
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitFor([&] { return ledgers.size() == 9; }));
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9; }));
     QCOMPARE(summary.state().loader().monthStart().date(), QDate(2024, 12, 1));
     // The summary keeps the service's order; the transactions page sorts newest first.
     QCOMPARE(summary.monthSelector()->displayDate().month(), 12);
     ledgers.replaceAll({});
     AccountTransactionsWidget transactions(account, ledgers);
     transactions.show();
-    QVERIFY(waitFor([&] { return transactions.model()->rowCount() == 8; }));
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
     QCOMPARE(transactions.state().loader().monthStart().date(), QDate(2024, 12, 1));
     QVERIFY(transactions.noData()->isHidden() || !transactions.noData()->isVisible());
+}
+
+void TestAccountLedger::pagesFollowLanguage()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    observed(account, scenario.a1);
+    {
+        RecordList<LedgerModel> ledgers;
+        AccountSummaryWidget summary(account, ledgers);
+        summary.show();
+        QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+        QTRY_COMPARE(figureLabels(summary.incomeCard()),
+                     (QStringList{"Gelirler", "Proje Gelirleri", "Diğer Gelirler"}));
+        QCOMPARE(summary.monthSelector()->title(), QStringLiteral("Aralık 2024"));
+        EnglishTexts english;
+        QTRY_COMPARE(figureLabels(summary.incomeCard()),
+                     (QStringList{"Income", "Project Income", "Other Income"}));
+        QCOMPARE(figureLabels(summary.balanceCard()), (QStringList{"Total", "Income", "Expenses"}));
+        QCOMPARE(figureLabels(summary.expenseCard()),
+                 (QStringList{"Expenses", "Employee Expenses", "Contractor Expenses", "Project Expenses",
+                              "Other Expenses"}));
+        QCOMPARE(summary.monthSelector()->title(), QStringLiteral("December 2024"));
+    }
+    {
+        RecordList<LedgerModel> ledgers;
+        AccountTransactionsWidget transactions(account, ledgers);
+        transactions.show();
+        QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
+        EnglishTexts english;
+        QCOMPARE(transactions.monthSelector()->title(), QStringLiteral("December 2024"));
+        QMenu *menu = transactions.showContextMenu(0, QPoint(10, 10));
+        QCOMPARE(visibleEntries(menu), (QStringList{"Edit", "Delete"}));
+        menu->close();
+        QCOMPARE(transactions.noData()->text(), QStringLiteral("No Data"));
+    }
 }

@@ -8,20 +8,24 @@
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
-#include <QDeadlineTimer>
-#include <QTcpServer>
 #include <QTest>
 
 #include <chrono>
 
 using namespace std::chrono_literals;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+EnglishTexts::EnglishTexts()
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+}
+
+EnglishTexts::~EnglishTexts()
+{
+    AppLocale::setTableFolder({});
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QLocale::setDefault(m_locale);
 }
 
 AccountsFixture::AccountsFixture()
@@ -32,7 +36,7 @@ AccountsFixture::AccountsFixture()
     m_signIn.useProxy();
     if (!m_signIn.signInAsManager())
         qWarning("the manager is not signed in");
-    if (!waitFor([this] {
+    if (!waitUntil([this] {
             return service().service().pushHub().authenticatedCount(m_signIn.company().domain) == 1;
         }))
         qWarning("the push channel did not open");
@@ -59,16 +63,18 @@ QList<RecordedRequest> AccountsFixture::requests(const QString &action)
     return found;
 }
 
+QList<QJsonObject> AccountsFixture::loadVars(const QString &variable)
+{
+    QList<QJsonObject> found;
+    for (const RecordedRequest &request : requests(QStringLiteral("collection.filter")))
+        if (const QJsonObject vars = request.data.value("vars").toObject(); vars.contains(variable))
+            found.append(vars);
+    return found;
+}
+
 void AccountsFixture::cutOffService()
 {
-    // A loopback port that was free a moment ago: nothing answers there.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
+    ::cutOffService();
 }
 
 QJsonObject AccountsFixture::write(const QString &collection, const QJsonObject &record,
@@ -125,7 +131,7 @@ void AccountsFixture::addAccountsAB()
            {"currency", "USD"},
            {"description", "kira"}},
           {{"date", QJsonArray{double(QDateTime::currentMSecsSinceEpoch())}}});
-    const bool ready = waitFor([this] {
+    const bool ready = waitUntil([this] {
         const auto main = listed("accounts/main");
         const auto b = listed(m_b);
         return main && !main->name && listed(m_a) && b && b->balance &&

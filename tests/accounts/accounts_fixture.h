@@ -5,11 +5,13 @@
 #include "sign_in_fixture.h"
 #include "test_client.h"
 #include "test_service.h"
+#include "wait_helpers.h"
 
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 
 #include <QJsonObject>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -34,6 +36,9 @@ public:
 
     // The requests of one action the program has sent since the last `recorder().clear()`.
     QList<RecordedRequest> requests(const QString &action);
+    // The variables of the "collection.filter" requests sent with `variable` among them: one view's
+    // loads, apart from those of the home's dashboard, which reloads on the same pushes.
+    QList<QJsonObject> loadVars(const QString &variable);
     // From here on the program finds no service at its address (the push channel stays open).
     void cutOffService();
 
@@ -64,5 +69,14 @@ private:
     QString m_b;
 };
 
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
+// The program in English from its own language tables, as the settings' language switch leaves
+// it, while the guard lives; Turkish again after.
+class EnglishTexts
+{
+public:
+    EnglishTexts();
+    ~EnglishTexts();
+
+private:
+    QLocale m_locale;
+};

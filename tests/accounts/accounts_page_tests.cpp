@@ -92,10 +92,10 @@ void TestAccounts::accountsListAndCounts()
 
     // The main account's menu offers only "Düzenle"; another's the toggle too.
     QMenu *menu = page.showContextMenu(0, QPoint(10, 10));
-    QCOMPARE(page.menuRow().value(), 0);
+    QCOMPARE(page.menuId().value(), main.id.value_or(QString()));
     QCOMPARE(visibleEntries(menu), QStringList{"Düzenle"});
     menu->close();
-    QCOMPARE(page.menuRow().value(), -1);
+    QCOMPARE(page.menuId().value(), QString());
     menu = page.showContextMenu(1, QPoint(10, 10));
     QCOMPARE(visibleEntries(menu), (QStringList{"Düzenle", "Pasif Hesap Yap"}));
     menu->close();

@@ -41,7 +41,7 @@ QJsonObject LedgerScenario::book(const QJsonObject &record, qint64 dateMs)
     });
     const QJsonObject stored = fixture.write("ledger", full, {{"date", QJsonArray{double(dateMs)}}});
     const QString id = stored.value("_id").toString();
-    if (!waitFor([&] { return heard.contains(id); }))
+    if (!waitUntil([&] { return heard.contains(id); }))
         qWarning("the push of %s did not arrive", qPrintable(id));
     return stored;
 }
@@ -65,7 +65,7 @@ LedgerScenario::LedgerScenario(AccountsFixture &f) : fixture(f)
     book({{"_from", a1}, {"_to", "accounts/other_expenses"}, {"value", 50}}, december(7));
     book({{"_from", a1}, {"_to", b}, {"value", 100}}, december(8));
     book({{"_from", a1}, {"_to", e1}, {"value", 999}, {"currency", "USD"}}, december(9));
-    const bool ready = waitFor([this] {
+    const bool ready = waitUntil([this] {
         return listedIn(accountsList(), a1) && listedIn(accountsList(), b) && listedIn(employeeList(), e1) &&
                listedIn(projectList(), p1) && listedIn(contractorList(), c1);
     });

@@ -33,9 +33,15 @@ QStringList visibleEntries(const QMenu *menu)
     return texts;
 }
 
+// The variables of the employee month loads sent.
+QList<QJsonObject> employeeLoads(AccountsFixture &fixture)
+{
+    return fixture.loadVars(QStringLiteral("employeid"));
+}
+
 int filterCount(AccountsFixture &fixture)
 {
-    return int(fixture.requests("collection.filter").size());
+    return int(employeeLoads(fixture).size());
 }
 
 // E1's December: a timesheet entry, a payment from A1, an untagged record and one in USD.
@@ -59,7 +65,7 @@ struct Movements
                              LedgerScenario::december(12)));
         // The service pushes E1 with its new balances after the ledger records; the list reloads on
         // that push, so let it arrive before anything is counted.
-        waitFor([this] {
+        waitUntil([this] {
             const auto pushed = employeeUpdateItem().value();
             return pushed && pushed->id.value_or(QString()) == s.e1;
         });
@@ -81,13 +87,13 @@ struct Movements
 bool opened(TalletList &list, AccountsFixture &fixture)
 {
     list.show();
-    return waitFor([&] { return filterCount(fixture) == 2; });
+    return waitUntil([&] { return filterCount(fixture) == 2; });
 }
 
 // The list loaded with this many rows shown.
 bool loaded(TalletList &list, int rows)
 {
-    return waitFor([&] { return !list.state().loading().value() && list.model()->rowCount() == rows; });
+    return waitUntil([&] { return !list.state().loading().value() && list.model()->rowCount() == rows; });
 }
 
 } // namespace
@@ -192,8 +198,7 @@ void TestAccountLedger::movementRowsAndFilter()
     QCOMPARE(TalletListRow::title(*list.model()->record(2)), QStringLiteral("Kule Yapısı"));
     QCOMPARE(TalletListRow::title(*list.model()->record(1)), QStringLiteral("Ödeme"));
     QCOMPARE(TalletListRow::paymentSource(*list.model()->record(1)), QStringLiteral("A1 Kasası"));
-    const QJsonObject sent = fixture.requests("collection.filter").constLast().data;
-    QCOMPARE(sent.value("vars").toObject().value("employeid").toString(), scenario.e1);
+    QCOMPARE(employeeLoads(fixture).constLast().value("employeid").toString(), scenario.e1);
 
     // The menus: a timesheet entry and a payment can be edited; the untagged record only deleted.
     QMenu *menu = list.showContextMenu(0, QPoint(5, 5));
@@ -259,7 +264,7 @@ void TestAccountLedger::selectionAndArchive()
     fixture.recorder().clear();
     auto pushed = std::make_shared<EmployeeModel>(movements.employee());
     employeeUpdateItem().set(pushed);
-    QVERIFY(waitFor([&] { return filterCount(fixture) == 1 && !state.loading().value(); }));
+    QVERIFY(waitUntil([&] { return filterCount(fixture) == 1 && !state.loading().value(); }));
     QCOMPARE(state.selectedIds().value().size(), 3);
 
     fixture.recorder().clear();
@@ -268,7 +273,7 @@ void TestAccountLedger::selectionAndArchive()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Seçili Kayıtları Sil"));
     QVERIFY(dialog->findChild<QLabel *>() != nullptr);
     dialog->deleteButton()->click();
-    QVERIFY(waitFor([&] { return !dialog; }));
+    QVERIFY(waitUntil([&] { return !dialog; }));
     QVERIFY(!state.selectionMode().value());
     const QList<RecordedRequest> archives = fixture.requests("ledger.archive");
     QCOMPARE(archives.size(), 1);
@@ -290,7 +295,7 @@ void TestAccountLedger::archiveWithoutServiceEndsSelection()
     fixture.cutOffService();
     QPointer<TimesheetsDeleteDialog> dialog = list.deleteSelectedItems();
     dialog->deleteButton()->click();
-    QVERIFY(waitFor([&] { return !dialog; }, 15000));
+    QVERIFY(waitUntil([&] { return !dialog; }, 15000));
     QVERIFY(!list.state().selectionMode().value());
     QCOMPARE(list.model()->rowCount(), 4);
 }

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void summaryWithoutServiceShowsZeros();
     void viewsOpenOnFirstRecordsMonth();
     void viewsOpenOnTodayWithEmptyList();
+    void pagesFollowLanguage();
 
     // tallet_list_tests.cpp
     void workSummaryChips_data();

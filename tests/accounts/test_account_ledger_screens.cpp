@@ -1,6 +1,8 @@
 #include "accounts_fixture.h"
 #include "ledger_scenario.h"
 
+#include "accounts/accounts_list_model.h"
+#include "accounts/desktop_accounts.h"
 #include "accounts/desktop_accounts_account.h"
 #include "accounts/desktop_accounts_account_state.h"
 #include "records/account_model.h"
@@ -72,13 +74,20 @@ void TestAccountLedgerScreens::screens()
 
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 820);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        auto *page = new DesktopAccountsAccount(AccountsFixture::listed(scenario.a1), nullptr);
-        layout->addWidget(page);
+        // The account page as a tap on the accounts list opens it.
+        auto *list = new DesktopAccounts;
+        layout->addWidget(list);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int row = 0;
+        while (row < list->model()->rowCount() && list->model()->account(row)->id != scenario.a1)
+            ++row;
+        list->openAccount(row);
+        auto *page = window.findChild<DesktopAccountsAccount *>();
+        QVERIFY(page);
         QTest::qWait(800);
         grab(&window, "account_summary" + suffix);
         page->state().currentPage().set("transactions");

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void refusedSaveKeepsForm();
     void accountWindowsByRecord();
     void phoneFormSavesFromItsBar();
+    void formTextsFollowLanguage();
 
     // accounts_page_tests.cpp
     void accountsListAndCounts();
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void filesPageAndUnknownPage();
     void phoneShowsOnlySummary();
     void subUserBooksThroughQuickActions();
+    void accountPageTextsFollowLanguage();
 
 private:
     QPointer<QWidget> m_host;

@@ -7,7 +7,9 @@
 #include "employees/form_text_field.h"
 #include "records/account_model.h"
 #include "screen_capture.h"
+#include "shell/navigator/route_stack.h"
 #include "shell/style/theme.h"
+#include "utils/global_state.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -56,7 +58,7 @@ void TestAccountsScreens::screens()
 
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 800);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopAccounts;
@@ -72,7 +74,7 @@ void TestAccountsScreens::screens()
         grab(&window, "account_page" + suffix);
     }
 
-    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
+    fixture.host()->window()->setGeometry(0, 0, 1280, 800);
     AccountAdd::open(AccountsFixture::listed(fixture.accountB()));
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_edit" + suffix);
@@ -80,6 +82,30 @@ void TestAccountsScreens::screens()
     fixture.topForm<AccountAdd>()->saveAccount();
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "account_add" + suffix);
+
+    // The phone class: the list, the account page (its summary alone) and the form with its own bar.
+    deviceType().set(DeviceType::mobile);
+    {
+        // The list at the bottom of the phone's routes; a tap opens the account over it.
+        auto *list = new DesktopAccounts;
+        RouteStack routes(list);
+        routes.setGeometry(0, 0, 390, 800);
+        routes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&routes));
+        QTest::qWait(300);
+        grab(&routes, "accounts_page_phone" + suffix);
+        list->openAccount(1);
+        QCOMPARE(routes.depth(), 2);
+        QTest::qWait(600);
+        grab(&routes, "account_page_phone" + suffix);
+        AccountAdd form(AccountsFixture::listed(fixture.accountB()), QStringLiteral("phone"));
+        form.setGeometry(0, 0, 390, 800);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::qWait(300);
+        grab(&form, "account_edit_phone" + suffix);
+    }
+    deviceType().set(DeviceType::desktop);
 }
 
 QTEST_MAIN(TestAccountsScreens)

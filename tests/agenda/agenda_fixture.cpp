@@ -55,7 +55,8 @@ DefaultAgenda *AgendaFixture::calendar(const QString &agenda)
     calendar->show();
     if (!QTest::qWaitForWindowExposed(calendar))
         qWarning("the calendar is not shown");
-    QTest::qWaitFor([&] { return recorder->actions().contains("collection.filter"); });
+    if (!QTest::qWaitFor([&] { return recorder->actions().contains("collection.filter"); }))
+        qWarning("the calendar asked for no records");
     QTest::qWait(100);
     return calendar;
 }

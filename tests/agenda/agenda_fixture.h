@@ -3,6 +3,7 @@
 #include "delaying_proxy.h"
 #include "request_recorder.h"
 #include "test_service.h"
+#include "top_level_widgets.h"
 
 #include "records/agenda_model.h"
 #include "shell/mdi/mdi_controller.h"
@@ -43,19 +44,6 @@ struct AgendaFixture
     // The entry form of the topmost inner window.
     AgendaItemsAdd *openForm() const;
 };
-
-// The visible top-level widget of type T (a menu, a dialog) once one shows; null after the wait.
-template<typename T> T *waitForPopup()
-{
-    T *found = nullptr;
-    (void)QTest::qWaitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *popup = qobject_cast<T *>(widget); popup && popup->isVisible())
-                found = popup;
-        return found != nullptr;
-    });
-    return found;
-}
 
 // An agenda record "agenda/<key>"; no name when `name` is empty.
 inline std::shared_ptr<AgendaModel> agendaRecord(const QString &key, const QString &name, qint64 createdAt)

@@ -15,11 +15,13 @@
 #include "shell/controls/custom_close_button.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/expanded_search_bar.h"
+#include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/ripple.h"
 #include "shell/controls/sort_menu_button.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
@@ -119,7 +121,7 @@ void TestContractors::contractorsListSearchAndSort()
     QCOMPARE(page.filterEntry("inactive")->value(), QStringLiteral("1"));
     QCOMPARE(rowNames(page), (QStringList{"-", "ahmet yapı", "Zeki İnşaat"}));
     page.sortButton()->sortMenu()->actions().at(4)->trigger(); // "Eskiden Yeniye"
-    QCOMPARE(page.state().sortOption().value(), SortOption::dateOldest);
+    QCOMPARE(page.state().currentSort().value(), SortOption::dateOldest);
     QCOMPARE(rowNames(page), (QStringList{"ahmet yapı", "-", "Zeki İnşaat"}));
 
     // Names only, ignoring case; the counts stay.
@@ -164,7 +166,7 @@ void TestContractors::contractorsListSearchAndSort()
     LocalDB::instance().store().remove(contractorListSortKey);
 
     // A row opens the contractor's page under its capitalised name.
-    next.openContractor(0);
+    next.openRow(0);
     const auto &pages = next.state().navigator()->pages().value();
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first().title, QStringLiteral("Ahmet Yapı"));
@@ -186,7 +188,7 @@ void TestContractors::contractorsPageFollowsPushes()
     typeText(page.searchBar()->field(), "usta");
     page.listView()->verticalScrollBar()->setValue(400);
     QMenu *menu = page.showContextMenu(rowOf(page, *contractorList().at(20)->id), QPoint(10, 10));
-    const QString menuId = page.menuContractor().value();
+    const QString menuId = page.menuId().value();
 
     // Two pushes 400 ms apart: the highlight moves to the second.
     const QString first = fixture.write("contractors", {{"name", "usta 90"}}).value("_id").toString();
@@ -205,10 +207,10 @@ void TestContractors::contractorsPageFollowsPushes()
     QTRY_COMPARE(reloaded.size(), 1);
     QCOMPARE(page.searchBar()->field()->text(), QStringLiteral("usta"));
     QCOMPARE(page.listView()->verticalScrollBar()->value(), 400);
-    QCOMPARE(page.menuContractor().value(), menuId);
+    QCOMPARE(page.menuId().value(), menuId);
     QVERIFY(menu->isVisible());
     menu->close();
-    QCOMPARE(page.menuContractor().value(), QString());
+    QCOMPARE(page.menuId().value(), QString());
 }
 
 void TestContractors::activationWaitsForPush()
@@ -229,6 +231,8 @@ void TestContractors::activationWaitsForPush()
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Aktif Yüklenici Yap"));
     QTRY_VERIFY(!dialog->isBusy());
     QVERIFY(dialog->isVisible());
+    // The refused write left the listed contractor as it was.
+    QVERIFY(page.model()->contractor(0)->archived.value_or(false));
     Server::setServiceAddress(address);
 
     socketChannel().holdFrames(true);
@@ -246,4 +250,31 @@ void TestContractors::activationWaitsForPush()
     socketChannel().holdFrames(false);
     QTRY_COMPARE(page.model()->rowCount(), 0);
     QCOMPARE(page.filterEntry("active")->value(), QStringLiteral("4"));
+}
+
+void TestContractors::pagesFollowLanguage()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    DesktopContractors list(fixture.host());
+    DesktopNavigatorController navigator;
+    DesktopContractorProject page(seeded.contractor, &navigator, fixture.host());
+    const QLocale locale;
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    QCOMPARE(list.titleLabel()->text(), QStringLiteral("Contractors"));
+    QCOMPARE(list.state().navigator()->title(), QStringLiteral("Contractors"));
+    QCOMPARE(list.newButton()->text(), QStringLiteral("New Contractor"));
+    QCOMPARE(list.filterEntry("inactive")->accessibleName(), QStringLiteral("Inactive Contractors"));
+    list.state().filter().set("inactive");
+    QCOMPARE(list.titleLabel()->text(), QStringLiteral("Inactive Contractors"));
+    QCOMPARE(page.header()->title()->text(), QStringLiteral("Projects"));
+    QCOMPARE(page.header()->addButton()->toolTip(), QStringLiteral("Add Project"));
+
+    AppLocale::setTableFolder({});
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QLocale::setDefault(locale);
+    QCOMPARE(list.titleLabel()->text(), QStringLiteral("Pasif Yükleniciler"));
+    QCOMPARE(page.header()->title()->text(), QStringLiteral("Projeler"));
 }

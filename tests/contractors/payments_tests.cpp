@@ -207,7 +207,7 @@ void TestContractors::editedPaymentShowsOnce()
 
     // The editor replaces the newer payment: the old record leaves, the new one is appended and then
     // takes its place at the top.
-    page.tab()->showEditPaymentDialog(0);
+    page.tab()->editEntry(0);
     auto *form = fixture.topForm<LedgerEdit>();
     QVERIFY(form);
     QTRY_VERIFY(form->isVisible());
@@ -243,7 +243,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
     const int firstRow = int(ids(payments).indexOf(first));
 
     fixture.recorder().clear();
-    page.tab()->archivePayment(firstRow);
+    page.tab()->archiveEntry(firstRow);
     DeleteConfirmDialog *dialog = openDeleteDialog();
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Ödeme Sil"));
@@ -252,7 +252,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
     QTest::qWait(100);
     QVERIFY(!fixture.recorder().actions().contains("ledger.archive"));
 
-    page.tab()->archivePayment(firstRow);
+    page.tab()->archiveEntry(firstRow);
     dialog = openDeleteDialog();
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
     QTRY_COMPARE(balanceQueries(fixture.recorder()).size(), 3);
@@ -271,7 +271,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
     // A refused archive changes nothing and asks for no balance.
     fixture.cutOffService();
     fixture.recorder().clear();
-    page.tab()->archivePayment(0);
+    page.tab()->archiveEntry(0);
     QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
     QTest::qWait(300);
     QVERIFY(balanceQueries(fixture.recorder()).isEmpty());

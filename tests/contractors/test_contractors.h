@@ -54,6 +54,7 @@ private Q_SLOTS:
     void contractorsListSearchAndSort();
     void contractorsPageFollowsPushes();
     void activationWaitsForPush();
+    void pagesFollowLanguage();
 
     // contractor_row_tests.cpp
     void contractorRow_data();

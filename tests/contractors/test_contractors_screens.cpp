@@ -102,7 +102,7 @@ void TestContractorsScreens::screens()
     {
         // The page in a window of its own, as wide as a desktop's.
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopProjectContractorAccount(seeded.project, link, seeded.contractor);
@@ -120,7 +120,7 @@ void TestContractorsScreens::screens()
 
         auto *payments = qobject_cast<ContractorPaymentsWidget *>(page->tabContent());
         QVERIFY(payments);
-        payments->archivePayment(0);
+        payments->archiveEntry(0);
         DeleteConfirmDialog *dialog = openDeleteDialog();
         QVERIFY(dialog);
         QTest::qWait(400);
@@ -165,7 +165,7 @@ void TestContractorsScreens::listScreens()
                                           {"balance", QJsonObject{{"TRY", 2500.0}}}});
 
     QWidget window;
-    window.setGeometry(0, 0, 1400, 760);
+    window.setGeometry(0, 0, 1280, 800);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *page = new DesktopContractors;

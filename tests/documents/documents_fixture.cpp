@@ -164,7 +164,7 @@ int rowTitled(FileExplorer *explorer, const QString &title)
 CustomConfirmDialog *shownDialog()
 {
     CustomConfirmDialog *found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             for (QWidget *widget : QApplication::allWidgets()) {
                 if (auto *dialog = qobject_cast<CustomConfirmDialog *>(widget); dialog && dialog->isVisible())
@@ -173,5 +173,7 @@ CustomConfirmDialog *shownDialog()
             return found != nullptr;
         },
         3000);
+    if (!shown)
+        qWarning("no confirmation showed");
     return found;
 }

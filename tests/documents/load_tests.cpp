@@ -74,12 +74,12 @@ void TestDocuments::listingShowsRowsInViewOrder()
     DocumentsFixture fixture([](Config &config) { config.pageSize = 2; });
     const QString root = QStringLiteral("/corvana/home");
     fixture.makePath(root);
-    for (const QString &folder : {"Zeta", "alpha", "Çanta", "2024.01"})
+    for (const char *folder : {"Zeta", "alpha", "Çanta", "2024.01"})
         fixture.mkdir(root, folder);
     fixture.putFile(root, "b.txt", QByteArray(1536, 'b'));
     fixture.putFile(root, "A.pdf", QByteArray(10, 'a'));
     fixture.putFile(root, "notlar", QByteArray());
-    for (const QString &file : {"1.txt", "2.txt", "3.txt"})
+    for (const char *file : {"1.txt", "2.txt", "3.txt"})
         fixture.putFile(root + "/alpha", file, "x");
     fixture.mkdir(root + "/alpha", "alt");
     fixture.putFile(root + "/alpha/alt", "derin.txt", "x");

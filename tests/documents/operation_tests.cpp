@@ -505,7 +505,7 @@ void TestDocuments::longPressAndMenuKeyOpenMenu()
 
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint());
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
     QApplication::sendEvent(list, &key);
     QVERIFY(list->findChild<QMenu *>(QStringLiteral("entryMenu")));
     QCOMPARE(explorer->state().selectedIndex().value(), 0);

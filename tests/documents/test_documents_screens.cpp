@@ -59,7 +59,7 @@ private Q_SLOTS:
         DocumentsFixture fixture;
         const QString root = QStringLiteral("/corvana/home");
         fixture.makePath(root);
-        for (const QString &folder : {"Faturalar", "Sözleşmeler", "2024.01", "Boş klasör"})
+        for (const char *folder : {"Faturalar", "Sözleşmeler", "2024.01", "Boş klasör"})
             fixture.mkdir(root, folder);
         fixture.putFile(root + "/Faturalar", "ocak.pdf", "x");
         fixture.putFile(root + "/Faturalar", "şubat.pdf", "x");

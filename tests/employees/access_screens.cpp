@@ -58,12 +58,13 @@ std::shared_ptr<EmployeeModel> TestEmployeeAccessScreens::createEmployee(const Q
             .value("_id")
             .toString();
     std::shared_ptr<EmployeeModel> listed;
-    QTest::qWaitFor([&] {
-        for (const auto &employee : employeeList().value())
-            if (employee->id == id)
-                listed = employee;
-        return listed != nullptr;
-    });
+    if (!QTest::qWaitFor([&] {
+            for (const auto &employee : employeeList().value())
+                if (employee->id == id)
+                    listed = employee;
+            return listed != nullptr;
+        }))
+        qWarning("the employee %s was not listed", qPrintable(id));
     return listed;
 }
 

@@ -135,13 +135,17 @@ std::shared_ptr<EmployeeModel> TestEmployeeAccess::createEmployee(const QString 
     if (id.isEmpty())
         qWarning("the employee was not stored");
     std::shared_ptr<EmployeeModel> listed;
-    QTest::qWaitFor([&] {
+    const bool heard = QTest::qWaitFor([&] {
         for (const auto &employee : employeeList().value())
             if (employee->id == id)
                 listed = employee;
         // The screens hear of it too: it is then the last pushed employee.
         return listed && employeeUpdateItem().value() == listed;
     });
+    if (!heard) {
+        qWarning("the employee %s was not listed and pushed", qPrintable(id));
+        return {};
+    }
     return listed;
 }
 

@@ -9,9 +9,9 @@
 #include "system_accounts.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "wait_helpers.h"
 
 #include <QJsonArray>
-#include <QTcpServer>
 #include <QTest>
 
 EmployeesPageFixture::EmployeesPageFixture() : m_signIn(std::make_unique<SignInFixture>())
@@ -87,14 +87,7 @@ QList<RecordedRequest> EmployeesPageFixture::requests(const QString &action) con
 
 void EmployeesPageFixture::cutOffService()
 {
-    // A loopback port that was free a moment ago: nothing answers there.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
+    ::cutOffService();
 }
 
 void EmployeesPageFixture::reconnect()

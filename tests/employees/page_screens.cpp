@@ -72,7 +72,7 @@ void TestEmployeesPageScreens::screens()
     QTest::qWait(400);
 
     QWidget window;
-    window.setGeometry(0, 0, 1400, 700);
+    window.setGeometry(0, 0, 1280, 800);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *page = new DesktopEmployees;
@@ -107,7 +107,7 @@ void TestEmployeesPageScreens::screens()
     page->state().filter().set("inactive");
     QTest::qWait(200);
     grab(&window, "employees_passive" + suffix);
-    page->state().searchText().set("xyz");
+    page->state().search().set("xyz");
     QTest::qWait(200);
     grab(&window, "employees_empty" + suffix);
 

@@ -210,11 +210,11 @@ void TestEmployeesPage::countsAndPassiveFilter()
     menu->close();
 
     // A search hides rows, not counts; nothing left shows the placeholder.
-    page.state().searchText().set("xyz");
+    page.state().search().set("xyz");
     QCOMPARE(page.model()->rowCount(), 0);
     QVERIFY(page.noData()->isVisible());
     QCOMPARE(page.filterEntry("inactive")->value(), QStringLiteral("2"));
-    page.state().searchText().set(QString());
+    page.state().search().set(QString());
     QVERIFY(page.listView()->isVisible());
 }
 
@@ -252,7 +252,7 @@ void TestEmployeesPage::storedOrderOutlivesRestart()
         QCOMPARE(page.sortButton()->current(), SortOption::nameAsc);
         // The menu: header, divider, then nameAsc, nameDesc, dateOldest, dateNewest.
         page.sortButton()->sortMenu()->actions().at(5)->trigger();
-        QCOMPARE(page.state().sortOption().value(), SortOption::dateNewest);
+        QCOMPARE(page.state().currentSort().value(), SortOption::dateNewest);
         QCOMPARE(EmployeesPageFixture::rowNames(page), (QStringList{"Halil", "Ali Veli", "Işık"}));
     }
     // A new program reads the stored order from the preference store at once.
@@ -300,9 +300,9 @@ void TestEmployeesPage::rowsFollowChangesWithoutReset()
     m_fixture->write("employees", halil);
     QTRY_COMPARE(EmployeesPageFixture::rowNames(page), (QStringList{"Ali Veli", "Halil", "Işık"}));
     // The search never resets either.
-    page.state().searchText().set("i");
-    page.state().searchText().set("ı");
-    page.state().searchText().set(QString());
+    page.state().search().set("i");
+    page.state().search().set("ı");
+    page.state().search().set(QString());
     QCOMPARE(resets.size(), 0);
 }
 
@@ -379,7 +379,7 @@ void TestEmployeesPage::pushHighlightsRow()
     isik.insert("description", "İskele");
     m_fixture->write("employees", isik);
     QTRY_VERIFY(page.state().isHighlighted(m_fixture->isik));
-    QVERIFY(page.ripple().isPending(m_fixture->isik));
+    QVERIFY(page.ripple()->isPending(m_fixture->isik));
     QTest::qWait(DesktopEmployeesState::kHighlightMs - 250);
     QVERIFY(page.state().isHighlighted(m_fixture->isik));
     QTRY_VERIFY(!page.state().isHighlighted(m_fixture->isik));
@@ -529,20 +529,20 @@ void TestEmployeesPage::menuTintAndPreview()
     page.resize(1200, 500);
     page.show();
     QMenu *menu = page.showContextMenu(0, page.mapToGlobal(QPoint(100, 100)));
-    QCOMPARE(page.menuEmployeeId(), m_fixture->ali);
+    QCOMPARE(page.menuId().value(), m_fixture->ali);
     QCOMPARE(menuTexts(menu), (QStringList{"Düzenle", "Pasif Personel Yap"}));
     // Choosing nothing ends the tint too.
     menu->close();
-    QCOMPARE(page.menuEmployeeId(), QString());
+    QCOMPARE(page.menuId().value(), QString());
 
     // The right click through the list view.
     const QPoint at = rowCentre(page, 1);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, page.listView()->viewport()->mapToGlobal(at));
     QApplication::sendEvent(page.listView()->viewport(), &click);
-    QCOMPARE(page.menuEmployeeId(), m_fixture->halil);
+    QCOMPARE(page.menuId().value(), m_fixture->halil);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QApplication::activePopupWidget()->close();
-    QCOMPARE(page.menuEmployeeId(), QString());
+    QCOMPARE(page.menuId().value(), QString());
 
     // "Düzenle" opens the form of the employee of the menu.
     menu = page.showContextMenu(2, QPoint(10, 10));
@@ -619,7 +619,7 @@ void TestEmployeesPage::exportWritesShownRows()
     QCOMPARE(written, shown);
     QVERIFY(QFile::remove(downloads.filePath("Personeller.xlsx")));
 
-    page.state().searchText().set("xyz");
+    page.state().search().set("xyz");
     page.excelButton()->click();
     QTest::qWait(300);
     QVERIFY(downloads.entryList(QDir::Files).isEmpty());

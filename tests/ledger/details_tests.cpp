@@ -8,6 +8,7 @@
 #include "records/project_model.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_colors.h"
+#include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
@@ -267,6 +268,10 @@ void TestLedger::detailsOpenOneWindowPerRecord()
     QCOMPARE(window->title(), Formating().capitalize(QStringLiteral("İşlem Detayları")));
     QCOMPARE(window->windowSize(), QSizeF(400, 500));
     QCOMPARE(window->refKey(), QStringLiteral("LedgerDetailsDialogledger/1"));
+    // The title follows a change of language as the rows do.
+    lang().replaceAll({{"L253", "Transaction Details"}});
+    QCOMPARE(window->title(), QStringLiteral("Transaction Details"));
+    lang().replaceAll({});
 
     showLedgerDetailsDialog(LedgerModel::fromJson(kTimesheet), EmployeeModel());
     QCOMPARE(controller.windows().size(), 2);

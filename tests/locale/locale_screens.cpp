@@ -115,13 +115,12 @@ void TestLocaleScreens::initTestCase()
             .object()
             .value("_id")
             .toString();
-    QTest::qWaitFor([&] {
+    QVERIFY(QTest::qWaitFor([&] {
         for (const auto &employee : employeeList().value())
             if (employee->id == id)
                 m_employee = employee;
         return m_employee != nullptr;
-    });
-    QVERIFY(m_employee);
+    }));
 }
 
 void TestLocaleScreens::cleanupTestCase()

@@ -78,7 +78,7 @@ struct ContractorsPage
                                                   {"description", "kaba sıva"}})
                    .value("_id")
                    .toString();
-        waitFor([this] {
+        waitUntil([this] {
             int found = 0;
             for (const auto &contractor : contractorList().value())
                 found += int(contractor->id == linked || contractor->id == passive);
@@ -87,7 +87,7 @@ struct ContractorsPage
         page = std::make_unique<DesktopProjectsAccount>(project, navigator, fixture.host());
         page->resize(1200, 700);
         page->show();
-        waitFor([this] { return !page->state().loading().value(); });
+        waitUntil([this] { return !page->state().loading().value(); });
         page->state().selectedTab().set("contractors");
     }
     ProjectContractorsWidget *tab() const

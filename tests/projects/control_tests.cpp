@@ -2,15 +2,20 @@
 
 #include "projects/decimal_input.h"
 #include "projects/project_profile_widget.h"
+#include "projects/record_list_frame.h"
 #include "records/project_model.h"
 #include "shell/controls/contact_link.h"
 #include "shell/controls/delete_confirm_dialog.h"
+#include "shell/controls/no_data.h"
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "utils/global_state.h"
 
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolButton>
 
@@ -142,4 +147,56 @@ void TestProjects::leadingDecimal()
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     QCOMPARE(::leadingDecimal(typed), kept);
+}
+
+void TestProjects::listFrameKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("withEdit");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("return taps") << int(Qt::Key_Return) << true << "tap 1";
+    QTest::newRow("enter taps") << int(Qt::Key_Enter) << true << "tap 1";
+    QTest::newRow("space taps") << int(Qt::Key_Space) << true << "tap 1";
+    QTest::newRow("F2 edits") << int(Qt::Key_F2) << true << "edit 1";
+    QTest::newRow("F2 without an edit does nothing") << int(Qt::Key_F2) << false << "";
+    QTest::newRow("delete removes") << int(Qt::Key_Delete) << true << "remove 1";
+    QTest::newRow("another key does nothing") << int(Qt::Key_A) << true << "";
+}
+
+void TestProjects::listFrameKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, withEdit);
+    QFETCH(QString, done);
+
+    QWidget tab;
+    tab.resize(400, 300);
+    auto *frame = new RecordListFrame(&tab);
+    QStringListModel rows;
+    QString log;
+    const auto note = [&log](const char *what) {
+        return [&log, what](int row) { log = QString("%1 %2").arg(what).arg(row); };
+    };
+    frame->setRows(
+        &rows, new QStyledItemDelegate(&tab), "rows",
+        {note("tap"), withEdit ? std::function<void(int)>(note("edit")) : nullptr, note("remove"), {}});
+    tab.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+
+    // The empty card stands in for the list until rows come.
+    const auto shown = [frame] {
+        return frame->list()->isVisible() ? "list" : frame->noData()->isVisible() ? "empty" : "none";
+    };
+    QCOMPARE(shown(), "empty");
+    rows.setStringList({"a", "b", "c"});
+    QCOMPARE(shown(), "list");
+
+    frame->list()->setFocus();
+    frame->list()->setCurrentIndex(rows.index(1));
+    QTest::keyClick(frame->list(), Qt::Key(key));
+    QCOMPARE(log, done);
+
+    rows.setStringList({});
+    QCOMPARE(shown(), "empty");
 }

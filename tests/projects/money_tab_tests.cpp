@@ -81,7 +81,7 @@ struct MoneyPage
         fixture.write("accounts",
                       {{"_id", "accounts/main"}, {"name", "ana kasa"}, {"default_currency", "TRY"}});
         project = fixture.addProject("köprü onarımı");
-        waitFor([this] {
+        waitUntil([this] {
             for (const auto &listed : projectList().value())
                 if (listed->id == project->id)
                     return true;
@@ -90,7 +90,7 @@ struct MoneyPage
         page = std::make_unique<DesktopProjectsAccount>(project, nullptr, fixture.host());
         page->resize(1200, 700);
         page->show();
-        waitFor([this] { return !page->state().loading().value(); });
+        waitUntil([this] { return !page->state().loading().value(); });
         page->state().selectedTab().set(tab);
     }
     LedgerTabWidget *tab() const { return qobject_cast<LedgerTabWidget *>(page->tabContent()); }

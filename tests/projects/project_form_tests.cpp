@@ -56,7 +56,7 @@ void TestProjects::newProjectWithNameAndOwner()
     QCOMPARE(project.value("estimated_duration").toInteger(), 30);
     const QJsonObject balance = project.value("balance").toObject();
     QCOMPARE(balance.keys().size(), 5);
-    for (const QString &code : {"TRY", "USD", "EUR", "PLN", "AZN"})
+    for (const char *code : {"TRY", "USD", "EUR", "PLN", "AZN"})
         QCOMPARE(balance.value(code).toDouble(-1), 0.0);
 
     // An existing project's currency cannot be changed.

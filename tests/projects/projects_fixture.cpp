@@ -11,10 +11,10 @@
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
+#include "top_level_widgets.h"
+
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QTcpServer>
 #include <QTest>
 #include <QWebSocket>
 
@@ -22,25 +22,9 @@
 
 using namespace std::chrono_literals;
 
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return condition();
-}
-
 DeleteConfirmDialog *openDeleteDialog()
 {
-    DeleteConfirmDialog *dialog = nullptr;
-    waitFor([&] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if ((dialog = qobject_cast<DeleteConfirmDialog *>(widget)) && dialog->isVisible())
-                return true;
-        }
-        return false;
-    });
-    return dialog;
+    return waitForPopup<DeleteConfirmDialog>();
 }
 
 QStringList balanceQueries(const RequestRecorder &recorder)
@@ -69,7 +53,7 @@ ProjectsFixture::ProjectsFixture(bool useProxy)
         m_signIn.useProxy();
     if (!m_signIn.signInAsManager())
         qWarning("the manager is not signed in");
-    if (!waitFor([this] { return service().service().pushHub().authenticatedCount(domain()) == 1; }))
+    if (!waitUntil([this] { return service().service().pushHub().authenticatedCount(domain()) == 1; }))
         qWarning("the push channel did not open");
     UrlOpener::setHandler([this](const QUrl &url) {
         m_opened.append(url);
@@ -90,14 +74,7 @@ QWidget *ProjectsFixture::host() const
 
 void ProjectsFixture::cutOffService()
 {
-    // A loopback port that was free a moment ago: nothing answers there.
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    QString error;
-    Server::setServiceAddress(
-        *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
+    ::cutOffService();
 }
 
 void ProjectsFixture::dropPushChannel()

@@ -5,6 +5,7 @@
 #include "sign_in_fixture.h"
 #include "test_client.h"
 #include "test_service.h"
+#include "wait_helpers.h"
 
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -76,9 +77,6 @@ private:
 
 // Types `text` into a one-line input as a user's edit (QTest's key clicks take ASCII only).
 void typeText(QLineEdit *edit, const QString &text);
-
-// Waits until the condition holds, at most `timeoutMs`; whether it does.
-bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000);
 
 // The delete confirmation once it shows (null when none does within five seconds).
 DeleteConfirmDialog *openDeleteDialog();

@@ -65,7 +65,7 @@ QStringList seedProjects(ProjectsFixture &fixture)
                                      {{"owner", "isimsiz"}}};
     for (const QJsonObject &record : records)
         ids.append(fixture.write("projects", record).value("_id").toString());
-    waitFor([] { return projectList().value().size() == 5; });
+    waitUntil([] { return projectList().value().size() == 5; });
     return ids;
 }
 
@@ -113,12 +113,12 @@ void TestProjects::projectsListAndCounts()
     QVERIFY(page.filterEntry("inactive")->isSelected());
     QCOMPARE(rowTitles(page), QStringList{"D Hangarı"});
     QMenu *menu = page.showContextMenu(0, QPoint(10, 10));
-    QCOMPARE(page.menuRow().value(), 0);
+    QCOMPARE(page.menuId().value(), page.model()->record(0)->id.value_or(QString()));
     QCOMPARE(menu->actions().size(), 2);
     QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Düzenle"));
     QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Aktif Proje Yap"));
     menu->close();
-    QCOMPARE(page.menuRow().value(), -1);
+    QCOMPARE(page.menuId().value(), QString());
 
     lang().replaceAll({{"L353", "Passive projects"}, {"L571", "New project"}});
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Passive projects"));

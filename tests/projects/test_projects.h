@@ -20,6 +20,8 @@ private Q_SLOTS:
     void deleteDialogDeletesOnlyOnSil();
     void leadingDecimal_data();
     void leadingDecimal();
+    void listFrameKeys_data();
+    void listFrameKeys();
 
     // task_tests.cpp
     void taskModelFollowsList();

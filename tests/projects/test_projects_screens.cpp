@@ -143,7 +143,7 @@ void TestProjectsScreens::screens()
     {
         // The page in a window of its own, as wide as a desktop's.
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopProjectsAccount(project, nullptr);
@@ -171,7 +171,7 @@ void TestProjectsScreens::screens()
 
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *projects = new DesktopProjects;
@@ -187,7 +187,7 @@ void TestProjectsScreens::screens()
         grab(&window, "projects_page_passive" + suffix);
     }
 
-    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
+    fixture.host()->window()->setGeometry(0, 0, 1280, 800);
     ProjectAdd::open(project);
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "project_add" + suffix);
@@ -271,7 +271,7 @@ void TestProjectsScreens::summaryAndTimesheets()
                   day);
 
     QWidget window;
-    window.setGeometry(0, 0, 1400, 1000);
+    window.setGeometry(0, 0, 1280, 800);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *page = new DesktopProjectsAccount(project, nullptr);

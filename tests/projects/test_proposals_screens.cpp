@@ -11,6 +11,7 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
 
@@ -74,10 +75,10 @@ void TestProposalsScreens::screens()
                                 {"default_currency", "EUR"}});
     fixture.write("proposals", {{"project_id", p}, {"name", "ek işler"}, {"document_title", "EK TEKLİF"}});
 
-    fixture.host()->window()->setGeometry(0, 0, 1280, 900);
+    fixture.host()->window()->setGeometry(0, 0, 1280, 800);
     {
         QWidget window;
-        window.setGeometry(0, 0, 1400, 860);
+        window.setGeometry(0, 0, 1280, 800);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto *page = new DesktopProjectsAccount(project, nullptr);
@@ -87,7 +88,8 @@ void TestProposalsScreens::screens()
         page->state().selectedTab().set("proposals");
         QTRY_VERIFY(!page->state().loading().value());
         QTRY_COMPARE(page->state().proposals().size(), 2);
-        QTest::qWait(300);
+        // Past the ring the last pushed proposal's row plays once, so the list shows at rest.
+        QTest::qWait(Ripple::kDelayMs + Ripple::kDurationMs + 100);
         grab(&window, "project_account_proposals" + suffix);
     }
 

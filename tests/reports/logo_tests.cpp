@@ -20,7 +20,8 @@ std::optional<QImage> loadLogo(const QJsonObject &company)
     std::optional<QImage> logo;
     QObject context;
     CompanyLogo::load(company, &context, [&logo](const QImage &image) { logo = image; });
-    QTest::qWaitFor([&logo] { return logo.has_value(); }, 15000);
+    if (!QTest::qWaitFor([&logo] { return logo.has_value(); }, 15000))
+        qWarning("the logo did not load");
     return logo;
 }
 

@@ -1,7 +1,9 @@
 #include "push_protocol_test.h"
 
+#include "accounts/token_service.h"
 #include "push/push_hub.h"
 #include "raw_connection.h"
+#include "test_client.h"
 #include "test_service.h"
 
 #include <QJsonArray>
@@ -79,6 +81,10 @@ void PushProtocolTest::brokenFramesClose_data()
     QTest::newRow("not UTF-8") << wsFrame(0x81, "\xff\xfe") << 1007;
     QTest::newRow("too big in fragments")
         << wsFrame(0x01, QByteArray(800, 'x')) + wsFrame(0x80, QByteArray(800, 'x')) << 1009;
+    // Codes no peer may send ("no status" is only ever reported locally) and a half code.
+    QTest::newRow("close with 1005") << wsFrame(0x88, QByteArray("\x03\xed", 2)) << 1002;
+    QTest::newRow("close with 999") << wsFrame(0x88, QByteArray("\x03\xe7", 2)) << 1002;
+    QTest::newRow("close of one byte") << wsFrame(0x88, QByteArray("\x03", 1)) << 1002;
 }
 
 void PushProtocolTest::brokenFramesClose()
@@ -112,4 +118,35 @@ void PushProtocolTest::fragmentsAndPings()
     connection.send(wsFrame(0x88, QByteArray("\x03\xe8", 2)));
     QCOMPARE(closeCodeOf(connection.receivedUntilClosed()), 1000);
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 0);
+}
+
+void PushProtocolTest::closeToPeerThatTakesNothingEnds()
+{
+    using namespace std::chrono_literals;
+    TestService service([](Config &config) { config.idleTimeout = 300ms; });
+    const TestService::Company &company = service.company();
+    RawConnection stuck(service.url());
+    QVERIFY(upgradeToPush(stuck));
+    // Takes in next to nothing from now on (the system would otherwise buffer many megabytes).
+    stuck.socket().setReadBufferSize(1024);
+    stuck.socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    stuck.send(
+        wsFrame(0x81, jwtMessage(service.service().tokens().issue({company.domain, company.userId}, 3s))));
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(company.domain), 1);
+
+    // Pushes far beyond what the buffers between the two ends hold, yet within the backlog allowed.
+    {
+        TestClient client(service.url(), service.token());
+        const QString filler(800 * 1024, u'x');
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(
+                client.run("record.new", {{"collection", "task"}, {"record", QJsonObject{{"note", filler}}}})
+                    .errorCode()
+                    .isEmpty());
+    }
+    QCOMPARE(service.service().pushHub().authenticatedCount(company.domain), 1);
+    // Refused once its token has expired, it cannot take the close: its connection ends all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().pushHub().authenticatedCount(company.domain) == 0 &&
+                                 service.service().openConnections() == 0,
+                             10000);
 }

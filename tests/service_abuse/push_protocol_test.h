@@ -14,4 +14,5 @@ private slots:
     void brokenFramesClose_data();
     void brokenFramesClose();
     void fragmentsAndPings();
+    void closeToPeerThatTakesNothingEnds();
 };

@@ -1,6 +1,7 @@
 #include "file_store_test.h"
 
 #include "file_test_client.h"
+#include "store/postgres_database.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -37,6 +39,22 @@ QByteArray pngBytes()
 {
     QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
     return png + QByteArray(64, '\x7f');
+}
+
+// The names stored contents go by: files of the data folder, or rows of the shared database.
+QStringList storedContentNames(TestService &service)
+{
+    if (service.database().isEmpty())
+        return QDir(service.dataDir() + "/files").entryList(QDir::Files | QDir::Hidden);
+    QString error;
+    PostgresConnection db(*PostgresAddress::parse(service.database(), &error), "test");
+    QSqlQuery q(db.database());
+    if (!q.exec("SELECT name FROM file_contents"))
+        return {};
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
 }
 
 } // namespace
@@ -344,7 +362,7 @@ void FileStoreTest::blobFolderHoldsNoClientNames()
     for (const QString &name : names)
         QVERIFY(!files.put("/docs", name, name.toUtf8()).object().contains("error"));
 
-    const QStringList blobs = QDir(service.dataDir() + "/files").entryList(QDir::Files | QDir::Hidden);
+    const QStringList blobs = storedContentNames(service);
     QCOMPARE(blobs.size(), names.size());
     for (const QString &blob : blobs) {
         QVERIFY2(QRegularExpression("^[A-Za-z0-9_-]{22}$").match(blob).hasMatch(), qPrintable(blob));

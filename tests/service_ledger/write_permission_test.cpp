@@ -261,6 +261,38 @@ void WritePermissionTest::refusedItemRefusesTheWholeBulkWrite()
     QVERIFY(fixture.balanceMismatches().isEmpty());
 }
 
+void WritePermissionTest::editKeyNeitherDeletesNorAdds()
+{
+    LedgerFixture fixture;
+    const QString first = bookedId(fixture, "accounts/main", "accounts/bank", {"payment"});
+    const QString second = bookedId(fixture, "accounts/main", "employees/ali", {"payment"});
+    fixture.frames();
+    const auto editor =
+        fixture.service.createUser(fixture.service.company().domain, {"accounting_edit_records"});
+    const auto request = [&](const QJsonArray &replaces, const QJsonArray &dates) {
+        return QJsonObject{{"collection", "ledger"},
+                           {"record", entry("accounts/main", "accounts/bank")},
+                           {"date", dates},
+                           {"replaces", replaces}};
+    };
+    const QHash<QString, QJsonArray> before = snapshot(fixture);
+    TestClient client(fixture.service.url(), editor.token);
+    // Two entries gone for one, or one for two: a delete and an addition beside the edit.
+    QCOMPARE(client.run("record.new", request({first, second}, {Date})).errorCode(), "forbidden");
+    QCOMPARE(client.run("record.new", request({first}, {Date, Date + LedgerFixture::Day})).errorCode(),
+             "forbidden");
+    QVERIFY(snapshot(fixture) == before);
+    QVERIFY(fixture.socket.staysQuiet(300));
+
+    // Whoever may delete both and add a transfer may do it in one request.
+    const auto keeper = fixture.service.createUser(fixture.service.company().domain,
+                                                   {"accounting_delete_records", "menu_access_accounting"});
+    TestClient allowed(fixture.service.url(), keeper.token);
+    QVERIFY(allowed.run("record.new", request({first, second}, {Date})).errorCode().isEmpty());
+    QCOMPARE(fixture.all("ledger").size(), 3);
+    QVERIFY(fixture.balanceMismatches().isEmpty());
+}
+
 void WritePermissionTest::homeOnlyUserCannotTouchTheLedgerOrAccounts()
 {
     LedgerFixture fixture;

@@ -12,6 +12,7 @@ private Q_SLOTS:
     void eachRowAllowsItsKeysOnly_data();
     void eachRowAllowsItsKeysOnly();
     void refusedItemRefusesTheWholeBulkWrite();
+    void editKeyNeitherDeletesNorAdds();
     void homeOnlyUserCannotTouchTheLedgerOrAccounts();
     void fileMoveNeedsBothPlaces();
     void emptyRoleListAllowsEverything();

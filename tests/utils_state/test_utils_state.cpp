@@ -15,6 +15,7 @@
 #include "utils/observable.h"
 #include "utils/observable_list.h"
 #include "utils/observable_map.h"
+#include "zone_guard.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -285,7 +286,7 @@ void TestUtilsState::debouncerFlushAndCancel()
         debouncer.cancelAll();
 
     QCOMPARE(ran, ranAtOnce);
-    for (const QString tag : {QStringLiteral("early"), QStringLiteral("late")})
+    for (const QString &tag : QStringList{"early", "late"})
         QCOMPARE(debouncer.isPending(tag), stillPending.contains(tag));
 
     // A flushed or cancelled action never runs later on its own.
@@ -358,9 +359,7 @@ void TestUtilsState::clockAdvances()
     QFETCH(qint64, stepMs);
     QFETCH(QString, expected);
 
-    const QByteArray previousZone = qgetenv("TZ");
-    qputenv("TZ", zone);
-    tzset();
+    const ZoneGuard zoneGuard(zone);
     const QDateTime expectedTime = QDateTime::fromString(expected, Qt::ISODate);
 
     Clock::setNow(QDateTime::fromString(start, Qt::ISODate));
@@ -369,8 +368,6 @@ void TestUtilsState::clockAdvances()
     const QDate today = Clock::today();
 
     Clock::reset();
-    qputenv("TZ", previousZone);
-    tzset();
     QCOMPARE(now, expectedTime);
     QCOMPARE(now.time(), expectedTime.time());
     QCOMPARE(today, expectedTime.date());

@@ -27,12 +27,22 @@ ListHeaderBar::ListHeaderBar(QWidget *parent)
     m_add->setAutoRaise(true);
     m_add->setCursor(Qt::PointingHandCursor);
     row->addWidget(m_add);
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        if (!m_add->icon().isNull())
+            paintAddSymbol();
+        update();
+    });
 }
 
 void ListHeaderBar::setAddText(const QString &text)
 {
     m_add->setToolTip(text);
     m_add->setAccessibleName(text);
+    paintAddSymbol();
+}
+
+void ListHeaderBar::paintAddSymbol()
+{
     m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 24));
 }
 

@@ -24,6 +24,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The plus symbol in the theme's colour (again after a change of theme).
+    void paintAddSymbol();
+
     QLabel *m_title;
     QToolButton *m_add;
 };

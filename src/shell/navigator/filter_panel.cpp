@@ -1,28 +1,9 @@
 #include "shell/navigator/filter_panel.h"
 
-#include "shell/controls/material_icons.h"
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
-#include "shell/style/theme.h"
-#include "utils/app_locale.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *tileIcon(char32_t code)
-{
-    auto *icon = new QLabel;
-    const auto paint = [icon, code] {
-        icon->setPixmap(MaterialIcons::icon(code, Theme::scheme().primary, 20).pixmap(20, 20));
-    };
-    paint();
-    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
-    return icon;
-}
-
-} // namespace
 
 FilterPanel::FilterPanel(const QList<Entry> &entries, Title title, Observable<QString> &filter,
                          QWidget *parent)
@@ -34,8 +15,8 @@ FilterPanel::FilterPanel(const QList<Entry> &entries, Title title, Observable<QS
     for (const Entry &entry : entries) {
         const QString key = entry.filter;
         auto *tile = new NavigatorMenu(
-            filter.value() == key, m_title(key), QStringLiteral("0"), std::nullopt, tileIcon(entry.icon),
-            [&filter, key] { filter.set(key); }, this);
+            filter.value() == key, m_title(key), QStringLiteral("0"), std::nullopt,
+            NavigatorMenu::iconLabel(entry.icon), [&filter, key] { filter.set(key); }, this);
         tile->setObjectName(key);
         tile->setAccessibleName(m_title(key));
         m_tiles.insert(key, tile);

@@ -1,5 +1,6 @@
 #include "shell/navigator/list_page.h"
 
+#include "shell/controls/excel_button.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/record_list_view.h"
@@ -16,8 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ListPage::ListPage(QWidget *parent)
@@ -47,8 +51,11 @@ void ListPage::build(const Setup &setup, ListPageStateBase &state, QAbstractItem
         m_new->setCursor(Qt::PointingHandCursor);
         connect(m_new, &QPushButton::clicked, this, [onNew = setup.onNew] { onNew(); });
         fields.actions = {m_search, m_sort};
-        if (setup.extraActions)
-            fields.actions += setup.extraActions();
+        if (setup.onExport) {
+            m_excel = new ExcelButton;
+            connect(m_excel, &QToolButton::clicked, this, [onExport = setup.onExport] { onExport(); });
+            fields.actions += m_excel;
+        }
         fields.actions += {gap, m_new};
         m_filters = new FilterPanel(setup.filters, setup.filterTitle, m_state->filter());
         fields.rightPanel = m_filters;
@@ -63,6 +70,18 @@ void ListPage::build(const Setup &setup, ListPageStateBase &state, QAbstractItem
                         [this](int row, const QPoint &at) { showContextMenu(row, at); });
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
+    // A reset of the rows (a reloaded list) keeps the list's place.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_keptScroll = m_list->verticalScrollBar()->value(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(m_keptScroll);
+    });
+    // A model that follows its list itself changes its rows without a rebuild of the state.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, signal, this, &ListPage::showListOrEmpty);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListPage::showListOrEmpty);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &ListPage::showListOrEmpty);
     auto *body = new QWidget;
     m_stack = new QStackedLayout(body);
     m_stack->addWidget(m_noData);
@@ -85,7 +104,7 @@ void ListPage::build(const Setup &setup, ListPageStateBase &state, QAbstractItem
             m_sort->setCurrent(option);
     });
     connect(m_ripple, &Ripple::repaintRow, m_list->viewport(), qOverload<>(&QWidget::update));
-    m_menuRow.listen(this, [this] { m_list->viewport()->update(); });
+    m_menuId.listen(this, [this] { m_list->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, m_list->viewport(), qOverload<>(&QWidget::update));
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -97,14 +116,34 @@ NavigatorMenu *ListPage::filterEntry(const QString &filter) const
     return m_filters ? m_filters->tile(filter) : nullptr;
 }
 
+QAbstractItemDelegate *ListPage::rowDelegate(int rowHeight, ListPageRowDelegate::PaintRow paint)
+{
+    return new ListPageRowDelegate(
+        *m_ripple, [this] { return m_menuId.value(); }, rowHeight, std::move(paint));
+}
+
+QMenu *ListPage::rowMenu(const QString &id)
+{
+    m_menuId.set(id);
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_menuId.set(QString()); });
+    return menu;
+}
+
 void ListPage::showRows()
 {
     updateRows();
-    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
+    showListOrEmpty();
     if (m_filters) {
         m_filters->setCount(QStringLiteral("active"), m_state->activeCount());
         m_filters->setCount(QStringLiteral("inactive"), m_state->passiveCount());
     }
+}
+
+void ListPage::showListOrEmpty()
+{
+    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? static_cast<QWidget *>(m_noData) : m_list);
 }
 
 bool ListPage::eventFilter(QObject *watched, QEvent *event)

@@ -3,13 +3,15 @@
 #include "utils/global_state.h"
 #include "utils/sort_manager.h"
 
+#include <QHash>
 #include <QObject>
 
 class DesktopNavigatorController;
 
 // What a list page of the home frame shows: the filter ("active", "inactive", or any other value for
 // every record), the search text, the sort order, the counts of active and passive records, and the
-// record highlighted for 800 ms after its push. The page rebuilds whenever one of these changes.
+// records highlighted for 800 ms after their push. The page shows its rows and counts anew on each
+// rebuild.
 class ListPageStateBase : public QObject
 {
     Q_OBJECT
@@ -26,15 +28,21 @@ public:
     // Sets the order and stores it.
     virtual void updateSortOption(SortOption option) = 0;
 
+    // Highlights the record's row: each call plays the highlight again, the same record's included,
+    // and the record stays highlighted until 800 ms after its last call. `highlightedId` names the
+    // latest record highlighted while any of them is.
+    void highlight(const QString &id);
+    bool isHighlighted(const QString &id) const { return m_highlights.value(id) > 0; }
+
 Q_SIGNALS:
-    // The shown list and the counts were worked out anew.
+    // The shown list or the counts were worked out anew.
     void rebuilt();
 
 protected:
     explicit ListPageStateBase(QObject *parent);
 
-    // Each push plays the highlight again, the same record's included.
-    void highlight(const QString &id);
+    // Sets the counts and tells the page when they change.
+    void setCounts(int active, int passive);
     // Whether a record passes the filter.
     bool passesFilter(bool archived) const;
 
@@ -47,16 +55,15 @@ protected:
 private:
     DesktopNavigatorController *m_navigator;
     Observable<QString> m_highlightedId;
+    QHash<QString, int> m_highlights; // the calls still running, by record
 };
 
-// The list page of one kind of record of a global list, by "name", "created_at" and "archived". The
-// order is kept under the page's preference key; the stored one applies from the first build. A
-// subclass may leave records out of the page altogether (`isListed`) and narrow the shown ones to
-// those the user may see (`visible`); it calls `start` at the end of its constructor.
-template<typename Record> class ListPageState : public ListPageStateBase
+// A list page's state whose order is kept under the page's preference key; the stored order applies
+// from the first build.
+template<typename Record> class SortedListPageState : public ListPageStateBase
 {
 public:
-    using Records = QList<std::shared_ptr<Record>>;
+    using Sorter = SortManager<std::shared_ptr<Record>>;
 
     void updateSortOption(SortOption option) override
     {
@@ -64,13 +71,32 @@ public:
         m_sortManager.saveSortPreference();
         m_currentSort.set(option);
     }
+
+protected:
+    SortedListPageState(const QString &prefsKey, QObject *parent)
+        : ListPageStateBase(parent), m_sortManager(SortOption::nameAsc, prefsKey)
+    {
+        m_sortManager.loadSortPreference();
+        m_currentSort.set(m_sortManager.currentSort());
+    }
+
+    Sorter m_sortManager;
+};
+
+// The list page of one kind of record of a global list, by "name", "created_at" and "archived". A
+// subclass may leave records out of the page altogether (`isListed`) and narrow the shown ones to
+// those the user may see (`visible`); it calls `start` at the end of its constructor.
+template<typename Record> class ListPageState : public SortedListPageState<Record>
+{
+public:
+    using Records = QList<std::shared_ptr<Record>>;
+
     const Records &shown() const { return m_shown; }
 
 protected:
     ListPageState(const QString &prefsKey, RecordList<Record> &list, RecordObservable<Record> &pushed,
                   QObject *parent)
-        : ListPageStateBase(parent), m_list(list), m_pushed(pushed),
-          m_sortManager(SortOption::nameAsc, prefsKey)
+        : SortedListPageState<Record>(prefsKey, parent), m_list(list), m_pushed(pushed)
     {}
 
     virtual bool isListed(const Record &) const { return true; }
@@ -78,14 +104,12 @@ protected:
 
     void start()
     {
-        m_sortManager.loadSortPreference();
-        m_currentSort.set(m_sortManager.currentSort());
-        for (ObservableBase *source :
-             std::initializer_list<ObservableBase *>{&m_list, &m_filter, &m_search, &m_currentSort})
-            connect(source, &ObservableBase::changed, this, [this] { rebuild(); });
+        for (ObservableBase *source : std::initializer_list<ObservableBase *>{
+                 &m_list, &this->m_filter, &this->m_search, &this->m_currentSort})
+            QObject::connect(source, &ObservableBase::changed, this, [this] { rebuild(); });
         m_pushed.listen(this, [this](const std::shared_ptr<Record> &record) {
             if (record && record->id)
-                highlight(*record->id);
+                this->highlight(*record->id);
         });
         rebuild();
     }
@@ -94,34 +118,33 @@ private:
     void rebuild()
     {
         Records listed;
-        m_activeCount = m_passiveCount = 0;
+        this->m_activeCount = this->m_passiveCount = 0;
         for (const std::shared_ptr<Record> &record : m_list.value()) {
             if (!record || !isListed(*record))
                 continue;
-            ++(record->archived.value_or(false) ? m_passiveCount : m_activeCount);
+            ++(record->archived.value_or(false) ? this->m_passiveCount : this->m_activeCount);
             listed.append(record);
         }
-        const QString search = m_search.value().toLower();
+        const QString search = this->m_search.value().toLower();
         Records kept;
         for (const std::shared_ptr<Record> &record : visible(listed)) {
-            if (!passesFilter(record->archived.value_or(false)))
+            if (!this->passesFilter(record->archived.value_or(false)))
                 continue;
             // An unnamed record never matches a search.
             if (!search.isEmpty() && !(record->name && record->name->toLower().contains(search)))
                 continue;
             kept.append(record);
         }
-        m_shown = m_sortManager.sortList(
+        m_shown = this->m_sortManager.sortList(
             kept,
             [](const std::shared_ptr<Record> &r) {
                 return r->createdAt ? QVariant(*r->createdAt) : QVariant();
             },
             [](const std::shared_ptr<Record> &r) { return r->name.value_or(QString()); });
-        Q_EMIT rebuilt();
+        Q_EMIT this->rebuilt();
     }
 
     RecordList<Record> &m_list;
     RecordObservable<Record> &m_pushed;
-    SortManager<std::shared_ptr<Record>> m_sortManager;
     Records m_shown;
 };

@@ -1,8 +1,9 @@
 #include "files/blob_store.h"
 
-#include "random_key.h"
 #include "protocol/service_error.h"
+#include "random_key.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -10,18 +11,29 @@
 
 Q_LOGGING_CATEGORY(lcBlobs, "corvana.files")
 
-BlobStore::BlobStore(const QString &dataDir) : m_dir(QDir(dataDir).filePath(QStringLiteral("files"))) {}
-
-QString BlobStore::write(const QByteArray &content) const
+bool BlobStore::isOwnName(const QString &name)
 {
-    if (!m_dir.exists()) {
-        if (!m_dir.mkpath(QStringLiteral(".")))
+    static const QRegularExpression ownName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return ownName.match(name).hasMatch();
+}
+
+FolderBlobStore::FolderBlobStore(const QString &dataDir)
+    : m_dir(QDir(dataDir).filePath(QStringLiteral("files")))
+{}
+
+// The folder holds every company's contents: their names are random and read only through
+// the company's own records.
+QString FolderBlobStore::write(const QString &, const QByteArray &content)
+{
+    const QDir dir(m_dir);
+    if (!dir.exists()) {
+        if (!dir.mkpath(QStringLiteral(".")))
             throw ServiceError(ErrorCode::Internal, QStringLiteral("the file could not be stored"));
-        QFile::setPermissions(m_dir.path(),
+        QFile::setPermissions(m_dir,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     const QString name = RandomKey::make();
-    QSaveFile file(m_dir.filePath(name));
+    QSaveFile file(dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         qCWarning(lcBlobs) << "cannot write a stored file:" << file.errorString();
         throw ServiceError(ErrorCode::Internal, QStringLiteral("the file could not be stored"));
@@ -29,13 +41,11 @@ QString BlobStore::write(const QByteArray &content) const
     return name;
 }
 
-std::optional<QByteArray> BlobStore::read(const QString &name) const
+std::optional<QByteArray> FolderBlobStore::read(const QString &, const QString &name)
 {
-    // Only names of the form this store gives are read.
-    static const QRegularExpression ownName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    if (!ownName.match(name).hasMatch())
+    if (!isOwnName(name))
         return std::nullopt;
-    QFile file(m_dir.filePath(name));
+    QFile file(QDir(m_dir).filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();

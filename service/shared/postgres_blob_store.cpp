@@ -1,0 +1,35 @@
+#include "shared/postgres_blob_store.h"
+
+#include "random_key.h"
+#include "shared/state_connection.h"
+
+PostgresBlobStore::PostgresBlobStore(std::shared_ptr<StateConnection> connection)
+    : m_db(std::move(connection))
+{
+    // Stored as they come: most files (pictures, PDFs) are compressed already.
+    m_db->migrate(QStringLiteral("files"),
+                  {{QStringLiteral("CREATE TABLE file_contents(name TEXT PRIMARY KEY, domain TEXT NOT NULL, "
+                                   "content BYTEA NOT NULL)"),
+                    QStringLiteral("ALTER TABLE file_contents ALTER COLUMN content SET STORAGE EXTERNAL")}});
+}
+
+QString PostgresBlobStore::write(const QString &domain, const QByteArray &content)
+{
+    const QString name = RandomKey::make();
+    m_db->run(QStringLiteral("INSERT INTO file_contents(name, domain, content) VALUES(?, ?, ?)"),
+              {name, domain, content});
+    return name;
+}
+
+std::optional<QByteArray> PostgresBlobStore::read(const QString &domain, const QString &name)
+{
+    if (!isOwnName(name))
+        return std::nullopt;
+    QSqlQuery &q = m_db->run(
+        QStringLiteral("SELECT content FROM file_contents WHERE name = ? AND domain = ?"), {name, domain});
+    std::optional<QByteArray> content;
+    if (q.next())
+        content = q.value(0).toByteArray();
+    q.finish(); // the statement stays prepared; its copy of the content need not
+    return content;
+}

@@ -1,0 +1,164 @@
+#include "projects/record_list_frame.h"
+
+#include "shell/controls/context_menu_item.h"
+#include "shell/controls/list_header_bar.h"
+#include "shell/controls/no_data.h"
+#include "shell/controls/record_list_view.h"
+#include "shell/controls/ripple.h"
+#include "utils/app_locale.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char32_t kEditIcon = 0xE3C9;   // edit
+constexpr char32_t kDeleteIcon = 0xE872; // delete
+
+} // namespace
+
+RecordListFrame::RecordListFrame(QWidget *tab)
+    : QObject(tab), m_tab(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)),
+      m_noData(new NoData(tab))
+{
+    auto *body = new QWidget(tab);
+    m_stack = new QStackedLayout(body);
+    m_stack->addWidget(m_noData);
+    m_stack->addWidget(m_list);
+
+    auto *column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(body, 1);
+    showListOrEmpty();
+}
+
+QToolButton *RecordListFrame::addButton() const
+{
+    return m_header->addButton();
+}
+
+void RecordListFrame::setTexts(const QString &title, const QString &addText)
+{
+    m_header->title()->setText(title);
+    m_header->setAddText(addText);
+    m_list->viewport()->update();
+}
+
+void RecordListFrame::setRows(QAbstractItemModel *model, QAbstractItemDelegate *delegate, const QString &name,
+                              RecordRowActions actions)
+{
+    m_actions = std::move(actions);
+    m_list->setModel(model);
+    m_list->setItemDelegate(delegate);
+    setUpRecordListView(m_list, name, this, [this](int row, const QPoint &at) {
+        if (m_actions.openMenu)
+            m_actions.openMenu(row, at);
+    });
+    m_list->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (m_actions.tap)
+            m_actions.tap(index.row());
+    });
+    follow(model);
+}
+
+bool RecordListFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_list || event->type() != QEvent::KeyPress)
+        return false;
+    const int row = m_list->currentIndex().row();
+    if (row < 0)
+        return false;
+    const std::function<void(int)> *action = nullptr;
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        action = &m_actions.tap;
+        break;
+    case Qt::Key_F2:
+        action = &m_actions.edit;
+        break;
+    case Qt::Key_Delete:
+        action = &m_actions.remove;
+        break;
+    default:
+        return false;
+    }
+    if (!*action)
+        return false;
+    (*action)(row);
+    return true;
+}
+
+void RecordListFrame::follow(QAbstractItemModel *model)
+{
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &RecordListFrame::showListOrEmpty);
+    connect(model, &QAbstractItemModel::modelReset, this, &RecordListFrame::showListOrEmpty);
+    showListOrEmpty();
+}
+
+void RecordListFrame::showListOrEmpty()
+{
+    const QAbstractItemModel *model = m_list->model();
+    m_stack->setCurrentWidget(model && model->rowCount() > 0 ? static_cast<QWidget *>(m_list) : m_noData);
+}
+
+QMenu *editDeleteMenu(QWidget *tab, std::function<void()> edit, std::function<void()> remove, bool canEdit,
+                      bool canDelete)
+{
+    auto *menu = new QMenu(tab);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const AppLocale locale;
+    ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")), std::move(edit),
+                    kEditIcon, canEdit}
+        .item(menu);
+    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")), std::move(remove),
+                    kDeleteIcon, canDelete}
+        .item(menu);
+    return menu;
+}
+
+QMenu *showEditDeleteMenu(QWidget *tab, Observable<int> &menuRow, int row, const QPoint &globalPos,
+                          std::function<void()> edit, std::function<void()> remove, bool canEdit,
+                          bool canDelete)
+{
+    menuRow.set(row);
+    QMenu *menu = editDeleteMenu(tab, std::move(edit), std::move(remove), canEdit, canDelete);
+    QObject::connect(menu, &QMenu::aboutToHide, tab, [&menuRow] { menuRow.set(-1); });
+    menu->popup(globalPos);
+    return menu;
+}
+
+void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
+                         std::function<QString()> pushedId, std::function<void()> shown)
+{
+    const auto check = [model, idRole, ripple, pushedId = std::move(pushedId),
+                        shown = std::move(shown)](int first, int last) {
+        const QString id = pushedId();
+        if (id.isEmpty())
+            return;
+        for (int row = first; row <= last; ++row) {
+            if (model->data(model->index(row, 0), idRole).toString() == id) {
+                ripple->update(id, true);
+                shown();
+                return;
+            }
+        }
+    };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, ripple,
+                     [check](const QModelIndex &, int first, int last) { check(first, last); });
+    QObject::connect(
+        model, &QAbstractItemModel::dataChanged, ripple,
+        [check](const QModelIndex &from, const QModelIndex &to) { check(from.row(), to.row()); });
+    QObject::connect(model, &QAbstractItemModel::modelReset, ripple,
+                     [check, model] { check(0, model->rowCount() - 1); });
+    check(0, model->rowCount() - 1);
+}

@@ -1,0 +1,15 @@
+#include "two_instances.h"
+
+#include "postgres_cluster.h"
+
+TwoInstances::TwoInstances(const std::function<void(Config &)> &adjust)
+{
+    const QString database = PostgresCluster::shared().createDatabase();
+    const auto configure = [&](Config &config) {
+        if (adjust)
+            adjust(config);
+        config.database = database;
+    };
+    m_a = std::make_unique<TestService>(configure);
+    m_b = std::make_unique<TestService>(configure);
+}
