@@ -55,7 +55,7 @@ SeededLink seedLink(ProjectsFixture &fixture, const QString &contractorName)
                                .value("_id")
                                .toString();
     // The pages take the global lists' instances, as the pages that open them do.
-    waitFor([&] {
+    waitUntil([&] {
         return fromList(contractorList(), contractorId) && fromList(projectContractorsList(), linkId);
     });
     seeded.contractor = fromList(contractorList(), contractorId);

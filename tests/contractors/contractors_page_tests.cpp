@@ -76,7 +76,7 @@ QStringList seedFour(ProjectsFixture &fixture)
                     writeContractor(fixture, {{"description", "adsız"}}, base + 2 * day),
                     writeContractor(fixture, {{"name", "Beta"}, {"archived", true}}, base + 4 * day)};
     Clock::reset();
-    waitFor([] { return contractorList().size() == 4; });
+    waitUntil([] { return contractorList().size() == 4; });
     return ids;
 }
 

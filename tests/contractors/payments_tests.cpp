@@ -52,7 +52,7 @@ struct PaymentsPage
     {
         page = std::make_unique<DesktopProjectContractorAccount>(seeded.project, seeded.link,
                                                                  seeded.contractor, fixture.host());
-        waitFor([this] { return !page->state().loading().value(); });
+        waitUntil([this] { return !page->state().loading().value(); });
         page->state().currentTab().set("payments");
     }
     ContractorPaymentsWidget *tab() const

@@ -93,7 +93,7 @@ void TestContractorsScreens::screens()
                                                      {"project_contractor_id", seeded.linkId()}}}});
 
     // The page opens on the link as the global list holds it, with its recomputed balance.
-    QVERIFY(waitFor([&] {
+    QVERIFY(waitUntil([&] {
         const auto link = listedLink(seeded.linkId());
         return link && link->balance && link->balance->getValueForCurrency("TRY") != 0;
     }));
@@ -155,7 +155,7 @@ void TestContractorsScreens::listScreens()
          {"balance", QJsonObject{{"TRY", 0.0}, {"USD", -37.5}, {"EUR", 0.0}, {"PLN", 0.0}, {"AZN", 0.0}}}});
     fixture.write("contractors", {{"name", "eski usta"}, {"archived", true}});
     fixture.write("projects", {{"name", "pasif proje"}, {"owner", "x"}, {"archived", true}});
-    QVERIFY(waitFor([] { return contractorList().size() == 3 && projectList().size() == 2; }));
+    QVERIFY(waitUntil([] { return contractorList().size() == 3 && projectList().size() == 2; }));
     // A second link, to the passive project, with amounts.
     fixture.write("project_contractors", {{"project_id", *projectList().at(1)->id},
                                           {"contractor_id", seeded.contractorId()},
