@@ -10,13 +10,18 @@
 // 3. Crews of 100 and 1,000 employees: a day's bulk write (one entry each), the next day's, and
 //    one back-dated a week, which reads and rewrites the later entries of every employee and of
 //    the claims account. The cost per employee should stay about the same for the larger crew.
+//
+// Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
+// which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
 
+#include "postgres_cluster.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
 
 #include <cstdio>
+#include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -38,6 +43,12 @@ QJsonObject timesheet()
             {"end_time", "17:00"},          {"break_time", "01:00"},
             {"wage_multiplier", 1.0},       {"description", "Tallet Girişi"}};
 }
+
+// How a scenario's service stores its records.
+using Store = std::function<void(Config &)>;
+
+// One figure of a scenario: what it is and how many milliseconds it took.
+using Figures = QList<QPair<QString, double>>;
 
 void seed(TestService &service, const QStringList &ids)
 {
@@ -67,9 +78,9 @@ int awaitLedgerRecords(TestSocket &socket, int records)
     return frames;
 }
 
-void bulkWrite()
+Figures bulkWrite(const Store &store)
 {
-    TestService service;
+    TestService service(store);
     QStringList employees;
     for (int i = 0; i < Employees; ++i)
         employees << QStringLiteral("employees/e%1").arg(i);
@@ -80,7 +91,7 @@ void bulkWrite()
     if (!socket.authenticate(service.token()))
         qFatal("the socket did not authenticate");
 
-    std::printf("bulk write, %d employees x %d days = %d records:\n", Employees, Days, Employees * Days);
+    Figures figures;
     for (int run = 0; run < Runs; ++run) {
         QJsonArray dates, items;
         for (int d = 0; d < Days; ++d)
@@ -100,15 +111,17 @@ void bulkWrite()
         const double pushedMs = timer.nsecsElapsed() / 1e6;
         while (!socket.next(200).isEmpty()) { // the employees and the claims account
         }
-        std::printf("  run %d (%5d records stored before): reply %7.1f ms, all pushes %7.1f ms, %6.1f us per "
-                    "record\n",
-                    run + 1, run * Employees * Days, replyMs, pushedMs, pushedMs * 1000 / (Employees * Days));
+        const QString label =
+            QStringLiteral("run %1 (%2 records stored before)").arg(run + 1).arg(run * Employees * Days);
+        figures.append({label + QStringLiteral(": reply"), replyMs});
+        figures.append({label + QStringLiteral(": all pushes"), pushedMs});
     }
+    return figures;
 }
 
-void backDatedInsert()
+Figures backDatedInsert(const Store &store)
 {
-    TestService service;
+    TestService service(store);
     seed(service, {"employees/ali", "accounts/claims"});
     TestClient client(service.url(), service.token());
     TestSocket socket(service.url());
@@ -128,7 +141,7 @@ void backDatedInsert()
     while (!socket.next(500).isEmpty()) {
     }
 
-    std::printf("one entry into an employee with %d entries (median of %d):\n", History, Runs);
+    Figures figures;
     const qint64 last = FirstDay + (History - 1) * (Day / 4);
     const struct
     {
@@ -158,20 +171,18 @@ void backDatedInsert()
             }
         }
         std::sort(times.begin(), times.end());
-        const double ms = times.at(times.size() / 2);
-        std::printf("  %-15s (about %5d later records rewritten): reply %7.1f ms", position.name,
-                    position.later, ms);
-        if (position.later > 0)
-            std::printf(", %5.1f us per rewritten record", ms * 1000 / position.later);
-        std::printf("\n");
+        figures.append(
+            {QStringLiteral("%1 (about %2 later records rewritten)").arg(position.name).arg(position.later),
+             times.at(times.size() / 2)});
     }
+    return figures;
 }
 
-void crews()
+Figures crews(const Store &store)
 {
-    std::printf("a crew's daily bulk write (one entry per employee), then one back-dated a week:\n");
+    Figures figures;
     for (const int crew : {100, 1000}) {
-        TestService service;
+        TestService service(store);
         QStringList employees;
         QJsonArray items;
         for (int i = 0; i < crew; ++i) {
@@ -188,7 +199,6 @@ void crews()
             qint64 date;
         } writes[] = {
             {"first day", FirstDay + 7 * Day}, {"next day", FirstDay + 8 * Day}, {"a week back", FirstDay}};
-        std::printf("  %5d employees:", crew);
         for (const auto &write : writes) {
             QElapsedTimer timer;
             timer.start();
@@ -199,10 +209,10 @@ void crews()
             const double ms = timer.nsecsElapsed() / 1e6;
             if (reply.object().contains("error"))
                 qFatal("crew write failed: %s", reply.body.left(300).constData());
-            std::printf("  %s %7.1f ms (%5.1f us per employee)", write.name, ms, ms * 1000 / crew);
+            figures.append({QStringLiteral("%1 employees, %2").arg(crew).arg(write.name), ms});
         }
-        std::printf("\n");
     }
+    return figures;
 }
 
 } // namespace
@@ -210,8 +220,27 @@ void crews()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    bulkWrite();
-    backDatedInsert();
-    crews();
+    const Store sqlite = [](Config &) {};
+    const Store postgresql = [](Config &c) { c.database = PostgresCluster::shared().createDatabase(); };
+    const struct
+    {
+        const char *title;
+        Figures (*run)(const Store &);
+    } scenarios[] = {
+        {"bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
+        {"one entry into an employee with 10,000 entries (median of 5, ms)", &backDatedInsert},
+        {"a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
+    };
+    for (const auto &scenario : scenarios) {
+        const Figures onSqlite = scenario.run(sqlite);
+        const Figures onPostgres = scenario.run(postgresql);
+        std::printf("%s:\n  %-52s %10s %10s %7s\n", scenario.title, "", "sqlite", "postgresql", "ratio");
+        for (qsizetype i = 0; i < onSqlite.size(); ++i) {
+            std::printf("  %-52s %10.1f %10.1f %6.2fx\n", qPrintable(onSqlite.at(i).first),
+                        onSqlite.at(i).second, onPostgres.at(i).second,
+                        onPostgres.at(i).second / onSqlite.at(i).second);
+        }
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -56,6 +56,8 @@ struct Config
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
     std::chrono::milliseconds socketAuthTimeout = std::chrono::seconds(10);
+    // How often an instance on a shared database checks the connection it receives pushes on.
+    std::chrono::milliseconds pushListenProbe = std::chrono::seconds(2);
     int publicRequestsPerMinute = 120;
     AccountLimits accounts;
 

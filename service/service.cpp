@@ -9,6 +9,7 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "push/push_hub.h"
+#include "push/push_relay.h"
 #include "service_modules.h"
 #include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
@@ -49,17 +50,22 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+PostgresAddress databaseOf(const Config &config)
+{
+    QString error;
+    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return *address;
+}
+
 std::unique_ptr<RecordStore> openStore(const Config &config)
 {
     if (config.database.isEmpty()) {
         return std::make_unique<SqliteRecordStore>(
             QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
     }
-    QString error;
-    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
-    if (!address)
-        throw ServiceError(ErrorCode::Internal, error);
-    return std::make_unique<PostgresRecordStore>(*address, config.maxRecordBytes);
+    return std::make_unique<PostgresRecordStore>(databaseOf(config), config.maxRecordBytes);
 }
 
 } // namespace
@@ -83,10 +89,17 @@ Service::Service(Config config, QObject *parent)
             return false;
         }
     });
+    if (!m_config.database.isEmpty()) {
+        m_pushRelay = new PushRelay(
+            databaseOf(m_config), m_config.pushListenProbe,
+            [this](const PushBatch &batch) { publish(batch); }, [this] { m_pushHub->reloadAll(); }, this);
+    }
     m_endpoint = new HttpEndpoint(*this, this);
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, [this] {
+        if (m_pushRelay)
+            m_pushRelay->dropOld();
         try {
             m_cursors.dropExpired();
             m_state.tallies->dropIdle(Clock::nowMs());
@@ -235,13 +248,20 @@ Reply Service::dispatch(Call &call)
     RequestContext ctx(*this, *transaction, principal, call.peer);
     ctx.setFiles(call.envelope.files);
     const Reply reply = call.action->handler(ctx, call.envelope.data);
+    if (m_pushRelay) {
+        // Part of the write: every instance sends it exactly when, and in the order, it commits.
+        PushRelay::record(*transaction, batchOf(principal.domain, ctx.takePushes(), ctx.takeEndedSessions()));
+        transaction->commit();
+        return reply;
+    }
     transaction->commit();
-    for (const Principal &ended : ctx.takeEndedSessions())
-        m_pushHub->closeSessions(ended);
+    const QList<Principal> ended = ctx.takeEndedSessions();
     // The write is done and must be answered as such, even if a push cannot be prepared.
     try {
-        deliver(principal.domain, ctx.takePushes());
+        publish(batchOf(principal.domain, ctx.takePushes(), ended));
     } catch (const std::exception &e) {
+        for (const Principal &principal : ended)
+            m_pushHub->closeSessions(principal);
         qCWarning(lcService) << "action" << call.actionName
                              << "committed, but its pushes failed:" << e.what();
     }
@@ -255,24 +275,49 @@ QJsonObject Service::present(const QString &collection, QJsonObject record) cons
     return record;
 }
 
-void Service::deliver(const QString &domain, const QList<PendingPush> &pushes)
+PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &pushes,
+                           const QList<Principal> &endedSessions) const
 {
+    PushBatch batch;
+    batch.endedSessions = endedSessions;
     for (const PendingPush &push : pushes) {
         const CollectionPolicy *policy = m_actions.policy(push.collection);
         const bool isList = push.payload.isArray();
         const QJsonArray given = isList ? push.payload.toArray() : QJsonArray{push.payload};
+        if (given.isEmpty())
+            continue;
         // Records go out as stored unless their collection's policy changes them on the way.
         const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
-        QList<PushHub::Record> records;
-        records.reserve(given.size());
+        PushBatch::Frame frame{domain, push.collection, {}, isList};
+        frame.records.reserve(given.size());
         for (qsizetype i = 0; i < given.size(); ++i) {
             if (asStored) {
-                records.append({given.at(i).toObject(), push.texts.at(i)});
+                frame.records.append({given.at(i).toObject(), push.texts.at(i)});
                 continue;
             }
             const QJsonObject shown = present(push.collection, given.at(i).toObject());
-            records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
+            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
         }
-        m_pushHub->publish(domain, push.collection, records, isList, policy ? policy->audience : nullptr);
+        batch.frames.append(std::move(frame));
+    }
+    return batch;
+}
+
+void Service::publish(const PushBatch &batch)
+{
+    for (const Principal &ended : batch.endedSessions)
+        m_pushHub->closeSessions(ended);
+    for (const PushBatch::Frame &frame : batch.frames) {
+        const CollectionPolicy *policy = m_actions.policy(frame.tag);
+        const PushHub::Audience audience = policy ? policy->audience : nullptr;
+        if (!audience || !frame.records.first().object.isEmpty()) {
+            m_pushHub->publish(frame.domain, frame.tag, frame.records, frame.asList, audience);
+            continue;
+        }
+        // From another instance: what an audience reads is parsed here.
+        QList<PushHub::Record> records = frame.records;
+        for (PushHub::Record &record : records)
+            record.object = QJsonDocument::fromJson(record.text).object();
+        m_pushHub->publish(frame.domain, frame.tag, records, frame.asList, audience);
     }
 }

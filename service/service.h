@@ -15,9 +15,11 @@
 
 class HttpEndpoint;
 class PushHub;
+class PushRelay;
 class RecordStore;
 struct Envelope;
 struct PendingPush;
+struct PushBatch;
 
 // The reference back-end: "/run" actions and the "/ws" push hub on one port, records in a
 // RecordStore under the data folder. Runs in the thread that creates it.
@@ -47,6 +49,8 @@ public:
     TallyStore &tallies() const { return *m_state.tallies; }
     BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
+    // What carries pushes between instances on a shared database; none on SQLite.
+    PushRelay *pushRelay() const { return m_pushRelay; }
 
     using Answer = std::function<void(const QByteArray &body)>;
     // Runs one "/run" request and hands the reply body to answer: at once, or, when the request
@@ -74,7 +78,11 @@ private:
     void attempt(const std::shared_ptr<Call> &call);
     void finish(const Call &call, const Reply &reply);
     Reply dispatch(Call &call);
-    void deliver(const QString &domain, const QList<PendingPush> &pushes);
+    // What a request pushes, its records presented as they may leave the service.
+    PushBatch batchOf(const QString &domain, const QList<PendingPush> &pushes,
+                      const QList<Principal> &endedSessions) const;
+    // Sends a committed batch to this instance's sockets.
+    void publish(const PushBatch &batch);
 
     Config m_config;
     InstanceState m_state;
@@ -85,5 +93,7 @@ private:
     RateLimiter m_userLimiter;
     QThreadPool m_passwordWorkers;
     PushHub *m_pushHub = nullptr;
+    // Between the instances on a shared database; none on SQLite.
+    PushRelay *m_pushRelay = nullptr;
     HttpEndpoint *m_endpoint = nullptr;
 };

@@ -1,13 +1,14 @@
 #include "ledger/ledger_writer.h"
 
+#include "accounts/write_permissions.h"
 #include "ledger/ledger_update.h"
 #include "ledger/money_sum.h"
-#include "store/record_store.h"
 #include "protocol/request_context.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
+#include "store/domain_lock.h"
+#include "store/record_store.h"
 #include "store/store_scan.h"
-#include "accounts/write_permissions.h"
 
 #include <cmath>
 #include <QHash>
@@ -171,6 +172,7 @@ QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
     const QJsonArray ids = idsOf(data.value("ids"), "ids");
     if (ids.isEmpty())
         badRequest(QStringLiteral("\"ids\" must name at least one record"));
+    DomainLock::take(ctx.transaction(), ctx.domain());
     LedgerUpdate update(ctx);
     for (const QJsonValue &id : ids) {
         const QJsonObject stored = storedLedgerRecord(ctx, id);

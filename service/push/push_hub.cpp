@@ -1,8 +1,8 @@
 #include "push/push_hub.h"
 
+#include "accounts/token_service.h"
 #include "config.h"
 #include "push/push_socket.h"
-#include "accounts/token_service.h"
 
 #include <QByteArrayList>
 #include <QDateTime>
@@ -109,6 +109,14 @@ void PushHub::closeSessions(const Principal &principal)
         m_byDomain.remove(principal.domain, socket);
         reject(socket);
     }
+}
+
+void PushHub::reloadAll()
+{
+    m_byDomain.clear();
+    const QList<PushSocket *> sockets = m_peers.keys();
+    for (PushSocket *socket : sockets)
+        socket->close(ReloadCloseCode, QStringLiteral("pushes may have been missed"));
 }
 
 int PushHub::authenticatedCount(const QString &domain) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/principal.h"
+#include "push/push_batch.h"
 
 #include <functional>
 #include <QHash>
@@ -18,7 +19,8 @@ struct Config;
 // token expires or its session ends: its client signs out. A socket that sends nothing in time is
 // closed with SilentCloseCode instead, which its client answers by connecting again.
 // A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
-// BacklogCloseCode, so that its client connects again and reloads. Authenticated sockets
+// BacklogCloseCode, so that its client connects again and reloads; reloadAll() closes every socket
+// with ReloadCloseCode to the same end, when pushes may have been missed. Authenticated sockets
 // get "pong" for "ping", an object for "channel_list", and every record pushed to their company
 // as [collection, record] or [collection, [records…]].
 class PushHub : public QObject
@@ -28,16 +30,12 @@ class PushHub : public QObject
 public:
     using Audience = std::function<bool(const QJsonObject &record, const Principal &recipient)>;
 
-    // A record to send: what an audience reads, and the JSON text that is sent.
-    struct Record
-    {
-        QJsonObject object;
-        QByteArray text;
-    };
+    using Record = PushBatch::Record;
 
     static constexpr int UnauthorizedCloseCode = 4401;
     static constexpr int SilentCloseCode = 4408;
     static constexpr int BacklogCloseCode = 1013; // "try again later"
+    static constexpr int ReloadCloseCode = 4000;
     // Whether a token's session is still current; tokens of ended sessions are refused.
     using SessionCheck = std::function<bool(const Principal &principal)>;
 
@@ -57,6 +55,8 @@ public:
     void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
     // Closes (4401) every socket of the principal's user.
     void closeSessions(const Principal &principal);
+    // Closes every socket with ReloadCloseCode: their clients connect again and reload.
+    void reloadAll();
 
 private:
     struct Peer

@@ -38,6 +38,11 @@ QStringList balanceMembers(const QString &collection)
     return {};
 }
 
+bool changesBalances(const QString &collection)
+{
+    return collection == u"ledger" || collection == u"task" || !balanceMembers(collection).isEmpty();
+}
+
 const QStringList &ownedMembers()
 {
     static const QStringList members{

@@ -13,6 +13,10 @@ const QStringList &all();
 // The balance members that records of this collection carry ("balance", "total_paid", …).
 QStringList balanceMembers(const QString &collection);
 
+// Whether writing a record of this collection changes balances that the service keeps: ledger
+// entries, work items, and the records that carry balances.
+bool changesBalances(const QString &collection);
+
 // Every member the service owns: balances, running balances and the creation stamps.
 const QStringList &ownedMembers();
 

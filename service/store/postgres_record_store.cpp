@@ -338,6 +338,8 @@ public:
         m_store.m_inTransaction = false;
     }
 
+    PostgresConnection *postgres() override { return &m_store.m_connection; }
+
 private:
     PostgresRecordStore &m_store;
 };

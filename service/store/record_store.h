@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class PostgresConnection;
+
 // Where a record lives: the company ("domain"), its collection and its key.
 struct RecordAddress
 {
@@ -52,6 +54,9 @@ public:
     virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                                qint64 afterSeq, int limit) = 0;
     virtual void commit() = 0;
+    // The connection a PostgreSQL transaction runs on, for the tables that other parts of the
+    // service keep beside the records and write in the same transaction; nothing on SQLite.
+    virtual PostgresConnection *postgres() { return nullptr; }
 };
 
 // The record storage: records per company and collection, keyed by (domain, collection, key),

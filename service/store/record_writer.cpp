@@ -1,14 +1,15 @@
 #include "store/record_writer.h"
 
-#include "protocol/action_registry.h"
-#include "store/collections.h"
-#include "random_key.h"
-#include "store/record_store.h"
-#include "protocol/request_context.h"
-#include "service.h"
-#include "protocol/service_error.h"
-#include "utils/clock.h"
 #include "accounts/write_permissions.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
+#include "random_key.h"
+#include "service.h"
+#include "store/collections.h"
+#include "store/domain_lock.h"
+#include "store/record_store.h"
+#include "utils/clock.h"
 
 #include <QRegularExpression>
 
@@ -46,6 +47,8 @@ Reply writeRecord(RequestContext &ctx, const QJsonObject &data)
 {
     const QString collection = RecordWriter::collectionOf(data);
     WritePermissions::requireRecordNew(ctx, collection);
+    if (Collections::changesBalances(collection))
+        DomainLock::take(ctx.transaction(), ctx.domain());
     if (const ActionHandler *writer = ctx.service().actions().recordWriter(collection))
         return (*writer)(ctx, data);
     const QJsonObject stored = RecordWriter::store(ctx, collection, data.value("record").toObject());

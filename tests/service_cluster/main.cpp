@@ -1,3 +1,5 @@
+#include "cluster_ledger_test.h"
+#include "cluster_push_test.h"
 #include "shared_state_test.h"
 
 #include <QCoreApplication>
@@ -10,7 +12,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     SharedStateTest sharedState;
-    const std::initializer_list<QObject *> all{&sharedState};
+    ClusterPushTest push;
+    ClusterLedgerTest ledger;
+    const std::initializer_list<QObject *> all{&sharedState, &push, &ledger};
     if (argc > 1) {
         for (QObject *test : all) {
             if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {

@@ -2,9 +2,11 @@
 
 #include "server/server.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
@@ -12,6 +14,20 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     while (!condition() && !deadline.hasExpired())
         QTest::qWait(20);
     return condition();
+}
+
+bool waitBusyUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer tick; // wakes the loop now and then, so that the deadline is seen
+    tick.start(20);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 void cutOffService()

@@ -1,0 +1,38 @@
+#include "service_process.h"
+
+#include <QRegularExpression>
+
+ServiceProcess::ServiceProcess(QStringList arguments) : m_arguments(std::move(arguments))
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+ServiceProcess::~ServiceProcess()
+{
+    kill();
+}
+
+QUrl ServiceProcess::start()
+{
+    m_process.start(QStringLiteral(CORVANA_SERVICE_EXE),
+                    m_arguments + QStringList{"--listen", "127.0.0.1:0"});
+    if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(20000)) {
+        m_error = QStringLiteral("the service did not start: %1").arg(m_process.errorString());
+        return {};
+    }
+    const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+    const auto match =
+        QRegularExpression(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)$")).match(line);
+    if (!match.hasMatch())
+        m_error = QStringLiteral("unexpected first line: %1").arg(line);
+    return match.hasMatch() ? QUrl(match.captured(1)) : QUrl();
+}
+
+void ServiceProcess::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(5000);
+}
