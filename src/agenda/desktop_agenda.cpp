@@ -63,8 +63,11 @@ DesktopAgenda::DesktopAgenda(QWidget *parent)
             m_addButton->setText(newAgendaText());
         if (m_narrowTitle)
             m_narrowTitle->setText(pageTitle());
+        if (m_narrowAdd)
+            m_narrowAdd->setToolTip(newAgendaText());
         refresh();
     });
+    connect(&Theme::instance(), &Theme::changed, this, &DesktopAgenda::applyNarrowColours);
     chooseLayout();
 }
 
@@ -202,9 +205,6 @@ QWidget *DesktopAgenda::buildNarrow()
 {
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Theme::scheme().surface);
-    page->setPalette(palette);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -215,13 +215,12 @@ QWidget *DesktopAgenda::buildNarrow()
     QFont titleFont = m_narrowTitle->font();
     titleFont.setPointSizeF(16);
     m_narrowTitle->setFont(titleFont);
-    auto *add = new QToolButton(page);
-    add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().onSurface, 24));
-    add->setAutoRaise(true);
-    add->setToolTip(newAgendaText());
-    connect(add, &QToolButton::clicked, [] { AgendaAdd::open(); });
+    m_narrowAdd = new QToolButton(page);
+    m_narrowAdd->setAutoRaise(true);
+    m_narrowAdd->setToolTip(newAgendaText());
+    connect(m_narrowAdd, &QToolButton::clicked, [] { AgendaAdd::open(); });
     appBar->addWidget(m_narrowTitle, 1);
-    appBar->addWidget(add);
+    appBar->addWidget(m_narrowAdd);
     column->addLayout(appBar);
 
     m_tabBar = new QTabBar(page);
@@ -235,7 +234,19 @@ QWidget *DesktopAgenda::buildNarrow()
         if (m_tabPages && index >= 0 && index < m_tabPages->count())
             m_tabPages->setCurrentIndex(index);
     });
+    m_narrowPage = page;
+    applyNarrowColours();
     return page;
+}
+
+void DesktopAgenda::applyNarrowColours()
+{
+    if (!m_narrowPage)
+        return;
+    QPalette palette = m_narrowPage->palette();
+    palette.setColor(QPalette::Window, Theme::scheme().surface);
+    m_narrowPage->setPalette(palette);
+    m_narrowAdd->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().onSurface, 24));
 }
 
 void DesktopAgenda::refresh()
@@ -268,11 +279,8 @@ void DesktopAgenda::showTiles()
     for (int i = 0; i < agendas.size(); ++i) {
         const auto agenda = agendas[i];
         const QString id = agenda->id.value_or(QString());
-        auto *icon = new QLabel;
-        icon->setPixmap(
-            MaterialIcons::icon(kAgendaIcon, Theme::scheme().onSurfaceVariant, 20).pixmap(20, 20));
-        auto *tile = new NavigatorMenu(id == m_selectedId, label(*agenda), std::nullopt, std::nullopt, icon,
-                                       [this, id] { select(id); });
+        auto *tile = new NavigatorMenu(id == m_selectedId, label(*agenda), std::nullopt, std::nullopt,
+                                       NavigatorMenu::iconLabel(kAgendaIcon), [this, id] { select(id); });
         tile->setProperty("agendaId", id);
         tile->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, agenda](const QPoint &pos) {

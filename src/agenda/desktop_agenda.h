@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QStackedLayout;
 class QTabBar;
+class QToolButton;
 class QVBoxLayout;
 
 // The agenda page: the list of agendas beside the calendar of the selected one (the employees'
@@ -62,6 +63,7 @@ private:
     void showTiles();
     void showCalendar();
     void showTabs();
+    void applyNarrowColours();
     void showMenu(const std::shared_ptr<AgendaModel> &agenda, const QPoint &globalPos);
     void confirmDelete(const AgendaModel &agenda);
 
@@ -81,7 +83,9 @@ private:
     QPointer<QVBoxLayout> m_bodyColumn;
     QPointer<QWidget> m_calendar;
     // Narrow layout.
+    QPointer<QWidget> m_narrowPage;
     QPointer<QLabel> m_narrowTitle;
+    QPointer<QToolButton> m_narrowAdd;
     QPointer<QTabBar> m_tabBar;
     QPointer<QStackedLayout> m_tabPages;
 };

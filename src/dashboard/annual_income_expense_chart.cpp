@@ -2,11 +2,9 @@
 
 #include "dashboard/account_picker.h"
 #include "dashboard/annual_income_expense_chart_state.h"
-#include "dashboard/card_title.h"
 #include "dashboard/currency_code_picker.h"
 #include "dashboard/income_expense_pie_view.h"
-#include "dashboard/recent_list_area.h"
-#include "dashboard/year_navigator.h"
+#include "dashboard/year_chart_frame.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
@@ -15,7 +13,6 @@
 namespace {
 
 constexpr char32_t kPieChartIcon = 0xE6C4;
-const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
 
 } // namespace
 
@@ -24,17 +21,12 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
       m_chart(new IncomeExpensePieView(this))
 {
     setObjectName(QStringLiteral("annualIncomeExpenseChart"));
-    auto *title = new CardTitle(
-        kPieChartIcon, kTitleColour,
+    const YearChartFrame::Parts frame = YearChartFrame::build(
+        this, *m_state, kPieChartIcon,
         [] { return AppLocale().getLang(QStringLiteral("Yıllık Kasa Grafiği"), QStringLiteral("L604")); },
-        this);
-    m_navigator = new YearNavigator(
-        m_state->selectedDate.value(),
-        [this](const QDateTime &date) { m_state->selectYear(date.date().year()); }, this);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(title, 1);
-    titleRow->addWidget(m_navigator);
+        m_chart, [this] { m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value()); });
+    m_navigator = frame.navigator;
+    m_area = frame.area;
 
     m_accounts = new AccountPicker(
         m_state->acoount.value(), [this](const QString &id) { m_state->selectAccount(id); }, this);
@@ -47,31 +39,9 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
     pickers->addWidget(m_accounts);
     pickers->addWidget(m_currency);
     pickers->addStretch(1);
+    frame.column->insertLayout(1, pickers);
 
-    m_area = new RecentListArea(m_chart, this);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(8);
-    column->addLayout(titleRow);
-    column->addLayout(pickers);
-    column->addWidget(m_area, 1);
-
-    m_state->isLoading.listen(this, [this] { sync(); });
-    m_state->entries.listen(this, [this] { sync(); });
-    m_state->selectedDate.listen(this, [this](const QDateTime &date) { m_navigator->setDate(date); });
     m_state->acoount.listen(this, [this](const QString &id) { m_accounts->setAccountId(id); });
     m_state->currenc.listen(this, [this](const QString &code) { m_currency->setCode(code); });
-    // The legend follows the language.
-    lang().listen(this,
-                  [this] { m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value()); });
-    sync();
     m_state->load();
-}
-
-void AnnualIncomeExpenseChart::sync()
-{
-    if (!m_state->isLoading.value())
-        m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value());
-    m_area->showFor(m_state->isLoading.value(), true);
 }

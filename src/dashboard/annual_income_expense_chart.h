@@ -27,8 +27,6 @@ public:
     RecentListArea *chartArea() const { return m_area; }
 
 private:
-    void sync();
-
     AnnualIncomeExpenseChartState *m_state;
     YearNavigator *m_navigator;
     AccountPicker *m_accounts;

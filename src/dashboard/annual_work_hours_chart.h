@@ -22,8 +22,6 @@ public:
     RecentListArea *chartArea() const { return m_area; }
 
 private:
-    void sync();
-
     AnnualWorkHoursChartState *m_state;
     YearNavigator *m_navigator;
     WorkHoursChartView *m_chart;

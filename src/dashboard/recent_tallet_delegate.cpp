@@ -7,8 +7,8 @@
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "shell/controls/avatar_painter.h"
-#include "shell/controls/material_icons.h"
 #include "shell/controls/fitted_text.h"
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 
@@ -132,13 +132,15 @@ void RecentTalletDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int width = amountBox.left() - 12 - left;
     int top = content.center().y() - 2 * kLineHeight;
     painter->setPen(scheme.onSurface);
-    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(15, QFont::Medium), row.name,
-            Qt::AlignLeft);
+    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(15, QFont::Medium),
+                   row.name, Qt::AlignLeft);
     top += kLineHeight;
     painter->setPen(scheme.onSurfaceVariant);
-    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(13), row.project, Qt::AlignLeft);
+    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(13), row.project,
+                   Qt::AlignLeft);
     top += kLineHeight;
-    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(13), row.description, Qt::AlignLeft);
+    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(13), row.description,
+                   Qt::AlignLeft);
     top += kLineHeight;
     // The chips may run on under the amount, which sits in the middle of the row.
     paintChips(*painter, QRect(left, top + 1, content.right() - left, kLineHeight + 1), row.chips,

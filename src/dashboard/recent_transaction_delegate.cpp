@@ -4,8 +4,8 @@
 #include "dashboard/transaction_sides.h"
 #include "records/currency_info.h"
 #include "records/ledger_model.h"
-#include "shell/controls/material_icons.h"
 #include "shell/controls/fitted_text.h"
+#include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
@@ -114,8 +114,8 @@ void RecentTransactionDelegate::paint(QPainter *painter, const QStyleOptionViewI
     painter->setBrush(kCircle);
     painter->drawEllipse(circle);
     painter->setPen(Qt::white);
-    drawFittedText(*painter, circle.adjusted(4, 0, -4, 0), TextStyle::make(16, QFont::Bold), currencyMark(*record),
-            Qt::AlignCenter);
+    drawFittedText(*painter, circle.adjusted(4, 0, -4, 0), TextStyle::make(16, QFont::Bold),
+                   currencyMark(*record), Qt::AlignCenter);
 
     const QString amount = amountText(*record);
     const QFont amountFont = TextStyle::make(16, QFont::Bold);
@@ -128,8 +128,8 @@ void RecentTransactionDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int width = amountBox.left() - 12 - left;
     int top = content.top();
     painter->setPen(scheme.onSurface);
-    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(15, QFont::Medium), dateText(*record),
-            Qt::AlignLeft);
+    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(15, QFont::Medium),
+                   dateText(*record), Qt::AlignLeft);
     top += kLineHeight + 2;
 
     const QRect sides(left, top, width, kLineHeight);

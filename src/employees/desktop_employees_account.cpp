@@ -194,7 +194,7 @@ QString DesktopEmployeesAccount::shownPage() const
     return phoneLayout() ? QStringLiteral("summary") : m_state->selectedPage().value();
 }
 
-// The employee's movement list goes here; until it does, the page's title stands in, dimmed.
+// The content of a page by its key; an unknown key shows that nothing is chosen.
 QWidget *DesktopEmployeesAccount::buildPage(const QString &key)
 {
     if (key == QLatin1String("summary"))

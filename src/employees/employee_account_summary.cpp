@@ -1,9 +1,9 @@
 #include "employees/employee_account_summary.h"
 
+#include "accounts/currency_filter_box.h"
 #include "accounts/ledger_details_dialog.h"
 #include "employees/employee_account_summary_state.h"
 #include "employees/employee_finance_card.h"
-#include "records/currency_info.h"
 #include "server/month_loader.h"
 #include "shell/controls/base_summary_card.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -12,7 +12,6 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -114,13 +113,10 @@ QWidget *EmployeeAccountSummary::buildTopBar()
     row->setSpacing(16);
     m_month = new CustomDateTimeLine([this](const QDateTime &date) { m_state->setMonthDates(date); });
     row->addWidget(m_month, 1);
-    m_currency = new QComboBox;
+    m_currency = new CurrencyFilterBox(m_state->filterCurrency().value());
     m_currency->setObjectName(QStringLiteral("currencyFilter"));
-    for (const CurrencyInfo &currency : supportedCurrencies())
-        m_currency->addItem(currency.code + QStringLiteral(" ") + currency.symbol, currency.code);
-    m_currency->setCurrentIndex(m_currency->findData(m_state->filterCurrency().value()));
-    connect(m_currency, &QComboBox::activated, this,
-            [this](int index) { m_state->filterCurrency().set(m_currency->itemData(index).toString()); });
+    connect(m_currency, &CurrencyFilterBox::codeChosen, this,
+            [this](const QString &code) { m_state->filterCurrency().set(code); });
     row->addWidget(m_currency);
     return bar;
 }
@@ -152,7 +148,7 @@ void EmployeeAccountSummary::refresh()
     const EmployeeAccountSummaryState &state = *m_state;
     m_busy->setSubmitting(state.isLoading());
     const QString currency = m_state->filterCurrency().value();
-    m_currency->setCurrentIndex(m_currency->findData(currency));
+    m_currency->setCode(currency);
     m_finance->setFigures({currency, state.monthBalance(), state.earnings(), state.payments(),
                            -state.openingBalance(), state.normalHours(), state.overtimeHours()});
     const QDate month = state.loader().monthStart().date();

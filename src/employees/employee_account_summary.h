@@ -4,12 +4,12 @@
 
 #include <memory>
 
+class CurrencyFilterBox;
 class CustomDateTimeLine;
 class EmployeeAccountSummaryState;
 class EmployeeFinanceCard;
 class BaseSummaryCard;
 class MonthGrid;
-class QComboBox;
 class SubmitingFormContent;
 struct EmployeeModel;
 struct LedgerModel;
@@ -35,7 +35,7 @@ public:
 
     EmployeeAccountSummaryState &state() const { return *m_state; }
     CustomDateTimeLine *monthSelector() const { return m_month; }
-    QComboBox *currencyBox() const { return m_currency; }
+    CurrencyFilterBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *busyFrame() const { return m_busy; }
     EmployeeFinanceCard *financeCard() const { return m_finance; }
     MonthGrid *workCalendar() const { return m_workGrid; }
@@ -49,7 +49,7 @@ private:
 
     std::unique_ptr<EmployeeAccountSummaryState> m_state;
     CustomDateTimeLine *m_month = nullptr;
-    QComboBox *m_currency = nullptr;
+    CurrencyFilterBox *m_currency = nullptr;
     SubmitingFormContent *m_busy = nullptr;
     EmployeeFinanceCard *m_finance = nullptr;
     BaseSummaryCard *m_workCard = nullptr;

@@ -3,17 +3,15 @@
 #include "accounts/desktop_accounts_account_state.h"
 #include "records/currency_info.h"
 #include "server/month_loader.h"
-#include "server/push_channel.h"
-#include "tallet/tallet_add_state.h"
+#include "tallet/employee_month_loader.h"
 #include "utils/clock.h"
-#include "utils/global_state.h"
 
 EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const EmployeeModel> employee,
                                                          QObject *parent)
     : QObject(parent), m_employee(employee ? std::move(employee) : std::make_shared<EmployeeModel>()),
       m_filterCurrency(m_employee->defaultCurrency.isEmpty() ? CurrencyInfo::defaultCode()
                                                              : m_employee->defaultCurrency),
-      m_loader(new MonthLoader(TalletAddState::kMonthQuery, QStringLiteral("employeid"), employeeId(), this))
+      m_loader(EmployeeMonth::loader(employeeId(), this))
 {
     connect(m_loader, &MonthLoader::loadStarted, this, [this] {
         m_loaded = false;
@@ -30,13 +28,6 @@ EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const E
         Q_EMIT changed();
     });
     m_filterCurrency.listen(this, [this] { Q_EMIT changed(); });
-    // The listener ends with this state: a closed summary loads nothing more.
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id && *pushed->id == employeeId())
-            getTallet();
-    });
-    // Pushes may have been missed while the channel was down.
-    connect(&socketChannel(), &PushChannel::listsReloaded, this, &EmployeeAccountSummaryState::getTallet);
 }
 
 EmployeeAccountSummaryState::~EmployeeAccountSummaryState() = default;

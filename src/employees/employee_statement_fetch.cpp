@@ -3,7 +3,7 @@
 #include "accounts/desktop_accounts_account_state.h"
 #include "server/read_records.h"
 #include "server/server.h"
-#include "tallet/tallet_add_state.h"
+#include "tallet/employee_month_loader.h"
 
 #include <QJsonObject>
 
@@ -33,6 +33,6 @@ void fetchFilteredData(QObject *context, const QString &employeeId, const Statem
             done(std::move(records));
         },
         {{"collection", "ledger"},
-         {"query", TalletAddState::kMonthQuery + QStringLiteral(" AND (r.currency == @currency)")},
+         {"query", EmployeeMonth::query() + QStringLiteral(" AND (r.currency == @currency)")},
          {"vars", vars}});
 }

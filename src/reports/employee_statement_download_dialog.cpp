@@ -283,8 +283,10 @@ void EmployeeStatementDownloadDialog::showState()
             .arg(border.green())
             .arg(border.blue())
             .arg(scheme.onSurface.name(), scheme.primary.name(), scheme.outline.name()));
+    // The hint's own colour while the card takes input; greyed with the rest while it is busy.
     QPalette hintColours = m_hint->palette();
-    hintColours.setColor(QPalette::WindowText, scheme.onSurfaceVariant);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        hintColours.setColor(group, QPalette::WindowText, scheme.onSurfaceVariant);
     m_hint->setPalette(hintColours);
 }
 

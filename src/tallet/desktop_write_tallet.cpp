@@ -52,15 +52,8 @@ DesktopWriteTallet::DesktopWriteTallet(QWidget *parent)
         auto *actionRow = new QHBoxLayout(actions);
         actionRow->setContentsMargins(0, 0, 0, 0);
         m_saveHint = new QLabel(actions);
-        m_saveHint->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::scheme().error.name()));
         m_save = new QPushButton(actions);
         m_save->setObjectName(QStringLiteral("talletSave"));
-        m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px; "
-                                             "padding: 8px 20px; font-weight: bold; }"
-                                             "QPushButton:disabled { background: %3; color: %4; }")
-                                  .arg(Theme::scheme().primary.name(), Theme::scheme().onPrimary.name(),
-                                       Theme::scheme().surfaceContainerHighest.name(),
-                                       Theme::scheme().outline.name()));
         connect(m_save, &QPushButton::clicked, this, &DesktopWriteTallet::save);
         actionRow->addWidget(m_saveHint);
         actionRow->addWidget(m_save);
@@ -84,6 +77,8 @@ DesktopWriteTallet::DesktopWriteTallet(QWidget *parent)
         m_controller->initTitle(pageTitle());
         retranslate();
     });
+    connect(&Theme::instance(), &Theme::changed, this, &DesktopWriteTallet::restyle);
+    restyle();
     retranslate();
 }
 
@@ -170,9 +165,8 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
     auto *empty = new QWidget(states);
     auto *emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch();
-    auto *icon = new QLabel(empty);
-    icon->setPixmap(MaterialIcons::icon(kInfoIcon, Theme::scheme().outline, 50).pixmap(50, 50));
-    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    m_emptyIcon[tab] = new QLabel(empty);
+    emptyLayout->addWidget(m_emptyIcon[tab], 0, Qt::AlignHCenter);
     emptyLayout->addSpacing(10);
     m_empty[tab] = new QLabel(empty);
     m_empty[tab]->setWordWrap(true);
@@ -180,7 +174,6 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
     QFont font = m_empty[tab]->font();
     font.setPointSize(12);
     m_empty[tab]->setFont(font);
-    m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::scheme().outline.name()));
     emptyLayout->addWidget(m_empty[tab]);
     emptyLayout->addStretch();
     states->addWidget(empty);
@@ -250,6 +243,23 @@ void DesktopWriteTallet::showDeleteControls()
         cellLayout->addWidget(button, 0, Qt::AlignVCenter);
         cell->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         list->setIndexWidget(index, cell);
+    }
+}
+
+void DesktopWriteTallet::restyle()
+{
+    if (!m_save)
+        return;
+    const ColorScheme &scheme = Theme::scheme();
+    m_saveHint->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.error.name()));
+    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 18px; "
+                                         "padding: 8px 20px; font-weight: bold; }"
+                                         "QPushButton:disabled { background: %3; color: %4; }")
+                              .arg(scheme.primary.name(), scheme.onPrimary.name(),
+                                   scheme.surfaceContainerHighest.name(), scheme.outline.name()));
+    for (int tab = 0; tab < 2; ++tab) {
+        m_emptyIcon[tab]->setPixmap(MaterialIcons::icon(kInfoIcon, scheme.outline, 50).pixmap(50, 50));
+        m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));
     }
 }
 

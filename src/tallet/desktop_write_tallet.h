@@ -45,6 +45,7 @@ private:
     QWidget *buildTab(int tab);
     void showState();
     void showDeleteControls();
+    void restyle();
     void retranslate();
 
     std::unique_ptr<DesktopWriteTalletState> m_state;
@@ -63,4 +64,5 @@ private:
     TalletEmployeeModel *m_models[2] = {};
     QStackedWidget *m_tabStates[2] = {};
     QLabel *m_empty[2] = {};
+    QLabel *m_emptyIcon[2] = {};
 };

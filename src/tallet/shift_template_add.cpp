@@ -11,6 +11,7 @@
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "tallet/shift_template_document.h"
 #include "tallet/shift_template_writes.h"
@@ -209,6 +210,8 @@ void ShiftTemplateAdd::retranslate()
     const AppLocale locale;
     if (m_phoneBar)
         m_phoneBar->setTitle(phoneTitle(m_state->isEditing()));
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(formTitle(m_state->isEditing()));
     m_nameLabel->setText(locale.getLang(QStringLiteral("Kısayol Adı"), QStringLiteral("L288")));
     m_descriptionLabel->setText(locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
     m_employeesLabel->setText(locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381")));

@@ -3,21 +3,17 @@
 #include "server/month_loader.h"
 #include "server/notifier.h"
 #include "server/server.h"
+#include "tallet/employee_month_loader.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
 
-const QString TalletAddState::kMonthQuery = QStringLiteral(
-    "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
-    "AND (r.archived != true)");
-
 TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
                                QObject *parent)
     : TalletFormState(defaults(*employee), employee, std::move(windowKey), parent),
-      m_loader(
-          new MonthLoader(kMonthQuery, QStringLiteral("employeid"), employee->id.value_or(QString()), this))
+      m_loader(EmployeeMonth::loader(employee->id.value_or(QString()), this))
 {
     connect(m_loader, &MonthLoader::loadStarted, this, [this] {
         setSelected({});
@@ -25,12 +21,6 @@ TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QS
     });
     connect(m_loader, &MonthLoader::loaded, this, &TalletAddState::monthChanged);
     connect(m_loader, &MonthLoader::failed, this, &TalletAddState::monthChanged);
-    // A pushed record of this employee means his ledger has changed (the service pushes him after
-    // every entry it stores for him).
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id == m_employee->id)
-            getTallet();
-    });
 }
 
 LedgerModel TalletAddState::defaults(const EmployeeModel &employee)

@@ -12,15 +12,13 @@ class MonthLoader;
 
 // The state of the timesheet entry form: one employee's entry template, the month shown with the
 // employee's ledger records in it, and the days ticked in it (in the order they were ticked). Every
-// load of the month, whether the user moved to another month or the service pushed the employee's
-// record, clears the ticks. A save writes one entry per ticked day and leaves everything as it was.
+// load of the month, whether the user moved to another month, the service pushed the employee's
+// record or the push channel came back, clears the ticks. A save writes one entry per ticked day
+// and leaves everything as it was.
 class TalletAddState : public TalletFormState
 {
     Q_OBJECT
 public:
-    // The month filter: the employee's records in [startdate, enddate), leaving or reaching him.
-    static const QString kMonthQuery;
-
     TalletAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
                    QObject *parent = nullptr);
 

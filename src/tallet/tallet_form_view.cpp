@@ -8,6 +8,7 @@
 #include "records/project_model.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "tallet/rate_warning_box.h"
 #include "tallet/time_select_form.h"
 #include "utils/app_locale.h"
@@ -126,6 +127,8 @@ void TalletFormView::retranslate()
 {
     if (m_phoneBar)
         m_phoneBar->setTitle(m_titleText());
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(m_titleText());
     if (m_descriptionField)
         m_descriptionField->setLabel(AppLocale().getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
 }

@@ -3,28 +3,17 @@
 #include "accounts/currency_filter_box.h"
 #include "accounts/desktop_accounts_account_state.h"
 #include "server/month_loader.h"
-
-const QString &TalletListState::monthQuery()
-{
-    static const QString query = QStringLiteral(
-        "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
-        "AND (r.archived != true)");
-    return query;
-}
+#include "tallet/employee_month_loader.h"
 
 TalletListState::TalletListState(EmployeeModel employee, QObject *parent)
     : QObject(parent), m_employee(std::move(employee)),
       m_currency(m_employee.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : m_employee.defaultCurrency),
-      m_loader(new MonthLoader(monthQuery(), QStringLiteral("employeid"), employeeId(), this))
+      m_loader(EmployeeMonth::loader(employeeId(), this))
 {
     connect(m_loader, &MonthLoader::loaded, this, [this] {
         QList<std::shared_ptr<LedgerModel>> records = m_loader->records();
         DesktopAccountsAccountState::sortLedgers(records);
         m_records.replaceAll(std::move(records));
-    });
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id && *pushed->id == employeeId() && m_loader->monthStart().isValid())
-            getTallet();
     });
 }
 

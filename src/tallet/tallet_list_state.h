@@ -11,13 +11,11 @@ class MonthLoader;
 
 // What the employee's movement list holds: the month's ledger records of the employee (newest
 // first), the currency shown, and the selection of records to archive, in the order they were
-// picked. A push of the employee loads the month again and keeps the selection.
+// picked. A push of the employee, or a reconnection, loads the month again and keeps the selection.
 class TalletListState : public QObject
 {
     Q_OBJECT
 public:
-    static const QString &monthQuery();
-
     explicit TalletListState(EmployeeModel employee, QObject *parent = nullptr);
     ~TalletListState() override;
 

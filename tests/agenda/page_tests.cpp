@@ -6,6 +6,8 @@
 #include "agenda/default_agenda.h"
 #include "agenda/desktop_agenda.h"
 #include "agenda/employee_agenda_widget.h"
+#include "agenda/scheduler/scheduler.h"
+#include "agenda/scheduler/scheduler_header.h"
 #include "projects/form_field.h"
 #include "records/agenda_model.h"
 #include "server/push_channel.h"
@@ -13,6 +15,7 @@
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/mdi/resizable_window.h"
+#include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -245,5 +249,47 @@ void TestAgenda::pageDeleteMovesSelection()
     QTRY_COMPARE(p->tiles().size(), 2);
     QCOMPARE(p->selectedId(), "agenda/employees");
     QVERIFY(qobject_cast<EmployeeAgendaWidget *>(p->calendar()));
+    delete p;
+}
+
+void TestAgenda::pageFollowsTheLanguage()
+{
+    AgendaFixture f;
+    agendaList().replaceAll(threeAgendas());
+    DesktopAgenda *p = page();
+    auto *timeline = qobject_cast<EmployeeAgendaWidget *>(p->calendar());
+    QVERIFY(timeline);
+    SchedulerHeader *header = timeline->scheduler()->header();
+    const auto wideTexts = [&] {
+        return QStringList{p->controller()->title(), p->findChild<QPushButton *>()->text(),
+                           tileLabels(*p).constFirst(),
+                           header->viewButton(SchedulerViewType::timelineWeek)->text()};
+    };
+    const auto narrowTexts = [&] {
+        QStringList texts{p->controller()->title(), p->tabBar()->tabText(0)};
+        for (QToolButton *button : p->findChildren<QToolButton *>())
+            if (!button->toolTip().isEmpty())
+                texts.append(button->toolTip());
+        return texts;
+    };
+    const auto switchTo = [](const QString &code) {
+        AppLocale::setTableFolder(code == u"tr_TR" ? QString()
+                                                   : QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+        AppLocale::selectLanguage(code);
+    };
+    QCOMPARE(wideTexts(), (QStringList{"Ajandalar", "Yeni Ajanda", "Personel Ajandası", "Zaman Çizelgesi"}));
+    switchTo("en_US");
+    const QStringList wide = wideTexts();
+    switchTo("tr_TR");
+    QCOMPARE(wide, (QStringList{"Agendas", "New Agenda", "Employee Agenda", "Timeline"}));
+
+    p->resize(599, 760);
+    QVERIFY(!p->isWide());
+    QCOMPARE(narrowTexts(), (QStringList{"Ajandalar", "Personel Ajandası", "Yeni Ajanda"}));
+    switchTo("en_US");
+    const QStringList narrow = narrowTexts();
+    switchTo("tr_TR");
+    QCOMPARE(narrow, (QStringList{"Agendas", "Employee Agenda", "New Agenda"}));
+    QCOMPARE(narrowTexts(), (QStringList{"Ajandalar", "Personel Ajandası", "Yeni Ajanda"}));
     delete p;
 }

@@ -68,4 +68,5 @@ private Q_SLOTS:
     void pageAgendaForm();
     void pageDeleteKeepsDialogOnFailure();
     void pageDeleteMovesSelection();
+    void pageFollowsTheLanguage();
 };

@@ -14,6 +14,7 @@
 #include "dashboard/recent_transactions_widget.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "dashboard/user_chip.h"
+#include "dashboard_fixture.h"
 #include "records/ledger_model.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/image_crop_dialog.h"
@@ -22,8 +23,6 @@
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
 #include "shell/navigator/navigator_menu.h"
-#include "sign_in_fixture.h"
-#include "test_client.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -63,7 +62,7 @@ private:
     void save(QWidget *widget, const QString &name);
     HomeScreen *dashboard() const;
 
-    std::unique_ptr<SignInFixture> m_fixture;
+    std::unique_ptr<DashboardFixture> m_fixture;
     Home *m_home = nullptr;
 };
 
@@ -81,7 +80,7 @@ HomeScreen *TestDashboardScreens::dashboard() const
 
 void TestDashboardScreens::initTestCase()
 {
-    m_fixture = std::make_unique<SignInFixture>();
+    m_fixture = std::make_unique<DashboardFixture>();
     m_home = m_fixture->signInAsManager();
     QVERIFY(m_home);
     companyData().insert(QStringLiteral("companyName"), QStringLiteral("Yılmaz Yapı İnşaat"));
@@ -198,27 +197,20 @@ void TestDashboardScreens::settingsTabs()
 
 void TestDashboardScreens::seedRecentCards()
 {
-    TestClient client(m_fixture->service().url(), m_fixture->company().token);
-    const auto write = [&client](const QString &collection, const QJsonObject &record,
-                                 const QJsonObject &extra = {}) {
-        QJsonObject data = extra;
-        data.insert("collection", collection);
-        data.insert("record", record);
-        return client.run("record.new", data).object().value("_id").toString();
-    };
     const QJsonObject today{{"date", QJsonArray{double(Clock::nowMs())}}};
-    const QString ali = write("employees", {{"name", "ali veli"}, {"gender", "male"}});
-    const QString zeynep = write("employees", {{"name", "zeynep demir"}, {"gender", "female"}});
+    const QString ali = m_fixture->writeId("employees", {{"name", "ali veli"}, {"gender", "male"}});
+    const QString zeynep = m_fixture->writeId("employees", {{"name", "zeynep demir"}, {"gender", "female"}});
     const QString passive =
-        write("employees", {{"name", "hasan usta"}, {"gender", "male"}, {"archived", true}});
-    const QString project = write("projects", {{"name", "köprü onarımı"}, {"default_currency", "TRY"}});
-    const QString account = write("accounts", {{"name", "ana kasa"}});
+        m_fixture->writeId("employees", {{"name", "hasan usta"}, {"gender", "male"}, {"archived", true}});
+    const QString project =
+        m_fixture->writeId("projects", {{"name", "köprü onarımı"}, {"default_currency", "TRY"}});
+    const QString account = m_fixture->writeId("accounts", {{"name", "ana kasa"}});
     const auto tallet = [&](const QString &employee, QJsonObject fields) {
         fields.insert("_from", employee);
         fields.insert("_to", "accounts/claims");
         fields.insert("project_link_id", project);
         fields.insert("tags", QJsonArray{"tallet"});
-        write("ledger", fields, today);
+        m_fixture->write("ledger", fields, today);
     };
     tallet(ali, {{"start_time", "08:00"},
                  {"end_time", "17:00"},
@@ -242,20 +234,21 @@ void TestDashboardScreens::seedRecentCards()
                      {"value", 350},
                      {"currency", "TRY"},
                      {"description", "demir bağlama"}});
-    write("ledger",
-          {{"_from", account},
-           {"_to", ali},
-           {"value", 2500},
-           {"currency", "TRY"},
-           {"description", "haftalık avans ödemesi, nakit olarak elden teslim edildi ve imza alındı"}},
-          today);
-    write("ledger",
-          {{"_from", project},
-           {"_to", "accounts/other_expenses"},
-           {"value", 180.5},
-           {"currency", "EUR"},
-           {"description", "boya malzemesi"}},
-          today);
+    m_fixture->write(
+        "ledger",
+        {{"_from", account},
+         {"_to", ali},
+         {"value", 2500},
+         {"currency", "TRY"},
+         {"description", "haftalık avans ödemesi, nakit olarak elden teslim edildi ve imza alındı"}},
+        today);
+    m_fixture->write("ledger",
+                     {{"_from", project},
+                      {"_to", "accounts/other_expenses"},
+                      {"value", 180.5},
+                      {"currency", "EUR"},
+                      {"description", "boya malzemesi"}},
+                     today);
 }
 
 void TestDashboardScreens::recentCards_data()
@@ -270,7 +263,7 @@ void TestDashboardScreens::recentCards()
     QFETCH(bool, dark);
     settings().setIsDarkMode(dark);
     m_home->state()->pageController().set(0);
-    m_fixture->root()->resize(1400, 900);
+    m_fixture->root()->resize(1280, 800);
     auto *tallet = m_home->findChild<RecentTalletWidget *>();
     auto *transactions = m_home->findChild<RecentTransactionsWidget *>();
     QVERIFY(tallet && transactions);
@@ -285,12 +278,12 @@ void TestDashboardScreens::recentCards()
     save(transactions->parentWidget(), tag + QStringLiteral("_transactions"));
 
     // A narrow grid cell with the search open: the title gives way first.
-    m_fixture->root()->resize(1100, 900);
+    m_fixture->root()->resize(1100, 800);
     QTRY_COMPARE(m_fixture->root()->width(), 1100);
     tallet->searchBar()->toggle();
     save(tallet->parentWidget(), tag + QStringLiteral("_narrow_search"));
     tallet->searchBar()->toggle();
-    m_fixture->root()->resize(1400, 900);
+    m_fixture->root()->resize(1280, 800);
 
     // Selection mode and its dialog.
     tallet->state().startSelectionMode(tallet->model()->entry(0)->id.toString());
@@ -315,27 +308,21 @@ void TestDashboardScreens::recentCards()
 
 void TestDashboardScreens::seedYearlyCharts()
 {
-    TestClient client(m_fixture->service().url(), m_fixture->company().token);
-    const auto write = [&client](const QString &collection, const QJsonObject &record,
-                                 const QJsonObject &extra = {}) {
-        QJsonObject data = extra;
-        data.insert("collection", collection);
-        data.insert("record", record);
-        return client.run("record.new", data).object().value("_id").toString();
-    };
     const int year = Clock::now().date().year();
     const auto on = [year](int month, int day) {
         return QJsonObject{
             {"date",
              QJsonArray{double(QDateTime(QDate(year, month, day), QTime(10, 0)).toMSecsSinceEpoch())}}};
     };
-    const QString worker = write("employees", {{"name", "mehmet kaya"}, {"gender", "male"}});
-    const QString project = write("projects", {{"name", "okul binası"}, {"default_currency", "TRY"}});
-    const QString contractor = write("contractors", {{"name", "demirci ltd"}});
+    const QString worker = m_fixture->writeId("employees", {{"name", "mehmet kaya"}, {"gender", "male"}});
+    const QString project =
+        m_fixture->writeId("projects", {{"name", "okul binası"}, {"default_currency", "TRY"}});
+    const QString contractor = m_fixture->writeId("contractors", {{"name", "demirci ltd"}});
     const QString link =
-        write("project_contractors", {{"project_id", project}, {"contractor_id", contractor}});
+        m_fixture->writeId("project_contractors", {{"project_id", project}, {"contractor_id", contractor}});
     const auto money = [&](const QString &from, const QString &to, double value, int month) {
-        write("ledger", {{"_from", from}, {"_to", to}, {"value", value}, {"currency", "TRY"}}, on(month, 5));
+        m_fixture->write("ledger", {{"_from", from}, {"_to", to}, {"value", value}, {"currency", "TRY"}},
+                         on(month, 5));
     };
     money(project, "accounts/main", 48000, 3);
     money("accounts/other_revenues", "accounts/main", 6500, 4);
@@ -345,19 +332,19 @@ void TestDashboardScreens::seedYearlyCharts()
     money("accounts/main", "accounts/other_expenses", 2100, 8);
     for (int month = 1; month <= 12; month += 2) {
         for (int day = 1; day <= month + 2; ++day) {
-            write("ledger",
-                  {{"_from", worker},
-                   {"_to", "accounts/claims"},
-                   {"start_time", "08:00"},
-                   {"end_time", "17:00"},
-                   {"break_time", "01:00"},
-                   {"is_overtime", day % 3 == 0},
-                   {"overtime_start_time", "18:00"},
-                   {"overtime_end_time", "21:00"},
-                   {"overtime_multiplier", 1.5},
-                   {"value", 800},
-                   {"currency", "TRY"}},
-                  on(month, day));
+            m_fixture->write("ledger",
+                             {{"_from", worker},
+                              {"_to", "accounts/claims"},
+                              {"start_time", "08:00"},
+                              {"end_time", "17:00"},
+                              {"break_time", "01:00"},
+                              {"is_overtime", day % 3 == 0},
+                              {"overtime_start_time", "18:00"},
+                              {"overtime_end_time", "21:00"},
+                              {"overtime_multiplier", 1.5},
+                              {"value", 800},
+                              {"currency", "TRY"}},
+                             on(month, day));
         }
     }
 }
@@ -374,8 +361,8 @@ void TestDashboardScreens::yearlyChartsAndSummaries()
     QFETCH(bool, dark);
     settings().setIsDarkMode(dark);
     m_home->state()->pageController().set(0);
-    m_fixture->root()->resize(1600, 1000);
-    QTRY_COMPARE(m_fixture->root()->width(), 1600);
+    m_fixture->root()->resize(1280, 800);
+    QTRY_COMPARE(m_fixture->root()->width(), 1280);
     auto *hours = m_home->findChild<AnnualWorkHoursChart *>();
     auto *cash = m_home->findChild<AnnualIncomeExpenseChart *>();
     QVERIFY(hours && cash);

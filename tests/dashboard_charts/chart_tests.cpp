@@ -5,9 +5,12 @@
 #include "dashboard/annual_income_expense_chart_state.h"
 #include "dashboard/annual_work_hours_chart.h"
 #include "dashboard/annual_work_hours_chart_state.h"
+#include "dashboard/card_title.h"
 #include "dashboard/currency_code_picker.h"
 #include "dashboard/income_expense_pie_view.h"
 #include "dashboard/recent_list_area.h"
+#include "dashboard/summary_card.h"
+#include "dashboard/summary_stat_box.h"
 #include "dashboard/work_hours_chart_view.h"
 #include "dashboard/year_navigator.h"
 #include "delaying_proxy.h"
@@ -15,10 +18,12 @@
 #include "records/ledger_model.h"
 #include "request_recorder.h"
 #include "server/server.h"
+#include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -101,13 +106,13 @@ void TestDashboardCharts::yearWindows()
 
 void TestDashboardCharts::workHoursByMonth()
 {
-    const QString employee = write("employees", {{"name", "saat ustası"}}).value("_id").toString();
+    const QString employee = m_fixture->writeId("employees", {{"name", "saat ustası"}});
     const auto tallet = [&](qint64 date, QJsonObject fields) {
         fields.insert("_from", employee);
         fields.insert("_to", "accounts/claims");
         fields.insert("currency", "TRY");
         fields.insert("value", 1);
-        write("ledger", fields, {{"date", QJsonArray{double(date)}}});
+        m_fixture->write("ledger", fields, {{"date", QJsonArray{double(date)}}});
     };
     const qint64 midFebruary = kFebruary2025 + 10 * 24 * 3600 * 1000LL;
     tallet(kFebruary2025, {{"start_time", "08:00"}, {"end_time", "17:00"}, {"break_time", "01:00"}});
@@ -206,13 +211,15 @@ void TestDashboardCharts::incomeExpenseChoices()
 {
     AnnualIncomeExpenseChart *card = cashChart();
     AnnualIncomeExpenseChartState &state = card->state();
-    const QString employee = write("employees", {{"name", "kasa testi"}}).value("_id").toString();
-    const QString bank = write("accounts", {{"name", "yapı BANKASI"}}).value("_id").toString();
+    const QString employee = m_fixture->writeId("employees", {{"name", "kasa testi"}});
+    const QString bank = m_fixture->writeId("accounts", {{"name", "yapı BANKASI"}});
     const double june = double(kStart2025 + 160 * 24 * 3600 * 1000LL);
-    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 3000}, {"currency", "TRY"}},
-          {{"date", QJsonArray{june}}});
-    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 40}, {"currency", "USD"}},
-          {{"date", QJsonArray{june}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 3000}, {"currency", "TRY"}},
+                     {{"date", QJsonArray{june}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 40}, {"currency", "USD"}},
+                     {{"date", QJsonArray{june}}});
     QVERIFY(waitUntil([&] {
         return !state.isLoading.value() &&
                state.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount == 3000;
@@ -287,19 +294,17 @@ void TestDashboardCharts::accountPickerItems()
 
 void TestDashboardCharts::lateYearAnswerDropped()
 {
-    const QString employee = write("employees", {{"name", "geç cevap"}}).value("_id").toString();
+    const QString employee = m_fixture->writeId("employees", {{"name", "geç cevap"}});
     const auto tallet = [&](int year) {
         const qint64 date = QDateTime(QDate(year, 3, 3), QTime(9, 0)).toMSecsSinceEpoch();
-        return write("ledger",
-                     {{"_from", employee},
-                      {"_to", "accounts/claims"},
-                      {"currency", "TRY"},
-                      {"value", 1},
-                      {"start_time", "08:00"},
-                      {"end_time", "10:00"}},
-                     {{"date", QJsonArray{double(date)}}})
-            .value("_id")
-            .toString();
+        return m_fixture->writeId("ledger",
+                                  {{"_from", employee},
+                                   {"_to", "accounts/claims"},
+                                   {"currency", "TRY"},
+                                   {"value", 1},
+                                   {"start_time", "08:00"},
+                                   {"end_time", "10:00"}},
+                                  {{"date", QJsonArray{double(date)}}});
     };
     tallet(2024);
     const QString entry2023 = tallet(2023);
@@ -330,17 +335,18 @@ void TestDashboardCharts::lateYearAnswerDropped()
 
 void TestDashboardCharts::failedLoads()
 {
-    const QString employee = write("employees", {{"name", "kesinti"}}).value("_id").toString();
-    write("ledger",
-          {{"_from", employee},
-           {"_to", "accounts/claims"},
-           {"currency", "TRY"},
-           {"value", 1},
-           {"start_time", "08:00"},
-           {"end_time", "12:00"}},
-          {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
-    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
-          {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
+    const QString employee = m_fixture->writeId("employees", {{"name", "kesinti"}});
+    m_fixture->write("ledger",
+                     {{"_from", employee},
+                      {"_to", "accounts/claims"},
+                      {"currency", "TRY"},
+                      {"value", 1},
+                      {"start_time", "08:00"},
+                      {"end_time", "12:00"}},
+                     {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
+                     {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
     AnnualWorkHoursChartState &hours = hoursChart()->state();
     AnnualIncomeExpenseChartState &cash = cashChart()->state();
     QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
@@ -374,4 +380,41 @@ void TestDashboardCharts::failedLoads()
     hours.selectYear(2025);
     cash.selectYear(2025);
     QVERIFY(loaded(hours) && loaded(cash));
+}
+
+void TestDashboardCharts::chartsAndSummariesFollowTheLanguage()
+{
+    SummaryCard *employees = summaryCard(QStringLiteral("WidgetEmployeeSummary"));
+    QVERIFY(employees);
+    const auto texts = [&] {
+        return QStringList{
+            hoursChart()->findChild<CardTitle *>()->text(),
+            hoursChart()->chartView()->months().constFirst().month,
+            hoursChart()->chartView()->tooltipText(0, 1).section(u'·', 1).section(u':', 0, 0).trimmed(),
+            cashChart()->findChild<CardTitle *>()->text(),
+            cashChart()->chartView()->legendLabels().join(u'|'),
+            employees->titleLabel()->text(),
+            employees->activeBox()->label(),
+            employees->totalLabel()->text()};
+    };
+    const QStringList turkish = texts();
+    QCOMPARE(
+        turkish,
+        (QStringList{"Yıllık Çalışma Grafiği", "Oca", "Mesai Saatleri", "Yıllık Kasa Grafiği",
+                     "Diğer Gelir|Diğer Gider|Proje Geliri|Personel Gideri|Yüklenici Gideri|Proje Masrafları",
+                     "Personeller", "Aktif", "Toplam Bakiye"}));
+
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    const QStringList english = texts();
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QCOMPARE(english.at(0), QStringLiteral("Annual Working Hours Chart"));
+    QCOMPARE(english.at(1), QStringLiteral("Jan"));
+    QCOMPARE(english.at(3), QStringLiteral("Annual Cash Chart"));
+    QVERIFY2(english.at(4).contains(QStringLiteral("Project Income")), qPrintable(english.at(4)));
+    QCOMPARE(english.mid(5), (QStringList{"Employees", "Active", "Total Balance"}));
+    for (int i = 0; i < turkish.size(); ++i)
+        QVERIFY2(english.at(i) != turkish.at(i), qPrintable(turkish.at(i)));
+    QCOMPARE(texts(), turkish);
 }

@@ -209,14 +209,15 @@ void TestDashboardCharts::employeeSummaryFromLedgerWrites()
 {
     SummaryCard *card = summaryCard(SummaryKind::employees().name);
     QVERIFY(card);
-    const QString employee = write("employees", {{"name", "bakiye ustası"}}).value("_id").toString();
-    const QString archived =
-        write("employees", {{"name", "eski usta"}, {"archived", true}}).value("_id").toString();
+    const QString employee = m_fixture->writeId("employees", {{"name", "bakiye ustası"}});
+    const QString archived = m_fixture->writeId("employees", {{"name", "eski usta"}, {"archived", true}});
     const double june = double(QDateTime(QDate(2025, 6, 1), QTime(9, 0)).toMSecsSinceEpoch());
-    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 250}, {"currency", "TRY"}},
-          {{"date", QJsonArray{june}}});
-    write("ledger", {{"_from", "accounts/main"}, {"_to", archived}, {"value", 40}, {"currency", "TRY"}},
-          {{"date", QJsonArray{june}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 250}, {"currency", "TRY"}},
+                     {{"date", QJsonArray{june}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", archived}, {"value", 40}, {"currency", "TRY"}},
+                     {{"date", QJsonArray{june}}});
 
     // The figures as the pushed records give them, added up here.
     const auto expected = [] {

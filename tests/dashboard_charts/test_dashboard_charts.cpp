@@ -6,24 +6,16 @@
 #include "dashboard/annual_work_hours_chart_state.h"
 #include "dashboard/summary_card.h"
 #include "dashboard/summary_kind.h"
-#include "push/push_hub.h"
 #include "request_recorder.h"
 #include "shell/home/home.h"
-#include "test_client.h"
-#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QTest>
 
 void TestDashboardCharts::initTestCase()
 {
-    Clock::setNow(QDateTime(QDate(2025, 6, 15), QTime(12, 0)));
-    m_fixture = std::make_unique<SignInFixture>();
-    m_fixture->useProxy();
-    QVERIFY(m_fixture->signInAsManager());
-    const QString domain = m_fixture->company().domain;
-    QVERIFY(
-        waitUntil([&] { return m_fixture->service().service().pushHub().authenticatedCount(domain) == 1; }));
+    m_fixture = std::make_unique<DashboardFixture>();
+    QVERIFY(m_fixture->signInRecordedAt(QDateTime(QDate(2025, 6, 15), QTime(12, 0))));
     QVERIFY(hoursChart());
     QVERIFY(cashChart());
     QVERIFY(waitUntil([this] {
@@ -34,7 +26,6 @@ void TestDashboardCharts::initTestCase()
 void TestDashboardCharts::cleanupTestCase()
 {
     m_fixture.reset();
-    Clock::reset();
 }
 
 void TestDashboardCharts::init()
@@ -64,19 +55,6 @@ SummaryCard *TestDashboardCharts::summaryCard(const QString &name) const
             return card;
     }
     return nullptr;
-}
-
-QJsonObject TestDashboardCharts::write(const QString &collection, const QJsonObject &record,
-                                       const QJsonObject &extra)
-{
-    QJsonObject data = extra;
-    data.insert("collection", collection);
-    data.insert("record", record);
-    TestClient client(m_fixture->service().url(), m_fixture->company().token);
-    const TestClient::Reply reply = client.run("record.new", data);
-    if (!reply.errorCode().isEmpty())
-        qWarning("write refused: %s", reply.body.constData());
-    return reply.object();
 }
 
 QList<QJsonObject> TestDashboardCharts::yearFilters(const QString &query) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sign_in_fixture.h"
+#include "dashboard_fixture.h"
 #include "wait_helpers.h"
 
 #include <QJsonObject>
@@ -33,6 +33,7 @@ private Q_SLOTS:
     void accountPickerItems();
     void lateYearAnswerDropped();
     void failedLoads();
+    void chartsAndSummariesFollowTheLanguage();
 
     // summary_tests.cpp
     void summaryFigures_data();
@@ -46,11 +47,9 @@ private:
     AnnualIncomeExpenseChart *cashChart() const;
     SummaryCard *summaryCard(const QString &name) const;
 
-    // Writes through a second connection of the company: the stored record.
-    QJsonObject write(const QString &collection, const QJsonObject &record, const QJsonObject &extra = {});
     // The "collection.filter" requests recorded with this query over a year's window (the recent
     // timesheet card sends the work-hours chart's query over a day).
     QList<QJsonObject> yearFilters(const QString &query) const;
 
-    std::unique_ptr<SignInFixture> m_fixture;
+    std::unique_ptr<DashboardFixture> m_fixture;
 };

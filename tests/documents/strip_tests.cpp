@@ -4,6 +4,7 @@
 #include "documents/link_card.h"
 #include "documents/link_explorer.h"
 #include "documents/upload_progress_card.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
 
 #include <QFile>
@@ -193,4 +194,26 @@ void TestDocuments::readOnlyStripOpensOnlyWebAddresses()
     LinkExplorer editable({}, {}, true);
     QCOMPARE(editable.height(), LinkExplorer::kEditableHeight);
     QVERIFY(editable.uploadButton());
+}
+
+// The upload button and the progress card over the list follow a switch of language while the strip
+// is open, and come back with Turkish.
+void TestDocuments::stripTextsFollowLanguage()
+{
+    DocumentsFixture fixture;
+    Strip strip({});
+    strip.view->state().uploadName().set(QStringLiteral("fatura.pdf"));
+    strip.view->state().uploadTotal().set(100);
+    QCOMPARE(strip.view->uploadButton()->text(), QStringLiteral("Belge Yükle"));
+    QCOMPARE(strip.view->progressCard()->title(), QStringLiteral("Karşıya Yükleniyor..."));
+
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    QCOMPARE(strip.view->uploadButton()->text(), QStringLiteral("Upload Document"));
+    QCOMPARE(strip.view->progressCard()->title(), QStringLiteral("Uploading..."));
+
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QCOMPARE(strip.view->uploadButton()->text(), QStringLiteral("Belge Yükle"));
+    QCOMPARE(strip.view->progressCard()->title(), QStringLiteral("Karşıya Yükleniyor..."));
 }

@@ -70,5 +70,6 @@ private Q_SLOTS:
     void stripSkipsUnreadableAndTakenFiles();
     void stripCardNames_data();
     void stripCardNames();
+    void stripTextsFollowLanguage();
     void readOnlyStripOpensOnlyWebAddresses();
 };

@@ -70,7 +70,7 @@ private Q_SLOTS:
 
         QVERIFY(fixture.waitForPushes());
         DesktopFileExplorer page;
-        page.resize(900, 620);
+        page.resize(1280, 800);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         FileExplorer *explorer = page.explorer();
@@ -125,7 +125,7 @@ private Q_SLOTS:
         fixture.putFile(root, "maliyet.xlsx", QByteArray(512, 'm'));
         QVERIFY(fixture.waitForPushes());
         DesktopFileExplorer page;
-        page.resize(900, 560);
+        page.resize(1280, 800);
         page.move(20, 20);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

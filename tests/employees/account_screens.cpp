@@ -63,7 +63,7 @@ void TestEmployeeAccountScreens::screens()
         const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
         Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
         {
-            Shown shown(fixture.halil, QSize(1400, 900));
+            Shown shown(fixture.halil, QSize(1280, 800));
             grab(&shown.window, "employee_account_summary" + suffix);
             auto *scroll = shown.page->pageContent()->findChild<QScrollArea *>("summaryScroll");
             QVERIFY(scroll);

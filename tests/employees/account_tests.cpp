@@ -1,6 +1,7 @@
 #include "account_tests.h"
 
 #include "account_fixture.h"
+#include "english_tables.h"
 #include "report_fixtures.h"
 #include "sub_user.h"
 
@@ -22,9 +23,11 @@
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
+#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_list.h"
+#include "tallet/tallet_list_state.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -37,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -292,31 +296,44 @@ void TestEmployeeAccount::pagesAndPhone()
     QCOMPARE(phone.titleLabel()->text(), QStringLiteral("Özet"));
 }
 
+// A switch of language while the page is open: the page, the summary and the movement list, whose
+// selection row counts in the new language.
 void TestEmployeeAccount::textsFollowLanguage()
 {
     DesktopEmployeesAccount page(EmployeeAccountFixture::listed(m_fixture->halil));
     auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
     QVERIFY(summary);
-    lang().replaceAll({{"L632", "Summary"},
-                       {"L222", "Movements"},
-                       {"L421", "Add timesheet"},
-                       {"L221", "Statement"},
-                       {"L154", "Finance"},
-                       {"L207", "Due"},
-                       {"L616", "Work calendar"}});
-    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Summary"));
-    QCOMPARE(menuTitles(page).mid(0, 2), (QStringList{"Summary", "Movements"}));
-    QCOMPARE(page.talletButton()->text(), QStringLiteral("Add timesheet"));
-    QCOMPARE(page.statementButton()->text(), QStringLiteral("Statement"));
-    QCOMPARE(summary->financeCard()->title(), QStringLiteral("Finance"));
-    const QStringList cardTitles = [summary] {
+    const auto cardTitles = [summary] {
         QStringList titles;
         for (const BaseSummaryCard *card : summary->findChildren<BaseSummaryCard *>())
             titles.append(card->title());
         return titles;
-    }();
-    QVERIFY(cardTitles.contains(QStringLiteral("Work calendar")));
-    QVERIFY(cardTitles.contains(QStringLiteral("Ödeme Takvimi")));
+    };
+    QVERIFY(cardTitles().contains(QStringLiteral("Ödeme Takvimi")));
+
+    EnglishTables english;
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Summary"));
+    QCOMPARE(menuTitles(page).mid(0, 2), (QStringList{"Summary", "Account Activity"}));
+    QCOMPARE(page.menuEntry("attendance")->findChild<ElidedLabel *>()->text(),
+             QStringLiteral("Account Activity"));
+    QCOMPARE(page.talletButton()->text(), QStringLiteral("Add Timesheet"));
+    QCOMPARE(page.paymentButton()->text(), QStringLiteral("Add Payment"));
+    QCOMPARE(page.statementButton()->text(), QStringLiteral("Get Account Statement"));
+    QCOMPARE(summary->financeCard()->title(), QStringLiteral("Financial Summary"));
+    QVERIFY(cardTitles().contains(QStringLiteral("Work Calendar")));
+    QVERIFY(cardTitles().contains(QStringLiteral("Payment Calendar")));
+
+    page.state().selectedPage().set("attendance");
+    auto *movements = qobject_cast<TalletList *>(page.pageContent());
+    QVERIFY(movements);
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Account Activity"));
+    movements->state().startSelectionMode(QStringLiteral("ledger/1"));
+    QCOMPARE(movements->selectionText()->text(), QStringLiteral("1 records selected"));
+    QCOMPARE(movements->deleteButton()->toolTip(), QStringLiteral("Delete selected"));
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    QCOMPARE(movements->selectionText()->text(), QStringLiteral("1 kayıt seçildi"));
+    QCOMPARE(movements->closeButton()->toolTip(), QStringLiteral("Seçimi kapat"));
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("Hesap Hareketleri"));
 }
 
 int main(int argc, char **argv)

@@ -2,6 +2,7 @@
 #include "account_tests.h"
 #include "delaying_proxy.h"
 
+#include "accounts/currency_filter_box.h"
 #include "accounts/desktop_accounts_account_state.h"
 #include "employees/desktop_employees_account.h"
 #include "employees/desktop_employees_account_state.h"
@@ -192,7 +193,7 @@ void TestEmployeeAccount::marchSummary()
                           {"employeid", m_fixture->halil}}));
 
     EmployeeFinanceCard *card = summary.financeCard();
-    QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY ₺"));
+    QCOMPARE(summary.currencyBox()->currentText(), QStringLiteral("TRY  ₺"));
     QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺1,250.00"));
     QVERIFY(card->balanceAmount()->styleSheet().contains(QStringLiteral("#cc4caf50")));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
@@ -220,7 +221,8 @@ void TestEmployeeAccount::marchSummary()
 
     // The currency filters what is held, with no request.
     const int sent = filterCount(*m_fixture);
-    Q_EMIT summary.currencyBox()->activated(summary.currencyBox()->findData("USD"));
+    summary.currencyBox()->setCode("USD");
+    Q_EMIT summary.currencyBox()->activated(summary.currencyBox()->currentIndex());
     QCOMPARE(state.filterCurrency().value(), QStringLiteral("USD"));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("$200.00"));
     QCOMPARE(card->carriedOverAmount()->text(), QStringLiteral("$0.00"));
@@ -240,7 +242,8 @@ void TestEmployeeAccount::pushesReload()
     QVERIFY(summary);
     QTRY_COMPARE(filterCount(*m_fixture), 2);
     QTRY_VERIFY(summary->state().isLoaded());
-    Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->findData("USD"));
+    summary->currencyBox()->setCode("USD");
+    Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->currentIndex());
     m_fixture->signIn().recorder().clear();
 
     // A payment to him from another connection: one new load of the shown month, in USD still.

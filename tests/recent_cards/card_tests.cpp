@@ -19,7 +19,6 @@
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
 #include "utils/app_locale.h"
-#include "utils/application_settings.h"
 #include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
@@ -47,13 +46,12 @@ void TestRecentCards::dayWindowQueries()
     const QString employee = addEmployee("ayşe kaya");
     const QString atStart = addTallet(employee, 1710450000000, {{"value", 10}});
     addTallet(employee, 1710536400000, {{"value", 20}});
-    const QString paymentAtStart =
-        write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 5}, {"currency", "TRY"}},
-              {{"date", QJsonArray{1710450000000.0}}})
-            .value("_id")
-            .toString();
-    write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 6}, {"currency", "TRY"}},
-          {{"date", QJsonArray{1710536400000.0}}});
+    const QString paymentAtStart = m_fixture->writeId(
+        "ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 5}, {"currency", "TRY"}},
+        {{"date", QJsonArray{1710450000000.0}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 6}, {"currency", "TRY"}},
+                     {{"date", QJsonArray{1710536400000.0}}});
     m_fixture->recorder().clear();
     showDay(day.addDays(1));
     showDay(day);
@@ -186,20 +184,20 @@ void TestRecentCards::transactionRows()
     const QDate day(2024, 4, 5);
     showDay(day);
     const QString employee = addEmployee("hasan usta");
-    write("ledger",
-          {{"_from", "accounts/main"},
-           {"_to", employee},
-           {"value", 250.5},
-           {"currency", "EUR"},
-           {"description", "avans ödemesi"}},
-          {{"date", QJsonArray{double(at(day, 10))}}});
-    write("ledger",
-          {{"_from", "accounts/main"},
-           {"_to", "accounts/other_expenses"},
-           {"value", 40},
-           {"currency", "PLN"},
-           {"description", "Boya malzemesi"}},
-          {{"date", QJsonArray{double(at(day, 11))}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"},
+                      {"_to", employee},
+                      {"value", 250.5},
+                      {"currency", "EUR"},
+                      {"description", "avans ödemesi"}},
+                     {{"date", QJsonArray{double(at(day, 10))}}});
+    m_fixture->write("ledger",
+                     {{"_from", "accounts/main"},
+                      {"_to", "accounts/other_expenses"},
+                      {"value", 40},
+                      {"currency", "PLN"},
+                      {"description", "Boya malzemesi"}},
+                     {{"date", QJsonArray{double(at(day, 11))}}});
     addTallet(employee, at(day, 9), {{"value", 900}});
     RecentTransactionsWidget *card = transactionsCard();
     // The card follows no pushes: the new records show after the next load only.
@@ -324,18 +322,36 @@ void TestRecentCards::transactionSides()
         QCOMPARE(fromSide.icon, toSide.icon);
 }
 
-void TestRecentCards::dayNavigatorFollowsLanguage()
+void TestRecentCards::cardsFollowTheLanguage()
 {
     showDay(QDate(2024, 3, 15));
     DayNavigator *navigator = talletCard()->dayNavigator();
-    QCOMPARE(navigator->dayText(),
-             QLocale(QStringLiteral("tr_TR")).toString(QDate(2024, 3, 15), "d MMM yyyy"));
-    settings().setLanguage(QStringLiteral("en_US"));
-    lang().replaceAll({{QStringLiteral("L477"), QStringLiteral("Recent Timesheets")}});
-    QCOMPARE(navigator->dayText(), QStringLiteral("Mar 15, 2024"));
-    QCOMPARE(talletCard()->findChild<CardTitle *>()->text(), QStringLiteral("Recent Timesheets"));
-    settings().setLanguage(QStringLiteral("tr_TR"));
-    lang().replaceAll({});
+    const auto texts = [this] {
+        return QStringList{talletCard()->findChild<CardTitle *>()->text(),
+                           talletCard()->dayNavigator()->dayText(),
+                           talletCard()->searchBar()->field()->placeholderText(),
+                           talletCard()->totalsRow()->findChild<QLabel *>("totalHoursLabel")->text(),
+                           transactionsCard()->findChild<CardTitle *>()->text(),
+                           transactionsCard()->dayNavigator()->dayText(),
+                           transactionsCard()->searchBar()->field()->placeholderText()};
+    };
+    const QStringList turkish = texts();
+    QCOMPARE(turkish,
+             (QStringList{"Son Talletlar",
+                          QLocale(QStringLiteral("tr_TR")).toString(QDate(2024, 3, 15), "d MMM yyyy"),
+                          "Tallet Ara...", "Toplam Çalışma Saati", "Son İşlemler",
+                          QLocale(QStringLiteral("tr_TR")).toString(QDate(2024, 3, 15), "d MMM yyyy"),
+                          "İşlem Ara..."}));
+
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    const QStringList english = texts();
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    QCOMPARE(english,
+             (QStringList{"Recent Timesheets", "Mar 15, 2024", "Search Timesheets...", "Total Working Hours",
+                          "Recent Transactions", "Mar 15, 2024", "Search Transactions..."}));
+    QCOMPARE(texts(), turkish);
 
     // The arrows move by calendar days, also across a month's end, without bounds.
     QTest::mouseClick(navigator->nextButton(), Qt::LeftButton);

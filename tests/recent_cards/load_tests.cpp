@@ -42,8 +42,9 @@ void TestRecentCards::pushReloadsDebounced()
     addTallet(employee, at(day, 8), {{"value", 1}});
     for (int gap : gaps) {
         QTest::qWait(gap);
-        write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 2}, {"currency", "TRY"}},
-              {{"date", QJsonArray{double(at(day.addDays(-30)))}}});
+        m_fixture->write("ledger",
+                         {{"_from", "accounts/main"}, {"_to", employee}, {"value", 2}, {"currency", "TRY"}},
+                         {{"date", QJsonArray{double(at(day.addDays(-30)))}}});
     }
     QTest::qWait(RecentTalletWidgetState::kUpdateDelayMs + 600);
     QCOMPARE(filters("acoount").size(), reloads);

@@ -157,8 +157,8 @@ void TestRecentCards::selectionMode()
     // A reload keeps the mode and the selected ids, also of entries gone.
     tapRow(card, first);
     tapRow(card, second);
-    TestClient client(m_fixture->service().url(), m_fixture->company().token);
-    QVERIFY(client.run("ledger.archive", {{"ids", QJsonArray{first}}}).errorCode().isEmpty());
+    QVERIFY(
+        m_fixture->managerClient().run("ledger.archive", {{"ids", QJsonArray{first}}}).errorCode().isEmpty());
     QVERIFY(waitUntil([&] { return card->model()->rowCount() == 1; }));
     QVERIFY(card->state().isSelectionMode.value());
     QCOMPARE(card->state().selectedIds.value(), idSet({first, second}));

@@ -8,7 +8,6 @@
 #include "dashboard/recent_tallet_widget_state.h"
 #include "dashboard/recent_transactions_widget.h"
 #include "delaying_proxy.h"
-#include "push/push_hub.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "request_recorder.h"
@@ -16,8 +15,6 @@
 #include "shell/home/page_area.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
-#include "test_client.h"
-#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
@@ -38,13 +35,8 @@ QStringList entryIds(const RecentDayState &state)
 
 void TestRecentCards::initTestCase()
 {
-    Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(12, 0)));
-    m_fixture = std::make_unique<SignInFixture>();
-    m_fixture->useProxy();
-    QVERIFY(m_fixture->signInAsManager());
-    const QString domain = m_fixture->company().domain;
-    QVERIFY(
-        waitUntil([&] { return m_fixture->service().service().pushHub().authenticatedCount(domain) == 1; }));
+    m_fixture = std::make_unique<DashboardFixture>();
+    QVERIFY(m_fixture->signInRecordedAt(QDateTime(QDate(2024, 3, 15), QTime(12, 0))));
     QVERIFY(talletCard());
     QVERIFY(transactionsCard());
     QVERIFY(waitUntil([this] {
@@ -55,7 +47,6 @@ void TestRecentCards::initTestCase()
 void TestRecentCards::cleanupTestCase()
 {
     m_fixture.reset();
-    Clock::reset();
 }
 
 void TestRecentCards::init()
@@ -92,22 +83,9 @@ void TestRecentCards::showDay(const QDate &day)
     }));
 }
 
-QJsonObject TestRecentCards::write(const QString &collection, const QJsonObject &record,
-                                   const QJsonObject &extra)
-{
-    QJsonObject data = extra;
-    data.insert("collection", collection);
-    data.insert("record", record);
-    TestClient client(m_fixture->service().url(), m_fixture->company().token);
-    const TestClient::Reply reply = client.run("record.new", data);
-    if (!reply.errorCode().isEmpty())
-        qWarning("write refused: %s", reply.body.constData());
-    return reply.object();
-}
-
 QString TestRecentCards::addEmployee(const QString &name, const QString &gender)
 {
-    return write("employees", {{"name", name}, {"gender", gender}}).value("_id").toString();
+    return m_fixture->writeId("employees", {{"name", name}, {"gender", gender}});
 }
 
 QString TestRecentCards::addTallet(const QString &employeeId, qint64 date, QJsonObject fields)
@@ -117,7 +95,7 @@ QString TestRecentCards::addTallet(const QString &employeeId, qint64 date, QJson
     fields.insert("tags", QJsonArray{"tallet"});
     if (!fields.contains("currency"))
         fields.insert("currency", "TRY");
-    return write("ledger", fields, {{"date", QJsonArray{double(date)}}}).value("_id").toString();
+    return m_fixture->writeId("ledger", fields, {{"date", QJsonArray{double(date)}}});
 }
 
 bool TestRecentCards::waitForEmployee(const QString &id)

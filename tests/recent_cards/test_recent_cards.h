@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sign_in_fixture.h"
+#include "dashboard_fixture.h"
 #include "wait_helpers.h"
 
 #include <QJsonObject>
@@ -30,7 +30,7 @@ private Q_SLOTS:
     void transactionRows();
     void transactionSides_data();
     void transactionSides();
-    void dayNavigatorFollowsLanguage();
+    void cardsFollowTheLanguage();
 
     // selection_tests.cpp
     void selectionMode();
@@ -51,8 +51,6 @@ private:
     // Moves both cards to the day and waits until they show it.
     void showDay(const QDate &day);
 
-    // Writes through a second connection of the company: the stored record.
-    QJsonObject write(const QString &collection, const QJsonObject &record, const QJsonObject &extra = {});
     QString addEmployee(const QString &name, const QString &gender = QStringLiteral("male"));
     // A timesheet entry of the employee at `date` (milliseconds), with its times and amount.
     QString addTallet(const QString &employeeId, qint64 date, QJsonObject fields);
@@ -63,7 +61,7 @@ private:
     // charts, told apart by "currenc").
     QList<QJsonObject> filters(const QString &variable, bool yearly = false) const;
 
-    std::unique_ptr<SignInFixture> m_fixture;
+    std::unique_ptr<DashboardFixture> m_fixture;
 };
 
 // The local moment of a day and time.

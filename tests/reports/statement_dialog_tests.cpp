@@ -141,11 +141,19 @@ void TestReports::pickersKeepStartBeforeEnd()
     QCOMPARE(dialog->state().periodText(), QStringLiteral("10 Mart 2024 - 10 Mart 2024 (PLN)"));
 
     // The texts follow a change of language.
-    applicationSettings().insert(QStringLiteral("language"), QStringLiteral("en_US"));
-    lang().replaceAll({{"L221", "Get Statement"}, {"L261", "Close"}});
-    QCOMPARE(dialog->findChild<QLabel *>()->text(), QStringLiteral("Get Statement"));
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::selectLanguage(QStringLiteral("en_US"));
+    AppLocale::setTableFolder({});
+    QStringList labels;
+    for (const QLabel *label : dialog->card()->findChildren<QLabel *>())
+        labels.append(label->text());
+    QVERIFY2(labels.contains("Get Account Statement"), qPrintable(labels.join(" | ")));
+    QVERIFY(labels.contains("You can download the account transactions in PDF or Excel format."));
+    QVERIFY(labels.contains("Currency"));
     QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Close"));
     QCOMPARE(dialog->startTile()->text(), QStringLiteral("3/10/2024"));
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    QCOMPARE(dialog->closeButton()->text(), QStringLiteral("Kapat"));
 
     // Escape closes it like the close button.
     QTest::keyClick(dialog, Qt::Key_Escape);

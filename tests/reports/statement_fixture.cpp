@@ -4,6 +4,7 @@
 #include "system_accounts.h"
 #include "test_client.h"
 
+#include "employees/employee_statement_fetch.h"
 #include "records/project_model.h"
 #include "server/read_records.h"
 #include "server/server.h"
@@ -12,8 +13,6 @@
 
 #include <QJsonArray>
 #include <QTest>
-
-#include <algorithm>
 
 StatementFixture::StatementFixture()
 {
@@ -100,45 +99,12 @@ StatementFetch StatementFixture::fetch()
 {
     return [this](QObject *context, const StatementQuery &query, std::function<void(StatementRecords)> done) {
         m_queries.append(query);
-        query.setLoading(true);
-        const QJsonObject vars{{"startdate", query.startDate.toMSecsSinceEpoch()},
-                               {"enddate", query.endDate.toMSecsSinceEpoch()},
-                               {"employeid", kEmployeeId},
-                               {"currency", query.currency}};
-        const QJsonObject data{
-            {"collection", "ledger"},
-            {"query", "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR "
-                      "r._to == @employeid) AND (r.archived != true) AND (r.currency == @currency)"},
-            {"vars", vars}};
-        const auto setLoading = query.setLoading;
-        server().filterData.run(
-            context,
-            [setLoading, done] {
-                setLoading(false);
-                done(std::nullopt);
-            },
-            [setLoading, done](const QJsonArray &answer) {
-                QList<LedgerModel> records;
-                for (const auto &record : readRecords<LedgerModel>(answer))
-                    records.append(*record);
-                // Newest first, ties by creation, newest first.
-                std::stable_sort(records.begin(), records.end(),
-                                 [](const LedgerModel &a, const LedgerModel &b) {
-                                     const double dateA = a.date.toDouble(), dateB = b.date.toDouble();
-                                     if (dateA != dateB)
-                                         return dateA > dateB;
-                                     return a.createdAt.value_or(0) > b.createdAt.value_or(0);
-                                 });
-                setLoading(false);
-                done(records);
-            },
-            data);
+        fetchFilteredData(context, kEmployeeId, query, done);
     };
 }
 
 StatementRecords StatementFixture::fetchNow(StatementQuery query)
 {
-    query.setLoading = [](bool) {};
     QObject context;
     std::optional<StatementRecords> answer;
     fetch()(&context, query, [&answer](StatementRecords records) { answer = std::move(records); });

@@ -14,8 +14,8 @@
 
 // The employee statement against the real service: a company with its system accounts, the project
 // "projects/P1" ("köprü yolu") and the employee "employees/E1" ("Ali Veli", TRY). The program's
-// requests pass a proxy that can hold replies; the project list is loaded. `fetch` is the employee
-// page's statement query, sent through the program's request layer, and keeps each query it gets.
+// requests pass a proxy that can hold replies; the project list is loaded. `fetch` runs the employee
+// page's statement query (`fetchFilteredData`) and keeps each query it gets.
 class StatementFixture
 {
 public:

@@ -105,6 +105,7 @@ void TestReportsScreens::statementDialog_data()
     QTest::newRow("idle, light") << false << false;
     QTest::newRow("idle, dark") << false << true;
     QTest::newRow("busy, light") << true << false;
+    QTest::newRow("busy, dark") << true << true;
 }
 
 void TestReportsScreens::statementDialog()

@@ -1,3 +1,4 @@
+#include "english_tables.h"
 #include "sub_user.h"
 #include "tallet_fixture.h"
 #include "test_tallet_forms.h"
@@ -302,20 +303,32 @@ void TestTalletForms::windowsAreKeyedByRecord()
     QCOMPARE(mdiController().windows().size(), 3);
 }
 
+// A switch of language while the entry form and the editor are open: their fields, their hints and
+// their windows' titles.
 void TestTalletForms::textsFollowTheLanguage()
 {
     TalletFixture fixture;
     TalletAdd *form = fixture.openAdd(QStringLiteral("employees/9"));
     QVERIFY(form);
-    lang().replaceAll({{"L203", "days selected"},
-                       {"L204", "Pick a day"},
-                       {"L525", "Select every day"},
-                       {"L363", "Edit employee"},
-                       {"L43", "Description"}});
-    QCOMPARE(form->dayPanel()->countLabel()->text(), QStringLiteral("0 days selected"));
-    QCOMPARE(form->dayPanel()->hintLabel()->text(), QStringLiteral("Pick a day"));
-    QCOMPARE(form->dayPanel()->toggleAllButton()->toolTip(), QStringLiteral("Select every day"));
-    QCOMPARE(form->rateWarning()->editButton()->text(), QStringLiteral("Edit employee"));
+    ResizableWindow *addWindow = ResizableWindow::of(form);
+    QVERIFY(addWindow);
+    QCOMPARE(addWindow->title(), QStringLiteral("Tallet Ekle"));
+    TalletEdit *editor = fixture.openEdit(fixture.storeEntry("employees/8"));
+    QVERIFY(editor);
+
+    {
+        EnglishTables english;
+        QCOMPARE(addWindow->title(), QStringLiteral("Add Timesheet"));
+        QCOMPARE(form->dayPanel()->countLabel()->text(), QStringLiteral("0 days selected"));
+        QCOMPARE(form->dayPanel()->hintLabel()->text(), QStringLiteral("Select days"));
+        QCOMPARE(form->dayPanel()->toggleAllButton()->toolTip(), QStringLiteral("Select all days"));
+        QCOMPARE(form->rateWarning()->editButton()->text(), QStringLiteral("Edit Employee Details"));
+        QCOMPARE(ResizableWindow::of(editor)->title(), QStringLiteral("Edit Timesheet"));
+        QCOMPARE(editor->dateHint()->text(),
+                 QStringLiteral("The date of a saved timesheet cannot be changed"));
+    }
+    QCOMPARE(addWindow->title(), QStringLiteral("Tallet Ekle"));
+    QCOMPARE(ResizableWindow::of(editor)->title(), QStringLiteral("Tallet Düzenle"));
 }
 
 // Weeks start on Monday; the arrow keys move within the month and Space taps; taps stop while off.

@@ -107,14 +107,17 @@ void TestTalletForms::editorWithoutProjectTakesTheLastSelected()
 }
 
 // A write the service refuses archives nothing: the entry stays live, the window open and ready to
-// save again.
+// save again, and the list's shared record the editor opened from is as it was.
 void TestTalletForms::editorFailureKeepsTheEntry()
 {
     TalletFixture fixture;
     LedgerModel entry = fixture.storeEntry("employees/8");
     entry.to = QStringLiteral("accounts/gone"); // the service refuses an unknown end
-    TalletEdit *form = fixture.openEdit(entry);
+    const auto shared = std::make_shared<LedgerModel>(entry);
+    const QJsonObject before = shared->toJson();
+    TalletEdit *form = fixture.openEdit(*shared);
     QVERIFY(form);
+    form->state().setDescription(QStringLiteral("changed in the editor"));
     fixture.recorder().clear();
     QTest::mouseClick(fixture.lastWindow()->findChild<CustomSaveButton *>(), Qt::LeftButton);
     QTRY_COMPARE(fixture.notifier().errors.size(), 1);
@@ -124,6 +127,7 @@ void TestTalletForms::editorFailureKeepsTheEntry()
     const QJsonArray stored = fixture.ledger();
     QCOMPARE(stored.size(), 1);
     QVERIFY(stored.first().toObject().value("archived") != QJsonValue(true));
+    QCOMPARE(shared->toJson(), before);
 }
 
 // A stored time that cannot be read stops the save before anything is sent.

@@ -50,7 +50,7 @@ TalletFixture::TalletFixture()
                                    {"default_currency", "USD"},
                                    {"hourly_rates", rates({{"TRY", 40}})}});
           },
-          QSize(1280, 900))
+          QSize(1280, 800))
 {}
 
 TalletAdd *TalletFixture::openAdd(const QString &employeeId)

@@ -1,3 +1,4 @@
+#include "english_tables.h"
 #include "write_fixture.h"
 
 #include "agenda/agenda_employee_chips.h"
@@ -521,6 +522,7 @@ void TestWriteTallet::everyoneWrittenDimsTheHeader()
     QCOMPARE(page->emptyLabel(0)->text(), QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."));
 }
 
+// A switch of language while the page, its help and a template form are open.
 void TestWriteTallet::textsFollowTheLanguage()
 {
     WriteFixture fixture;
@@ -530,13 +532,25 @@ void TestWriteTallet::textsFollowTheLanguage()
     auto *help = page->window()->findChild<ShortcutHelpWidget *>();
     QVERIFY(help);
     QCOMPARE(help->texts().at(3), QStringLiteral("Yeni Kısayol"));
-    lang().replaceAll({{"L426", "Not written"}, {"L567", "New shortcut"}, {"L266", "Save"}});
-    QVERIFY(page->tabBar()->tabText(0).startsWith("Not written ("));
-    QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
-    QCOMPARE(help->texts().at(3), QStringLiteral("New shortcut"));
-    QCOMPARE(qobject_cast<QToolButton *>(page->panel()->strip()->newCard())->text(),
-             QStringLiteral("New shortcut"));
-    lang().replaceAll({});
+    ShiftTemplateAdd::open();
+    ShiftTemplateAdd *form = topForm(fixture);
+    QVERIFY(form);
+    ResizableWindow *window = ResizableWindow::of(form);
+    QCOMPARE(window->title(), QStringLiteral("Yeni Kısayol Oluştur"));
+
+    {
+        EnglishTables english;
+        QVERIFY(page->tabBar()->tabText(0).startsWith("No Timesheet ("));
+        QVERIFY(page->tabBar()->tabText(1).startsWith("Timesheet Written ("));
+        QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
+        QCOMPARE(page->saveHint()->text(), QStringLiteral("Invalid time"));
+        QCOMPARE(help->texts().at(3), QStringLiteral("New Shortcut"));
+        QCOMPARE(qobject_cast<QToolButton *>(page->panel()->strip()->newCard())->text(),
+                 QStringLiteral("New Shortcut"));
+        QCOMPARE(window->title(), QStringLiteral("Create New Shortcut"));
+    }
+    QCOMPARE(page->saveButton()->text(), QStringLiteral("Kaydet"));
+    QCOMPARE(window->title(), QStringLiteral("Yeni Kısayol Oluştur"));
 }
 
 QTEST_MAIN(TestWriteTallet)

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(fixture.storeTemplates({day, evening, night}));
 
         DesktopWriteTallet *page = fixture.page();
-        page->resize(1500, 950);
+        page->resize(1280, 800);
         page->panel()->state().applyTemplate(day);
         QTRY_COMPARE(page->state().selectedIds().size(), 4); // Ayşe is written already
         QTest::qWait(1200);

@@ -43,7 +43,7 @@ WriteFixture::WriteFixture()
     ShiftTemplateWrites::busy().set(false);
     deviceType().set(DeviceType::desktop);
     setNotifier(&snackBar);
-    layer.resize(1280, 900);
+    layer.resize(1280, 800);
     mdi.setLayer(&layer);
     installMdiController(&mdi);
     layer.show();

@@ -1,0 +1,49 @@
+#include "dashboard/year_chart_frame.h"
+
+#include "dashboard/card_title.h"
+#include "dashboard/recent_list_area.h"
+#include "dashboard/year_ledger_state.h"
+#include "dashboard/year_navigator.h"
+#include "utils/app_locale.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
+
+} // namespace
+
+YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &state, char32_t icon,
+                                            std::function<QString()> title, QWidget *chart,
+                                            std::function<void()> draw)
+{
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new CardTitle(icon, kTitleColour, std::move(title), card), 1);
+    auto *navigator = new YearNavigator(
+        state.selectedDate.value(), [&state](const QDateTime &date) { state.selectYear(date.date().year()); },
+        card);
+    titleRow->addWidget(navigator);
+    auto *area = new RecentListArea(chart, card);
+
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    column->addLayout(titleRow);
+    column->addWidget(area, 1);
+
+    const auto sync = [&state, area, draw = std::move(draw)] {
+        if (!state.isLoading.value())
+            draw();
+        area->showFor(state.isLoading.value(), true);
+    };
+    state.isLoading.listen(card, sync);
+    state.entries.listen(card, sync);
+    // Month names, legends and labels follow the language.
+    lang().listen(card, sync);
+    state.selectedDate.listen(card, [navigator](const QDateTime &date) { navigator->setDate(date); });
+    sync();
+    return {navigator, area, column};
+}

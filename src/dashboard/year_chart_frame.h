@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+
+class QString;
+class QVBoxLayout;
+class QWidget;
+class RecentListArea;
+class YearLedgerState;
+class YearNavigator;
+
+// The frame the yearly chart cards share: the card's title in blue with the year navigator on the
+// first line of `column`, and the chart below, shown by a progress indicator while the year loads. The
+// navigator and the state's year follow each other; `draw` puts the loaded records into the chart after each
+// load and each change of language.
+namespace YearChartFrame {
+
+struct Parts
+{
+    YearNavigator *navigator;
+    RecentListArea *area;
+    QVBoxLayout *column; // a card puts lines of its own between the title and the chart
+};
+
+Parts build(QWidget *card, YearLedgerState &state, char32_t icon, std::function<QString()> title,
+            QWidget *chart, std::function<void()> draw);
+
+} // namespace YearChartFrame

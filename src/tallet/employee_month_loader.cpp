@@ -1,0 +1,34 @@
+#include "tallet/employee_month_loader.h"
+
+#include "records/employee_model.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
+#include "utils/global_state.h"
+
+namespace EmployeeMonth {
+
+const QString &query()
+{
+    static const QString filter = QStringLiteral(
+        "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @employeid OR r._to == @employeid) "
+        "AND (r.archived != true)");
+    return filter;
+}
+
+MonthLoader *loader(const QString &employeeId, QObject *parent)
+{
+    auto *loader = new MonthLoader(query(), QStringLiteral("employeid"), employeeId, parent);
+    const auto reload = [loader] {
+        if (loader->monthStart().isValid())
+            loader->load();
+    };
+    // The listeners end with the loader: a closed screen loads nothing more.
+    employeeUpdateItem().listen(loader, [employeeId, reload](const std::shared_ptr<EmployeeModel> &pushed) {
+        if (pushed && pushed->id == employeeId)
+            reload();
+    });
+    QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
+    return loader;
+}
+
+} // namespace EmployeeMonth

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class MonthLoader;
+class QObject;
+
+// The ledger records of one employee in a month, as the timesheet form, the movement list and the
+// account summary load them.
+namespace EmployeeMonth {
+
+// The filter: the employee's live records in [startdate, enddate), leaving or reaching him.
+const QString &query();
+
+// A loader of `employeeId`'s months. Once a month is chosen it loads that month again on every push
+// of the employee's record (the service pushes him after every record it stores for him) and after
+// each reconnection of the push channel (pushes may have been missed meanwhile).
+MonthLoader *loader(const QString &employeeId, QObject *parent);
+
+} // namespace EmployeeMonth
