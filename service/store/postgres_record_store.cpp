@@ -305,18 +305,13 @@ public:
             QStringLiteral("SELECT seq, doc FROM records WHERE domain = ? AND collection = ? AND seq > ?") +
             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
             QStringLiteral(" ORDER BY seq LIMIT ?");
-        return SqlNarrowing::matching(condition, afterSeq, limit,
-                                      [&](qint64 after, int batch) -> QSqlQuery & {
-                                          QSqlQuery &q = m_store.m_connection.prepared(sql);
-                                          q.addBindValue(domain);
-                                          q.addBindValue(collection);
-                                          q.addBindValue(after);
-                                          for (const QVariant &b : std::as_const(narrowBinds))
-                                              q.addBindValue(b);
-                                          q.addBindValue(batch);
-                                          PostgresConnection::run(q);
-                                          return q;
-                                      });
+        const auto run = [&](qint64 after, int batch) -> QSqlQuery & {
+            QSqlQuery &q = m_store.m_connection.prepared(sql);
+            SqlNarrowing::bindSelection(q, domain, collection, after, narrowBinds, batch);
+            PostgresConnection::run(q);
+            return q;
+        };
+        return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
     void commit() override

@@ -53,6 +53,17 @@ bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
     });
 }
 
+void bindSelection(QSqlQuery &q, const QString &domain, const QString &collection, qint64 afterSeq,
+                   const QVariantList &termBinds, int limit)
+{
+    q.addBindValue(domain);
+    q.addBindValue(collection);
+    q.addBindValue(afterSeq);
+    for (const QVariant &b : termBinds)
+        q.addBindValue(b);
+    q.addBindValue(limit);
+}
+
 RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit,
                      const std::function<QSqlQuery &(qint64 afterSeq, int batch)> &run)
 {

@@ -24,6 +24,11 @@ QString term(const Condition &condition, const LeafTerm &leaf, QVariantList &bin
 // that an upper bound beside it may narrow as a number range).
 bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field);
 
+// Binds the values of the statement SELECT seq, doc … WHERE domain = ? AND collection = ? AND
+// seq > ? AND <term> ORDER BY seq LIMIT ?.
+void bindSelection(QSqlQuery &q, const QString &domain, const QString &collection, qint64 afterSeq,
+                   const QVariantList &termBinds, int limit);
+
 // Up to limit records after afterSeq that match condition (all without one). run(afterSeq, batch)
 // executes the narrowed statement for the next batch candidates in insertion order and answers
 // it, its rows being (seq, document text); it runs again while candidates fail the exact test.

@@ -247,19 +247,14 @@ public:
                                            "collection = ? AND seq > ?") +
                             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
                             QStringLiteral(" ORDER BY seq LIMIT ?");
-        return SqlNarrowing::matching(condition, afterSeq, limit,
-                                      [&](qint64 after, int batch) -> QSqlQuery & {
-                                          QSqlQuery &q = m_store.prepared(sql);
-                                          q.addBindValue(domain);
-                                          q.addBindValue(collection);
-                                          q.addBindValue(after);
-                                          for (const QVariant &b : std::as_const(narrowBinds))
-                                              q.addBindValue(b);
-                                          q.addBindValue(batch);
-                                          if (!q.exec())
-                                              storageFailure(q.lastError());
-                                          return q;
-                                      });
+        const auto run = [&](qint64 after, int batch) -> QSqlQuery & {
+            QSqlQuery &q = m_store.prepared(sql);
+            SqlNarrowing::bindSelection(q, domain, collection, after, narrowBinds, batch);
+            if (!q.exec())
+                storageFailure(q.lastError());
+            return q;
+        };
+        return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
     void commit() override
