@@ -4,14 +4,21 @@
 #include "utils/formating.h"
 
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <QtMath>
+#include <QTransform>
+
+#include <QToolTip>
 
 #include <algorithm>
-#include <QToolTip>
+#include <cmath>
+#include <utility>
 
 IncomeExpensePieView::IncomeExpensePieView(QWidget *parent) : QChartView(parent), m_series(new QPieSeries)
 {
@@ -25,9 +32,9 @@ IncomeExpensePieView::IncomeExpensePieView(QWidget *parent) : QChartView(parent)
     for (int category = 0; category < AnnualIncomeExpenseChartState::kCategoryCount; ++category) {
         auto *slice = new QPieSlice(QString(), 0);
         slice->setColor(AnnualIncomeExpenseChartState::categoryColour(category));
-        QFont font = slice->labelFont();
-        font.setBold(true);
-        slice->setLabelFont(font);
+        m_labelFont = slice->labelFont();
+        m_labelFont.setBold(true);
+        slice->setLabelFont(m_labelFont);
         m_series->append(slice);
     }
 
@@ -44,6 +51,8 @@ IncomeExpensePieView::IncomeExpensePieView(QWidget *parent) : QChartView(parent)
     connect(m_series, &QPieSeries::clicked, this, [this](QPieSlice *slice) {
         QToolTip::showText(QCursor::pos(), tooltipText(int(m_series->slices().indexOf(slice))), this);
     });
+    // Whether an amount fits inside its slice depends on the pie's size.
+    connect(chart, &QChart::plotAreaChanged, this, &IncomeExpensePieView::placeLabels);
     connect(&Theme::instance(), &Theme::changed, this, &IncomeExpensePieView::applyColours);
     applyColours();
 }
@@ -100,11 +109,52 @@ void IncomeExpensePieView::placeLabels()
     // A slice too narrow for its amount shows it outside, on an arm of its colour.
     const ColorScheme &scheme = Theme::scheme();
     for (QPieSlice *slice : m_series->slices()) {
-        const bool inside = slice->percentage() >= kInsideShare;
-        slice->setLabelPosition(inside ? QPieSlice::LabelInsideHorizontal : QPieSlice::LabelOutside);
+        placeAmount(slice);
+        const bool inside = slice->labelPosition() != QPieSlice::LabelOutside;
         slice->setLabelColor(inside ? QColor(Qt::white) : scheme.onSurface);
         slice->setLabelArmLengthFactor(0.12);
         slice->setPen(QPen(scheme.surfaceContainer, 1.5));
+    }
+}
+
+void IncomeExpensePieView::placeAmount(QPieSlice *slice) const
+{
+    slice->setLabelFont(m_labelFont);
+    slice->setLabelPosition(QPieSlice::LabelOutside);
+    const QRectF plot = chart()->plotArea();
+    const qreal radius = std::min(plot.width(), plot.height()) * kPieSize / 2;
+    if (radius <= 0 || slice->angleSpan() <= 0)
+        return;
+    // Pie angles run clockwise from 12 o'clock, the painter's counter-clockwise from 3 o'clock.
+    const QPointF centre = plot.center();
+    QPainterPath wedge(centre);
+    wedge.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius),
+                90 - slice->startAngle(), -slice->angleSpan());
+    wedge.closeSubpath();
+    // An inside label is centred at half the radius on the slice's middle line.
+    const qreal middle = slice->startAngle() + slice->angleSpan() / 2;
+    const QTransform at =
+        QTransform::fromTranslate(centre.x() + std::sin(qDegreesToRadians(middle)) * radius / 2,
+                                  centre.y() - std::cos(qDegreesToRadians(middle)) * radius / 2);
+    for (const qreal scale : {1.0, 0.85}) {
+        QFont font = m_labelFont;
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        else
+            font.setPixelSize(qRound(font.pixelSize() * scale));
+        QRectF text = QFontMetricsF(font).tightBoundingRect(slice->label()).adjusted(-1, -1, 1, 1);
+        text.moveCenter(QPointF());
+        const std::pair<QPieSlice::LabelPosition, qreal> tries[] = {
+            {QPieSlice::LabelInsideHorizontal, 0}, {QPieSlice::LabelInsideNormal, middle - 90}};
+        for (const auto &[position, turn] : tries) {
+            QPainterPath box;
+            box.addPolygon(QTransform(at).rotate(turn).map(QPolygonF(text)));
+            if (wedge.contains(box)) {
+                slice->setLabelFont(font);
+                slice->setLabelPosition(position);
+                return;
+            }
+        }
     }
 }
 

@@ -3,20 +3,21 @@
 #include "dashboard/annual_income_expense_chart_state.h"
 
 #include <QtCharts/QChartView>
+#include <QtCharts/QPieSlice>
 
 class QPieSeries;
 
 // The pie of the yearly income and expense card: a slice per category in display order over the
-// whole circle at 80 % of the room, built up over 1.5 s, each slice above 0 showing its amount, a
-// legend of all six labels; a click on a slice shows "label: amount" as a tooltip. No title.
+// whole circle at 80 % of the room, built up over 1.5 s, each slice above 0 showing its amount
+// (level inside the slice, else along its radius, at full or a slightly smaller size, else outside
+// on an arm: whichever first fits at the current size), a legend of all six labels; a click on a slice shows
+// "label: amount" as a tooltip. No title.
 class IncomeExpensePieView : public QChartView
 {
     Q_OBJECT
 public:
     static constexpr int kAnimationMs = 1500;
     static constexpr qreal kPieSize = 0.8;
-    // Slices of at least this share of the circle show their amount inside.
-    static constexpr qreal kInsideShare = 0.08;
 
     explicit IncomeExpensePieView(QWidget *parent = nullptr);
 
@@ -37,10 +38,13 @@ protected:
 
 private:
     void placeLabels();
+    // Puts the slice's amount where the slice's edges do not cut it.
+    void placeAmount(QPieSlice *slice) const;
     void applyColours();
 
     QPieSeries *m_series;
     QList<PieData> m_slices;
     QStringList m_amounts;
+    QFont m_labelFont;
     bool m_empty = true;
 };

@@ -14,6 +14,9 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 QDateTime at(int day, int hour, int minute = 0)
@@ -106,6 +109,21 @@ private Q_SLOTS:
         scheduler.show();
         QVERIFY(QTest::qWaitForWindowExposed(&scheduler));
         save(scheduler, QString::fromLatin1(QTest::currentDataTag()));
+
+        // Weekends are shaded by a faint step from a weekday's empty cell, in either theme.
+        const SchedulerLayout &layout = scheduler.view()->layout();
+        const qsizetype sunday = layout.dates().indexOf(QDate(2024, 3, 17));
+        if (sunday < 0)
+            return;
+        const bool month = view == SchedulerViewType::month;
+        const QImage image = scheduler.view()->grab().toImage();
+        const auto emptyCellGray = [&](qsizetype index) {
+            const QRectF cell = month ? layout.monthCellRect(int(index)) : layout.columnRect(int(index));
+            return qGray(image.pixel(cell.center().toPoint().x(),
+                                     int(std::min(cell.bottom(), layout.bodyRect().bottom())) - 8));
+        };
+        const int step = std::abs(emptyCellGray(sunday) - emptyCellGray(sunday - 6));
+        QVERIFY2(step >= 8 && step <= 40, qPrintable(QString::number(step)));
     }
 
     void form_data()

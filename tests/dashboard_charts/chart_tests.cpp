@@ -24,6 +24,8 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
 #include <QTest>
 #include <QToolButton>
 
@@ -205,6 +207,38 @@ void TestDashboardCharts::incomeExpenseSums()
     QCOMPARE(view.amountTexts()[0], formating.currency(formating.plain(sums[0]), QStringLiteral("TRY")));
     if (sums[0] == 550)
         QCOMPARE(view.tooltipText(0), QStringLiteral("Diğer Gelir: ₺550.00"));
+}
+
+void TestDashboardCharts::pieAmountsInsideOnlyWhereTheyFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("slice");
+    QTest::addColumn<int>("position");
+    const QSize card(450, 375);
+    QTest::newRow("card, 53 %") << card << 2 << int(QPieSlice::LabelInsideHorizontal);
+    QTest::newRow("card, 19 %") << card << 3 << int(QPieSlice::LabelInsideHorizontal);
+    // Too narrow at half the radius for a level amount, long enough for one along the radius.
+    QTest::newRow("card, 13 %") << card << 4 << int(QPieSlice::LabelInsideNormal);
+    QTest::newRow("card, 2 %") << card << 1 << int(QPieSlice::LabelOutside);
+    QTest::newRow("large, 13 %") << QSize(1000, 900) << 4 << int(QPieSlice::LabelInsideHorizontal);
+}
+
+void TestDashboardCharts::pieAmountsInsideOnlyWhereTheyFit()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, slice);
+    QFETCH(int, position);
+    IncomeExpensePieView view;
+    QList<PieData> slices;
+    const QList<double> sums{6500, 2100, 48000, 17250.75, 12000, 4300};
+    for (int category = 0; category < int(sums.size()); ++category)
+        slices.append({AnnualIncomeExpenseChartState::categoryLabel(category), sums[category]});
+    view.setSlices(slices, QStringLiteral("TRY"));
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(view.chart()->plotArea().width() > size.width() / 2);
+    QTRY_COMPARE(int(view.series()->slices()[slice]->labelPosition()), position);
 }
 
 void TestDashboardCharts::incomeExpenseChoices()

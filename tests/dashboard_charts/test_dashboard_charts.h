@@ -29,6 +29,8 @@ private Q_SLOTS:
     void workHoursByMonth();
     void incomeExpenseSums_data();
     void incomeExpenseSums();
+    void pieAmountsInsideOnlyWhereTheyFit_data();
+    void pieAmountsInsideOnlyWhereTheyFit();
     void incomeExpenseChoices();
     void accountPickerItems();
     void lateYearAnswerDropped();

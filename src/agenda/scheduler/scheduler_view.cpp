@@ -14,10 +14,11 @@
 
 namespace {
 
-// The theme's highlight colour: weekend shading and cell borders.
+// The theme's highlight colour: weekend shading and cell borders. Both are a faint step from the
+// surface, so that weekends read as shaded and the grid lines still show through them.
 QColor highlightColor()
 {
-    return Theme::scheme().dark ? QColor::fromRgba(0x40CCCCCC) : QColor::fromRgba(0x66BCBCBC);
+    return Theme::scheme().dark ? QColor::fromRgba(0x1FFFFFFF) : QColor::fromRgba(0x66BCBCBC);
 }
 
 bool isWeekend(const QDate &date)
