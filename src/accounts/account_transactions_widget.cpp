@@ -22,7 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPainter>
@@ -65,9 +64,10 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
         },
         AccountTransactionRow::kHeight, m_list));
     setUpRecordListView(m_list, QStringLiteral("transactions"), this,
-                        [this](int row, const QPoint &at) { showContextMenu(row, at); });
-    m_list->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { tap(index.row()); });
+                        {[this](int row) { tap(row); },
+                         {},
+                         {},
+                         [this](int row, const QPoint &at) { showContextMenu(row, at); }});
 
     auto *spinnerBox = new QWidget;
     auto *spinnerLayout = new QVBoxLayout(spinnerBox);
@@ -173,17 +173,4 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
                 self.data(), [] {}, [self](const QJsonObject &) { self->m_state->loadLedgers(); },
                 {{"ids", QJsonArray{record->id}}});
         });
-}
-
-bool AccountTransactionsWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
-        const int row = m_list->currentIndex().row();
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (row >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-            tap(row);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -51,9 +51,6 @@ public:
     // Asks before archiving the record; the month loads again once the service has archived it.
     DeleteConfirmDialog *archiveTask(const std::shared_ptr<LedgerModel> &record);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record, bool highlighted) const;
     void showBody();

@@ -24,10 +24,10 @@ private:
     struct Row
     {
         QString id;
-        QString title;
-        QString subtitle;
-        QString image;
-        QString gender;
+        QString title{};
+        QString subtitle{};
+        QString image{};
+        QString gender{};
     };
     void rebuild();
 

@@ -3,11 +3,9 @@
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
-#include "shell/controls/record_list_view.h"
 #include "shell/controls/ripple.h"
 #include "utils/app_locale.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -22,8 +20,7 @@ constexpr char32_t kDeleteIcon = 0xE872; // delete
 } // namespace
 
 RecordListFrame::RecordListFrame(QWidget *tab)
-    : QObject(tab), m_tab(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)),
-      m_noData(new NoData(tab))
+    : QObject(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)), m_noData(new NoData(tab))
 {
     auto *body = new QWidget(tab);
     m_stack = new QStackedLayout(body);
@@ -53,48 +50,10 @@ void RecordListFrame::setTexts(const QString &title, const QString &addText)
 void RecordListFrame::setRows(QAbstractItemModel *model, QAbstractItemDelegate *delegate, const QString &name,
                               RecordRowActions actions)
 {
-    m_actions = std::move(actions);
     m_list->setModel(model);
     m_list->setItemDelegate(delegate);
-    setUpRecordListView(m_list, name, this, [this](int row, const QPoint &at) {
-        if (m_actions.openMenu)
-            m_actions.openMenu(row, at);
-    });
-    m_list->installEventFilter(this);
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
-        if (m_actions.tap)
-            m_actions.tap(index.row());
-    });
+    setUpRecordListView(m_list, name, this, std::move(actions));
     follow(model);
-}
-
-bool RecordListFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_list || event->type() != QEvent::KeyPress)
-        return false;
-    const int row = m_list->currentIndex().row();
-    if (row < 0)
-        return false;
-    const std::function<void(int)> *action = nullptr;
-    switch (static_cast<QKeyEvent *>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        action = &m_actions.tap;
-        break;
-    case Qt::Key_F2:
-        action = &m_actions.edit;
-        break;
-    case Qt::Key_Delete:
-        action = &m_actions.remove;
-        break;
-    default:
-        return false;
-    }
-    if (!*action)
-        return false;
-    (*action)(row);
-    return true;
 }
 
 void RecordListFrame::follow(QAbstractItemModel *model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/controls/record_list_view.h"
 #include "utils/observable.h"
 
 #include <QObject>
@@ -20,16 +21,6 @@ class QStackedLayout;
 class QToolButton;
 class QWidget;
 class Ripple;
-
-// What a list tab's row does; an action left empty does nothing.
-struct RecordRowActions
-{
-    std::function<void(int row)> tap;    // a click, Return, Enter or Space
-    std::function<void(int row)> edit;   // F2
-    std::function<void(int row)> remove; // Delete
-    // A right-click, or the menu key for the current row, with the global point of the menu.
-    std::function<void(int row, const QPoint &globalPos)> openMenu;
-};
 
 // The frame of a list tab of the project page, laid out on the tab (which owns it): the header bar
 // over the list of records, which gives way to the "no data" card while the list shown has no rows.
@@ -54,12 +45,7 @@ public:
     // Shows the list, or the empty card when the list's model has no rows.
     void showListOrEmpty();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *m_tab;
-    RecordRowActions m_actions;
     ListHeaderBar *m_header;
     QStackedLayout *m_stack;
     QListView *m_list;

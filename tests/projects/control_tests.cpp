@@ -149,38 +149,13 @@ void TestProjects::leadingDecimal()
     QCOMPARE(::leadingDecimal(typed), kept);
 }
 
-void TestProjects::listFrameKeys_data()
+void TestProjects::listFrameShowsRowsOrEmptyCard()
 {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("withEdit");
-    QTest::addColumn<QString>("done");
-
-    QTest::newRow("return taps") << int(Qt::Key_Return) << true << "tap 1";
-    QTest::newRow("enter taps") << int(Qt::Key_Enter) << true << "tap 1";
-    QTest::newRow("space taps") << int(Qt::Key_Space) << true << "tap 1";
-    QTest::newRow("F2 edits") << int(Qt::Key_F2) << true << "edit 1";
-    QTest::newRow("F2 without an edit does nothing") << int(Qt::Key_F2) << false << "";
-    QTest::newRow("delete removes") << int(Qt::Key_Delete) << true << "remove 1";
-    QTest::newRow("another key does nothing") << int(Qt::Key_A) << true << "";
-}
-
-void TestProjects::listFrameKeys()
-{
-    QFETCH(int, key);
-    QFETCH(bool, withEdit);
-    QFETCH(QString, done);
-
     QWidget tab;
     tab.resize(400, 300);
     auto *frame = new RecordListFrame(&tab);
     QStringListModel rows;
-    QString log;
-    const auto note = [&log](const char *what) {
-        return [&log, what](int row) { log = QString("%1 %2").arg(what).arg(row); };
-    };
-    frame->setRows(
-        &rows, new QStyledItemDelegate(&tab), "rows",
-        {note("tap"), withEdit ? std::function<void(int)>(note("edit")) : nullptr, note("remove"), {}});
+    frame->setRows(&rows, new QStyledItemDelegate(&tab), "rows", {});
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
 
@@ -191,12 +166,6 @@ void TestProjects::listFrameKeys()
     QCOMPARE(shown(), "empty");
     rows.setStringList({"a", "b", "c"});
     QCOMPARE(shown(), "list");
-
-    frame->list()->setFocus();
-    frame->list()->setCurrentIndex(rows.index(1));
-    QTest::keyClick(frame->list(), Qt::Key(key));
-    QCOMPARE(log, done);
-
     rows.setStringList({});
     QCOMPARE(shown(), "empty");
 }

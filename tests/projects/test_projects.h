@@ -20,8 +20,7 @@ private Q_SLOTS:
     void deleteDialogDeletesOnlyOnSil();
     void leadingDecimal_data();
     void leadingDecimal();
-    void listFrameKeys_data();
-    void listFrameKeys();
+    void listFrameShowsRowsOrEmptyCard();
 
     // task_tests.cpp
     void taskModelFollowsList();

@@ -1,6 +1,7 @@
 #include "test_reports.h"
 
 #include "pdf_reading.h"
+#include "report_fixtures.h"
 #include "zone_guard.h"
 
 #include "records/employee_model.h"
@@ -67,10 +68,10 @@ ProjectModel project(const QString &currency)
 
 struct SummaryArguments
 {
-    SummaryLinks links;
-    SummaryEntries expenses;
-    ProjectModel project;
-    SummaryEntries timesheets;
+    SummaryLinks links{};
+    SummaryEntries expenses{};
+    ProjectModel project{};
+    SummaryEntries timesheets{};
     double work = 0;
     double payments = 0;
     double spent = 0;
@@ -79,12 +80,10 @@ struct SummaryArguments
 // The summary as the preview runs it.
 PdfOutcome summaryPdf(const SummaryArguments &a)
 {
-    QObject context;
-    std::optional<PdfOutcome> outcome;
-    generateProjectSummaryPdf(a.links, a.expenses, a.project, a.timesheets, a.work, a.payments, a.spent,
-                              &context, [&outcome](const PdfOutcome &result) { outcome = result; });
-    QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 30000);
-    return outcome.value_or(PdfOutcome{{}, QStringLiteral("zaman aşımı")});
+    return ReportFixtures::generated([&a](QObject *context, PdfDone done) {
+        generateProjectSummaryPdf(a.links, a.expenses, a.project, a.timesheets, a.work, a.payments, a.spent,
+                                  context, std::move(done));
+    });
 }
 
 // Two USD links: balances 1000 and 500, paid 400 and nothing.

@@ -1,6 +1,7 @@
 #include "test_reports.h"
 
 #include "pdf_reading.h"
+#include "report_fixtures.h"
 #include "zone_guard.h"
 
 #include "reports/pdf_preview_view.h"
@@ -51,11 +52,8 @@ ProposalModel proposal()
 
 PdfOutcome writtenProposal(const ProposalModel &model)
 {
-    QObject context;
-    std::optional<PdfOutcome> outcome;
-    generateProposalPdf(model, &context, [&outcome](const PdfOutcome &result) { outcome = result; });
-    QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 30000);
-    return outcome.value_or(PdfOutcome{{}, QStringLiteral("zaman aşımı")});
+    return ReportFixtures::generated(
+        [&model](QObject *context, PdfDone done) { generateProposalPdf(model, context, std::move(done)); });
 }
 
 } // namespace

@@ -82,6 +82,16 @@ PdfGenerator failingGenerator(const QString &error)
     };
 }
 
+PdfOutcome generated(const PdfGenerator &generator, int timeoutMs)
+{
+    QObject context;
+    std::optional<PdfOutcome> outcome;
+    generator(&context, [&outcome](const PdfOutcome &result) { outcome = result; });
+    if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, timeoutMs))
+        QTest::qFail("the document was not written in time", __FILE__, __LINE__);
+    return outcome.value_or(PdfOutcome{{}, QStringLiteral("zaman aşımı")});
+}
+
 QString storeFile(TestService &service, const QString &name, const QByteArray &bytes)
 {
     TestClient client(service.url(), service.token());

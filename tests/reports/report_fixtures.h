@@ -19,6 +19,9 @@ QByteArray tableDocument(int rows, const QJsonObject &company = {});
 PdfGenerator tableGenerator(int rows);
 // A producer that fails with `error`.
 PdfGenerator failingGenerator(const QString &error);
+// Runs `generator` as the preview does and waits for its outcome; fails the running test when none
+// comes in time.
+PdfOutcome generated(const PdfGenerator &generator, int timeoutMs = 30000);
 
 // Stores `bytes` as "/reports/<name>" in the service's file store; the file's address.
 QString storeFile(TestService &service, const QString &name, const QByteArray &bytes);

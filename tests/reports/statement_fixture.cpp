@@ -108,6 +108,7 @@ StatementRecords StatementFixture::fetchNow(StatementQuery query)
     QObject context;
     std::optional<StatementRecords> answer;
     fetch()(&context, query, [&answer](StatementRecords records) { answer = std::move(records); });
-    QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000);
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        QTest::qFail("the statement's records did not come in time", __FILE__, __LINE__);
     return answer.value_or(std::nullopt);
 }

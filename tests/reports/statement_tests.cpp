@@ -59,12 +59,9 @@ QList<LedgerModel> fiveRecords()
 PdfOutcome statementPdf(const EmployeeModel &employee, const QString &period,
                         const QList<LedgerModel> &records)
 {
-    QObject context;
-    std::optional<PdfOutcome> outcome;
-    generateEmployeeAccountPdf(employee, period, records, &context,
-                               [&outcome](const PdfOutcome &result) { outcome = result; });
-    QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 30000);
-    return outcome.value_or(PdfOutcome{{}, QStringLiteral("zaman aşımı")});
+    return ReportFixtures::generated([&](QObject *context, PdfDone done) {
+        generateEmployeeAccountPdf(employee, period, records, context, std::move(done));
+    });
 }
 
 EmployeeModel named(const QString &name)

@@ -274,9 +274,6 @@ void TestServer::signIn()
     int errors = 0;
     QList<bool> answers;
     const auto onAnswer = [&](bool answer) { answers.append(answer); };
-    const auto wait = [](const QFuture<void> &done) {
-        QVERIFY(QTest::qWaitFor([&] { return done.isFinished(); }));
-    };
 
     waitFor(server().isUserTaken.run(&context, [&] { ++errors; }, onAnswer, {{"email", email}}));
     waitFor(

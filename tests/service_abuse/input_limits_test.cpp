@@ -38,7 +38,7 @@ void InputLimitsTest::largeWholeNumbersCompareAlike_data()
     // "date" is read through the store's index first, "n" only from the records.
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("expected");
-    for (const QString member : {QStringLiteral("date"), QStringLiteral("n")}) {
+    for (const QString &member : {QStringLiteral("date"), QStringLiteral("n")}) {
         QTest::addRow("%s == 2^53", qPrintable(member))
             << QStringLiteral("r.%1 == @v").arg(member) << QStringList{"task/even"};
         QTest::addRow("%s > 2^53", qPrintable(member))

@@ -74,7 +74,7 @@ void MessageAbuseTest::callersTextsAreRefused()
     const std::optional<RegisteredCompany> company =
         RegisteredCompany::create(service, "patron@example.com", Phone);
     QVERIFY(company);
-    for (const QString member : {QStringLiteral("to"), QStringLiteral("phone")}) {
+    for (const QString &member : {QStringLiteral("to"), QStringLiteral("phone")}) {
         if (data[member].toString() == u"@manager")
             data[member] = company->email;
         else if (data[member].toString() == u"@phone")

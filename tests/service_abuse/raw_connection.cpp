@@ -66,12 +66,14 @@ bool RawConnection::waitClosed(int timeoutMs)
 
 QByteArray RawConnection::receivedUntilClosed(int timeoutMs)
 {
-    QTest::qWaitFor(
+    const bool closed = QTest::qWaitFor(
         [this] {
             m_received += m_socket.readAll();
             return m_socket.state() == QAbstractSocket::UnconnectedState;
         },
         timeoutMs);
+    if (!closed)
+        QTest::qFail("the service kept the connection open", __FILE__, __LINE__);
     m_received += m_socket.readAll();
     return std::exchange(m_received, {});
 }

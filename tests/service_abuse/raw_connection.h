@@ -23,7 +23,8 @@ public:
     static QByteArray bodyOf(const QByteArray &reply);
     // True once the service has closed the connection (waiting up to timeoutMs).
     bool waitClosed(int timeoutMs);
-    // Everything received until the service closed the connection (or timeoutMs passed).
+    // Everything received until the service closed the connection; fails the running test when it
+    // is still open after timeoutMs.
     QByteArray receivedUntilClosed(int timeoutMs = 5000);
     QTcpSocket &socket() { return m_socket; }
 

@@ -9,6 +9,7 @@
 #include "shell/controls/no_data.h"
 #include "shell/controls/profil_avatar_widget.h"
 #include "shell/controls/progress_spinner.h"
+#include "shell/controls/record_list_view.h"
 #include "shell/controls/ripple.h"
 #include "shell/controls/sort_menu_button.h"
 #include "shell/controls/submiting_form_content.h"
@@ -17,9 +18,11 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -284,4 +287,43 @@ void TestShellControls::smallViews()
     QVERIFY(layer && layer != wrapper->child());
     QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(50, 20));
     QCOMPARE(taps, 1);
+}
+
+void TestShellControls::recordRowKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("withEdit");
+    QTest::addColumn<QString>("done");
+
+    QTest::newRow("return taps") << int(Qt::Key_Return) << true << "tap 1";
+    QTest::newRow("enter taps") << int(Qt::Key_Enter) << true << "tap 1";
+    QTest::newRow("space taps") << int(Qt::Key_Space) << true << "tap 1";
+    QTest::newRow("F2 edits") << int(Qt::Key_F2) << true << "edit 1";
+    QTest::newRow("F2 without an edit does nothing") << int(Qt::Key_F2) << false << "";
+    QTest::newRow("delete removes") << int(Qt::Key_Delete) << true << "remove 1";
+    QTest::newRow("another key does nothing") << int(Qt::Key_A) << true << "";
+}
+
+void TestShellControls::recordRowKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, withEdit);
+    QFETCH(QString, done);
+
+    QListView list(m_host.get());
+    QStringListModel rows({"a", "b", "c"});
+    list.setModel(&rows);
+    QString log;
+    const auto note = [&log](const char *what) {
+        return [&log, what](int row) { log = QString("%1 %2").arg(what).arg(row); };
+    };
+    setUpRecordListView(
+        &list, "rows", &list,
+        {note("tap"), withEdit ? std::function<void(int)>(note("edit")) : nullptr, note("remove"), {}});
+    list.show();
+
+    list.setFocus();
+    list.setCurrentIndex(rows.index(1));
+    QTest::keyClick(&list, Qt::Key(key));
+    QCOMPARE(log, done);
 }

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void sortMenuChecksCurrentOption();
     void textsFollowLanguage();
     void smallViews();
+    void recordRowKeys_data();
+    void recordRowKeys();
 
     // picker_tests.cpp
     void pickerOffersOnlyLabelledAccounts_data();

@@ -65,9 +65,10 @@ TalletAdd *TalletFixture::openAdd(const QString &employeeId)
     auto *form = window ? qobject_cast<TalletAdd *>(window->page()) : nullptr;
     if (!settled(form))
         return nullptr;
-    QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000);
-    QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
-    return form;
+    const bool loaded =
+        QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000) &&
+        QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
+    return loaded ? form : nullptr;
 }
 
 TalletEdit *TalletFixture::openEdit(const LedgerModel &entry)

@@ -19,7 +19,7 @@ public:
     TalletFixture();
 
     // Opens the entry form of an employee of the list and waits until its month has loaded twice
-    // (at opening and on the month selector's first report).
+    // (at opening and on the month selector's first report); null when it does not open or load in time.
     TalletAdd *openAdd(const QString &employeeId);
     // Opens the editor of `entry` and waits until it is shown; null when nothing opened.
     TalletEdit *openEdit(const LedgerModel &entry);

@@ -177,6 +177,7 @@ void TestWriteTallet::reorderWritesOnceAndAnOpenFormKeepsItsTemplate()
     page->panel()->strip()->drop(0, 3);
     QTRY_COMPARE(names(held()), QStringList({"B/1", "C/2", "A/3"}));
     QCOMPARE(fixture.sent("record.new").size(), 1);
+    QCOMPARE(names(sentList(fixture.sent("record.new").first())), QStringList({"B/1", "C/2", "A/3"}));
     QCOMPARE(page->panel()->strip()->cards().at(2)->item().name, QStringLiteral("A"));
 
     QTRY_VERIFY(!ShiftTemplateWrites::busy().value());

@@ -1,6 +1,59 @@
 #include "shell/controls/record_list_view.h"
 
+#include <QKeyEvent>
 #include <QListView>
+#include <QPointer>
+
+namespace {
+
+// Runs the current row's action for the keys of `RecordRowActions` pressed on the list it watches,
+// while `context` lives.
+class RecordRowKeys : public QObject
+{
+public:
+    RecordRowKeys(QListView *list, const QObject *context, const RecordRowActions &actions)
+        : QObject(list), m_list(list), m_context(context), m_actions(actions)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_list || event->type() != QEvent::KeyPress || !m_context)
+            return false;
+        const int row = m_list->currentIndex().row();
+        if (row < 0)
+            return false;
+        const std::function<void(int)> *action = nullptr;
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            action = &m_actions.tap;
+            break;
+        case Qt::Key_F2:
+            action = &m_actions.edit;
+            break;
+        case Qt::Key_Delete:
+            action = &m_actions.remove;
+            break;
+        default:
+            return false;
+        }
+        if (!*action)
+            return false;
+        (*action)(row);
+        return true;
+    }
+
+private:
+    QListView *m_list;
+    QPointer<const QObject> m_context;
+    RecordRowActions m_actions;
+};
+
+} // namespace
 
 void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
                          std::function<void(int row, const QPoint &globalPos)> openMenu)
@@ -24,4 +77,18 @@ void setUpRecordListView(QListView *list, const QString &name, const QObject *co
                          if (index.isValid())
                              openMenu(index.row(), at);
                      });
+}
+
+void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
+                         RecordRowActions actions)
+{
+    setUpRecordListView(list, name, context, [openMenu = actions.openMenu](int row, const QPoint &at) {
+        if (openMenu)
+            openMenu(row, at);
+    });
+    QObject::connect(list, &QListView::clicked, context, [tap = actions.tap](const QModelIndex &index) {
+        if (tap)
+            tap(index.row());
+    });
+    new RecordRowKeys(list, context, actions);
 }

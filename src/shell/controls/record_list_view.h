@@ -14,3 +14,18 @@ class QPoint;
 // where the menu belongs; `context` ends the connection.
 void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
                          std::function<void(int row, const QPoint &globalPos)> openMenu);
+
+// What a list's row does; an action left empty does nothing.
+struct RecordRowActions
+{
+    std::function<void(int row)> tap;    // a click, Return, Enter or Space
+    std::function<void(int row)> edit;   // F2
+    std::function<void(int row)> remove; // Delete
+    // A right-click, or the menu key for the current row, with the global point of the menu.
+    std::function<void(int row, const QPoint &globalPos)> openMenu;
+};
+
+// The same set-up, with the rows doing `actions`: a click or the keys of `RecordRowActions` on the
+// current row run its action; a key whose action is empty goes on to the list.
+void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
+                         RecordRowActions actions);
