@@ -111,7 +111,9 @@ QString title(const LedgerModel &record)
 {
     if (!isTimesheetRow(record))
         return AppLocale().getLang(QStringLiteral("Ödeme"), QStringLiteral("L624"));
-    return Formating().capitalize(getProjectName(record.projectLinkId.toString()));
+    // A record without a known project (one of no kind, most often) keeps a visible title.
+    const QString project = Formating().capitalize(getProjectName(record.projectLinkId.toString()));
+    return project.isEmpty() ? QStringLiteral("-") : project;
 }
 
 QString paymentSource(const LedgerModel &record)

@@ -38,7 +38,7 @@ struct WorkSummary
 };
 WorkSummary workSummary(const LedgerModel &record);
 
-// The title of the row: the capitalised project name, or "Ödeme".
+// The title of the row: the capitalised project name ("-" when there is none), or "Ödeme".
 QString title(const LedgerModel &record);
 // The second line of a payment row: the capitalised name of the paying account.
 QString paymentSource(const LedgerModel &record);

@@ -197,6 +197,8 @@ void TestAccountLedger::movementRowsAndFilter()
     QCOMPARE(list.model()->record(2)->id.toString(), movements.tallet);
     QCOMPARE(TalletListRow::title(*list.model()->record(2)), QStringLiteral("Kule Yapısı"));
     QCOMPARE(TalletListRow::title(*list.model()->record(1)), QStringLiteral("Ödeme"));
+    // Neither timesheet nor payment, and no project: the row still has a title.
+    QCOMPARE(TalletListRow::title(*list.model()->record(0)), QStringLiteral("-"));
     QCOMPARE(TalletListRow::paymentSource(*list.model()->record(1)), QStringLiteral("A1 Kasası"));
     QCOMPARE(employeeLoads(fixture).constLast().value("employeid").toString(), scenario.e1);
 

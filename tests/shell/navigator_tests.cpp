@@ -7,6 +7,7 @@
 #include "shell/navigator/navigate_to_page.h"
 #include "shell/navigator/navigator_menu.h"
 #include "shell/navigator/route_stack.h"
+#include "shell/style/theme.h"
 #include "utils/global_state.h"
 
 #include <QLabel>
@@ -62,6 +63,19 @@ QStringList crumbTexts(const DesktopNavigatorView *view)
 int separatorCount(const DesktopNavigatorView *view)
 {
     return int(view->findChildren<QLabel *>(QStringLiteral("crumbSeparator")).size());
+}
+
+// The lowest row of ink of a widget's text (without descenders: its baseline) in a picture of the
+// view, taking the widget's top-left pixel as its background.
+int inkBottom(const QImage &picture, const DesktopNavigatorView *view, const QWidget *widget)
+{
+    const QRect area(widget->mapTo(view, QPoint(0, 0)), widget->size());
+    const QRgb background = picture.pixel(area.topLeft());
+    for (int y = area.bottom(); y >= area.top(); --y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAbs(qGray(picture.pixel(x, y)) - qGray(background)) > 60)
+                return y;
+    return -1;
 }
 
 QToolButton *backButton(const DesktopNavigatorView *view)
@@ -127,6 +141,40 @@ void TestShell::crumbsLeadBack()
     QVERIFY(!frame.view->topPage());
     QVERIFY(frame.view->rootChild()->isVisible());
     QVERIFY(!backButton(frame.view)->isVisible());
+}
+
+void TestShell::crumbsShareTitleBaseline_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("crumbs");
+    // Texts without descenders: the lowest ink of each lies on its baseline.
+    QTest::newRow("one line") << 1280 << QStringList{"B Bankası", "Ödemeler"};
+    QTest::newRow("wrapped") << 560 << QStringList{"Ahmet Demir Kalem", "Kömür Nakli Hesabı", "Ödemeler"};
+}
+
+void TestShell::crumbsShareTitleBaseline()
+{
+    QFETCH(int, width);
+    QFETCH(QStringList, crumbs);
+    // The application's look, as the crumbs' buttons wear it.
+    Theme::instance().apply(QColor::fromRgba(0xff009fe3), false);
+    m_fixture->host()->resize(width, 800);
+    const Frame frame = openFrame(m_fixture->host());
+    for (const QString &crumb : crumbs)
+        frame.controller->addPage(frame.view, detail(crumb), crumb);
+    m_fixture->host()->layout()->activate();
+    QTest::qWait(50);
+    auto *first = frame.view->findChild<QPushButton *>(QStringLiteral("crumb_0"));
+    auto *last = frame.view->findChild<QPushButton *>(QStringLiteral("crumb_%1").arg(crumbs.size() - 1));
+    QCOMPARE(last->y() > first->y(), width < 1280);
+
+    const QImage picture = frame.view->grab().toImage();
+    const int baseline =
+        inkBottom(picture, frame.view, frame.view->findChild<QLabel *>(QStringLiteral("navigatorTitle")));
+    QVERIFY(baseline > 0);
+    QVERIFY(qAbs(inkBottom(picture, frame.view, first) - baseline) <= 1);
+    // The title keeps its place in the header's first 70 pixels.
+    QVERIFY(baseline < DesktopNavigatorView::kHeaderHeight);
 }
 
 void TestShell::closePageOnStack_data()
@@ -311,6 +359,8 @@ void TestShell::sideCardWidthsByWindowWidth()
     m_fixture->host()->layout()->activate();
     QTRY_COMPARE(scaffold->leftCard()->width(), left);
     QCOMPARE(scaffold->rightCard()->width(), right);
+    // The title keeps off the edge the cards start at.
+    QVERIFY(fields.title->mapTo(scaffold, QPoint(0, 0)).x() >= 16);
 }
 
 void TestShell::busyOverlayHoldsOffTaps()

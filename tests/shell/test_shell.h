@@ -33,6 +33,8 @@ private Q_SLOTS:
     // navigator_tests.cpp
     void newControllerShowsOnlyRootTitle();
     void crumbsLeadBack();
+    void crumbsShareTitleBaseline_data();
+    void crumbsShareTitleBaseline();
     void closePageOnStack_data();
     void closePageOnStack();
     void backEntriesGoWithTheirPages();

@@ -17,6 +17,7 @@ namespace {
 constexpr int kTitleBarHeight = 56;
 constexpr int kActionHeight = 40;
 constexpr int kCardGap = 10;
+constexpr int kTitleInset = 16;
 constexpr int kCardRadius = 12;
 constexpr char32_t kBackGlyph = 0xE5C4;
 
@@ -111,7 +112,8 @@ QWidget *AdaptiveScaffold::buildTitleBar(bool phone)
     bar->setObjectName(QStringLiteral("scaffoldTitleBar"));
     bar->setFixedHeight(kTitleBarHeight);
     auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(phone ? 4 : 0, 0, 0, 0);
+    // On the phone the back arrow leads; on wider windows the title keeps the cards' inner inset.
+    row->setContentsMargins(phone ? 4 : kTitleInset, 0, 0, 0);
     if (phone) {
         m_phoneBack = new QToolButton(bar);
         m_phoneBack->setObjectName(QStringLiteral("scaffoldBack"));

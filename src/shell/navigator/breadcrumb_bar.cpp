@@ -18,8 +18,15 @@ BreadcrumbBar::BreadcrumbBar(DesktopNavigatorController *controller, QWidget *pa
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    m_flow->setBaselineAligned(true);
     rebuild();
     controller->pages().listen(this, [this] { rebuild(); });
+}
+
+void BreadcrumbBar::setBaseline(int baseline)
+{
+    m_flow->setFirstBaseline(baseline);
+    updateGeometry();
 }
 
 int BreadcrumbBar::heightForWidth(int width) const
@@ -64,6 +71,7 @@ void BreadcrumbBar::rebuild()
             auto *chevron = new QLabel(MaterialIcons::glyph(kChevronGlyph), this);
             chevron->setObjectName(QStringLiteral("crumbSeparator"));
             chevron->setFont(MaterialIcons::font(20));
+            FlowLayout::centreOnLine(chevron);
             m_flow->addWidget(chevron);
         }
     }

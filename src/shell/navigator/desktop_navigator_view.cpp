@@ -3,6 +3,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/breadcrumb_bar.h"
 #include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/flow_layout.h"
 #include "shell/navigator/page_entrance.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
@@ -85,17 +86,25 @@ QWidget *DesktopNavigatorView::buildHeader(const QList<QWidget *> &actions)
     m_back->setText(MaterialIcons::glyph(kBackGlyph));
     m_back->setFixedSize(40, 40);
     connect(m_back, &QToolButton::clicked, this, [this] { m_controller->closePage(); });
-    row->addWidget(m_back);
+    // The back button and the title keep to the first 70 pixels, where the breadcrumb's first
+    // line shares the title's baseline, also when the trail wraps onto further lines.
+    auto *backColumn = new QVBoxLayout;
+    backColumn->setContentsMargins(0, (kHeaderHeight - m_back->height()) / 2, 0, 0);
+    backColumn->addWidget(m_back);
+    backColumn->addStretch(1);
+    row->addLayout(backColumn);
 
     m_title = new QLabel(m_controller->title(), header);
     m_title->setObjectName(QStringLiteral("navigatorTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setFont(TextStyle::headlineMedium());
-    row->addWidget(m_title);
+    m_title->setFixedHeight(kHeaderHeight);
+    row->addWidget(m_title, 0, Qt::AlignTop);
 
     auto *crumbs = new BreadcrumbBar(m_controller, header);
     crumbs->setObjectName(QStringLiteral("breadcrumb"));
-    row->addWidget(crumbs, 1);
+    crumbs->setBaseline(FlowLayout::centredTextBaseline(m_title, kHeaderHeight));
+    row->addWidget(crumbs, 1, Qt::AlignTop);
 
     if (!actions.isEmpty()) {
         auto *actionRow = new QHBoxLayout;
