@@ -298,6 +298,7 @@ void RecentTalletWidget::applyTexts()
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outlineVariant.name()));
     m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.error, 22));
     m_cancel->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurface, 22));
+    Theme::frameCheckBox(m_selectAll);
     syncMode();
     syncArea();
 }

@@ -224,6 +224,7 @@ void ProjectTimesheetsWidget::retranslate()
     const QString selectAll = locale.getLang(QStringLiteral("Tümünü seç"), QStringLiteral("L680"));
     m_selectAll->setToolTip(selectAll);
     m_selectAll->setAccessibleName(selectAll);
+    Theme::frameCheckBox(m_selectAll);
     const QString remove = locale.getLang(QStringLiteral("Seçilenleri sil"), QStringLiteral("L681"));
     m_delete->setToolTip(remove);
     m_delete->setAccessibleName(remove);

@@ -293,11 +293,7 @@ void TalletList::retranslate()
     const QString selectAll = locale.getLang(QStringLiteral("Tümünü seç"), QStringLiteral("L680"));
     m_selectAll->setToolTip(selectAll);
     m_selectAll->setAccessibleName(selectAll);
-    // The style draws the box's frame a shade darker than the window colour, which leaves it
-    // unseen on the dark theme's surface: a light window colour here gives it a visible frame.
-    QPalette boxPalette = m_selectAll->palette();
-    boxPalette.setColor(QPalette::Window, scheme.onSurfaceVariant.lighter(140));
-    m_selectAll->setPalette(boxPalette);
+    Theme::frameCheckBox(m_selectAll);
     const QString remove = locale.getLang(QStringLiteral("Seçilenleri sil"), QStringLiteral("L681"));
     m_delete->setToolTip(remove);
     m_delete->setAccessibleName(remove);

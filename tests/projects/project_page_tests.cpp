@@ -200,6 +200,8 @@ void TestProjects::pushDuringLoadWaitsForIt()
                                 .toString();
     QTRY_COMPARE(page.state().queue().heldCount(), 1);
     QVERIFY(page.state().expenses().isEmpty());
+    // Loads started from now on (the home page's own reloads on the push) pass.
+    fixture.proxy().stopHolding("collection.filter");
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page.state().loading().value());
     QCOMPARE(ids(page.state().expenses()), QStringList{expense});

@@ -1,6 +1,7 @@
 #include "shell/style/theme.h"
 
 #include <QApplication>
+#include <QWidget>
 #include <QStyleFactory>
 
 namespace {
@@ -59,6 +60,13 @@ void Theme::apply(const QColor &seed, bool dark)
     QApplication::setPalette(palette(m_scheme));
     qApp->setStyleSheet(styleSheet(m_scheme));
     Q_EMIT changed();
+}
+
+void Theme::frameCheckBox(QWidget *box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, scheme().onSurfaceVariant.lighter(140));
+    box->setPalette(p);
 }
 
 QPalette Theme::palette(const ColorScheme &s)
