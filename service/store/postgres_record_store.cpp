@@ -238,9 +238,9 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 } // namespace
 
 // Writes are held back and sent together, a few thousand in one statement, since each statement
-// costs a round trip to the server: before anything that reads more than one known address
-// (a selection, the connection handed out, the commit), so the transaction always reads its own
-// writes. A record read by its address while its write waits is answered from the waiting write.
+// costs a round trip to the server. They go out before anything that could see them (a selection,
+// the connection handed out to other parts, the commit), so the transaction always reads its own
+// writes; a record read by its address while its write waits is answered from that write.
 class PostgresTransaction : public StoreTransaction
 {
 public:
