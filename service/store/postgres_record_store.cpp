@@ -62,23 +62,27 @@ QString jsonText(const QJsonValue &value)
     return QString::fromUtf8(list.mid(1, list.size() - 2));
 }
 
-// Texts as one text[] parameter: {"a","b\\"c"}. Bound as a value like any other, so that the
-// planner sees how many there are.
-QString textArray(const QStringList &texts)
+// Values as one array parameter ({"a","b\\"c",NULL}): each text quoted, a null value NULL. Bound as
+// a value like any other, so that the planner sees how many there are.
+QString arrayParam(const QVariantList &values)
 {
-    QStringList quoted;
-    quoted.reserve(texts.size());
-    for (QString text : texts) {
+    QStringList elements;
+    elements.reserve(values.size());
+    for (const QVariant &value : values) {
+        if (value.isNull()) {
+            elements << QStringLiteral("NULL");
+            continue;
+        }
+        QString text = value.toString();
         text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        quoted << u'"' + text + u'"';
+        elements << u'"' + text + u'"';
     }
-    return u'{' + quoted.join(u',') + u'}';
+    return u'{' + elements.join(u',') + u'}';
 }
 
-void bindColumns(QSqlQuery &q, const QJsonObject &document)
+QString textArray(const QStringList &texts)
 {
-    for (const QString &member : SqliteRecordStore::indexedMembers())
-        q.addBindValue(columnValue(member, document.value(member)));
+    return arrayParam(QVariantList(texts.begin(), texts.end()));
 }
 
 void bindAddress(QSqlQuery &q, const RecordAddress &a)
@@ -88,20 +92,26 @@ void bindAddress(QSqlQuery &q, const RecordAddress &a)
     q.addBindValue(a.key);
 }
 
-// Creates a record or replaces the one at its address, keeping its place in the insertion order.
-// (PostgreSQL leaves the indexes alone by itself when no indexed column changes.)
-const QString &putSql()
+// Creates records or replaces the ones at their addresses, keeping their places in the insertion
+// order; new ones take theirs in the order given. Each column is one array parameter; no address
+// may come twice. (PostgreSQL leaves the indexes alone by itself when no indexed column changes.)
+const QString &writeSql()
 {
     static const QString sql = [] {
-        QStringList columns, assignments;
+        QStringList columns{QStringLiteral("domain"), QStringLiteral("collection"), QStringLiteral("key"),
+                            QStringLiteral("doc")};
+        QStringList arrays(columns.size(), QStringLiteral("?::text[]"));
+        QStringList assignments{QStringLiteral("doc = excluded.doc")};
         for (const QString &member : SqliteRecordStore::indexedMembers()) {
             columns << columnName(member);
+            arrays << (columnOf(member) == Column::Number ? QStringLiteral("?::float8[]")
+                                                          : QStringLiteral("?::text[]"));
             assignments << QStringLiteral("%1 = excluded.%1").arg(columnName(member));
         }
-        return QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES(?, ?, ?, ?%2) "
-                              "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc, %3")
-            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
-                 assignments.join(QStringLiteral(", ")));
+        const QString names = columns.join(QStringLiteral(", "));
+        return QStringLiteral("INSERT INTO records(%1) SELECT %1 FROM unnest(%2) WITH ORDINALITY AS w(%1, n) "
+                              "ORDER BY n ON CONFLICT(domain, collection, key) DO UPDATE SET %3")
+            .arg(names, arrays.join(QStringLiteral(", ")), assignments.join(QStringLiteral(", ")));
     }();
     return sql;
 }
@@ -227,6 +237,10 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 
 } // namespace
 
+// Writes are held back and sent together, a few thousand in one statement, since each statement
+// costs a round trip to the server. They go out before anything that could see them (a selection,
+// the connection handed out to other parts, the commit), so the transaction always reads its own
+// writes; a record read by its address while its write waits is answered from that write.
 class PostgresTransaction : public StoreTransaction
 {
 public:
@@ -252,6 +266,9 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
+        const auto waiting = m_waitingAt.constFind(addressKey(a));
+        if (waiting != m_waitingAt.constEnd())
+            return QJsonDocument::fromJson(m_waiting.at(*waiting).json).object();
         m_store.refreshStatistics();
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
@@ -266,38 +283,32 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
-        m_store.refreshStatistics();
         const QByteArray json = m_store.storedText(document);
-        QSqlQuery &q = m_store.m_connection.prepared(putSql());
-        bindAddress(q, a);
-        q.addBindValue(QString::fromUtf8(json));
-        bindColumns(q, document);
-        PostgresConnection::run(q);
-        ++m_store.m_writesSinceAnalyze;
+        // A second write to an address still waiting replaces the first where it stands, which
+        // keeps a new record's place in the insertion order.
+        const QString key = addressKey(a);
+        const auto waiting = m_waitingAt.constFind(key);
+        if (waiting != m_waitingAt.constEnd()) {
+            m_waiting[*waiting] = {a, document, json};
+        } else {
+            m_waitingAt.insert(key, m_waiting.size());
+            m_waiting.append({a, document, json});
+        }
+        if (m_waiting.size() >= WritesPerStatement)
+            flush();
         return json;
     }
 
-    QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
-                       const QStringList &changedMembers) override
+    // The indexed columns are taken from the document either way, at next to no cost.
+    QByteArray rewrite(const RecordAddress &a, const QJsonObject &document, const QStringList &) override
     {
-        const QStringList &indexed = SqliteRecordStore::indexedMembers();
-        if (std::any_of(changedMembers.begin(), changedMembers.end(),
-                        [&](const QString &member) { return indexed.contains(member); }))
-            return put(a, document);
-        m_store.refreshStatistics();
-        const QByteArray json = m_store.storedText(document);
-        QSqlQuery &q = m_store.m_connection.prepared(
-            QStringLiteral("UPDATE records SET doc = ? WHERE domain = ? AND collection = ? AND key = ?"));
-        q.addBindValue(QString::fromUtf8(json));
-        bindAddress(q, a);
-        PostgresConnection::run(q);
-        ++m_store.m_writesSinceAnalyze;
-        return q.numRowsAffected() > 0 ? json : put(a, document);
+        return put(a, document);
     }
 
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
+        flush();
         m_store.refreshStatistics();
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
@@ -316,16 +327,65 @@ public:
 
     void commit() override
     {
+        flush();
         if (!m_store.m_connection.database().commit())
             PostgresConnection::fail(QStringLiteral("cannot commit"),
                                      m_store.m_connection.database().lastError().text());
         m_store.m_inTransaction = false;
     }
 
-    PostgresConnection *postgres() override { return &m_store.m_connection; }
+    PostgresConnection *postgres() override
+    {
+        flush();
+        return &m_store.m_connection;
+    }
 
 private:
+    struct Write
+    {
+        RecordAddress address;
+        QJsonObject document;
+        QByteArray json;
+    };
+
+    // Large enough that a round trip costs little beside the rows, small enough to keep one
+    // statement's text at a few megabytes.
+    static constexpr qsizetype WritesPerStatement = 2000;
+
+    static QString addressKey(const RecordAddress &a)
+    {
+        return a.domain + QChar(0) + a.collection + QChar(0) + a.key;
+    }
+
+    void flush()
+    {
+        if (m_waiting.isEmpty())
+            return;
+        const QStringList &members = SqliteRecordStore::indexedMembers();
+        QList<QVariantList> columns(4 + members.size());
+        for (QVariantList &column : columns)
+            column.reserve(m_waiting.size());
+        for (const Write &write : std::as_const(m_waiting)) {
+            columns[0] << write.address.domain;
+            columns[1] << write.address.collection;
+            columns[2] << write.address.key;
+            columns[3] << QString::fromUtf8(write.json);
+            for (qsizetype i = 0; i < members.size(); ++i)
+                columns[4 + i] << columnValue(members.at(i), write.document.value(members.at(i)));
+        }
+        QSqlQuery &q = m_store.m_connection.prepared(writeSql());
+        for (const QVariantList &column : std::as_const(columns))
+            q.addBindValue(arrayParam(column));
+        PostgresConnection::run(q);
+        q.finish();
+        m_store.m_writesSinceAnalyze += m_waiting.size();
+        m_waiting.clear();
+        m_waitingAt.clear();
+    }
+
     PostgresRecordStore &m_store;
+    QList<Write> m_waiting;
+    QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
 };
 
 PostgresRecordStore::PostgresRecordStore(const PostgresAddress &address, qint64 maxRecordBytes)

@@ -71,6 +71,32 @@ QStringList keysMatching(const Condition &condition)
     return keys;
 }
 
+// Writes several thousand records of one collection (more than one statement's worth where the
+// store sends writes together), writes some twice, and answers the keys in insertion order.
+QStringList writeMany(StoreTransaction &transaction, const QString &collection)
+{
+    QStringList keys;
+    for (int i = 0; i < 4500; ++i) {
+        keys << QStringLiteral("k%1").arg(i, 4, 10, QChar(u'0'));
+        transaction.put({Domain, collection, keys.last()},
+                        {{"n", i}, {"date", i}, {"note", QStringLiteral("\"quoted\" \\ {a,b} NULL Çığ")}});
+    }
+    transaction.put({Domain, collection, "k0001"}, {{"n", -1}, {"date", 1}});
+    transaction.rewrite({Domain, collection, "k0002"}, {{"n", -2}, {"date", 2}}, {"n"});
+    transaction.rewrite({Domain, collection, "k0003"}, {{"n", 3}, {"date", 99999}}, {"date"});
+    transaction.rewrite({Domain, collection, "missing"}, {{"n", 0}}, {"n"});
+    return keys << QStringLiteral("missing");
+}
+
+QStringList keysOf(StoreTransaction &transaction, const QString &collection, const Condition *condition)
+{
+    QStringList keys;
+    const RecordSlice slice = transaction.select(Domain, collection, condition, 0, 10000);
+    for (const StoredRecord &record : slice.records)
+        keys << QStringLiteral("k%1").arg(record.document.value("n").toInt(), 4, 10, QChar(u'0'));
+    return keys;
+}
+
 } // namespace
 
 void RecordStoreTest::initTestCase()
@@ -190,4 +216,43 @@ void RecordStoreTest::refusesOversizedRecord()
     const std::unique_ptr<StoreTransaction> transaction = store->begin();
     QVERIFY(transaction->get({Domain, "notes", "fits"}).has_value());
     QVERIFY(!transaction->get({Domain, "notes", "large"}).has_value());
+}
+
+void RecordStoreTest::readsItsOwnWrites()
+{
+    const QString collection = QStringLiteral("many");
+    const Condition late = Condition::comparison("date", Condition::Op::GreaterEqual, 4498);
+    const auto check = [&](StoreTransaction &transaction, const QStringList &keys) {
+        QCOMPARE(transaction.get({Domain, collection, "k0001"})->value("n").toInt(), -1);
+        QCOMPARE(transaction.get({Domain, collection, "k4499"})->value("note").toString(),
+                 QStringLiteral("\"quoted\" \\ {a,b} NULL Çığ"));
+        const RecordSlice all = transaction.select(Domain, collection, nullptr, 0, 10000);
+        QCOMPARE(all.records.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const std::optional<QJsonObject> stored = transaction.get({Domain, collection, keys.at(i)});
+            QVERIFY(stored.has_value());
+            QCOMPARE(all.records.at(i).document, *stored);
+            QCOMPARE(all.records.at(i).json, QJsonDocument(*stored).toJson(QJsonDocument::Compact));
+        }
+        QCOMPARE(keysOf(transaction, collection, &late), (QStringList{"k0003", "k4498", "k4499"}));
+    };
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        const QStringList keys = writeMany(*transaction, collection);
+        check(*transaction, keys);
+        // Not committed: nothing of it stays.
+    }
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        QVERIFY(transaction->select(Domain, collection, nullptr, 0, 1).records.isEmpty());
+        QVERIFY(!transaction->get({Domain, collection, "k0001"}).has_value());
+    }
+    QStringList keys;
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        keys = writeMany(*transaction, collection);
+        transaction->commit();
+    }
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    check(*transaction, keys);
 }

@@ -5,7 +5,8 @@
 // The record store the test program runs on (SQLite or PostgreSQL), used directly: conditions
 // find exactly the records they match whatever the kinds of value stored in indexed members and
 // others, documents come back as the text they were stored as, and a record over the size cap
-// is refused without a trace.
+// is refused without a trace. A transaction reads its own writes, however many, and forgets them
+// all when it is not committed.
 class RecordStoreTest : public QObject
 {
     Q_OBJECT
@@ -17,4 +18,5 @@ private Q_SLOTS:
     void findsWhatMatches();
     void keepsTheStoredText();
     void refusesOversizedRecord();
+    void readsItsOwnWrites();
 };
