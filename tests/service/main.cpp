@@ -9,8 +9,9 @@
 #include "store_schema_test.h"
 #include "tls_test.h"
 
+#include "test_classes.h"
+
 #include <QCoreApplication>
-#include <QTest>
 
 // One executable for the service's tests; each class is one group of cases. A first argument
 // naming a class (e.g. `test_service PushTest [functions…]`) runs that class alone.
@@ -27,18 +28,7 @@ int main(int argc, char *argv[])
     StoreSchemaTest storeSchema;
     PostgresDatabaseTest postgres;
     RecordStoreTest recordStore;
-    const std::initializer_list<QObject *> all{&conditions, &envelope, &records,     &paging,   &push,
-                                               &durability, &tls,      &storeSchema, &postgres, &recordStore};
-    if (argc > 1) {
-        for (QObject *test : all) {
-            if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {
-                argv[1] = argv[0];
-                return QTest::qExec(test, argc - 1, argv + 1);
-            }
-        }
-    }
-    int failed = 0;
-    for (QObject *test : all)
-        failed += QTest::qExec(test, argc, argv);
-    return failed == 0 ? 0 : 1;
+    return runTestClasses(argc, argv,
+                          {&conditions, &envelope, &records, &paging, &push, &durability, &tls, &storeSchema,
+                           &postgres, &recordStore});
 }

@@ -4,8 +4,9 @@
 #include "push_protocol_test.h"
 #include "session_abuse_test.h"
 
+#include "test_classes.h"
+
 #include <QCoreApplication>
-#include <QTest>
 
 // The service under attack at a small scale. A first argument naming a class runs that class alone.
 int main(int argc, char *argv[])
@@ -16,17 +17,5 @@ int main(int argc, char *argv[])
     InputLimitsTest inputs;
     MessageAbuseTest messages;
     PushProtocolTest push;
-    const std::initializer_list<QObject *> all{&connections, &sessions, &inputs, &messages, &push};
-    if (argc > 1) {
-        for (QObject *test : all) {
-            if (qstrcmp(test->metaObject()->className(), argv[1]) == 0) {
-                argv[1] = argv[0];
-                return QTest::qExec(test, argc - 1, argv + 1);
-            }
-        }
-    }
-    int failed = 0;
-    for (QObject *test : all)
-        failed += QTest::qExec(test, argc, argv);
-    return failed == 0 ? 0 : 1;
+    return runTestClasses(argc, argv, {&connections, &sessions, &inputs, &messages, &push});
 }
