@@ -186,7 +186,8 @@ void TestProjects::pushDuringLoadWaitsForIt()
     const QString account = fixture.write("accounts", {{"name", "kasa"}}).value("_id").toString();
     fixture.proxy().holdAction("collection.filter");
     DesktopProjectsAccount page(project, nullptr, fixture.host());
-    QTRY_COMPARE(fixture.proxy().heldCount(), 5);
+    // The page's five loads (a reload of the home page's may be held beside them).
+    QTRY_VERIFY(fixture.proxy().heldCount() >= 5);
 
     const QString expense = fixture
                                 .write("ledger",
