@@ -363,6 +363,22 @@ void TestShell::sideCardWidthsByWindowWidth()
     QVERIFY(fields.title->mapTo(scaffold, QPoint(0, 0)).x() >= 16);
 }
 
+void TestShell::phoneTitleWithoutBackKeepsInset()
+{
+    deviceType().set(DeviceType::mobile);
+    AdaptiveScaffold::Fields fields;
+    fields.body = new QLabel(QStringLiteral("gövde"));
+    fields.title = new QLabel(QStringLiteral("Özet"));
+    auto *scaffold = new AdaptiveScaffold(fields, m_fixture->host());
+    m_fixture->host()->layout()->addWidget(scaffold);
+    scaffold->show();
+    m_fixture->host()->layout()->activate();
+    // A page that is the first of its stack shows no arrow: its title stays off the edge.
+    QTRY_VERIFY(fields.title->isVisible());
+    QVERIFY(!scaffold->findChild<QToolButton *>(QStringLiteral("scaffoldBack"))->isVisible());
+    QTRY_VERIFY(fields.title->mapTo(scaffold, QPoint(0, 0)).x() >= 16);
+}
+
 void TestShell::busyOverlayHoldsOffTaps()
 {
     int taps = 0;

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void navigateToPageByDeviceClass_data();
     void navigateToPageByDeviceClass();
     void phoneRouteShowsTitleBarWithBack();
+    void phoneTitleWithoutBackKeepsInset();
     void sideCardWidthsByWindowWidth_data();
     void sideCardWidthsByWindowWidth();
     void busyOverlayHoldsOffTaps();

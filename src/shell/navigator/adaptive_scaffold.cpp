@@ -112,7 +112,7 @@ QWidget *AdaptiveScaffold::buildTitleBar(bool phone)
     bar->setObjectName(QStringLiteral("scaffoldTitleBar"));
     bar->setFixedHeight(kTitleBarHeight);
     auto *row = new QHBoxLayout(bar);
-    // On the phone the back arrow leads; on wider windows the title keeps the cards' inner inset.
+    // On the phone the back arrow, when shown, leads; otherwise the title keeps the cards' inner inset.
     row->setContentsMargins(phone ? 4 : kTitleInset, 0, 0, 0);
     if (phone) {
         m_phoneBack = new QToolButton(bar);
@@ -183,7 +183,10 @@ void AdaptiveScaffold::showEvent(QShowEvent *event)
     applySideWidths();
     if (m_phoneBack) {
         const RouteStack *stack = RouteStack::of(this);
-        m_phoneBack->setVisible(stack && stack->routeIndexOf(this) > 0);
+        const bool back = stack && stack->routeIndexOf(this) > 0;
+        m_phoneBack->setVisible(back);
+        // Without the arrow the title keeps the same inset as on wider windows.
+        m_phoneBack->parentWidget()->layout()->setContentsMargins(back ? 4 : kTitleInset, 0, 0, 0);
     }
 }
 
