@@ -354,6 +354,15 @@ void TestTalletForms::monthGridLayoutAndKeys()
     const QRect last = grid.cellRect(QDate(2024, 2, 29));
     QVERIFY(last.right() - monday.left() < MonthGrid::kMaxWidth);
     QVERIFY(last.bottom() < grid.height());
+    // At its least width (a phone) the squares shrink and stay apart, inside the grid.
+    grid.resize(grid.minimumSizeHint().width(), grid.height());
+    QVERIFY(grid.minimumSizeHint().width() < 7 * MonthGrid::kCell);
+    const QRect narrowFirst = grid.cellRect(QDate(2024, 2, 1));
+    const QRect narrowNext = grid.cellRect(QDate(2024, 2, 2));
+    QCOMPARE(narrowFirst.width(), MonthGrid::kMinCell);
+    QVERIFY(narrowFirst.right() < narrowNext.left());
+    QVERIFY(grid.cellRect(QDate(2024, 2, 25)).right() < grid.width());
+    grid.resize(600, grid.heightForWidth(600));
 
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Right);

@@ -75,7 +75,8 @@ QSize MonthGrid::sizeHint() const
 
 QSize MonthGrid::minimumSizeHint() const
 {
-    return {7 * kRowHeight, heightForWidth(7 * kRowHeight)};
+    const int width = 7 * (kMinCell + 2 * kGap);
+    return {width, heightForWidth(width)};
 }
 
 int MonthGrid::heightForWidth(int) const
@@ -97,13 +98,24 @@ QRectF MonthGrid::slotRect(int row, int column) const
             qreal(kRowHeight)};
 }
 
+qreal MonthGrid::cellSize() const
+{
+    return qBound(qreal(kMinCell), gridRect().width() / 7.0 - 2 * kGap, qreal(kCell));
+}
+
+QRectF MonthGrid::cellIn(const QRectF &slot) const
+{
+    const qreal size = cellSize();
+    return {slot.center().x() - size / 2, slot.center().y() - size / 2, size, size};
+}
+
 QRect MonthGrid::cellRect(const QDate &day) const
 {
     if (day.year() != m_first.year() || day.month() != m_first.month())
         return {};
     const int index = int(firstShown().daysTo(day));
     const QRectF slot = slotRect(index / 7, index % 7);
-    return QRectF(slot.center().x() - kCell / 2.0, slot.center().y() - kCell / 2.0, kCell, kCell).toRect();
+    return cellIn(slot).toRect();
 }
 
 QDate MonthGrid::dayAt(const QPoint &point) const
@@ -191,7 +203,7 @@ void MonthGrid::paintEvent(QPaintEvent *)
 
 void MonthGrid::paintDay(QPainter &painter, const QDate &day, const QRectF &slot)
 {
-    const QRectF cell(slot.center().x() - kCell / 2.0, slot.center().y() - kCell / 2.0, kCell, kCell);
+    const QRectF cell = cellIn(slot);
     const QColor text = palette().color(QPalette::WindowText);
     QFont number = font();
     number.setPixelSize(m_mode == Mode::picking ? 18 : 16);
@@ -235,11 +247,11 @@ void MonthGrid::paintDay(QPainter &painter, const QDate &day, const QRectF &slot
             painter.drawText(cell, Qt::AlignCenter, QString::number(day.day()));
         } else {
             const qreal markHeight = m_mode == Mode::picking ? 16 : 8;
-            const qreal top = cell.top() + (kCell - metrics.height() - 2 - markHeight) / 2;
-            painter.drawText(QRectF(cell.left(), top, kCell, metrics.height()), Qt::AlignCenter,
+            const qreal top = cell.top() + (cell.height() - metrics.height() - 2 - markHeight) / 2;
+            painter.drawText(QRectF(cell.left(), top, cell.width(), metrics.height()), Qt::AlignCenter,
                              QString::number(day.day()));
             paintMarks(painter, look.marks,
-                       QRectF(cell.left(), top + metrics.height() + 2, kCell, markHeight));
+                       QRectF(cell.left(), top + metrics.height() + 2, cell.width(), markHeight));
         }
     }
     if (hasFocus() && day == m_focusDay) {

@@ -42,6 +42,8 @@ public:
     using DayLook = std::function<MonthGridDay(const QDate &day)>;
 
     static constexpr int kCell = 45;
+    // The least a day's square shrinks to where the grid is narrow (a phone).
+    static constexpr int kMinCell = 36;
     static constexpr int kRadius = 8;
     static constexpr int kMaxWidth = 430;
 
@@ -79,6 +81,9 @@ private:
     QDate firstShown() const;
     QRect gridRect() const;
     QRectF slotRect(int row, int column) const;
+    // A day's square: kCell, less where the columns are narrower.
+    qreal cellSize() const;
+    QRectF cellIn(const QRectF &slot) const;
     QDate dayAt(const QPoint &point) const;
     void tap(const QDate &day);
     void paintDay(QPainter &painter, const QDate &day, const QRectF &slot);
