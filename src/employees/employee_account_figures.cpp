@@ -1,6 +1,6 @@
 #include "employees/employee_account_figures.h"
 
-#include "records/currency_info.h"
+#include "accounts/currency_filter_box.h"
 #include "utils/tallet_functions.h"
 
 #include <QDateTime>
@@ -30,7 +30,7 @@ EmployeeAccountFigures::EmployeeAccountFigures(const Records &records, QString e
 
 bool EmployeeAccountFigures::matchesCurrency(const LedgerModel &record, const QString &currency)
 {
-    return record.currency.value_or(CurrencyInfo::defaultCode()) == currency;
+    return ledgerCurrency(record) == currency;
 }
 
 bool EmployeeAccountFigures::fromEmployee(const LedgerModel &record) const

@@ -21,13 +21,17 @@ EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const E
         m_records = m_loader->records();
         DesktopAccountsAccountState::sortLedgers(m_records);
         m_loaded = true;
+        rebuildFigures();
         Q_EMIT changed();
     });
     connect(m_loader, &MonthLoader::failed, this, [this] {
         m_loaded = false;
         Q_EMIT changed();
     });
-    m_filterCurrency.listen(this, [this] { Q_EMIT changed(); });
+    m_filterCurrency.listen(this, [this] {
+        rebuildFigures();
+        Q_EMIT changed();
+    });
 }
 
 EmployeeAccountSummaryState::~EmployeeAccountSummaryState() = default;
@@ -39,8 +43,10 @@ QString EmployeeAccountSummaryState::employeeId() const
 
 void EmployeeAccountSummaryState::setEmployee(std::shared_ptr<const EmployeeModel> employee)
 {
-    if (employee)
-        m_employee = std::move(employee);
+    if (!employee)
+        return;
+    m_employee = std::move(employee);
+    rebuildFigures();
 }
 
 bool EmployeeAccountSummaryState::isLoading() const
@@ -60,14 +66,14 @@ void EmployeeAccountSummaryState::getTallet()
         m_loader->load();
 }
 
-EmployeeAccountFigures EmployeeAccountSummaryState::figures() const
+void EmployeeAccountSummaryState::rebuildFigures()
 {
-    return EmployeeAccountFigures(m_records, employeeId(), m_filterCurrency.value());
+    m_figures = EmployeeAccountFigures(m_records, employeeId(), m_filterCurrency.value());
 }
 
 double EmployeeAccountSummaryState::loadedOrZero(double (EmployeeAccountFigures::*figure)() const) const
 {
-    return m_loaded ? (figures().*figure)() : 0.0;
+    return m_loaded ? (m_figures.*figure)() : 0.0;
 }
 
 double EmployeeAccountSummaryState::earnings() const
@@ -102,10 +108,10 @@ double EmployeeAccountSummaryState::overtimeHours() const
 
 std::shared_ptr<LedgerModel> EmployeeAccountSummaryState::hasTallet(const QDate &day) const
 {
-    return figures().talletOn(day);
+    return m_figures.talletOn(day);
 }
 
 std::shared_ptr<LedgerModel> EmployeeAccountSummaryState::hasPayment(const QDate &day) const
 {
-    return figures().paymentOn(day);
+    return m_figures.paymentOn(day);
 }

@@ -56,12 +56,15 @@ Q_SIGNALS:
     void changed();
 
 private:
-    EmployeeAccountFigures figures() const;
+    // Sorts the month's records of the chosen currency once per load or currency change: the
+    // calendars ask for a day's record once per square on every paint.
+    void rebuildFigures();
     double loadedOrZero(double (EmployeeAccountFigures::*figure)() const) const;
 
     std::shared_ptr<const EmployeeModel> m_employee;
     Observable<QString> m_filterCurrency;
     MonthLoader *m_loader;
     EmployeeAccountFigures::Records m_records;
+    EmployeeAccountFigures m_figures{{}, {}, {}};
     bool m_loaded = false;
 };

@@ -124,6 +124,10 @@ void TestEmployeeAccount::figures_data()
         << "";
     QTest::newRow("USD leaves them out") << mixed << "USD" << QList<double>{70, 0, 0, 0, 0} << ""
                                          << "";
+    QTest::newRow("an empty currency is TRY, as in the movement list")
+        << QJsonArray{entry("e", kEmployee, "accounts/claims", 30, {{"currency", ""}, {"from_balance", -30}})}
+        << "TRY" << QList<double>{30, 0, 0, 0, 0} << ""
+        << "";
     QTest::newRow("payment without its tag counts but marks nothing")
         << QJsonArray{entry("p", "accounts/main", kEmployee, 40,
                             {{"to_balance", 40}, {"tags", QJsonArray{"x"}}})}
