@@ -1,8 +1,8 @@
 #include "projects/project_contractor_add_dialog.h"
 
+#include "contractors/desktop_contractor_project_state.h"
 #include "projects/form_field.h"
 #include "records/contractor_model.h"
-#include "records/currency_rates.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "server/server.h"
@@ -132,12 +132,10 @@ void ProjectContractorAddDialog::handleSubmit()
 {
     if (m_busy || !validate())
         return;
-    ProjectContractorsModel link;
-    link.projectId = m_project ? m_project->id : std::nullopt;
-    link.contractorId = m_contractor->currentData().toString();
-    link.description = m_description->text();
-    link.archived = false;
-    link.balance = link.totalPaid = link.totalDue = CurrencyRates::zero();
+    // The dialog opens on a project's page only, so the project is always there.
+    const ProjectContractorsModel link = DesktopContractorProjectState::newLink(
+        m_contractor->currentData().toString(), m_project ? m_project->id.value_or(QString()) : QString(),
+        m_description->text());
     setBusy(true);
     server().recordData.run(
         this, [this] { setBusy(false); }, [this](const QJsonObject &) { accept(); },
