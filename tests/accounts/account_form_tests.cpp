@@ -204,7 +204,7 @@ void TestAccounts::formTextsFollowLanguage()
     QVERIFY(form);
     ResizableWindow *window = fixture.openWindows().constLast();
     {
-        EnglishTexts english;
+        EnglishTables english;
         QCOMPARE(window->title(), QStringLiteral("Edit Account"));
         QCOMPARE(form->nameField()->label(), QStringLiteral("Account Name"));
         QCOMPARE(form->findChild<FormField *>()->label(), QStringLiteral("Description"));
@@ -217,7 +217,7 @@ void TestAccounts::formTextsFollowLanguage()
     form->saveAccount();
     QCOMPARE(form->nameField()->errorText(), QStringLiteral("Bu alan boş bırakılamaz"));
     {
-        EnglishTexts english;
+        EnglishTables english;
         QCOMPARE(form->nameField()->errorText(), QStringLiteral("This field cannot be left empty"));
     }
     QCOMPARE(window->title(), QStringLiteral("Hesabı Düzenle"));

@@ -302,7 +302,7 @@ void TestAccounts::accountPageTextsFollowLanguage()
                                    "Arşiv Durumu: Aktif"}));
     QWidget *summary = page.pageContent();
     {
-        EnglishTexts english;
+        EnglishTables english;
         QCOMPARE(texts(), (QStringList{"Summary", "Transactions", "Add Income", "Edit Account",
                                        "Currency: Usd", "Archive Status: Active"}));
         // The chosen page stays as it was, only its texts change.

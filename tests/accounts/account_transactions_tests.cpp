@@ -565,7 +565,7 @@ void TestAccountLedger::pagesFollowLanguage()
         QTRY_COMPARE(figureLabels(summary.incomeCard()),
                      (QStringList{"Gelirler", "Proje Gelirleri", "Diğer Gelirler"}));
         QCOMPARE(summary.monthSelector()->title(), QStringLiteral("Aralık 2024"));
-        EnglishTexts english;
+        EnglishTables english;
         QTRY_COMPARE(figureLabels(summary.incomeCard()),
                      (QStringList{"Income", "Project Income", "Other Income"}));
         QCOMPARE(figureLabels(summary.balanceCard()), (QStringList{"Total", "Income", "Expenses"}));
@@ -579,7 +579,7 @@ void TestAccountLedger::pagesFollowLanguage()
         AccountTransactionsWidget transactions(account, ledgers);
         transactions.show();
         QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
-        EnglishTexts english;
+        EnglishTables english;
         QCOMPARE(transactions.monthSelector()->title(), QStringLiteral("December 2024"));
         QMenu *menu = transactions.showContextMenu(0, QPoint(10, 10));
         QCOMPARE(visibleEntries(menu), (QStringList{"Edit", "Delete"}));

@@ -14,20 +14,6 @@
 
 using namespace std::chrono_literals;
 
-EnglishTexts::EnglishTexts()
-{
-    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
-    AppLocale::selectLanguage(QStringLiteral("en_US"));
-}
-
-EnglishTexts::~EnglishTexts()
-{
-    AppLocale::setTableFolder({});
-    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
-    lang().replaceAll({});
-    QLocale::setDefault(m_locale);
-}
-
 AccountsFixture::AccountsFixture()
 {
     lang().replaceAll({});

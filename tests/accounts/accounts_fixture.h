@@ -1,6 +1,7 @@
 #pragma once
 
 #include "delaying_proxy.h"
+#include "english_tables.h"
 #include "request_recorder.h"
 #include "sign_in_fixture.h"
 #include "test_client.h"
@@ -11,7 +12,6 @@
 #include "shell/mdi/resizable_window.h"
 
 #include <QJsonObject>
-#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -69,14 +69,3 @@ private:
     QString m_b;
 };
 
-// The program in English from its own language tables, as the settings' language switch leaves
-// it, while the guard lives; Turkish again after.
-class EnglishTexts
-{
-public:
-    EnglishTexts();
-    ~EnglishTexts();
-
-private:
-    QLocale m_locale;
-};

@@ -1,5 +1,7 @@
 #include "test_dashboard_charts.h"
 
+#include "english_tables.h"
+
 #include "dashboard/account_picker.h"
 #include "dashboard/annual_income_expense_chart.h"
 #include "dashboard/annual_income_expense_chart_state.h"
@@ -438,11 +440,11 @@ void TestDashboardCharts::chartsAndSummariesFollowTheLanguage()
                      "Diğer Gelir|Diğer Gider|Proje Geliri|Personel Gideri|Yüklenici Gideri|Proje Masrafları",
                      "Personeller", "Aktif", "Toplam Bakiye"}));
 
-    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
-    AppLocale::selectLanguage(QStringLiteral("en_US"));
-    const QStringList english = texts();
-    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
-    AppLocale::setTableFolder({});
+    QStringList english;
+    {
+        EnglishTables tables;
+        english = texts();
+    }
     QCOMPARE(english.at(0), QStringLiteral("Annual Working Hours Chart"));
     QCOMPARE(english.at(1), QStringLiteral("Jan"));
     QCOMPARE(english.at(3), QStringLiteral("Annual Cash Chart"));
