@@ -10,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
-#include <QThread>
 #include <QUuid>
 
 #include <csignal>
@@ -215,7 +214,9 @@ void PostgresCluster::start()
             QSqlDatabase::removeDatabase(name);
             if (open)
                 return;
-            QThread::msleep(100);
+            // A server that exits (a taken port) ends the wait at once.
+            if (m_server->waitForFinished(100))
+                break;
         }
         m_server->waitForFinished(5000);
         const bool portTaken = tail(log).contains(QStringLiteral("could not bind"));
