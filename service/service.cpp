@@ -50,22 +50,14 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
-PostgresAddress databaseOf(const Config &config)
-{
-    QString error;
-    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
-    if (!address)
-        throw ServiceError(ErrorCode::Internal, error);
-    return *address;
-}
-
 std::unique_ptr<RecordStore> openStore(const Config &config)
 {
     if (config.database.isEmpty()) {
         return std::make_unique<SqliteRecordStore>(
             QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
     }
-    return std::make_unique<PostgresRecordStore>(databaseOf(config), config.maxRecordBytes);
+    return std::make_unique<PostgresRecordStore>(PostgresAddress::require(config.database),
+                                                 config.maxRecordBytes);
 }
 
 } // namespace
@@ -91,7 +83,7 @@ Service::Service(Config config, QObject *parent)
     });
     if (!m_config.database.isEmpty()) {
         m_pushRelay = new PushRelay(
-            databaseOf(m_config), m_config.pushListenProbe,
+            PostgresAddress::require(m_config.database), m_config.pushListenProbe,
             [this](const PushBatch &batch) { publish(batch); }, [this] { m_pushHub->reloadAll(); }, this);
     }
     m_endpoint = new HttpEndpoint(*this, this);
@@ -255,13 +247,12 @@ Reply Service::dispatch(Call &call)
         return reply;
     }
     transaction->commit();
-    const QList<Principal> ended = ctx.takeEndedSessions();
+    for (const Principal &ended : ctx.takeEndedSessions())
+        m_pushHub->closeSessions(ended);
     // The write is done and must be answered as such, even if a push cannot be prepared.
     try {
-        publish(batchOf(principal.domain, ctx.takePushes(), ended));
+        publish(batchOf(principal.domain, ctx.takePushes(), {}));
     } catch (const std::exception &e) {
-        for (const Principal &principal : ended)
-            m_pushHub->closeSessions(principal);
         qCWarning(lcService) << "action" << call.actionName
                              << "committed, but its pushes failed:" << e.what();
     }

@@ -1,7 +1,6 @@
 #include "shared/instance_state.h"
 
 #include "config.h"
-#include "protocol/service_error.h"
 #include "shared/postgres_blob_store.h"
 #include "shared/postgres_cursor_shelf.h"
 #include "shared/postgres_tally_store.h"
@@ -18,11 +17,7 @@ InstanceState InstanceState::open(const Config &config)
         state.tokens = std::make_unique<TokenService>(config.dataDir);
         return state;
     }
-    QString error;
-    const std::optional<PostgresAddress> address = PostgresAddress::parse(config.database, &error);
-    if (!address)
-        throw ServiceError(ErrorCode::Internal, error);
-    const auto connection = std::make_shared<StateConnection>(*address);
+    const auto connection = std::make_shared<StateConnection>(PostgresAddress::require(config.database));
     state.cursors = std::make_unique<PostgresCursorShelf>(connection);
     state.tallies = std::make_unique<PostgresTallyStore>(connection);
     state.blobs = std::make_unique<PostgresBlobStore>(connection);

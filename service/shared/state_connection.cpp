@@ -2,6 +2,8 @@
 
 #include "protocol/service_error.h"
 
+#include <QSqlQuery>
+
 StateConnection::StateConnection(const PostgresAddress &address)
     : m_connection(address, QStringLiteral("state"))
 {}
@@ -16,7 +18,9 @@ QSqlQuery &StateConnection::run(const QString &sql, const QVariantList &values)
     try {
         return attempt(sql, values);
     } catch (const ServiceError &) {
-        if (!m_connection.reopen())
+        // Only a lost connection earns a second try: a statement the server refused would fail
+        // again, and one it ran (a count of a limit) must not count twice.
+        if (QSqlQuery(m_connection.database()).exec(QStringLiteral("SELECT 1")) || !m_connection.reopen())
             throw;
         return attempt(sql, values);
     }

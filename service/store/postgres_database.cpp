@@ -41,6 +41,15 @@ std::optional<PostgresAddress> PostgresAddress::parse(const QString &url, QStrin
     return address;
 }
 
+PostgresAddress PostgresAddress::require(const QString &url)
+{
+    QString error;
+    const std::optional<PostgresAddress> address = parse(url, &error);
+    if (!address)
+        throw ServiceError(ErrorCode::Internal, error);
+    return *address;
+}
+
 QString PostgresAddress::toString() const
 {
     QUrl u;

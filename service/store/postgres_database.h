@@ -19,6 +19,8 @@ struct PostgresAddress
 
     // The address of url; on a fault nothing, with error set to a message for the user.
     static std::optional<PostgresAddress> parse(const QString &url, QString *error);
+    // The address of url; throws ServiceError with the parse error on a fault.
+    static PostgresAddress require(const QString &url);
     // The address as a URL (it never holds a password).
     QString toString() const;
 };
