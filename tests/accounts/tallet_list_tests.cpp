@@ -65,10 +65,11 @@ struct Movements
                              LedgerScenario::december(12)));
         // The service pushes E1 with its new balances after the ledger records; the list reloads on
         // that push, so let it arrive before anything is counted.
-        waitUntil([this] {
-            const auto pushed = employeeUpdateItem().value();
-            return pushed && pushed->id.value_or(QString()) == s.e1;
-        });
+        if (!waitUntil([this] {
+                const auto pushed = employeeUpdateItem().value();
+                return pushed && pushed->id.value_or(QString()) == s.e1;
+            }))
+            qWarning("the employee's new balances were not pushed");
         QTest::qWait(200);
         s.fixture.recorder().clear();
     }

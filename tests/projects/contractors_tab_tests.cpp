@@ -78,16 +78,18 @@ struct ContractorsPage
                                                   {"description", "kaba sıva"}})
                    .value("_id")
                    .toString();
-        waitUntil([this] {
-            int found = 0;
-            for (const auto &contractor : contractorList().value())
-                found += int(contractor->id == linked || contractor->id == passive);
-            return found == 2 && listedLink(link);
-        });
+        if (!waitUntil([this] {
+                int found = 0;
+                for (const auto &contractor : contractorList().value())
+                    found += int(contractor->id == linked || contractor->id == passive);
+                return found == 2 && listedLink(link);
+            }))
+            qWarning("the contractors or the link did not reach their lists");
         page = std::make_unique<DesktopProjectsAccount>(project, navigator, fixture.host());
         page->resize(1200, 700);
         page->show();
-        waitUntil([this] { return !page->state().loading().value(); });
+        if (!waitUntil([this] { return !page->state().loading().value(); }))
+            qWarning("the project page did not load");
         page->state().selectedTab().set("contractors");
     }
     ProjectContractorsWidget *tab() const

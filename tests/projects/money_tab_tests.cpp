@@ -81,16 +81,18 @@ struct MoneyPage
         fixture.write("accounts",
                       {{"_id", "accounts/main"}, {"name", "ana kasa"}, {"default_currency", "TRY"}});
         project = fixture.addProject("köprü onarımı");
-        waitUntil([this] {
-            for (const auto &listed : projectList().value())
-                if (listed->id == project->id)
-                    return true;
-            return false;
-        });
+        if (!waitUntil([this] {
+                for (const auto &listed : projectList().value())
+                    if (listed->id == project->id)
+                        return true;
+                return false;
+            }))
+            qWarning("the project did not reach the project list");
         page = std::make_unique<DesktopProjectsAccount>(project, nullptr, fixture.host());
         page->resize(1200, 700);
         page->show();
-        waitUntil([this] { return !page->state().loading().value(); });
+        if (!waitUntil([this] { return !page->state().loading().value(); }))
+            qWarning("the project page did not load");
         page->state().selectedTab().set(tab);
     }
     LedgerTabWidget *tab() const { return qobject_cast<LedgerTabWidget *>(page->tabContent()); }

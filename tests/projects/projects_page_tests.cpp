@@ -65,7 +65,8 @@ QStringList seedProjects(ProjectsFixture &fixture)
                                      {{"owner", "isimsiz"}}};
     for (const QJsonObject &record : records)
         ids.append(fixture.write("projects", record).value("_id").toString());
-    waitUntil([] { return projectList().value().size() == 5; });
+    if (!waitUntil([] { return projectList().value().size() == 5; }))
+        qWarning("the seeded projects did not reach the project list");
     return ids;
 }
 
