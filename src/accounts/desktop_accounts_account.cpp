@@ -11,7 +11,6 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -186,10 +185,8 @@ void DesktopAccountsAccount::retranslate()
 {
     m_title->setText(DesktopAccountsAccountState::pageTitle(shownPage()));
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        // The entry's label in place: the menu keeps its widgets across a change of language.
-        if (auto *label = it.value()->findChild<ElidedLabel *>())
-            label->setText(DesktopAccountsAccountState::pageTitle(it.key()));
-        it.value()->setAccessibleName(DesktopAccountsAccountState::pageTitle(it.key()));
+        // In place: the menu keeps its widgets across a change of language.
+        it.value()->setLabel(DesktopAccountsAccountState::pageTitle(it.key()));
     }
     const QList<AccountQuickAction> table = AccountQuickAction::forAccount(m_state->accountId());
     for (qsizetype i = 0; i < m_actions.size(); ++i)

@@ -6,7 +6,6 @@
 #include "projects/tasks_widget.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -147,9 +146,7 @@ void DesktopProjectContractorAccount::retranslate()
 {
     m_title->setText(tabTitle(shownTab()));
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        // The entry's label in place: the menu keeps its widgets across a change of language.
-        if (auto *label = it.value()->findChild<ElidedLabel *>())
-            label->setText(tabTitle(it.key()));
-        it.value()->setAccessibleName(tabTitle(it.key()));
+        // In place: the menu keeps its widgets across a change of language.
+        it.value()->setLabel(tabTitle(it.key()));
     }
 }

@@ -10,7 +10,6 @@
 #include "reports/employee_statement_download_dialog.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/adaptive_scaffold.h"
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_list.h"
@@ -231,10 +230,8 @@ void DesktopEmployeesAccount::retranslate()
 {
     m_title->setText(DesktopEmployeesAccountState::pageTitle(shownPage()));
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        // The entry's label in place: the menu keeps its widgets across a change of language.
-        if (auto *label = it.value()->findChild<ElidedLabel *>())
-            label->setText(DesktopEmployeesAccountState::pageTitle(it.key()));
-        it.value()->setAccessibleName(DesktopEmployeesAccountState::pageTitle(it.key()));
+        // In place: the menu keeps its widgets across a change of language.
+        it.value()->setLabel(DesktopEmployeesAccountState::pageTitle(it.key()));
     }
     const AppLocale l;
     if (m_tallet) {

@@ -17,7 +17,6 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -221,10 +220,8 @@ void DesktopProjectsAccount::retranslate()
     const QString tab = phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value();
     m_title->setText(tabTitle(tab));
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        // The entry's label in place: the menu keeps its widgets across a change of language.
-        if (auto *label = it.value()->findChild<ElidedLabel *>())
-            label->setText(tabTitle(it.key()));
-        it.value()->setAccessibleName(tabTitle(it.key()));
+        // In place: the menu keeps its widgets across a change of language.
+        it.value()->setLabel(tabTitle(it.key()));
     }
     if (m_summary)
         m_summary->setText(AppLocale().getLang(QStringLiteral("Hesap Özeti Al"), QStringLiteral("L227")));

@@ -1,6 +1,5 @@
 #include "shell/navigator/filter_panel.h"
 
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/navigator_menu.h"
 
 #include <QVBoxLayout>
@@ -39,9 +38,7 @@ void FilterPanel::retranslate()
 {
     for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it) {
         const QString title = m_title(it.key());
-        // The tile's label in place: the panel keeps its widgets across a change of language.
-        if (auto *label = it.value()->findChild<ElidedLabel *>())
-            label->setText(title);
-        it.value()->setAccessibleName(title);
+        // In place: the panel keeps its widgets across a change of language.
+        it.value()->setLabel(title);
     }
 }

@@ -49,11 +49,11 @@ NavigatorMenu::NavigatorMenu(bool selected, const QString &label, const std::opt
     if (icon)
         row->addWidget(icon);
 
-    auto *title = new ElidedLabel(label, this);
-    title->setObjectName(QStringLiteral("menuLabel"));
-    title->setFont(TextStyle::bodyMedium());
-    title->setMinimumPixelSize(kMinimumLabelPixelSize);
-    row->addWidget(title, 1);
+    m_label = new ElidedLabel(label, this);
+    m_label->setObjectName(QStringLiteral("menuLabel"));
+    m_label->setFont(TextStyle::bodyMedium());
+    m_label->setMinimumPixelSize(kMinimumLabelPixelSize);
+    row->addWidget(m_label, 1);
 
     if (value || subValue) {
         auto *values = new QVBoxLayout;
@@ -92,6 +92,12 @@ void NavigatorMenu::setSelected(bool selected)
     m_bar.setEndValue(selected ? qreal(kBarHeight) : 0.0);
     m_bar.start();
     update();
+}
+
+void NavigatorMenu::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    setAccessibleName(label);
 }
 
 void NavigatorMenu::setValue(const QString &value)

@@ -29,6 +29,8 @@ public:
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // Replaces the label in place (a change of language), and the name screen readers announce.
+    void setLabel(const QString &label);
     // Replaces the value shown (only on a tile built with one).
     void setValue(const QString &value);
     QString value() const;
@@ -46,4 +48,5 @@ private:
     QVariantAnimation m_bar;
     bool m_pressed = false;
     QLabel *m_value = nullptr;
+    ElidedLabel *m_label = nullptr;
 };
