@@ -1,18 +1,13 @@
 #include "ledger/ledger_update.h"
 
 #include "ledger/entity_balances.h"
+#include "ledger/ledger_collection.h"
+#include "ledger/running_balances.h"
+#include "protocol/request_context.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
-#include "protocol/request_context.h"
-#include "ledger/running_balances.h"
 
 #include <QSet>
-
-namespace {
-
-const QString Ledger = QStringLiteral("ledger");
-
-} // namespace
 
 LedgerUpdate::LedgerUpdate(RequestContext &ctx) : m_ctx(ctx) {}
 
@@ -44,14 +39,14 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         QJsonObject archived = record;
         if (!record.value("archived").toBool()) {
             archived.insert("archived", true);
-            archived = RecordWriter::store(m_ctx, Ledger, archived);
+            archived = RecordWriter::store(m_ctx, LedgerCollection, archived);
         }
         ids.append(archived.value("_id").toString());
         running.update(archived);
     }
     const qsizetype archivedCount = ids.size();
     for (const QJsonObject &record : std::as_const(m_added)) {
-        const QJsonObject stored = RecordWriter::store(m_ctx, Ledger, record);
+        const QJsonObject stored = RecordWriter::store(m_ctx, LedgerCollection, record);
         ids.append(stored.value("_id").toString());
         running.update(stored);
     }
@@ -69,7 +64,7 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         frame.append(running.record(id));
         texts.append(running.text(id));
     }
-    m_ctx.push(Ledger, frame.size() == 1 ? frame.first() : QJsonValue(frame), std::move(texts));
+    m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame), std::move(texts));
 
     EntityBalances balances(m_ctx);
     for (const QString &endpoint : running.endpoints())

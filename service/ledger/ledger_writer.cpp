@@ -1,6 +1,7 @@
 #include "ledger/ledger_writer.h"
 
 #include "accounts/write_permissions.h"
+#include "ledger/ledger_collection.h"
 #include "ledger/ledger_update.h"
 #include "ledger/money_sum.h"
 #include "protocol/request_context.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString Ledger = QStringLiteral("ledger");
 // One request stores at most this many records (dates × employee items).
 constexpr qsizetype MaxRecordsPerWrite = 10000;
 
@@ -102,7 +102,7 @@ QJsonArray idsOf(const QJsonValue &ids, const char *member)
 QJsonObject storedLedgerRecord(RequestContext &ctx, const QJsonValue &id)
 {
     const std::optional<RecordAddress> address = StoreScan::address(ctx.domain(), id.toString());
-    if (!id.isString() || !address || address->collection != Ledger)
+    if (!id.isString() || !address || address->collection != LedgerCollection)
         badRequest(QStringLiteral("not a ledger id"));
     std::optional<QJsonObject> stored = ctx.transaction().get(*address);
     if (!stored)
@@ -161,13 +161,13 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         }
     }
     const LedgerUpdate::Outcome outcome = update.apply();
-    return ctx.service().present(Ledger, outcome.added.first().toObject());
+    return ctx.service().present(LedgerCollection, outcome.added.first().toObject());
 }
 
 QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonValue collection = data.value("collection");
-    if (!collection.isUndefined() && collection != QJsonValue(Ledger))
+    if (!collection.isUndefined() && collection != QJsonValue(LedgerCollection))
         badRequest(QStringLiteral("only ledger records are archived here"));
     const QJsonArray ids = idsOf(data.value("ids"), "ids");
     if (ids.isEmpty())
@@ -180,7 +180,7 @@ QJsonValue archive(RequestContext &ctx, const QJsonObject &data)
         update.archive(stored);
     }
     const LedgerUpdate::Outcome outcome = update.apply();
-    return ctx.service().present(Ledger, outcome.archived.first().toObject());
+    return ctx.service().present(LedgerCollection, outcome.archived.first().toObject());
 }
 
 } // namespace LedgerWriter

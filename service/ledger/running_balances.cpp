@@ -1,5 +1,6 @@
 #include "ledger/running_balances.h"
 
+#include "ledger/ledger_collection.h"
 #include "random_key.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
@@ -11,7 +12,6 @@ namespace {
 
 // Private to the service: never listed, filtered or pushed (not a client collection).
 const QString TotalsCollection = QStringLiteral("ledger_totals");
-const QString Ledger = QStringLiteral("ledger");
 // What recompute() changes in a stored record.
 const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance"),
                                  QStringLiteral("_rev")};
@@ -101,14 +101,15 @@ void RunningBalances::load()
         m_endpoints[id].windowStart = windowStart;
 
     if (!windowed.isEmpty()) {
-        for (const QJsonObject &record :
-             StoreScan::all(m_transaction, m_domain, Ledger, windowCondition(windowed, windowStart)))
+        for (const QJsonObject &record : StoreScan::all(m_transaction, m_domain, LedgerCollection,
+                                                        windowCondition(windowed, windowStart)))
             take(record);
     }
     for (auto it = m_endpoints.begin(); it != m_endpoints.end(); ++it) {
         if (it->hasStoredTotal)
             continue;
-        for (const QJsonObject &record : StoreScan::byId(m_transaction, m_domain, Ledger, history, it.key()))
+        for (const QJsonObject &record :
+             StoreScan::byId(m_transaction, m_domain, LedgerCollection, history, it.key()))
             take(record);
     }
 
@@ -157,7 +158,8 @@ QStringList RunningBalances::recompute()
     for (const QString &id : ids) {
         Entry &entry = m_records[id];
         entry.record.insert("_rev", RandomKey::make());
-        entry.text = m_transaction.rewrite({m_domain, Ledger, entry.key}, entry.record, BalanceMembers);
+        entry.text =
+            m_transaction.rewrite({m_domain, LedgerCollection, entry.key}, entry.record, BalanceMembers);
     }
     return ids;
 }

@@ -43,7 +43,7 @@ bool holdsNul(const QJsonValue &value)
     return value.isString() && value.toString().contains(QChar(0));
 }
 
-QVariant columnValue(const QString &member, const QJsonValue &value)
+QVariant columnParam(const QString &member, const QJsonValue &value)
 {
     if (columnOf(member) == Column::Number) {
         if (value.isDouble())
@@ -56,7 +56,7 @@ QVariant columnValue(const QString &member, const QJsonValue &value)
 }
 
 // One JSON value as compact text (a jsonb parameter).
-QString jsonText(const QJsonValue &value)
+QString jsonbParam(const QJsonValue &value)
 {
     const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(list.mid(1, list.size() - 2));
@@ -206,7 +206,7 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
                 binds << v.toString();
                 return name + QStringLiteral(" = ?");
             }
-            return bodyTerm(QStringLiteral("%1 = ?::jsonb"), {c.field(), jsonText(v)}, binds);
+            return bodyTerm(QStringLiteral("%1 = ?::jsonb"), {c.field(), jsonbParam(v)}, binds);
         }
         if (!v.isDouble())
             return {};
@@ -216,7 +216,7 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
                 return name + QStringLiteral(" >= ?");
             }
             return bodyTerm(QStringLiteral("(%1 >= ?::jsonb OR jsonb_typeof(%1) = 'string')"),
-                            {c.field(), jsonText(v), c.field()}, binds);
+                            {c.field(), jsonbParam(v), c.field()}, binds);
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
             SqlNarrowing::hasLowerNumberBound(siblings, c.field())) {
@@ -224,7 +224,7 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
                 binds << numberParam(v.toDouble());
                 return name + QStringLiteral(" <= ?");
             }
-            return bodyTerm(QStringLiteral("%1 <= ?::jsonb"), {c.field(), jsonText(v)}, binds);
+            return bodyTerm(QStringLiteral("%1 <= ?::jsonb"), {c.field(), jsonbParam(v)}, binds);
         }
         return {};
     }
@@ -371,7 +371,7 @@ private:
             columns[2] << write.address.key;
             columns[3] << QString::fromUtf8(write.json);
             for (qsizetype i = 0; i < members.size(); ++i)
-                columns[4 + i] << columnValue(members.at(i), write.document.value(members.at(i)));
+                columns[4 + i] << columnParam(members.at(i), write.document.value(members.at(i)));
         }
         QSqlQuery &q = m_store.m_connection.prepared(writeSql());
         for (const QVariantList &column : std::as_const(columns))

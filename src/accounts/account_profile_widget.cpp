@@ -9,6 +9,7 @@
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -18,11 +19,7 @@
 
 namespace {
 
-constexpr char32_t kWalletIcon = 0xE850;  // account_balance_wallet
-constexpr char32_t kEditIcon = 0xE3C9;    // edit
-constexpr char32_t kArchiveIcon = 0xE149; // archive
-constexpr char32_t kActiveIcon = 0xE86C;  // check_circle
-constexpr qreal kAvatarRadius = 65;
+constexpr qreal kAccountAvatarRadius = 65;
 const QColor kActive(0x4C, 0xAF, 0x50);
 const QColor kPassive(0xF4, 0x43, 0x36);
 
@@ -32,7 +29,7 @@ class WalletAvatar : public QWidget
 public:
     explicit WalletAvatar(QWidget *parent) : QWidget(parent)
     {
-        setFixedSize(int(2 * kAvatarRadius), int(2 * kAvatarRadius));
+        setFixedSize(int(2 * kAccountAvatarRadius), int(2 * kAccountAvatarRadius));
     }
 
 protected:
@@ -45,7 +42,7 @@ protected:
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(MaterialIcons::font(40));
-        painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(kWalletIcon));
+        painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(Glyph::AccountBalanceWallet));
     }
 };
 
@@ -90,7 +87,7 @@ AccountProfileWidget::AccountProfileWidget(RecordObservable<AccountModel> &accou
     list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     for (char32_t icon : {char32_t(0xE90D) /* fingerprint */, char32_t(0xE227) /* attach_money */,
-                          char32_t(0xE873) /* description */, kActiveIcon}) {
+                          char32_t(0xE873) /* description */, Glyph::CheckCircle}) {
         m_rows.append(new ProfileItem(icon, list));
         rows->addWidget(m_rows.constLast());
     }
@@ -107,7 +104,7 @@ AccountProfileWidget::AccountProfileWidget(RecordObservable<AccountModel> &accou
 QWidget *AccountProfileWidget::buildAvatar()
 {
     auto *frame = new QWidget(this);
-    frame->setFixedSize(int(2 * kAvatarRadius) + 20, int(2 * kAvatarRadius) + 6);
+    frame->setFixedSize(int(2 * kAccountAvatarRadius) + 20, int(2 * kAccountAvatarRadius) + 6);
     auto *avatar = new WalletAvatar(frame);
     avatar->move(10, 3);
     m_edit = new QToolButton(frame);
@@ -115,7 +112,7 @@ QWidget *AccountProfileWidget::buildAvatar()
     m_edit->setFixedSize(36, 36);
     m_edit->setCursor(Qt::PointingHandCursor);
     const auto paint = [this] {
-        m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
+        m_edit->setIcon(MaterialIcons::icon(Glyph::Edit, Theme::scheme().onPrimary, 20));
         m_edit->setStyleSheet(
             QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
                 .arg(Theme::scheme().primary.name()));
@@ -141,7 +138,7 @@ void AccountProfileWidget::showAccount(const AccountModel &account)
     const bool passive = account.archived.value_or(false);
     const AppLocale locale;
     const QColor colour = passive ? kPassive : kActive;
-    m_rows[ArchiveRow]->setIcon(passive ? kArchiveIcon : kActiveIcon, colour);
+    m_rows[ArchiveRow]->setIcon(passive ? Glyph::Archive : Glyph::CheckCircle, colour);
     m_rows[ArchiveRow]->setValue(passive ? locale.getLang(QStringLiteral("Pasif"), QStringLiteral("L347"))
                                          : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")),
                                  colour);

@@ -40,11 +40,6 @@ template<typename Record> QString nameIn(const RecordList<Record> &list, const Q
     return record ? record->name.value_or(QString()) : QString();
 }
 
-bool hasTag(const LedgerModel &record, const QString &tag)
-{
-    return record.tags && record.tags->contains(tag);
-}
-
 QString incomeOrExpense(bool incoming)
 {
     const AppLocale locale;

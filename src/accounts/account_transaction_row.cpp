@@ -6,6 +6,7 @@
 #include "shell/controls/fitted_text.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/app_fonts.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 
@@ -17,7 +18,6 @@ namespace AccountTransactionRow {
 
 namespace {
 
-const QColor kGreen(0x43, 0xA0, 0x47);
 const QColor kRed(0xE5, 0x39, 0x35);
 
 QFont monospace(int pixelSize, QFont::Weight weight)
@@ -65,7 +65,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
                               content.width() / 3);
     const int right = content.right() + 1;
     const int lineTop = content.center().y() - (balanceShown ? 21 : 10);
-    painter.setPen(incoming ? kGreen : kRed);
+    painter.setPen(incoming ? MaterialColor::Green600 : kRed);
     drawFittedText(painter, QRect(right - trailing, lineTop, trailing, 20), amountFont, amount,
                    Qt::AlignRight | Qt::AlignVCenter);
     if (balanceShown) {

@@ -18,6 +18,7 @@
 #include "shell/controls/record_list_view.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QHBoxLayout>
@@ -28,13 +29,6 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kEditIcon = 0xE3C9;   // edit
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-
-} // namespace
 
 AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountModel> &account,
                                                      RecordList<LedgerModel> &ledgers, QWidget *parent)
@@ -128,10 +122,10 @@ QMenu *AccountTransactionsWidget::showContextMenu(int row, const QPoint &globalP
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const AppLocale locale;
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [this, record] { editLedger(record); }, kEditIcon, mayEdit}
+                    [this, record] { editLedger(record); }, Glyph::Edit, mayEdit}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, record] { archiveTask(record); }, kDeleteIcon, mayDelete}
+                    [this, record] { archiveTask(record); }, Glyph::Delete, mayDelete}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] {
         m_menuRow = -1;

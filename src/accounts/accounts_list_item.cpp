@@ -7,12 +7,11 @@
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 
 namespace {
-
-constexpr char32_t kWalletIcon = 0xE850; // account_balance_wallet
 
 // One line of plain text in `box`, elided at its end.
 void drawLine(QPainter &painter, const QRect &box, const QFont &font, const QString &text,
@@ -77,7 +76,7 @@ void AccountsListItem::paint(QPainter &painter, const QRect &rect, const Account
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWalletIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::AccountBalanceWallet));
 
     const QString balance = getFormattedBalance(account);
     const QFont balanceFont = TextStyle::make(16, QFont::Bold);

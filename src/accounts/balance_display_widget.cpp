@@ -1,6 +1,7 @@
 #include "accounts/balance_display_widget.h"
 
 #include "shell/navigator/flow_layout.h"
+#include "shell/style/material_colors.h"
 #include "utils/formating.h"
 
 #include <QGraphicsOpacityEffect>
@@ -10,7 +11,6 @@
 
 namespace {
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 
 QString rgba(const QColor &colour, int percent)
@@ -84,7 +84,7 @@ void BalanceDisplayWidget::rebuild()
                 continue;
             const double shown = m_invert ? -stored : stored;
             const bool positive = shown > 0;
-            const QColor &colour = positive ? kGreen : kRed;
+            const QColor &colour = positive ? MaterialColor::Green : kRed;
             auto *chip = new QLabel(formating.currency(QString::number(shown, 'g', 17), code), m_chipArea);
             chip->setTextFormat(Qt::PlainText);
             chip->setProperty("positive", positive);

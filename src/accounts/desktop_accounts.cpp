@@ -11,16 +11,11 @@
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigate_to_page.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QMenu>
 
 namespace {
-
-constexpr char32_t kCityOutlinedIcon = 0xE7F1; // location_city
-constexpr char32_t kCityRoundedIcon = 0xEA40;  // apartment
-constexpr char32_t kEditIcon = 0xE3C9;         // edit
-constexpr char32_t kActivateIcon = 0xE86C;     // check_circle
-constexpr char32_t kArchiveIcon = 0xE149;      // archive
 
 QString rootTitle()
 {
@@ -38,8 +33,8 @@ DesktopAccounts::DesktopAccounts(QWidget *parent)
     setup.filteredTitle = [this] { return m_state->filteredTitle(); };
     setup.newText = [] { return AppLocale().getLang(QStringLiteral("Yeni Hesap"), QStringLiteral("L563")); };
     setup.onNew = [] { AccountAdd::open(); };
-    setup.filters = {{QStringLiteral("active"), kCityOutlinedIcon},
-                     {QStringLiteral("inactive"), kCityRoundedIcon}};
+    setup.filters = {{QStringLiteral("active"), Glyph::LocationCity},
+                     {QStringLiteral("inactive"), Glyph::Apartment}};
     setup.filterTitle = &DesktopAccountsState::filterTitle;
     build(setup, *m_state, m_model,
           rowDelegate(AccountsListItem::kHeight,
@@ -75,13 +70,13 @@ QMenu *DesktopAccounts::showContextMenu(int row, const QPoint &globalPos)
     QMenu *menu = rowMenu(account->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [account] { AccountAdd::open(account); }, kEditIcon}
+                    [account] { AccountAdd::open(account); }, Glyph::Edit}
         .item(menu);
     // The main account cannot be made passive: its toggle takes no room.
     const bool archived = account->archived.value_or(false);
     ContextMenuItem{archived ? l.getLang(QStringLiteral("Aktif Hesap Yap"), QStringLiteral("L22"))
                              : l.getLang(QStringLiteral("Pasif Hesap Yap"), QStringLiteral("L348")),
-                    [account] { archivedAcoounts(account); }, archived ? kActivateIcon : kArchiveIcon,
+                    [account] { archivedAcoounts(account); }, archived ? Glyph::CheckCircle : Glyph::Archive,
                     account->id != QStringLiteral("accounts/main")}
         .item(menu);
     menu->popup(globalPos);

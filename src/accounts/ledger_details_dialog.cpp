@@ -10,6 +10,7 @@
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 
 #include <QDateTime>
@@ -23,16 +24,6 @@
 
 namespace {
 
-constexpr char32_t kIdIcon = 0xE90D;            // fingerprint
-constexpr char32_t kDateIcon = 0xE878;          // event
-constexpr char32_t kDescriptionIcon = 0xE873;   // description
-constexpr char32_t kProjectIcon = 0xE8F9;       // work
-constexpr char32_t kShiftIcon = 0xE8B5;         // schedule
-constexpr char32_t kOvertimeIcon = 0xE192;      // access_time
-constexpr char32_t kSourceIcon = 0xE5D8;        // arrow_upward
-constexpr char32_t kTargetIcon = 0xE5DB;        // arrow_downward
-constexpr char32_t kMoneyIcon = 0xE850;         // account_balance_wallet
-constexpr char32_t kDocumentsIcon = 0xE226;     // attach_file
 constexpr quint32 kOvertimeColour = 0xFFFF9800; // orange
 constexpr int kRowIcon = 20;
 
@@ -53,11 +44,6 @@ char32_t kindIcon(const QString &kind)
     if (kind == QLatin1String("project_contractors"))
         return 0xE7EF; // group
     return 0xE887;     // help
-}
-
-bool hasTag(const LedgerModel &record, const QString &tag)
-{
-    return record.tags && record.tags->contains(QJsonValue(tag));
 }
 
 } // namespace
@@ -114,21 +100,22 @@ void LedgerDetailsDialog::build()
     m_column->setSpacing(14);
 
     const AppLocale locale;
-    addTextRow(kIdIcon, locale.getLang(QStringLiteral("ID"), QStringLiteral("L232")), m_record.id.toString());
+    addTextRow(Glyph::Fingerprint, locale.getLang(QStringLiteral("ID"), QStringLiteral("L232")),
+               m_record.id.toString());
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(m_record.date.toDouble(0)), Qt::LocalTime);
-    addTextRow(kDateIcon, locale.getLang(QStringLiteral("Tarih"), QStringLiteral("L491")),
+    addTextRow(Glyph::Event, locale.getLang(QStringLiteral("Tarih"), QStringLiteral("L491")),
                QLocale(settings().language()).toString(date.date(), QStringLiteral("d MMMM dddd yyyy")));
-    addTextRow(kDescriptionIcon, locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")),
+    addTextRow(Glyph::Description, locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")),
                m_record.description.toString());
 
     if (hasTag(m_record, QStringLiteral("tallet"))) {
         addTimesheetRows();
     } else {
         if (!m_record.from.toString().isEmpty())
-            addNameRow(kSourceIcon, locale.getLang(QStringLiteral("Kaynak"), QStringLiteral("L267")),
+            addNameRow(Glyph::ArrowUpward, locale.getLang(QStringLiteral("Kaynak"), QStringLiteral("L267")),
                        m_record.from.toString());
         if (!m_record.to.toString().isEmpty())
-            addNameRow(kTargetIcon, locale.getLang(QStringLiteral("Hedef"), QStringLiteral("L211")),
+            addNameRow(Glyph::ArrowDownward, locale.getLang(QStringLiteral("Hedef"), QStringLiteral("L211")),
                        m_record.to.toString());
     }
 
@@ -141,11 +128,12 @@ void LedgerDetailsDialog::build()
     if (m_record.hourlyWage)
         money.append({locale.getLang(QStringLiteral("Saatlik Ücret"), QStringLiteral("L447")),
                       format.currency(format.plain(*m_record.hourlyWage), currency)});
-    addRow(kMoneyIcon, locale.getLang(QStringLiteral("Finansal Bilgiler"), QStringLiteral("L155")),
+    addRow(Glyph::AccountBalanceWallet,
+           locale.getLang(QStringLiteral("Finansal Bilgiler"), QStringLiteral("L155")),
            new LedgerDetailsTable(money));
 
     if (m_record.attachments && !m_record.attachments->isEmpty())
-        addRow(kDocumentsIcon, locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")),
+        addRow(Glyph::AttachFile, locale.getLang(QStringLiteral("Belgeler"), QStringLiteral("L64")),
                new LinkExplorer(*m_record.attachments, {}, false));
     m_column->addStretch(1);
 
@@ -157,20 +145,20 @@ void LedgerDetailsDialog::build()
 void LedgerDetailsDialog::addTimesheetRows()
 {
     const AppLocale locale;
-    addTextRow(kProjectIcon, locale.getLang(QStringLiteral("Proje"), QStringLiteral("L386")),
+    addTextRow(Glyph::Work, locale.getLang(QStringLiteral("Proje"), QStringLiteral("L386")),
                getProjectName(m_record.projectLinkId.toString()));
     const QString start = locale.getLang(QStringLiteral("Başlangıç"), QStringLiteral("L53"));
     const QString end = locale.getLang(QStringLiteral("Bitiş"), QStringLiteral("L80"));
     const QString multiplier = locale.getLang(QStringLiteral("Çarpan"), QStringLiteral("L618"));
     if (m_record.startTime && m_record.endTime)
-        addRow(kShiftIcon, locale.getLang(QStringLiteral("Normal Mesai"), QStringLiteral("L325")),
+        addRow(Glyph::Schedule, locale.getLang(QStringLiteral("Normal Mesai"), QStringLiteral("L325")),
                new LedgerDetailsTable({{start, *m_record.startTime},
                                        {end, *m_record.endTime},
                                        {locale.getLang(QStringLiteral("Mola"), QStringLiteral("L319")),
                                         m_record.breakTime.value_or(QString())},
                                        {multiplier, multiplierText(m_record.wageMultiplier)}}));
     if (m_record.isOvertime == true)
-        addRow(kOvertimeIcon, locale.getLang(QStringLiteral("Fazla Mesai"), QStringLiteral("L152")),
+        addRow(Glyph::AccessTime, locale.getLang(QStringLiteral("Fazla Mesai"), QStringLiteral("L152")),
                new LedgerDetailsTable({{start, m_record.overtimeStartTime.value_or(QString())},
                                        {end, m_record.overtimeEndTime.value_or(QString())},
                                        {multiplier, multiplierText(m_record.overtimeMultiplier)}}),

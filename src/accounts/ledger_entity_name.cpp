@@ -37,7 +37,7 @@ QString orElse(const QString &name, const QString &fallback)
     return name.isEmpty() ? fallback : name;
 }
 
-QString accountName(const QString &id)
+QString ledgerAccountName(const QString &id)
 {
     const AppLocale locale;
     if (id == QLatin1String("accounts/other_revenues"))
@@ -88,7 +88,7 @@ LedgerEntityName ledgerEntityName(const QString &id, const LedgerModel &record)
                        locale.getLang(QStringLiteral("Bilinmeyen Proje"), QStringLiteral("L72"))),
                 projectsTabColor};
     if (kind == QLatin1String("accounts"))
-        return {accountName(id), accountingTabColor};
+        return {ledgerAccountName(id), accountingTabColor};
     if (kind == QLatin1String("project_contractors"))
         return {linkName(id, record), contractorsTabColor};
     return {locale.getLang(QStringLiteral("Bilinmeyen"), QStringLiteral("L68")), kUnknownColour};

@@ -17,6 +17,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -35,11 +36,7 @@ namespace {
 // The base folder of the attachments' upload folders.
 const QString kAttachmentsFolder = QStringLiteral("/ledger_expenses");
 
-constexpr char32_t kSwapIcon = 0xE8D5;   // swap_vert
-constexpr char32_t kSourceIcon = 0xE5D8; // arrow_upward
-constexpr char32_t kTargetIcon = 0xE5DB; // arrow_downward
 constexpr int kPhonePadding = 16;
-constexpr char32_t kCalendarIcon = 0xE935; // calendar_today
 const QDate kFirstDay(2020, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
@@ -142,7 +139,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     m_date->setReadOnly(true);
     m_date->setMinimumHeight(40);
     m_date->setCursor(Qt::PointingHandCursor);
-    m_date->addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_date->addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
                       QLineEdit::TrailingPosition);
     m_dateLabel->setBuddy(m_date);
     new DateOpener(m_date, [this] { openDatePicker(); });
@@ -210,7 +207,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     connect(m_state.get(), &LedgerFormState::dateChanged, this, &LedgerFormView::showDate);
     connect(&Theme::instance(), &Theme::changed, this, [this] {
         if (m_swap)
-            m_swap->setIcon(MaterialIcons::icon(kSwapIcon, Theme::scheme().primary, 28));
+            m_swap->setIcon(MaterialIcons::icon(Glyph::SwapVert, Theme::scheme().primary, 28));
     });
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -266,20 +263,20 @@ void LedgerFormView::buildPickers()
     const LedgerFormState::Flags &flags = m_state->flags();
     m_sourcePicker = new SourceSelectWidget(
         {[this](const SourceRecord &record) { m_state->pickSource(sourceId(record)); }, m_state->sourceType(),
-         kSourceIcon, locale.getLang(QStringLiteral("Kaynak"), QStringLiteral("L267")), entry.from.toString(),
-         locale.getLang(QStringLiteral("Kaynak Seçin"), QStringLiteral("L270")), flags.sourceEnabled,
-         entry.to.toString()});
+         Glyph::ArrowUpward, locale.getLang(QStringLiteral("Kaynak"), QStringLiteral("L267")),
+         entry.from.toString(), locale.getLang(QStringLiteral("Kaynak Seçin"), QStringLiteral("L270")),
+         flags.sourceEnabled, entry.to.toString()});
     m_sourcePicker->setObjectName(QStringLiteral("sourcePicker"));
     m_targetPicker = new SourceSelectWidget(
         {[this](const SourceRecord &record) { m_state->pickTarget(sourceId(record)); }, m_state->targetType(),
-         kTargetIcon, locale.getLang(QStringLiteral("Hedef"), QStringLiteral("L211")), entry.to.toString(),
-         locale.getLang(QStringLiteral("Hedef Seçin"), QStringLiteral("L213")), flags.targetEnabled,
-         entry.from.toString()});
+         Glyph::ArrowDownward, locale.getLang(QStringLiteral("Hedef"), QStringLiteral("L211")),
+         entry.to.toString(), locale.getLang(QStringLiteral("Hedef Seçin"), QStringLiteral("L213")),
+         flags.targetEnabled, entry.from.toString()});
     m_targetPicker->setObjectName(QStringLiteral("targetPicker"));
     m_pickerColumn->addWidget(m_sourcePicker);
     m_pickerColumn->addWidget(m_targetPicker);
     if (m_swap)
-        m_swap->setIcon(MaterialIcons::icon(kSwapIcon, Theme::scheme().primary, 28));
+        m_swap->setIcon(MaterialIcons::icon(Glyph::SwapVert, Theme::scheme().primary, 28));
     renewTabOrder();
     if (hadFocus)
         (flags.sourceEnabled ? m_sourcePicker : m_targetPicker)->setFocus();

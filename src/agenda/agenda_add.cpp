@@ -9,14 +9,13 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kAgendaIcon = 0xE878; // event
 
 QString formTitle(bool editing)
 {
@@ -71,7 +70,7 @@ AgendaAdd::AgendaAdd(const std::optional<AgendaModel> &agenda, const QString &wi
     outer->addLayout(body, 1);
 
     m_name->setText(m_state->draft().name.value_or(QString()));
-    m_name->addAction(MaterialIcons::icon(kAgendaIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_name->addAction(MaterialIcons::icon(Glyph::Event, Theme::scheme().onSurfaceVariant, 20),
                       QLineEdit::LeadingPosition);
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_state->setName(text);

@@ -5,9 +5,11 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/profil_avatar_widget.h"
 #include "shell/navigator/flow_layout.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr char32_t kCancel = 0xE5C9;
-const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kPinkAccent(0xFF, 0x40, 0x81);
 
 std::shared_ptr<EmployeeModel> employeeWithId(const QString &id)
@@ -59,7 +59,7 @@ void AgendaEmployeeChips::setEmployees(const QStringList &ids)
         row->setSpacing(6);
         row->addWidget(new ProfilAvatarWidget(
             AvatarLook{name, employee ? employee->image.value_or(QString()) : QString(), 12, 0.5,
-                       male ? kBlue : kPinkAccent},
+                       male ? MaterialColor::Blue : kPinkAccent},
             chip));
         auto *label = new QLabel(Formating().capitalize(name), chip);
         label->setTextFormat(Qt::PlainText);
@@ -67,7 +67,7 @@ void AgendaEmployeeChips::setEmployees(const QStringList &ids)
         if (ids.size() > m_keep) {
             auto *remove = new QToolButton(chip);
             remove->setAutoRaise(true);
-            remove->setIcon(MaterialIcons::icon(kCancel, scheme.onSurfaceVariant, 16));
+            remove->setIcon(MaterialIcons::icon(Glyph::Cancel, scheme.onSurfaceVariant, 16));
             remove->setAccessibleName(QStringLiteral("remove"));
             connect(remove, &QToolButton::clicked, this, [this, id] { m_onRemove(id); });
             row->addWidget(remove);

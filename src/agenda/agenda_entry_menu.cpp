@@ -3,15 +3,9 @@
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QMenu>
-
-namespace {
-
-constexpr char32_t kCopyIcon = 0xE14D;
-constexpr char32_t kDeleteIcon = 0xE872;
-
-} // namespace
 
 namespace AgendaEntryMenu {
 
@@ -21,8 +15,8 @@ void show(QWidget *parent, const QPoint &globalPos, std::function<void()> onDupl
     auto *menu = new QMenu(parent);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const AppLocale locale;
-    ContextMenuItem{locale.getLang("Çoğalt", "L623"), std::move(onDuplicate), kCopyIcon}.item(menu);
-    ContextMenuItem{locale.getLang("Sil", "L474"), std::move(onDelete), kDeleteIcon}.item(menu);
+    ContextMenuItem{locale.getLang("Çoğalt", "L623"), std::move(onDuplicate), Glyph::ContentCopy}.item(menu);
+    ContextMenuItem{locale.getLang("Sil", "L474"), std::move(onDelete), Glyph::Delete}.item(menu);
     menu->popup(globalPos);
 }
 

@@ -18,6 +18,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -34,16 +35,7 @@
 
 namespace {
 
-constexpr char32_t kTitleIcon = 0xE264;       // short_text
-constexpr char32_t kDescriptionIcon = 0xE873; // description
-constexpr char32_t kEventIcon = 0xE878;       // event
-constexpr char32_t kCalendarIcon = 0xE916;    // calendar_today
-constexpr char32_t kClockIcon = 0xE192;       // access_time
-constexpr char32_t kPeopleIcon = 0xE7FB;      // people
-constexpr char32_t kEditIcon = 0xE3C9;        // edit
-constexpr char32_t kPaletteIcon = 0xE40A;     // palette
-
-QLabel *iconLabel(char32_t icon, QWidget *parent)
+QLabel *formRowIcon(char32_t icon, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(MaterialIcons::icon(icon, Theme::scheme().onSurfaceVariant, 20).pixmap(20, 20));
@@ -159,7 +151,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     auto addTextField = [&](char32_t icon, QLabel *&label, QPlainTextEdit *&field) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(iconLabel(icon, body), 0, Qt::AlignTop);
+        row->addWidget(formRowIcon(icon, body), 0, Qt::AlignTop);
         auto *column = new QVBoxLayout;
         column->setSpacing(4);
         label = new QLabel(body);
@@ -170,12 +162,12 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
         form->addLayout(row);
         return column;
     };
-    QVBoxLayout *titleColumn = addTextField(kTitleIcon, m_titleLabel, m_title);
+    QVBoxLayout *titleColumn = addTextField(Glyph::Title, m_titleLabel, m_title);
     m_titleError = new QLabel(body);
     m_titleError->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::scheme().error.name()));
     m_titleError->hide();
     titleColumn->addWidget(m_titleError);
-    addTextField(kDescriptionIcon, m_descriptionLabel, m_description);
+    addTextField(Glyph::Description, m_descriptionLabel, m_description);
     m_title->setPlainText(m_state->title());
     m_description->setPlainText(m_state->description());
     connect(m_title, &QPlainTextEdit::textChanged, this, [this] {
@@ -195,7 +187,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     m_allDayLabel = new QLabel(body);
     m_allDay = new ToggleSwitch(body);
     m_allDay->setChecked(m_state->allDay());
-    allDayRow->addWidget(iconLabel(kEventIcon, body));
+    allDayRow->addWidget(formRowIcon(Glyph::Event, body));
     allDayRow->addWidget(m_allDayLabel, 1);
     allDayRow->addWidget(m_allDay);
     form->addLayout(allDayRow);
@@ -208,9 +200,9 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     m_employeesLabel = new QLabel(m_employeesSection);
     auto *edit = new QToolButton(m_employeesSection);
     edit->setAutoRaise(true);
-    edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().primary, 20));
+    edit->setIcon(MaterialIcons::icon(Glyph::Edit, Theme::scheme().primary, 20));
     connect(edit, &QToolButton::clicked, this, &AgendaItemsAdd::editEmployees);
-    heading->addWidget(iconLabel(kPeopleIcon, m_employeesSection));
+    heading->addWidget(formRowIcon(Glyph::People, m_employeesSection));
     heading->addWidget(m_employeesLabel, 1);
     heading->addWidget(edit);
     employees->addLayout(heading);
@@ -222,7 +214,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     auto *colorHeading = new QHBoxLayout;
     colorHeading->setSpacing(12);
     m_colorLabel = new QLabel(body);
-    colorHeading->addWidget(iconLabel(kPaletteIcon, body));
+    colorHeading->addWidget(formRowIcon(Glyph::Palette, body));
     colorHeading->addWidget(m_colorLabel, 1);
     form->addLayout(colorHeading);
     m_swatches = new ColorSwatches(
@@ -242,7 +234,7 @@ QWidget *AgendaItemsAdd::buildDateRow(bool start)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
-    line->addWidget(iconLabel(kCalendarIcon, row));
+    line->addWidget(formRowIcon(Glyph::DateRange, row));
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     auto *label = new QLabel(row);
@@ -252,8 +244,8 @@ QWidget *AgendaItemsAdd::buildDateRow(bool start)
     column->addWidget(label);
     column->addWidget(text);
     line->addLayout(column, 1);
-    auto *date = roundButton(kCalendarIcon, row);
-    auto *time = roundButton(kClockIcon, row);
+    auto *date = roundButton(Glyph::DateRange, row);
+    auto *time = roundButton(Glyph::AccessTime, row);
     line->addWidget(date, 0, Qt::AlignBottom);
     line->addWidget(time, 0, Qt::AlignBottom);
     connect(date, &QToolButton::clicked, this, [this, start] { pickDate(start); });

@@ -2,14 +2,9 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/flow_layout.h"
+#include "utils/glyphs.h"
 
 #include <QToolButton>
-
-namespace {
-
-constexpr char32_t kCheck = 0xE5CA;
-
-} // namespace
 
 const QList<QColor> &ColorSwatches::primaryColors()
 {
@@ -57,6 +52,7 @@ void ColorSwatches::setSelected(const QColor &color)
         const QColor ink = m_checkColor.isValid()      ? m_checkColor
                            : swatch.lightnessF() > 0.6 ? QColor(Qt::black)
                                                        : QColor(Qt::white);
-        m_swatches[i]->setIcon(swatch.rgb() == color.rgb() ? MaterialIcons::icon(kCheck, ink, 20) : QIcon());
+        m_swatches[i]->setIcon(swatch.rgb() == color.rgb() ? MaterialIcons::icon(Glyph::Check, ink, 20)
+                                                           : QIcon());
     }
 }

@@ -17,6 +17,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,11 +29,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr char32_t kEditIcon = 0xE3C9;
-constexpr char32_t kDeleteIcon = 0xE872;
-constexpr char32_t kAddIcon = 0xE145;
-constexpr char32_t kAgendaIcon = 0xE878;
 
 QString pageTitle()
 {
@@ -246,7 +242,7 @@ void DesktopAgenda::applyNarrowColours()
     QPalette palette = m_narrowPage->palette();
     palette.setColor(QPalette::Window, Theme::scheme().surface);
     m_narrowPage->setPalette(palette);
-    m_narrowAdd->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().onSurface, 24));
+    m_narrowAdd->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().onSurface, 24));
 }
 
 void DesktopAgenda::refresh()
@@ -280,7 +276,7 @@ void DesktopAgenda::showTiles()
         const auto agenda = agendas[i];
         const QString id = agenda->id.value_or(QString());
         auto *tile = new NavigatorMenu(id == m_selectedId, label(*agenda), std::nullopt, std::nullopt,
-                                       NavigatorMenu::iconLabel(kAgendaIcon), [this, id] { select(id); });
+                                       NavigatorMenu::iconLabel(Glyph::Event), [this, id] { select(id); });
         tile->setProperty("agendaId", id);
         tile->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(tile, &QWidget::customContextMenuRequested, this, [this, tile, agenda](const QPoint &pos) {
@@ -354,10 +350,10 @@ void DesktopAgenda::showMenu(const std::shared_ptr<AgendaModel> &agenda, const Q
     const AppLocale locale;
     const AgendaModel record = *agenda;
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [record] { AgendaAdd::open(record); }, kEditIcon}
+                    [record] { AgendaAdd::open(record); }, Glyph::Edit}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, record] { confirmDelete(record); }, kDeleteIcon,
+                    [this, record] { confirmDelete(record); }, Glyph::Delete,
                     record.id != AgendaOrder::kEmployees}
         .item(menu);
     menu->popup(globalPos);

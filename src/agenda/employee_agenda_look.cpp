@@ -3,7 +3,9 @@
 #include "agenda/agenda_appointments.h"
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -11,9 +13,7 @@
 
 namespace {
 
-constexpr char32_t kGroupIcon = 0xE7EF; // group
-constexpr qreal kAvatarRadius = 27;
-const QColor kBlue(0x21, 0x96, 0xF3);
+constexpr qreal kTimelineAvatarRadius = 27;
 const QColor kPinkA200(0xFF, 0x40, 0x81);
 
 } // namespace
@@ -91,7 +91,7 @@ void paintBar(QPainter &painter, const QRectF &rect, const Appointment &appointm
         QColor iconColor = titleColor;
         iconColor.setAlphaF(0.8);
         const QRectF icon(box.right() - 10, box.top() - 2 + 4, 8, 8);
-        MaterialIcons::icon(kGroupIcon, iconColor, 8).paint(&painter, icon.toRect());
+        MaterialIcons::icon(Glyph::Group, iconColor, 8).paint(&painter, icon.toRect());
     }
 }
 
@@ -99,13 +99,13 @@ void paintHeader(QPainter &painter, const QRectF &rect, const Person &person, QW
 {
     const AvatarLook look{.name = person.name,
                           .imageUrl = person.imageUrl,
-                          .radius = kAvatarRadius,
+                          .radius = kTimelineAvatarRadius,
                           .ring = 1,
-                          .color = person.male ? kBlue : kPinkA200};
+                          .color = person.male ? MaterialColor::Blue : kPinkA200};
     QFont font = painter.font();
     font.setPointSizeF(13);
     const QFontMetricsF metrics(font);
-    const qreal avatar = 2 * (kAvatarRadius + 1);
+    const qreal avatar = 2 * (kTimelineAvatarRadius + 1);
     const qreal height = avatar + 3 + metrics.height();
     const qreal top = rect.center().y() - height / 2;
     painter.save();

@@ -8,13 +8,13 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kEngineeringIcon = 0xEA3D; // engineering
 constexpr int kChipHeight = 22;
 constexpr int kChipPadding = 8;
 constexpr int kChipSpacing = 4;
@@ -167,7 +167,7 @@ void ContractorListItem::paint(QPainter &painter, const QRect &rect, const Contr
     painter.drawEllipse(l.avatar);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(l.avatar, Qt::AlignCenter, MaterialIcons::glyph(kEngineeringIcon));
+    painter.drawText(l.avatar, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Engineering));
     if (contractor.archived.value_or(false))
         ListRowPaint::passiveBadge(painter, l.avatar);
 

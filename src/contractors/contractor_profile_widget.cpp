@@ -8,11 +8,13 @@
 #include "records/project_model.h"
 #include "shell/controls/contact_link.h"
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -22,12 +24,6 @@
 
 namespace {
 
-constexpr char32_t kEngineeringIcon = 0xEA3D; // engineering
-constexpr char32_t kBusinessIcon = 0xE0AF;    // business
-constexpr char32_t kEditIcon = 0xE3C9;        // edit
-constexpr char32_t kArchiveIcon = 0xE149;     // archive
-constexpr char32_t kActiveIcon = 0xE86C;      // check_circle
-const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 
 using Item = ContractorProfileWidget::Item;
@@ -117,17 +113,17 @@ ContractorProfileWidget::ContractorProfileWidget(std::shared_ptr<const Contracto
     column->addWidget(scroll, 1);
 
     if (m_linkMode) {
-        addRow(Item::Project, kBusinessIcon, list);
+        addRow(Item::Project, Glyph::Business, list);
         addRow(Item::Contractor, 0xEA67, list);      // badge
         addRow(Item::LinkDescription, 0xE873, list); // description
     } else {
         addRow(Item::Id, 0xEA67, list); // badge
-        addRow(Item::Name, kEngineeringIcon, list);
+        addRow(Item::Name, Glyph::Engineering, list);
         addRow(Item::Email, 0xE0BE, list);       // email
         addRow(Item::Phone, 0xE0CD, list);       // phone
         addRow(Item::Description, 0xE873, list); // description
         addRow(Item::Currency, 0xF04E, list);    // currency_exchange
-        addRow(Item::Archive, kActiveIcon, list);
+        addRow(Item::Archive, Glyph::CheckCircle, list);
     }
     rows->addStretch(1);
 
@@ -148,21 +144,21 @@ QWidget *ContractorProfileWidget::buildTopSection()
         // The contractor's small avatar ends 10 px beyond the project's right edge, level with its
         // bottom; the frame is as wide on the left, so the large avatar stays centred.
         frame->setFixedSize(10 + 130 + 10, 130);
-        (new SymbolAvatar(65, projectsTabColor, kBusinessIcon, 40, frame))->move(10, 0);
-        auto *contractor = new SymbolAvatar(30, contractorsTabColor, kEngineeringIcon, 25, frame);
+        (new SymbolAvatar(65, projectsTabColor, Glyph::Business, 40, frame))->move(10, 0);
+        auto *contractor = new SymbolAvatar(30, contractorsTabColor, Glyph::Engineering, 25, frame);
         contractor->move(frame->width() - 60, 130 - 60);
         column->addWidget(frame, 0, Qt::AlignHCenter);
         column->addSpacing(16);
     } else {
         frame->setFixedSize(150, 136);
-        auto *avatar = new SymbolAvatar(65, contractorsTabColor, kEngineeringIcon, 40, frame);
+        auto *avatar = new SymbolAvatar(65, contractorsTabColor, Glyph::Engineering, 40, frame);
         avatar->move(10, 3);
         m_edit = new QToolButton(frame);
         m_edit->setIconSize(QSize(20, 20));
         m_edit->setFixedSize(36, 36);
         m_edit->setCursor(Qt::PointingHandCursor);
         const auto paint = [this] {
-            m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
+            m_edit->setIcon(MaterialIcons::icon(Glyph::Edit, Theme::scheme().onPrimary, 20));
             m_edit->setStyleSheet(
                 QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
                     .arg(Theme::scheme().primary.name()));
@@ -265,10 +261,10 @@ void ContractorProfileWidget::showContractorRows(const ContractorModel &contract
     const bool passive = contractor.archived.value_or(false);
     const AppLocale locale;
     ProfileItem *archive = row(Item::Archive);
-    archive->setIcon(passive ? kArchiveIcon : kActiveIcon, passive ? kRed : kGreen);
+    archive->setIcon(passive ? Glyph::Archive : Glyph::CheckCircle, passive ? kRed : MaterialColor::Green);
     archive->setText(passive ? locale.getLang(QStringLiteral("Pasif"), QStringLiteral("L347"))
                              : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")),
-                     passive ? kRed : kGreen);
+                     passive ? kRed : MaterialColor::Green);
 }
 
 void ContractorProfileWidget::retranslate()

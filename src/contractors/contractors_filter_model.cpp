@@ -10,7 +10,7 @@ QVariant createdAt(const std::shared_ptr<ContractorModel> &contractor)
     return contractor->createdAt ? QVariant(*contractor->createdAt) : QVariant();
 }
 
-QString nameOf(const std::shared_ptr<ContractorModel> &contractor)
+QString contractorNameOf(const std::shared_ptr<ContractorModel> &contractor)
 {
     return contractor->name.value_or(QString());
 }
@@ -83,5 +83,5 @@ bool ContractorsFilterModel::lessThan(const QModelIndex &left, const QModelIndex
     const std::shared_ptr<ContractorModel> b = m_source->record(right.row());
     if (!a || !b)
         return false;
-    return m_sortManager.lessThan(a, b, createdAt, nameOf);
+    return m_sortManager.lessThan(a, b, createdAt, contractorNameOf);
 }

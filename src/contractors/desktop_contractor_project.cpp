@@ -21,6 +21,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kDeleteIcon = 0xE872; // delete
 
 QString pageTitle()
 {
@@ -147,7 +146,7 @@ QMenu *DesktopContractorProject::showContextMenu(int row, const QPoint &globalPo
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     ContextMenuItem{AppLocale().getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [link] { archiveProjectLink(link); }, kDeleteIcon}
+                    [link] { archiveProjectLink(link); }, Glyph::Delete}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] { m_state->menuRow().set(-1); });
     menu->popup(globalPos);

@@ -12,18 +12,13 @@
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigate_to_page.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 
 namespace {
-
-constexpr char32_t kEngineeringIcon = 0xEA3D; // engineering
-constexpr char32_t kPassiveIcon = 0xE7FD;     // person
-constexpr char32_t kEditIcon = 0xE3C9;        // edit
-constexpr char32_t kActivateIcon = 0xE86C;    // check_circle
-constexpr char32_t kArchiveIcon = 0xE149;     // archive
 
 QString rootTitle()
 {
@@ -44,8 +39,8 @@ DesktopContractors::DesktopContractors(QWidget *parent)
     };
     setup.onNew = [] { ContractorAdd::open(); };
     setup.onExport = [this] { exportExcel(); };
-    setup.filters = {{QStringLiteral("active"), kEngineeringIcon},
-                     {QStringLiteral("inactive"), kPassiveIcon}};
+    setup.filters = {{QStringLiteral("active"), Glyph::Engineering},
+                     {QStringLiteral("inactive"), Glyph::Person}};
     setup.filterTitle = &DesktopContractorsState::filterTitle;
     build(setup, *m_state, model(),
           rowDelegate(ContractorListItem::kHeight,
@@ -88,12 +83,13 @@ QMenu *DesktopContractors::showContextMenu(int row, const QPoint &globalPos)
     QMenu *menu = rowMenu(contractor->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [contractor] { ContractorAdd::open(contractor); }, kEditIcon}
+                    [contractor] { ContractorAdd::open(contractor); }, Glyph::Edit}
         .item(menu);
     const bool archived = contractor->archived.value_or(false);
     ContextMenuItem{archived ? l.getLang(QStringLiteral("Aktif Yüklenici Yap"), QStringLiteral("L26"))
                              : l.getLang(QStringLiteral("Pasif Yüklenici Yap"), QStringLiteral("L354")),
-                    [contractor] { archivedContractor(contractor); }, archived ? kActivateIcon : kArchiveIcon}
+                    [contractor] { archivedContractor(contractor); },
+                    archived ? Glyph::CheckCircle : Glyph::Archive}
         .item(menu);
     menu->popup(globalPos);
     return menu;

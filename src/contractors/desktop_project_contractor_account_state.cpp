@@ -25,7 +25,7 @@ bool place(RecordList<Record> &list, RecordIdIndex<Record> &rows, const std::sha
     return isNew;
 }
 
-QJsonObject filter(const QString &collection, const QString &query, const QString &id)
+QJsonObject linkQuery(const QString &collection, const QString &query, const QString &id)
 {
     return {{"collection", collection}, {"query", query}, {"vars", QJsonObject{{"id", id}}}};
 }
@@ -118,7 +118,7 @@ QFuture<void> DesktopProjectContractorAccountState::loadPayments(QObject *contex
     return server().filterData.run(
         context, {},
         [this](const QJsonArray &records) { m_payments.replaceAll(readRecords<LedgerModel>(records)); },
-        filter("ledger", "(r._to == @id) AND (r.archived != true)", linkId()));
+        linkQuery("ledger", "(r._to == @id) AND (r.archived != true)", linkId()));
 }
 
 QFuture<void> DesktopProjectContractorAccountState::loadTasks(QObject *context)
@@ -126,7 +126,7 @@ QFuture<void> DesktopProjectContractorAccountState::loadTasks(QObject *context)
     return server().filterData.run(
         context, {},
         [this](const QJsonArray &records) { m_tasks.replaceAll(readRecords<TasksModel>(records)); },
-        filter("task", "(r.project_contractor_id == @id) AND (r.archived != true)", linkId()));
+        linkQuery("task", "(r.project_contractor_id == @id) AND (r.archived != true)", linkId()));
 }
 
 void DesktopProjectContractorAccountState::onLedgerPushed(const std::shared_ptr<LedgerModel> &entry)

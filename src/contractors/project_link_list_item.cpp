@@ -10,12 +10,12 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kBusinessIcon = 0xE0AF;  // business
 const QColor kPaidColour(0x21, 0x96, 0xF3); // blue
 const QColor kDueColour(0x4C, 0xAF, 0x50);  // green
 
@@ -70,7 +70,7 @@ void paintProjectAvatar(QPainter &painter, const QRect &circle, const ProjectMod
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kBusinessIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Business));
     if (marker && project.archived.value_or(false))
         ListRowPaint::passiveBadge(painter, circle);
     painter.restore();

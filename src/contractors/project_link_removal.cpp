@@ -10,6 +10,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -18,9 +19,7 @@
 
 namespace {
 
-constexpr char32_t kBusinessIcon = 0xE0AF; // business
-
-QLabel *plainLabel(const QString &text, int pixelSize, QFont::Weight weight = QFont::Normal)
+QLabel *removalLabel(const QString &text, int pixelSize, QFont::Weight weight = QFont::Normal)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
@@ -39,7 +38,7 @@ QWidget *linkPreview(const ProjectContractorsModel &link, const ProjectModel &pr
     auto *column = new QVBoxLayout(preview);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    QLabel *note = plainLabel(
+    QLabel *note = removalLabel(
         AppLocale().getLang(QStringLiteral("Not: Bu yükleniciye bu projeden eklenen bakiye sıfırlanacaktır."),
                             QStringLiteral("L330")),
         13);
@@ -55,7 +54,7 @@ QWidget *linkPreview(const ProjectContractorsModel &link, const ProjectModel &pr
     avatar->setFixedSize(40, 40);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setFont(MaterialIcons::font(22));
-    avatar->setText(MaterialIcons::glyph(kBusinessIcon));
+    avatar->setText(MaterialIcons::glyph(Glyph::Business));
     const ColorScheme &scheme = Theme::scheme();
     const QColor icon = project.archived.value_or(false) ? scheme.error : scheme.primary;
     avatar->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 20px")
@@ -63,8 +62,8 @@ QWidget *linkPreview(const ProjectContractorsModel &link, const ProjectModel &pr
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(ProjectLinkListItem::title(project), 15, QFont::Medium));
-    texts->addWidget(plainLabel(ProjectLinkListItem::subtitle(link), 13));
+    texts->addWidget(removalLabel(ProjectLinkListItem::title(project), 15, QFont::Medium));
+    texts->addWidget(removalLabel(ProjectLinkListItem::subtitle(link), 13));
     row->addLayout(texts, 1);
     column->addLayout(row);
     return preview;

@@ -7,14 +7,9 @@
 #include "dashboard/year_chart_frame.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
-
-namespace {
-
-constexpr char32_t kPieChartIcon = 0xE6C4;
-
-} // namespace
 
 AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
     : QWidget(parent), m_state(new AnnualIncomeExpenseChartState(this)),
@@ -22,7 +17,7 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
 {
     setObjectName(QStringLiteral("annualIncomeExpenseChart"));
     const YearChartFrame::Parts frame = YearChartFrame::build(
-        this, *m_state, kPieChartIcon,
+        this, *m_state, Glyph::PieChart,
         [] { return AppLocale().getLang(QStringLiteral("Yıllık Kasa Grafiği"), QStringLiteral("L604")); },
         m_chart, [this] { m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value()); });
     m_navigator = frame.navigator;

@@ -7,7 +7,7 @@
 namespace {
 
 // The text before the first "/" of an id; the whole text when it has none.
-QStringView collectionOf(const QString &id)
+QStringView collectionPrefix(const QString &id)
 {
     const qsizetype slash = id.indexOf(u'/');
     return slash < 0 ? QStringView(id) : QStringView(id).left(slash);
@@ -50,10 +50,10 @@ AnnualIncomeExpenseChartState::incomeExpenseSums(const QList<std::shared_ptr<Led
         const QString from = entry->from.toString();
         const QString to = entry->to.toString();
         if (entry->to.isString() && to == account) {
-            sums[collectionOf(from) == u"projects" ? projectIncome : otherIncome] += amount;
+            sums[collectionPrefix(from) == u"projects" ? projectIncome : otherIncome] += amount;
         } else if (entry->from.isString() && from == account) {
             // An absent target has no collection: it counts as another expense.
-            const QStringView target = collectionOf(to);
+            const QStringView target = collectionPrefix(to);
             const Category category = target == u"employees"             ? employeeExpense
                                       : target == u"project_contractors" ? contractorExpense
                                       : target == u"projects"            ? projectExpense

@@ -4,19 +4,14 @@
 #include "dashboard/work_hours_chart_view.h"
 #include "dashboard/year_chart_frame.h"
 #include "utils/app_locale.h"
-
-namespace {
-
-constexpr char32_t kBarChartIcon = 0xE26B;
-
-} // namespace
+#include "utils/glyphs.h"
 
 AnnualWorkHoursChart::AnnualWorkHoursChart(QWidget *parent)
     : QWidget(parent), m_state(new AnnualWorkHoursChartState(this)), m_chart(new WorkHoursChartView(this))
 {
     setObjectName(QStringLiteral("annualWorkHoursChart"));
     const YearChartFrame::Parts frame = YearChartFrame::build(
-        this, *m_state, kBarChartIcon,
+        this, *m_state, Glyph::BarChart,
         [] { return AppLocale().getLang(QStringLiteral("Yıllık Çalışma Grafiği"), QStringLiteral("L605")); },
         m_chart, [this] { m_chart->setMonths(m_state->getMonthlyWorkHours()); });
     m_navigator = frame.navigator;

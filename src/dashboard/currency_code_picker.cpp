@@ -3,13 +3,13 @@
 #include "records/currency_info.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QStandardItemModel>
 
 namespace {
 
-constexpr char32_t kArrowDropDown = 0xE5C5;
 constexpr int kArrowSize = 18;
 constexpr int kPadding = 8;
 
@@ -82,5 +82,5 @@ void CurrencyCodePicker::paintEvent(QPaintEvent *)
     const QRect text = rect().adjusted(kPadding, 0, -(kArrowSize + 4), 0);
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, currentText());
     const QRect arrow(width() - kArrowSize - 4, (height() - kArrowSize) / 2, kArrowSize, kArrowSize);
-    MaterialIcons::icon(kArrowDropDown, colour, kArrowSize).paint(&painter, arrow);
+    MaterialIcons::icon(Glyph::ArrowDropDown, colour, kArrowSize).paint(&painter, arrow);
 }

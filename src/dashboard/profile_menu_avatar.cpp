@@ -6,16 +6,10 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-
-constexpr char32_t kPersonIcon = 0xE7FD;
-constexpr char32_t kCameraIcon = 0xE3B0;
-
-} // namespace
 
 ProfileMenuAvatar::ProfileMenuAvatar(int diameter, int ring, QWidget *parent)
     : HoverButton(parent), m_diameter(diameter), m_ring(ring), m_picture(new WebPicture(this)),
@@ -86,7 +80,7 @@ void ProfileMenuAvatar::paintEvent(QPaintEvent *)
         if (!isLoading()) {
             painter.setPen(scheme.primary);
             painter.setFont(MaterialIcons::font(50));
-            painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(kPersonIcon));
+            painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Person));
         }
     }
     const qreal overlay = hoverProgress();
@@ -96,7 +90,7 @@ void ProfileMenuAvatar::paintEvent(QPaintEvent *)
         white.setAlphaF(overlay);
         painter.setPen(white);
         painter.setFont(MaterialIcons::font(32));
-        painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(kCameraIcon));
+        painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(Glyph::CameraAlt));
     }
     if (hasFocus()) {
         painter.setClipping(false);

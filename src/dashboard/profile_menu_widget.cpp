@@ -14,6 +14,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,10 +30,6 @@
 
 namespace {
 
-constexpr char32_t kEditIcon = 0xE3C9;
-constexpr char32_t kPersonIcon = 0xE7FD;
-constexpr char32_t kCheckIcon = 0xE86C;
-constexpr char32_t kLogoutIcon = 0xE9BA;
 const QColor kSignOutRed(0xE5, 0x39, 0x35);
 const QColor kCheckGreen(0x43, 0xA0, 0x47);
 
@@ -109,7 +106,7 @@ ProfileMenuWidget::ProfileMenuWidget(PopupController *popupController, QWidget *
     m_name->setAlignment(Qt::AlignCenter);
     m_editIcon = plainLabel(m_nameLine);
     m_editIcon->setFont(MaterialIcons::font(16));
-    m_editIcon->setText(MaterialIcons::glyph(kEditIcon));
+    m_editIcon->setText(MaterialIcons::glyph(Glyph::Edit));
     auto *nameRow = new QHBoxLayout(m_nameLine);
     nameRow->setContentsMargins(16, 0, 16, 0);
     nameRow->setSpacing(6);
@@ -137,7 +134,7 @@ ProfileMenuWidget::ProfileMenuWidget(PopupController *popupController, QWidget *
     signOut->setObjectName(QStringLiteral("signOutButton"));
     signOut->setCursor(Qt::PointingHandCursor);
     signOut->setFixedHeight(48);
-    signOut->setIcon(MaterialIcons::icon(kLogoutIcon, Qt::white, 20));
+    signOut->setIcon(MaterialIcons::icon(Glyph::Logout, Qt::white, 20));
     signOut->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
                        "12px; font-weight: bold; } QPushButton:hover { background: %2; } "
@@ -199,7 +196,7 @@ QWidget *ProfileMenuWidget::buildNameEditor()
     m_field->setObjectName(QStringLiteral("profileNameField"));
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setMinimumHeight(40);
-    m_field->addAction(MaterialIcons::icon(kPersonIcon, UserLook::getRoleColor(userRoles()), 20),
+    m_field->addAction(MaterialIcons::icon(Glyph::Person, UserLook::getRoleColor(userRoles()), 20),
                        QLineEdit::LeadingPosition);
     connect(m_field, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->nameText.set(text); });
@@ -209,7 +206,7 @@ QWidget *ProfileMenuWidget::buildNameEditor()
     check->setObjectName(QStringLiteral("profileNameSave"));
     check->setAutoRaise(true);
     check->setCursor(Qt::PointingHandCursor);
-    check->setIcon(MaterialIcons::icon(kCheckIcon, kCheckGreen, 28));
+    check->setIcon(MaterialIcons::icon(Glyph::CheckCircle, kCheckGreen, 28));
     check->setIconSize(QSize(28, 28));
     connect(check, &QToolButton::clicked, this, [this] { m_state->_saveProfile(); });
     m_check = check;

@@ -11,15 +11,13 @@
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kTimerIcon = 0xE425;
-constexpr char32_t kCheckIcon = 0xE5CA;
-constexpr char32_t kPassiveIcon = 0xE15C; // remove_circle
 constexpr int kAvatarRadius = 20;
 constexpr int kLineHeight = 19;
 constexpr int kChipGap = 8;
@@ -36,7 +34,7 @@ void paintChips(QPainter &painter, const QRect &box, const QList<RecentTalletRow
         painter.setPen(chip.colour);
         painter.setFont(MaterialIcons::font(14));
         painter.drawText(QRect(x, box.top(), 14, box.height()), Qt::AlignCenter,
-                         MaterialIcons::glyph(kTimerIcon));
+                         MaterialIcons::glyph(Glyph::Timer));
         x += 17;
         painter.setPen(textColour);
         painter.setFont(text);
@@ -64,7 +62,7 @@ void paintCheckBox(QPainter &painter, const QPointF &centre, bool ticked, const 
     if (ticked) {
         painter.setPen(scheme.onPrimary);
         painter.setFont(MaterialIcons::font(16));
-        painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kCheckIcon));
+        painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Check));
     }
 }
 
@@ -116,7 +114,7 @@ void RecentTalletDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawEllipse(badge.adjusted(1, 1, -1, -1));
         painter->setPen(QColor(0xF4, 0x43, 0x36));
         painter->setFont(MaterialIcons::font(14));
-        painter->drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(kPassiveIcon));
+        painter->drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(Glyph::RemoveCircle));
     }
     if (selecting)
         paintCheckBox(*painter, centre, selected, scheme);

@@ -11,7 +11,7 @@ namespace {
 const QColor kNormalColour(0x21, 0x96, 0xF3);   // blue
 const QColor kOvertimeColour(0xFF, 0x98, 0x00); // orange
 
-QString multiplierText(double multiplier)
+QString multiplierMark(double multiplier)
 {
     return multiplier == 1.0 ? QString() : QStringLiteral("x") + removeTrailingZeros(multiplier);
 }
@@ -35,12 +35,12 @@ QList<RecentTalletRow::Chip> RecentTalletRow::chipsOf(const LedgerModel &entry)
     if (entry.startTime && entry.endTime) {
         const double hours = roundToTwoDecimals(storedHoursNormal(entry));
         chips.append({kNormalColour, format.formatHoursToDays(hours),
-                      multiplierText(entry.wageMultiplier.value_or(1.0))});
+                      multiplierMark(entry.wageMultiplier.value_or(1.0))});
     }
     if (entry.isOvertime == true) {
         const double hours = roundToTwoDecimals(storedHoursOvertime(entry));
         chips.append({kOvertimeColour, format.formatOnlyHours(hours),
-                      multiplierText(entry.overtimeMultiplier.value_or(1.0))});
+                      multiplierMark(entry.overtimeMultiplier.value_or(1.0))});
     }
     return chips;
 }

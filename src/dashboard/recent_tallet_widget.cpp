@@ -19,6 +19,7 @@
 #include "tallet/tallet_edit.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QCheckBox>
@@ -33,16 +34,12 @@
 
 namespace {
 
-constexpr char32_t kBriefcaseIcon = 0xE8F9; // work
-constexpr char32_t kEditIcon = 0xE3C9;
-constexpr char32_t kDeleteIcon = 0xE872;
-constexpr char32_t kCloseIcon = 0xE5CD;
 const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
 
 const QString kEditKey = QStringLiteral("accounting_edit_records");
 const QString kDeleteKey = QStringLiteral("accounting_delete_records");
 
-QToolButton *iconButton(const QString &name, QWidget *parent)
+QToolButton *recentSelectionButton(const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -100,7 +97,7 @@ RecentTalletWidget::~RecentTalletWidget() = default;
 QWidget *RecentTalletWidget::buildTitleRow()
 {
     m_title = new CardTitle(
-        kBriefcaseIcon, kTitleColour,
+        Glyph::Work, kTitleColour,
         [] { return AppLocale().getLang(QStringLiteral("Son Talletlar"), QStringLiteral("L477")); }, this);
     m_search = new ExpandedSearchBar(
         {[this](const QString &text) { m_state->setSearch(text); }, {}, {}},
@@ -129,9 +126,9 @@ QWidget *RecentTalletWidget::buildSelectionRow()
     countFont.setPixelSize(15);
     countFont.setBold(true);
     m_count->setFont(countFont);
-    m_delete = iconButton(QStringLiteral("deleteSelected"), m_selectionRow);
+    m_delete = recentSelectionButton(QStringLiteral("deleteSelected"), m_selectionRow);
     connect(m_delete, &QToolButton::clicked, this, &RecentTalletWidget::deleteSelectedItems);
-    m_cancel = iconButton(QStringLiteral("cancelSelection"), m_selectionRow);
+    m_cancel = recentSelectionButton(QStringLiteral("cancelSelection"), m_selectionRow);
     connect(m_cancel, &QToolButton::clicked, this, [this] { m_state->cancelSelection(); });
     auto *row = new QHBoxLayout(m_selectionRow);
     row->setContentsMargins(0, 0, 0, 0);
@@ -212,11 +209,11 @@ QMenu *RecentTalletWidget::showContextMenu(const QPoint &globalPos, const std::s
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QString id = entry->id.toString();
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [this, entry] { openTalletEdit(*entry); }, kEditIcon,
+                    [this, entry] { openTalletEdit(*entry); }, Glyph::Edit,
                     UserPermission::hasPermission(kEditKey)}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, id] { m_state->startSelectionMode(id); }, kDeleteIcon,
+                    [this, id] { m_state->startSelectionMode(id); }, Glyph::Delete,
                     UserPermission::hasPermission(kDeleteKey)}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] { m_state->menuEntryId.set(QString()); });
@@ -296,8 +293,8 @@ void RecentTalletWidget::applyTexts()
     m_totalHoursLabel->setStyleSheet(grey);
     m_totalAmountLabel->setStyleSheet(grey);
     m_divider->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outlineVariant.name()));
-    m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.error, 22));
-    m_cancel->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurface, 22));
+    m_delete->setIcon(MaterialIcons::icon(Glyph::Delete, scheme.error, 22));
+    m_cancel->setIcon(MaterialIcons::icon(Glyph::Close, scheme.onSurface, 22));
     Theme::frameCheckBox(m_selectAll);
     syncMode();
     syncArea();

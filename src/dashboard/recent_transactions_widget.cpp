@@ -13,6 +13,7 @@
 #include "records/ledger_model.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr char32_t kReceiptIcon = 0xE8B0;
 const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
 
 QString searchHint()
@@ -39,7 +39,7 @@ RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("recentTransactions"));
     auto *title = new CardTitle(
-        kReceiptIcon, kTitleColour,
+        Glyph::Receipt, kTitleColour,
         [] { return AppLocale().getLang(QStringLiteral("Son İşlemler"), QStringLiteral("L475")); }, this);
     m_search = new ExpandedSearchBar({[this](const QString &text) { m_state->setSearch(text); }, {}, {}},
                                      searchHint(), this);

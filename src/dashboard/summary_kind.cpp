@@ -8,13 +8,9 @@
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 namespace {
-
-constexpr char32_t kPeopleAlt = 0xEA21;
-constexpr char32_t kBusinessCenter = 0xEB3F;
-constexpr char32_t kEngineering = 0xEA3D;
-constexpr char32_t kAccountBalanceWallet = 0xE850;
 
 template<typename Record> bool everyRecord(const Record &)
 {
@@ -48,8 +44,8 @@ const SummaryKind &SummaryKind::employees()
 {
     static const SummaryKind kind = kindOf<EmployeeModel>(
         "WidgetEmployeeSummary",
-        [] { return AppLocale().getLang(QStringLiteral("Personeller"), QStringLiteral("L381")); }, kPeopleAlt,
-        employeeTabColor, &employeeList, &everyRecord);
+        [] { return AppLocale().getLang(QStringLiteral("Personeller"), QStringLiteral("L381")); },
+        Glyph::PeopleAlt, employeeTabColor, &employeeList, &everyRecord);
     return kind;
 }
 
@@ -58,7 +54,7 @@ const SummaryKind &SummaryKind::projects()
     static const SummaryKind kind = kindOf<ProjectModel>(
         "WidgetProjectSummary",
         [] { return AppLocale().getLang(QStringLiteral("Projeler"), QStringLiteral("L413")); },
-        kBusinessCenter, projectsTabColor, &projectList, &everyRecord);
+        Glyph::BusinessCenter, projectsTabColor, &projectList, &everyRecord);
     return kind;
 }
 
@@ -67,7 +63,7 @@ const SummaryKind &SummaryKind::contractors()
     static const SummaryKind kind = kindOf<ContractorModel>(
         "WidgetContractorSummary",
         [] { return AppLocale().getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")); },
-        kEngineering, contractorsTabColor, &contractorList, &everyRecord);
+        Glyph::Engineering, contractorsTabColor, &contractorList, &everyRecord);
     return kind;
 }
 
@@ -76,7 +72,7 @@ const SummaryKind &SummaryKind::accounts()
     static const SummaryKind kind = kindOf<AccountModel>(
         "WidgetAccountSummary",
         [] { return AppLocale().getLang(QStringLiteral("Hesaplar"), QStringLiteral("L228")); },
-        kAccountBalanceWallet, accountingTabColor, &accountsList, &shownAccount);
+        Glyph::AccountBalanceWallet, accountingTabColor, &accountsList, &shownAccount);
     return kind;
 }
 

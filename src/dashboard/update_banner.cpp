@@ -2,9 +2,11 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/controls/url_opener.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,19 +19,12 @@
 #define CORVANA_INSTALLER_URL ""
 #endif
 
-namespace {
-
-constexpr char32_t kSystemUpdateIcon = 0xE62A;
-const QColor kBlue(0x21, 0x96, 0xF3);
-
-} // namespace
-
 UpdateBanner::UpdateBanner(const QString &installerUrl, QWidget *parent)
     : QWidget(parent), m_installerUrl(installerUrl), m_icon(new QLabel(this)), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("updateBanner"));
     m_icon->setFont(MaterialIcons::font(24));
-    m_icon->setText(MaterialIcons::glyph(kSystemUpdateIcon));
+    m_icon->setText(MaterialIcons::glyph(Glyph::SystemUpdate));
     m_text->setTextFormat(Qt::PlainText);
     QFont bold = m_text->font();
     bold.setBold(true);
@@ -42,7 +37,7 @@ UpdateBanner::UpdateBanner(const QString &installerUrl, QWidget *parent)
         QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: "
                        "6px; padding: 8px 16px; font-weight: bold; } QPushButton:hover { "
                        "background: %2; } QPushButton:focus { border: 2px solid white; }")
-            .arg(kBlue.name(), kBlue.darker(115).name()));
+            .arg(MaterialColor::Blue.name(), MaterialColor::Blue.darker(115).name()));
     connect(button, &QPushButton::clicked, this, [this] {
         const QUrl url(m_installerUrl);
         const QString scheme = url.scheme().toLower();
@@ -81,7 +76,7 @@ void UpdateBanner::restyle()
 {
     const bool dark = Theme::scheme().dark;
     QPalette iconPalette = m_icon->palette();
-    iconPalette.setColor(QPalette::WindowText, kBlue);
+    iconPalette.setColor(QPalette::WindowText, MaterialColor::Blue);
     m_icon->setPalette(iconPalette);
     QPalette textPalette = m_text->palette();
     textPalette.setColor(QPalette::WindowText, dark ? QColor(0x90, 0xCA, 0xF9) : QColor(0x0D, 0x47, 0xA1));

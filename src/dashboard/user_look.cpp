@@ -1,12 +1,9 @@
 #include "dashboard/user_look.h"
 
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 namespace {
-
-constexpr char32_t kAdminIcon = 0xEF3D; // admin panel settings
-constexpr char32_t kPersonIcon = 0xE7FD;
-constexpr char32_t kBadgeIcon = 0xEA67;
 
 enum class Role { manager, employee, user, none };
 
@@ -82,14 +79,14 @@ char32_t UserLook::getRoleIcon(const QStringList &roles)
 {
     switch (roleOf(roles)) {
     case Role::manager:
-        return kAdminIcon;
+        return Glyph::AdminPanelSettings;
     case Role::user:
-        return kBadgeIcon;
+        return Glyph::Badge;
     case Role::employee:
     case Role::none:
         break;
     }
-    return kPersonIcon;
+    return Glyph::Person;
 }
 
 bool UserLook::isPicture(const QString &address)

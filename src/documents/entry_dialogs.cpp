@@ -8,6 +8,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kFolderGlyph = 0xE2C7;
 
 // A required name field with a folder symbol in front.
 FormTextField *nameField(const QString &label, const QString &start, QWidget *parent)
@@ -30,7 +29,7 @@ FormTextField *nameField(const QString &label, const QString &start, QWidget *pa
                    ? AppLocale().getLang(QStringLiteral("Bu Alan Gereklidir"), QStringLiteral("L82"))
                    : QString();
     });
-    field->edit()->addAction(MaterialIcons::icon(kFolderGlyph, Theme::scheme().onSurfaceVariant, 20),
+    field->edit()->addAction(MaterialIcons::icon(Glyph::Folder, Theme::scheme().onSurfaceVariant, 20),
                              QLineEdit::LeadingPosition);
     return field;
 }

@@ -3,6 +3,7 @@
 #include "documents/file_explorer_state.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,11 +14,7 @@
 
 namespace {
 
-constexpr char32_t kHomeGlyph = 0xE88A;
-constexpr char32_t kBackGlyph = 0xE5C4;
-constexpr char32_t kFolderGlyph = 0xE2C7;
-
-QToolButton *iconButton(char32_t glyph, QWidget *parent)
+QToolButton *navigationButton(char32_t glyph, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -31,9 +28,9 @@ QToolButton *iconButton(char32_t glyph, QWidget *parent)
 } // namespace
 
 ExplorerNavigationBar::ExplorerNavigationBar(FileExplorerState &state, QWidget *parent)
-    : QFrame(parent), m_state(state), m_home(iconButton(kHomeGlyph, this)),
-      m_back(iconButton(kBackGlyph, this)), m_scroll(new QScrollArea(this)), m_crumbs(new QWidget(m_scroll)),
-      m_crumbRow(new QHBoxLayout(m_crumbs))
+    : QFrame(parent), m_state(state), m_home(navigationButton(Glyph::Home, this)),
+      m_back(navigationButton(Glyph::ArrowBack, this)), m_scroll(new QScrollArea(this)),
+      m_crumbs(new QWidget(m_scroll)), m_crumbRow(new QHBoxLayout(m_crumbs))
 {
     setObjectName(QStringLiteral("explorerNavigation"));
     setFixedHeight(kHeight);
@@ -62,8 +59,8 @@ ExplorerNavigationBar::ExplorerNavigationBar(FileExplorerState &state, QWidget *
     connect(m_back, &QToolButton::clicked, this, [this] { m_state.navigateBack(); });
     state.breadcrumbs().listen(this, [this] { rebuildCrumbs(); });
     connect(&Theme::instance(), &Theme::changed, this, [this] {
-        m_home->setIcon(MaterialIcons::icon(kHomeGlyph, Theme::scheme().onSurface, 22));
-        m_back->setIcon(MaterialIcons::icon(kBackGlyph, Theme::scheme().onSurface, 22));
+        m_home->setIcon(MaterialIcons::icon(Glyph::Home, Theme::scheme().onSurface, 22));
+        m_back->setIcon(MaterialIcons::icon(Glyph::ArrowBack, Theme::scheme().onSurface, 22));
         rebuildCrumbs();
     });
     rebuildCrumbs();
@@ -80,7 +77,7 @@ void ExplorerNavigationBar::rebuildCrumbs()
         button->deleteLater();
     }
     m_crumbButtons.clear();
-    const QIcon folder = MaterialIcons::icon(kFolderGlyph, Theme::scheme().primary, 18);
+    const QIcon folder = MaterialIcons::icon(Glyph::Folder, Theme::scheme().primary, 18);
     for (int i = 0; i < crumbs.size(); ++i) {
         auto *button = new QToolButton(m_crumbs);
         button->setAutoRaise(true);

@@ -8,15 +8,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kUploadGlyph = 0xE2C6;
-constexpr char32_t kNewFolderGlyph = 0xE2CC;
-constexpr char32_t kPasteGlyph = 0xE14F;
 
 QPushButton *toolButton(const QString &name, const QString &variant, QWidget *parent)
 {
@@ -83,11 +80,11 @@ void FileExplorer::applyTexts()
     const AppLocale locale;
     const QColor textColour = Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary;
     m_newFolder->setText(locale.getLang(QStringLiteral("Yeni Klasör"), QStringLiteral("L566")));
-    m_newFolder->setIcon(MaterialIcons::icon(kNewFolderGlyph, textColour, 20));
+    m_newFolder->setIcon(MaterialIcons::icon(Glyph::CreateNewFolder, textColour, 20));
     m_upload->setText(locale.getLang(QStringLiteral("Dosya Yükle"), QStringLiteral("L126")));
-    m_upload->setIcon(MaterialIcons::icon(kUploadGlyph, textColour, 20));
+    m_upload->setIcon(MaterialIcons::icon(Glyph::FileUpload, textColour, 20));
     m_paste->setText(locale.getLang(QStringLiteral("Yapıştır"), QStringLiteral("L555")));
-    m_paste->setIcon(MaterialIcons::icon(kPasteGlyph, Theme::scheme().onPrimary, 20));
+    m_paste->setIcon(MaterialIcons::icon(Glyph::ContentPaste, Theme::scheme().onPrimary, 20));
     m_cancelMove->setText(locale.getLang(QStringLiteral("İptal"), QStringLiteral("L239")));
 }
 

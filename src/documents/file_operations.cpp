@@ -12,6 +12,7 @@
 #include "shell/controls/url_opener.h"
 #include "utils/app_locale.h"
 #include "utils/file_name_functions.h"
+#include "utils/glyphs.h"
 
 #include <QDebug>
 #include <QMenu>
@@ -19,12 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr char32_t kDownloadGlyph = 0xE2C4;
-constexpr char32_t kMoveGlyph = 0xE14E;
-constexpr char32_t kColorGlyph = 0xE40A;
-constexpr char32_t kRenameGlyph = 0xE3C9;
-constexpr char32_t kDeleteGlyph = 0xE872;
 
 bool isImageExtension(const QString &extension)
 {
@@ -89,17 +84,17 @@ QMenu *FileOperations::showContextMenu(const QPoint &globalPos, int row, QWidget
     menu->setObjectName(QStringLiteral("entryMenu"));
     const AppLocale locale;
     ContextMenuItem{locale.getLang(QStringLiteral("İndir"), QStringLiteral("L237")),
-                    [entry] { openLink(entry->location.value_or(QString())); }, kDownloadGlyph, !folder}
+                    [entry] { openLink(entry->location.value_or(QString())); }, Glyph::FileDownload, !folder}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Taşı"), QStringLiteral("L494")),
-                    [this, entry] { later([this, entry] { startMove(entry); }); }, kMoveGlyph}
+                    [this, entry] { later([this, entry] { startMove(entry); }); }, Glyph::ContentCut}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Rengini Değiştir"), QStringLiteral("L442")),
-                    [this, entry] { later([this, entry] { changeFolderColor(entry); }); }, kColorGlyph,
+                    [this, entry] { later([this, entry] { changeFolderColor(entry); }); }, Glyph::Palette,
                     folder}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Yeniden Adlandır"), QStringLiteral("L575")),
-                    [this, entry] { later([this, entry] { rename(entry); }); }, kRenameGlyph}
+                    [this, entry] { later([this, entry] { rename(entry); }); }, Glyph::Edit}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
                     [this, entry] {
@@ -108,7 +103,7 @@ QMenu *FileOperations::showContextMenu(const QPoint &globalPos, int row, QWidget
                             confirmDelete(entry);
                         });
                     },
-                    kDeleteGlyph}
+                    Glyph::Delete}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] { m_state.selectedIndex().set(-1); });
     menu->popup(globalPos);

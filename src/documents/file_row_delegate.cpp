@@ -7,18 +7,12 @@
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
 #include "utils/file_name_functions.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-
-namespace {
-
-constexpr char32_t kFolderGlyph = 0xE2C7;
-constexpr char32_t kFolderOpenGlyph = 0xE2C8;
-
-} // namespace
 
 FileRowDelegate::FileRowDelegate(FileExplorerState &state, Ripple &ripple, QObject *parent)
     : QStyledItemDelegate(parent), m_state(state), m_ripple(ripple)
@@ -56,8 +50,8 @@ void FileRowDelegate::paintIcon(QPainter &painter, const QRect &box, const QMode
         painter.setPen(index.data(FolderContentsModel::ColorRole).value<QColor>());
         painter.drawText(box, Qt::AlignCenter,
                          MaterialIcons::glyph(index.data(FolderContentsModel::IsOpenFolderRole).toBool()
-                                                  ? kFolderOpenGlyph
-                                                  : kFolderGlyph));
+                                                  ? Glyph::FolderOpen
+                                                  : Glyph::Folder));
         return;
     }
     const FileIcon &icon = iconFor(index.data(FolderContentsModel::LocationRole).toString());

@@ -11,6 +11,7 @@
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -21,8 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr char32_t kDownloadGlyph = 0xE2C4;
 
 QStringList localFiles(const QMimeData *data)
 {
@@ -246,5 +245,5 @@ void FolderListView::paintEvent(QPaintEvent *event)
     painter.fillRect(area, layer);
     painter.setFont(MaterialIcons::font(kDropGlyphSize));
     painter.setPen(Theme::scheme().onSurface);
-    painter.drawText(area, Qt::AlignCenter, MaterialIcons::glyph(kDownloadGlyph));
+    painter.drawText(area, Qt::AlignCenter, MaterialIcons::glyph(Glyph::FileDownload));
 }

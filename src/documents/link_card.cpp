@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/file_name_functions.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char32_t kCloseGlyph = 0xE5CD;
 constexpr int kRemoveSize = 22;
 
 QLabel *line(int pixelSize, bool bold, QWidget *parent)
@@ -73,7 +73,7 @@ LinkCard::LinkCard(const QString &address, bool removable, QWidget *parent)
         m_remove = new QToolButton(this);
         m_remove->setObjectName(QStringLiteral("removeLink"));
         m_remove->setFixedSize(kRemoveSize, kRemoveSize);
-        m_remove->setIcon(MaterialIcons::icon(kCloseGlyph, Qt::white, 14));
+        m_remove->setIcon(MaterialIcons::icon(Glyph::Close, Qt::white, 14));
         m_remove->setCursor(Qt::PointingHandCursor);
         m_remove->setStyleSheet(
             QStringLiteral("QToolButton { background: #e53935; border: none; border-radius: "

@@ -8,6 +8,7 @@
 #include "shell/controls/url_opener.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -15,12 +16,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kUploadGlyph = 0xE2C6;
-
-} // namespace
 
 LinkExplorer::LinkExplorer(const QStringList &links, const QString &directory, bool editable,
                            LinkExplorerState::OnChanged onChanged, QWidget *parent)
@@ -130,7 +125,7 @@ void LinkExplorer::applyTexts()
         return;
     m_upload->setText(AppLocale().getLang(QStringLiteral("Belge Yükle"), QStringLiteral("L63")));
     m_upload->setIcon(MaterialIcons::icon(
-        kUploadGlyph, Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary, 20));
+        Glyph::FileUpload, Theme::scheme().dark ? QColor(Qt::white) : Theme::scheme().primary, 20));
 }
 
 void LinkExplorer::paintEvent(QPaintEvent *)

@@ -17,18 +17,13 @@
 #include "tallet/tallet_add.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QListView>
 #include <QMenu>
 
 namespace {
-
-constexpr char32_t kPeopleIcon = 0xE7FB;   // people
-constexpr char32_t kPassiveIcon = 0xE7FE;  // person_add_disabled
-constexpr char32_t kEditIcon = 0xE3C9;     // edit
-constexpr char32_t kActivateIcon = 0xE86C; // check_circle
-constexpr char32_t kArchiveIcon = 0xE149;  // archive
 
 QString rootTitle()
 {
@@ -49,7 +44,8 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
     };
     setup.onNew = [] { EmployeeAdd::open(); };
     setup.onExport = [this] { exportRows(); };
-    setup.filters = {{QStringLiteral("active"), kPeopleIcon}, {QStringLiteral("inactive"), kPassiveIcon}};
+    setup.filters = {{QStringLiteral("active"), Glyph::People},
+                     {QStringLiteral("inactive"), Glyph::PersonAdd}};
     setup.filterTitle = &DesktopEmployeesState::filterTitle;
     build(setup, *m_state, model(),
           new EmployeesRowDelegate(*ripple(),
@@ -100,13 +96,13 @@ QMenu *DesktopEmployees::showContextMenu(int row, const QPoint &globalPos)
     QMenu *menu = rowMenu(employee->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [employee] { EmployeeAdd::open(employee); }, kEditIcon}
+                    [employee] { EmployeeAdd::open(employee); }, Glyph::Edit}
         .item(menu);
     const bool archived = employee->archived;
     ContextMenuItem{archived ? l.getLang(QStringLiteral("Aktif Personel Yap"), QStringLiteral("L24"))
                              : l.getLang(QStringLiteral("Pasif Personel Yap"), QStringLiteral("L350")),
                     [employee, days] { archivedEmployee(employee, days); },
-                    archived ? kActivateIcon : kArchiveIcon}
+                    archived ? Glyph::CheckCircle : Glyph::Archive}
         .item(menu);
     menu->popup(globalPos);
     return menu;

@@ -15,6 +15,7 @@
 #include "tallet/tallet_list.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QFrame>
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr char32_t kTalletIcon = 0xE192;    // access_time
-constexpr char32_t kPaymentIcon = 0xE227;   // attach_money
-constexpr char32_t kStatementIcon = 0xE873; // description
 const QColor kTalletColour(0x4C, 0xAF, 0x50);
 const QColor kPaymentColour(0x00, 0x9F, 0xE3);
 const QColor kStatementColour(0xFA, 0x9F, 0x1B);
@@ -133,10 +131,10 @@ QWidget *DesktopEmployeesAccount::rightPanel()
 
     auto *actions = new QVBoxLayout;
     actions->setSpacing(4);
-    m_tallet = actionButton(kTalletIcon, kTalletColour, &DesktopEmployeesAccount::addTallet);
+    m_tallet = actionButton(Glyph::AccessTime, kTalletColour, &DesktopEmployeesAccount::addTallet);
     m_tallet->setEnabled(UserPermission::isPermitted());
-    m_payment = actionButton(kPaymentIcon, kPaymentColour, &DesktopEmployeesAccount::addPayment);
-    m_statement = actionButton(kStatementIcon, kStatementColour, &DesktopEmployeesAccount::takeStatement);
+    m_payment = actionButton(Glyph::AttachMoney, kPaymentColour, &DesktopEmployeesAccount::addPayment);
+    m_statement = actionButton(Glyph::Description, kStatementColour, &DesktopEmployeesAccount::takeStatement);
     for (QPushButton *button : {m_tallet, m_payment, m_statement})
         actions->addWidget(button);
     column->addLayout(actions);

@@ -9,8 +9,10 @@
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/month_grid.h"
 #include "shell/controls/submiting_form_content.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -19,11 +21,7 @@
 
 namespace {
 
-constexpr char32_t kCalendarIcon = 0xEBCC; // calendar_month
 constexpr int kColumnWidth = 460;
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kGreen(0x4C, 0xAF, 0x50);
 
 } // namespace
 
@@ -35,13 +33,13 @@ MonthGridDay EmployeeAccountSummary::dayLook(const std::shared_ptr<LedgerModel> 
     look.fill = MonthGridDay::Fill::taken;
     look.tappable = true;
     if (payments) {
-        look.marks.append({MonthGridDay::MarkShape::dot, kGreen});
+        look.marks.append({MonthGridDay::MarkShape::dot, MaterialColor::Green});
         return look;
     }
     if (record->startTime && record->endTime)
-        look.marks.append({MonthGridDay::MarkShape::timer, kBlue});
+        look.marks.append({MonthGridDay::MarkShape::timer, MaterialColor::Blue});
     if (record->isOvertime == true)
-        look.marks.append({MonthGridDay::MarkShape::timer, kOrange});
+        look.marks.append({MonthGridDay::MarkShape::timer, MaterialColor::Orange});
     return look;
 }
 
@@ -140,7 +138,7 @@ BaseSummaryCard *EmployeeAccountSummary::buildCalendar(MonthGrid *&grid, bool pa
             showLedgerDetailsDialog(*record, m_state->employee());
     });
     column->addWidget(grid, 0, Qt::AlignHCenter);
-    return new BaseSummaryCard(content, kCalendarIcon, {});
+    return new BaseSummaryCard(content, Glyph::CalendarMonth, {});
 }
 
 void EmployeeAccountSummary::refresh()

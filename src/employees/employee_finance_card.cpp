@@ -4,8 +4,11 @@
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/app_fonts.h"
+#include "shell/style/color_scheme.h"
+#include "shell/style/material_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -16,25 +19,9 @@
 
 namespace {
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kPurple(0x9C, 0x27, 0xB0);
 const QColor kGrey(0x9E, 0x9E, 0x9E);
-
-constexpr char32_t kCardIcon = 0xE84F;     // account_balance
-constexpr char32_t kBalanceIcon = 0xE850;  // account_balance_wallet
-constexpr char32_t kHoursIcon = 0xE425;    // timer
-constexpr char32_t kEarningsIcon = 0xE227; // attach_money
-constexpr char32_t kPaymentIcon = 0xE8A1;  // payment
-constexpr char32_t kRestartIcon = 0xF053;  // restart_alt
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
-}
 
 QString css(const QColor &colour)
 {
@@ -53,7 +40,7 @@ QFrame *tintedBox(const QString &name, const QColor &colour, qreal fill, qreal b
     return box;
 }
 
-QLabel *iconLabel(char32_t glyph, const QColor &colour, int size)
+QLabel *colouredIcon(char32_t glyph, const QColor &colour, int size)
 {
     auto *icon = new QLabel;
     icon->setPixmap(MaterialIcons::icon(glyph, colour, size).pixmap(size, size));
@@ -99,7 +86,7 @@ QVBoxLayout *headedBox(QFrame *box, QLabel *icon, QLabel *title, int spacing)
 } // namespace
 
 EmployeeFinanceCard::EmployeeFinanceCard(QWidget *parent)
-    : BaseSummaryCard(new QWidget, kCardIcon, {}, parent)
+    : BaseSummaryCard(new QWidget, Glyph::AccountBalance, {}, parent)
 {
     setObjectName(QStringLiteral("financeCard"));
     auto *column = new QVBoxLayout(child());
@@ -111,13 +98,15 @@ EmployeeFinanceCard::EmployeeFinanceCard(QWidget *parent)
     // The three figures in two equal columns.
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
-    grid->addWidget(buildItem(QStringLiteral("earnings"), kGreen, kEarningsIcon, m_earningsTitle, m_earnings),
+    grid->addWidget(buildItem(QStringLiteral("earnings"), MaterialColor::Green, Glyph::AttachMoney,
+                              m_earningsTitle, m_earnings),
                     0, 0);
-    grid->addWidget(buildItem(QStringLiteral("payments"), kOrange, kPaymentIcon, m_paymentsTitle, m_payments),
+    grid->addWidget(buildItem(QStringLiteral("payments"), MaterialColor::Orange, Glyph::Payment,
+                              m_paymentsTitle, m_payments),
                     0, 1);
-    grid->addWidget(
-        buildItem(QStringLiteral("carriedOver"), kPurple, kRestartIcon, m_carriedOverTitle, m_carriedOver), 1,
-        0);
+    grid->addWidget(buildItem(QStringLiteral("carriedOver"), kPurple, Glyph::RestartAlt, m_carriedOverTitle,
+                              m_carriedOver),
+                    1, 0);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
@@ -129,7 +118,8 @@ QWidget *EmployeeFinanceCard::buildBalanceBox()
 {
     QFrame *box = tintedBox(QStringLiteral("balanceBox"), kGrey, 0.10, 0.20, 12);
     m_balanceTitle = textLabel(TextStyle::bodySmall());
-    QVBoxLayout *column = headedBox(box, iconLabel(kBalanceIcon, kGreen, 16), m_balanceTitle, 8);
+    QVBoxLayout *column = headedBox(box, colouredIcon(Glyph::AccountBalanceWallet, MaterialColor::Green, 16),
+                                    m_balanceTitle, 8);
     m_balance = textLabel(monospace(22, QFont::Bold));
     m_balance->setObjectName(QStringLiteral("monthBalance"));
     column->addWidget(m_balance);
@@ -138,9 +128,10 @@ QWidget *EmployeeFinanceCard::buildBalanceBox()
 
 QWidget *EmployeeFinanceCard::buildHoursBox()
 {
-    QFrame *box = tintedBox(QStringLiteral("hoursBox"), kBlue, 0.10, 0.20, 12);
+    QFrame *box = tintedBox(QStringLiteral("hoursBox"), MaterialColor::Blue, 0.10, 0.20, 12);
     m_hoursTitle = textLabel(TextStyle::bodySmall());
-    QVBoxLayout *column = headedBox(box, iconLabel(kHoursIcon, kBlue, 16), m_hoursTitle, 8);
+    QVBoxLayout *column =
+        headedBox(box, colouredIcon(Glyph::Timer, MaterialColor::Blue, 16), m_hoursTitle, 8);
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     const auto half = [row](const QString &name, const QColor &tint, QLabel *&title, QLabel *&value) {
@@ -155,10 +146,10 @@ QWidget *EmployeeFinanceCard::buildHoursBox()
         inner->addWidget(value);
         row->addWidget(part, 1);
     };
-    half(QStringLiteral("normalHours"), kBlue, m_normalTitle, m_normal);
-    half(QStringLiteral("overtimeHours"), kOrange, m_overtimeTitle, m_overtime);
-    setColour(m_overtime, kOrange);
-    setColour(m_overtimeTitle, kOrange);
+    half(QStringLiteral("normalHours"), MaterialColor::Blue, m_normalTitle, m_normal);
+    half(QStringLiteral("overtimeHours"), MaterialColor::Orange, m_overtimeTitle, m_overtime);
+    setColour(m_overtime, MaterialColor::Orange);
+    setColour(m_overtimeTitle, MaterialColor::Orange);
     column->addLayout(row);
     return box;
 }
@@ -186,7 +177,7 @@ QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colou
     QFrame *iconBox = tintedBox(item->objectName() + QStringLiteral("Icon"), colour, 0.15, 0.0, 8);
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(6, 6, 6, 6);
-    iconLayout->addWidget(iconLabel(icon, colour, 14));
+    iconLayout->addWidget(colouredIcon(icon, colour, 14));
     header->addWidget(iconBox);
     title = new ElidedLabel;
     title->setFont(TextStyle::make(12, QFont::Medium));
@@ -202,7 +193,7 @@ QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colou
 
 QColor EmployeeFinanceCard::balanceColour(double amount)
 {
-    return withAlpha(amount >= 0 ? kGreen : kRed, 0.80);
+    return withAlpha(amount >= 0 ? MaterialColor::Green : kRed, 0.80);
 }
 
 QString EmployeeFinanceCard::money(double amount, const QString &currency)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qreal kAvatarRadius = 20;
+constexpr qreal kRowAvatarRadius = 20;
 constexpr int kDot = 8;
 constexpr int kDotGap = 5;
 const QColor kOwesColour(0xE5, 0x39, 0x35);
@@ -123,12 +123,13 @@ void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const Employe
     ListRowPaint::background(painter, rect, background);
 
     const QRect content = rect.adjusted(16, 10, -16, -10);
-    const AvatarLook look = employeeAvatarLook(employee, kAvatarRadius, 1);
-    const QPointF centre(content.left() + kAvatarRadius + 1, rect.center().y() + 0.5);
+    const AvatarLook look = employeeAvatarLook(employee, kRowAvatarRadius, 1);
+    const QPointF centre(content.left() + kRowAvatarRadius + 1, rect.center().y() + 0.5);
     paintAvatar(painter, centre, look, avatarPhotoFor(look, repaintTarget));
     if (employee.archived)
-        ListRowPaint::passiveBadge(painter, QRectF(centre.x() - kAvatarRadius, centre.y() - kAvatarRadius,
-                                                   2 * kAvatarRadius, 2 * kAvatarRadius));
+        ListRowPaint::passiveBadge(painter,
+                                   QRectF(centre.x() - kRowAvatarRadius, centre.y() - kRowAvatarRadius,
+                                          2 * kRowAvatarRadius, 2 * kRowAvatarRadius));
 
     // Right: the dots over the balance, which shrinks to fit (not below 12 pixels).
     const QString balance = getFormattedBalance(employee);
@@ -149,7 +150,7 @@ void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const Employe
                      QFontMetrics(balanceFont).elidedText(balance, Qt::ElideRight, trailing.width()));
 
     // Middle: name, phones, description.
-    const int left = int(centre.x() + kAvatarRadius) + 16;
+    const int left = int(centre.x() + kRowAvatarRadius) + 16;
     const QRect texts(left, content.top(), trailing.left() - 16 - left, content.height());
     const QFont nameFont = rowFont(16, QFont::Medium);
     const QString description = oneLine(employee.description.value_or(QString()));

@@ -6,6 +6,7 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/elided_label.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr char32_t kAddPhotoIcon = 0xE439; // add_a_photo
-constexpr char32_t kDeleteIcon = 0xE872;   // delete
 constexpr int kDiameter = 2 * EmployeePhotoSection::kRadius;
 constexpr int kPhotoWidth = 160;
 constexpr int kDeleteSize = 40;
@@ -62,7 +61,7 @@ protected:
             const int iconSize = m_section->m_image.isEmpty() ? 34 : 24;
             painter.setFont(MaterialIcons::font(iconSize));
             painter.setPen(Qt::white);
-            painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(kAddPhotoIcon));
+            painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(Glyph::AddAPhoto));
         }
         if (hasFocus()) {
             painter.setClipping(false);
@@ -85,7 +84,7 @@ EmployeePhotoSection::EmployeePhotoSection(QWidget *parent)
     m_avatar->installEventFilter(this);
     m_avatar->setAccessibleName(QStringLiteral("photo"));
 
-    m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, Qt::white, 24));
+    m_delete->setIcon(MaterialIcons::icon(Glyph::Delete, Qt::white, 24));
     m_delete->setIconSize(QSize(24, 24));
     m_delete->setFixedSize(kDeleteSize, kDeleteSize);
     m_delete->setCursor(Qt::PointingHandCursor);

@@ -11,10 +11,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/profil_avatar_widget.h"
 #include "shell/controls/progress_spinner.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QLabel>
@@ -25,16 +27,8 @@
 
 namespace {
 
-constexpr char32_t kKeyIcon = 0xE0DA;     // vpn_key
-constexpr char32_t kEditIcon = 0xE3C9;    // edit
-constexpr char32_t kAddIcon = 0xE145;     // add
-constexpr char32_t kArchiveIcon = 0xE149; // archive
-constexpr char32_t kCheckIcon = 0xE86C;   // check_circle
-constexpr char32_t kMaleIcon = 0xE58E;    // male
-constexpr char32_t kFemaleIcon = 0xE590;  // female
-constexpr qreal kAvatarRadius = 65;
+constexpr qreal kProfileAvatarRadius = 65;
 constexpr qreal kAvatarRing = 3;
-const QColor kGreen(0x4C, 0xAF, 0x50);
 const QColor kRed(0xF4, 0x43, 0x36);
 
 // The icon of each row below the access row, in the rows' order (the gender row's follows the
@@ -43,7 +37,7 @@ constexpr char32_t kRowIcons[EmployeeProfileWidget::RowCount] = {
     0xEA67, // badge
     0xE7FD, // person
     0xE0BE, // email
-    kMaleIcon,
+    Glyph::Male,
     0xE0CD, // phone
     0xE90D, // fingerprint
     0xE1D5, // health_and_safety
@@ -53,7 +47,7 @@ constexpr char32_t kRowIcons[EmployeeProfileWidget::RowCount] = {
     0xE26C, // notes
     0xEA4A, // psychology
     0xEF63, // payments
-    kArchiveIcon,
+    Glyph::Archive,
 };
 
 QToolButton *iconButton(QWidget *parent)
@@ -87,7 +81,7 @@ QList<std::pair<QString, bool>> rateLines(const EmployeeModel &employee)
 
 EmployeeProfileWidget::EmployeeProfileWidget(std::shared_ptr<const EmployeeModel> employee, QWidget *parent)
     : QWidget(parent), m_employee(std::move(employee)), m_state(std::make_unique<EmployeeProfileState>()),
-      m_access(new ProfileItem(kKeyIcon)), m_accessButton(iconButton(m_access)),
+      m_access(new ProfileItem(Glyph::VpnKey)), m_accessButton(iconButton(m_access)),
       m_spinner(new ProgressSpinner(20, 2, Theme::scheme().primary, m_access))
 {
     auto *column = new QVBoxLayout(this);
@@ -142,7 +136,7 @@ QWidget *EmployeeProfileWidget::buildTopSection()
     column->setContentsMargins(16, 0, 16, 0);
     column->setSpacing(10);
 
-    const int side = int(2 * (kAvatarRadius + kAvatarRing));
+    const int side = int(2 * (kProfileAvatarRadius + kAvatarRing));
     auto *avatarBox = new QWidget(top);
     avatarBox->setFixedSize(side, side);
     m_avatar = new ProfilAvatarWidget({}, avatarBox);
@@ -211,12 +205,12 @@ void EmployeeProfileWidget::showEmployee()
     const EmployeeModel &e = *m_employee;
     const Formating format;
     const AppLocale locale;
-    m_avatar->setLook(employeeAvatarLook(e, kAvatarRadius, kAvatarRing));
+    m_avatar->setLook(employeeAvatarLook(e, kProfileAvatarRadius, kAvatarRing));
     m_name->setText(format.capitalize(e.name.value_or(QString())));
     m_balance->setBalance(e.balance);
 
     const ColorScheme &scheme = Theme::scheme();
-    m_editButton->setIcon(MaterialIcons::icon(kEditIcon, scheme.onPrimary, 20));
+    m_editButton->setIcon(MaterialIcons::icon(Glyph::Edit, scheme.onPrimary, 20));
     m_editButton->setStyleSheet(
         QStringLiteral("QToolButton { background-color: %1; border-radius: 18px; border: none; }"
                        "QToolButton:focus { border: 2px solid %2; }")
@@ -226,7 +220,7 @@ void EmployeeProfileWidget::showEmployee()
     row(IdRow)->setValue(e.key);
     row(NameRow)->setValue(e.name);
     row(EmailRow)->setValue(e.email);
-    row(GenderRow)->setIcon(male ? kMaleIcon : kFemaleIcon, employeeAvatarColour(e.gender));
+    row(GenderRow)->setIcon(male ? Glyph::Male : Glyph::Female, employeeAvatarColour(e.gender));
     row(GenderRow)->setValue(male ? locale.getLang(QStringLiteral("Erkek"), QStringLiteral("L142"))
                                   : locale.getLang(QStringLiteral("Kadın"), QStringLiteral("L257")));
     row(PhonesRow)->setChips(e.phones);
@@ -241,11 +235,12 @@ void EmployeeProfileWidget::showEmployee()
     row(RatesRow)->setVisible(e.hourlyRates.has_value());
     if (e.hourlyRates)
         row(RatesRow)->setLines(rateLines(e));
-    row(ArchiveRow)->setIcon(e.archived ? kArchiveIcon : kCheckIcon, e.archived ? kRed : kGreen);
+    row(ArchiveRow)
+        ->setIcon(e.archived ? Glyph::Archive : Glyph::CheckCircle, e.archived ? kRed : MaterialColor::Green);
     row(ArchiveRow)
         ->setValue(e.archived ? locale.getLang(QStringLiteral("Arşivde"), QStringLiteral("L41"))
                               : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")),
-                   e.archived ? kRed : kGreen);
+                   e.archived ? kRed : MaterialColor::Green);
 }
 
 void EmployeeProfileWidget::showAccess()
@@ -254,7 +249,7 @@ void EmployeeProfileWidget::showAccess()
     const bool active = m_state->hasAccess();
     m_access->setValue(active ? locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21"))
                               : locale.getLang(QStringLiteral("Pasif"), QStringLiteral("L347")),
-                       active ? kGreen : kRed);
+                       active ? MaterialColor::Green : kRed);
     const bool loading = m_state->isLoading().value();
     m_spinner->setVisible(loading);
     m_accessButton->setVisible(!loading && m_accessButtonShown);
@@ -262,7 +257,8 @@ void EmployeeProfileWidget::showAccess()
                                : locale.getLang(QStringLiteral("Erişim Ver"), QStringLiteral("L141"));
     m_accessButton->setToolTip(tip);
     m_accessButton->setAccessibleName(tip);
-    m_accessButton->setIcon(MaterialIcons::icon(active ? kEditIcon : kAddIcon, Theme::scheme().primary, 22));
+    m_accessButton->setIcon(
+        MaterialIcons::icon(active ? Glyph::Edit : Glyph::Add, Theme::scheme().primary, 22));
 }
 
 void EmployeeProfileWidget::showEditAccessDialog()

@@ -4,14 +4,13 @@
 #include "employees/employee_select_model.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kChecked = 0xE834;   // check_box
-constexpr char32_t kUnchecked = 0xE835; // check_box_outline_blank
 constexpr qreal kRadius = 20;
 
 } // namespace
@@ -39,7 +38,8 @@ void EmployeeSelectDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const QRect box(row.right() - boxSize, row.center().y() - boxSize / 2 + 1, boxSize, boxSize);
     painter->setFont(MaterialIcons::font(boxSize));
     painter->setPen(checked ? scheme.primary : scheme.onSurfaceVariant);
-    painter->drawText(box, Qt::AlignCenter, MaterialIcons::glyph(checked ? kChecked : kUnchecked));
+    painter->drawText(box, Qt::AlignCenter,
+                      MaterialIcons::glyph(checked ? Glyph::CheckBox : Glyph::CheckBoxOutlineBlank));
 
     const int textLeft = row.left() + int(2 * kRadius) + 18;
     const QRect text(textLeft, row.top(), box.left() - 12 - textLeft, row.height());

@@ -12,6 +12,7 @@
 #include "shell/controls/window_host.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,12 +20,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kSearchIcon = 0xE8B6;
-
-} // namespace
 
 EmployeeSelectPop *EmployeeSelectPop::open(std::shared_ptr<QStringList> selectedIds, OnSave onSave)
 {
@@ -59,7 +54,7 @@ EmployeeSelectPop::EmployeeSelectPop(std::shared_ptr<QStringList> selectedIds, O
     // The search field's label has no translation: it stays Turkish in every language.
     m_search->setPlaceholderText(QStringLiteral("Ara"));
     m_search->setAccessibleName(QStringLiteral("Ara"));
-    m_search->addAction(MaterialIcons::icon(kSearchIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_search->addAction(MaterialIcons::icon(Glyph::Search, Theme::scheme().onSurfaceVariant, 20),
                         QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
     column->addWidget(m_search);

@@ -6,13 +6,13 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/ripple.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kWriteIcon = 0xE8A3; // schedule
 const QColor kSwipeColour(0x21, 0x96, 0xF3);
 
 } // namespace
@@ -59,7 +59,7 @@ void EmployeesRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         const int textWidth = QFontMetrics(font).horizontalAdvance(text);
         const QRect icon(pane.center().x() - (24 + 8 + textWidth) / 2, pane.center().y() - 12, 24, 24);
         painter->setFont(MaterialIcons::font(22));
-        painter->drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(kWriteIcon));
+        painter->drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(Glyph::PermContactCal));
         painter->setFont(font);
         painter->drawText(
             QRect(icon.right() + 9, pane.top(), pane.right() - icon.right() - 9, pane.height()),

@@ -6,6 +6,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr char32_t kProjectIcon = 0xE0AF; // business: city buildings
-constexpr char32_t kRemoveIcon = 0xE15D;  // remove_circle_outline
 constexpr qreal kRadius = 20;
 constexpr int kButton = 36;
 
@@ -54,7 +53,7 @@ void LoginAccessDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->setPen(Qt::white);
         painter->setFont(MaterialIcons::font(int(kRadius)));
         painter->drawText(QRectF(centre.x() - kRadius, centre.y() - kRadius, 2 * kRadius, 2 * kRadius),
-                          Qt::AlignCenter, MaterialIcons::glyph(kProjectIcon));
+                          Qt::AlignCenter, MaterialIcons::glyph(Glyph::Business));
     } else {
         const AvatarLook look{title, index.data(LoginAccessModel::ImageRole).toString(), kRadius, 1,
                               employeeAvatarColour(index.data(LoginAccessModel::GenderRole).toString())};
@@ -65,7 +64,7 @@ void LoginAccessDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QRect remove = removeButtonRect(option.rect);
     painter->setFont(MaterialIcons::font(22));
     painter->setPen(scheme.error);
-    painter->drawText(remove, Qt::AlignCenter, MaterialIcons::glyph(kRemoveIcon));
+    painter->drawText(remove, Qt::AlignCenter, MaterialIcons::glyph(Glyph::RemoveCircleOutline));
 
     const int textLeft = row.left() + int(2 * kRadius) + 16;
     const QRect text(textLeft, row.top(), remove.left() - 8 - textLeft, row.height());

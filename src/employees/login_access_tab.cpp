@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -12,13 +13,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kPersonAddIcon = 0xE7FE; // person_add
-constexpr char32_t kAddIcon = 0xE145;       // add
-
-} // namespace
 
 LoginAccessTab::LoginAccessTab(LoginAccessModel::Kind kind, ObservableList<QString> &ids,
                                std::function<void()> onAdd, std::function<void(const QString &)> onRemove,
@@ -100,5 +94,5 @@ void LoginAccessTab::retranslate()
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.onSurfaceVariant.name()));
     m_add->setText(employees ? locale.getLang(QStringLiteral("Personel Ekle"), QStringLiteral("L365"))
                              : locale.getLang(QStringLiteral("Proje Ekle"), QStringLiteral("L394")));
-    m_add->setIcon(MaterialIcons::icon(employees ? kPersonAddIcon : kAddIcon, scheme.primary, 20));
+    m_add->setIcon(MaterialIcons::icon(employees ? Glyph::PersonAdd : Glyph::Add, scheme.primary, 20));
 }

@@ -2,8 +2,10 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/flow_layout.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,10 +16,7 @@
 
 namespace {
 
-constexpr char32_t kCheckIcon = 0xE86C; // check_circle
-const QColor kGreen(0x4C, 0xAF, 0x50);
-
-QLabel *plainLabel(QWidget *parent)
+QLabel *selectableLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -30,7 +29,7 @@ QLabel *plainLabel(QWidget *parent)
 
 ProfileItem::ProfileItem(char32_t icon, QWidget *parent)
     : QWidget(parent), m_row(new QHBoxLayout(this)), m_icon(icon), m_iconLabel(new QLabel(this)),
-      m_label(plainLabel(this)), m_value(plainLabel(this)), m_chips(new QWidget(this)),
+      m_label(selectableLabel(this)), m_value(selectableLabel(this)), m_chips(new QWidget(this)),
       m_chipFlow(new FlowLayout(m_chips, 4, 2)), m_lines(new QWidget(this))
 {
     QHBoxLayout *row = m_row;
@@ -206,7 +205,7 @@ void ProfileItem::setLines(const QList<std::pair<QString, bool>> &lines)
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        auto *label = plainLabel(line);
+        auto *label = selectableLabel(line);
         label->setText(text);
         QFont font = label->font();
         font.setPixelSize(14);
@@ -215,7 +214,7 @@ void ProfileItem::setLines(const QList<std::pair<QString, bool>> &lines)
         if (marked) {
             auto *mark = new QLabel(line);
             mark->setObjectName(QStringLiteral("defaultMark"));
-            mark->setPixmap(MaterialIcons::icon(kCheckIcon, kGreen, 16).pixmap(16, 16));
+            mark->setPixmap(MaterialIcons::icon(Glyph::CheckCircle, MaterialColor::Green, 16).pixmap(16, 16));
             row->addWidget(mark);
         }
         row->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QLineEdit>
 #include <QToolButton>
@@ -9,10 +10,7 @@
 
 namespace {
 
-constexpr char32_t kAddIcon = 0xE147;    // add_circle
-constexpr char32_t kRemoveIcon = 0xE15C; // remove_circle_outline
-
-QToolButton *iconButton(char32_t icon, const QColor &colour, QWidget *parent)
+QToolButton *rowButton(char32_t icon, const QColor &colour, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setIcon(MaterialIcons::icon(icon, colour, 24));
@@ -112,12 +110,12 @@ void TextRowsField::rebuild()
         });
         QToolButton *removeButton = nullptr;
         if (i > 0) {
-            removeButton = iconButton(kRemoveIcon, scheme.error, row);
+            removeButton = rowButton(Glyph::RemoveCircle, scheme.error, row);
             connect(removeButton, &QToolButton::clicked, this, [this, i] { remove(i); });
             row->setTrailing(removeButton);
         }
         if (i == m_values.size() - 1) {
-            m_add = iconButton(kAddIcon, scheme.primary, row);
+            m_add = rowButton(Glyph::AddCircle, scheme.primary, row);
             connect(m_add, &QToolButton::clicked, this, &TextRowsField::add);
             row->setTrailing(m_add);
         }

@@ -12,16 +12,11 @@
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigate_to_page.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QMenu>
 
 namespace {
-
-constexpr char32_t kCityOutlinedIcon = 0xE7F1; // location_city
-constexpr char32_t kCityRoundedIcon = 0xEA40;  // apartment
-constexpr char32_t kEditIcon = 0xE3C9;         // edit
-constexpr char32_t kActivateIcon = 0xE86C;     // check_circle
-constexpr char32_t kArchiveIcon = 0xE149;      // archive
 
 QString rootTitle()
 {
@@ -39,8 +34,8 @@ DesktopProjects::DesktopProjects(QWidget *parent)
     setup.filteredTitle = [this] { return m_state->filteredTitle(); };
     setup.newText = [] { return AppLocale().getLang(QStringLiteral("Yeni Proje"), QStringLiteral("L571")); };
     setup.onNew = [] { ProjectAdd::open(); };
-    setup.filters = {{QStringLiteral("active"), kCityOutlinedIcon},
-                     {QStringLiteral("inactive"), kCityRoundedIcon}};
+    setup.filters = {{QStringLiteral("active"), Glyph::LocationCity},
+                     {QStringLiteral("inactive"), Glyph::Apartment}};
     setup.filterTitle = &DesktopProjectsState::filterTitle;
     setup.onExport = [this] { exportShown(); };
     build(setup, *m_state, m_model,
@@ -77,12 +72,13 @@ QMenu *DesktopProjects::showContextMenu(int row, const QPoint &globalPos)
     QMenu *menu = rowMenu(project->id.value_or(QString()));
     const AppLocale l;
     ContextMenuItem{l.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [project] { ProjectAdd::open(project); }, kEditIcon}
+                    [project] { ProjectAdd::open(project); }, Glyph::Edit}
         .item(menu);
     const bool archived = project->archived.value_or(false);
     ContextMenuItem{archived ? l.getLang(QStringLiteral("Aktif Proje Yap"), QStringLiteral("L25"))
                              : l.getLang(QStringLiteral("Pasif Proje Yap"), QStringLiteral("L352")),
-                    [project] { toggleProjectArchived(project); }, archived ? kActivateIcon : kArchiveIcon}
+                    [project] { toggleProjectArchived(project); },
+                    archived ? Glyph::CheckCircle : Glyph::Archive}
         .item(menu);
     menu->popup(globalPos);
     return menu;

@@ -21,6 +21,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -29,8 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kSummaryPdfIcon = 0xE415; // picture_as_pdf
 
 char32_t tabIcon(const QString &key)
 {
@@ -153,7 +152,7 @@ QWidget *DesktopProjectsAccount::buildMenu()
     column->addWidget(divider);
     m_summary = new QPushButton(menu);
     m_summary->setProperty("variant", "text");
-    m_summary->setIcon(MaterialIcons::icon(kSummaryPdfIcon, QColor(0xFA, 0x9F, 0x1B), 20));
+    m_summary->setIcon(MaterialIcons::icon(Glyph::PictureAsPdf, QColor(0xFA, 0x9F, 0x1B), 20));
     connect(m_summary, &QPushButton::clicked, this, [this] {
         const auto project = m_state->project().value();
         const auto &expenses = m_state->expenses().value();

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool hasTag(const LedgerModel &entry, const QString &tag)
-{
-    return entry.tags && entry.tags->contains(QJsonValue(tag));
-}
-
 // Every element with the id leaves the list.
 template<typename Record>
 void removeId(RecordList<Record> &list, RecordIdIndex<Record> &rows, const QString &id)
@@ -39,7 +34,7 @@ void place(RecordList<Record> &list, RecordIdIndex<Record> &rows, const std::sha
         rows.upsert(record);
 }
 
-QJsonObject filter(const QString &collection, const QString &query, QJsonObject vars)
+QJsonObject projectQuery(const QString &collection, const QString &query, QJsonObject vars)
 {
     return {{"collection", collection}, {"query", query}, {"vars", vars}};
 }
@@ -109,8 +104,8 @@ QFuture<void> DesktopProjectsAccountState::loadTasks(QObject *context)
     return server().filterData.run(
         context, {},
         [this](const QJsonArray &records) { m_tasks.replaceAll(readRecords<TasksModel>(records)); },
-        filter("task", "(r.project_id == @projectid) AND (r.type == @type) AND (r.archived != true)",
-               {{"projectid", projectId()}, {"type", "project"}}));
+        projectQuery("task", "(r.project_id == @projectid) AND (r.type == @type) AND (r.archived != true)",
+                     {{"projectid", projectId()}, {"type", "project"}}));
 }
 
 QFuture<void> DesktopProjectsAccountState::loadLedger(QObject *context)
@@ -130,8 +125,8 @@ QFuture<void> DesktopProjectsAccountState::loadLedger(QObject *context)
             m_payments.replaceAll(std::move(payments));
             m_expenses.replaceAll(std::move(expenses));
         },
-        filter("ledger", "((r._from == @projectid) OR (r._to == @projectid)) AND (r.archived != true)",
-               {{"projectid", projectId()}}));
+        projectQuery("ledger", "((r._from == @projectid) OR (r._to == @projectid)) AND (r.archived != true)",
+                     {{"projectid", projectId()}}));
 }
 
 QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
@@ -149,8 +144,8 @@ QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
             });
             m_timesheets.replaceAll(std::move(entries));
         },
-        filter("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)",
-               {{"projectid", projectId()}}));
+        projectQuery("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)",
+                     {{"projectid", projectId()}}));
 }
 
 QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
@@ -160,8 +155,8 @@ QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
         [this](const QJsonArray &records) {
             m_contractorLinks.replaceAll(readRecords<ProjectContractorsModel>(records));
         },
-        filter("project_contractors", "(r.project_id == @projectid) AND (r.archived != true)",
-               {{"projectid", projectId()}}));
+        projectQuery("project_contractors", "(r.project_id == @projectid) AND (r.archived != true)",
+                     {{"projectid", projectId()}}));
 }
 
 QFuture<void> DesktopProjectsAccountState::loadProposal(QObject *context)
@@ -169,8 +164,8 @@ QFuture<void> DesktopProjectsAccountState::loadProposal(QObject *context)
     return server().filterData.run(
         context, {},
         [this](const QJsonArray &records) { m_proposals.replaceAll(readRecords<ProposalModel>(records)); },
-        filter("proposals", "(r.project_id == @projectid) AND (r.archived != true)",
-               {{"projectid", projectId()}}));
+        projectQuery("proposals", "(r.project_id == @projectid) AND (r.archived != true)",
+                     {{"projectid", projectId()}}));
 }
 
 void DesktopProjectsAccountState::onLedgerPushed(const std::shared_ptr<LedgerModel> &entry)

@@ -8,19 +8,13 @@
 #include "utils/application_settings.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QJsonArray>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-constexpr char32_t kProjectIcon = 0xE0AF;
-constexpr char32_t kDropDownIcon = 0xE5C5;
-
-} // namespace
 
 QStringList assignedProjectIdsOfUser()
 {
@@ -125,10 +119,10 @@ void ProjeSecDropDownWidget::paintEvent(QPaintEvent *)
     painter.setFont(MaterialIcons::font(22));
     painter.setPen(QColor::fromRgba(projectsTabColor));
     painter.drawText(QRect(inside.left(), inside.top(), 24, inside.height()), Qt::AlignCenter,
-                     MaterialIcons::glyph(kProjectIcon));
+                     MaterialIcons::glyph(Glyph::Business));
     painter.setPen(scheme.onSurfaceVariant);
     painter.drawText(QRect(inside.right() - 24, inside.top(), 24, inside.height()), Qt::AlignCenter,
-                     MaterialIcons::glyph(kDropDownIcon));
+                     MaterialIcons::glyph(Glyph::ArrowDropDown));
 
     QFont textFont = font();
     textFont.setPixelSize(14);

@@ -8,12 +8,12 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kContractorIcon = 0xEA3C; // engineering
 const QColor kPaidColour(0x21, 0x96, 0xF3);  // blue
 const QColor kDueColour(0x4C, 0xAF, 0x50);   // green
 
@@ -62,7 +62,7 @@ void ProjectContractorListItem::paint(QPainter &painter, const QRect &rect,
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kContractorIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Construction));
 
     const bool amounts = !currency.isEmpty();
     int right = content.right();

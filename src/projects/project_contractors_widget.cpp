@@ -16,6 +16,7 @@
 #include "shell/navigator/navigate_to_page.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -25,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kDeleteIcon = 0xE872; // delete
 
 // The removal's note, in italics in the error colour, over the link's tile.
 QWidget *removalPreview(QWidget *tile)
@@ -142,7 +141,7 @@ QMenu *ProjectContractorsWidget::showContextMenu(int row, const QPoint &globalPo
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     ContextMenuItem{AppLocale().getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, row] { archiveContractor(row); }, kDeleteIcon}
+                    [this, row] { archiveContractor(row); }, Glyph::Delete}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] { m_selectedIndex.set(-1); });
     menu->popup(globalPos);

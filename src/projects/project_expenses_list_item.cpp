@@ -6,6 +6,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 
 #include <QJsonArray>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char32_t kGenericIcon = 0xE574; // category
 const QColor kGrey(0x9E, 0x9E, 0x9E);
 
 } // namespace
@@ -48,10 +48,10 @@ ProjectExpensesListItem::Category ProjectExpensesListItem::category(const Ledger
     for (const ExpenseCategory &known : expenseCategories()) {
         if (known.value == value)
             return {value, AppLocale().getLang(known.name.turkish, known.name.key),
-                    known.icon ? known.icon : kGenericIcon,
+                    known.icon ? known.icon : Glyph::Category,
                     known.color ? QColor::fromRgba(known.color) : kGrey};
     }
-    return {value, value, kGenericIcon, kGrey};
+    return {value, value, Glyph::Category, kGrey};
 }
 
 QString ProjectExpensesListItem::accountName(const LedgerModel &entry)

@@ -7,14 +7,9 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
-
-namespace {
-
-constexpr char32_t kCityIcon = 0xE7F1; // location_city
-
-} // namespace
 
 ProjectListItem::ProjectListItem(std::shared_ptr<const ProjectModel> project, QWidget *parent)
     : QWidget(parent), m_project(std::move(project))
@@ -58,7 +53,7 @@ void ProjectListItem::paint(QPainter &painter, const QRect &rect, const ProjectM
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kCityIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::LocationCity));
     if (project.archived.value_or(false))
         ListRowPaint::passiveBadge(painter, circle);
 

@@ -7,6 +7,7 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 
 #include <QMouseEvent>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr char32_t kPaymentsIcon = 0xEF63; // payments
-constexpr char32_t kAccountIcon = 0xE84F;  // account_balance
 const QColor kCircle(0x4C, 0xAF, 0x50);    // green
 
 } // namespace
@@ -60,7 +59,7 @@ void ProjectPaymentListItem::paint(QPainter &painter, const QRect &rect, const L
                                    bool selected)
 {
     paintLedgerRow(painter, rect, entry, selected,
-                   {kCircle, kPaymentsIcon, description(entry), accountName(entry)});
+                   {kCircle, Glyph::Payments, description(entry), accountName(entry)});
 }
 
 void ProjectPaymentListItem::paintLedgerRow(QPainter &painter, const QRect &rect, const LedgerModel &entry,
@@ -105,7 +104,7 @@ void ProjectPaymentListItem::paintLedgerRow(QPainter &painter, const QRect &rect
     }
     const QRect icon(left, top + (lineHeight - 16) / 2, 16, 16);
     painter.setFont(MaterialIcons::font(16));
-    painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(kAccountIcon));
+    painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(Glyph::AccountBalance));
     drawFittedText(painter, QRect(icon.right() + 5, top, width - 21, lineHeight),
                    TextStyle::make(12, QFont::Medium), look.accountName, Qt::AlignLeft);
     painter.restore();

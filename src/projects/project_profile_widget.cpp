@@ -10,6 +10,7 @@
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr char32_t kCityIcon = 0xE7F1;    // location_city
-constexpr char32_t kEditIcon = 0xE3C9;    // edit
-constexpr char32_t kArchiveIcon = 0xE149; // archive
-constexpr char32_t kActiveIcon = 0xE86C;  // check_circle
 const QColor kActive(0x2E, 0x7D, 0x32);
 const QColor kPassive(0xD3, 0x2F, 0x2F);
 
@@ -95,7 +92,7 @@ protected:
         painter.drawEllipse(rect());
         painter.setPen(Qt::white);
         painter.setFont(MaterialIcons::font(60));
-        painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(kCityIcon));
+        painter.drawText(rect(), Qt::AlignCenter, MaterialIcons::glyph(Glyph::LocationCity));
     }
 };
 
@@ -165,7 +162,7 @@ ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &proje
     addRow(Item::taxOffice, 0xE84F, list);      // account_balance
     addRow(Item::taxNumber, 0xE8B0, list);      // receipt
     addRow(Item::companyAddress, 0xE0C8, list); // location_on
-    Row &archive = addRow(Item::archive, kActiveIcon, list);
+    Row &archive = addRow(Item::archive, Glyph::CheckCircle, list);
     m_archiveIcon = archive.row->findChild<QLabel *>(QStringLiteral("rowIcon"));
     // The status symbol has its own colours.
     QObject::disconnect(&Theme::instance(), nullptr, m_archiveIcon, nullptr);
@@ -190,7 +187,7 @@ QWidget *ProjectProfileWidget::buildAvatar()
     m_edit->setFixedSize(36, 36);
     m_edit->setCursor(Qt::PointingHandCursor);
     const auto paint = [this] {
-        m_edit->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().onPrimary, 20));
+        m_edit->setIcon(MaterialIcons::icon(Glyph::Edit, Theme::scheme().onPrimary, 20));
         m_edit->setStyleSheet(
             QStringLiteral("QToolButton { background: %1; border-radius: 18px; border: none; }")
                 .arg(Theme::scheme().primary.name()));
@@ -286,7 +283,7 @@ void ProjectProfileWidget::showProject(const ProjectModel &project)
                             : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")));
     status->setStyleSheet(QStringLiteral("color: %1;").arg((passive ? kPassive : kActive).name()));
     m_archiveIcon->setPixmap(
-        MaterialIcons::icon(passive ? kArchiveIcon : kActiveIcon, passive ? kPassive : kActive, 20)
+        MaterialIcons::icon(passive ? Glyph::Archive : Glyph::CheckCircle, passive ? kPassive : kActive, 20)
             .pixmap(20, 20));
     m_balance->setBalance(project.balance);
 }

@@ -10,6 +10,7 @@
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr char32_t kSearchIcon = 0xE8B6;
 constexpr int kPadding = 16;
 
 // A row shows the project's name over its owner.
@@ -66,7 +66,7 @@ ProjectSelectPopup::ProjectSelectPopup(OnSelected onSelected, const QStringList 
     m_title->setFixedHeight(32);
     column->addWidget(m_title);
 
-    m_search->addAction(MaterialIcons::icon(kSearchIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_search->addAction(MaterialIcons::icon(Glyph::Search, Theme::scheme().onSurfaceVariant, 20),
                         QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);

@@ -6,6 +6,7 @@
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -21,8 +22,6 @@ namespace ProjectTimesheetRow {
 
 namespace {
 
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kPink(0xE9, 0x1E, 0x63);
 
 // A dot, the hours and, for a multiplier other than 1, a small tag; returns the x after them.
@@ -112,7 +111,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &entry, const
     if (employee) {
         avatar.name = employee->name.value_or(QString());
         avatar.imageUrl = employee->image.value_or(QString());
-        avatar.color = employee->gender == QLatin1String("male") ? kBlue : kPink;
+        avatar.color = employee->gender == QLatin1String("male") ? MaterialColor::Blue : kPink;
     } else {
         avatar.color = kPink;
     }
@@ -156,12 +155,12 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &entry, const
         painter.setClipRect(QRect(left, top, width, lineHeight));
         int x = left;
         if (f.normalHours > 0)
-            x = drawHours(painter, x, top, lineHeight, kBlue, format.formatHoursToDays(f.normalHours),
-                          entry.wageMultiplier.value_or(1.0)) +
+            x = drawHours(painter, x, top, lineHeight, MaterialColor::Blue,
+                          format.formatHoursToDays(f.normalHours), entry.wageMultiplier.value_or(1.0)) +
                 12;
         if (f.overtimeHours > 0)
-            drawHours(painter, x, top, lineHeight, kOrange, format.formatOnlyHours(f.overtimeHours),
-                      entry.overtimeMultiplier.value_or(1.0));
+            drawHours(painter, x, top, lineHeight, MaterialColor::Orange,
+                      format.formatOnlyHours(f.overtimeHours), entry.overtimeMultiplier.value_or(1.0));
     }
     painter.restore();
 }

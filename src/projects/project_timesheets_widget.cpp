@@ -14,6 +14,7 @@
 #include "shell/style/theme.h"
 #include "tallet/tallet_edit.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QCheckBox>
@@ -28,10 +29,7 @@
 
 namespace {
 
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-constexpr char32_t kCloseIcon = 0xE5CD;  // close
-
-QToolButton *iconButton(QWidget *parent)
+QToolButton *headerButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -67,8 +65,8 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
                                }},
                               {}, header);
     row->addWidget(m_search);
-    m_delete = iconButton(header);
-    m_close = iconButton(header);
+    m_delete = headerButton(header);
+    m_close = headerButton(header);
     row->addWidget(m_delete);
     row->addWidget(m_close);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { m_state->selectAll(); });
@@ -228,10 +226,10 @@ void ProjectTimesheetsWidget::retranslate()
     const QString remove = locale.getLang(QStringLiteral("Seçilenleri sil"), QStringLiteral("L681"));
     m_delete->setToolTip(remove);
     m_delete->setAccessibleName(remove);
-    m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.error, 24));
+    m_delete->setIcon(MaterialIcons::icon(Glyph::Delete, scheme.error, 24));
     const QString close = locale.getLang(QStringLiteral("Seçimi kapat"), QStringLiteral("L682"));
     m_close->setToolTip(close);
     m_close->setAccessibleName(close);
-    m_close->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurface, 24));
+    m_close->setIcon(MaterialIcons::icon(Glyph::Close, scheme.onSurface, 24));
     showSelection();
 }

@@ -6,6 +6,7 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,13 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kExpandMore = 0xE5CF; // expand_more
-constexpr char32_t kExpandLess = 0xE5CE; // expand_less
-
-} // namespace
 
 QLabel *proposalSectionTitle(QWidget *parent)
 {
@@ -101,7 +95,8 @@ void ProposalDetailsSection::showState()
     const AppLocale locale;
     m_toggle->setText(open ? locale.getLang(QStringLiteral("Tamam"), QStringLiteral("L489"))
                            : locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")));
-    m_toggle->setIcon(MaterialIcons::icon(open ? kExpandLess : kExpandMore, Theme::scheme().primary, 18));
+    m_toggle->setIcon(
+        MaterialIcons::icon(open ? Glyph::ExpandLess : Glyph::ExpandMore, Theme::scheme().primary, 18));
     if (!open)
         m_field->showError({});
     m_field->setVisible(open);
@@ -133,6 +128,6 @@ void ProposalDetailsSection::applyColours()
     const QString outline = QStringLiteral("color: %1;").arg(scheme.outline.name());
     m_reminder->setStyleSheet(outline);
     m_empty->setStyleSheet(outline);
-    m_toggle->setIcon(
-        MaterialIcons::icon(m_open.value() ? kExpandLess : kExpandMore, Theme::scheme().primary, 18));
+    m_toggle->setIcon(MaterialIcons::icon(m_open.value() ? Glyph::ExpandLess : Glyph::ExpandMore,
+                                          Theme::scheme().primary, 18));
 }

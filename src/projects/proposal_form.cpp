@@ -16,6 +16,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QApplication>
 #include <QEasingCurve>
@@ -34,10 +35,8 @@
 
 namespace {
 
-constexpr char32_t kDocumentIcon = 0xE873; // description
-
-QString subtitleFor(const std::shared_ptr<const ProjectModel> &project,
-                    const std::shared_ptr<const ProposalModel> &proposal)
+QString proposalSubtitle(const std::shared_ptr<const ProjectModel> &project,
+                         const std::shared_ptr<const ProposalModel> &proposal)
 {
     if (proposal && proposal->name)
         return *proposal->name;
@@ -67,7 +66,7 @@ void ProposalForm::open(std::shared_ptr<const ProjectModel> project,
     const bool isNew = !proposal;
     // Stored proposals are told apart by "_id": two of one name have two windows.
     const QString id = isNew ? QString() : proposal->id.value_or(QString());
-    const QString subtitle = subtitleFor(project, proposal);
+    const QString subtitle = proposalSubtitle(project, proposal);
     auto *form = new ProposalForm(std::move(project), std::move(proposal), tasks.value(), key);
     const FormWindow window{key,
                             MdiController::refKeyFor(QStringLiteral("ProposalForm"), id, key),
@@ -161,7 +160,7 @@ QWidget *ProposalForm::buildDocumentSection()
     row->addWidget(m_dateField, 1);
     column->addLayout(row);
 
-    const QIcon icon = MaterialIcons::icon(kDocumentIcon, Theme::scheme().onSurfaceVariant, 20);
+    const QIcon icon = MaterialIcons::icon(Glyph::Description, Theme::scheme().onSurfaceVariant, 20);
     for (QLineEdit *edit : {m_name, m_title})
         edit->addAction(icon, QLineEdit::LeadingPosition);
     const ProposalModel &draft = m_state->draft();

@@ -11,6 +11,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -21,10 +22,7 @@
 
 namespace {
 
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-constexpr char32_t kCheckIcon = 0xE5CA;  // check
-
-QString amountText(const std::optional<double> &value)
+QString numberFieldText(const std::optional<double> &value)
 {
     return value ? Formating().plain(*value) : QString();
 }
@@ -51,7 +49,7 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
     m_header->setFont(TextStyle::make(15, QFont::Bold));
     head->addWidget(m_header, 1);
     if (m_state.itemCount() > 1) {
-        m_delete = proposalIconButton(kDeleteIcon, this);
+        m_delete = proposalIconButton(Glyph::Delete, this);
         head->addWidget(m_delete);
         connect(m_delete, &QToolButton::clicked, this, [this] { m_state.removeWorkItem(m_index); });
     }
@@ -81,8 +79,8 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
 
     const WorkItem *item = m_state.item(m_index);
     m_name->setText(item ? item->name.value_or(QString()) : QString());
-    m_quantity->setText(item ? amountText(item->quantity) : QString());
-    m_price->setText(item ? amountText(item->unitPrice) : QString());
+    m_quantity->setText(item ? numberFieldText(item->quantity) : QString());
+    m_price->setText(item ? numberFieldText(item->unitPrice) : QString());
     for (QLineEdit *amount : {m_quantity, m_price})
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     for (const UnitConstants::Unit &unit : UnitConstants::units())
@@ -175,7 +173,7 @@ void ProposalItemEditor::applyColours()
                       .arg(tint.blue())
                       .arg(tint.alpha())
                       .arg(scheme.primary.name()));
-    m_save->setIcon(MaterialIcons::icon(kCheckIcon, scheme.onPrimary, 18));
+    m_save->setIcon(MaterialIcons::icon(Glyph::Check, scheme.onPrimary, 18));
     if (m_delete)
-        m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.onSurfaceVariant, 20));
+        m_delete->setIcon(MaterialIcons::icon(Glyph::Delete, scheme.onSurfaceVariant, 20));
 }

@@ -7,18 +7,12 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kEditIcon = 0xE3C9;   // edit
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-
-} // namespace
 
 QToolButton *proposalIconButton(char32_t icon, QWidget *parent)
 {
@@ -33,7 +27,7 @@ QToolButton *proposalIconButton(char32_t icon, QWidget *parent)
 
 ProposalItemRow::ProposalItemRow(ProposalFormState &state, int index, QWidget *parent)
     : QFrame(parent), m_state(state), m_index(index), m_name(new QLabel(this)), m_detail(new QLabel(this)),
-      m_total(new QLabel(this)), m_edit(proposalIconButton(kEditIcon, this))
+      m_total(new QLabel(this)), m_edit(proposalIconButton(Glyph::Edit, this))
 {
     setObjectName(QStringLiteral("proposalItemRow"));
     auto *row = new QHBoxLayout(this);
@@ -53,7 +47,7 @@ ProposalItemRow::ProposalItemRow(ProposalFormState &state, int index, QWidget *p
     row->addWidget(m_edit);
     connect(m_edit, &QToolButton::clicked, this, [this] { m_state.openEditor(m_index); });
     if (m_state.itemCount() > 1) {
-        m_delete = proposalIconButton(kDeleteIcon, this);
+        m_delete = proposalIconButton(Glyph::Delete, this);
         row->addWidget(m_delete);
         connect(m_delete, &QToolButton::clicked, this, [this] { m_state.removeWorkItem(m_index); });
     }

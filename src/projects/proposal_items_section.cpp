@@ -7,17 +7,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kAddIcon = 0xE145; // add
-
-} // namespace
 
 ProposalItemsSection::ProposalItemsSection(ProposalFormState &state, std::function<bool()> validateForm,
                                            QWidget *parent)
@@ -41,8 +36,8 @@ ProposalItemsSection::ProposalItemsSection(ProposalFormState &state, std::functi
     connect(&m_state, &ProposalFormState::itemsChanged, this, &ProposalItemsSection::rebuild);
     connect(&m_state, &ProposalFormState::totalsChanged, this, &ProposalItemsSection::refresh);
     connect(&Theme::instance(), &Theme::changed, this,
-            [this] { m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 20)); });
-    m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 20));
+            [this] { m_add->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().primary, 20)); });
+    m_add->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().primary, 20));
     retranslate();
     rebuild();
 }

@@ -6,14 +6,9 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
-
-namespace {
-
-constexpr char32_t kPdfIcon = 0xE415; // picture_as_pdf
-
-} // namespace
 
 ProposalListItem::ProposalListItem(const ProposalModel &proposal, QWidget *parent)
     : QWidget(parent), m_title(Formating().capitalize(proposal.name.value_or(QString()))),
@@ -37,7 +32,7 @@ void ProposalListItem::paint(QPainter &painter, const QRect &rect, const QString
     const QRect icon(content.left(), content.center().y() - 14, 28, 28);
     painter.setPen(scheme.error);
     painter.setFont(MaterialIcons::font(28));
-    painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(kPdfIcon));
+    painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(Glyph::PictureAsPdf));
 
     const int left = icon.right() + 16;
     const int width = content.right() - left;

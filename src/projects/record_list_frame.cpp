@@ -5,19 +5,13 @@
 #include "shell/controls/no_data.h"
 #include "shell/controls/ripple.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kEditIcon = 0xE3C9;   // edit
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-
-} // namespace
 
 RecordListFrame::RecordListFrame(QWidget *tab)
     : QObject(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)), m_noData(new NoData(tab))
@@ -77,10 +71,10 @@ QMenu *editDeleteMenu(QWidget *tab, std::function<void()> edit, std::function<vo
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const AppLocale locale;
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")), std::move(edit),
-                    kEditIcon, canEdit}
+                    Glyph::Edit, canEdit}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")), std::move(remove),
-                    kDeleteIcon, canDelete}
+                    Glyph::Delete, canDelete}
         .item(menu);
     return menu;
 }

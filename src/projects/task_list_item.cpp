@@ -7,13 +7,13 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kWorkIcon = 0xE8F9;  // work
 const QColor kCircle(0x8E, 0x24, 0xAA); // purple
 
 } // namespace
@@ -69,7 +69,7 @@ void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel 
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));
-    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(kWorkIcon));
+    painter.drawText(circle, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Work));
 
     const QString amount = amountText(record, currency);
     const QFont amountFont = TextStyle::make(16, QFont::Bold);

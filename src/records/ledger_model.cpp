@@ -92,3 +92,8 @@ QJsonObject LedgerModel::toJson() const
         {"updated_by", toJsonValue(updatedBy)},
     };
 }
+
+bool hasTag(const LedgerModel &record, const QString &tag)
+{
+    return record.tags && record.tags->contains(QJsonValue(tag));
+}

@@ -53,3 +53,6 @@ struct LedgerModel
     // All 32 keys, nulls included.
     QJsonObject toJson() const;
 };
+
+// Whether the record's "tags" hold `tag`.
+bool hasTag(const LedgerModel &record, const QString &tag);

@@ -9,11 +9,6 @@ namespace {
 
 const QString kStartOfDay = QStringLiteral("00:00");
 
-bool hasTag(const LedgerModel &record, const QString &tag)
-{
-    return record.tags && record.tags->contains(QJsonValue(tag));
-}
-
 bool hasNormalTime(const LedgerModel &record)
 {
     return record.startTime && record.endTime;

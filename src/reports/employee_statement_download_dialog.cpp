@@ -13,6 +13,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -26,10 +27,6 @@
 
 namespace {
 
-constexpr char32_t kCalendarIcon = 0xE935;    // calendar_today
-constexpr char32_t kCurrencyIcon = 0xE8D4;    // swap_horiz, for the currency exchange
-constexpr char32_t kPdfIcon = 0xE415;         // picture_as_pdf
-constexpr char32_t kSpreadsheetIcon = 0xE228; // grid_on, while the program has no picture of its own
 const QColor kCalendarBlue(0x21, 0x96, 0xF3);
 const QColor kPdfRed(0xF4, 0x43, 0x36);
 const QColor kSpreadsheetGreen(0x21, 0x73, 0x46);
@@ -42,7 +39,7 @@ QIcon spreadsheetIcon(const QColor &fallbackColour)
     const QIcon picture(QStringLiteral(":/assets/icons/excel_icon.png"));
     if (!picture.availableSizes().isEmpty())
         return picture;
-    return MaterialIcons::icon(kSpreadsheetIcon, fallbackColour, kButtonIconSize);
+    return MaterialIcons::icon(Glyph::BorderAll, fallbackColour, kButtonIconSize);
 }
 
 } // namespace
@@ -247,11 +244,12 @@ void EmployeeStatementDownloadDialog::showState()
     m_startTile->setText(formating.formatDate(m_state.startDate().startOfDay()));
     m_endTile->setText(formating.formatDate(m_state.endDate().startOfDay()));
     for (QPushButton *tile : {m_startTile, m_endTile})
-        tile->setIcon(MaterialIcons::icon(kCalendarIcon, iconColour, kIconSize));
+        tile->setIcon(MaterialIcons::icon(Glyph::CalendarToday, iconColour, kIconSize));
     m_currencyIcon->setPixmap(
-        MaterialIcons::icon(kCurrencyIcon, busy ? scheme.outline : scheme.onSurfaceVariant, kIconSize)
+        MaterialIcons::icon(Glyph::SwapHoriz, busy ? scheme.outline : scheme.onSurfaceVariant, kIconSize)
             .pixmap(kIconSize, kIconSize));
-    m_pdf->setIcon(MaterialIcons::icon(kPdfIcon, busy ? scheme.outline : kPdfRed, kButtonIconSize));
+    m_pdf->setIcon(
+        MaterialIcons::icon(Glyph::PictureAsPdf, busy ? scheme.outline : kPdfRed, kButtonIconSize));
     m_excel->setIcon(spreadsheetIcon(busy ? scheme.outline : kSpreadsheetGreen));
 
     // While the records are fetched nothing on the card reacts, not even to the pointer.

@@ -17,7 +17,7 @@ const QColor kBand(0xEE, 0xEE, 0xEE);
 const QColor kPaymentGreen(0x4C, 0xAF, 0x50);
 
 constexpr qreal kHeaderMinHeight = 90;
-constexpr qreal kLogoWidth = 150;
+constexpr qreal kStatementLogoSide = 150;
 constexpr qreal kIndent = 10;
 constexpr qreal kBandHeight = 22;
 constexpr qreal kHoursBlockWidth = 300;
@@ -36,8 +36,8 @@ PdfBlockPtr indented(PdfBlockPtr block, qreal indent = kIndent)
 PdfBlockPtr headerRow(const EmployeeStatementContent &content)
 {
     auto left = std::make_unique<PdfColumn>(3);
-    left->add(
-        std::make_unique<PdfImageBlock>(content.logo, QSizeF(kLogoWidth, kLogoWidth), Qt::AlignHCenter));
+    left->add(std::make_unique<PdfImageBlock>(content.logo, QSizeF(kStatementLogoSide, kStatementLogoSide),
+                                              Qt::AlignHCenter));
     left->add(indented(textBlock(content.name, pdfStyle(11, true))));
     for (const auto &[code, amount] : content.balances) {
         PdfTextRow line;

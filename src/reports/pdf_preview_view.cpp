@@ -12,6 +12,7 @@
 #include "shell/navigator/elided_label.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,10 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kDownloadGlyph = 0xE2C4;
-constexpr char32_t kShareGlyph = 0xE80D;
-constexpr char32_t kBrokenImageGlyph = 0xE3AD;
 
 QWidget *centred(QWidget *child, QWidget *parent)
 {
@@ -51,7 +48,7 @@ PdfPreviewView::PdfPreviewView(PdfPreviewPage page, QWidget *parent)
     m_failureLabel->setWordWrap(true);
     m_failureLabel->setAlignment(Qt::AlignCenter);
     m_failureLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_brokenImage = new QLabel(MaterialIcons::glyph(kBrokenImageGlyph), this);
+    m_brokenImage = new QLabel(MaterialIcons::glyph(Glyph::BrokenImage), this);
     m_brokenImage->setFont(MaterialIcons::font(50));
     m_brokenImage->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
     m_pages = new PdfPagesView(this);
@@ -97,8 +94,8 @@ QWidget *PdfPreviewView::buildTitleBar()
         row->addSpacing(20);
         return button;
     };
-    m_download = addButton(kDownloadGlyph, &PdfPreviewView::download);
-    m_share = addButton(kShareGlyph, &PdfPreviewView::share);
+    m_download = addButton(Glyph::FileDownload, &PdfPreviewView::download);
+    m_share = addButton(Glyph::Share, &PdfPreviewView::share);
     return bar;
 }
 

@@ -18,15 +18,15 @@ const QColor kNormalText(0x21, 0x96, 0xF3);
 const QColor kOvertimeFill(0xFF, 0xF3, 0xE0);
 const QColor kOvertimeText(0xFF, 0x98, 0x00);
 
-constexpr qreal kLogoWidth = 170;
+constexpr qreal kSummaryLogoSide = 170;
 constexpr qreal kNameLineHeight = 25;
 constexpr qreal kCardSpacing = 15;
 constexpr qreal kDotSize = 10;
 
-PdfBlockPtr headerBlock(const ProjectSummaryContent &content, const PdfTemplate &pdfTemplate)
+PdfBlockPtr summaryHeaderBlock(const ProjectSummaryContent &content, const PdfTemplate &pdfTemplate)
 {
     auto left = std::make_unique<PdfColumn>(4);
-    left->add(std::make_unique<PdfImageBlock>(content.logo, QSizeF(kLogoWidth, kLogoWidth)));
+    left->add(std::make_unique<PdfImageBlock>(content.logo, QSizeF(kSummaryLogoSide, kSummaryLogoSide)));
     left->add(
         pdfTemplate.markdownToRichText(content.company.value(QStringLiteral("headerMarkdown")).toString()));
     auto right = std::make_unique<PdfColumn>();
@@ -68,7 +68,7 @@ PdfBlockPtr keyValue(const PdfKeyValue &line)
 }
 
 // Texts one below the other, centred.
-PdfBlockPtr centred(std::initializer_list<std::pair<QString, PdfTextStyle>> lines)
+PdfBlockPtr centredLines(std::initializer_list<std::pair<QString, PdfTextStyle>> lines)
 {
     auto column = std::make_unique<PdfColumn>(2);
     for (const auto &[text, style] : lines)
@@ -81,7 +81,7 @@ PdfBlockPtr labelledColumns(std::initializer_list<PdfKeyValue> pairs)
 {
     auto row = std::make_unique<PdfRow>();
     for (const PdfKeyValue &pair : pairs)
-        row->add(centred({{pair.label, pdfStyle(9)}, {pair.value, pdfStyle(9, true)}}), 1);
+        row->add(centredLines({{pair.label, pdfStyle(9)}, {pair.value, pdfStyle(9, true)}}), 1);
     return row;
 }
 
@@ -135,9 +135,9 @@ PdfBlockPtr hoursBox(const ProjectSummaryContent::HoursBox &hours, const QColor 
     options.radius = 4;
     options.spacing = 3;
     auto box = std::make_unique<PdfBox>(options);
-    box->add(centred({{hours.label, pdfStyle(9, true, colour)},
-                      {hours.hours, pdfStyle(8)},
-                      {hours.pay, pdfStyle(9, true)}}));
+    box->add(centredLines({{hours.label, pdfStyle(9, true, colour)},
+                           {hours.hours, pdfStyle(8)},
+                           {hours.pay, pdfStyle(9, true)}}));
     return box;
 }
 
@@ -172,7 +172,7 @@ PdfBlockPtr timesheetCard(const ProjectSummaryContent &content)
 PdfBlockPtr durationCard(const ProjectSummaryContent &content)
 {
     auto box = card(content.durationTitle);
-    box->add(centred({{content.days, pdfStyle(20, true, kDarkBlue)}, {content.daysUnit, pdfStyle(10)}}));
+    box->add(centredLines({{content.days, pdfStyle(20, true, kDarkBlue)}, {content.daysUnit, pdfStyle(10)}}));
     box->add(labelledColumns({content.firstDate, content.lastDate}));
     return box;
 }
@@ -180,9 +180,9 @@ PdfBlockPtr durationCard(const ProjectSummaryContent &content)
 PdfBlockPtr contractorsCard(const ProjectSummaryContent &content)
 {
     auto box = card(content.contractorsTitle);
-    box->add(centred({{content.contractorBalance, pdfStyle(16, true, kDarkBlue)}}));
+    box->add(centredLines({{content.contractorBalance, pdfStyle(16, true, kDarkBlue)}}));
     box->add(labelledColumns({content.contractorTotal, content.contractorPaid}));
-    box->add(centred({{content.contractorCount, pdfStyle(9)}}));
+    box->add(centredLines({{content.contractorCount, pdfStyle(9)}}));
     return box;
 }
 
@@ -198,7 +198,7 @@ PdfOutcome writeProjectSummaryPdf(const ProjectSummaryContent &content)
     PdfDocument document(*theme);
     document.setTitle(content.projectName + QStringLiteral(" - ") + content.heading);
     document.setFooter([&pdfTemplate](const PdfPageContext &page) { return pdfTemplate.footer(page); });
-    document.add(headerBlock(content, pdfTemplate));
+    document.add(summaryHeaderBlock(content, pdfTemplate));
     PdfBlocks cards;
     cards.push_back(balanceCard(content));
     cards.push_back(expenseCard(content));

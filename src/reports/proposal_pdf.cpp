@@ -14,7 +14,7 @@ const QColor kHeaderRule(0x26, 0x32, 0x38);
 const QColor kSignatureBorder(0x9E, 0x9E, 0x9E);
 const QColor kSignatureText(0xE0, 0xE0, 0xE0);
 
-constexpr qreal kLogoWidth = 170;
+constexpr qreal kProposalLogoSide = 170;
 constexpr qreal kHeaderMinHeight = 60;
 constexpr QSizeF kSignatureSize(200, 50);
 
@@ -31,14 +31,14 @@ PdfBlockPtr party(const QString &label, const QString &details)
     return column;
 }
 
-PdfBlockPtr headerBlock(const ProposalContent &content)
+PdfBlockPtr proposalHeaderBlock(const ProposalContent &content)
 {
     auto right = std::make_unique<PdfColumn>();
     right->add(textBlock(content.date, pdfStyle(9), Qt::AlignRight));
     right->add(textBlock(content.documentTitle, pdfStyle(16, true), Qt::AlignRight));
     auto top = std::make_unique<PdfRow>();
     top->add(std::make_unique<PdfSpacer>(kHeaderMinHeight, 0));
-    top->add(std::make_unique<PdfImageBlock>(content.logo, QSizeF(kLogoWidth, kLogoWidth)));
+    top->add(std::make_unique<PdfImageBlock>(content.logo, QSizeF(kProposalLogoSide, kProposalLogoSide)));
     top->add(std::make_unique<PdfSpacer>(0), 1);
     top->add(std::move(right));
 
@@ -140,7 +140,7 @@ PdfOutcome writeProposalPdf(const ProposalContent &content)
         return {{}, error};
     PdfDocument document(*theme);
     document.setTitle(content.documentTitle);
-    document.add(headerBlock(content));
+    document.add(proposalHeaderBlock(content));
     document.add(itemsTable(content));
     document.add(space(20));
     document.add(totalsTable(content));

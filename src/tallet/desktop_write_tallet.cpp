@@ -7,6 +7,7 @@
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/desktop_navigator_view.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_list_view.h"
@@ -14,6 +15,7 @@
 #include "tallet/tallet_employee_model.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -26,12 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kCheckCircle = 0xE86C;
-constexpr char32_t kCheckOutline = 0xE92D; // check_circle_outline
-constexpr char32_t kCircle = 0xE836;       // radio_button_unchecked
-constexpr char32_t kInfoIcon = 0xE88E;
-const QColor kGreen(0x4C, 0xAF, 0x50);
 
 QString pageTitle()
 {
@@ -199,10 +195,10 @@ void DesktopWriteTallet::showState()
     const int selected = m_state->selectedCount();
     m_count->setText(QString::number(selected));
     const bool filled = selected > 0 && selected == m_state->activeCount();
-    m_selectAll->setIcon(MaterialIcons::icon(filled         ? kCheckCircle
-                                             : selected > 0 ? kCheckOutline
-                                                            : kCircle,
-                                             kGreen, 28));
+    m_selectAll->setIcon(MaterialIcons::icon(filled         ? Glyph::CheckCircle
+                                             : selected > 0 ? Glyph::CheckCircleOutline
+                                                            : Glyph::RadioButtonUnchecked,
+                                             MaterialColor::Green, 28));
     m_selectAll->setProperty("filled", filled);
     m_selectAll->setEnabled(m_state->tabIndex() != 1);
     static_cast<QGraphicsOpacityEffect *>(m_counts->graphicsEffect())
@@ -258,7 +254,7 @@ void DesktopWriteTallet::restyle()
                               .arg(scheme.primary.name(), scheme.onPrimary.name(),
                                    scheme.surfaceContainerHighest.name(), scheme.outline.name()));
     for (int tab = 0; tab < 2; ++tab) {
-        m_emptyIcon[tab]->setPixmap(MaterialIcons::icon(kInfoIcon, scheme.outline, 50).pixmap(50, 50));
+        m_emptyIcon[tab]->setPixmap(MaterialIcons::icon(Glyph::Info, scheme.outline, 50).pixmap(50, 50));
         m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));
     }
 }

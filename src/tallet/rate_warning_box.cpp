@@ -3,19 +3,13 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kWarningIcon = 0xE002; // warning
-constexpr char32_t kEditIcon = 0xE3C9;    // edit
-
-} // namespace
 
 RateWarningBox::RateWarningBox(std::function<void()> onEditEmployee, QWidget *parent)
     : QFrame(parent), m_icon(new QLabel(this)), m_title(new QLabel(this)), m_text(new QLabel(this)),
@@ -65,8 +59,8 @@ void RateWarningBox::retranslate()
 void RateWarningBox::recolour()
 {
     const ColorScheme &scheme = Theme::scheme();
-    m_icon->setPixmap(MaterialIcons::icon(kWarningIcon, scheme.error, 22).pixmap(22, 22));
-    m_edit->setIcon(MaterialIcons::icon(kEditIcon, scheme.primary, 18));
+    m_icon->setPixmap(MaterialIcons::icon(Glyph::Warning, scheme.error, 22).pixmap(22, 22));
+    m_edit->setIcon(MaterialIcons::icon(Glyph::Edit, scheme.primary, 18));
     QPalette palette = m_title->palette();
     palette.setColor(QPalette::WindowText, scheme.error);
     m_title->setPalette(palette);

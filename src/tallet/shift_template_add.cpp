@@ -19,6 +19,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -31,8 +32,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kEditIcon = 0xE3C9;
 
 QString formTitle(bool editing)
 {
@@ -159,7 +158,7 @@ ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opene
     m_employeesLabel = new QLabel(employees);
     m_editEmployees = new QToolButton(employees);
     m_editEmployees->setAutoRaise(true);
-    m_editEmployees->setIcon(MaterialIcons::icon(kEditIcon, Theme::scheme().primary, 20));
+    m_editEmployees->setIcon(MaterialIcons::icon(Glyph::Edit, Theme::scheme().primary, 20));
     connect(m_editEmployees, &QToolButton::clicked, this, &ShiftTemplateAdd::editEmployees);
     heading->addWidget(m_employeesLabel, 1);
     heading->addWidget(m_editEmployees);

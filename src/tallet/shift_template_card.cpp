@@ -4,9 +4,11 @@
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 
 #include <QApplication>
@@ -26,12 +28,7 @@
 
 namespace {
 
-constexpr char32_t kDragIcon = 0xE945;        // drag_indicator
-constexpr char32_t kClockIcon = 0xE192;       // access_time
-constexpr char32_t kBusinessIcon = 0xE0AF;    // business
-constexpr char32_t kDescriptionIcon = 0xE873; // description
 constexpr int kLongPressMs = 500;
-const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kPinkAccent(0xFF, 0x40, 0x81);
 
 qreal linear(qreal channel)
@@ -71,7 +68,7 @@ QWidget *hoursChip(const QString &hours, const QColor &clock, std::optional<doub
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(4);
-    row->addWidget(icon(kClockIcon, clock, 12, chip));
+    row->addWidget(icon(Glyph::AccessTime, clock, 12, chip));
     row->addWidget(text(hours, Qt::white, 8, chip, true));
     if (multiplier.value_or(1.0) > 1.0) {
         QLabel *mark = text(QStringLiteral("×") + removeTrailingZeros(*multiplier), Qt::white, 8, chip, true);
@@ -111,7 +108,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
     m_name->setMinimumWidth(0);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headerRow->addWidget(m_name, 1);
-    m_handle = icon(kDragIcon, ink, 20, header);
+    m_handle = icon(Glyph::DragIndicator, ink, 20, header);
     m_handle->setCursor(Qt::OpenHandCursor);
     m_handle->installEventFilter(this);
     headerRow->addWidget(m_handle);
@@ -121,7 +118,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
     times->setFixedHeight(50);
     auto *timeRow = new QHBoxLayout(times);
     timeRow->setContentsMargins(10, 4, 10, 4);
-    timeRow->addWidget(icon(kClockIcon, ink, 18, times));
+    timeRow->addWidget(icon(Glyph::AccessTime, ink, 18, times));
     auto *timeColumn = new QVBoxLayout;
     timeColumn->setSpacing(2);
     if (item.startTime && item.endTime)
@@ -140,7 +137,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
     detailColumn->setSpacing(4);
     if (item.projectId && !item.projectId->isEmpty()) {
         auto *row = new QHBoxLayout;
-        row->addWidget(icon(kBusinessIcon, ink, 14, details));
+        row->addWidget(icon(Glyph::Business, ink, 14, details));
         m_project = text(QString(), ink, 9, details);
         m_project->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(m_project, 1);
@@ -148,7 +145,7 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
     }
     if (!item.description.value_or(QString()).isEmpty()) {
         auto *row = new QHBoxLayout;
-        row->addWidget(icon(kDescriptionIcon, ink, 14, details), 0, Qt::AlignTop);
+        row->addWidget(icon(Glyph::Description, ink, 14, details), 0, Qt::AlignTop);
         QLabel *description = text(Formating().capitalize(*item.description), ink, 9, details);
         description->setWordWrap(true);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2);
@@ -172,9 +169,9 @@ ShiftTemplateCard::ShiftTemplateCard(const ShiftTemplateItem &item, int position
             std::optional<AvatarLook> look;
             for (const auto &employee : employeeList().value()) {
                 if (employee->id == id) {
-                    look =
-                        AvatarLook{employee->name.value_or(QString()), employee->image.value_or(QString()),
-                                   16, 0.5, employee->gender == QLatin1String("male") ? kBlue : kPinkAccent};
+                    look = AvatarLook{
+                        employee->name.value_or(QString()), employee->image.value_or(QString()), 16, 0.5,
+                        employee->gender == QLatin1String("male") ? MaterialColor::Blue : kPinkAccent};
                     break;
                 }
             }

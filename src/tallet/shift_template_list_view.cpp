@@ -18,6 +18,7 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -30,11 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kCalendarIcon = 0xE916;
-constexpr char32_t kHelpIcon = 0xE887;
-constexpr char32_t kEditIcon = 0xE3C9;
-constexpr char32_t kDeleteIcon = 0xE872;
 
 QList<ShiftTemplateItem> heldTemplates()
 {
@@ -69,7 +65,7 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     m_date = new QToolButton(body);
     m_date->setObjectName(QStringLiteral("entryDate"));
     m_date->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_date->setIcon(MaterialIcons::icon(kCalendarIcon, Theme::scheme().primary, 20));
+    m_date->setIcon(MaterialIcons::icon(Glyph::DateRange, Theme::scheme().primary, 20));
     m_date->setStyleSheet(
         QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 8px 12px; }")
             .arg(Theme::scheme().surfaceContainer.name()));
@@ -88,7 +84,7 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     top->addWidget(m_currency);
     m_help = new QToolButton(body);
     m_help->setAutoRaise(true);
-    m_help->setIcon(MaterialIcons::icon(kHelpIcon, Theme::scheme().onSurfaceVariant, 22));
+    m_help->setIcon(MaterialIcons::icon(Glyph::Help, Theme::scheme().onSurfaceVariant, 22));
     connect(m_help, &QToolButton::clicked, this, &ShiftTemplateListView::openHelp);
     top->addWidget(m_help);
     m_column->addLayout(top);
@@ -212,10 +208,10 @@ void ShiftTemplateListView::showContextMenu(int position, const QPoint &globalPo
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
-                    [this, item] { addEditAndNewShortcut(item); }, kEditIcon}
+                    [this, item] { addEditAndNewShortcut(item); }, Glyph::Edit}
         .item(menu);
     QAction *remove = ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                                      [this, position] { deleteShortcut(position); }, kDeleteIcon}
+                                      [this, position] { deleteShortcut(position); }, Glyph::Delete}
                           .item(menu);
     remove->setEnabled(!ShiftTemplateWrites::busy().value());
     menu->popup(globalPos);

@@ -4,6 +4,7 @@
 #include "shell/style/theme.h"
 #include "tallet/shift_template_card.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kAddIcon = 0xE145; // add
 
 bool carriesCard(const QMimeData *data)
 {
@@ -70,7 +69,7 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
     add->setObjectName(QStringLiteral("add-new-template"));
     add->setFixedSize(ShiftTemplateCard::kWidth, ShiftTemplateCard::kHeight);
     add->setCursor(Qt::PointingHandCursor);
-    add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 40));
+    add->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().primary, 40));
     add->setIconSize(QSize(40, 40));
     QColor outline = Theme::scheme().outline;
     outline.setAlphaF(0.3);

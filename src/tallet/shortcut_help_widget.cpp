@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr char32_t kIcons[] = {0xE913 /* touch_app */, 0xE147 /* add_circle */, 0xE945 /* drag_indicator */,
                                0xE3C9 /* edit */};
-constexpr char32_t kCloseIcon = 0xE5CD;
 
 } // namespace
 
@@ -38,7 +38,7 @@ ShortcutHelpWidget::ShortcutHelpWidget(PopupController *menuController, QWidget 
     heading->addWidget(m_title, 1);
     auto *close = new QToolButton(this);
     close->setAutoRaise(true);
-    close->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurfaceVariant, 20));
+    close->setIcon(MaterialIcons::icon(Glyph::Close, scheme.onSurfaceVariant, 20));
     connect(close, &QToolButton::clicked, this, [menuController] {
         if (menuController)
             menuController->close();

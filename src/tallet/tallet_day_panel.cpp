@@ -7,6 +7,7 @@
 #include "shell/style/theme.h"
 #include "tallet/tallet_add_state.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr char32_t kSelectAllIcon = 0xE162; // select_all
-constexpr char32_t kClearIcon = 0xE14C;     // clear
 const QColor kMarkBlue(0x21, 0x96, 0xF3);
 const QColor kMarkOrange(0xFF, 0x98, 0x00);
 
@@ -113,7 +112,8 @@ void TalletDayPanel::showSelection()
 {
     const bool any = !m_state.selectedDays().isEmpty();
     const AppLocale locale;
-    m_toggleAll->setIcon(MaterialIcons::icon(any ? kClearIcon : kSelectAllIcon, Theme::scheme().primary, 22));
+    m_toggleAll->setIcon(
+        MaterialIcons::icon(any ? Glyph::Clear : Glyph::SelectAll, Theme::scheme().primary, 22));
     const QString tip = any ? locale.getLang(QStringLiteral("Seçimleri temizle"), QStringLiteral("L470"))
                             : locale.getLang(QStringLiteral("Tüm günleri seç"), QStringLiteral("L525"));
     m_toggleAll->setToolTip(tip);

@@ -6,17 +6,12 @@
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kCalendarIcon = 0xE935; // calendar_today
-
-} // namespace
 
 void TalletEdit::open(const LedgerModel &entry)
 {
@@ -71,7 +66,7 @@ QWidget *TalletEdit::buildDateField()
     m_date->setEnabled(false);
     m_date->setFocusPolicy(Qt::NoFocus);
     m_date->setMinimumHeight(40);
-    m_date->addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_date->addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
                       QLineEdit::LeadingPosition);
     m_dateHint = new QLabel(box);
     m_dateHint->setTextFormat(Qt::PlainText);

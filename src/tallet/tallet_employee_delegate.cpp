@@ -3,10 +3,12 @@
 #include "records/ledger_model.h"
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/tallet_employee_model.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 #include "utils/user_permission.h"
 
@@ -15,13 +17,9 @@
 
 namespace {
 
-constexpr char32_t kCheckCircle = 0xE86C;
-const QColor kBlue(0x21, 0x96, 0xF3);
 const QColor kPinkAccent(0xFF, 0x40, 0x81);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kGreen(0x4C, 0xAF, 0x50);
 
-QString multiplierText(std::optional<double> multiplier)
+QString multiplierTail(std::optional<double> multiplier)
 {
     const double m = multiplier.value_or(1.0);
     return m == 1.0 ? QString() : QStringLiteral("  x") + removeTrailingZeros(m);
@@ -37,12 +35,12 @@ QStringList TalletEmployeeDelegate::chipTexts(const LedgerModel &entry)
                               : 0.0;
     if (normal > 0)
         chips.append(Formating().formatHoursToDays(roundToTwoDecimals(normal)) +
-                     multiplierText(entry.wageMultiplier));
+                     multiplierTail(entry.wageMultiplier));
     if (entry.isOvertime == true) {
         const double overtime = hoursOrZero(entry.id.toString(), [&] { return totalHoursOvertime(entry); });
         if (overtime > 0)
             chips.append(QString::number(roundToTwoDecimals(overtime), 'f', 1) + QStringLiteral(" saat") +
-                         multiplierText(entry.overtimeMultiplier));
+                         multiplierTail(entry.overtimeMultiplier));
     }
     return chips;
 }
@@ -80,7 +78,7 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         painter->fillRect(row, scheme.surfaceContainer);
 
     const AvatarLook look{employee->name.value_or(QString()), employee->image.value_or(QString()), 20, 1.0,
-                          employee->gender == QLatin1String("male") ? kBlue : kPinkAccent};
+                          employee->gender == QLatin1String("male") ? MaterialColor::Blue : kPinkAccent};
     paintAvatar(*painter, QPointF(row.left() + 32, row.center().y()), look,
                 avatarPhotoFor(look, const_cast<QWidget *>(option.widget)));
 
@@ -88,7 +86,7 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     const bool selected = state.isSelected(id);
     int right = row.right() - 12;
     if (selected && !written) {
-        const QIcon check = MaterialIcons::icon(kCheckCircle, kGreen, 24);
+        const QIcon check = MaterialIcons::icon(Glyph::CheckCircle, MaterialColor::Green, 24);
         check.paint(painter, QRect(right - 24, row.center().y() - 12, 24, 24));
         right -= 32;
         if (const QString amount = amountText(state, *employee); !amount.isEmpty()) {
@@ -131,7 +129,8 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
             QPainterPath chip;
             chip.addRoundedRect(QRectF(x, y, width, 24), 6, 6);
             painter->fillPath(chip, scheme.surfaceContainerHigh);
-            MaterialIcons::icon(0xE425 /* timer */, overtime ? kOrange : kBlue, 16)
+            MaterialIcons::icon(0xE425 /* timer */, overtime ? MaterialColor::Orange : MaterialColor::Blue,
+                                16)
                 .paint(painter, x + 6, y + 4, 16, 16);
             painter->setPen(scheme.onSurface);
             painter->drawText(QRect(x + 24, y, width - 26, 24), Qt::AlignVCenter, chips[i]);

@@ -19,6 +19,7 @@
 #include "tallet/tallet_list_state.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
+#include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
 #include <QCheckBox>
@@ -36,12 +37,7 @@
 
 namespace {
 
-constexpr char32_t kEditIcon = 0xE3C9;   // edit
-constexpr char32_t kDeleteIcon = 0xE872; // delete
-constexpr char32_t kCloseIcon = 0xE5CD;  // close
-constexpr char32_t kEmptyIcon = 0xE8B6;  // search
-
-QToolButton *iconButton(QWidget *parent)
+QToolButton *selectionRowButton(QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -80,8 +76,8 @@ TalletList::TalletList(const EmployeeModel &employee, QWidget *parent)
     m_selectAll = new QCheckBox(m_selectionRow);
     m_count = new QLabel(m_selectionRow);
     m_count->setTextFormat(Qt::PlainText);
-    m_delete = iconButton(m_selectionRow);
-    m_close = iconButton(m_selectionRow);
+    m_delete = selectionRowButton(m_selectionRow);
+    m_close = selectionRowButton(m_selectionRow);
     selection->addWidget(m_selectAll);
     selection->addWidget(m_count, 1);
     selection->addWidget(m_delete);
@@ -183,7 +179,7 @@ QMenu *TalletList::showContextMenu(int row, const QPoint &globalPos)
     const bool mayEdit = UserPermission::hasPermission(QStringLiteral("accounting_edit_records"));
     const QString edit = locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134"));
     if (TalletListRow::isTalletItem(*record)) {
-        ContextMenuItem{edit, [record] { TalletEdit::open(*record); }, kEditIcon, mayEdit}.item(menu);
+        ContextMenuItem{edit, [record] { TalletEdit::open(*record); }, Glyph::Edit, mayEdit}.item(menu);
     } else if (TalletListRow::isLedgerItem(*record)) {
         ContextMenuItem{edit,
                         [record] {
@@ -191,11 +187,11 @@ QMenu *TalletList::showContextMenu(int row, const QPoint &globalPos)
                                 *record, false, false,
                                 AppLocale().getLang(QStringLiteral("Ödeme Düzenle"), QStringLiteral("L646")));
                         },
-                        kEditIcon, mayEdit}
+                        Glyph::Edit, mayEdit}
             .item(menu);
     }
     ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                    [this, id] { m_state->startSelectionMode(id); }, kDeleteIcon,
+                    [this, id] { m_state->startSelectionMode(id); }, Glyph::Delete,
                     UserPermission::hasPermission(QStringLiteral("accounting_delete_records"))}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] {
@@ -287,7 +283,7 @@ void TalletList::retranslate()
     const ColorScheme &scheme = Theme::scheme();
     QColor disabled = scheme.onSurface;
     disabled.setAlphaF(0.38);
-    m_emptyIcon->setPixmap(MaterialIcons::icon(kEmptyIcon, disabled, 48).pixmap(48, 48));
+    m_emptyIcon->setPixmap(MaterialIcons::icon(Glyph::Search, disabled, 48).pixmap(48, 48));
     m_emptyText->setText(
         locale.getLang(QStringLiteral("Gösterilecek kayıt bulunamadı"), QStringLiteral("L199")));
     const QString selectAll = locale.getLang(QStringLiteral("Tümünü seç"), QStringLiteral("L680"));
@@ -297,10 +293,10 @@ void TalletList::retranslate()
     const QString remove = locale.getLang(QStringLiteral("Seçilenleri sil"), QStringLiteral("L681"));
     m_delete->setToolTip(remove);
     m_delete->setAccessibleName(remove);
-    m_delete->setIcon(MaterialIcons::icon(kDeleteIcon, scheme.error, 24));
+    m_delete->setIcon(MaterialIcons::icon(Glyph::Delete, scheme.error, 24));
     const QString close = locale.getLang(QStringLiteral("Seçimi kapat"), QStringLiteral("L682"));
     m_close->setToolTip(close);
     m_close->setAccessibleName(close);
-    m_close->setIcon(MaterialIcons::icon(kCloseIcon, scheme.onSurface, 24));
+    m_close->setIcon(MaterialIcons::icon(Glyph::Close, scheme.onSurface, 24));
     showSelection();
 }

@@ -6,9 +6,11 @@
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/app_fonts.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/tallet_functions.h"
 
 #include <QApplication>
@@ -18,16 +20,6 @@
 namespace TalletListRow {
 
 namespace {
-
-constexpr char32_t kTimerIcon = 0xE425; // timer
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
-const QColor kGreen(0x43, 0xA0, 0x47);
-
-bool hasTag(const LedgerModel &record, const QString &tag)
-{
-    return record.tags && record.tags->contains(tag);
-}
 
 QString multiplierTag(double multiplier)
 {
@@ -49,7 +41,7 @@ int drawChip(QPainter &painter, int x, int top, int height, const QColor &colour
     const QRect iconBox(x, top + (height - 16) / 2, 16, 16);
     painter.setFont(MaterialIcons::font(16));
     painter.setPen(colour);
-    painter.drawText(iconBox, Qt::AlignCenter, MaterialIcons::glyph(kTimerIcon));
+    painter.drawText(iconBox, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Timer));
     x += 16 + 4;
     const QFont font = TextStyle::make(12);
     painter.setFont(font);
@@ -173,7 +165,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
                                   4,
                               content.width() / 3);
     const int right = content.right() + 1;
-    painter.setPen(timesheet ? scheme.onSurface : kGreen);
+    painter.setPen(timesheet ? scheme.onSurface : MaterialColor::Green600);
     drawFittedText(painter, QRect(right - trailing, content.center().y() - 19, trailing, 16), amountFont,
                    amount, Qt::AlignRight | Qt::AlignVCenter);
     painter.setPen(scheme.onSurface);
@@ -204,9 +196,10 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
         painter.setClipRect(QRect(left, top, width, 19));
         int x = left;
         if (summary.hasNormal)
-            x = drawChip(painter, x, top, 19, kBlue, summary.normal, summary.normalMultiplier);
+            x = drawChip(painter, x, top, 19, MaterialColor::Blue, summary.normal, summary.normalMultiplier);
         if (summary.hasOvertime)
-            drawChip(painter, x, top, 19, kOrange, summary.overtime, summary.overtimeMultiplier);
+            drawChip(painter, x, top, 19, MaterialColor::Orange, summary.overtime,
+                     summary.overtimeMultiplier);
     }
     painter.restore();
 }

@@ -6,6 +6,7 @@
 #include "shell/navigator/flow_layout.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr char32_t kTimerIcon = 0xE425;
 constexpr int kPadding = 8;
 } // namespace
 
@@ -21,7 +21,7 @@ TimePlanBox::TimePlanBox(const QColor &iconColour, QWidget *parent)
     : QWidget(parent), m_title(new QLabel(this)), m_hours(new QLabel(this)),
       m_badge(new MultiplierBadge(this)), m_toggle(new ToggleSwitch(this)), m_pickers(new QWidget(this))
 {
-    auto *icon = new QLabel(MaterialIcons::glyph(kTimerIcon), this);
+    auto *icon = new QLabel(MaterialIcons::glyph(Glyph::Timer), this);
     icon->setFont(MaterialIcons::font(26));
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(iconColour.name()));
     icon->setFixedSize(26, 26);

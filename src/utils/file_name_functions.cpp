@@ -1,4 +1,5 @@
 #include "utils/file_name_functions.h"
+#include "utils/glyphs.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -6,8 +7,6 @@
 #include <array>
 
 namespace {
-
-constexpr char32_t kImageGlyph = 0xE3F4;
 
 struct IconGroup
 {
@@ -63,13 +62,13 @@ FileIcon fileIconFor(const QString &nameOrUrl)
             return {FileIcon::Source::networkImage,
                     nameOrUrl,
                     {},
-                    kImageGlyph,
+                    Glyph::Image,
                     QStringLiteral("Error loading network image: "),
                     true};
         return {FileIcon::Source::asset,
                 {},
                 QStringLiteral("assets/icons/text.png"),
-                kImageGlyph,
+                Glyph::Image,
                 QStringLiteral("Error loading image icon: "),
                 true};
     }

@@ -116,7 +116,7 @@ const DurationLanguage &durationLanguage(const QString &code)
     return tr;
 }
 
-QString unit(const DurationLanguage &language, int index, qint64 count)
+QString countedUnit(const DurationLanguage &language, int index, qint64 count)
 {
     const UnitWord &word = language.words.at(index);
     const bool plural = count != 1 && count >= language.pluralFrom;
@@ -241,10 +241,10 @@ QString formatDecimalToTime(double hours)
     QStringList parts;
     for (int i = 0; i < int(units.size()); ++i) {
         if (units.at(i) != 0)
-            parts << unit(language, i, units.at(i));
+            parts << countedUnit(language, i, units.at(i));
     }
     if (parts.isEmpty())
-        return unit(language, 4, 0);
+        return countedUnit(language, 4, 0);
     return (negative ? QStringLiteral("-") : QString()) + parts.join(u' ');
 }
 

@@ -3,6 +3,7 @@
 #include "projects/summary/summary_parts.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,13 +11,8 @@
 
 namespace AccountSummary {
 
-namespace {
-
-constexpr char32_t kWalletIcon = 0xE850; // account_balance_wallet
-
-} // namespace
-
-FiguresCard::FiguresCard(int rows, QWidget *parent) : BaseSummaryCard(new QWidget, kWalletIcon, {}, parent)
+FiguresCard::FiguresCard(int rows, QWidget *parent)
+    : BaseSummaryCard(new QWidget, Glyph::AccountBalanceWallet, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_headline = summaryHeadline(column, child());

@@ -6,6 +6,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -16,10 +17,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-constexpr char32_t kChevronLeft = 0xE5CB;
-constexpr char32_t kChevronRight = 0xE5CC;
-constexpr char32_t kCalendar = 0xE916;
 
 QString viewText(SchedulerViewType view)
 {
@@ -125,9 +122,9 @@ QString SchedulerHeader::dateText(SchedulerViewType view, const QDate &date)
 void SchedulerHeader::refresh()
 {
     const QColor ink = Theme::scheme().onSurface;
-    m_previous->setIcon(MaterialIcons::icon(kChevronLeft, ink));
-    m_next->setIcon(MaterialIcons::icon(kChevronRight, ink));
-    m_date->setIcon(MaterialIcons::icon(kCalendar, Theme::scheme().primary, 18));
+    m_previous->setIcon(MaterialIcons::icon(Glyph::ChevronLeft, ink));
+    m_next->setIcon(MaterialIcons::icon(Glyph::ChevronRight, ink));
+    m_date->setIcon(MaterialIcons::icon(Glyph::DateRange, Theme::scheme().primary, 18));
     m_date->setText(dateText(m_controller->view(), m_controller->displayDate()));
     if (QToolButton *current = viewButton(m_controller->view()))
         current->setChecked(true);

@@ -2,14 +2,13 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/controls/progress_spinner.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 
 namespace {
 constexpr QRgb kGood = 0xFF00FF04;
 constexpr QRgb kBad = 0xFFFF1100;
-constexpr char32_t kTick = 0xE86C;  // check_circle
-constexpr char32_t kCross = 0xE5C9; // cancel
 } // namespace
 
 AvailabilityMark::AvailabilityMark(QWidget *parent)
@@ -49,5 +48,5 @@ void AvailabilityMark::paintEvent(QPaintEvent *)
     painter.setFont(MaterialIcons::font(22));
     painter.setPen(QColor::fromRgba(m_mark == Mark::good ? kGood : kBad));
     painter.drawText(QRectF(-14, -14, 28, 28), Qt::AlignCenter,
-                     MaterialIcons::glyph(m_mark == Mark::good ? kTick : kCross));
+                     MaterialIcons::glyph(m_mark == Mark::good ? Glyph::CheckCircle : Glyph::Cancel));
 }

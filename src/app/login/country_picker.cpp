@@ -5,6 +5,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,9 +14,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-constexpr char32_t kSearchIcon = 0xE8B6;
-}
+namespace {}
 
 CountryPicker::CountryPicker(std::function<void(const QString &isoCode)> onChosen, QWidget *parent)
     : QDialog(parent), m_countries(PhoneNumber::countries(settings().language())),
@@ -31,7 +30,7 @@ CountryPicker::CountryPicker(std::function<void(const QString &isoCode)> onChose
 
     m_search->setObjectName(QStringLiteral("countrySearch"));
     m_search->setPlaceholderText(locale.getLang(QStringLiteral("Ara..."), QStringLiteral("L39")));
-    m_search->addAction(MaterialIcons::icon(kSearchIcon, scheme.onSurfaceVariant, 20),
+    m_search->addAction(MaterialIcons::icon(Glyph::Search, scheme.onSurfaceVariant, 20),
                         QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);

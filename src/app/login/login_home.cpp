@@ -41,7 +41,7 @@ void setTransparentPage(QScrollArea *area, QWidget *page)
 
 // Centres `child` in a transparent page, with room around it. The child sits between stretches
 // rather than by alignment, so that wrapped texts get the height they need at the child's width.
-QWidget *centred(QWidget *child, int margin)
+QWidget *centredPage(QWidget *child, int margin)
 {
     auto *page = new QWidget;
     auto *row = new QHBoxLayout;
@@ -64,7 +64,7 @@ LoginHome::LoginHome(QWidget *parent)
 {
     setObjectName(QStringLiteral("loginHome"));
     setTransparentPage(m_welcome,
-                       centred(new WelcomeCard([this](int page) { m_state->_navigateTo(page); }), 0));
+                       centredPage(new WelcomeCard([this](int page) { m_state->_navigateTo(page); }), 0));
 
     auto *layers = new QStackedLayout(this);
     layers->addWidget(m_welcome);
@@ -86,7 +86,7 @@ void LoginHome::showCurrentPage()
         return;
     }
     m_subPage = createSubPage(page);
-    setTransparentPage(m_subPageArea, centred(m_subPage, 20));
+    setTransparentPage(m_subPageArea, centredPage(m_subPage, 20));
     layers->setCurrentWidget(m_subPageArea);
     m_subPage->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "app/login/entrance.h"
 #include "shell/controls/material_icons.h"
 #include "utils/app_colors.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,8 +14,7 @@
 namespace {
 
 constexpr int kGlow = 44; // room for the glows around the card
-constexpr int kRadius = 12;
-constexpr char32_t kCloseIcon = 0xE5C9; // cancel: a cross in a circle
+constexpr int kDialogRadius = 12;
 const QColor kBlueAccent(0x44, 0x8a, 0xff);
 const QColor kPurpleAccent(0xe0, 0x40, 0xfb);
 
@@ -24,7 +24,8 @@ void paintGlow(QPainter &painter, const QRectF &card, QColor colour)
     for (int ring = kGlow; ring > 0; ring -= 2) {
         colour.setAlphaF(0.2 * 0.06 * (1.0 - qreal(ring) / kGlow));
         painter.setBrush(colour);
-        painter.drawRoundedRect(card.adjusted(-ring, -ring, ring, ring), kRadius + ring, kRadius + ring);
+        painter.drawRoundedRect(card.adjusted(-ring, -ring, ring, ring), kDialogRadius + ring,
+                                kDialogRadius + ring);
     }
 }
 
@@ -43,7 +44,7 @@ LoginScreenDialogContent::LoginScreenDialogContent(QWidget *content, std::functi
         auto *close = new QToolButton(this);
         close->setObjectName(QStringLiteral("closeButton"));
         close->setAutoRaise(true);
-        close->setIcon(MaterialIcons::icon(kCloseIcon, QColor(255, 255, 255, 97), 24));
+        close->setIcon(MaterialIcons::icon(Glyph::Cancel, QColor(255, 255, 255, 97), 24));
         close->setIconSize(QSize(24, 24));
         close->setCursor(Qt::PointingHandCursor);
         close->setFocusPolicy(Qt::NoFocus);
@@ -78,7 +79,7 @@ void LoginScreenDialogContent::paintEvent(QPaintEvent *)
     paintGlow(painter, card.translated(12, 12), QColor(0x21, 0x96, 0xf3));
     painter.setBrush(QColor::fromRgba(kDarkColor));
     painter.setPen(QPen(kBlueAccent, 0.3));
-    painter.drawRoundedRect(card, kRadius, kRadius);
+    painter.drawRoundedRect(card, kDialogRadius, kDialogRadius);
 }
 
 void LoginScreenDialogContent::resizeEvent(QResizeEvent *event)

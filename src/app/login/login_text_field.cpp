@@ -1,6 +1,7 @@
 #include "app/login/login_text_field.h"
 
 #include "shell/controls/material_icons.h"
+#include "utils/glyphs.h"
 
 #include <QAction>
 #include <QEvent>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr char32_t kEyeOpen = 0xE8F4;   // visibility
-constexpr char32_t kEyeClosed = 0xE8F5; // visibility_off
 const QColor kIconColour(255, 255, 255, 150);
 const QColor kErrorColour(0xff, 0x8a, 0x80);
 
@@ -94,7 +93,8 @@ void LoginTextField::setShown(bool shown)
 {
     m_edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     if (m_eye)
-        m_eye->setIcon(MaterialIcons::icon(shown ? kEyeOpen : kEyeClosed, kIconColour, 20));
+        m_eye->setIcon(
+            MaterialIcons::icon(shown ? Glyph::Visibility : Glyph::VisibilityOff, kIconColour, 20));
 }
 
 void LoginTextField::setTrailing(QWidget *widget)

@@ -1,17 +1,16 @@
 #include "app/login/phone_field.h"
 
 #include "app/login/country_picker.h"
+#include "utils/glyphs.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-constexpr char32_t kPhoneIcon = 0xE0CD;
-}
+namespace {}
 
 PhoneField::PhoneField(const QString &hint, QWidget *parent)
-    : LoginTextField(kPhoneIcon, hint, parent), m_country(new QPushButton(this))
+    : LoginTextField(Glyph::Phone, hint, parent), m_country(new QPushButton(this))
 {
     m_country->setObjectName(QStringLiteral("countryButton"));
     m_country->setProperty("variant", QStringLiteral("text"));

@@ -14,6 +14,7 @@
 #include "shell/controls/primary_button.h"
 #include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr char32_t kRefreshIcon = 0xE5D5;
 const QColor kErrorColour(0xff, 0x8a, 0x80);
 
 QString passwordRule(const QString &text)
@@ -204,7 +204,7 @@ QWidget *Register::codeStep()
     m_resendButton = new QPushButton(step);
     m_resendButton->setObjectName(QStringLiteral("resendButton"));
     m_resendButton->setProperty("variant", QStringLiteral("text"));
-    m_resendButton->setIcon(MaterialIcons::icon(kRefreshIcon, Qt::white, 18));
+    m_resendButton->setIcon(MaterialIcons::icon(Glyph::Refresh, Qt::white, 18));
     connect(m_resendButton, &QPushButton::clicked, this, [this] { m_state->resendCode(); });
     m_resend = new QStackedWidget(step);
     m_resend->addWidget(m_resendButton);

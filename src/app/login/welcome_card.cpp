@@ -15,7 +15,7 @@
 
 namespace {
 
-QLabel *plainLabel(int pixelSize, bool bold, const QColor &colour, QWidget *parent)
+QLabel *welcomeLabel(int pixelSize, bool bold, const QColor &colour, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -42,8 +42,8 @@ QPushButton *textButton(QWidget *parent)
 } // namespace
 
 WelcomeCard::WelcomeCard(std::function<void(int page)> open, QWidget *parent)
-    : QWidget(parent), m_title(plainLabel(40, true, Qt::white, this)),
-      m_subtitle(plainLabel(13, false, QColor(255, 255, 255, 97), this)),
+    : QWidget(parent), m_title(welcomeLabel(40, true, Qt::white, this)),
+      m_subtitle(welcomeLabel(13, false, QColor(255, 255, 255, 97), this)),
       m_managerSignIn(new PrimaryButton(
           QString(), [open] { open(LoginHomeState::managerSignIn); }, this)),
       m_subUserSignIn(new SecondaryButton(
@@ -73,7 +73,7 @@ WelcomeCard::WelcomeCard(std::function<void(int page)> open, QWidget *parent)
     textButtons->addStretch();
 
     auto *language = new LanguageSelector(this);
-    auto *version = plainLabel(11, false, QColor(255, 255, 255, 77), this);
+    auto *version = welcomeLabel(11, false, QColor(255, 255, 255, 77), this);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setText(QLatin1Char('v') + appVersion());
 

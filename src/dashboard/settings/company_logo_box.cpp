@@ -6,13 +6,13 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace {
 
-constexpr char32_t kPictureGlyph = 0xF1D0;
 constexpr qreal kRadius = 15;
 
 } // namespace
@@ -70,7 +70,7 @@ void CompanyLogoBox::paintEvent(QPaintEvent *)
     } else if (m_picture->state() != WebPicture::State::loading) {
         painter.setPen(QColor(0x9E, 0x9E, 0x9E));
         painter.setFont(MaterialIcons::font(80));
-        painter.drawText(box, Qt::AlignCenter, MaterialIcons::glyph(kPictureGlyph));
+        painter.drawText(box, Qt::AlignCenter, MaterialIcons::glyph(Glyph::CorporateFare));
     }
     painter.setPen(QPen(Theme::scheme().outline, 1));
     painter.setBrush(Qt::NoBrush);

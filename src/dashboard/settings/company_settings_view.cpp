@@ -8,17 +8,12 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kPhotoGlyph = 0xE412;
-
-} // namespace
 
 CompanySettingsView::CompanySettingsView(QWidget *parent) : QWidget(parent)
 {
@@ -39,7 +34,7 @@ CompanySettingsView::CompanySettingsView(QWidget *parent) : QWidget(parent)
     logoButton->setProperty("variant", QStringLiteral("filled"));
     logoButton->setIconSize(QSize(20, 20));
     const auto recolour = [logoButton] {
-        logoButton->setIcon(MaterialIcons::icon(kPhotoGlyph, Theme::scheme().onPrimary, 20));
+        logoButton->setIcon(MaterialIcons::icon(Glyph::PhotoCamera, Theme::scheme().onPrimary, 20));
     };
     recolour();
     connect(&Theme::instance(), &Theme::changed, logoButton, recolour);

@@ -11,15 +11,13 @@
 #include "shell/navigator/navigator_menu.h"
 #include "shell/navigator/text_style.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kLocalGlyph = 0xE8B8;
-constexpr char32_t kCompanyGlyph = 0xEB3F;
 
 QLabel *tileIcon(char32_t glyph)
 {
@@ -71,14 +69,14 @@ QWidget *DesktopSettings::buildRightPanel()
     column->setContentsMargins(0, 10, 0, 10);
     column->setSpacing(0);
     const auto select = [this](const QString &tab) { return [this, tab] { m_state->selectedTab.set(tab); }; };
-    m_localTile =
-        new NavigatorMenu(true, m_state->tabTitles.value(DesktopSettingsState::kLocal), std::nullopt,
-                          std::nullopt, tileIcon(kLocalGlyph), select(DesktopSettingsState::kLocal), panel);
+    m_localTile = new NavigatorMenu(true, m_state->tabTitles.value(DesktopSettingsState::kLocal),
+                                    std::nullopt, std::nullopt, tileIcon(Glyph::Settings),
+                                    select(DesktopSettingsState::kLocal), panel);
     m_localTile->setObjectName(QStringLiteral("localTab"));
     column->addWidget(m_localTile);
     if (DesktopSettingsState::mayEditCompany()) {
         m_companyTile = new NavigatorMenu(false, m_state->tabTitles.value(DesktopSettingsState::kCompany),
-                                          std::nullopt, std::nullopt, tileIcon(kCompanyGlyph),
+                                          std::nullopt, std::nullopt, tileIcon(Glyph::BusinessCenter),
                                           select(DesktopSettingsState::kCompany), panel);
         m_companyTile->setObjectName(QStringLiteral("companyTab"));
         column->addWidget(m_companyTile);

@@ -4,13 +4,13 @@
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/flow_layout.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractButton>
 #include <QPainter>
 
 namespace {
 
-constexpr char32_t kCheckIcon = 0xE5CA;
 constexpr int kGlowRoom = 6;
 
 class Swatch : public QAbstractButton
@@ -55,7 +55,7 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(centre, r - 1.5, r - 1.5);
             painter.setFont(MaterialIcons::font(28));
-            painter.drawText(QRectF(rect()), Qt::AlignCenter, MaterialIcons::glyph(kCheckIcon));
+            painter.drawText(QRectF(rect()), Qt::AlignCenter, MaterialIcons::glyph(Glyph::Check));
         }
         if (hasFocus()) {
             painter.setBrush(Qt::NoBrush);

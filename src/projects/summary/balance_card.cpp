@@ -3,18 +3,14 @@
 #include "projects/summary/summary_parts.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr char32_t kBalanceIcon = 0xE850; // account_balance_wallet
-
-} // namespace
-
-BalanceCard::BalanceCard(QWidget *parent) : BaseSummaryCard(new QWidget, kBalanceIcon, {}, parent)
+BalanceCard::BalanceCard(QWidget *parent)
+    : BaseSummaryCard(new QWidget, Glyph::AccountBalanceWallet, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_headline = summaryHeadline(column, child());

@@ -5,19 +5,14 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr char32_t kContractorIcon = 0xE0AF; // business
-
-} // namespace
-
-ContractorCard::ContractorCard(QWidget *parent) : BaseSummaryCard(new QWidget, kContractorIcon, {}, parent)
+ContractorCard::ContractorCard(QWidget *parent) : BaseSummaryCard(new QWidget, Glyph::Business, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_headline = summaryHeadline(column, child());

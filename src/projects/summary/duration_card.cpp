@@ -7,6 +7,7 @@
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 #include "utils/work_span.h"
 
 #include <QGraphicsOpacityEffect>
@@ -15,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kDurationIcon = 0xE916; // date_range
 
 QLabel *centredLabel(const QFont &font, QWidget *parent)
 {
@@ -43,7 +42,7 @@ QWidget *dateDisplay(QLabel *&label, QLabel *&date, QWidget *parent)
 
 } // namespace
 
-DurationCard::DurationCard(QWidget *parent) : BaseSummaryCard(new QWidget, kDurationIcon, {}, parent)
+DurationCard::DurationCard(QWidget *parent) : BaseSummaryCard(new QWidget, Glyph::DateRange, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_noData = new NoData(child());

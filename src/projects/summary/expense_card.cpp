@@ -7,6 +7,7 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,14 +15,13 @@
 
 namespace {
 
-constexpr char32_t kExpenseIcon = 0xE8B0; // receipt
 constexpr int kBadgeIcon = 20;
 constexpr int kBadge = 36;
 
 } // namespace
 
 ExpenseSummaryCard::ExpenseSummaryCard(QWidget *parent)
-    : BaseSummaryCard(new QWidget, kExpenseIcon, {}, parent)
+    : BaseSummaryCard(new QWidget, Glyph::Receipt, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_headline = summaryHeadline(column, child());

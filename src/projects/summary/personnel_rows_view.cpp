@@ -2,6 +2,7 @@
 
 #include "shell/controls/fitted_text.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 
 #include <QPainter>
@@ -9,8 +10,6 @@
 
 namespace {
 
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kRed(0xF4, 0x43, 0x36);
 
 // A dot and the hours in its colour; returns the x after them.
@@ -83,9 +82,9 @@ void PersonnelRowsView::paintEvent(QPaintEvent *event)
         const QRect hoursLine(left, nameLine.bottom() + 1, textWidth, 16);
         painter.save();
         painter.setClipRect(hoursLine);
-        const int x = drawHours(painter, left, hoursLine, kBlue, row.normalHours);
+        const int x = drawHours(painter, left, hoursLine, MaterialColor::Blue, row.normalHours);
         if (!row.overtimeHours.isEmpty())
-            drawHours(painter, x + 12, hoursLine, kOrange, row.overtimeHours);
+            drawHours(painter, x + 12, hoursLine, MaterialColor::Orange, row.overtimeHours);
         painter.restore();
     }
 }

@@ -5,10 +5,12 @@
 #include "records/employee_model.h"
 #include "records/records_by_id.h"
 #include "shell/navigator/text_style.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +18,9 @@
 
 namespace {
 
-constexpr char32_t kTimesheetIcon = 0xE8B5; // schedule
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kOrange(0xFF, 0x98, 0x00);
 const QColor kPink(0xE9, 0x1E, 0x63);
 
-QLabel *plainLabel(const QFont &font, QWidget *parent)
+QLabel *cardLabel(const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -31,7 +30,7 @@ QLabel *plainLabel(const QFont &font, QWidget *parent)
 
 } // namespace
 
-TimesheetCard::TimesheetCard(QWidget *parent) : BaseSummaryCard(new QWidget, kTimesheetIcon, {}, parent)
+TimesheetCard::TimesheetCard(QWidget *parent) : BaseSummaryCard(new QWidget, Glyph::Schedule, {}, parent)
 {
     QVBoxLayout *column = summaryColumn(child());
     m_headline = summaryHeadline(column, child());
@@ -58,9 +57,9 @@ QWidget *TimesheetCard::buildColumn(Column &column)
     auto *texts = new QVBoxLayout(box);
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
-    column.title = plainLabel(TextStyle::titleSmall(), box);
-    column.hours = plainLabel(TextStyle::bodyMedium(), box);
-    column.amount = plainLabel(TextStyle::make(16, QFont::Bold), box);
+    column.title = cardLabel(TextStyle::titleSmall(), box);
+    column.hours = cardLabel(TextStyle::bodyMedium(), box);
+    column.amount = cardLabel(TextStyle::make(16, QFont::Bold), box);
     texts->addWidget(column.title);
     texts->addWidget(column.hours);
     texts->addWidget(column.amount);
@@ -80,11 +79,11 @@ void TimesheetCard::setTimesheets(const ProjectSummarySums::Entries &timesheets,
     m_normal.title->setText(locale.getLang(QStringLiteral("Normal"), QStringLiteral("L324")));
     m_normal.hours->setText(format.formatHoursToDaysAndHours(totals.normalHours));
     m_normal.amount->setText(summaryMoney(totals.normalAmount, currency));
-    setTextColour(m_normal.title, kBlue);
+    setTextColour(m_normal.title, MaterialColor::Blue);
     m_overtime.title->setText(locale.getLang(QStringLiteral("Mesai"), QStringLiteral("L310")));
     m_overtime.hours->setText(format.formatOnlyHours(totals.overtimeHours));
     m_overtime.amount->setText(summaryMoney(totals.overtimeAmount, currency));
-    setTextColour(m_overtime.title, kOrange);
+    setTextColour(m_overtime.title, MaterialColor::Orange);
 
     m_personnel->setText(
         locale.getLang(QStringLiteral("Projede {0} Farklı Personel Çalıştı"), QStringLiteral("L411"))
@@ -103,7 +102,7 @@ void TimesheetCard::setTimesheets(const ProjectSummarySums::Entries &timesheets,
         row.look.imageUrl = employee->image.value_or(QString());
         row.look.radius = 18;
         row.look.ring = 1;
-        row.look.color = employee->gender == QLatin1String("male") ? kBlue : kPink;
+        row.look.color = employee->gender == QLatin1String("male") ? MaterialColor::Blue : kPink;
         row.passive = employee->archived;
         row.name = format.capitalize(row.look.name);
         row.normalHours = format.formatHoursToDaysAndHours(info.normalHours);

@@ -3,6 +3,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,8 +16,6 @@ namespace {
 
 constexpr QRgb kWarningColor = 0xffffa000;
 constexpr QRgb kErrorColor = 0xffff5252;
-constexpr char32_t kWarningGlyph = 0xE002;
-constexpr char32_t kErrorGlyph = 0xE000;
 
 QString buttonStyle(const QColor &background, const QColor &text)
 {
@@ -80,7 +79,7 @@ void AnimatedAlertDialog::buildCard()
     m_card->setFixedWidth(kWidth);
 
     const bool error = m_options.kind == Kind::Error;
-    auto *icon = new QLabel(MaterialIcons::glyph(error ? kErrorGlyph : kWarningGlyph), m_card);
+    auto *icon = new QLabel(MaterialIcons::glyph(error ? Glyph::Error : Glyph::Warning), m_card);
     icon->setFont(MaterialIcons::font(56));
     icon->setAlignment(Qt::AlignCenter);
     icon->setStyleSheet(

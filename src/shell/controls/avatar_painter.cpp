@@ -2,17 +2,12 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/controls/network_image_cache.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QWidget>
-
-namespace {
-
-constexpr char32_t kPersonIcon = 0xE7FD;
-
-} // namespace
 
 QString avatarInitials(const QString &name)
 {
@@ -75,7 +70,7 @@ void paintAvatar(QPainter &painter, const QPointF &centre, const AvatarLook &loo
             painter.drawEllipse(centre, qMin<qreal>(r, 20), qMin<qreal>(r, 20));
             painter.setPen(Qt::white);
             painter.setFont(MaterialIcons::font(25));
-            painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(kPersonIcon));
+            painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Person));
         }
     } else {
         QFont font = painter.font();

@@ -14,7 +14,7 @@ namespace {
 constexpr int kPadding = 16;
 constexpr int kIconSize = 20;
 constexpr int kIconPadding = 8;
-constexpr int kRadius = 12;
+constexpr int kCardRadius = 12;
 
 } // namespace
 
@@ -75,5 +75,5 @@ void BaseSummaryCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(scheme.surfaceContainer.isValid() ? scheme.surfaceContainer : scheme.surface);
-    painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
 }

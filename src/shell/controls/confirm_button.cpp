@@ -2,6 +2,7 @@
 
 #include "shell/controls/material_icons.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QPushButton>
 #include <QStackedLayout>
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr QRgb kRed = 0xfff44336;
-constexpr char32_t kDeleteGlyph = 0xE872;
 } // namespace
 
 ConfirmButton::ConfirmButton(std::function<void()> onConfirm, QWidget *parent)
@@ -18,7 +18,7 @@ ConfirmButton::ConfirmButton(std::function<void()> onConfirm, QWidget *parent)
       m_confirmButton(
           new QPushButton(AppLocale().getLang(QStringLiteral("Onayla"), QStringLiteral("L332")), this))
 {
-    m_deleteButton->setIcon(MaterialIcons::icon(kDeleteGlyph, QColor::fromRgba(kRed)));
+    m_deleteButton->setIcon(MaterialIcons::icon(Glyph::Delete, QColor::fromRgba(kRed)));
     m_deleteButton->setIconSize(QSize(24, 24));
     m_deleteButton->setAutoRaise(true);
     m_deleteButton->setCursor(Qt::PointingHandCursor);

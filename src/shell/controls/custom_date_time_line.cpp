@@ -5,6 +5,7 @@
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,9 +13,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr char32_t kChevronLeft = 0xE5CB;
-constexpr char32_t kChevronRight = 0xE5CC;
 
 QToolButton *arrowButton(char32_t icon, QWidget *parent)
 {
@@ -32,8 +30,8 @@ QToolButton *arrowButton(char32_t icon, QWidget *parent)
 CustomDateTimeLine::CustomDateTimeLine(DateChange onDateChange, std::optional<QDateTime> initialDate,
                                        QWidget *parent)
     : QWidget(parent), m_onDateChange(std::move(onDateChange)), m_initialDate(std::move(initialDate)),
-      m_previous(arrowButton(kChevronLeft, this)), m_title(new QLabel(this)),
-      m_next(arrowButton(kChevronRight, this))
+      m_previous(arrowButton(Glyph::ChevronLeft, this)), m_title(new QLabel(this)),
+      m_next(arrowButton(Glyph::ChevronRight, this))
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -51,8 +49,8 @@ CustomDateTimeLine::CustomDateTimeLine(DateChange onDateChange, std::optional<QD
     connect(m_previous, &QToolButton::clicked, this, &CustomDateTimeLine::previousMonth);
     connect(m_next, &QToolButton::clicked, this, &CustomDateTimeLine::nextMonth);
     connect(&Theme::instance(), &Theme::changed, this, [this] {
-        m_previous->setIcon(MaterialIcons::icon(kChevronLeft, Theme::scheme().onSurface, 24));
-        m_next->setIcon(MaterialIcons::icon(kChevronRight, Theme::scheme().onSurface, 24));
+        m_previous->setIcon(MaterialIcons::icon(Glyph::ChevronLeft, Theme::scheme().onSurface, 24));
+        m_next->setIcon(MaterialIcons::icon(Glyph::ChevronRight, Theme::scheme().onSurface, 24));
     });
     lang().listen(this, [this] {
         if (m_started)

@@ -6,16 +6,11 @@
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-
-namespace {
-
-constexpr char32_t kCalendarIcon = 0xE935; // calendar_today
-
-} // namespace
 
 DateField::DateField(QWidget *parent) : QLineEdit(parent)
 {
@@ -23,7 +18,7 @@ DateField::DateField(QWidget *parent) : QLineEdit(parent)
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(40);
     setFocusPolicy(Qt::StrongFocus);
-    addAction(MaterialIcons::icon(kCalendarIcon, Theme::scheme().onSurfaceVariant, 20),
+    addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
               QLineEdit::TrailingPosition);
     // The date form follows the language.
     lang().listen(this, [this] { showDate(); });

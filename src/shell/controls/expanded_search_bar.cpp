@@ -3,18 +3,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-constexpr char32_t kSearchIcon = 0xE8B6;
-constexpr char32_t kClearIcon = 0xE14C;
-
-} // namespace
 
 ExpandedSearchBar::ExpandedSearchBar(Callbacks callbacks, const QString &hint, QWidget *parent)
     : QWidget(parent), m_callbacks(std::move(callbacks)), m_hint(hint), m_searchButton(new QToolButton(this)),
@@ -112,8 +106,8 @@ bool ExpandedSearchBar::eventFilter(QObject *watched, QEvent *event)
 void ExpandedSearchBar::applyLook()
 {
     const ColorScheme &scheme = Theme::scheme();
-    m_searchButton->setIcon(MaterialIcons::icon(kSearchIcon, scheme.onSurfaceVariant, 24));
-    m_clearButton->setIcon(MaterialIcons::icon(kClearIcon, scheme.onSurfaceVariant, 18));
+    m_searchButton->setIcon(MaterialIcons::icon(Glyph::Search, scheme.onSurfaceVariant, 24));
+    m_clearButton->setIcon(MaterialIcons::icon(Glyph::Clear, scheme.onSurfaceVariant, 18));
     m_field->setPlaceholderText(
         m_hint.isEmpty() ? AppLocale().getLang(QStringLiteral("Ara..."), QStringLiteral("L39")) : m_hint);
     QPalette palette = m_field->palette();

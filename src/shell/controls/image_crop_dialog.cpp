@@ -6,6 +6,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QDebug>
 #include <QFutureWatcher>
@@ -18,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kCloseGlyph = 0xE5CD;
 
 // Takes every pointer event, so that nothing under it can be pressed while it shows.
 class BusyLayer : public QWidget
@@ -61,7 +60,7 @@ ImageCropDialog::ImageCropDialog(const QImage &image, int height, int width, con
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setFont(MaterialIcons::font(24));
-    close->setText(MaterialIcons::glyph(kCloseGlyph));
+    close->setText(MaterialIcons::glyph(Glyph::Close));
     close->setFixedSize(36, 36);
     close->setAccessibleName(locale.getLang(QStringLiteral("Kapat"), QStringLiteral("L261")));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);

@@ -3,17 +3,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
-
-namespace {
-
-constexpr char32_t kAddIcon = 0xE145; // add
-
-} // namespace
 
 ListHeaderBar::ListHeaderBar(QWidget *parent)
     : QWidget(parent), m_title(new QLabel(this)), m_add(new QToolButton(this))
@@ -43,7 +38,7 @@ void ListHeaderBar::setAddText(const QString &text)
 
 void ListHeaderBar::paintAddSymbol()
 {
-    m_add->setIcon(MaterialIcons::icon(kAddIcon, Theme::scheme().primary, 24));
+    m_add->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().primary, 24));
 }
 
 void ListHeaderBar::paintEvent(QPaintEvent *)

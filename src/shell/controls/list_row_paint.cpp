@@ -2,13 +2,13 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QStyleOptionViewItem>
 
 namespace {
 
-constexpr char32_t kPassiveIcon = 0xE15C; // remove_circle
 constexpr int kBadgeSize = 22;
 const QColor kBadgeColour(0xF4, 0x43, 0x36); // red
 
@@ -39,7 +39,7 @@ void ListRowPaint::passiveBadge(QPainter &painter, const QRectF &avatar)
     painter.drawEllipse(badge.adjusted(2, 2, -2, -2));
     painter.setPen(kBadgeColour);
     painter.setFont(MaterialIcons::font(kBadgeSize));
-    painter.drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(kPassiveIcon));
+    painter.drawText(badge, Qt::AlignCenter, MaterialIcons::glyph(Glyph::RemoveCircle));
     painter.restore();
 }
 

@@ -1,10 +1,12 @@
 #include "shell/controls/month_grid.h"
 
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
+#include "utils/glyphs.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -17,16 +19,8 @@ namespace {
 constexpr int kHeaderHeight = 28;
 constexpr int kGap = 3; // around each cell
 constexpr int kRowHeight = MonthGrid::kCell + 2 * kGap;
-constexpr char32_t kTimerIcon = 0xE425; // timer
 
 const QColor kGrey(0x9E, 0x9E, 0x9E);
-const QColor kBlue(0x21, 0x96, 0xF3);
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(alpha);
-    return colour;
-}
 
 } // namespace
 
@@ -234,8 +228,8 @@ void MonthGrid::paintDay(QPainter &painter, const QDate &day, const QRectF &slot
             border.setColor(withAlpha(kGrey, 0.5));
             fill = withAlpha(kGrey, 25 / 255.0);
         } else if (look.fill == MonthGridDay::Fill::selected) {
-            border.setColor(kBlue);
-            fill = withAlpha(kBlue, 0.2);
+            border.setColor(MaterialColor::Blue);
+            fill = withAlpha(MaterialColor::Blue, 0.2);
         }
         painter.setPen(border);
         painter.setBrush(fill);
@@ -279,7 +273,7 @@ void MonthGrid::paintMarks(QPainter &painter, const QList<MonthGridDay::Mark> &m
         } else {
             painter.setFont(iconFont);
             painter.setPen(mark.colour);
-            painter.drawText(place, Qt::AlignCenter, MaterialIcons::glyph(kTimerIcon));
+            painter.drawText(place, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Timer));
         }
         left += box + gap;
     }

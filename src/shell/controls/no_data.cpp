@@ -3,16 +3,11 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kNoDataIcon = 0xE1DB; // storage: the missing records
-
-} // namespace
 
 NoData::NoData(QWidget *parent) : QWidget(parent), m_symbol(new QLabel(this)), m_text(new QLabel(this))
 {
@@ -23,7 +18,7 @@ NoData::NoData(QWidget *parent) : QWidget(parent), m_symbol(new QLabel(this)), m
     column->addWidget(m_text, 0, Qt::AlignHCenter);
     column->addStretch(1);
     m_symbol->setFont(MaterialIcons::font(64));
-    m_symbol->setText(MaterialIcons::glyph(kNoDataIcon));
+    m_symbol->setText(MaterialIcons::glyph(Glyph::Storage));
     m_symbol->setAlignment(Qt::AlignCenter);
     m_text->setTextFormat(Qt::PlainText);
     auto *opacity = new QGraphicsOpacityEffect(this);

@@ -3,17 +3,12 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr char32_t kSaveIcon = 0xE161; // save
-
-} // namespace
 
 PhoneFormTitleBar::PhoneFormTitleBar(const QString &title, const QString &subtitle,
                                      std::function<void()> onSave, QWidget *parent)
@@ -39,7 +34,7 @@ PhoneFormTitleBar::PhoneFormTitleBar(const QString &title, const QString &subtit
         texts->addWidget(m_subtitle);
     }
     row->addLayout(texts, 1);
-    m_save->setIcon(MaterialIcons::icon(kSaveIcon, Theme::scheme().primary, 24));
+    m_save->setIcon(MaterialIcons::icon(Glyph::Save, Theme::scheme().primary, 24));
     m_save->setIconSize(QSize(24, 24));
     m_save->setAutoRaise(true);
     m_save->setCursor(Qt::PointingHandCursor);

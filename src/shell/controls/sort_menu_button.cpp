@@ -4,17 +4,11 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QWidgetAction>
-
-namespace {
-
-constexpr char32_t kSortIcon = 0xE164;
-constexpr char32_t kCheckIcon = 0xE5CA;
-
-} // namespace
 
 SortMenuButton::SortMenuButton(SortOption current, std::function<void(SortOption)> onSelected,
                                QWidget *parent)
@@ -54,7 +48,7 @@ void SortMenuButton::rebuildMenu()
     headerAction->setEnabled(false);
     m_menu->addAction(headerAction);
     m_menu->addSeparator();
-    const QIcon check = MaterialIcons::icon(kCheckIcon, Theme::scheme().primary, 18);
+    const QIcon check = MaterialIcons::icon(Glyph::Check, Theme::scheme().primary, 18);
     for (int i = 0; i < sortOptionCount; ++i) {
         const auto option = SortOption(i);
         QAction *action = m_menu->addAction(getDisplayName(option));
@@ -71,7 +65,7 @@ void SortMenuButton::rebuildMenu()
 
 void SortMenuButton::applyLook()
 {
-    setIcon(MaterialIcons::icon(kSortIcon, Theme::scheme().onSurfaceVariant, 24));
+    setIcon(MaterialIcons::icon(Glyph::Sort, Theme::scheme().onSurfaceVariant, 24));
     setToolTip(AppLocale().getLang(QStringLiteral("Sırala"), QStringLiteral("L483")));
 }
 

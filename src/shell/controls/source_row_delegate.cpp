@@ -5,17 +5,10 @@
 #include "shell/controls/source_list_model.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
+#include "utils/glyphs.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
-
-namespace {
-
-constexpr char32_t kAccountIcon = 0xE84F;
-constexpr char32_t kProjectIcon = 0xE0AF;
-constexpr char32_t kContractorIcon = 0xEA3D;
-
-} // namespace
 
 void paintSourceLeading(QPainter &painter, const QPointF &centre, const SourceEntry &entry, qreal radius,
                         QWidget *repaintTarget)
@@ -30,9 +23,9 @@ void paintSourceLeading(QPainter &painter, const QPointF &centre, const SourceEn
     const quint32 colour = entry.kind == SourceListType::accounts   ? accountingTabColor
                            : entry.kind == SourceListType::projects ? projectsTabColor
                                                                     : contractorsTabColor;
-    const char32_t icon = entry.kind == SourceListType::accounts   ? kAccountIcon
-                          : entry.kind == SourceListType::projects ? kProjectIcon
-                                                                   : kContractorIcon;
+    const char32_t icon = entry.kind == SourceListType::accounts   ? Glyph::AccountBalance
+                          : entry.kind == SourceListType::projects ? Glyph::Business
+                                                                   : Glyph::Engineering;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

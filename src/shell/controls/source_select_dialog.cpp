@@ -7,6 +7,7 @@
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr char32_t kSearchIcon = 0xE8B6;
-constexpr char32_t kCheckIcon = 0xE5CA;
 
 QColor chipColour(int chip)
 {
@@ -80,7 +78,7 @@ SourceSelectDialog::SourceSelectDialog(SourceListType type, SourceSelectState &s
     column->addWidget(title);
 
     m_search->setPlaceholderText(locale.getLang(QStringLiteral("Ara..."), QStringLiteral("L39")));
-    m_search->addAction(MaterialIcons::icon(kSearchIcon, Theme::scheme().onSurfaceVariant, 20),
+    m_search->addAction(MaterialIcons::icon(Glyph::Search, Theme::scheme().onSurfaceVariant, 20),
                         QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
@@ -177,7 +175,7 @@ void SourceSelectDialog::paintChips()
         // White on the kinds' colours; on the primary colour its own text colour, which stays
         // readable in the dark theme too.
         const QColor text = i == 0 ? scheme.onPrimary : QColor(Qt::white);
-        chip->setIcon(chosen ? MaterialIcons::icon(kCheckIcon, text, 16) : QIcon());
+        chip->setIcon(chosen ? MaterialIcons::icon(Glyph::Check, text, 16) : QIcon());
         chip->setProperty("chosen", chosen);
         chip->setStyleSheet(
             chosen ? QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"

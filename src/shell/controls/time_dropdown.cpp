@@ -2,6 +2,7 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr char32_t kScheduleIcon = 0xE8B5;
-constexpr char32_t kMultiplierIcon = 0xE5CD; // the multiplication cross
 constexpr int kPadding = 8;
 constexpr int kIconSize = 20;
 constexpr int kGap = 12;
@@ -127,7 +126,7 @@ void TimeDropdown::paintEvent(QPaintEvent *)
     painter.setFont(MaterialIcons::font(kIconSize));
     painter.setPen(iconColour);
     painter.drawText(iconRect, Qt::AlignCenter,
-                     MaterialIcons::glyph(m_multiplier ? kMultiplierIcon : kScheduleIcon));
+                     MaterialIcons::glyph(m_multiplier ? Glyph::Close : Glyph::Schedule));
 
     // The value, its letters lifted one after another by a short wave.
     QFont valueFont = font();

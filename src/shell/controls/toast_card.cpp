@@ -3,6 +3,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,12 +17,9 @@ namespace {
 // Shade 700 of the material red and green.
 constexpr QRgb kErrorColor = 0xffd32f2f;
 constexpr QRgb kSuccessColor = 0xff388e3c;
-constexpr char32_t kErrorGlyph = 0xE000;
-constexpr char32_t kSuccessGlyph = 0xE86C;
-constexpr char32_t kCloseGlyph = 0xE5CD;
 constexpr qreal kRadius = 10;
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
+QLabel *toastLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -34,8 +32,8 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
                      std::optional<qint64> closesAtMs, QWidget *host)
     : QFrame(host, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_kind(kind),
-      m_closesAtMs(closesAtMs), m_title(plainLabel(title, this)), m_message(plainLabel(message, this)),
-      m_code(plainLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
+      m_closesAtMs(closesAtMs), m_title(toastLabel(title, this)), m_message(toastLabel(message, this)),
+      m_code(toastLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -44,7 +42,8 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     const ColorScheme &scheme = Theme::scheme();
     const QString text = scheme.onSurface.name();
 
-    auto *icon = new QLabel(MaterialIcons::glyph(kind == Kind::Error ? kErrorGlyph : kSuccessGlyph), this);
+    auto *icon =
+        new QLabel(MaterialIcons::glyph(kind == Kind::Error ? Glyph::Error : Glyph::CheckCircle), this);
     icon->setFont(MaterialIcons::font(26));
     icon->setStyleSheet(QStringLiteral("color: %1;").arg(accent().name()));
     icon->setAlignment(Qt::AlignTop);
@@ -66,7 +65,7 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     m_code->setVisible(!errorCode.isEmpty());
 
     auto *close = new QToolButton(this);
-    close->setText(MaterialIcons::glyph(kCloseGlyph));
+    close->setText(MaterialIcons::glyph(Glyph::Close));
     close->setFont(MaterialIcons::font(18));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);

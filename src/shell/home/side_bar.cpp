@@ -7,6 +7,7 @@
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -19,10 +20,6 @@ constexpr int kHeaderHeight = 100;
 constexpr int kLogoTextWidth = 200;
 constexpr int kFooterIconSize = 22;
 constexpr int kFooterButtonSize = 36; // the icon with room for the hover and focus shapes
-constexpr char32_t kLightModeGlyph = 0xE518;
-constexpr char32_t kDarkModeGlyph = 0xE51C;
-constexpr char32_t kCollapseGlyph = 0xE5DE;
-constexpr char32_t kExpandGlyph = 0xE5DF;
 
 QColor white(qreal opacity)
 {
@@ -46,7 +43,7 @@ QPixmap goldLogoText()
     return gold;
 }
 
-QToolButton *iconButton(const QString &name, QWidget *parent)
+QToolButton *footerButton(const QString &name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -133,10 +130,10 @@ QWidget *SideBar::buildFooter()
     m_footer->setContentsMargins(0, 0, 0, 0);
     m_footer->setSpacing(0);
     m_footerButtons = new QBoxLayout(QBoxLayout::LeftToRight);
-    m_darkMode = iconButton(QStringLiteral("darkModeButton"), footer);
+    m_darkMode = footerButton(QStringLiteral("darkModeButton"), footer);
     connect(m_darkMode, &QToolButton::clicked, this,
             [] { settings().setIsDarkMode(!settings().isDarkMode()); });
-    m_widthButton = iconButton(QStringLiteral("sidebarWidthButton"), footer);
+    m_widthButton = footerButton(QStringLiteral("sidebarWidthButton"), footer);
     connect(m_widthButton, &QToolButton::clicked, this,
             [] { settings().setIsSidebarExpanded(!settings().isSidebarExpanded()); });
     m_footerButtons->addWidget(m_darkMode, 0, Qt::AlignCenter);
@@ -164,9 +161,9 @@ void SideBar::arrangeFooter()
     // The footer follows the stored setting.
     const bool extended = settings().isSidebarExpanded();
     const bool dark = settings().isDarkMode();
-    setGlyph(m_darkMode, dark ? kLightModeGlyph : kDarkModeGlyph,
+    setGlyph(m_darkMode, dark ? Glyph::LightMode : Glyph::DarkMode,
              dark ? QColor(Qt::yellow) : QColor(Qt::white));
-    setGlyph(m_widthButton, extended ? kCollapseGlyph : kExpandGlyph, white(0.54));
+    setGlyph(m_widthButton, extended ? Glyph::ArrowLeft : Glyph::ArrowRight, white(0.54));
     m_footerButtons->setDirection(extended ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     m_footerButtons->setSpacing(extended ? 100 : 0);
     m_footer->setSpacing(extended ? 15 : 8);

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int kRadius = 15;
+constexpr int kEntryRadius = 15;
 constexpr int kIconSize = 20;
 constexpr int kMarginX = 10;
 constexpr int kIconLeft = 16;
@@ -59,7 +59,7 @@ void SideBarEntry::paintEvent(QPaintEvent *)
                        : (scheme.dark ? scheme.surface : scheme.onSurface);
         painter.setPen(Qt::NoPen);
         painter.setBrush(background);
-        painter.drawRoundedRect(line, kRadius, kRadius);
+        painter.drawRoundedRect(line, kEntryRadius, kEntryRadius);
         if (m_selected)
             iconColour = SideBarColors::iconOn(iconColour, background);
     }

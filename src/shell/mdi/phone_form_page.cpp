@@ -5,13 +5,13 @@
 #include "shell/navigator/route_stack.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QToolButton>
 
 namespace {
-constexpr char32_t kBackGlyph = 0xE5C4;
 constexpr int kTitleBarHeight = 56;
 } // namespace
 
@@ -31,7 +31,7 @@ PhoneFormPage::PhoneFormPage(QWidget *form, const QString &title, const QList<QW
     back->setObjectName(QStringLiteral("phoneFormBack"));
     back->setAutoRaise(true);
     back->setFont(MaterialIcons::font(24));
-    back->setText(MaterialIcons::glyph(kBackGlyph));
+    back->setText(MaterialIcons::glyph(Glyph::ArrowBack));
     connect(back, &QToolButton::clicked, this, [this] {
         if (RouteStack *stack = RouteStack::of(this))
             stack->pop();

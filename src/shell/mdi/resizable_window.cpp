@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kRadius = 12;
 constexpr int kBodyMargin = 12;
 constexpr int kBodyPadding = 12;
 constexpr int kRemoveDelayMs = 300;
@@ -32,7 +31,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Theme::scheme().surfaceContainer);
-        painter.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+        painter.drawRoundedRect(QRectF(rect()), WindowShadow::kCornerRadius, WindowShadow::kCornerRadius);
     }
 };
 
@@ -222,5 +221,6 @@ void ResizableWindow::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(scheme.outlineVariant, 1));
     painter.setBrush(scheme.surfaceContainerHighest);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), WindowShadow::kCornerRadius,
+                            WindowShadow::kCornerRadius);
 }

@@ -2,10 +2,6 @@
 
 #include <QPainter>
 
-namespace {
-constexpr int kRadius = 12;
-}
-
 WindowShadow::WindowShadow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -27,6 +23,6 @@ void WindowShadow::paintEvent(QPaintEvent *)
     for (int ring = 0; ring < kSpread; ++ring) {
         painter.setBrush(QColor(0, 0, 0, 3 + ring / 3));
         const QRectF area = QRectF(rect()).adjusted(ring, ring, -ring, -ring);
-        painter.drawRoundedRect(area, kRadius + kSpread - ring, kRadius + kSpread - ring);
+        painter.drawRoundedRect(area, kCornerRadius + kSpread - ring, kCornerRadius + kSpread - ring);
     }
 }

@@ -8,6 +8,8 @@ class WindowShadow : public QWidget
 {
     Q_OBJECT
 public:
+    // The corner radius of the window card the shadow follows.
+    static constexpr int kCornerRadius = 12;
     static constexpr int kSpread = 22;
     static constexpr int kOffsetY = 8;
 

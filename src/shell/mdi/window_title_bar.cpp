@@ -5,14 +5,13 @@
 #include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QToolButton>
 
-namespace {
-constexpr char32_t kCloseGlyph = 0xE5CD;
-}
+namespace {}
 
 WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, ResizableWindow *window)
     : QWidget(window), m_window(window), m_title(new ElidedLabel(title, this))
@@ -43,7 +42,7 @@ WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, Re
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setFont(MaterialIcons::font(20));
-    close->setText(MaterialIcons::glyph(kCloseGlyph));
+    close->setText(MaterialIcons::glyph(Glyph::Close));
     connect(close, &QToolButton::clicked, window, &ResizableWindow::closeWindowWithAnimation);
     row->addWidget(close);
 }

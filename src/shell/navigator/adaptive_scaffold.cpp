@@ -6,6 +6,7 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/global_state.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -19,7 +20,6 @@ constexpr int kActionHeight = 40;
 constexpr int kCardGap = 10;
 constexpr int kTitleInset = 16;
 constexpr int kCardRadius = 12;
-constexpr char32_t kBackGlyph = 0xE5C4;
 
 // A rounded card in the theme's card colour around one view.
 class Card : public QWidget
@@ -119,7 +119,7 @@ QWidget *AdaptiveScaffold::buildTitleBar(bool phone)
         m_phoneBack->setObjectName(QStringLiteral("scaffoldBack"));
         m_phoneBack->setAutoRaise(true);
         m_phoneBack->setFont(MaterialIcons::font(24));
-        m_phoneBack->setText(MaterialIcons::glyph(kBackGlyph));
+        m_phoneBack->setText(MaterialIcons::glyph(Glyph::ArrowBack));
         m_phoneBack->hide();
         connect(m_phoneBack, &QToolButton::clicked, this, [this] {
             if (RouteStack *stack = RouteStack::of(this))

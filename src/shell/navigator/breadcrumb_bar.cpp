@@ -4,13 +4,12 @@
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/flow_layout.h"
 #include "shell/navigator/text_style.h"
+#include "utils/glyphs.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-constexpr char32_t kChevronGlyph = 0xE5CC;
-}
+namespace {}
 
 BreadcrumbBar::BreadcrumbBar(DesktopNavigatorController *controller, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_flow(new FlowLayout(this, 4, 0))
@@ -68,7 +67,7 @@ void BreadcrumbBar::rebuild()
         });
         m_flow->addWidget(crumb);
         if (i + 1 < pages.size()) {
-            auto *chevron = new QLabel(MaterialIcons::glyph(kChevronGlyph), this);
+            auto *chevron = new QLabel(MaterialIcons::glyph(Glyph::ChevronRight), this);
             chevron->setObjectName(QStringLiteral("crumbSeparator"));
             chevron->setFont(MaterialIcons::font(20));
             FlowLayout::centreOnLine(chevron);

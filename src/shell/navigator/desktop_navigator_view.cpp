@@ -7,6 +7,7 @@
 #include "shell/navigator/page_entrance.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/glyphs.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +16,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr char32_t kBackGlyph = 0xE5C4;
 
 // A detail page's layer: an opaque sheet in the page background colour.
 class PageLayer : public QWidget
@@ -83,7 +82,7 @@ QWidget *DesktopNavigatorView::buildHeader(const QList<QWidget *> &actions)
     m_back->setAutoRaise(true);
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setFont(MaterialIcons::font(24));
-    m_back->setText(MaterialIcons::glyph(kBackGlyph));
+    m_back->setText(MaterialIcons::glyph(Glyph::ArrowBack));
     m_back->setFixedSize(40, 40);
     connect(m_back, &QToolButton::clicked, this, [this] { m_controller->closePage(); });
     // The back button and the title keep to the first 70 pixels, where the breadcrumb's first

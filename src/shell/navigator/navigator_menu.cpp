@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int kGap = 3;
-constexpr int kRadius = 15;
+constexpr int kTileRadius = 15;
 constexpr int kBarWidth = 5;
 constexpr int kMinimumLabelPixelSize = 13;
 
@@ -25,7 +25,7 @@ QEasingCurve fastOutSlowIn()
     return curve;
 }
 
-QLabel *plainLabel(const QString &text, const QFont &font, QWidget *parent)
+QLabel *menuValueLabel(const QString &text, const QFont &font, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -61,11 +61,11 @@ NavigatorMenu::NavigatorMenu(bool selected, const QString &label, const std::opt
         QFont bold = TextStyle::bodyMedium();
         bold.setBold(true);
         if (value) {
-            m_value = plainLabel(*value, bold, this);
+            m_value = menuValueLabel(*value, bold, this);
             values->addWidget(m_value);
         }
         if (subValue)
-            values->addWidget(plainLabel(*subValue, TextStyle::bodySmall(), this));
+            values->addWidget(menuValueLabel(*subValue, TextStyle::bodySmall(), this));
         row->addLayout(values);
     }
 
@@ -126,7 +126,7 @@ void NavigatorMenu::paintEvent(QPaintEvent *)
     const QRectF tile = QRectF(rect()).adjusted(kGap, kGap, -kGap, -kGap);
     if (m_selected) {
         painter.setBrush(scheme.surfaceContainerHighest);
-        painter.drawRoundedRect(tile, kRadius, kRadius);
+        painter.drawRoundedRect(tile, kTileRadius, kTileRadius);
     }
     const qreal bar = barHeight();
     if (bar > 0) {

@@ -49,3 +49,9 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark)
     s.shadow = Qt::black;
     return s;
 }
+
+QColor withAlpha(QColor colour, qreal alpha)
+{
+    colour.setAlphaF(float(alpha));
+    return colour;
+}

@@ -38,3 +38,6 @@ struct ColorScheme
 
     static ColorScheme fromSeed(const QColor &seed, bool dark);
 };
+
+// `colour` with its alpha set to `alpha` (0 to 1).
+QColor withAlpha(QColor colour, qreal alpha);

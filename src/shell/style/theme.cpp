@@ -20,12 +20,6 @@ QString css(const QColor &colour)
         .arg(colour.alpha());
 }
 
-QColor withAlpha(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
 // `base` with `overlay` laid over it at `opacity`: the hover and press states of filled controls.
 QColor blend(const QColor &base, const QColor &overlay, double opacity)
 {
