@@ -9,4 +9,5 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-ctest --output-on-failure --parallel "$(nproc)" "$@"
+# Twice as many test programs as cores: most of their time is spent waiting for replies and pushes.
+ctest --output-on-failure --parallel "$((2 * $(nproc)))" "$@"

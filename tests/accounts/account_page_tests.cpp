@@ -16,6 +16,7 @@
 #include "records/ledger_model.h"
 #include "server/record_id_index.h"
 #include "shell/navigator/navigator_menu.h"
+#include "test_metatypes.h"
 #include "utils/global_state.h"
 
 #include <QLabel>
@@ -23,9 +24,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-
-Q_DECLARE_METATYPE(SourceListType)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "accounts_fixture.h"
 #include "ledger_scenario.h"
 #include "sub_user.h"
+#include "top_level_widgets.h"
 
 #include "accounts/account_month_state.h"
 #include "accounts/account_transaction.h"
@@ -57,15 +58,6 @@ void fillNameLists()
         {named<ProjectModel>("projects/P1", "eski ad"), named<ProjectModel>("projects/P1", "kule yapısı")});
     contractorList().replaceAll({named<ContractorModel>("contractors/C1", "demir usta")});
     accountsList().replaceAll({named<AccountModel>("accounts/B", "b bankası")});
-}
-
-QStringList visibleEntries(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        if (action->isVisible())
-            texts.append(action->text());
-    return texts;
 }
 
 QStringList titles(const CurrencyLedgerModel *model, const QString &accountId)

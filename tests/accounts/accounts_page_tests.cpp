@@ -1,6 +1,7 @@
 #include "test_accounts.h"
 
 #include "accounts_fixture.h"
+#include "top_level_widgets.h"
 
 #include "accounts/accounts_list_item.h"
 #include "accounts/accounts_list_model.h"
@@ -45,15 +46,6 @@ int rowOf(const DesktopAccounts &page, const QString &id)
         if (page.model()->account(row)->id == id)
             return row;
     return -1;
-}
-
-QStringList visibleEntries(QMenu *menu)
-{
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        if (action->isVisible())
-            texts.append(action->text());
-    return texts;
 }
 
 // Makes the account passive (or active again) through its row's menu and returns the dialog.

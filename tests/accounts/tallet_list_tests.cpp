@@ -2,6 +2,7 @@
 
 #include "accounts_fixture.h"
 #include "ledger_scenario.h"
+#include "top_level_widgets.h"
 
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
@@ -23,15 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-QStringList visibleEntries(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        if (action->isVisible())
-            texts.append(action->text());
-    return texts;
-}
 
 // The variables of the employee month loads sent.
 QList<QJsonObject> employeeLoads(AccountsFixture &fixture)

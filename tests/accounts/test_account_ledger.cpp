@@ -3,6 +3,7 @@
 #include "program_state.h"
 
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -28,4 +29,4 @@ void TestAccountLedger::cleanup()
     resetProgramState();
 }
 
-QTEST_MAIN(TestAccountLedger)
+CORVANA_QTEST_MAIN(test_account_ledger, TestAccountLedger)

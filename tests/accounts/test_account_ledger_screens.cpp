@@ -10,6 +10,7 @@
 #include "shell/style/theme.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_state.h"
+#include "test_program.h"
 #include "utils/clock.h"
 
 #include <QJsonArray>
@@ -114,5 +115,5 @@ void TestAccountLedgerScreens::screens()
     Clock::reset();
 }
 
-QTEST_MAIN(TestAccountLedgerScreens)
+CORVANA_QTEST_MAIN(test_account_ledger_screens, TestAccountLedgerScreens)
 #include "test_account_ledger_screens.moc"

@@ -5,6 +5,8 @@
 #include "accounts/currency_selector.h"
 #include "accounts/currency_selector_tile.h"
 #include "shell/style/app_fonts.h"
+#include "test_metatypes.h"
+#include "test_program.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -19,9 +21,6 @@
 #include <QTest>
 
 #include <memory>
-
-Q_DECLARE_METATYPE(std::optional<CurrencyRates>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 void TestAccounts::initTestCase()
 {
@@ -305,4 +304,4 @@ void TestAccounts::textsFollowLanguage()
     QCOMPARE(selector.emptyLabel()->text(), QStringLiteral("No rates yet"));
 }
 
-QTEST_MAIN(TestAccounts)
+CORVANA_QTEST_MAIN(test_accounts, TestAccounts)

@@ -9,6 +9,7 @@
 #include "screen_capture.h"
 #include "shell/navigator/route_stack.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QLineEdit>
@@ -108,5 +109,5 @@ void TestAccountsScreens::screens()
     deviceType().set(DeviceType::desktop);
 }
 
-QTEST_MAIN(TestAccountsScreens)
+CORVANA_QTEST_MAIN(test_accounts_screens, TestAccountsScreens)
 #include "test_accounts_screens.moc"

@@ -1,6 +1,7 @@
 #include "test_agenda.h"
 
 #include "agenda_fixture.h"
+#include "agenda_times.h"
 #include "test_client.h"
 
 #include "agenda/agenda_appointments.h"
@@ -18,12 +19,6 @@
 #include <QWebSocket>
 
 namespace {
-
-qint64 ms(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute)).toMSecsSinceEpoch();
-}
-
 QJsonObject entryJson(const QString &key, int day, int hour, const QString &color = {})
 {
     QJsonObject entry{{"_id", "agenda_items/" + key},

@@ -1,6 +1,7 @@
 #include "test_agenda.h"
 
 #include "agenda_fixture.h"
+#include "agenda_times.h"
 #include "sub_user.h"
 
 #include "agenda/agenda_employee_chips.h"
@@ -37,12 +38,6 @@
 #include <QToolButton>
 
 namespace {
-
-QDateTime at(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
-}
-
 AgendaItemModel entry(const QDateTime &start, const QDateTime &end)
 {
     AgendaItemModel e;

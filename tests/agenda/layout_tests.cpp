@@ -2,6 +2,7 @@
 
 #include "agenda/scheduler/scheduler_layout.h"
 #include "agenda/scheduler/scheduler_time.h"
+#include "agenda_times.h"
 
 #include <QTest>
 
@@ -13,12 +14,6 @@ Appointment timed(const QDateTime &start, const QDateTime &end, const QString &i
 {
     return Appointment{.id = id, .subject = id, .start = start, .end = end, .color = Qt::blue};
 }
-
-QDateTime at(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
-}
-
 SchedulerLayout layoutOf(SchedulerViewType view, const QList<Appointment> &appointments = {},
                          const QSizeF &size = QSizeF(856, 700))
 {

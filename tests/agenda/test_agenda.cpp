@@ -1,6 +1,7 @@
 #include "test_agenda.h"
 
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
@@ -27,4 +28,4 @@ void TestAgenda::cleanup()
     deleteTopLevelWidgets();
 }
 
-QTEST_MAIN(TestAgenda)
+CORVANA_QTEST_MAIN(test_agenda, TestAgenda)

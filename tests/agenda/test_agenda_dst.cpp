@@ -1,5 +1,6 @@
 #include "agenda/scheduler/scheduler_layout.h"
 #include "agenda/scheduler/scheduler_time.h"
+#include "test_program.h"
 
 #include <QTest>
 
@@ -41,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAgendaDst)
+CORVANA_QTEST_MAIN(test_agenda_dst, TestAgendaDst)
 #include "test_agenda_dst.moc"

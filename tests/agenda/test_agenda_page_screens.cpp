@@ -1,6 +1,7 @@
 // The agenda page, the employees' timeline, the agenda form and an entry's menu, photographed in a
 // virtual X server against the real service.
 #include "agenda_fixture.h"
+#include "agenda_times.h"
 #include "screen_capture.h"
 
 #include "agenda/agenda_add.h"
@@ -14,6 +15,7 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -24,12 +26,6 @@
 #include <QTest>
 
 namespace {
-
-qint64 ms(int day, int hour)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0)).toMSecsSinceEpoch();
-}
-
 void seedEntry(AgendaFixture &f, const QString &agenda, const QString &key, const QString &title,
                const QString &notes, int firstDay, int lastDay, const QStringList &employees,
                const QString &color = {})
@@ -163,5 +159,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAgendaPageScreens)
+CORVANA_QTEST_MAIN(test_agenda_page_screens, TestAgendaPageScreens)
 #include "test_agenda_page_screens.moc"

@@ -2,9 +2,11 @@
 #include "agenda/agenda_items_add.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
+#include "agenda_times.h"
 #include "records/employee_model.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -18,12 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-QDateTime at(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
-}
-
 QList<Appointment> sampleAppointments()
 {
     const auto a = [](const char *subject, const char *notes, QDateTime start, QDateTime end, quint32 rgb,
@@ -167,5 +163,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAgendaScreens)
+CORVANA_QTEST_MAIN(test_agenda_screens, TestAgendaScreens)
 #include "test_agenda_screens.moc"

@@ -1,6 +1,7 @@
 #include "test_agenda.h"
 
 #include "agenda_fixture.h"
+#include "agenda_times.h"
 #include "test_client.h"
 
 #include "agenda/agenda_appointments.h"
@@ -23,14 +24,8 @@
 namespace {
 
 const QString kTimeline = QStringLiteral("agenda/employees");
-
-qint64 ms(int day, int hour)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, 0)).toMSecsSinceEpoch();
-}
-
 // Employees "employees/e0" … in list order; those at `passive` are archived.
-void setEmployees(int count, const QList<int> &passive = {})
+void setNumberedEmployees(int count, const QList<int> &passive = {})
 {
     QList<std::shared_ptr<EmployeeModel>> list;
     for (int i = 0; i < count; ++i) {
@@ -44,7 +39,8 @@ void setEmployees(int count, const QList<int> &passive = {})
     employeeList().replaceAll(list);
 }
 
-QJsonObject entryJson(const QString &key, int day, const QStringList &employees, const QString &color = {})
+QJsonObject assignedEntryJson(const QString &key, int day, const QStringList &employees,
+                              const QString &color = {})
 {
     QJsonObject entry{{"_id", "agenda_items/" + key},
                       {"title", key},
@@ -69,7 +65,7 @@ EmployeeAgendaWidget *timeline(AgendaFixture &f)
     return widget;
 }
 
-const Appointment *appointment(EmployeeAgendaWidget *widget, const QString &id)
+const Appointment *timelineAppointment(EmployeeAgendaWidget *widget, const QString &id)
 {
     for (const Appointment &a : widget->scheduler()->view()->data().appointments)
         if (a.id == id)
@@ -95,7 +91,7 @@ void drag(SchedulerView *view, const QPoint &from, const QPoint &to)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
 
-void chooseMenuEntry(EmployeeAgendaWidget *widget, const QString &id, int row, int entry)
+void chooseBarMenuEntry(EmployeeAgendaWidget *widget, const QString &id, int row, int entry)
 {
     QTest::mouseClick(widget->scheduler()->view(), Qt::RightButton, {},
                       barOf(widget, id, row).center().toPoint());
@@ -110,11 +106,11 @@ void chooseMenuEntry(EmployeeAgendaWidget *widget, const QString &id, int row, i
 void TestAgenda::timelineRowsAndColours()
 {
     AgendaFixture f;
-    setEmployees(18, {4});
-    f.seed(entryJson("plain", 13, {"employees/e0"}), kTimeline);
-    f.seed(entryJson("lime", 13, {"employees/e1"}, "CDDC39"), kTimeline);
-    f.seed(entryJson("purple", 14, {"employees/e1"}, "673ab7"), kTimeline);
-    f.seed(entryJson("broken", 14, {"employees/e2"}, "xyz123"), kTimeline);
+    setNumberedEmployees(18, {4});
+    f.seed(assignedEntryJson("plain", 13, {"employees/e0"}), kTimeline);
+    f.seed(assignedEntryJson("lime", 13, {"employees/e1"}, "CDDC39"), kTimeline);
+    f.seed(assignedEntryJson("purple", 14, {"employees/e1"}, "673ab7"), kTimeline);
+    f.seed(assignedEntryJson("broken", 14, {"employees/e2"}, "xyz123"), kTimeline);
     EmployeeAgendaWidget *widget = timeline(f);
     QTRY_COMPARE(widget->items().size(), 4);
     const SchedulerDataSource &data = widget->scheduler()->view()->data();
@@ -124,15 +120,15 @@ void TestAgenda::timelineRowsAndColours()
     QCOMPARE(data.resources[16].color, QColor(0xFF, 0x52, 0x52));
     QCOMPARE(data.resources[1].color, QColor(0x7C, 0x4D, 0xFF));
     QCOMPARE(data.appointments.size(), 3); // the unreadable colour is left out
-    QCOMPARE(appointment(widget, "agenda_items/plain")->color, QColor(0x21, 0x96, 0xF3));
-    QCOMPARE(AgendaAppointments::textColor(appointment(widget, "agenda_items/lime")->color),
+    QCOMPARE(timelineAppointment(widget, "agenda_items/plain")->color, QColor(0x21, 0x96, 0xF3));
+    QCOMPARE(AgendaAppointments::textColor(timelineAppointment(widget, "agenda_items/lime")->color),
              QColor(Qt::black));
-    QCOMPARE(AgendaAppointments::textColor(appointment(widget, "agenda_items/purple")->color),
+    QCOMPARE(AgendaAppointments::textColor(timelineAppointment(widget, "agenda_items/purple")->color),
              QColor(Qt::white));
-    QCOMPARE(appointment(widget, "agenda_items/lime")->resourceIds, QStringList{"employees/e1"});
+    QCOMPARE(timelineAppointment(widget, "agenda_items/lime")->resourceIds, QStringList{"employees/e1"});
 
     // A passive employee keeps a row until the view is prepared again.
-    setEmployees(18, {4, 6});
+    setNumberedEmployees(18, {4, 6});
     QCOMPARE(widget->scheduler()->view()->data().resources.size(), 17);
     widget->loadAgendaItems();
     QTRY_COMPARE(widget->scheduler()->view()->data().resources.size(), 16);
@@ -142,8 +138,8 @@ void TestAgenda::timelineRowsAndColours()
 void TestAgenda::timelineDragSavesOrSnapsBack()
 {
     AgendaFixture f;
-    setEmployees(3);
-    f.seed(entryJson("e", 13, {"employees/e0", "employees/e1"}, "F44336"), kTimeline);
+    setNumberedEmployees(3);
+    f.seed(assignedEntryJson("e", 13, {"employees/e0", "employees/e1"}, "F44336"), kTimeline);
     EmployeeAgendaWidget *widget = timeline(f);
     QTRY_COMPARE(widget->items().size(), 1);
     SchedulerView *view = widget->scheduler()->view();
@@ -168,10 +164,10 @@ void TestAgenda::timelineDragSavesOrSnapsBack()
     drag(view, again, QPoint(int(layout.columnRect(5).center().x()), again.y()));
     QTRY_COMPARE(f.sentRecords().size(), 2);
     QCOMPARE(f.sentRecords().last().value("start_date").toInteger(), ms(16, 9));
-    QTRY_COMPARE(appointment(widget, "agenda_items/e")->start.toMSecsSinceEpoch(), ms(14, 9));
+    QTRY_COMPARE(timelineAppointment(widget, "agenda_items/e")->start.toMSecsSinceEpoch(), ms(14, 9));
     QCOMPARE(widget->items().first().startDate, ms(14, 9));
     // A later duplicate sends the stored times.
-    chooseMenuEntry(widget, "agenda_items/e", 2, 0);
+    chooseBarMenuEntry(widget, "agenda_items/e", 2, 0);
     QTRY_COMPARE(f.sentRecords().size(), 3);
     QCOMPARE(f.sentRecords().last().value("start_date").toInteger(), ms(14, 9));
     delete widget;
@@ -180,15 +176,15 @@ void TestAgenda::timelineDragSavesOrSnapsBack()
 void TestAgenda::timelineDuplicateAndDelete()
 {
     AgendaFixture f(true);
-    setEmployees(2);
-    f.seed(entryJson("e", 13, {"employees/e0"}, "F44336"), kTimeline);
+    setNumberedEmployees(2);
+    f.seed(assignedEntryJson("e", 13, {"employees/e0"}, "F44336"), kTimeline);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     EmployeeAgendaWidget *widget = timeline(f);
     QTRY_COMPARE(widget->items().size(), 1);
 
     // The copy keeps every field but its identity, with a palette colour; it shows with the push.
     socketChannel().holdFrames(true);
-    chooseMenuEntry(widget, "agenda_items/e", 0, 0);
+    chooseBarMenuEntry(widget, "agenda_items/e", 0, 0);
     QTRY_COMPARE(f.sentRecords().size(), 1);
     const QJsonObject copy = f.sentRecords().first();
     for (const char *absent : {"_id", "_key", "_rev"})
@@ -206,27 +202,27 @@ void TestAgenda::timelineDuplicateAndDelete()
     QTRY_COMPARE(widget->items().size(), 2);
 
     // "İptal" keeps the entry; "Sil" sends an archived copy and the push removes it.
-    chooseMenuEntry(widget, "agenda_items/e", 0, 1);
+    chooseBarMenuEntry(widget, "agenda_items/e", 0, 1);
     auto *dialog = waitForPopup<DeleteConfirmDialog>();
     QVERIFY(dialog);
     dialog->cancelButton()->click();
     QTest::qWait(200);
     QCOMPARE(f.sentRecords().size(), 1);
-    chooseMenuEntry(widget, "agenda_items/e", 0, 1);
+    chooseBarMenuEntry(widget, "agenda_items/e", 0, 1);
     dialog = waitForPopup<DeleteConfirmDialog>();
     QVERIFY(dialog);
     dialog->deleteButton()->click();
     QTRY_COMPARE(f.sentRecords().size(), 2);
     QCOMPARE(f.sentRecords().last().value("archived"), QJsonValue(true));
     QTRY_COMPARE(widget->items().size(), 1);
-    QVERIFY(!appointment(widget, "agenda_items/e"));
+    QVERIFY(!timelineAppointment(widget, "agenda_items/e"));
     delete widget;
 }
 
 void TestAgenda::timelineTapOnWeekendCell()
 {
     AgendaFixture f;
-    setEmployees(3);
+    setNumberedEmployees(3);
     EmployeeAgendaWidget *widget = timeline(f);
     SchedulerView *view = widget->scheduler()->view();
     // Saturday 16 March 2024, the second employee's row.
@@ -242,17 +238,17 @@ void TestAgenda::timelineTapOnWeekendCell()
 
 void TestAgenda::timelineHeldLoadAndReconnection()
 {
-    setEmployees(1);
+    setNumberedEmployees(1);
     {
         AgendaFixture f(true);
-        f.seed(entryJson("e", 13, {"employees/e0"}), kTimeline);
+        f.seed(assignedEntryJson("e", 13, {"employees/e0"}), kTimeline);
         QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
         f.proxy->holdAction("collection.filter");
         EmployeeAgendaWidget widget(AgendaModel{.id = kTimeline});
         QTRY_COMPARE(f.proxy->heldCount(), 1);
         // Pushed while the load's reply is held: the older reply must not hide it.
         TestClient writer(f.service->url(), f.service->token());
-        QJsonObject fresh = entryJson("y", 14, {"employees/e0"});
+        QJsonObject fresh = assignedEntryJson("y", 14, {"employees/e0"});
         fresh.remove("_id");
         fresh.insert("agenda_id", kTimeline);
         QVERIFY(writer.run("record.new", {{"collection", "agenda_items"}, {"record", fresh}})
@@ -265,16 +261,16 @@ void TestAgenda::timelineHeldLoadAndReconnection()
     }
     // Stored while the channel is down, so never pushed: the reload after the reconnection shows it.
     AgendaFixture f(true);
-    f.seed(entryJson("e", 13, {"employees/e0"}), kTimeline);
+    f.seed(assignedEntryJson("e", 13, {"employees/e0"}), kTimeline);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     EmployeeAgendaWidget *widget = timeline(f);
     QTRY_COMPARE(widget->items().size(), 1);
     if (auto *socket = socketChannel().findChild<QWebSocket *>())
         socket->abort();
-    f.seed(entryJson("late", 15, {"employees/e0"}), kTimeline);
+    f.seed(assignedEntryJson("late", 15, {"employees/e0"}), kTimeline);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     QTRY_COMPARE(widget->items().size(), 2);
-    QVERIFY(appointment(widget, "agenda_items/late"));
+    QVERIFY(timelineAppointment(widget, "agenda_items/late"));
     delete widget;
 }

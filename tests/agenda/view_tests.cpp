@@ -3,18 +3,13 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "agenda/scheduler/scheduler_header.h"
+#include "agenda_times.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 namespace {
-
-QDateTime at(int day, int hour, int minute = 0)
-{
-    return QDateTime(QDate(2024, 3, day), QTime(hour, minute));
-}
-
 // A week scheduler on 11–17 March 2024 scrolled to 08:00, with a timed and an all-day appointment.
 struct WeekFixture
 {

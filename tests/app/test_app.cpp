@@ -6,6 +6,7 @@
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
 #include "sign_in_stand_in.h"
+#include "test_program.h"
 #include "test_service.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
@@ -63,4 +64,4 @@ void TestApp::writePublishedVersions(const QByteArray &json)
     file.write(json);
 }
 
-QTEST_MAIN(TestApp)
+CORVANA_QTEST_MAIN(test_app, TestApp)

@@ -33,7 +33,7 @@
 
 namespace {
 
-QStringList rowIds(DesktopContractorProject &page)
+QStringList linkRowIds(DesktopContractorProject &page)
 {
     QStringList ids;
     for (const auto &link : page.state().links().value())
@@ -92,7 +92,7 @@ void TestContractors::contractorPageFollowsPushes()
     QAbstractItemModelTester tester(page.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(page.spinner()->isVisibleTo(&page) || page.state().loading().value());
     QTRY_VERIFY(!page.state().loading().value());
-    QCOMPARE(rowIds(page), QStringList{seeded.linkId()});
+    QCOMPARE(linkRowIds(page), QStringList{seeded.linkId()});
     QVERIFY(page.listView()->isVisibleTo(&page));
 
     // Another contractor's link and an archived link the page does not hold change nothing; the last
@@ -100,13 +100,13 @@ void TestContractors::contractorPageFollowsPushes()
     writeLink(fixture, seeded.projectId(), other.contractorId());
     writeLink(fixture, other.projectId(), seeded.contractorId(), true);
     const QString added = writeLink(fixture, other.projectId(), seeded.contractorId());
-    QTRY_COMPARE(rowIds(page), (QStringList{seeded.linkId(), added}));
+    QTRY_COMPARE(linkRowIds(page), (QStringList{seeded.linkId(), added}));
 
     // A listed link pushed archived goes; with every link gone the placeholder shows.
     QJsonObject gone = fixture.storedRecord(seeded.linkId());
     gone.insert("archived", true);
     fixture.write("project_contractors", gone);
-    QTRY_COMPARE(rowIds(page), QStringList{added});
+    QTRY_COMPARE(linkRowIds(page), QStringList{added});
     QJsonObject second = fixture.storedRecord(added);
     second.insert("archived", true);
     fixture.write("project_contractors", second);
@@ -114,7 +114,7 @@ void TestContractors::contractorPageFollowsPushes()
 
     // A link opens its page on the same navigator under the project's name.
     const QString again = writeLink(fixture, seeded.projectId(), seeded.contractorId());
-    QTRY_COMPARE(rowIds(page), QStringList{again});
+    QTRY_COMPARE(linkRowIds(page), QStringList{again});
     page.openLink(0);
     QCOMPARE(navigator.pages().size(), 1);
     QCOMPARE(navigator.pages().value().first().title, QStringLiteral("Köprü Onarımı"));
@@ -129,7 +129,7 @@ void TestContractors::contractorPageFollowsPushes()
                   {"description", "geç"}});
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
-    QTRY_VERIFY(rowIds(page).contains("project_contractors/late"));
+    QTRY_VERIFY(linkRowIds(page).contains("project_contractors/late"));
 }
 
 void TestContractors::contractorPageLoads()
@@ -153,7 +153,7 @@ void TestContractors::contractorPageLoads()
     QVERIFY(page->state().links().isEmpty());
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page->state().loading().value());
-    QCOMPARE(rowIds(*page), (QStringList{seeded.linkId(), pushed}));
+    QCOMPARE(linkRowIds(*page), (QStringList{seeded.linkId(), pushed}));
 }
 
 void TestContractors::addLinkDialog()
@@ -247,7 +247,7 @@ void TestContractors::removeLink()
     fixture.cutOffService();
     removeFromMenu()->deleteButton()->click();
     QTest::qWait(300);
-    QCOMPARE(rowIds(page), QStringList{seeded.linkId()});
+    QCOMPARE(linkRowIds(page), QStringList{seeded.linkId()});
     QVERIFY(!seeded.link->archived.value_or(false));
     ProjectLinkAddDialog *add = ProjectLinkAddDialog::show(page.state());
     QVERIFY(!choices(add).contains("Köprü Onarımı"));
@@ -264,7 +264,7 @@ void TestContractors::removeLink()
     QCOMPARE(sent.value("archived"), QJsonValue(true));
     QCOMPARE(sent.value("description").toString(), QStringLiteral("kaba sıva"));
     QTRY_VERIFY(fixture.storedRecord(seeded.linkId()).value("archived").toBool());
-    QCOMPARE(rowIds(page), QStringList{seeded.linkId()});
+    QCOMPARE(linkRowIds(page), QStringList{seeded.linkId()});
     socketChannel().holdFrames(false);
     socketChannel().releaseHeldFrames();
     QTRY_VERIFY(page.state().links().isEmpty());

@@ -51,7 +51,7 @@ QStringList rowNames(const DesktopContractors &page)
     return names;
 }
 
-int rowOf(const DesktopContractors &page, const QString &id)
+int rowOfContractor(const DesktopContractors &page, const QString &id)
 {
     for (int row = 0; row < page.model()->rowCount(); ++row)
         if (page.model()->contractor(row)->id == id)
@@ -89,9 +89,9 @@ QString workbookPart(const QString &path, const QString &part)
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
 
-CustomConfirmDialog *toggleFromMenu(DesktopContractors &page, const QString &id)
+CustomConfirmDialog *toggleContractorFromMenu(DesktopContractors &page, const QString &id)
 {
-    QMenu *menu = page.showContextMenu(rowOf(page, id), QPoint(10, 10));
+    QMenu *menu = page.showContextMenu(rowOfContractor(page, id), QPoint(10, 10));
     if (!menu)
         return nullptr;
     menu->actions().constLast()->trigger();
@@ -187,7 +187,7 @@ void TestContractors::contractorsPageFollowsPushes()
     page.searchBar()->toggle();
     typeText(page.searchBar()->field(), "usta");
     page.listView()->verticalScrollBar()->setValue(400);
-    QMenu *menu = page.showContextMenu(rowOf(page, *contractorList().at(20)->id), QPoint(10, 10));
+    QMenu *menu = page.showContextMenu(rowOfContractor(page, *contractorList().at(20)->id), QPoint(10, 10));
     const QString menuId = page.menuId().value();
 
     // Two pushes 400 ms apart: the highlight moves to the second.
@@ -226,7 +226,7 @@ void TestContractors::activationWaitsForPush()
     // Refused while the service is away: the dialog stays and confirms again once it is back.
     const ServiceAddress address = Server::serviceAddress();
     fixture.cutOffService();
-    QPointer<CustomConfirmDialog> dialog = toggleFromMenu(page, beta);
+    QPointer<CustomConfirmDialog> dialog = toggleContractorFromMenu(page, beta);
     QVERIFY(dialog);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Aktif Yüklenici Yap"));
     QTRY_VERIFY(!dialog->isBusy());

@@ -22,15 +22,6 @@
 namespace {
 
 using Item = ContractorProfileWidget::Item;
-
-template<typename List> QStringList ids(const List &list)
-{
-    QStringList result;
-    for (const auto &record : list.value())
-        result.append(recordId(*record));
-    return result;
-}
-
 QJsonObject linkRecord(const SeededLink &seeded, const QString &description, bool archived = false)
 {
     return {{"_id", seeded.linkId()},
@@ -76,7 +67,7 @@ void TestContractors::loadsGoOutTogether()
     for (const QJsonValue &record : reply.object().value("result").toArray())
         replied.append(record.toObject().value("_id").toString());
     QCOMPARE(replied.size(), 3);
-    QCOMPARE(ids(page.state().payments()), replied);
+    QCOMPARE(recordIds(page.state().payments()), replied);
 
     // The page opens on the link's work items; without any, the placeholder shows.
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
@@ -115,7 +106,7 @@ void TestContractors::pushDuringLoadWaitsForIt()
     QVERIFY(page.state().payments().isEmpty());
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page.state().loading().value());
-    QCOMPARE(ids(page.state().payments()), QStringList{id});
+    QCOMPARE(recordIds(page.state().payments()), QStringList{id});
 }
 
 void TestContractors::pushesOfOthersChangeNothing()
@@ -147,7 +138,7 @@ void TestContractors::pushesOfOthersChangeNothing()
                                              {"name", "beton"}})
                              .value("_id")
                              .toString();
-    QTRY_COMPARE(ids(page.state().tasks()), QStringList{task});
+    QTRY_COMPARE(recordIds(page.state().tasks()), QStringList{task});
     QTest::qWait(DesktopProjectContractorAccountState::kRefreshMs + 100);
     QVERIFY(page.state().payments().isEmpty());
     QCOMPARE(page.state().link().value(), link);
@@ -189,7 +180,7 @@ void TestContractors::reloadAfterReconnection()
     fixture.seed(link);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
-    QTRY_COMPARE(ids(page.state().payments()), QStringList{"ledger/late"});
+    QTRY_COMPARE(recordIds(page.state().payments()), QStringList{"ledger/late"});
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
 }
 

@@ -36,15 +36,6 @@ std::shared_ptr<LedgerModel> entryOf(const QJsonObject &json)
 {
     return std::make_shared<LedgerModel>(LedgerModel::fromJson(json));
 }
-
-template<typename List> QStringList ids(const List &list)
-{
-    QStringList result;
-    for (const auto &record : list.value())
-        result.append(recordId(*record));
-    return result;
-}
-
 // The link page of a seeded link, loaded and on its payments tab.
 struct PaymentsPage
 {
@@ -203,7 +194,7 @@ void TestContractors::editedPaymentShowsOnce()
         fixture.write("ledger", ledgerWrite(seeded, 200, 3000), {{"date", QJsonArray{3000.0}}})
             .value("_id")
             .toString();
-    QTRY_COMPARE(ids(payments), (QStringList{newer, older}));
+    QTRY_COMPARE(recordIds(payments), (QStringList{newer, older}));
 
     // The editor replaces the newer payment: the old record leaves, the new one is appended and then
     // takes its place at the top.
@@ -218,11 +209,11 @@ void TestContractors::editedPaymentShowsOnce()
     QTest::keyClicks(form->amountField()->edit(), "250");
     form->save();
     QTRY_VERIFY(fixture.openWindows().isEmpty());
-    QTRY_VERIFY(!ids(payments).contains(newer));
+    QTRY_VERIFY(!recordIds(payments).contains(newer));
     QTRY_COMPARE(payments.size(), 2);
-    QTRY_COMPARE(ids(payments).last(), older);
+    QTRY_COMPARE(recordIds(payments).last(), older);
     QCOMPARE(payments.at(0)->value.toDouble(), 250.0);
-    QCOMPARE(ids(payments).count(ids(payments).first()), 1);
+    QCOMPARE(recordIds(payments).count(recordIds(payments).first()), 1);
 }
 
 void TestContractors::deleteOnlyWhenConfirmed()
@@ -240,7 +231,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
             .value("_id")
             .toString();
     QTRY_COMPARE(payments.size(), 2);
-    const int firstRow = int(ids(payments).indexOf(first));
+    const int firstRow = int(recordIds(payments).indexOf(first));
 
     fixture.recorder().clear();
     page.tab()->archiveEntry(firstRow);
@@ -266,7 +257,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
     QVERIFY(queries.indexOf("project_contractors_update_balance") <
             queries.indexOf("contractor_update_balance"));
     QVERIFY(queries.contains("project_balance_update"));
-    QTRY_COMPARE(ids(payments), QStringList{second});
+    QTRY_COMPARE(recordIds(payments), QStringList{second});
 
     // A refused archive changes nothing and asks for no balance.
     fixture.cutOffService();
@@ -275,5 +266,5 @@ void TestContractors::deleteOnlyWhenConfirmed()
     QTest::mouseClick(openDeleteDialog()->deleteButton(), Qt::LeftButton);
     QTest::qWait(300);
     QVERIFY(balanceQueries(fixture.recorder()).isEmpty());
-    QCOMPARE(ids(payments), QStringList{second});
+    QCOMPARE(recordIds(payments), QStringList{second});
 }

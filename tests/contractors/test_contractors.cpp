@@ -4,6 +4,7 @@
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
 #include "records/tasks_model.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -33,4 +34,4 @@ void TestContractors::cleanup()
     setUserRoles({});
 }
 
-QTEST_MAIN(TestContractors)
+CORVANA_QTEST_MAIN(test_contractors, TestContractors)

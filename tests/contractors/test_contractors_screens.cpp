@@ -20,6 +20,7 @@
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/sort_menu_button.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
@@ -213,5 +214,5 @@ void TestContractorsScreens::listScreens()
     remove->reject();
 }
 
-QTEST_MAIN(TestContractorsScreens)
+CORVANA_QTEST_MAIN(test_contractors_screens, TestContractorsScreens)
 #include "test_contractors_screens.moc"

@@ -1,4 +1,5 @@
 #include "test_dashboard.h"
+#include "test_program.h"
 
 #include <QTest>
 
@@ -12,4 +13,4 @@ void TestDashboard::cleanup()
     m_fixture.reset();
 }
 
-QTEST_MAIN(TestDashboard)
+CORVANA_QTEST_MAIN(test_dashboard, TestDashboard)

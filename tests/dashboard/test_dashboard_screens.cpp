@@ -23,6 +23,7 @@
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
 #include "shell/navigator/navigator_menu.h"
+#include "test_program.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -402,5 +403,5 @@ void TestDashboardScreens::yearlyChartsAndSummaries()
     QTRY_VERIFY(!hours->state().isLoading.value() && !cash->state().isLoading.value());
 }
 
-QTEST_MAIN(TestDashboardScreens)
+CORVANA_QTEST_MAIN(test_dashboard_screens, TestDashboardScreens)
 #include "test_dashboard_screens.moc"

@@ -8,6 +8,7 @@
 #include "dashboard/summary_kind.h"
 #include "request_recorder.h"
 #include "shell/home/home.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QTest>
@@ -71,4 +72,4 @@ QList<QJsonObject> TestDashboardCharts::yearFilters(const QString &query) const
     return found;
 }
 
-QTEST_MAIN(TestDashboardCharts)
+CORVANA_QTEST_MAIN(test_dashboard_charts, TestDashboardCharts)

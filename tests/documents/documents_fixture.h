@@ -17,6 +17,9 @@
 #include <memory>
 #include <optional>
 
+// The documents page's root folder.
+inline const QString kRoot = QStringLiteral("/corvana/home");
+
 class FileExplorer;
 
 // A picker that hands over a fixed choice: `choice` for one file, `choices` for several.

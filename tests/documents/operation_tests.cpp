@@ -1,6 +1,7 @@
 #include "documents_fixture.h"
 #include "sub_user.h"
 #include "test_documents.h"
+#include "top_level_widgets.h"
 
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("/corvana/home");
 const QString kTakenName = QStringLiteral("Hedef klasörde aynı adda bir öğe zaten var");
 const QString kRequired = QStringLiteral("Bu Alan Gereklidir");
 
@@ -62,16 +62,6 @@ QMenu *rightClickRow(FileExplorer *explorer, int row)
 {
     QTest::mouseClick(explorer->list()->viewport(), Qt::RightButton, {}, rowCentre(explorer, row));
     return explorer->list()->findChild<QMenu *>(QStringLiteral("entryMenu"));
-}
-
-QStringList visibleEntries(QMenu *menu)
-{
-    QStringList entries;
-    for (QAction *action : menu->actions()) {
-        if (action->isVisible())
-            entries.append(action->text());
-    }
-    return entries;
 }
 
 QAction *entryOf(QMenu *menu, const QString &turkish)

@@ -1,6 +1,7 @@
 #include "test_documents.h"
 
 #include "records/file_system_model.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/global_state.h"
 
@@ -34,4 +35,4 @@ void TestDocuments::cleanup()
     deleteTopLevelWidgets();
 }
 
-QTEST_MAIN(TestDocuments)
+CORVANA_QTEST_MAIN(test_documents, TestDocuments)

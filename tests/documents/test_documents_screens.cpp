@@ -1,4 +1,5 @@
 #include "documents_fixture.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 
 #include "documents/desktop_file_explorer.h"
@@ -205,5 +206,5 @@ private:
     QTemporaryDir m_settings;
 };
 
-QTEST_MAIN(TestDocumentsScreens)
+CORVANA_QTEST_MAIN(test_documents_screens, TestDocumentsScreens)
 #include "test_documents_screens.moc"

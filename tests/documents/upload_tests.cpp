@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("/corvana/home");
-
 QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
@@ -59,7 +57,7 @@ void dropFiles(FileExplorer *explorer, const QStringList &paths, const QPoint &p
 }
 
 // The entries of a folder once `count` are there.
-QStringList namesIn(FileExplorer *explorer, const QString &path)
+QStringList shownNamesIn(FileExplorer *explorer, const QString &path)
 {
     QStringList names;
     for (const FileEntry &entry : explorer->state().getFolderContents(path))
@@ -192,7 +190,7 @@ void TestDocuments::droppedFilesGoOneByOneIntoFolder()
         QCOMPARE(state.uploadName().value(), QStringLiteral("fatura%1.pdf").arg(sent));
         fixture.proxy().release(0);
     }
-    QTRY_COMPARE(namesIn(explorer, kRoot + "/Faturalar"),
+    QTRY_COMPARE(shownNamesIn(explorer, kRoot + "/Faturalar"),
                  (QStringList{"fatura1.pdf", "fatura2.pdf", "fatura3.pdf"}));
     QTRY_VERIFY(explorer->progressCard()->isHidden());
     QTest::qWait(100);

@@ -1,9 +1,10 @@
 #include "access_tests.h"
+#include "test_program.h"
 
 #include <QApplication>
 #include <QTest>
 
-int main(int argc, char **argv)
+CORVANA_TEST_PROGRAM(test_employee_access)(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestEmployeeAccess access;

@@ -11,6 +11,7 @@
 #include "shell/style/theme.h"
 #include "sign_in_fixture.h"
 #include "test_client.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
@@ -162,5 +163,5 @@ void TestEmployeeAccessScreens::screens()
     QTRY_VERIFY(mdiController().windows().isEmpty());
 }
 
-QTEST_MAIN(TestEmployeeAccessScreens)
+CORVANA_QTEST_MAIN(test_employee_access_screens, TestEmployeeAccessScreens)
 #include "access_screens.moc"

@@ -2,6 +2,7 @@
 
 #include "accounts/balance_display_widget.h"
 #include "delaying_proxy.h"
+#include "employee_fixture.h"
 #include "employees/employee_add.h"
 #include "employees/employee_login_settings.h"
 #include "employees/employee_login_settings_state.h"
@@ -54,14 +55,6 @@ using RateLines = QList<std::pair<QString, bool>>;
 namespace {
 
 const QString kOldPassword = QStringLiteral("eski-parola");
-
-CustomSaveButton *windowSaveButton(const QWidget *page)
-{
-    for (ResizableWindow *window : mdiController().windows())
-        if (window->page() == page)
-            return window->findChild<CustomSaveButton *>();
-    return nullptr;
-}
 
 void type(QLineEdit *edit, const QString &text)
 {
@@ -507,7 +500,9 @@ void TestEmployeeAccess::phoneSaveSendsOnce()
     QTRY_VERIFY(form->state().saving().value());
     QVERIFY(!save->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
-    QTest::qWait(300);
+    // The reply is held only once the service has hashed the password: wait for it, not for a time.
+    QTRY_COMPARE(m_fixture->proxy().heldCount(), 1);
+    QTest::qWait(300); // a second write would go out meanwhile
     m_fixture->proxy().releaseAll();
     QTRY_VERIFY(!form);
     QCOMPARE(loginWrites().size(), 1);

@@ -6,6 +6,7 @@
 #include "employees/employee_account_summary.h"
 #include "employees/employee_account_summary_state.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -86,5 +87,5 @@ void TestEmployeeAccountScreens::screens()
     }
 }
 
-QTEST_MAIN(TestEmployeeAccountScreens)
+CORVANA_QTEST_MAIN(test_employee_account_screens, TestEmployeeAccountScreens)
 #include "account_screens.moc"

@@ -28,6 +28,7 @@
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_state.h"
+#include "test_program.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -108,6 +109,9 @@ void TestEmployeeAccount::init()
 
 void TestEmployeeAccount::cleanup()
 {
+    // A test that stopped while replies were held leaves none held for the next.
+    m_fixture->signIn().proxy().stopHolding("collection.filter");
+    m_fixture->signIn().proxy().releaseAll();
     Clock::reset();
     setUserRoles({QStringLiteral("manager")});
     deviceType().set(DeviceType::desktop);
@@ -336,7 +340,7 @@ void TestEmployeeAccount::textsFollowLanguage()
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Hesap Hareketleri"));
 }
 
-int main(int argc, char **argv)
+CORVANA_TEST_PROGRAM(test_employee_account)(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestEmployeeAccount test;

@@ -1,6 +1,7 @@
 #include "employee_fixture.h"
 
 #include "employees/employee_add.h"
+#include "shell/controls/custom_save_button.h"
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -89,4 +90,12 @@ void EmployeeFixture::type(QLineEdit *edit, const QString &text)
         QTest::keyClicks(edit, text);
     else
         edit->insert(text);
+}
+
+CustomSaveButton *windowSaveButton(const QWidget *page)
+{
+    for (ResizableWindow *window : mdiController().windows())
+        if (window->page() == page)
+            return window->findChild<CustomSaveButton *>();
+    return nullptr;
 }

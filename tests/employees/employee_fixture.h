@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CustomSaveButton;
 class EmployeeAdd;
 class Home;
 class QLineEdit;
@@ -40,3 +41,6 @@ private:
     std::unique_ptr<QWidget> m_host;
     Home *m_home = nullptr;
 };
+
+// The save button of the inner window that holds `page`; null when no window holds it.
+CustomSaveButton *windowSaveButton(const QWidget *page);

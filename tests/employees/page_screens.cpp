@@ -7,6 +7,7 @@
 #include "employees/employees_list_model.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -126,5 +127,5 @@ void TestEmployeesPageScreens::screens()
     deviceType().set(DeviceType::desktop);
 }
 
-QTEST_MAIN(TestEmployeesPageScreens)
+CORVANA_QTEST_MAIN(test_employees_page_screens, TestEmployeesPageScreens)
 #include "page_screens.moc"

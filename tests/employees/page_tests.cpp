@@ -1,6 +1,7 @@
 #include "page_tests.h"
 
 #include "page_fixture.h"
+#include "test_program.h"
 #include "workbook_reader.h"
 
 #include "employees/desktop_employees.h"
@@ -656,7 +657,7 @@ void TestEmployeesPage::textsFollowLanguage()
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Personeller"));
 }
 
-int main(int argc, char **argv)
+CORVANA_TEST_PROGRAM(test_employees_page)(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestEmployeesPage test;

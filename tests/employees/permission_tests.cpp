@@ -20,15 +20,7 @@ namespace {
 
 constexpr int EmployeesPage = 2;
 
-CustomSaveButton *saveButtonOf(QWidget *page)
-{
-    for (ResizableWindow *window : mdiController().windows())
-        if (window->page() == page)
-            return window->findChild<CustomSaveButton *>();
-    return nullptr;
-}
-
-bool listed(const QString &name)
+bool isListed(const QString &name)
 {
     for (const std::shared_ptr<EmployeeModel> &employee : employeeList().value())
         if (employee->name == name)
@@ -58,9 +50,9 @@ void TestEmployeePermissions::personnelKeyLetsTheFormStore()
     EmployeeFixture::type(form->nameField()->edit(), QStringLiteral("yetkili kayıt"));
     EmployeeFixture::type(form->phoneRows()->rows()[0]->edit(), QStringLiteral("05551112233"));
     EmployeeFixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
-    QTest::mouseClick(saveButtonOf(add), Qt::LeftButton);
+    QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
     // Stored by the service under the sub-user's own token, and back through the push.
-    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("yetkili kayıt")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(isListed(QStringLiteral("yetkili kayıt")), 10000);
     QTRY_VERIFY(mdiController().windows().isEmpty());
     QVERIFY(fixture.toastMessages().isEmpty());
 }

@@ -44,14 +44,6 @@ void fillMinimal(EmployeeAdd *add, const QString &name)
     Fixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
 }
 
-CustomSaveButton *windowSaveButton(EmployeeAdd *add)
-{
-    for (ResizableWindow *window : mdiController().windows())
-        if (window->page() == add)
-            return window->findChild<CustomSaveButton *>();
-    return nullptr;
-}
-
 std::shared_ptr<EmployeeModel> listed(const QString &name)
 {
     for (const std::shared_ptr<EmployeeModel> &employee : employeeList().value())

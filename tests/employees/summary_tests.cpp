@@ -63,6 +63,17 @@ QList<RecordedRequest> monthLoads(EmployeeAccountFixture &fixture)
     return loads;
 }
 
+// The month loads of Halil's ledger whose replies the proxy holds (other pages' loads may be held too).
+int heldMonthLoads(EmployeeAccountFixture &fixture)
+{
+    const DelayingProxy &proxy = fixture.signIn().proxy();
+    int held = 0;
+    for (int i = 0; i < proxy.heldCount(); ++i)
+        held +=
+            proxy.heldRequest(i).data.value("vars").toObject().value("employeid").toString() == fixture.halil;
+    return held;
+}
+
 int filterCount(EmployeeAccountFixture &fixture)
 {
     return int(monthLoads(fixture).size());
@@ -305,7 +316,7 @@ void TestEmployeeAccount::lateMonthReplyIsDropped()
     DelayingProxy &proxy = m_fixture->signIn().proxy();
     proxy.holdAction("collection.filter");
     summary.monthSelector()->previousMonth();
-    QTRY_COMPARE(proxy.heldCount(), 1);
+    QTRY_COMPARE(heldMonthLoads(*m_fixture), 1);
     QVERIFY(state.isLoading());
     proxy.stopHolding("collection.filter");
     summary.monthSelector()->nextMonth();

@@ -3,6 +3,7 @@
 #include "employee_fixture.h"
 #include "permission_tests.h"
 #include "saving_tests.h"
+#include "test_program.h"
 
 #include <QApplication>
 
@@ -19,7 +20,7 @@ void TestEmployees::cleanup()
 }
 
 // Two test classes: the form and picker on their own, then the form in the signed-in program.
-int main(int argc, char **argv)
+CORVANA_TEST_PROGRAM(test_employees)(int argc, char **argv)
 {
     QApplication app(argc, argv);
     TestEmployees offline;

@@ -12,6 +12,7 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "test_client.h"
+#include "test_program.h"
 #include "test_service.h"
 #include "utils/global_state.h"
 
@@ -208,5 +209,5 @@ void TestEmployeesScreens::picker()
     grab(pop, "employee_picker.png");
 }
 
-QTEST_MAIN(TestEmployeesScreens)
+CORVANA_QTEST_MAIN(test_employees_screens, TestEmployeesScreens)
 #include "test_employees_screens.moc"

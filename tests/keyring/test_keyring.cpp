@@ -1,3 +1,4 @@
+#include "test_program.h"
 #include "utils/keyring_credential_protector.h"
 #include "utils/local_db.h"
 
@@ -140,5 +141,5 @@ void TestKeyring::tamperedValueReadsEmpty()
     QVERIFY(read(restarted).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestKeyring)
+CORVANA_QTEST_GUILESS_MAIN(test_keyring, TestKeyring)
 #include "test_keyring.moc"

@@ -3,6 +3,7 @@
 #include "program_state.h"
 
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "utils/clock.h"
 
 #include <QSettings>
@@ -36,4 +37,4 @@ void TestLedger::cleanup()
     resetProgramState();
 }
 
-QTEST_MAIN(TestLedger)
+CORVANA_QTEST_MAIN(test_ledger, TestLedger)

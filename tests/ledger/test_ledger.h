@@ -3,15 +3,13 @@
 #include "ledger_fixture.h"
 
 #include "shell/controls/source_entry.h"
+#include "test_metatypes.h"
 
 #include <QObject>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <optional>
-
-Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(SourceListType)
 
 class TestLedger : public QObject
 {

@@ -7,6 +7,7 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/application_settings.h"
 
 #include <QApplication>
@@ -125,5 +126,5 @@ private:
     std::unique_ptr<LedgerFixture> m_fixture;
 };
 
-QTEST_MAIN(TestLedgerScreens)
+CORVANA_QTEST_MAIN(test_ledger_screens, TestLedgerScreens)
 #include "test_ledger_screens.moc"

@@ -18,6 +18,7 @@
 #include "shell/navigator/navigator_menu.h"
 #include "sign_in_fixture.h"
 #include "test_client.h"
+#include "test_program.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -323,5 +324,5 @@ void TestLocaleScreens::screensShowTheirTextsWhole()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_MAIN(TestLocaleScreens)
+CORVANA_QTEST_MAIN(test_locale_screens, TestLocaleScreens)
 #include "locale_screens.moc"

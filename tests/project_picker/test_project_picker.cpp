@@ -3,6 +3,7 @@
 #include "records/project_model.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -316,5 +317,5 @@ void TestProjectPicker::dismissalChoosesNothing()
     QCOMPARE(field->tileText(), "Köprü Onarımı");
 }
 
-QTEST_MAIN(TestProjectPicker)
+CORVANA_QTEST_MAIN(test_project_picker, TestProjectPicker)
 #include "test_project_picker.moc"

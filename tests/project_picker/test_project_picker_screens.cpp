@@ -5,6 +5,7 @@
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -40,7 +41,7 @@ void shoot(const QWidget *widget, const QString &name, int margin = 0)
         name);
 }
 
-std::shared_ptr<ProjectModel> project(const QString &key, const QString &name, const QString &owner)
+std::shared_ptr<ProjectModel> ownedProject(const QString &key, const QString &name, const QString &owner)
 {
     return std::make_shared<ProjectModel>(
         ProjectModel{.id = "projects/" + key, .key = key, .name = name, .owner = owner});
@@ -55,9 +56,9 @@ void TestProjectPickerScreens::initTestCase()
     AppFonts::load();
     setUserRoles({QStringLiteral("manager")});
     projectList().replaceAll(
-        {project("1", "köprü onarımı", "karayolları müdürlüğü"),
-         project("2", "okul binası ek derslikler ve spor salonu inşaatı", "milli eğitim"),
-         project("3", "özüçş konutları", ""), project("4", "depo", "ayşe yılmaz")});
+        {ownedProject("1", "köprü onarımı", "karayolları müdürlüğü"),
+         ownedProject("2", "okul binası ek derslikler ve spor salonu inşaatı", "milli eğitim"),
+         ownedProject("3", "özüçş konutları", ""), ownedProject("4", "depo", "ayşe yılmaz")});
 }
 
 void TestProjectPickerScreens::cleanup()
@@ -113,5 +114,5 @@ void TestProjectPickerScreens::picker()
     WindowHost::set(nullptr);
 }
 
-QTEST_MAIN(TestProjectPickerScreens)
+CORVANA_QTEST_MAIN(test_project_picker_screens, TestProjectPickerScreens)
 #include "test_project_picker_screens.moc"

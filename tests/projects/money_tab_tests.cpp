@@ -2,6 +2,7 @@
 
 #include "projects_fixture.h"
 #include "sub_user.h"
+#include "top_level_widgets.h"
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
@@ -62,15 +63,6 @@ QStringList rowIds(const QAbstractItemModel &model)
     for (int row = 0; row < model.rowCount(); ++row)
         ids.append(model.index(row, 0).data(Qt::UserRole + 1).toString());
     return ids;
-}
-
-QStringList visibleEntries(QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        if (action->isVisible())
-            texts.append(action->text());
-    return texts;
 }
 
 // The project page of a stored TRY project on one of its money tabs, with "accounts/main".

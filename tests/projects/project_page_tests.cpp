@@ -38,15 +38,6 @@ QJsonObject ledger(const QString &id, const QString &from, const QString &to, co
         record.insert("project_link_id", projectLink);
     return record;
 }
-
-QStringList ids(const auto &list)
-{
-    QStringList result;
-    for (const auto &record : list.value())
-        result.append(recordId(*record));
-    return result;
-}
-
 // Lets a test count the listeners of a global observable.
 struct ListenerCount : ObservableBase
 {
@@ -88,12 +79,12 @@ void TestProjects::pageFillsItsLists()
     QVERIFY(!page.tabContent());
     QTRY_VERIFY(!page.state().loading().value());
     DesktopProjectsAccountState &state = page.state();
-    QCOMPARE(ids(state.tasks()), QStringList{"task/t1"});
-    QCOMPARE(ids(state.payments()), QStringList{"ledger/pay"});
-    QCOMPARE(ids(state.expenses()), QStringList{"ledger/exp"});
-    QCOMPARE(ids(state.timesheets()), (QStringList{"ledger/new", "ledger/old"}));
-    QCOMPARE(ids(state.contractorLinks()), QStringList{"project_contractors/l1"});
-    QCOMPARE(ids(state.proposals()), QStringList{"proposals/o1"});
+    QCOMPARE(recordIds(state.tasks()), QStringList{"task/t1"});
+    QCOMPARE(recordIds(state.payments()), QStringList{"ledger/pay"});
+    QCOMPARE(recordIds(state.expenses()), QStringList{"ledger/exp"});
+    QCOMPARE(recordIds(state.timesheets()), (QStringList{"ledger/new", "ledger/old"}));
+    QCOMPARE(recordIds(state.contractorLinks()), QStringList{"project_contractors/l1"});
+    QCOMPARE(recordIds(state.proposals()), QStringList{"proposals/o1"});
 
     // The menu starts on the summary; the tasks tab shows the page's own list.
     QVERIFY(page.menuEntry("summary")->isSelected());
@@ -128,7 +119,7 @@ void TestProjects::pushesLandByTable()
     const QJsonObject day{{"date", QJsonArray{1765000000000.0}}};
 
     const QString payment = fixture.addPayment(p, 20, "TRY").value("_id").toString();
-    QTRY_COMPARE(ids(state.payments()), QStringList{payment});
+    QTRY_COMPARE(recordIds(state.payments()), QStringList{payment});
 
     const QString expense = fixture
                                 .write("ledger",
@@ -141,7 +132,7 @@ void TestProjects::pushesLandByTable()
                                        day)
                                 .value("_id")
                                 .toString();
-    QTRY_COMPARE(ids(state.expenses()), QStringList{expense});
+    QTRY_COMPARE(recordIds(state.expenses()), QStringList{expense});
     QVERIFY(state.timesheets().isEmpty());
 
     const QString entry = fixture
@@ -155,7 +146,7 @@ void TestProjects::pushesLandByTable()
                                      day)
                               .value("_id")
                               .toString();
-    QTRY_COMPARE(ids(state.timesheets()), QStringList{entry});
+    QTRY_COMPARE(recordIds(state.timesheets()), QStringList{entry});
     fixture.run("ledger.archive", {{"ids", QJsonArray{entry}}});
     QTRY_VERIFY(state.timesheets().isEmpty());
 
@@ -166,7 +157,7 @@ void TestProjects::pushesLandByTable()
     fixture.write("proposals", {{"project_id", p}, {"name", "eski"}, {"archived", true}});
     const QString proposal =
         fixture.write("proposals", {{"project_id", p}, {"name", "yeni"}}).value("_id").toString();
-    QTRY_COMPARE(ids(state.proposals()), QStringList{proposal});
+    QTRY_COMPARE(recordIds(state.proposals()), QStringList{proposal});
     QVERIFY(state.tasks().isEmpty());
 
     // A changed link replaces its element; an archived one leaves.
@@ -205,7 +196,7 @@ void TestProjects::pushDuringLoadWaitsForIt()
     fixture.proxy().stopHolding("collection.filter");
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page.state().loading().value());
-    QCOMPARE(ids(page.state().expenses()), QStringList{expense});
+    QCOMPARE(recordIds(page.state().expenses()), QStringList{expense});
     QCOMPARE(page.state().queue().heldCount(), 0);
 }
 
@@ -221,7 +212,7 @@ void TestProjects::reloadAfterReconnection()
     fixture.seed(ledger("ledger/late", *project->id, "accounts/a1", {"payment"}));
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
-    QTRY_COMPARE(ids(page.state().payments()), QStringList{"ledger/late"});
+    QTRY_COMPARE(recordIds(page.state().payments()), QStringList{"ledger/late"});
     QTRY_VERIFY(!page.state().loading().value());
 }
 

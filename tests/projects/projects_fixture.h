@@ -7,6 +7,7 @@
 #include "test_service.h"
 #include "wait_helpers.h"
 
+#include "server/record_id_index.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 
@@ -80,6 +81,15 @@ void typeText(QLineEdit *edit, const QString &text);
 
 // The delete confirmation once it shows (null when none does within five seconds).
 DeleteConfirmDialog *openDeleteDialog();
+
+// The ids of an observable record list's records, in order.
+QStringList recordIds(const auto &list)
+{
+    QStringList result;
+    for (const auto &record : list.value())
+        result.append(recordId(*record));
+    return result;
+}
 
 // The keys of the named queries the program has sent, in order.
 QStringList balanceQueries(const RequestRecorder &recorder);

@@ -38,7 +38,7 @@ using namespace ProjectSummarySums;
 
 namespace {
 
-QJsonObject expense(double value, const QStringList &tags, const QString &currency = "TRY")
+QJsonObject expenseJson(double value, const QStringList &tags, const QString &currency = "TRY")
 {
     return {{"_id", QStringLiteral("ledger/x%1").arg(value)},
             {"_from", "accounts/a"},
@@ -104,7 +104,8 @@ void TestProjectSummary::balanceAndExpenseSums()
     const double job =
         workItemsTotal({workItem(50), workItem(200), std::make_shared<TasksModel>(TasksModel{})});
     QVERIFY(nearlyEqual(job, 250));
-    const double paid = totalValue(ledgerRecords({expense(100, {"payment"}), expense(400, {"payment"})}));
+    const double paid =
+        totalValue(ledgerRecords({expenseJson(100, {"payment"}), expenseJson(400, {"payment"})}));
     QVERIFY(nearlyEqual(paid, 500));
     BalanceCard balance;
     balance.setAmounts(job, paid, "TRY");
@@ -116,8 +117,9 @@ void TestProjectSummary::balanceAndExpenseSums()
     QCOMPARE(balance.paidAmount()->amount()->text(), money(500));
 
     // A record without a category counts in the total only; the shares need not add up to 100 %.
-    const Entries expenses = ledgerRecords(
-        {expense(300, {"expense", "yakit"}), expense(100, {"expense", "yemek"}), expense(100, {"expense"})});
+    const Entries expenses =
+        ledgerRecords({expenseJson(300, {"expense", "yakit"}), expenseJson(100, {"expense", "yemek"}),
+                       expenseJson(100, {"expense"})});
     QVERIFY(nearlyEqual(totalValue(expenses), 500));
     const QList<ExpenseInfo> byTag = expensesByTag(expenses);
     QCOMPARE(byTag.size(), 2);
@@ -130,9 +132,9 @@ void TestProjectSummary::balanceAndExpenseSums()
 
     // Two category tags count in both; equal amounts keep the order first met; a record in another
     // currency is added as it stands.
-    const QList<ExpenseInfo> equal = expensesByTag(
-        ledgerRecords({expense(50, {"expense", "yemek", "yakit"}), expense(70, {"expense", "malzeme"}, "USD"),
-                       expense(20, {"expense", "malzeme"})}));
+    const QList<ExpenseInfo> equal = expensesByTag(ledgerRecords(
+        {expenseJson(50, {"expense", "yemek", "yakit"}), expenseJson(70, {"expense", "malzeme"}, "USD"),
+         expenseJson(20, {"expense", "malzeme"})}));
     QStringList order;
     for (const ExpenseInfo &info : equal)
         order.append(info.category.value);
@@ -144,8 +146,8 @@ void TestProjectSummary::balanceAndExpenseSums()
 void TestProjectSummary::expenseCard()
 {
     ExpenseSummaryCard card;
-    card.setExpenses(ledgerRecords({expense(300, {"expense", "yakit"}), expense(100, {"expense", "yemek"}),
-                                    expense(100, {"expense"})}),
+    card.setExpenses(ledgerRecords({expenseJson(300, {"expense", "yakit"}),
+                                    expenseJson(100, {"expense", "yemek"}), expenseJson(100, {"expense"})}),
                      "TRY");
     QCOMPARE(card.title(), QStringLiteral("Masraf Özeti"));
     QCOMPARE(card.headline()->text(), money(500));
@@ -157,13 +159,13 @@ void TestProjectSummary::expenseCard()
     QCOMPARE(card.rows().at(1)->findChild<QLabel *>("share")->text(), QStringLiteral("20.0%"));
 
     // A total of 0: the rows stay, no bar is drawn.
-    card.setExpenses(ledgerRecords({expense(0, {"expense", "yakit"})}), "TRY");
+    card.setExpenses(ledgerRecords({expenseJson(0, {"expense", "yakit"})}), "TRY");
     QCOMPARE(card.chart()->barCount(), 0);
     QCOMPARE(card.rows().size(), 1);
     QCOMPARE(card.rows().at(0)->findChild<QLabel *>("share")->text(), QStringLiteral("0.0%"));
 
     // No category at all: the placeholder.
-    card.setExpenses(ledgerRecords({expense(100, {"expense"})}), "TRY");
+    card.setExpenses(ledgerRecords({expenseJson(100, {"expense"})}), "TRY");
     QVERIFY(card.noData()->isVisibleTo(&card));
     QVERIFY(card.rows().isEmpty());
     QCOMPARE(card.headline()->text(), money(100));

@@ -2,6 +2,7 @@
 
 #include "program_state.h"
 
+#include "test_program.h"
 #include "utils/clock.h"
 
 #include <QTest>
@@ -17,4 +18,4 @@ void TestProjectSummary::cleanup()
     resetProgramState();
 }
 
-QTEST_MAIN(TestProjectSummary)
+CORVANA_QTEST_MAIN(test_project_summary, TestProjectSummary)

@@ -5,6 +5,7 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -33,4 +34,4 @@ void TestProjects::cleanup()
     Clock::reset();
 }
 
-QTEST_MAIN(TestProjects)
+CORVANA_QTEST_MAIN(test_projects, TestProjects)

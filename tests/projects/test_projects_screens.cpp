@@ -5,15 +5,16 @@
 #include "projects/desktop_projects_account_state.h"
 #include "projects/desktop_projects_state.h"
 #include "projects/project_add.h"
-#include "projects/project_timesheets_state.h"
-#include "projects/project_timesheets_widget.h"
 #include "projects/project_contractor_add_dialog.h"
 #include "projects/project_contractors_widget.h"
+#include "projects/project_timesheets_state.h"
+#include "projects/project_timesheets_widget.h"
 #include "projects/task_add.h"
 #include "projects/timesheets_list_model.h"
 #include "records/project_model.h"
 #include "server/balance_update.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -299,5 +300,5 @@ void TestProjectsScreens::summaryAndTimesheets()
     grab(&window, "project_timesheets_selection" + suffix);
 }
 
-QTEST_MAIN(TestProjectsScreens)
+CORVANA_QTEST_MAIN(test_projects_screens, TestProjectsScreens)
 #include "test_projects_screens.moc"

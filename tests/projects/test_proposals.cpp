@@ -2,6 +2,7 @@
 
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -19,4 +20,4 @@ void TestProposals::cleanup()
     Clock::reset();
 }
 
-QTEST_MAIN(TestProposals)
+CORVANA_QTEST_MAIN(test_proposals, TestProposals)

@@ -13,6 +13,7 @@
 #include "records/tasks_model.h"
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QLineEdit>
@@ -120,5 +121,5 @@ void TestProposalsScreens::screens()
     companyData().replaceAll({});
 }
 
-QTEST_MAIN(TestProposalsScreens)
+CORVANA_QTEST_MAIN(test_proposals_screens, TestProposalsScreens)
 #include "test_proposals_screens.moc"

@@ -2,6 +2,7 @@
 
 #include "projects_fixture.h"
 #include "summary_fixture.h"
+#include "top_level_widgets.h"
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
@@ -38,22 +39,12 @@ std::shared_ptr<EmployeeModel> person(const QString &id, const QString &name)
     return employee;
 }
 
-QStringList rowIds(const TimesheetsListModel *model)
+QStringList timesheetRowIds(const TimesheetsListModel *model)
 {
     QStringList ids;
     for (int row = 0; row < model->rowCount(); ++row)
         ids.append(model->data(model->index(row), TimesheetsListModel::IdRole).toString());
     return ids;
-}
-
-QStringList visibleEntries(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions()) {
-        if (action->isVisible())
-            texts.append(action->text());
-    }
-    return texts;
 }
 
 // The tab over a list of its own, as the page hands it over.
@@ -137,27 +128,27 @@ void TestProjectSummary::tabSearch()
     ProjectTimesheetsWidget tab(data.project, data.timesheets);
     QAbstractItemModelTester tester(tab.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(tab.title()->text(), QStringLiteral("Talletlar"));
-    QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/a", "ledger/b", "ledger/c"}));
+    QCOMPARE(timesheetRowIds(tab.model()), (QStringList{"ledger/a", "ledger/b", "ledger/c"}));
 
     // The name and the description, in any case.
     tab.searchBar()->toggle();
     typeText(tab.searchBar()->field(), "ali");
-    QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/a", "ledger/b"}));
+    QCOMPARE(timesheetRowIds(tab.model()), (QStringList{"ledger/a", "ledger/b"}));
     QAbstractItemModelTester foundTester(tab.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // A pushed entry shows once the text changes; until then the rows stay as found.
     data.timesheets.append(timesheet("ledger/d", "employees/e1"));
-    QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/a", "ledger/b"}));
+    QCOMPARE(timesheetRowIds(tab.model()), (QStringList{"ledger/a", "ledger/b"}));
     tab.searchBar()->field()->backspace();
-    QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/a", "ledger/b", "ledger/d"}));
+    QCOMPARE(timesheetRowIds(tab.model()), (QStringList{"ledger/a", "ledger/b", "ledger/d"}));
     typeText(tab.searchBar()->field(), "xyz");
     QVERIFY(tab.noData()->isVisibleTo(&tab));
 
     // Without a text the page's own list shows, and follows it again.
     tab.searchBar()->clearButton()->click();
-    QCOMPARE(rowIds(tab.model()).size(), 4);
+    QCOMPARE(timesheetRowIds(tab.model()).size(), 4);
     data.timesheets.removeAt(0);
-    QCOMPARE(rowIds(tab.model()), (QStringList{"ledger/b", "ledger/c", "ledger/d"}));
+    QCOMPARE(timesheetRowIds(tab.model()), (QStringList{"ledger/b", "ledger/c", "ledger/d"}));
 }
 
 void TestProjectSummary::tabTextsFollowLanguage()

@@ -15,6 +15,7 @@
 #include "shell/home/page_area.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
@@ -124,4 +125,4 @@ QList<QJsonObject> TestRecentCards::filters(const QString &variable, bool yearly
     return found;
 }
 
-QTEST_MAIN(TestRecentCards)
+CORVANA_QTEST_MAIN(test_recent_cards, TestRecentCards)

@@ -5,6 +5,7 @@
 #include "delaying_proxy.h"
 #include "request_recorder.h"
 #include "server/server.h"
+#include "test_program.h"
 #include "test_service.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -54,5 +55,5 @@ void TestRecentCardsDst::nextDayAcrossTheChange()
     setSessionToken({});
 }
 
-QTEST_MAIN(TestRecentCardsDst)
+CORVANA_QTEST_MAIN(test_recent_cards_dst, TestRecentCardsDst)
 #include "test_recent_cards_dst.moc"

@@ -2,6 +2,7 @@
 
 #include "record_kinds.h"
 #include "records/record_format_error.h"
+#include "test_program.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -372,4 +373,4 @@ void TestRecords::readBack()
     QCOMPARE(compact(written.value(key)), compact(parseValue(expected)));
 }
 
-QTEST_GUILESS_MAIN(TestRecords)
+CORVANA_QTEST_GUILESS_MAIN(test_records, TestRecords)

@@ -28,8 +28,8 @@ std::shared_ptr<LedgerModel> expense(double value, const QJsonArray &tags)
 }
 
 // A timesheet entry; `extra` adds members.
-std::shared_ptr<LedgerModel> shift(const char *from, const char *start, const char *end,
-                                   QJsonObject extra = {})
+std::shared_ptr<LedgerModel> summaryShift(const char *from, const char *start, const char *end,
+                                          QJsonObject extra = {})
 {
     extra.insert("start_time", start);
     extra.insert("end_time", end);
@@ -41,7 +41,8 @@ std::shared_ptr<LedgerModel> shift(const char *from, const char *start, const ch
 
 std::shared_ptr<LedgerModel> dated(const QDate &day)
 {
-    return shift("employees/a", "08:00", "09:00", {{"date", double(day.startOfDay().toMSecsSinceEpoch())}});
+    return summaryShift("employees/a", "08:00", "09:00",
+                        {{"date", double(day.startOfDay().toMSecsSinceEpoch())}});
 }
 
 std::shared_ptr<ProjectContractorsModel> link(const QJsonObject &json)
@@ -145,23 +146,23 @@ void TestReports::timesheetFigures()
 {
     employeeList().replaceAll({employee("employees/a", "ali veli"), employee("employees/b", "can")});
     const SummaryEntries entries{
-        shift("employees/a", "08:00", "17:00",
-              {{"break_time", "01:00"},
-               {"hourly_wage", 100},
-               {"wage_multiplier", 1.5},
-               {"is_overtime", true},
-               {"overtime_start_time", "18:00"},
-               {"overtime_end_time", "21:00"},
-               {"overtime_multiplier", 2}}),
-        shift("employees/b", "22:00", "06:00", {{"hourly_wage", 50}}),
-        shift("employees/a", "09:00", "10:00"),
-        shift(nullptr, "10:00", "12:00", {{"hourly_wage", 10}}),
+        summaryShift("employees/a", "08:00", "17:00",
+                     {{"break_time", "01:00"},
+                      {"hourly_wage", 100},
+                      {"wage_multiplier", 1.5},
+                      {"is_overtime", true},
+                      {"overtime_start_time", "18:00"},
+                      {"overtime_end_time", "21:00"},
+                      {"overtime_multiplier", 2}}),
+        summaryShift("employees/b", "22:00", "06:00", {{"hourly_wage", 50}}),
+        summaryShift("employees/a", "09:00", "10:00"),
+        summaryShift(nullptr, "10:00", "12:00", {{"hourly_wage", 10}}),
         // A break longer than the span adds nothing; overtime without its end time neither.
-        shift("employees/b", "09:00", "10:00",
-              {{"break_time", "02:00"},
-               {"hourly_wage", 50},
-               {"is_overtime", true},
-               {"overtime_start_time", "18:00"}}),
+        summaryShift("employees/b", "09:00", "10:00",
+                     {{"break_time", "02:00"},
+                      {"hourly_wage", 50},
+                      {"is_overtime", true},
+                      {"overtime_start_time", "18:00"}}),
         // No start: skipped.
         entry({{"_from", "employees/c"}, {"end_time", "10:00"}, {"hourly_wage", 50}}),
     };
@@ -250,7 +251,7 @@ void TestReports::durationFigures()
     QFETCH(QDate, last);
     const ZoneGuard guard(zone);
     Clock::setNow(QDateTime(QDate(2023, 6, 15), QTime(12, 0)));
-    SummaryEntries entries{shift("employees/a", "08:00", "09:00", {{"date", 0}})};
+    SummaryEntries entries{summaryShift("employees/a", "08:00", "09:00", {{"date", 0}})};
     for (const QDate &day : days)
         entries.append(dated(day));
     const DurationInfo duration = calculateDuration(entries);
@@ -313,8 +314,8 @@ void TestReports::longSummaryRunsOverPages()
     for (int i = 1; i <= 80; ++i) {
         const QString id = QStringLiteral("employees/%1").arg(i);
         employees.append(employee(id, QStringLiteral("personel %1").arg(i)));
-        a.timesheets.append(shift(qPrintable(id), "08:00", "17:00",
-                                  {{"break_time", "01:00"}, {"hourly_wage", 100}, {"date", 1.7e12}}));
+        a.timesheets.append(summaryShift(qPrintable(id), "08:00", "17:00",
+                                         {{"break_time", "01:00"}, {"hourly_wage", 100}, {"date", 1.7e12}}));
     }
     employeeList().replaceAll(employees);
     a.expenses = {expense(40, {"expense", "yemek"})};
@@ -341,7 +342,7 @@ void TestReports::longSummaryRunsOverPages()
 void TestReports::unreadableTimeFailsSummary()
 {
     SummaryArguments a{.project = project("TRY")};
-    a.timesheets = {shift("employees/a", "8:xx", "17:00")};
+    a.timesheets = {summaryShift("employees/a", "8:xx", "17:00")};
     PdfPreviewPage page = projectSummaryPreview(a.links, a.expenses, a.project, a.timesheets, 0, 0, 0);
     QCOMPARE(page.title, QStringLiteral("köprü yolu_ozet"));
     auto *view = qobject_cast<PdfPreviewView *>(page.show());

@@ -6,6 +6,7 @@
 #include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
@@ -68,4 +69,4 @@ bool TestReports::exportedWorkbook(QFuture<void> completion, WorkbookContent *co
     return !content->sheetNames.isEmpty();
 }
 
-QTEST_MAIN(TestReports)
+CORVANA_QTEST_MAIN(test_reports, TestReports)

@@ -5,6 +5,7 @@
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
 #include "statement_fixture.h"
+#include "test_program.h"
 #include "test_service.h"
 #include "top_level_widgets.h"
 #include "utils/clock.h"
@@ -157,5 +158,5 @@ void TestReportsScreens::statementPreview()
     QVERIFY(m_host->grab().toImage().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/statement_preview.png")));
 }
 
-QTEST_MAIN(TestReportsScreens)
+CORVANA_QTEST_MAIN(test_reports_screens, TestReportsScreens)
 #include "test_reports_screens.moc"

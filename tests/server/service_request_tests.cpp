@@ -17,7 +17,7 @@
 
 namespace {
 
-QStringList idsOf(const QJsonArray &records)
+QStringList idsOfRecords(const QJsonArray &records)
 {
     QStringList ids;
     for (const QJsonValue &record : records)
@@ -50,7 +50,7 @@ void TestServer::listsFollowPages()
         {{"collection", "employees"}});
     waitFor(done);
     QCOMPARE(errors, 0);
-    QStringList ids = idsOf(records);
+    QStringList ids = idsOfRecords(records);
     ids.sort();
     QCOMPARE(ids,
              QStringList({"employees/e1", "employees/e2", "employees/e3", "employees/e4", "employees/e5"}));
@@ -93,7 +93,7 @@ void TestServer::filterDeliversToEachCaller()
             &context, [&, project] { finished.append("error " + project); },
             [&, project](const QJsonArray &records) {
                 finished.append(project);
-                received[project] = idsOf(records);
+                received[project] = idsOfRecords(records);
             },
             {{"collection", "employees"},
              {"query", "(r.project_id == @projectid) AND (r.archived != true)"},
@@ -213,7 +213,7 @@ void TestServer::namedQueryPagesInsideData()
     waitFor(done);
 
     QCOMPARE(errors, 0);
-    QCOMPARE(idsOf(records), QStringList({"ledger/l1", "ledger/l2", "ledger/l3"}));
+    QCOMPARE(idsOfRecords(records), QStringList({"ledger/l1", "ledger/l2", "ledger/l3"}));
     QCOMPARE(m_recorder->actions(), QStringList({"query.named", "cursor.next"}));
     QVERIFY(m_notifier.errors.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "test_server.h"
 
 #include "server/server.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QEventLoop>
@@ -91,4 +92,4 @@ RunResult TestServer::runAndWait(const QString &action, const QJsonObject &data)
     return *result;
 }
 
-QTEST_MAIN(TestServer)
+CORVANA_QTEST_GUILESS_MAIN(test_server, TestServer)

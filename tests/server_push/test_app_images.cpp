@@ -7,6 +7,7 @@
 #include "shell/controls/file_icon_view.h"
 #include "shell/controls/network_image_cache.h"
 #include "shell/controls/profil_avatar_widget.h"
+#include "test_program.h"
 #include "utils/global_state.h"
 
 #include <QBuffer>
@@ -306,5 +307,5 @@ void TestAppImages::webpPictures()
     setSessionToken(QString());
 }
 
-QTEST_MAIN(TestAppImages)
+CORVANA_QTEST_MAIN(test_app_images, TestAppImages)
 #include "test_app_images.moc"

@@ -3,6 +3,7 @@
 #include "delaying_proxy.h"
 #include "program_state.h"
 #include "request_recorder.h"
+#include "test_program.h"
 #include "test_service.h"
 
 #include "records/account_model.h"
@@ -103,4 +104,4 @@ void TestServerPush::recordRequests()
     Server::setServiceAddress(*ServiceAddress::fromUrl(m_proxy->url(), &error));
 }
 
-QTEST_MAIN(TestServerPush)
+CORVANA_QTEST_GUILESS_MAIN(test_server_push, TestServerPush)

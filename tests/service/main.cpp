@@ -10,12 +10,13 @@
 #include "tls_test.h"
 
 #include "test_classes.h"
+#include "test_program.h"
 
 #include <QCoreApplication>
 
-// One executable for the service's tests; each class is one group of cases. A first argument
-// naming a class (e.g. `test_service PushTest [functions…]`) runs that class alone.
-int main(int argc, char *argv[])
+// The service's tests; each class is one group of cases. A first argument
+// naming a class (e.g. `service_tests test_service PushTest [functions…]`) runs that class alone.
+CORVANA_TEST_PROGRAM(test_service)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ConditionTest conditions;

@@ -54,7 +54,7 @@ const QList<std::pair<QString, QJsonObject>> &records()
     return records;
 }
 
-QStringList keysMatching(const Condition &condition)
+QStringList keysMatchingInSlices(const Condition &condition)
 {
     const std::unique_ptr<StoreTransaction> transaction = store->begin();
     QStringList keys;
@@ -179,7 +179,7 @@ void RecordStoreTest::findsWhatMatches()
 {
     QFETCH(Condition, condition);
     QFETCH(QStringList, keys);
-    QCOMPARE(keysMatching(condition), keys);
+    QCOMPARE(keysMatchingInSlices(condition), keys);
 }
 
 void RecordStoreTest::keepsTheStoredText()

@@ -5,11 +5,12 @@
 #include "session_abuse_test.h"
 
 #include "test_classes.h"
+#include "test_program.h"
 
 #include <QCoreApplication>
 
 // The service under attack at a small scale. A first argument naming a class runs that class alone.
-int main(int argc, char *argv[])
+CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ConnectionAbuseTest connections;

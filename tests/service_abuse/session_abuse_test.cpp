@@ -15,11 +15,6 @@ namespace {
 
 const QString SubUserPassword = QStringLiteral("alt-kullanici");
 
-QJsonObject record(const QString &collection, const QJsonObject &fields)
-{
-    return {{"collection", collection}, {"record", fields}};
-}
-
 QByteArray signIn(TestService &service, const QString &action, const QJsonObject &data)
 {
     TestClient client(service.url());
@@ -62,15 +57,17 @@ void SessionAbuseTest::oldTokenEnds()
     const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(company);
     TestClient manager(service.url(), company->token);
-    QVERIFY(!manager.run("record.new", record("employees", {{"_id", "employees/ali"}, {"name", "Ali"}}))
-                 .object()
-                 .contains("error"));
-    const QJsonObject login = manager
-                                  .run("record.new", record("login", {{"user", "ali@example.com"},
-                                                                      {"password", SubUserPassword},
-                                                                      {"user_id", "employees/ali"},
-                                                                      {"roles", QJsonArray{"manager"}}}))
-                                  .object();
+    QVERIFY(
+        !manager.run("record.new", recordNewData("employees", {{"_id", "employees/ali"}, {"name", "Ali"}}))
+             .object()
+             .contains("error"));
+    const QJsonObject login =
+        manager
+            .run("record.new", recordNewData("login", {{"user", "ali@example.com"},
+                                                       {"password", SubUserPassword},
+                                                       {"user_id", "employees/ali"},
+                                                       {"roles", QJsonArray{"manager"}}}))
+            .object();
     QVERIFY(login.contains("_id"));
     const QJsonObject subUser{
         {"domain", company->domain}, {"user", "ali@example.com"}, {"password", SubUserPassword}};
@@ -85,23 +82,24 @@ void SessionAbuseTest::oldTokenEnds()
     QVERIFY(firstPage["hasMore"].toBool());
 
     if (change == u"password") {
-        QVERIFY(
-            !manager.run("record.new", record("login", {{"_id", login["_id"]}, {"password", "yeni-parola"}}))
-                 .object()
-                 .contains("error"));
+        QVERIFY(!manager
+                     .run("record.new",
+                          recordNewData("login", {{"_id", login["_id"]}, {"password", "yeni-parola"}}))
+                     .object()
+                     .contains("error"));
     } else if (change == u"roles") {
-        QVERIFY(
-            !manager
-                 .run("record.new", record("login", {{"_id", login["_id"]}, {"roles", QJsonArray{"user"}}}))
-                 .object()
-                 .contains("error"));
+        QVERIFY(!manager
+                     .run("record.new",
+                          recordNewData("login", {{"_id", login["_id"]}, {"roles", QJsonArray{"user"}}}))
+                     .object()
+                     .contains("error"));
     } else if (change == u"passive") {
-        QVERIFY(
-            !manager
-                 .run("record.new",
-                      record("employees", {{"_id", "employees/ali"}, {"name", "Ali"}, {"archived", true}}))
-                 .object()
-                 .contains("error"));
+        QVERIFY(!manager
+                     .run("record.new",
+                          recordNewData("employees",
+                                        {{"_id", "employees/ali"}, {"name", "Ali"}, {"archived", true}}))
+                     .object()
+                     .contains("error"));
     } else {
         TestClient anyone(service.url());
         QCOMPARE(anyone

@@ -1,5 +1,6 @@
 #include "login_rules_test.h"
 
+#include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
 
@@ -11,11 +12,6 @@ using namespace AccountSteps;
 namespace {
 
 const QString Password = QStringLiteral("alt-kullanici");
-
-QJsonObject record(const QString &collection, const QJsonObject &fields)
-{
-    return {{"collection", collection}, {"record", fields}};
-}
 
 QStringList idsOf(const QJsonArray &records)
 {
@@ -70,7 +66,7 @@ void LoginRulesTest::ownRecordKeepsEverythingButNameAndImage()
                            {"user", "baska@example.com"},
                            {"domain_id", "ZZZZZZ"},
                            {"password", "ele-gecirildi"}};
-    const QJsonObject stored = call(client, "record.new", record("login", sent)).object();
+    const QJsonObject stored = call(client, "record.new", recordNewData("login", sent)).object();
     QCOMPARE(stored["name"].toString(), "Yeni Ad");
     QCOMPARE(stored["image"].toString(), "https://example.com/a.jpg");
     QCOMPARE(stored["roles"].toArray(), (QJsonArray{"user", "menu_access_projects"}));
@@ -94,10 +90,10 @@ void LoginRulesTest::subUserCannotWriteOtherLogins()
     const QJsonObject others{{"_id", m_second.id},
                              {"user", m_second.email},
                              {"roles", QJsonArray{"user", "menu_access_accounting"}}};
-    QCOMPARE(call(client, "record.new", record("login", others)).errorCode(), "forbidden");
+    QCOMPARE(call(client, "record.new", recordNewData("login", others)).errorCode(), "forbidden");
     const QJsonObject fresh{
         {"user", "yeni@example.com"}, {"password", Password}, {"roles", QJsonArray{"manager"}}};
-    QCOMPARE(call(client, "record.new", record("login", fresh)).errorCode(), "forbidden");
+    QCOMPARE(call(client, "record.new", recordNewData("login", fresh)).errorCode(), "forbidden");
 }
 
 void LoginRulesTest::loginsReadByWhom_data()
@@ -135,28 +131,28 @@ void LoginRulesTest::managerWritesLogins()
 
     // Saved without a password, the login keeps the stored one.
     const QJsonObject renamed = call(client, "record.new",
-                                     record("login", {{"_id", worker.id},
-                                                      {"user", worker.email},
-                                                      {"name", "İşçi"},
-                                                      {"roles", QJsonArray{"user"}}}))
+                                     recordNewData("login", {{"_id", worker.id},
+                                                             {"user", worker.email},
+                                                             {"name", "İşçi"},
+                                                             {"roles", QJsonArray{"user"}}}))
                                     .object();
     QCOMPARE(renamed["name"].toString(), "İşçi");
     QVERIFY(!signIn(worker.email, Password).isEmpty());
 
     call(client, "record.new",
-         record("login", {{"_id", worker.id}, {"user", worker.email}, {"password", "yeni-parola"}}));
+         recordNewData("login", {{"_id", worker.id}, {"user", worker.email}, {"password", "yeni-parola"}}));
     QVERIFY(signIn(worker.email, Password).isEmpty());
     QVERIFY(!signIn(worker.email, "yeni-parola").isEmpty());
 
     const QJsonObject duplicate{
         {"user", " ISCI@example.com"}, {"password", Password}, {"roles", QJsonArray{"user"}}};
-    QCOMPARE(call(client, "record.new", record("login", duplicate)).errorCode(), "login_taken");
+    QCOMPARE(call(client, "record.new", recordNewData("login", duplicate)).errorCode(), "login_taken");
     const QJsonObject withoutPassword{{"user", "sifresiz@example.com"}, {"roles", QJsonArray{"user"}}};
-    QCOMPARE(call(client, "record.new", record("login", withoutPassword)).errorCode(), "bad_request");
+    QCOMPARE(call(client, "record.new", recordNewData("login", withoutPassword)).errorCode(), "bad_request");
 
     const QJsonObject foreign{
         {"user", "yabanci@example.com"}, {"password", Password}, {"domain_id", "ZZZZZZ"}};
-    QCOMPARE(call(client, "record.new", record("login", foreign)).object()["domain_id"].toString(),
+    QCOMPARE(call(client, "record.new", recordNewData("login", foreign)).object()["domain_id"].toString(),
              m_manager.domain);
 }
 
@@ -180,9 +176,9 @@ void LoginRulesTest::shortPasswordsAreRefused()
     const QString email =
         QStringLiteral("uzunluk-%1@example.com").arg(QTest::currentDataTag()).replace(' ', '-');
 
-    const TestClient::Reply fresh =
-        call(client, "record.new",
-             record("login", {{"user", email}, {"password", password}, {"roles", QJsonArray{"user"}}}));
+    const TestClient::Reply fresh = call(
+        client, "record.new",
+        recordNewData("login", {{"user", email}, {"password", password}, {"roles", QJsonArray{"user"}}}));
     const auto storedUsers = [&] {
         QStringList users;
         for (const QJsonValue &login : listAll(client, "collection.list", {{"collection", "login"}}))
@@ -193,9 +189,10 @@ void LoginRulesTest::shortPasswordsAreRefused()
         QCOMPARE(fresh.errorCode(), "bad_request");
         QVERIFY(!storedUsers().contains(email));
         const SubUser existing = addSubUser(email, {"user"});
-        QCOMPARE(call(client, "record.new", record("login", {{"_id", existing.id}, {"password", password}}))
-                     .errorCode(),
-                 "bad_request");
+        QCOMPARE(
+            call(client, "record.new", recordNewData("login", {{"_id", existing.id}, {"password", password}}))
+                .errorCode(),
+            "bad_request");
         QVERIFY(!signIn(email, Password).isEmpty());
         return;
     }
@@ -215,10 +212,10 @@ void LoginRulesTest::loginPushesReachManagersAndOwner()
 
     TestClient client(m_service->url(), m_manager.token);
     call(client, "record.new",
-         record("login", {{"_id", m_first.id},
-                          {"user", m_first.email},
-                          {"name", "Birinci"},
-                          {"roles", QJsonArray{"user", "menu_access_projects"}}}));
+         recordNewData("login", {{"_id", m_first.id},
+                                 {"user", m_first.email},
+                                 {"name", "Birinci"},
+                                 {"roles", QJsonArray{"user", "menu_access_projects"}}}));
     for (TestSocket *socket : {&manager, &owner}) {
         const QJsonArray frame = QJsonDocument::fromJson(nextFrame(*socket).toUtf8()).array();
         QCOMPARE(frame.at(0).toString(), "login");
@@ -230,12 +227,12 @@ void LoginRulesTest::loginPushesReachManagersAndOwner()
 void LoginRulesTest::settingsAreForManagers()
 {
     TestClient subUser(m_service->url(), m_first.token);
-    QCOMPARE(call(subUser, "record.new", record("settings", {{"companyName", "Başka"}})).errorCode(),
+    QCOMPARE(call(subUser, "record.new", recordNewData("settings", {{"companyName", "Başka"}})).errorCode(),
              "forbidden");
 
     TestClient manager(m_service->url(), m_manager.token);
     const QJsonObject stored =
-        call(manager, "record.new", record("settings", {{"companyName", "Yapı A.Ş."}})).object();
+        call(manager, "record.new", recordNewData("settings", {{"companyName", "Yapı A.Ş."}})).object();
     QCOMPARE(stored["_id"].toString(), "settings/company");
     const QJsonArray read = listAll(subUser, "collection.list", {{"collection", "settings"}});
     QCOMPARE(read.size(), 1);
@@ -251,7 +248,7 @@ void LoginRulesTest::shiftTemplatesStayWithTheirOwner()
 
     TestClient owner(m_service->url(), m_first.token);
     const QJsonObject templates{{"type", "shift_template"}, {"owner", m_second.id}, {"list", QJsonArray{}}};
-    const QJsonObject stored = call(owner, "record.new", record("local_sync", templates)).object();
+    const QJsonObject stored = call(owner, "record.new", recordNewData("local_sync", templates)).object();
     QCOMPARE(stored["owner"].toString(), m_first.id);
     QCOMPARE(QJsonDocument::fromJson(nextFrame(ownerSocket).toUtf8()).array().at(1)["_id"], stored["_id"]);
     QVERIFY(otherSocket.staysQuiet(300));
@@ -266,7 +263,7 @@ void LoginRulesTest::shiftTemplatesStayWithTheirOwner()
                     .isEmpty());
         QJsonObject takeover = stored;
         takeover["list"] = QJsonArray{QJsonObject{{"name", "Gece"}}};
-        QCOMPARE(call(reader, "record.new", record("local_sync", takeover)).errorCode(), "forbidden");
+        QCOMPARE(call(reader, "record.new", recordNewData("local_sync", takeover)).errorCode(), "forbidden");
     }
     QCOMPARE(idsOf(listAll(owner, "collection.list", {{"collection", "local_sync"}})),
              QStringList{stored["_id"].toString()});

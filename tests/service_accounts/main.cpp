@@ -4,13 +4,14 @@
 #include "password_reset_test.h"
 #include "registration_test.h"
 #include "sign_in_test.h"
+#include "test_program.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
-// One executable for the account tests; each class is one group of cases. The exposure check
-// runs last, over everything the others received.
-int main(int argc, char *argv[])
+// The account tests; each class is one group of cases. The exposure check runs last, over
+// everything the others received.
+CORVANA_TEST_PROGRAM(test_service_accounts)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     RegistrationTest registration;

@@ -3,13 +3,14 @@
 #include "shared_state_test.h"
 
 #include "test_classes.h"
+#include "test_program.h"
 
 #include <QCoreApplication>
 
-// One executable for the tests of several service instances on one database; each class is one
-// group of cases. A first argument naming a class (e.g. `test_service_cluster SharedStateTest
+// The tests of several service instances on one database; each class is one group of cases. A
+// first argument naming a class (e.g. `service_tests test_service_cluster SharedStateTest
 // [functions…]`) runs that class alone.
-int main(int argc, char *argv[])
+CORVANA_TEST_PROGRAM(test_service_cluster)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     SharedStateTest sharedState;

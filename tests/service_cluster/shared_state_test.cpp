@@ -30,7 +30,7 @@ void configure(Config &config)
 }
 
 // A named query "count_to" answering {"n": 1} … {"n": vars.n}, on both instances.
-void addCountTo(TwoInstances &cluster)
+void addCountToBoth(TwoInstances &cluster)
 {
     for (int i = 0; i < 2; ++i)
         cluster.at(i).service().actions().addNamedQuery("count_to",
@@ -136,7 +136,7 @@ void SharedStateTest::pagesContinueOnEitherInstance()
     QFETCH(QString, member);
     QFETCH(QStringList, expected);
     TwoInstances cluster(configure);
-    addCountTo(cluster);
+    addCountToBoth(cluster);
     TestClient client(cluster.a().url(), cluster.a().token());
     client.run("fs.mkdir", {{"directory", "/"}, {"name", "docs"}});
     for (int i = 0; i < 7; ++i) {

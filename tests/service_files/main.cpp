@@ -1,12 +1,13 @@
 #include "file_refusal_test.h"
 #include "file_store_test.h"
 #include "multipart_parser_test.h"
+#include "test_program.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
-// One executable for the document store's tests; each class is one group of cases.
-int main(int argc, char *argv[])
+// The document store's tests; each class is one group of cases.
+CORVANA_TEST_PROGRAM(test_service_files)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     MultipartParserTest parser;

@@ -1,13 +1,14 @@
 #include "balance_range_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
+#include "test_program.h"
 #include "write_permission_test.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
-// One executable for the ledger's tests; each class is one group of cases.
-int main(int argc, char *argv[])
+// The ledger's tests; each class is one group of cases.
+CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     LedgerWriteTest writes;

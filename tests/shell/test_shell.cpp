@@ -1,4 +1,5 @@
 #include "test_shell.h"
+#include "test_program.h"
 
 void TestShell::init()
 {
@@ -10,4 +11,4 @@ void TestShell::cleanup()
     m_fixture.reset();
 }
 
-QTEST_MAIN(TestShell)
+CORVANA_QTEST_MAIN(test_shell, TestShell)

@@ -12,6 +12,7 @@
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "test_service.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
@@ -210,5 +211,5 @@ void TestShellScreens::sideBarFooterAfterClicks()
     settings().setIsDarkMode(true);
 }
 
-QTEST_MAIN(TestShellScreens)
+CORVANA_QTEST_MAIN(test_shell_screens, TestShellScreens)
 #include "test_shell_screens.moc"

@@ -26,7 +26,7 @@ std::shared_ptr<AccountModel> account(const QString &key, bool archived = false,
 
 // The accounts of the picker's fixture, two employees, two projects (one archived), a contractor and
 // a live link to the archived project.
-void fillLists()
+void fillPickerLists()
 {
     auto x = account(QStringLiteral("x"), false, QStringLiteral("Eski alacaklar"));
     x->id = QStringLiteral("accounts/x");
@@ -83,7 +83,7 @@ void TestShellControls::pickerOffersOnlyLabelledAccounts_data()
 void TestShellControls::pickerOffersOnlyLabelledAccounts()
 {
     QFETCH(int, type);
-    fillLists();
+    fillPickerLists();
     SourceSelectWidget picker({.type = SourceListType(type), .excludedId = QStringLiteral("accounts/main")});
     picker.show();
     QStringList accounts;
@@ -107,7 +107,7 @@ void TestShellControls::pickerOffersOnlyLabelledAccounts()
 
 void TestShellControls::pickerNarrowsByChipAndText()
 {
-    fillLists();
+    fillPickerLists();
     SourceSelectWidget picker({.type = SourceListType::all});
     picker.show();
     picker.showPopup();
@@ -167,7 +167,7 @@ void TestShellControls::pickerNarrowsByChipAndText()
 
 void TestShellControls::pickerListsLinkOfArchivedProject()
 {
-    fillLists();
+    fillPickerLists();
     std::optional<SourceRecord> chosen;
     int reports = 0;
     SourceSelectWidget picker({.onSelected =
@@ -204,7 +204,7 @@ void TestShellControls::pickerListsLinkOfArchivedProject()
 
 void TestShellControls::pickerHandsOverSharedRecord()
 {
-    fillLists();
+    fillPickerLists();
     std::optional<SourceRecord> chosen;
     SourceSelectWidget picker({.onSelected = [&](const SourceRecord &record) { chosen = record; },
                                .type = SourceListType::employees});
@@ -249,7 +249,7 @@ void TestShellControls::pickerPreselects()
     QFETCH(QString, excludedId);
     QFETCH(bool, found);
 
-    fillLists();
+    fillPickerLists();
     SourceSelectWidget picker({.type = SourceListType(type),
                                .label = QStringLiteral("Kaynak"),
                                .selectedId = selectedId,
@@ -270,7 +270,7 @@ void TestShellControls::pickerPreselects()
 
 void TestShellControls::pickerDisabledOpensNothing()
 {
-    fillLists();
+    fillPickerLists();
     auto *picker = new SourceSelectWidget({.type = SourceListType::accounts, .enabled = false}, m_host.get());
     picker->resize(300, 64);
     picker->show();
@@ -285,7 +285,7 @@ void TestShellControls::pickerDisabledOpensNothing()
 
 void TestShellControls::pickerEmptyListSaysSo()
 {
-    fillLists();
+    fillPickerLists();
     employeeList().replaceAll({});
     SourceSelectWidget picker({.type = SourceListType::employees});
     picker.show();

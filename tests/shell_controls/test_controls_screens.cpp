@@ -12,6 +12,7 @@
 #include "shell/controls/time_dropdown.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -50,7 +51,7 @@ QRect onScreen(const QWidget *widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-void fillLists()
+void fillScreenLists()
 {
     EmployeeModel ali;
     ali.id = QStringLiteral("employees/1");
@@ -90,7 +91,7 @@ void TestControlsScreens::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
-    fillLists();
+    fillScreenLists();
 }
 
 void TestControlsScreens::cleanup()
@@ -235,5 +236,5 @@ void TestControlsScreens::controls()
     QTRY_VERIFY(!picker->dialog());
 }
 
-QTEST_MAIN(TestControlsScreens)
+CORVANA_QTEST_MAIN(test_controls_screens, TestControlsScreens)
 #include "test_controls_screens.moc"

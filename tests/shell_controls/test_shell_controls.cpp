@@ -3,6 +3,7 @@
 #include "shell/controls/toast_layer.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/clock.h"
 
@@ -35,4 +36,4 @@ void TestShellControls::cleanup()
     deleteTopLevelWidgets();
 }
 
-QTEST_MAIN(TestShellControls)
+CORVANA_QTEST_MAIN(test_shell_controls, TestShellControls)

@@ -1,4 +1,5 @@
 #include "test_signin.h"
+#include "test_program.h"
 
 #include <QTest>
 
@@ -12,4 +13,4 @@ void TestSignIn::cleanup()
     m_fixture.reset();
 }
 
-QTEST_MAIN(TestSignIn)
+CORVANA_QTEST_MAIN(test_signin, TestSignIn)

@@ -9,6 +9,7 @@
 #include "screen_capture.h"
 #include "server/push_channel.h"
 #include "sign_in_fixture.h"
+#include "test_program.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -167,5 +168,5 @@ void TestSignInScreens::countryPicker()
     picker->reject();
 }
 
-QTEST_MAIN(TestSignInScreens)
+CORVANA_QTEST_MAIN(test_signin_screens, TestSignInScreens)
 #include "test_signin_screens.moc"

@@ -8,6 +8,12 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+// The data of a "record.new" that stores fields in collection.
+inline QJsonObject recordNewData(const QString &collection, const QJsonObject &fields)
+{
+    return {{"collection", collection}, {"record", fields}};
+}
+
 // A small blocking client for "/run" (it keeps the event loop turning while it waits, so an
 // in-process service answers). Not the program's own request classes.
 class TestClient

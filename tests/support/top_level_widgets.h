@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -31,4 +34,14 @@ template<typename T> T *waitForPopup(int timeoutMs = 5000)
         },
         timeoutMs);
     return found;
+}
+
+// The texts of the menu's visible entries, in their order.
+inline QStringList visibleEntries(const QMenu *menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        if (action->isVisible())
+            texts.append(action->text());
+    return texts;
 }

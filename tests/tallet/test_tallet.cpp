@@ -1,6 +1,7 @@
 #include "test_tallet.h"
 
 #include "shell/style/app_fonts.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
@@ -33,4 +34,4 @@ void TestTallet::cleanup()
     deleteTopLevelWidgets();
 }
 
-QTEST_MAIN(TestTallet)
+CORVANA_QTEST_MAIN(test_tallet, TestTallet)

@@ -1,4 +1,5 @@
 #include "records/ledger_model.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/tallet_functions.h"
 
@@ -50,5 +51,5 @@ private Q_SLOTS:
     void cleanupTestCase() { Clock::reset(); }
 };
 
-QTEST_GUILESS_MAIN(TestTalletDst)
+CORVANA_QTEST_GUILESS_MAIN(test_tallet_dst, TestTalletDst)
 #include "test_tallet_dst.moc"

@@ -1,4 +1,5 @@
 #include "tallet_fixture.h"
+#include "test_program.h"
 #include "top_level_widgets.h"
 
 #include "shell/mdi/resizable_window.h"
@@ -130,5 +131,5 @@ private:
     std::unique_ptr<TalletFixture> m_fixture;
 };
 
-QTEST_MAIN(TestTalletScreens)
+CORVANA_QTEST_MAIN(test_tallet_screens, TestTalletScreens)
 #include "test_tallet_screens.moc"

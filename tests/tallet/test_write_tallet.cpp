@@ -1,4 +1,5 @@
 #include "english_tables.h"
+#include "test_program.h"
 #include "write_fixture.h"
 
 #include "agenda/agenda_employee_chips.h"
@@ -243,7 +244,8 @@ void TestWriteTallet::deletingTemplates()
              QJsonValue(QJsonArray()));
     QTRY_VERIFY(page->panel()->strip()->cards().isEmpty());
     QWidget *add = page->panel()->strip()->newCard();
-    QVERIFY(qAbs(add->geometry().center().x() - add->parentWidget()->width() / 2) <= 2);
+    // Centred once the strip has laid out its last card's removal.
+    QTRY_VERIFY(qAbs(add->geometry().center().x() - add->parentWidget()->width() / 2) <= 2);
 }
 
 void TestWriteTallet::failedReorderShowsTheStoredOrder()
@@ -554,5 +556,5 @@ void TestWriteTallet::textsFollowTheLanguage()
     QCOMPARE(window->title(), QStringLiteral("Yeni Kısayol Oluştur"));
 }
 
-QTEST_MAIN(TestWriteTallet)
+CORVANA_QTEST_MAIN(test_write_tallet, TestWriteTallet)
 #include "test_write_tallet.moc"

@@ -1,4 +1,5 @@
 #include "tallet/desktop_write_tallet_state.h"
+#include "test_program.h"
 
 #include <QTest>
 
@@ -29,5 +30,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWriteTalletDst)
+CORVANA_QTEST_MAIN(test_write_tallet_dst, TestWriteTalletDst)
 #include "test_write_tallet_dst.moc"

@@ -8,6 +8,7 @@
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_add.h"
 #include "tallet/shift_template_list_view.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWriteTalletScreens)
+CORVANA_QTEST_MAIN(test_write_tallet_screens, TestWriteTalletScreens)
 #include "test_write_tallet_screens.moc"

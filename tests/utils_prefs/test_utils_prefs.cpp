@@ -1,3 +1,4 @@
+#include "test_program.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/formating.h"
@@ -667,5 +668,5 @@ void TestUtilsPrefs::sortPreference()
     QCOMPARE(reread.value(projectListSortKey).toInt(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestUtilsPrefs)
+CORVANA_QTEST_GUILESS_MAIN(test_utils_prefs, TestUtilsPrefs)
 #include "test_utils_prefs.moc"

@@ -9,6 +9,7 @@
 #include "records/proposal_model.h"
 #include "records/shift_template_model.h"
 #include "records/tasks_model.h"
+#include "test_program.h"
 #include "utils/clock.h"
 #include "utils/debouncer.h"
 #include "utils/global_state.h"
@@ -382,5 +383,5 @@ void TestUtilsState::runningClockAdvancesAndResets()
     QVERIFY(qAbs(Clock::nowMs() - QDateTime::currentMSecsSinceEpoch()) < 1000);
 }
 
-QTEST_GUILESS_MAIN(TestUtilsState)
+CORVANA_QTEST_GUILESS_MAIN(test_utils_state, TestUtilsState)
 #include "test_utils_state.moc"
