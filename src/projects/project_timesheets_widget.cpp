@@ -8,6 +8,7 @@
 #include "records/employee_model.h"
 #include "server/request_call.h"
 #include "server/server.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/material_icons.h"
@@ -167,18 +168,21 @@ TimesheetsDeleteDialog *ProjectTimesheetsWidget::deleteSelectedTimesheets()
     const QSet<QString> selected = m_state->selectedIds().value();
     if (selected.isEmpty())
         return nullptr;
-    return TimesheetsDeleteDialog::show(int(selected.size()), [this, selected](std::function<void()> done) {
-        QJsonArray ids;
-        for (const QString &id : selected)
-            ids.append(id);
-        // The request reports its own failure; either way the selection ends with it.
-        whenFinished(server().ledgerArchive.run(
-                         this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}),
-                     this, [this, done] {
-                         m_state->cancelSelection();
-                         done();
-                     });
-    });
+    TimesheetsDeleteDialog *dialog =
+        TimesheetsDeleteDialog::show(int(selected.size()), [this, selected](std::function<void()> done) {
+            QJsonArray ids;
+            for (const QString &id : selected)
+                ids.append(id);
+            // The request reports its own failure; either way the selection ends with it.
+            whenFinished(server().ledgerArchive.run(
+                             this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}),
+                         this, [this, done] {
+                             m_state->cancelSelection();
+                             done();
+                         });
+        });
+    closeWithOpener(dialog, this);
+    return dialog;
 }
 
 void ProjectTimesheetsWidget::showSelection()

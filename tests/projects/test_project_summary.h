@@ -32,4 +32,6 @@ private Q_SLOTS:
     void tabSelection();
     void tabArchivesSelection();
     void tabArchiveWithServiceStopped();
+    void tabKeepsItsStateThroughAReconnection_data();
+    void tabKeepsItsStateThroughAReconnection();
 };
