@@ -74,6 +74,16 @@ Money Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return invalid();
+    // Most amounts are within a quarter unit of a whole number of units: below 2^40 units the
+    // product's error and the distance of `value` from its shortest decimal text are both far below
+    // a quarter unit, so that text rounds to the nearest whole number too. Only amounts near half a
+    // unit need the text itself.
+    const double scaled = value * double(UnitsPerWhole);
+    if (std::abs(scaled) < 0x1p40) {
+        const double nearest = std::round(scaled);
+        if (std::abs(scaled - nearest) < 0.25)
+            return Money(qint64(nearest));
+    }
     return fromDecimalText(QString::number(value, 'f', QLocale::FloatingPointShortest)).value_or(invalid());
 }
 
@@ -90,7 +100,10 @@ double Money::toDouble() const
 {
     if (!isValid())
         return std::nan("");
-    // Through the decimal text, so that 0.1 reads back as the double nearest 0.1.
+    // Both are exact doubles below 2^53 and a division rounds correctly: the double nearest the
+    // amount, so 1000 units read back as 0.1.
+    if (m_units > -(qint64(1) << 53) && m_units < (qint64(1) << 53))
+        return double(m_units) / double(UnitsPerWhole);
     return toPlainText().toDouble();
 }
 

@@ -81,14 +81,25 @@ void TestRecords::moneyFromDouble_data()
     QTest::newRow("not a number") << std::nan("") << "NaN";
     QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "NaN";
     QTest::newRow("too large") << 1e300 << "NaN";
+    // A fifth decimal decides on the decimal text: below half a unit, at half a unit, above it.
+    QTest::newRow("fifth decimal below half") << 1.23451 << "1.2345";
+    QTest::newRow("fifth decimal half") << 1.23455 << "1.2346";
+    QTest::newRow("half a unit below 0") << -0.00005 << "-0.0001";
+    QTest::newRow("fifth decimal above half") << 1.23456 << "1.2346";
+    QTest::newRow("large with cents") << 98765432.1 << "98765432.1";
+    QTest::newRow("beyond 2^40 units") << 123456789012.3456 << "123456789012.3456";
 }
 
 void TestRecords::moneyFromDouble()
 {
     QFETCH(double, value);
     QFETCH(QString, plain);
-    QCOMPARE(Money::fromDouble(value).toPlainText(), plain);
+    const Money money = Money::fromDouble(value);
+    QCOMPARE(money.toPlainText(), plain);
     QCOMPARE(Money::fromJson(QJsonValue(value)).toPlainText(), plain);
+    // Back to the double nearest the decimal: the same double for one written with four decimals.
+    if (money.isValid())
+        QCOMPARE(money.toDouble(), plain.toDouble());
 }
 
 void TestRecords::moneyRounding_data()
