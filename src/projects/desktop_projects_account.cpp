@@ -160,7 +160,7 @@ QWidget *DesktopProjectsAccount::buildMenu()
         projectSummaryPreview(m_state->contractorLinks().value(), expenses,
                               project ? *project : ProjectModel(), m_state->timesheets().value(),
                               workItemsTotal(m_state->tasks().value()),
-                              totalValue(m_state->payments().value()), totalValue(expenses))
+                              totalValue(m_state->payments().value()))
             .show();
     });
     column->addWidget(m_summary, 0, Qt::AlignLeft);

@@ -76,7 +76,7 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
 
     m_frame->setRows(m_allModel,
                      new TimesheetRowDelegate(
-                         {[this] { return currency(); }, [this] { return m_state->selectionMode().value(); },
+                         {[this] { return m_state->selectionMode().value(); },
                           [this](const QString &id) { return m_state->selectedIds().value().contains(id); },
                           [this] { return m_menuId; }},
                          listView()),
@@ -112,12 +112,6 @@ TimesheetsListModel *ProjectTimesheetsWidget::model() const
 QLabel *ProjectTimesheetsWidget::title() const
 {
     return m_frame->header()->title();
-}
-
-QString ProjectTimesheetsWidget::currency() const
-{
-    const std::shared_ptr<ProjectModel> project = m_project.value();
-    return project && !project->defaultCurrency.isEmpty() ? project->defaultCurrency : QStringLiteral("TRY");
 }
 
 void ProjectTimesheetsWidget::filter(const QString &text)

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void balanceAndExpenseSums();
     void expenseCard();
     void timesheetSums();
+    void timesheetCurrencies_data();
+    void timesheetCurrencies();
     void contractorTotals();
     void workDays_data();
     void workDays();

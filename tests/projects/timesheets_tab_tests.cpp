@@ -77,12 +77,14 @@ void TestProjectSummary::rowFigures_data()
     QTest::newRow("hours rounded before the amount") << QJsonObject{{"start_time", "08:00"},
                                                                     {"end_time", "17:20"},
                                                                     {"break_time", "01:00"},
-                                                                    {"hourly_wage", 100}}
-                                                     << 8.33 << 0.0 << 833.0;
+                                                                    {"hourly_wage", 100},
+                                                                    {"value", 833.33}}
+                                                     << 8.33 << 0.0 << 833.33;
     QTest::newRow("over midnight") << QJsonObject{{"start_time", "22:00"},
                                                   {"end_time", "06:00"},
                                                   {"break_time", "01:00"},
-                                                  {"hourly_wage", 100}}
+                                                  {"hourly_wage", 100},
+                                                  {"value", 700}}
                                    << 7.0 << 0.0 << 700.0;
     QTest::newRow("equal times") << QJsonObject{{"start_time", "08:00"},
                                                 {"end_time", "08:00"},
@@ -94,20 +96,27 @@ void TestProjectSummary::rowFigures_data()
                                                               {"is_overtime", false},
                                                               {"overtime_start_time", "18:00"},
                                                               {"overtime_end_time", "21:00"},
-                                                              {"overtime_multiplier", 2}}
+                                                              {"overtime_multiplier", 2},
+                                                              {"value", 200}}
                                                << 2.0 << 0.0 << 200.0;
-    QTest::newRow("overtime with its multiplier")
-        << QJsonObject{{"start_time", "08:00"},        {"end_time", "10:00"},
-                       {"hourly_wage", 100},           {"wage_multiplier", 1.5},
-                       {"is_overtime", true},          {"overtime_start_time", "18:00"},
-                       {"overtime_end_time", "19:10"}, {"overtime_multiplier", 2}}
-        << 2.0 << 1.17 << 534.0;
+    QTest::newRow("overtime with its multiplier") << QJsonObject{{"start_time", "08:00"},
+                                                                 {"end_time", "10:00"},
+                                                                 {"hourly_wage", 100},
+                                                                 {"wage_multiplier", 1.5},
+                                                                 {"is_overtime", true},
+                                                                 {"overtime_start_time", "18:00"},
+                                                                 {"overtime_end_time", "19:10"},
+                                                                 {"overtime_multiplier", 2},
+                                                                 {"value", 533.33}}
+                                                  << 2.0 << 1.17 << 533.33;
     QTest::newRow("no wage") << QJsonObject{{"start_time", "08:00"}, {"end_time", "10:00"}} << 2.0 << 0.0
                              << 0.0;
+    // The amount is the one stored, even where a time cannot be read.
     QTest::newRow("unreadable end") << QJsonObject{{"start_time", "08:00"},
                                                    {"end_time", "8.00"},
-                                                   {"hourly_wage", 100}}
-                                    << 0.0 << 0.0 << 0.0;
+                                                   {"hourly_wage", 100},
+                                                   {"value", 50}}
+                                    << 0.0 << 0.0 << 50.0;
 }
 
 void TestProjectSummary::rowFigures()
@@ -120,7 +129,8 @@ void TestProjectSummary::rowFigures()
         ProjectTimesheetRow::figures(*timesheet("ledger/t", "employees/e1", times));
     QCOMPARE(figures.normalHours, normal);
     QCOMPARE(figures.overtimeHours, overtime);
-    QVERIFY2(nearlyEqual(figures.amount, amount), qPrintable(QString::number(figures.amount, 'g', 17)));
+    QCOMPARE(figures.amount, Money::fromDouble(amount));
+    QCOMPARE(figures.currency, QStringLiteral("TRY"));
     QCOMPARE(ProjectTimesheetRow::multiplierTag(1.5), QStringLiteral("x1.5"));
     QCOMPARE(ProjectTimesheetRow::multiplierTag(1.0), QString());
     QCOMPARE(ProjectTimesheetRow::title(nullptr), QStringLiteral("İsimsiz Personel"));

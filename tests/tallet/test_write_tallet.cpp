@@ -469,7 +469,12 @@ void TestWriteTallet::weightedHours_data()
     ShiftTemplateItem short_ = templateItem("s");
     short_.endTime = "08:30";
     short_.breakTime = "00:00";
-    QTest::newRow("half an hour at 5.35") << short_ << 0.5 << 5.35 << 2.67;
+    // 2.675 exactly: half a cent goes up, whatever the binary nearest to 2.675 is.
+    QTest::newRow("half an hour at 5.35") << short_ << 0.5 << 5.35 << 2.68;
+    ShiftTemplateItem awkward = templateItem("a");
+    awkward.endTime = "16:30";
+    // 249.975 exactly: the entry form stores the same 249.98.
+    QTest::newRow("7.5 hours at 33.33") << awkward << 7.5 << 33.33 << 249.98;
     ShiftTemplateItem night = templateItem("n", {}, "22:00");
     night.endTime = "06:00";
     night.breakTime = "00:00";
@@ -492,7 +497,7 @@ void TestWriteTallet::weightedHours()
     QCOMPARE(page.ledgerRecord().workHours, hours);
     EmployeeModel employee;
     employee.hourlyRates = CurrencyRates{.tryAmount = rate};
-    QCOMPARE(page.calculateHourlyWage(employee), amount);
+    QCOMPARE(page.calculateHourlyWage(employee), Money::fromDouble(amount));
 }
 
 void TestWriteTallet::saveWritesTheSelection()
