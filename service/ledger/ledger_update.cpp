@@ -33,7 +33,6 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
 
     // An archived entry keeps the balances it had until now; it counts no longer.
     Outcome outcome;
-    QByteArrayList texts;
     for (const QJsonObject &record : std::as_const(m_archived)) {
         QJsonObject archived = record;
         if (!record.value("archived").toBool()) {
@@ -59,15 +58,12 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
 
     // Only the entries of this request travel, each with its balances as of now; a page that shows
     // later entries moves their balances by this entry's value itself.
-    QJsonArray frame;
+    QJsonArray frame = outcome.archived;
     for (QJsonObject &record : added) {
         index.fill(record);
         outcome.added.append(record);
+        frame.append(record);
     }
-    for (const QJsonValue &record : std::as_const(outcome.archived))
-        frame.append(record);
-    for (const QJsonValue &record : std::as_const(outcome.added))
-        frame.append(record);
     m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame));
 
     EntityBalances balances(m_ctx);
