@@ -19,6 +19,20 @@ QString collectionOf(const QString &id)
 
 EntityBalances::EntityBalances(RequestContext &ctx) : m_ctx(ctx) {}
 
+void EntityBalances::preload(const QStringList &ids)
+{
+    QHash<QString, QStringList> keys; // by collection
+    for (const QString &id : ids) {
+        if (!m_records.contains(id))
+            keys[collectionOf(id)].append(id.section(u'/', 1));
+    }
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        const QHash<QString, QJsonObject> found = m_ctx.transaction().getMany(m_ctx.domain(), it.key(), *it);
+        for (auto record = found.begin(); record != found.end(); ++record)
+            m_records.insert(it.key() + u'/' + record.key(), *record);
+    }
+}
+
 void EntityBalances::track(const QString &collection, const QJsonObject &record)
 {
     const QString id = record.value("_id").toString();

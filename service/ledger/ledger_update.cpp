@@ -66,19 +66,23 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
     }
     m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame));
 
-    EntityBalances balances(m_ctx);
-    QSet<QString> endpoints;
+    QStringList endpoints;
+    QSet<QString> seen;
     for (const QList<QJsonObject> *records : {&m_archived, &m_added}) {
         for (const QJsonObject &record : *records) {
             for (const char *side : {"_from", "_to"}) {
                 const QString endpoint = record.value(side).toString();
-                if (!endpoints.contains(endpoint)) {
-                    endpoints.insert(endpoint);
-                    balances.refreshEndpoint(endpoint, index.total(endpoint));
+                if (!seen.contains(endpoint)) {
+                    seen.insert(endpoint);
+                    endpoints << endpoint;
                 }
             }
         }
     }
+    EntityBalances balances(m_ctx);
+    balances.preload(endpoints);
+    for (const QString &endpoint : std::as_const(endpoints))
+        balances.refreshEndpoint(endpoint, index.total(endpoint));
     balances.push();
     return outcome;
 }
