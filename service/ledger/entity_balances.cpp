@@ -21,15 +21,10 @@ EntityBalances::EntityBalances(RequestContext &ctx) : m_ctx(ctx) {}
 
 void EntityBalances::preload(const QStringList &ids)
 {
-    QHash<QString, QStringList> keys; // by collection
-    for (const QString &id : ids) {
-        if (!m_records.contains(id))
-            keys[collectionOf(id)].append(id.section(u'/', 1));
-    }
-    for (auto it = keys.begin(); it != keys.end(); ++it) {
-        const QHash<QString, QJsonObject> found = m_ctx.transaction().getMany(m_ctx.domain(), it.key(), *it);
-        for (auto record = found.begin(); record != found.end(); ++record)
-            m_records.insert(it.key() + u'/' + record.key(), *record);
+    const QHash<QString, QJsonObject> found = StoreScan::byIds(m_ctx.transaction(), m_ctx.domain(), ids);
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (!m_records.contains(it.key()))
+            m_records.insert(it.key(), *it);
     }
 }
 

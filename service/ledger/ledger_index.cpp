@@ -101,12 +101,20 @@ LedgerIndex::DayEntry LedgerIndex::dayEntry(const QJsonObject &entry, const QStr
 
 void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
 {
+    // Each record to read once, in the order first needed.
+    const auto collect = [](QStringList &keys, QSet<QString> &seen, const QString &key) {
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys << key;
+        }
+    };
     QStringList endpoints;
+    QSet<QString> seen;
     for (const QJsonObject &entry : entries) {
         for (const char *side : {"_from", "_to"}) {
             const QString endpoint = entry.value(side).toString();
-            if (!m_totals.contains(endpoint) && !endpoints.contains(endpoint))
-                endpoints << endpoint;
+            if (!m_totals.contains(endpoint))
+                collect(endpoints, seen, endpoint);
         }
     }
     loadTotals(endpoints);
@@ -118,6 +126,7 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     }
 
     QStringList months, days;
+    QSet<QString> seenMonths, seenDays;
     for (const QJsonObject &entry : entries) {
         const qint64 day = dayOf(entry.value("date").toInteger());
         for (const char *side : {"_from", "_to"}) {
@@ -125,11 +134,11 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
             if (!m_totals.value(endpoint).indexed)
                 continue;
             const QString month = monthKey(endpoint, monthOf(day));
-            if (!m_months.contains(month) && !months.contains(month))
-                months << month;
+            if (!m_months.contains(month))
+                collect(months, seenMonths, month);
             const QString dayRecord = dayKey(endpoint, day);
-            if (!m_days.contains(dayRecord) && !days.contains(dayRecord))
-                days << dayRecord;
+            if (!m_days.contains(dayRecord))
+                collect(days, seenDays, dayRecord);
         }
     }
     loadMonths(months);

@@ -29,18 +29,16 @@ public:
     // Looks these ids up in one read per collection (a crew's write names a thousand employees).
     void preload(const QStringList &ids)
     {
-        QHash<QString, QStringList> keys; // by collection
+        QStringList unknown;
         for (const QString &id : ids) {
             const std::optional<RecordAddress> address = StoreScan::address(m_ctx.domain(), id);
             if (address && collections().contains(address->collection) && !m_known.contains(id))
-                keys[address->collection].append(address->key);
+                unknown << id;
         }
-        for (auto it = keys.begin(); it != keys.end(); ++it) {
-            const QHash<QString, QJsonObject> found =
-                m_ctx.transaction().getMany(m_ctx.domain(), it.key(), *it);
-            for (const QString &key : std::as_const(*it))
-                m_known.insert(it.key() + u'/' + key, found.contains(key));
-        }
+        const QHash<QString, QJsonObject> found =
+            StoreScan::byIds(m_ctx.transaction(), m_ctx.domain(), unknown);
+        for (const QString &id : std::as_const(unknown))
+            m_known.insert(id, found.contains(id));
     }
 
     void require(const QJsonValue &id, const char *member)
