@@ -1,6 +1,5 @@
 #include "ledger/entity_balances.h"
 
-#include "random_key.h"
 #include "store/record_store.h"
 #include "protocol/request_context.h"
 #include "ledger/running_balances.h"
@@ -159,7 +158,7 @@ void EntityBalances::store(const QString &collection, QJsonObject record,
     }
     if (!changed)
         return;
-    record.insert("_rev", RandomKey::make());
+    // A balance is the service's own: "_rev" stays, so a form open on the record still saves.
     m_ctx.transaction().put(*StoreScan::address(m_ctx.domain(), record.value("_id").toString()), record);
     track(collection, record);
 }

@@ -1,7 +1,6 @@
 #include "ledger/running_balances.h"
 
 #include "ledger/ledger_collection.h"
-#include "random_key.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
 
@@ -12,9 +11,9 @@ namespace {
 
 // Private to the service: never listed, filtered or pushed (not a client collection).
 const QString TotalsCollection = QStringLiteral("ledger_totals");
-// What recompute() changes in a stored record.
-const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance"),
-                                 QStringLiteral("_rev")};
+// What recompute() changes in a stored record. The running balances are the service's own: "_rev"
+// stays, so an edit of the record made meanwhile is not refused for them.
+const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance")};
 
 // Sets a running balance unless it already holds that amount; true when it changed.
 bool setBalance(QJsonObject &record, const QString &member, double amount)
@@ -157,7 +156,6 @@ QStringList RunningBalances::recompute()
     const QStringList ids = changed.values();
     for (const QString &id : ids) {
         Entry &entry = m_records[id];
-        entry.record.insert("_rev", RandomKey::make());
         entry.text =
             m_transaction.rewrite({m_domain, LedgerCollection, entry.key}, entry.record, BalanceMembers);
     }

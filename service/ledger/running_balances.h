@@ -37,7 +37,7 @@ public:
     // Takes a new or archived record as stored.
     void update(const QJsonObject &record);
     // Recomputes the running balances of the touched endpoints, stores the records whose balances
-    // changed (with a new "_rev") and the totals. Answers the "_id"s of the changed records.
+    // changed (their "_rev" stays) and the totals. Answers the "_id"s of the changed records.
     QStringList recompute();
 
     QStringList endpoints() const { return m_endpoints.keys(); }
