@@ -97,3 +97,11 @@ bool hasTag(const LedgerModel &record, const QString &tag)
 {
     return record.tags && record.tags->contains(QJsonValue(tag));
 }
+
+bool isLiveBetween(const LedgerModel &record, qint64 start, qint64 end)
+{
+    if (record.archived.value_or(false) || !record.date.isDouble())
+        return false;
+    const qint64 date = qint64(record.date.toDouble());
+    return date >= start && date < end;
+}

@@ -56,3 +56,5 @@ struct LedgerModel
 
 // Whether the record's "tags" hold `tag`.
 bool hasTag(const LedgerModel &record, const QString &tag);
+// Whether the record is live and dated in [start, end) (milliseconds since the epoch).
+bool isLiveBetween(const LedgerModel &record, qint64 start, qint64 end);

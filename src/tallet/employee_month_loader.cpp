@@ -1,9 +1,14 @@
 #include "tallet/employee_month_loader.h"
 
 #include "records/employee_model.h"
+#include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "utils/global_state.h"
+
+#include <QTimer>
+
+#include <memory>
 
 namespace EmployeeMonth {
 
@@ -18,15 +23,37 @@ const QString &query()
 MonthLoader *loader(const QString &employeeId, QObject *parent)
 {
     auto *loader = new MonthLoader(query(), QStringLiteral("employeid"), employeeId, parent);
-    const auto reload = [loader] {
-        if (loader->monthStart().isValid())
+    // The pushes of one write (its ledger records, then the employee with his new balance) start one
+    // load: it runs once the event loop has handled what arrived together.
+    auto pending = std::make_shared<bool>(false);
+    const auto reload = [loader, pending] {
+        if (!loader->monthStart().isValid() || *pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, loader, [loader, pending] {
+            *pending = false;
             loader->load();
+        });
     };
     // The listeners end with the loader: a closed screen loads nothing more.
-    employeeUpdateItem().listen(loader, [employeeId, reload](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id == employeeId)
-            reload();
-    });
+    employeeChanges().listen(loader,
+                             [employeeId, reload](const QList<std::shared_ptr<EmployeeModel>> &changed) {
+                                 if (latestWithId(changed, employeeId))
+                                     reload();
+                             });
+    ledgerChanges().listen(
+        loader, [loader, employeeId, reload](const QList<std::shared_ptr<LedgerModel>> &changed) {
+            const QJsonValue id(employeeId);
+            const qint64 start = loader->monthStart().toMSecsSinceEpoch();
+            const qint64 end = loader->monthEnd().toMSecsSinceEpoch();
+            for (const std::shared_ptr<LedgerModel> &record : changed) {
+                const qint64 date = qint64(record->date.toDouble(-1));
+                if ((record->from == id || record->to == id) && date >= start && date < end) {
+                    reload();
+                    return;
+                }
+            }
+        });
     QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
     return loader;
 }

@@ -12,9 +12,10 @@ namespace EmployeeMonth {
 // The filter: the employee's live records in [startdate, enddate), leaving or reaching him.
 const QString &query();
 
-// A loader of `employeeId`'s months. Once a month is chosen it loads that month again on every push
-// of the employee's record (the service pushes him after every record it stores for him) and after
-// each reconnection of the push channel (pushes may have been missed meanwhile).
+// A loader of `employeeId`'s months. Once a month is chosen it loads that month again when a pushed
+// ledger record of the employee falls into it, when the employee's record is pushed (his balance
+// moves with every record stored for him), and after each reconnection of the push channel (pushes
+// may have been missed meanwhile); pushes that arrive together load once.
 MonthLoader *loader(const QString &employeeId, QObject *parent);
 
 } // namespace EmployeeMonth

@@ -344,7 +344,6 @@ void TestDashboardCharts::lateYearAnswerDropped()
     };
     tallet(2024);
     const QString entry2023 = tallet(2023);
-    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
     AnnualWorkHoursChart *card = hoursChart();
     QVERIFY(loaded(card->state()));
 
@@ -385,12 +384,13 @@ void TestDashboardCharts::failedLoads()
                      {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
     AnnualWorkHoursChartState &hours = hoursChart()->state();
     AnnualIncomeExpenseChartState &cash = cashChart()->state();
-    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
-    QVERIFY(loaded(hours) && loaded(cash));
+    // The pushed records join the year's charts by themselves.
+    QVERIFY(waitUntil([&] {
+        return loaded(hours) && loaded(cash) && hours.getMonthlyWorkHours()[3].normalHours >= 4 &&
+               cash.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount >= 25;
+    }));
     const QList<ChartData> months = hours.getMonthlyWorkHours();
     const QList<PieData> slices = cash.getIncomeExpenseData();
-    QVERIFY(months[3].normalHours >= 4);
-    QVERIFY(slices[AnnualIncomeExpenseChartState::employeeExpense].amount >= 25);
 
     const ServiceAddress address = Server::serviceAddress();
     cutOffService();

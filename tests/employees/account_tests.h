@@ -26,6 +26,7 @@ private Q_SLOTS:
     void figures();
     void marchSummary();
     void pushesReload();
+    void bulkTimesheetReachesOpenPages();
     void lateMonthReplyIsDropped();
     void failedLoadKeepsCalendars();
 

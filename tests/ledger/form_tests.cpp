@@ -1,6 +1,8 @@
 #include "form_helpers.h"
 #include "test_ledger.h"
 
+#include "heard_changes.h"
+
 #include "accounts/ledger_form_rules.h"
 #include "projects/expense_selection_widget.h"
 #include "records/contractor_model.h"
@@ -266,6 +268,7 @@ void TestLedger::itemCurrency()
 void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
 {
     m_fixture = std::make_unique<LedgerFixture>();
+    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
@@ -307,7 +310,7 @@ void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
         listed(projectContractorsList(), "project_contractors/L1")->totalPaid->getValueForCurrency("EUR"),
         100.0);
     QTRY_COMPARE(listed(contractorList(), "contractors/C1")->balance->getValueForCurrency("EUR"), -100.0);
-    QTRY_COMPARE(recordId(*projectUpdateItem().value()), QStringLiteral("projects/P1"));
+    QTRY_VERIFY(projects.has(QStringLiteral("projects/P1")));
     QVERIFY(m_fixture->notifier().errors.isEmpty());
 }
 
@@ -491,6 +494,7 @@ void TestLedger::nothingSentWithoutBothEnds()
 void TestLedger::missingLinkSendsNothing()
 {
     m_fixture = std::make_unique<LedgerFixture>();
+    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
