@@ -370,6 +370,13 @@ void TestDashboardCharts::lateYearAnswerDropped()
 
 void TestDashboardCharts::failedLoads()
 {
+    AnnualWorkHoursChartState &hours = hoursChart()->state();
+    AnnualIncomeExpenseChartState &cash = cashChart()->state();
+    QVERIFY(waitUntil([&] { return loaded(hours) && loaded(cash); }));
+    const auto employeeExpense = [&] {
+        return cash.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount;
+    };
+    const double expenseBefore = employeeExpense();
     const QString employee = m_fixture->writeId("employees", {{"name", "kesinti"}});
     m_fixture->write("ledger",
                      {{"_from", employee},
@@ -382,12 +389,10 @@ void TestDashboardCharts::failedLoads()
     m_fixture->write("ledger",
                      {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
                      {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
-    AnnualWorkHoursChartState &hours = hoursChart()->state();
-    AnnualIncomeExpenseChartState &cash = cashChart()->state();
     // The pushed records join the year's charts by themselves.
     QVERIFY(waitUntil([&] {
         return loaded(hours) && loaded(cash) && hours.getMonthlyWorkHours()[3].normalHours >= 4 &&
-               cash.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount >= 25;
+               employeeExpense() == expenseBefore + 25;
     }));
     const QList<ChartData> months = hours.getMonthlyWorkHours();
     const QList<PieData> slices = cash.getIncomeExpenseData();

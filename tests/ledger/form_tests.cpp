@@ -127,8 +127,13 @@ void TestLedger::formOpensAsAsked()
     QCOMPARE(form->sourcePicker()->state().selectedModel.has_value(), source.has_value());
     QCOMPARE(form->targetPicker()->state().selectedModel.has_value(), target.has_value());
 
-    // Every call opens a window of its own.
-    openAdd(*m_fixture, source, target, swappable, sourceType, targetType);
+    // The same form asked for again while it is open is raised, not opened twice; other sides or
+    // flags open a window of their own.
+    openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
+            {isExpense, selectedCurrency, sourceEnabled, targetEnabled});
+    QCOMPARE(mdiController().windows().size(), 1);
+    openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
+            {!isExpense, selectedCurrency, sourceEnabled, targetEnabled});
     QCOMPARE(mdiController().windows().size(), 2);
 }
 
@@ -424,6 +429,7 @@ void TestLedger::expenseWithoutCategory()
     form->save();
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
     QCOMPARE(texts(m_fixture->ledger().first().toObject().value("tags")), (QStringList{"expense", "yemek"}));
+    QTRY_VERIFY(mdiController().windows().isEmpty());
 
     // A chosen category replaces it.
     form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"),
@@ -458,6 +464,7 @@ void TestLedger::dateKeptOrPicked()
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
     QCOMPARE(qint64(m_fixture->ledger().first().toObject().value("date").toDouble()),
              opening.toMSecsSinceEpoch());
+    QTRY_VERIFY(mdiController().windows().isEmpty());
 
     form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"), true,
                    Type::accounts, Type::accounts);

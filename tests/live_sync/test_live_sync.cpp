@@ -1,3 +1,4 @@
+#include "english_tables.h"
 #include "form_fixture.h"
 #include "heard_changes.h"
 #include "program_state.h"
@@ -56,15 +57,33 @@ public:
                       record.insert("_rev", "ilk");
                       seedRecord(service, domain, id, record);
                   };
-                  seed("employees/E1", {{"name", "ayşe demir"}, {"default_currency", "TRY"}});
+                  // Each with what its form requires to save.
+                  seed("employees/E1", {{"name", "ayşe demir"},
+                                        {"default_currency", "TRY"},
+                                        {"phones", QJsonArray{"5321234567"}},
+                                        {"hourly_rates", QJsonObject{{"TRY", 100}}}});
                   seed("accounts/A1", {{"name", "banka"}, {"default_currency", "TRY"}});
                   seed("contractors/C1", {{"name", "usta yapı"}});
-                  seed("projects/P1", {{"name", "merkez bina"}, {"default_currency", "TRY"}});
+                  seed("projects/P1",
+                       {{"name", "merkez bina"}, {"owner", "belediye"}, {"default_currency", "TRY"}});
                   seed("agenda/G1", {{"name", "şantiye"}});
-                  seed(
-                      "task/T1",
-                      {{"project_id", "projects/P1"}, {"type", "project"}, {"name", "sıva"}, {"amount", 10}});
-                  seed("proposals/O1", {{"project_id", "projects/P1"}, {"name", "teklif"}});
+                  seed("task/T1", {{"project_id", "projects/P1"},
+                                   {"type", "project"},
+                                   {"name", "sıva"},
+                                   {"unit_name", "m2"},
+                                   {"unit_price", 5},
+                                   {"quantity", 2}});
+                  seed("proposals/O1",
+                       {{"project_id", "projects/P1"},
+                        {"name", "teklif"},
+                        {"document_title", "TEKLİF"},
+                        {"default_currency", "TRY"},
+                        {"company_offer", "teklif"},
+                        {"owner_acceptance", "kabul"},
+                        {"project_details", "**Proje:** merkez bina"},
+                        {"work_items",
+                         QJsonArray{QJsonObject{
+                             {"name", "kazı"}, {"quantity", 2}, {"unit_price", 50}, {"total_price", 100}}}}});
               },
               QSize(1280, 900))
     {}
@@ -269,10 +288,14 @@ void TestLiveSync::editOfAChangedRecordIsRefused()
     QTest::keyClicks(line, " yeni");
     const QString typed = line->text();
     f.notifier().clear();
+    // The conflict's text comes from the language table.
+    const EnglishTables english;
     edit.save(form);
     QTRY_COMPARE(f.notifier().errors.size(), 1);
     QCOMPARE(f.notifier().errors.first().errorCode, QStringLiteral("conflict"));
-    QVERIFY(f.notifier().errors.first().message.contains(QStringLiteral("değiştirildi veya silindi")));
+    QVERIFY2(
+        f.notifier().errors.first().message.startsWith(QStringLiteral("Someone else changed or deleted")),
+        qPrintable(f.notifier().errors.first().message));
     QTest::qWait(100);
     QCOMPARE(f.lastWindow() ? f.lastWindow()->page() : nullptr, form);
     QCOMPARE(line->text(), typed);
