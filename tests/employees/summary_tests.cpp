@@ -411,7 +411,8 @@ void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
     auto *rows = qobject_cast<AccountTransactionsWidget *>(claimsRows.pageContent());
     QVERIFY(cards && rows);
     QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
-    QCOMPARE(cards->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+    QTRY_COMPARE(cards->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+    QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
     const double claimsIncomes =
         AccountSummarySums::of(cards->state().ledgers().value(), "accounts/claims", "TRY").incomes;
     const qsizetype aliRecords = summaryOf(0)->state().records().size();
