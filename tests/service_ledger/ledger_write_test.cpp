@@ -404,7 +404,7 @@ void LedgerWriteTest::staleEditIsRefused()
     QFETCH(QStringList, editorRoles);
     QFETCH(double, liveValue);
     LedgerFixture fixture;
-    const QJsonObject loaded = fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay).object();
+    const QJsonObject loaded = fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay).object();
     const QString id = loaded.value("_id").toString();
     const auto edit = [&](double value, const QJsonValue &rev) {
         return QJsonObject{{"collection", "ledger"},
@@ -414,7 +414,7 @@ void LedgerWriteTest::staleEditIsRefused()
                                                   {"currency", "TRY"},
                                                   {"tags", QJsonArray{"payment"}},
                                                   {"_rev", rev}}},
-                           {"date", QJsonArray{FirstDay}},
+                           {"date", QJsonArray{LedgerFixture::FirstDay}},
                            {"replaces", QJsonArray{id}}};
     };
     if (meanwhile == u"edited")
@@ -449,13 +449,13 @@ void LedgerWriteTest::balancesKeepRevisions()
 {
     LedgerFixture fixture;
     const QJsonObject later =
-        fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay + 3 * Day).object();
+        fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay + 3 * LedgerFixture::Day).object();
     const QJsonObject employee = fixture.stored("employees/ali");
-    fixture.book("accounts/main", "employees/ali", 50, "TRY", FirstDay + Day);
+    fixture.book("accounts/main", "employees/ali", 50, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day);
 
-    const QJsonObject moved = fixture.stored(later.value("_id").toString());
-    QCOMPARE(moved.value("to_balance").toDouble(), 150.0);
-    QCOMPARE(moved.value("_rev"), later.value("_rev"));
+    // The later entry's balance moved, its revision did not.
+    QCOMPARE(fixture.answered(later.value("_id").toString()).value("to_balance").toDouble(), 150.0);
+    QCOMPARE(fixture.stored(later.value("_id").toString()).value("_rev"), later.value("_rev"));
     QCOMPARE(fixture.stored("employees/ali").value("_rev"), employee.value("_rev"));
 
     QJsonObject renamed = employee;
