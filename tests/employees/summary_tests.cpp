@@ -412,7 +412,7 @@ void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
     QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
     QTRY_COMPARE(cards->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
     QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
-    const double claimsIncomes =
+    const Money claimsIncomes =
         AccountSummarySums::of(cards->state().ledgers().value(), "accounts/claims", "TRY").incomes;
     const qsizetype aliRecords = summaryOf(0)->state().records().size();
     const qsizetype isikRecords = summaryOf(2)->state().records().size();
@@ -443,5 +443,5 @@ void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
     QTRY_COMPARE(summaryOf(2)->state().records().size(), isikRecords + 1);
     QTRY_COMPARE(movements->state().records().size(), halilRows + 1);
     QTRY_COMPARE(rows->model()->rowCount(), claimsRowsBefore + 3);
-    QTRY_COMPARE(cards->incomeCard()->headline()->text(), summaryMoney(claimsIncomes + 2480, "TRY"));
+    QTRY_COMPARE(cards->incomeCard()->headline()->text(), summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
 }
