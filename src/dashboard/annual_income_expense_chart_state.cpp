@@ -30,8 +30,9 @@ QJsonObject AnnualIncomeExpenseChartState::choiceVars() const
 
 bool AnnualIncomeExpenseChartState::takes(const LedgerModel &record) const
 {
+    // Every currency: the currency chosen only picks which of the loaded records are summed.
     const QJsonValue account(acoount.value());
-    return record.currency == currenc.value() && (record.from == account || record.to == account);
+    return record.from == account || record.to == account;
 }
 
 void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)
