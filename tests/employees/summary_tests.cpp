@@ -136,7 +136,8 @@ void TestEmployeeAccount::figures_data()
     QTest::newRow("unreadable or overlong times add nothing")
         << QJsonArray{shift("x", "08:00", "0800", "00:00"), shift("y", "08:00", "12:00", "00:00"),
                       shift("z", "08:00", "09:00", "10:00")}
-        << "TRY" << QList<double>{30, 0, 0, 4, 0} << "x"
+        // Equal dates and creation times: the larger key is the later entry, so "z" marks the day.
+        << "TRY" << QList<double>{30, 0, 0, 4, 0} << "z"
         << "";
     const QJsonArray mixed{
         entry("n", kEmployee, "accounts/claims", 50, {{"from_balance", -50}}),
