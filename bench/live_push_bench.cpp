@@ -3,10 +3,9 @@
 // process's less the service thread's.
 //
 // 1. The account transactions page showing a month of 3,000 records: one pushed entry dated in the
-//    middle of the month (its frame as the service sends it once later rows keep their balances, and
-//    as it sends it now, with the later records whose running balances moved). Measured from the
-//    frame's arrival until the page shows the new row, with the loads started and whether the list was
-//    emptied meanwhile.
+//    middle of the month, with the frames the service sends for it (the entry, then the accounts with
+//    their new balances). Measured from the frames' arrival until the page shows the new row, with
+//    the loads started and whether the list was emptied meanwhile.
 // 2. The home frame on its dashboard, over a company of 60 employees with a year of timesheet entries
 //    and payments: a payment booked today (its ledger frame, then the account and the employee with
 //    their new balances). Measured as the client's CPU time from the frames' arrival until every card
@@ -31,6 +30,7 @@
 #include "server/collection_service.h"
 #include "server/push_dispatch.h"
 #include "server/server.h"
+#include "shell/controls/custom_date_time_line.h"
 #include "shell/home/home.h"
 #include "shell/style/app_fonts.h"
 #include "utils/clock.h"
@@ -288,9 +288,16 @@ int main(int argc, char **argv)
         AccountTransactionsWidget page(account, ledgers);
         page.resize(900, 800);
         page.show();
-        page.state().setMonth(QDateTime(ShownMonth.addDays(14), QTime(12, 0)));
+        // The page opens on the present month after its first frame; then one month back, as a user
+        // goes there.
+        if (!QTest::qWaitForWindowExposed(&page) ||
+            !waitBusyUntil([&] { return page.state().loading().value(); }, 60000) ||
+            !waitBusyUntil([&] { return !page.state().loading().value(); }, 60000))
+            qFatal("the page did not open");
+        page.monthSelector()->previousMonth();
         if (!waitBusyUntil([&] { return ledgers.size() == 3000 && !page.state().loading().value(); }, 60000))
-            qFatal("the month did not load");
+            qFatal("the month did not load: %lld records, %d rows, loading %d", qlonglong(ledgers.size()),
+                   page.model()->rowCount(), int(page.state().loading().value()));
         page.listView()->scrollTo(page.model()->index(1500));
 
         const qint64 midMonth = QDateTime(ShownMonth.addDays(15), QTime(9, 30)).toMSecsSinceEpoch();
@@ -302,23 +309,14 @@ int main(int argc, char **argv)
                                                            {"currency", "TRY"},
                                                            {"description", "Ay ortası"}}},
                                     {"date", QJsonArray{double(midMonth)}}});
-        const QJsonValue pushed = QJsonDocument::fromJson(written.first().toUtf8()).array().at(1);
-        const QJsonArray payload = pushed.isArray() ? pushed.toArray() : QJsonArray{pushed};
-        const QString entryId = payload.first().toObject().value("_id").toString();
-        const QString alone = QString::fromUtf8(
-            QJsonDocument(QJsonArray{"ledger", payload.first()}).toJson(QJsonDocument::Compact));
+        const QString entryId =
+            QJsonDocument::fromJson(written.first().toUtf8()).array().at(1).toObject().value("_id").toString();
         std::printf("account transactions page: %d rows in the month shown, row 1500 in sight\n",
                     page.model()->rowCount());
         QList<PageRun> runs;
         for (int run = 0; run < Runs; ++run)
-            runs.append(pushIntoPage(page, renamed({alone}, entryId, QStringLiteral("alone%1").arg(run))));
-        printPage("one pushed entry, alone in its frame:", runs);
-        runs.clear();
-        for (int run = 0; run < Runs; ++run)
-            runs.append(
-                pushIntoPage(page, renamed({written.first()}, entryId, QStringLiteral("with%1").arg(run))));
-        printPage(qPrintable(QStringLiteral("with the %1 later records it moved:").arg(payload.size() - 1)),
-                  runs);
+            runs.append(pushIntoPage(page, renamed(written, entryId, QStringLiteral("entry%1").arg(run))));
+        printPage(qPrintable(QStringLiteral("one entry pushed (%1 frames):").arg(written.size())), runs);
     }
 
     // 2. The home frame on its dashboard.
