@@ -1,5 +1,6 @@
 #include "server/push_dispatch.h"
 
+#include "server/collection_service.h"
 #include "server/pushed_records.h"
 #include "server/record_id_index.h"
 
@@ -16,6 +17,7 @@
 #include "records/record_format_error.h"
 #include "records/shift_template_model.h"
 #include "records/tasks_model.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QDebug>
@@ -96,7 +98,8 @@ private:
 };
 
 // Ledger records are many and mostly of other days: the recent-entries list keeps only the live
-// ones dated inside its window.
+// ones dated inside the window it was loaded for, or inside today's, once a session outlasts its
+// day.
 class LedgerChanges : public Changes<LedgerModel>
 {
 public:
@@ -105,7 +108,9 @@ public:
 private:
     static bool isRecent(const LedgerModel &record)
     {
-        return isLiveBetween(record, lastThreeDaysWindow().start, lastThreeDaysWindow().end);
+        const TimeWindow today = CollectionService::ledgerWindow(Clock::today());
+        return isLiveBetween(record, lastThreeDaysWindow().start, lastThreeDaysWindow().end) ||
+               isLiveBetween(record, today.start, today.end);
     }
 
     void keep(const Records &frame) override
