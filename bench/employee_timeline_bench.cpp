@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
     const auto entry = std::make_shared<AgendaItemModel>(AgendaItemModel::fromJson(last));
     const Figures figures = measure(15, [&] {
-        agendaUpdateItemsItem().set(std::make_shared<AgendaItemModel>(*entry)); // rows and bars rebuilt
+        agendaItemChanges().announce({std::make_shared<AgendaItemModel>(*entry)}); // rows and bars rebuilt
         view->render(&image);
     });
     std::printf(

@@ -134,7 +134,7 @@ int main(int argc, char **argv)
                 load.fastest);
 
     int serial = 0;
-    const auto push = [](const std::shared_ptr<LedgerModel> &record) { ledgerUpdateItem().set(record); };
+    const auto push = [](const std::shared_ptr<LedgerModel> &record) { ledgerChanges().announce({record}); };
     const Figures replace = measure(200, [&] { push(entry(QStringLiteral("t%1").arg(serial++ % 20000))); });
     const Figures append = measure(200, [&] { push(entry(QStringLiteral("new%1").arg(serial++))); });
     const Figures afterRemoval = measure(50, [&] {

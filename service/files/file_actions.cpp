@@ -11,6 +11,7 @@
 #include "protocol/service_error.h"
 #include "service.h"
 #include "store/page_source.h"
+#include "store/record_writer.h"
 
 #include <cmath>
 
@@ -229,6 +230,7 @@ QJsonValue recolour(RequestContext &ctx, const QJsonObject &data)
         notFound(id);
     requireFileWrite(ctx,
                      PathRules::join(entry->value("directory").toString(), entry->value("name").toString()));
+    RecordWriter::requireRevision(record, *entry);
     entry->insert("color", *argb);
     tree.save(*entry);
     ctx.push(FileTree::Collection, *entry);

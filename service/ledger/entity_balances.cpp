@@ -2,7 +2,6 @@
 
 #include "ledger/ledger_index.h"
 #include "protocol/request_context.h"
-#include "random_key.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
 
@@ -168,7 +167,7 @@ void EntityBalances::store(const QString &collection, QJsonObject record,
     }
     if (!changed)
         return;
-    record.insert("_rev", RandomKey::make());
+    // A balance is the service's own: "_rev" stays, so a form open on the record still saves.
     m_ctx.transaction().put(*StoreScan::address(m_ctx.domain(), record.value("_id").toString()), record);
     track(collection, record);
 }

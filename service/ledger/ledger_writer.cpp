@@ -9,6 +9,7 @@
 #include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
+#include "store/record_writer.h"
 #include "store/store_scan.h"
 
 #include <cmath>
@@ -137,6 +138,8 @@ namespace LedgerWriter {
 QJsonValue write(RequestContext &ctx, const QJsonObject &data)
 {
     QJsonObject base = data.value("record").toObject();
+    // An edit names the "_rev" of the entry it replaces, as it was loaded.
+    const QJsonObject loaded{{"_rev", base.value("_rev")}};
     for (const char *member : {"_id", "_key", "_rev", "from_balance", "to_balance"})
         base.remove(QLatin1String(member));
     const QList<qint64> dates = datesOf(data);
@@ -155,7 +158,14 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     const QString callerEmployee = ctx.userRecord().value("user_id").toString();
     for (const QJsonValue &id : replaced) {
         const QJsonObject stored = storedLedgerRecord(ctx, id);
-        if (!edit)
+        // An entry replaced or deleted meanwhile is not replaced again: the write is stale (or sent
+        // twice) and would count its amount a second time.
+        if (stored.value("archived").toBool())
+            throw ServiceError(ErrorCode::Conflict,
+                               QStringLiteral("the replaced entry was changed or deleted"));
+        if (edit)
+            RecordWriter::requireRevision(loaded, stored);
+        else
             WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
         update.archive(stored);
     }

@@ -53,6 +53,8 @@ inline const QString CodeLocked = QStringLiteral("code_locked");
 inline const QString UserNotFound = QStringLiteral("user_not_found");
 inline const QString FileExists = QStringLiteral("file_exists");
 inline const QString TooLarge = QStringLiteral("too_large");
+// The record was changed or archived by someone else since the writer loaded it.
+inline const QString Conflict = QStringLiteral("conflict");
 } // namespace ErrorCode
 
 // Throws "bad_request" with why as its message.

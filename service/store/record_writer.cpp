@@ -78,6 +78,8 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     const RecordAddress address{ctx.domain(), collection, key};
     const std::optional<QJsonObject> stored = hasId ? ctx.transaction().get(address) : std::nullopt;
 
+    if (stored)
+        requireRevision(record, *stored);
     const qint64 now = Clock::nowMs();
     keepOwnedMembers(collection, record, stored.value_or(QJsonObject()));
     if (!stored) {
@@ -92,6 +94,13 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     record.insert("updated_by", ctx.userId());
     ctx.transaction().put(address, record);
     return record;
+}
+
+void requireRevision(const QJsonObject &sent, const QJsonObject &stored)
+{
+    const QJsonValue rev = sent.value("_rev");
+    if (rev.isString() && !rev.toString().isEmpty() && rev != stored.value("_rev"))
+        throw ServiceError(ErrorCode::Conflict, QStringLiteral("the record was changed since it was loaded"));
 }
 
 } // namespace RecordWriter

@@ -26,12 +26,9 @@ void AccountAdd::open(std::shared_ptr<const AccountModel> account)
     const QString subtitle = isNew ? QString() : Formating().capitalize(account->name.value_or(QString()));
     auto *form = new AccountAdd(std::move(account), key);
     // Accounts are told apart by "_id": two accounts of one name have two editors.
-    FormWindow window{key,
-                      MdiController::refKeyFor(QStringLiteral("AccountAdd"), id, key),
-                      titleFor(isNew),
-                      subtitle,
-                      kSize,
-                      kSize};
+    FormWindow window{
+        key,  MdiController::refKeyFor(QStringLiteral("AccountAdd"), id), titleFor(isNew), subtitle, kSize,
+        kSize};
     window.minHeight = kSize;
     window.minWidth = kSize;
     window.open(form, form->state().isSaving(), [form] { form->saveAccount(); });

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -55,7 +56,7 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
     m_list->setItemDelegate(new PaintedRowDelegate(
         [this](QPainter &painter, const QRect &rect, int row) {
             if (const std::shared_ptr<LedgerModel> record = m_model->record(row))
-                paintRow(painter, rect, *record, row == m_menuRow);
+                paintRow(painter, rect, *record, !m_menuId.isEmpty() && record->id.toString() == m_menuId);
         },
         AccountTransactionRow::kHeight, m_list));
     setUpRecordListView(m_list, QStringLiteral("transactions"), this,
@@ -84,6 +85,9 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
         m_model->setCurrency(code);
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &AccountTransactionsWidget::showBody);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &AccountTransactionsWidget::showBody);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AccountTransactionsWidget::showBody);
+    keepScrollPosition();
     m_state->loading().listen(this, [this] { showBody(); });
     account.listen(this, [this] { m_list->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, [this] { m_list->viewport()->update(); });
@@ -92,6 +96,30 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
 }
 
 AccountTransactionsWidget::~AccountTransactionsWidget() = default;
+
+int AccountTransactionsWidget::menuRow() const
+{
+    return m_model->rowOf(m_menuId);
+}
+
+void AccountTransactionsWidget::keepScrollPosition()
+{
+    const auto remember = [this] { m_scrollBefore = m_list->verticalScrollBar()->value(); };
+    // Rows that come or go wholly above the first pixel in sight move the view by their height.
+    const auto follow = [this](int first, int last, int sign) {
+        const int rowHeight = AccountTransactionRow::kHeight;
+        if (m_scrollBefore <= 0 || first * rowHeight >= m_scrollBefore)
+            return;
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(m_scrollBefore + sign * (last - first + 1) * rowHeight);
+    };
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, remember);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, remember);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [follow](const QModelIndex &, int first, int last) { follow(first, last, 1); });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+            [follow](const QModelIndex &, int first, int last) { follow(first, last, -1); });
+}
 
 void AccountTransactionsWidget::paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record,
                                          bool highlighted) const
@@ -117,7 +145,7 @@ QMenu *AccountTransactionsWidget::showContextMenu(int row, const QPoint &globalP
     const bool mayDelete = UserPermission::hasPermission(QStringLiteral("accounting_delete_records"));
     if (!record || (!mayEdit && !mayDelete))
         return nullptr;
-    m_menuRow = row;
+    m_menuId = record->id.toString();
     m_list->viewport()->update();
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -129,7 +157,7 @@ QMenu *AccountTransactionsWidget::showContextMenu(int row, const QPoint &globalP
                     [this, record] { archiveTask(record); }, Glyph::Delete, mayDelete}
         .item(menu);
     connect(menu, &QMenu::aboutToHide, this, [this] {
-        m_menuRow = -1;
+        m_menuId.clear();
         m_list->viewport()->update();
     });
     menu->popup(globalPos);
@@ -162,11 +190,10 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
         preview, [self = QPointer(this), record] {
             if (!self)
                 return;
-            // The record is the list's shared instance: it stays as it is; the month loads again
-            // once the service has archived it.
+            // The record is the list's shared instance: it stays as it is; its row goes when the
+            // service pushes it archived.
             server().ledgerArchive.run(
-                self.data(), [] {}, [self](const QJsonObject &) { self->m_state->loadLedgers(); },
-                {{"ids", QJsonArray{record->id}}});
+                self.data(), [] {}, [](const QJsonObject &) {}, {{"ids", QJsonArray{record->id}}});
         });
     // Its copy of the row is painted by this list, which a reload after a reconnection replaces.
     closeWithOpener(dialog, this);

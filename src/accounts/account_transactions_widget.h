@@ -22,7 +22,9 @@ class QStackedLayout;
 // The "İşlemler" page of the account page: the account's ledger records of one month in one
 // currency, newest first, each with its kind, counterpart, amount and the account's running balance.
 // A tap opens the details; the row menu edits or deletes a record. Loading a month replaces the
-// page's shared list, which the summary page reads too.
+// page's shared list, which the summary page reads too. Pushed records change only their rows: the
+// list is neither emptied nor loaded again, and the rows in sight, the current row and the row whose
+// menu is open stay where they are.
 class AccountTransactionsWidget : public QWidget
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ public:
     NoData *noData() const { return m_noData; }
     ProgressSpinner *spinner() const { return m_spinner; }
     // The row whose menu is open; -1 when none.
-    int menuRow() const { return m_menuRow; }
+    int menuRow() const;
 
     // The row's menu at `globalPos`: "Düzenle" and "Sil" as the user's rights allow; null when the
     // row has no record or the user may do neither.
@@ -48,12 +50,14 @@ public:
     void tap(int row);
     // Opens the ledger editor on the record with the title and flags its kind asks for.
     void editLedger(const std::shared_ptr<LedgerModel> &record);
-    // Asks before archiving the record; the month loads again once the service has archived it.
+    // Asks before archiving the record; its row goes once the service pushes it archived.
     DeleteConfirmDialog *archiveTask(const std::shared_ptr<LedgerModel> &record);
 
 private:
     void paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record, bool highlighted) const;
     void showBody();
+    // Keeps the rows in sight where they are when rows come or go above them.
+    void keepScrollPosition();
 
     std::unique_ptr<AccountMonthState> m_state;
     CustomDateTimeLine *m_month;
@@ -63,5 +67,6 @@ private:
     ProgressSpinner *m_spinner;
     QListView *m_list;
     NoData *m_noData;
-    int m_menuRow = -1;
+    QString m_menuId; // the record whose menu is open
+    int m_scrollBefore = 0;
 };

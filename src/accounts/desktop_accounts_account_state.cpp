@@ -32,7 +32,9 @@ void DesktopAccountsAccountState::sortLedgers(QList<std::shared_ptr<LedgerModel>
         const double dateB = b->date.toDouble();
         if (dateA != dateB)
             return dateA > dateB;
-        return a->createdAt.value_or(0) > b->createdAt.value_or(0);
+        if (a->createdAt.value_or(0) != b->createdAt.value_or(0))
+            return a->createdAt.value_or(0) > b->createdAt.value_or(0);
+        return a->key.toString() > b->key.toString();
     });
 }
 
@@ -58,8 +60,8 @@ void DesktopAccountsAccountState::start()
 {
     m_queue->load();
     // The listener ends with this state, so a closed page hears no push.
-    accountUpdateItem().listen(this, [this](const std::shared_ptr<AccountModel> &pushed) {
-        if (pushed && pushed->id && *pushed->id == accountId())
+    accountChanges().listen(this, [this](const QList<std::shared_ptr<AccountModel>> &changed) {
+        if (const std::shared_ptr<AccountModel> pushed = latestWithId(changed, accountId()))
             m_account.set(pushed);
     });
 }

@@ -3,7 +3,7 @@
 #include "utils/app_locale.h"
 
 DesktopAccountsState::DesktopAccountsState(QObject *parent)
-    : ListPageState<AccountModel>(accountListSortKey, accountsList(), accountUpdateItem(), parent)
+    : ListPageState<AccountModel>(accountListSortKey, accountsList(), accountChanges(), parent)
 {
     start();
 }

@@ -13,8 +13,8 @@ struct LedgerAddOptions
 };
 
 // The form through which every money movement is booked: a transfer, an income, an expense, a
-// payment to an employee, from a project or to a contractor's project link. Each call of `open`
-// opens a window of its own.
+// payment to an employee, from a project or to a contractor's project link. A call of `open` with
+// the same values as a form still open raises that form instead of opening a second one.
 class LedgerAdd : public LedgerFormView
 {
     Q_OBJECT

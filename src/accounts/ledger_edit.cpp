@@ -5,9 +5,11 @@
 void LedgerEdit::open(const LedgerModel &record, bool swappable, bool targetEnabled, const QString &title,
                       const Options &options)
 {
+    const QString key = MdiController::newKey();
     auto *form = new LedgerEdit(record, {swappable, options.sourceEnabled, targetEnabled, options.isExpense},
-                                title, MdiController::newKey());
-    openWindow(form, QStringLiteral("LedgerEdit"));
+                                title, key);
+    // Several editors may be open for one entry: the service refuses all saves but the first.
+    openWindow(form, QStringLiteral("LedgerEdit") + key);
 }
 
 LedgerEdit::LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const QString &title,

@@ -116,14 +116,16 @@ void LedgerEditState::tagForSave()
 }
 
 // One "record.new" stores the edited copy and archives the old record in the same transaction
-// ("replaces"). The copy goes without "_id", "_key" and "_rev", and always live.
+// ("replaces"). The copy goes without "_id" and "_key", always live, with the "_rev" the old record
+// was loaded with: the service refuses the edit when someone changed or deleted that record meanwhile.
 void LedgerEditState::send()
 {
     tagForSave();
     LedgerFormRules::deriveLinkIds(m_entry);
     QJsonObject record = m_entry.toJson();
-    for (const char *member : {"_id", "_key", "_rev"})
+    for (const char *member : {"_id", "_key"})
         record.remove(QLatin1String(member));
+    record.insert("_rev", m_original.rev);
     record.insert("archived", false);
     server().recordData.run(
         this, [this] { failed(); }, [this](const QJsonObject &) { finish(); },

@@ -216,7 +216,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
 
 LedgerFormView::~LedgerFormView() = default;
 
-void LedgerFormView::openWindow(LedgerFormView *form, const QString &formType)
+void LedgerFormView::openWindow(LedgerFormView *form, const QString &refKey)
 {
     const QString key = form->state().windowKey();
     const QPointer<LedgerFormView> target(form);
@@ -225,9 +225,9 @@ void LedgerFormView::openWindow(LedgerFormView *form, const QString &formType)
             target->save();
     });
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
-    mdiController().addWindow(key, form, MdiController::refKeyFor(formType, QString(), key), QString(),
-                              form->m_title, form->state().flags().isExpense ? kExpenseHeight : kHeight,
-                              kWidth, WindowOptions{{saveButton}});
+    mdiController().addWindow(key, form, refKey, QString(), form->m_title,
+                              form->state().flags().isExpense ? kExpenseHeight : kHeight, kWidth,
+                              WindowOptions{{saveButton}});
 }
 
 void LedgerFormView::showEvent(QShowEvent *event)

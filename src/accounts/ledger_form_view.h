@@ -65,8 +65,9 @@ protected:
     LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title, const QString &description,
                    const QString &amountText, QWidget *parent = nullptr);
 
-    // Opens `form` in a new inner window with the save button under it.
-    static void openWindow(LedgerFormView *form, const QString &formType);
+    // Opens `form` in a new inner window with the save button under it, or raises the open window
+    // with the same reference key (`refKey`) and drops `form`.
+    static void openWindow(LedgerFormView *form, const QString &refKey);
 
     void showEvent(QShowEvent *event) override;
 

@@ -41,8 +41,7 @@ void AgendaAdd::open(const std::optional<AgendaModel> &agenda)
     options.minWidth = 150;
     mdiController().addWindow(key, form,
                               MdiController::refKeyFor(QString::fromLatin1(kFormType),
-                                                       agenda ? agenda->id.value_or(QString()) : QString(),
-                                                       key),
+                                                       agenda ? agenda->id.value_or(QString()) : QString()),
                               subtitle, formTitle(agenda.has_value()), 150, 200, options);
 }
 

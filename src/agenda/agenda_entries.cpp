@@ -13,10 +13,8 @@ AgendaEntries::AgendaEntries(const QString &agendaId, std::function<void()> onCh
       m_loads(new LoadPushQueue([this](QObject *context) { return runLoad(context); }, this))
 {
     m_loads->load();
-    agendaUpdateItemsItem().listen(this, [this](const std::shared_ptr<AgendaItemModel> &entry) {
-        if (entry)
-            m_loads->push([this, entry = *entry] { apply(entry); });
-    });
+    m_loads->follow(agendaItemChanges(),
+                    [this](const std::shared_ptr<AgendaItemModel> &entry) { apply(*entry); });
 }
 
 AgendaEntries::~AgendaEntries() = default;

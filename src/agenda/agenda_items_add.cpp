@@ -94,10 +94,13 @@ void AgendaItemsAdd::open(const QString &agendaId, const std::optional<AgendaIte
     });
     form->state().saving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     const QString subtitle = entry ? Formating().capitalize(entry->title.value_or(QString())) : QString();
+    // A new entry's window belongs to its agenda, slot and employee row.
+    const QString slot =
+        agendaId + u'|' + QString::number(dateTime.toSecsSinceEpoch() / 60) + u'|' + employeeId;
     mdiController().addWindow(
         key, form,
         MdiController::refKeyFor(QString::fromLatin1(kFormType),
-                                 entry ? entry->id.value_or(QString()) : QString(), key),
+                                 entry ? entry->id.value_or(QString()) : QString(), slot),
         subtitle, entryFormTitle(entry.has_value()), 700, 500, WindowOptions{{saveButton}});
 }
 

@@ -27,7 +27,7 @@ void ContractorAdd::open(std::shared_ptr<const ContractorModel> contractor)
     auto *form = new ContractorAdd(std::move(contractor), key);
     // Contractors are told apart by "_id": two contractors of one name have two editors.
     const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("ContractorAdd"), id, key),
+                            MdiController::refKeyFor(QStringLiteral("ContractorAdd"), id),
                             titleFor(isNew),
                             subtitle,
                             kHeight,

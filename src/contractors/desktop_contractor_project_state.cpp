@@ -29,9 +29,9 @@ void DesktopContractorProjectState::start()
 {
     m_queue->load();
     // The listener ends with this state, so a closed page hears no push.
-    projectContractorsUpdateitem().listen(this, [this](const std::shared_ptr<ProjectContractorsModel> &link) {
-        if (link && link->id && !contractorId().isEmpty() && link->contractorId == contractorId())
-            m_queue->push([this, link] { applyPushed(link); });
+    m_queue->follow(projectContractorChanges(), [this](const std::shared_ptr<ProjectContractorsModel> &link) {
+        if (!contractorId().isEmpty() && link->contractorId == contractorId())
+            applyPushed(link);
     });
 }
 

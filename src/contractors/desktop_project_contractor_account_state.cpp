@@ -79,29 +79,31 @@ void DesktopProjectContractorAccountState::start()
 {
     m_queue->load();
     // The listeners end with this state, so a closed page hears no push.
-    ledgerUpdateItem().listen(this, [this](const std::shared_ptr<LedgerModel> &entry) {
-        if (entry && !recordId(*entry).isEmpty() && entry->to.toString() == linkId())
-            m_queue->push([this, entry] { onLedgerPushed(entry); });
+    m_queue->follow(ledgerChanges(), [this](const std::shared_ptr<LedgerModel> &entry) {
+        if (entry->to.toString() == linkId())
+            onLedgerPushed(entry);
     });
-    taskUpdateItem().listen(this, [this](const std::shared_ptr<TasksModel> &task) {
-        if (task && task->id && task->projectContractorId.value_or(QString()) == linkId())
-            m_queue->push([this, task] { onTaskPushed(task); });
+    m_queue->follow(taskChanges(), [this](const std::shared_ptr<TasksModel> &task) {
+        if (task->projectContractorId.value_or(QString()) == linkId())
+            onTaskPushed(task);
     });
-    contractorUpdateItem().listen(this, [this](const std::shared_ptr<ContractorModel> &pushed) {
+    contractorChanges().listen(this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) {
         const std::shared_ptr<ContractorModel> &current = m_contractor.value();
-        if (pushed && pushed->id && current && pushed->id == current->id) {
+        if (!current)
+            return;
+        if (const std::shared_ptr<ContractorModel> pushed = latestWithId(changed, recordId(*current))) {
             m_contractor.set(pushed);
             refreshPanel(QStringLiteral("contractorWorker"));
         }
     });
-    projectContractorsUpdateitem().listen(this,
-                                          [this](const std::shared_ptr<ProjectContractorsModel> &pushed) {
-                                              // An archived link stays on the page with its new values.
-                                              if (pushed && pushed->id && *pushed->id == linkId()) {
-                                                  m_link.set(pushed);
-                                                  refreshPanel(QStringLiteral("projectContractorsWorker"));
-                                              }
-                                          });
+    projectContractorChanges().listen(
+        this, [this](const QList<std::shared_ptr<ProjectContractorsModel>> &changed) {
+            // An archived link stays on the page with its new values.
+            if (const std::shared_ptr<ProjectContractorsModel> pushed = latestWithId(changed, linkId())) {
+                m_link.set(pushed);
+                refreshPanel(QStringLiteral("projectContractorsWorker"));
+            }
+        });
     // Connected after the queue's own reload, so the global lists are the reloaded ones here.
     connect(&socketChannel(), &PushChannel::listsReloaded, this,
             &DesktopProjectContractorAccountState::retakeFromGlobalLists);

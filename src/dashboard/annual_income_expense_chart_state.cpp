@@ -20,12 +20,19 @@ const QString AnnualIncomeExpenseChartState::kQuery = QStringLiteral(
     "(r.archived != true)");
 
 AnnualIncomeExpenseChartState::AnnualIncomeExpenseChartState(QObject *parent)
-    : YearLedgerState(kQuery, QString::fromLatin1(kUpdateTag), parent)
+    : YearLedgerState(kQuery, parent)
 {}
 
 QJsonObject AnnualIncomeExpenseChartState::choiceVars() const
 {
     return {{QStringLiteral("acoount"), acoount.value()}};
+}
+
+bool AnnualIncomeExpenseChartState::takes(const LedgerModel &record) const
+{
+    // Every currency: the currency chosen only picks which of the loaded records are summed.
+    const QJsonValue account(acoount.value());
+    return record.from == account || record.to == account;
 }
 
 void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)

@@ -23,7 +23,6 @@ class AnnualIncomeExpenseChartState : public YearLedgerState
     Q_OBJECT
 public:
     static const QString kQuery;
-    static constexpr auto kUpdateTag = "AnnualIncomeExpenseChart-update-debounce";
 
     // The six categories in display order.
     enum Category {
@@ -63,4 +62,5 @@ public:
 
 protected:
     QJsonObject choiceVars() const override;
+    bool takes(const LedgerModel &record) const override;
 };

@@ -22,17 +22,22 @@ int monthOf(qint64 date, const std::array<qint64, 13> &bounds)
 
 } // namespace
 
+const QString AnnualWorkHoursChartState::kClaimsAccount = QStringLiteral("accounts/claims");
+
 const QString AnnualWorkHoursChartState::kQuery =
     QStringLiteral("(r.date >= @startdate) AND (r.date < @enddate) AND (r._to == @acoount) AND "
                    "(r.archived != true)");
 
-AnnualWorkHoursChartState::AnnualWorkHoursChartState(QObject *parent)
-    : YearLedgerState(kQuery, QString::fromLatin1(kUpdateTag), parent)
-{}
+AnnualWorkHoursChartState::AnnualWorkHoursChartState(QObject *parent) : YearLedgerState(kQuery, parent) {}
 
 QJsonObject AnnualWorkHoursChartState::choiceVars() const
 {
-    return {{QStringLiteral("acoount"), QStringLiteral("accounts/claims")}};
+    return {{QStringLiteral("acoount"), kClaimsAccount}};
+}
+
+bool AnnualWorkHoursChartState::takes(const LedgerModel &record) const
+{
+    return record.to == QJsonValue(kClaimsAccount);
 }
 
 AnnualWorkHoursChartState::MonthlySums

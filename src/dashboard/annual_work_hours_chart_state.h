@@ -19,7 +19,7 @@ class AnnualWorkHoursChartState : public YearLedgerState
     Q_OBJECT
 public:
     static const QString kQuery;
-    static constexpr auto kUpdateTag = "AnnualWorkHoursChart-update-debounce";
+    static const QString kClaimsAccount;
 
     explicit AnnualWorkHoursChartState(QObject *parent = nullptr);
 
@@ -39,4 +39,5 @@ public:
 
 protected:
     QJsonObject choiceVars() const override;
+    bool takes(const LedgerModel &record) const override;
 };

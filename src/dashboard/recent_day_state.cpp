@@ -1,9 +1,12 @@
 #include "dashboard/recent_day_state.h"
 
 #include "records/ledger_model.h"
+#include "server/load_push_queue.h"
+#include "server/pushed_records.h"
 #include "server/read_records.h"
 #include "server/server.h"
 #include "utils/clock.h"
+#include "utils/global_state.h"
 
 RecentDayState::DayWindow RecentDayState::dayWindow(const QDate &day)
 {
@@ -13,10 +16,17 @@ RecentDayState::DayWindow RecentDayState::dayWindow(const QDate &day)
             QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch()};
 }
 
-RecentDayState::RecentDayState(QString query, QString accountVariable, QObject *parent)
+RecentDayState::RecentDayState(QString query, QString accountVariable, Side side, QObject *parent)
     : QObject(parent), selectedDate(Clock::now()), m_query(std::move(query)),
-      m_accountVariable(std::move(accountVariable))
-{}
+      m_accountVariable(std::move(accountVariable)), m_side(std::move(side)),
+      m_loads(new LoadPushQueue([this](QObject *context) { return runLoad(context); }, this))
+{
+    ledgerChanges().listen(this, [this](const QList<std::shared_ptr<LedgerModel>> &changed) {
+        m_loads->push([this, changed] { applyPushed(changed); });
+    });
+}
+
+RecentDayState::~RecentDayState() = default;
 
 QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
 {
@@ -44,18 +54,31 @@ void RecentDayState::selectDate(const QDateTime &date)
 
 void RecentDayState::load()
 {
+    m_loads->load();
+}
+
+QFuture<void> RecentDayState::runLoad(QObject *context)
+{
     isLoading.set(true);
     const QDate day = selectedDate.value().date();
     const DayWindow window = dayWindow(day);
-    const QJsonObject vars{{m_accountVariable, QStringLiteral("accounts/claims")},
+    const QJsonObject vars{{m_accountVariable, kClaimsAccount},
                            {QStringLiteral("startdate"), window.start},
                            {QStringLiteral("enddate"), window.end}};
-    server().filterData.run(
-        this, [this, day] { onFailed(day); },
+    return server().filterData.run(
+        context, [this, day] { onFailed(day); },
         [this, day](const QJsonArray &records) { onLoaded(day, records); },
         {{QStringLiteral("collection"), QStringLiteral("ledger")},
          {QStringLiteral("query"), m_query},
          {QStringLiteral("vars"), vars}});
+}
+
+void RecentDayState::applyPushed(const QList<std::shared_ptr<LedgerModel>> &changed)
+{
+    const DayWindow window = dayWindow(selectedDate.value().date());
+    applyPushedRecords(entries, changed, [&](const LedgerModel &record) {
+        return isLiveBetween(record, window.start, window.end) && m_side(record);
+    });
 }
 
 void RecentDayState::onLoaded(const QDate &day, const QJsonArray &records)

@@ -8,19 +8,14 @@
 
 #include <QJsonArray>
 
-#include <chrono>
-
 RecentTalletWidgetState::RecentTalletWidgetState(QObject *parent)
-    : RecentDayState(QStringLiteral("(r.date >= @startdate) AND (r.date < @enddate) AND (r._to == @acoount) "
-                                    "AND (r.archived != true)"),
-                     QStringLiteral("acoount"), parent)
-{
-    ledgerUpdateItem().listen(this, [this] {
-        appDebouncer().debounce(
-            QString::fromLatin1(kUpdateTag), std::chrono::milliseconds(kUpdateDelayMs), [this] { load(); },
-            this);
-    });
-}
+    : RecentDayState(
+          QStringLiteral("(r.date >= @startdate) AND (r.date < @enddate) AND (r._to == @acoount) "
+                         "AND (r.archived != true)"),
+          QStringLiteral("acoount"),
+          [](const LedgerModel &record) { return record.to == QJsonValue(RecentDayState::kClaimsAccount); },
+          parent)
+{}
 
 double RecentTalletWidgetState::totalWorkHours() const
 {

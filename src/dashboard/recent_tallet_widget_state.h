@@ -9,15 +9,11 @@
 
 // The state of the recent timesheet entries card: the day's entries booked to the claims account,
 // their totals, the row whose menu is open and the selection of entries to archive. Loads keep the
-// selection mode and the selected ids, also ids whose entries are gone. Each ledger record the
-// service pushes reloads the day 600 ms after the last one.
+// selection mode and the selected ids, also ids whose entries are gone.
 class RecentTalletWidgetState : public RecentDayState
 {
     Q_OBJECT
 public:
-    static constexpr auto kUpdateTag = "RecentTalletWidget-update-debounce";
-    static constexpr int kUpdateDelayMs = 600;
-
     explicit RecentTalletWidgetState(QObject *parent = nullptr);
 
     // "_id" of the entry whose menu is open; empty when none.

@@ -34,7 +34,11 @@ const QString RecentTransactionsWidget::kQuery = QStringLiteral(
     "(r.date >= @startdate) AND (r.date < @enddate) AND (r._to != @account) AND (r.archived != true)");
 
 RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
-    : QWidget(parent), m_state(new RecentDayState(kQuery, QStringLiteral("account"), this)),
+    : QWidget(parent),
+      m_state(new RecentDayState(
+          kQuery, QStringLiteral("account"),
+          [](const LedgerModel &record) { return record.to != QJsonValue(RecentDayState::kClaimsAccount); },
+          this)),
       m_model(new RecentEntriesModel(*m_state, false, this))
 {
     setObjectName(QStringLiteral("recentTransactions"));

@@ -1,12 +1,12 @@
 #include "dashboard/year_ledger_state.h"
 
 #include "records/ledger_model.h"
+#include "server/load_push_queue.h"
+#include "server/pushed_records.h"
 #include "server/read_records.h"
 #include "server/server.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
-
-#include <chrono>
 
 YearLedgerState::YearWindow YearLedgerState::yearWindow(int year)
 {
@@ -15,14 +15,16 @@ YearLedgerState::YearWindow YearLedgerState::yearWindow(int year)
             QDate(year + 1, 1, 1).startOfDay().toMSecsSinceEpoch()};
 }
 
-YearLedgerState::YearLedgerState(QString query, QString updateTag, QObject *parent)
-    : QObject(parent), selectedDate(Clock::now()), m_query(std::move(query))
+YearLedgerState::YearLedgerState(QString query, QObject *parent)
+    : QObject(parent), selectedDate(Clock::now()), m_query(std::move(query)),
+      m_loads(new LoadPushQueue([this](QObject *context) { return runLoad(context); }, this))
 {
-    ledgerUpdateItem().listen(this, [this, updateTag] {
-        appDebouncer().debounce(
-            updateTag, std::chrono::milliseconds(kUpdateDelayMs), [this] { load(); }, this);
+    ledgerChanges().listen(this, [this](const QList<std::shared_ptr<LedgerModel>> &changed) {
+        m_loads->push([this, changed] { applyPushed(changed); });
     });
 }
+
+YearLedgerState::~YearLedgerState() = default;
 
 void YearLedgerState::selectYear(int year)
 {
@@ -41,14 +43,27 @@ QJsonObject YearLedgerState::vars() const
 
 void YearLedgerState::load()
 {
+    m_loads->load();
+}
+
+QFuture<void> YearLedgerState::runLoad(QObject *context)
+{
     isLoading.set(true);
     const QJsonObject choice = vars();
-    server().filterData.run(
-        this, [this, choice] { onFailed(choice); },
+    return server().filterData.run(
+        context, [this, choice] { onFailed(choice); },
         [this, choice](const QJsonArray &records) { onLoaded(choice, records); },
         {{QStringLiteral("collection"), QStringLiteral("ledger")},
          {QStringLiteral("query"), m_query},
          {QStringLiteral("vars"), choice}});
+}
+
+void YearLedgerState::applyPushed(const QList<std::shared_ptr<LedgerModel>> &changed)
+{
+    const YearWindow window = yearWindow(year());
+    applyPushedRecords(entries, changed, [&](const LedgerModel &record) {
+        return isLiveBetween(record, window.start, window.end) && takes(record);
+    });
 }
 
 void YearLedgerState::onLoaded(const QJsonObject &choice, const QJsonArray &records)

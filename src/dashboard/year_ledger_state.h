@@ -4,17 +4,22 @@
 #include "utils/observable_list.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class LoadPushQueue;
 struct LedgerModel;
 
 // The state the two yearly charts share: the ledger records of one year, loaded through one
-// condition with "startdate" and "enddate" and the chart's own variables, and reloaded 600 ms after
-// the last of a burst of pushed ledger records.
+// condition with "startdate" and "enddate" and the chart's own variables, and kept current from the
+// pushed ledger records: a pushed record the chart's condition takes replaces its copy or joins the
+// list, one it no longer takes leaves, and pushes of other years or accounts change nothing and load
+// nothing. Pushes that arrive during a load wait for it; the year loads again after a reconnection of
+// the push channel.
 //
 // Each load belongs to the choice it was sent for (the year and the chart's variables). An answer
 // for a choice no longer made is dropped. A failed load of the choice shown keeps its records; a
@@ -25,7 +30,6 @@ class YearLedgerState : public QObject
     Q_OBJECT
 public:
     using Entries = ObservableList<std::shared_ptr<LedgerModel>>;
-    static constexpr int kUpdateDelayMs = 600;
 
     // Local midnight of 1 January of `year` and of the next year, in milliseconds since the epoch.
     struct YearWindow
@@ -35,8 +39,8 @@ public:
     };
     static YearWindow yearWindow(int year);
 
-    // `updateTag` is the debounce tag of the reload after a push.
-    YearLedgerState(QString query, QString updateTag, QObject *parent = nullptr);
+    explicit YearLedgerState(QString query, QObject *parent = nullptr);
+    ~YearLedgerState() override;
 
     // The records of the last load that counts, in the service's order.
     Entries entries;
@@ -53,12 +57,18 @@ public:
 protected:
     // The chart's own variables besides "startdate" and "enddate".
     virtual QJsonObject choiceVars() const = 0;
+    // Whether a live record of the year passes the rest of the chart's condition, as the service
+    // decides with `choiceVars`.
+    virtual bool takes(const LedgerModel &record) const = 0;
 
 private:
+    QFuture<void> runLoad(QObject *context);
+    void applyPushed(const QList<std::shared_ptr<LedgerModel>> &changed);
     QJsonObject vars() const;
     void onLoaded(const QJsonObject &choice, const QJsonArray &records);
     void onFailed(const QJsonObject &choice);
 
     QString m_query;
     QJsonObject m_shownChoice; // the choice the entries belong to
+    LoadPushQueue *m_loads;
 };

@@ -58,10 +58,12 @@ void FileExplorerState::start()
         },
         this);
     m_queue->load();
-    fileSystemUpdateItem().listen(this, [this](const std::shared_ptr<FileSystemModel> &entry) {
-        // The blank first value and anything without an "_id" name no entry.
-        if (entry && entry->id)
-            update(entry);
+    fileSystemChanges().listen(this, [this](const QList<std::shared_ptr<FileSystemModel>> &changed) {
+        // Anything without an "_id" names no entry.
+        for (const std::shared_ptr<FileSystemModel> &entry : changed) {
+            if (entry->id)
+                update(entry);
+        }
     });
 }
 

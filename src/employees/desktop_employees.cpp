@@ -55,10 +55,14 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
     m_swipe = new EmployeeRowSwipe(
         listView(), [] { return UserPermission::isPermitted(); },
         [](std::shared_ptr<const EmployeeModel> employee) { TalletAdd::open(std::move(employee)); }, this);
-    // A pushed employee plays its row's highlight while the page shows.
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id && isVisible())
-            m_state->highlight(*pushed->id);
+    // Each pushed employee plays its row's highlight while the page shows.
+    employeeChanges().listen(this, [this](const QList<std::shared_ptr<EmployeeModel>> &changed) {
+        if (!isVisible())
+            return;
+        for (const std::shared_ptr<EmployeeModel> &pushed : changed) {
+            if (pushed->id)
+                m_state->highlight(*pushed->id);
+        }
     });
 }
 

@@ -28,8 +28,8 @@ DesktopEmployeesAccountState::DesktopEmployeesAccountState(Employee employee, QO
     : QObject(parent), m_shownEmployee(employee ? std::move(employee) : std::make_shared<EmployeeModel>())
 {
     // The listener ends with this state, so a closed page hears no push.
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id && *pushed->id == employeeId())
+    employeeChanges().listen(this, [this](const QList<std::shared_ptr<EmployeeModel>> &changed) {
+        if (const std::shared_ptr<EmployeeModel> pushed = latestWithId(changed, employeeId()))
             m_shownEmployee.set(pushed);
     });
 }

@@ -32,7 +32,7 @@ void EmployeeAdd::open(std::shared_ptr<const EmployeeModel> employee)
     });
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Editors are told apart by "_id": two employees of one name have two editors.
-    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id, key),
+    mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id),
                               subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
 }
 

@@ -43,7 +43,7 @@ void EmployeeDayDots::follow()
 {
     const RecordList<LedgerModel> &list = lastThreeDaysTalletList();
     const ListChange change = list.lastChange();
-    if (change.kind != ListChange::Appended && change.kind != ListChange::Replaced) {
+    if ((change.kind != ListChange::Appended && change.kind != ListChange::Replaced) || change.count != 1) {
         rebuild();
         Q_EMIT employeesChanged({});
         return;

@@ -180,8 +180,11 @@ void EmployeeProfileWidget::start()
     m_started = true;
     m_state->setShownEmployee(m_employee);
     m_state->load();
-    employeeUpdateItem().listen(this, [this](const std::shared_ptr<EmployeeModel> &reported) {
-        if (!isVisible() || !reported || !reported->id || reported->id != m_state->shownEmployee()->id)
+    employeeChanges().listen(this, [this](const QList<std::shared_ptr<EmployeeModel>> &changed) {
+        const EmployeeProfileState::Employee &shown = m_state->shownEmployee();
+        const std::shared_ptr<EmployeeModel> reported =
+            latestWithId(changed, shown ? recordId(*shown) : QString());
+        if (!isVisible() || !reported)
             return;
         m_state->setShownEmployee(reported);
         m_state->load();

@@ -111,7 +111,7 @@ void EmployeesListModel::follow()
 {
     const ListChange change = employeeList().lastChange();
     // A removal shifts the list rows that order equal keys: worked out anew like a reload.
-    if (change.kind == ListChange::Appended || change.kind == ListChange::Replaced)
+    if ((change.kind == ListChange::Appended || change.kind == ListChange::Replaced) && change.count == 1)
         followRecord(change.row);
     else
         refresh();

@@ -69,27 +69,19 @@ Observable<bool> &DesktopProjectsAccountState::loading()
 void DesktopProjectsAccountState::start()
 {
     m_queue->load();
-    // The listeners end with this state, so a closed page hears no push.
-    projectUpdateItem().listen(this, [this](const std::shared_ptr<ProjectModel> &pushed) {
-        if (pushed && pushed->id && *pushed->id == projectId())
+    // The listeners end with this state (and its queue), so a closed page hears no push.
+    projectChanges().listen(this, [this](const QList<std::shared_ptr<ProjectModel>> &changed) {
+        if (const std::shared_ptr<ProjectModel> pushed = latestWithId(changed, projectId()))
             m_project.set(pushed);
     });
-    ledgerUpdateItem().listen(this, [this](const std::shared_ptr<LedgerModel> &entry) {
-        if (entry && !recordId(*entry).isEmpty())
-            m_queue->push([this, entry] { onLedgerPushed(entry); });
+    m_queue->follow(ledgerChanges(),
+                    [this](const std::shared_ptr<LedgerModel> &entry) { onLedgerPushed(entry); });
+    m_queue->follow(taskChanges(), [this](const std::shared_ptr<TasksModel> &task) { onTaskPushed(task); });
+    m_queue->follow(projectContractorChanges(), [this](const std::shared_ptr<ProjectContractorsModel> &link) {
+        onContractorLinkPushed(link);
     });
-    taskUpdateItem().listen(this, [this](const std::shared_ptr<TasksModel> &task) {
-        if (task && task->id)
-            m_queue->push([this, task] { onTaskPushed(task); });
-    });
-    projectContractorsUpdateitem().listen(this, [this](const std::shared_ptr<ProjectContractorsModel> &link) {
-        if (link && link->id)
-            m_queue->push([this, link] { onContractorLinkPushed(link); });
-    });
-    proposalUpdateItem().listen(this, [this](const std::shared_ptr<ProposalModel> &proposal) {
-        if (proposal && proposal->id)
-            m_queue->push([this, proposal] { onProposalPushed(proposal); });
-    });
+    m_queue->follow(proposalChanges(),
+                    [this](const std::shared_ptr<ProposalModel> &proposal) { onProposalPushed(proposal); });
 }
 
 QFuture<void> DesktopProjectsAccountState::loadAllData(QObject *context)

@@ -7,7 +7,7 @@
 #include <QSet>
 
 DesktopProjectsState::DesktopProjectsState(QObject *parent)
-    : ListPageState<ProjectModel>(projectListSortKey, projectList(), projectUpdateItem(), parent)
+    : ListPageState<ProjectModel>(projectListSortKey, projectList(), projectChanges(), parent)
 {
     start();
 }

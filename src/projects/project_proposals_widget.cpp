@@ -34,7 +34,7 @@ ProjectProposalsWidget::ProjectProposalsWidget(std::shared_ptr<const ProjectMode
                      {[this](int row) { tap(row); }, [this](int row) { openEdit(row); },
                       [this](int row) { confirmDelete(row); },
                       [this](int row, const QPoint &at) { showContextMenu(row, at); }});
-    highlightPushedRows(m_model, ProposalsListModel::IdRole, m_ripple, proposalUpdateItem());
+    highlightPushedRows(m_model, ProposalsListModel::IdRole, m_ripple, proposalChanges());
     connect(m_ripple, &Ripple::repaintRow, listView()->viewport(), qOverload<>(&QWidget::update));
     m_selectedIndex.listen(this, [this] { listView()->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, &ProjectProposalsWidget::retranslate);

@@ -67,9 +67,10 @@ void ProposalForm::open(std::shared_ptr<const ProjectModel> project,
     // Stored proposals are told apart by "_id": two of one name have two windows.
     const QString id = isNew ? QString() : proposal->id.value_or(QString());
     const QString subtitle = proposalSubtitle(project, proposal);
+    const QString projectId = project ? project->id.value_or(QString()) : QString();
     auto *form = new ProposalForm(std::move(project), std::move(proposal), tasks.value(), key);
     const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("ProposalForm"), id, key),
+                            MdiController::refKeyFor(QStringLiteral("ProposalForm"), id, projectId),
                             titleFor(isNew),
                             subtitle,
                             kHeight,

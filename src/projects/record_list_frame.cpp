@@ -91,19 +91,25 @@ QMenu *showEditDeleteMenu(QWidget *tab, Observable<int> &menuRow, int row, const
 }
 
 void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
-                         std::function<QString()> pushedId, std::function<void()> shown)
+                         const std::shared_ptr<PushedRowIds> &pushed)
 {
-    const auto check = [model, idRole, ripple, pushedId = std::move(pushedId),
-                        shown = std::move(shown)](int first, int last) {
-        const QString id = pushedId();
-        if (id.isEmpty())
+    const auto check = [model, idRole, ripple, pushed](int first, int last) {
+        const QStringList current = pushed->current();
+        if (current.isEmpty() && pushed->waiting.isEmpty())
             return;
         for (int row = first; row <= last; ++row) {
-            if (model->data(model->index(row, 0), idRole).toString() == id) {
-                ripple->update(id, true);
-                shown();
-                return;
+            const QString id = model->data(model->index(row, 0), idRole).toString();
+            if (id.isEmpty())
+                continue;
+            if (current.contains(id)) {
+                // Once per notice, however often the row changes meanwhile.
+                if (pushed->played.contains(id))
+                    continue;
+                pushed->played.insert(id);
+            } else if (!pushed->waiting.remove(id)) {
+                continue;
             }
+            ripple->update(id, true);
         }
     };
     QObject::connect(model, &QAbstractItemModel::rowsInserted, ripple,
@@ -113,5 +119,4 @@ void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
         [check](const QModelIndex &from, const QModelIndex &to) { check(from.row(), to.row()); });
     QObject::connect(model, &QAbstractItemModel::modelReset, ripple,
                      [check, model] { check(0, model->rowCount() - 1); });
-    check(0, model->rowCount() - 1);
 }

@@ -2,10 +2,12 @@
 
 #include "shell/controls/record_list_view.h"
 #include "utils/observable.h"
+#include "utils/record_changes.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
-#include <QTimer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -61,28 +63,41 @@ QMenu *showEditDeleteMenu(QWidget *tab, Observable<int> &menuRow, int row, const
 QMenu *editDeleteMenu(QWidget *tab, std::function<void()> edit, std::function<void()> remove, bool canEdit,
                       bool canDelete);
 
-// Plays the ring highlight once on the row of the pushed record (`pushedId`) when it shows in
-// `model`, now or as a row comes or changes; then runs `shown`. `idRole` gives a row's record id.
-void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
-                         std::function<QString()> pushedId, std::function<void()> shown);
+// The pushed records of one kind that a list tab highlights: those of the notice under way and
+// those whose rows have not shown yet.
+struct PushedRowIds
+{
+    // The ids of the notice under way (empty outside one).
+    std::function<QStringList()> current;
+    // Ids of earlier notices whose rows have not shown yet.
+    QSet<QString> waiting;
+    // Ids whose rows played during the notice under way.
+    QSet<QString> played;
+};
 
-// The same for the last pushed record of a kind: once its row has played, `pushed` goes back to a
-// blank record unless another push has come since. Done after the current change has reached every
-// listener, so none of them misses the pushed record.
+// Plays the ring highlight once on the row of each pushed record when it shows in `model`, as the
+// row comes or changes (at once when the tab applies the push, or once its loads have ended).
+// `idRole` gives a row's record id.
+void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
+                         const std::shared_ptr<PushedRowIds> &pushed);
+
+// The same for the pushed records of a kind. An id waits for its row until the next notice.
 template<typename Record>
 void highlightPushedRows(QAbstractItemModel *model, int idRole, Ripple *ripple,
-                         Observable<std::shared_ptr<Record>> &pushed)
+                         RecordChanges<Record> &changes)
 {
-    highlightPushedRows(
-        model, idRole, ripple,
-        [&pushed] {
-            const std::shared_ptr<Record> record = pushed.value();
-            return record ? record->id.value_or(QString()) : QString();
-        },
-        [&pushed] {
-            QTimer::singleShot(0, &pushed, [&pushed, shown = pushed.value()] {
-                if (pushed.value() == shown)
-                    pushed.set(std::make_shared<Record>());
-            });
-        });
+    const auto ids = [&changes] {
+        QStringList list;
+        for (const std::shared_ptr<Record> &record : changes.value())
+            list.append(recordId(*record));
+        return list;
+    };
+    auto pushed = std::make_shared<PushedRowIds>(PushedRowIds{ids, {}, {}});
+    // Connected after the page's own listeners: the rows the notice brings have already played.
+    changes.listen(ripple, [pushed, ids] {
+        const QStringList current = ids();
+        pushed->waiting = QSet<QString>(current.begin(), current.end()) - pushed->played;
+        pushed->played.clear();
+    });
+    highlightPushedRows(model, idRole, ripple, pushed);
 }

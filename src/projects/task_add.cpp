@@ -57,11 +57,14 @@ void TaskAdd::open(std::shared_ptr<const TasksModel> task, std::shared_ptr<const
     const bool isNew = !task;
     const QString id = isNew ? QString() : task->id.value_or(QString());
     const QString subtitle = subtitleFor(project, contractor);
+    // A new item's window belongs to the page it was asked for from.
+    const QString context = (project ? project->id.value_or(QString()) : QString()) + u'|' +
+                            (projectContractor ? projectContractor->id.value_or(QString()) : QString());
     auto *form = new TaskAdd(std::move(task), std::move(project), std::move(contractor),
                              std::move(projectContractor), key);
     // Items are told apart by "_id": two items of one name have two editors.
     const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, key),
+                            MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, context),
                             titleFor(isNew),
                             subtitle,
                             kHeight,

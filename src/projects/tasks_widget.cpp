@@ -35,7 +35,7 @@ TasksWidget::TasksWidget(std::shared_ptr<const ProjectModel> project, RecordList
         {[this](int row) { tap(row); }, [this](int row) { openEdit(row); },
          [this](int row) { confirmDelete(row); },
          [this](int row, const QPoint &at) { showContextMenu(row, at); }});
-    highlightPushedRows(m_model, TasksListModel::IdRole, m_ripple, taskUpdateItem());
+    highlightPushedRows(m_model, TasksListModel::IdRole, m_ripple, taskChanges());
     connect(m_ripple, &Ripple::repaintRow, listView()->viewport(), qOverload<>(&QWidget::update));
     m_selectedIndex.listen(this, [this] { listView()->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, &TasksWidget::retranslate);
@@ -113,7 +113,6 @@ QMenu *TasksWidget::showContextMenu(int row, const QPoint &globalPos)
 void TasksWidget::tap(int row)
 {
     m_selectedIndex.set(row);
-    taskUpdateItem().set(std::make_shared<TasksModel>());
 }
 
 void TasksWidget::retranslate()

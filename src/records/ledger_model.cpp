@@ -4,6 +4,8 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
+#include <cmath>
+
 namespace {
 
 QJsonValue orDefault(const QJsonValue &value, const QJsonValue &fallback)
@@ -101,4 +103,52 @@ bool hasTag(const LedgerModel &record, const QString &tag)
 QString ledgerCurrency(const LedgerModel &record)
 {
     return record.currency && !record.currency->isEmpty() ? *record.currency : CurrencyInfo::defaultCode();
+}
+
+bool isLiveBetween(const LedgerModel &record, qint64 start, qint64 end)
+{
+    if (record.archived.value_or(false) || !record.date.isDouble())
+        return false;
+    const qint64 date = qint64(record.date.toDouble());
+    return date >= start && date < end;
+}
+
+std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record)
+{
+    return {record.date.toInteger(), record.createdAt.value_or(0), record.key.toString()};
+}
+
+namespace {
+
+// Balances move in the unit the service sums them in (1/10,000), so that no rounding creeps in.
+constexpr double kLedgerUnitsPerAmount = 10000.0;
+
+// What `entry` adds to `endpoint`'s balance, in units.
+qint64 ledgerUnitsInto(const LedgerModel &entry, const QJsonValue &endpoint)
+{
+    const qint64 units = std::llround(entry.value.toDouble() * kLedgerUnitsPerAmount);
+    return (entry.to == endpoint ? units : 0) - (entry.from == endpoint ? units : 0);
+}
+
+} // namespace
+
+std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign)
+{
+    if (ledgerCurrency(record) != ledgerCurrency(entry) || !(ledgerOrder(entry) < ledgerOrder(record)))
+        return nullptr;
+    const qint64 intoFrom = record.fromBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.from) : 0;
+    const qint64 intoTo = record.toBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.to) : 0;
+    if (intoFrom == 0 && intoTo == 0)
+        return nullptr;
+    const auto moved = [](const QJsonValue &balance, qint64 units) {
+        return QJsonValue(double(std::llround(balance.toDouble() * kLedgerUnitsPerAmount) + units) /
+                          kLedgerUnitsPerAmount);
+    };
+    // Records are shared: the moved one is a copy.
+    auto copy = std::make_shared<LedgerModel>(record);
+    if (intoFrom != 0)
+        copy->fromBalance = moved(record.fromBalance, intoFrom);
+    if (intoTo != 0)
+        copy->toBalance = moved(record.toBalance, intoTo);
+    return copy;
 }

@@ -7,7 +7,9 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <tuple>
 
 // One document of the collection "ledger": an amount in one currency on one date going from the
 // record "_from" to the record "_to". A timesheet entry is a ledger record from an employee to
@@ -65,3 +67,14 @@ inline Money ledgerValue(const LedgerModel &record)
 {
     return Money::fromJson(record.value);
 }
+// Whether the record is live and dated in [start, end) (milliseconds since the epoch).
+bool isLiveBetween(const LedgerModel &record, qint64 start, qint64 end);
+
+// The order in which the service runs the balances through the ledger: date, "created_at", key.
+std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record);
+// `record` with its running balances moved by what `entry` adds to each of its endpoints (taken
+// away for a negative `sign`: an archived entry), when `record` comes after `entry` in the ledger's
+// order and has its currency; null when nothing moves. A record of a loaded page knows its balances
+// only from the load, so a page follows a pushed entry, dated before its rows or among them, with
+// this alone. A balance the record lacks stays absent.
+std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign);

@@ -54,6 +54,7 @@ struct ListLoad
     }
     ~ListLoad() { promise.finish(); }
 
+    TimeWindow window;
     QHash<QString, QJsonArray> received;
     QStringList failures;
     QSet<QString> answered;
@@ -72,7 +73,7 @@ template<typename Record> QList<std::shared_ptr<Record>> newestFirst(QList<std::
 
 // Reads every answer first, so that a record that cannot be read never leaves half the lists
 // assigned, then replaces the values in their fixed order.
-void assignLists(const QHash<QString, QJsonArray> &received)
+void assignLists(const QHash<QString, QJsonArray> &received, TimeWindow window)
 {
     auto accounts = newestFirst(readRecords<AccountModel>(received.value(QStringLiteral("accounts"))));
     auto employees = newestFirst(readRecords<EmployeeModel>(received.value(QStringLiteral("employees"))));
@@ -106,6 +107,7 @@ void assignLists(const QHash<QString, QJsonArray> &received)
     contractorList().replaceAll(std::move(contractors));
     projectContractorsList().replaceAll(std::move(links));
     agendaList().replaceAll(std::move(agendas));
+    setLastThreeDaysWindow(window);
     lastThreeDaysTalletList().replaceAll(std::move(ledger));
     settingData().replaceAll(std::move(settings));
     if (company)
@@ -121,7 +123,7 @@ void finish(ListLoad &load)
             load.onError(load.failures);
         return;
     }
-    assignLists(load.received);
+    assignLists(load.received, load.window);
     if (load.onSuccess)
         load.onSuccess();
 }
@@ -156,6 +158,7 @@ QFuture<void> CollectionService::fetchAllLists(QObject *context, ErrorCallback o
 {
     auto load = std::make_shared<ListLoad>(std::move(onError), std::move(onSuccess));
     const DayWindow window = ledgerWindow(Clock::today());
+    load->window = window;
     QFuture<void> completion = load->promise.future();
 
     for (const QString &name : wholeCollections()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/global_state.h"
+
 #include <QDate>
 #include <QFuture>
 #include <QStringList>
@@ -19,11 +21,7 @@ public:
 
     // The three calendar days of the ledger load, in milliseconds since the epoch: from the start of
     // the day two days before `today` (included) to the start of the day after it (excluded).
-    struct DayWindow
-    {
-        qint64 start = 0;
-        qint64 end = 0;
-    };
+    using DayWindow = TimeWindow;
     static DayWindow ledgerWindow(const QDate &today, const QTimeZone &zone = QTimeZone::systemTimeZone());
 
     // Starts the nine loads together. Only when all of them succeed are the lists, the settings, the

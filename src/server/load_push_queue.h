@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/observable.h"
+#include "utils/record_changes.h"
 
 #include <QFuture>
 #include <QList>
@@ -31,6 +32,19 @@ public:
     void load();
     // Runs `apply` now, or once the running loads have ended.
     void push(std::function<void()> apply);
+    // Hands each pushed record of `changes` that has an "_id" to `apply`, through `push`, for as long
+    // as the queue lives.
+    template<typename Record, typename Apply> void follow(RecordChanges<Record> &changes, Apply apply)
+    {
+        changes.listen(this, [this, apply](const QList<std::shared_ptr<Record>> &changed) {
+            push([changed, apply] {
+                for (const std::shared_ptr<Record> &record : changed) {
+                    if (!recordId(*record).isEmpty())
+                        apply(record);
+                }
+            });
+        });
+    }
 
     // True from the start of a run to its end.
     Observable<bool> &loading() { return m_loading; }

@@ -4,6 +4,7 @@
 #include "utils/observable.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -46,6 +47,10 @@ public:
     // the month is loaded again when it ends instead, since its answer may or may not count the
     // record.
     void applyPushed(const std::shared_ptr<LedgerModel> &pushed);
+    // Whether `pushed` (its "_id" and whether it is archived) is pushed for the first time since the
+    // latest load answered; remembers it. An entry outside the month moves the shown balances once
+    // however often it is pushed.
+    bool isNewPush(const LedgerModel &pushed);
 
 Q_SIGNALS:
     // A load has started (`load` announces it before it sends anything).
@@ -65,4 +70,5 @@ private:
     Observable<bool> m_loading{false};
     quint64 m_sequence = 0;
     bool m_loadAgain = false;
+    QHash<QString, bool> m_pushedSinceLoad; // "_id" -> archived
 };

@@ -1,5 +1,7 @@
 #include "server/push_dispatch.h"
 
+#include "server/collection_service.h"
+#include "server/pushed_records.h"
 #include "server/record_id_index.h"
 
 #include "records/account_model.h"
@@ -15,18 +17,27 @@
 #include "records/record_format_error.h"
 #include "records/shift_template_model.h"
 #include "records/tasks_model.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QDebug>
 #include <QHash>
 #include <QJsonDocument>
 
-#include <functional>
+#include <utility>
 
 namespace PushDispatch {
 namespace {
 
-using Route = std::function<void(const QJsonObject &record)>;
+// What one collection does with its pushed records: `take` reads one and keeps it for the frame
+// (throwing RecordFormatError when it cannot be read); `flush` hands the frame's records on.
+class Route
+{
+public:
+    virtual ~Route() = default;
+    virtual void take(const QJsonObject &json) = 0;
+    virtual void flush() = 0;
+};
 
 // The list index of each record type; every record type has at most one global list.
 template<typename Record> RecordIdIndex<Record> &indexOf(RecordList<Record> &list)
@@ -35,92 +46,182 @@ template<typename Record> RecordIdIndex<Record> &indexOf(RecordList<Record> &lis
     return index;
 }
 
-template<typename Record> std::shared_ptr<Record> read(const QJsonObject &json)
+// A collection's records: gathered per frame, put into the collection's global list (where it has
+// one) and then told through its change signal, at once or after the collection's quiet time.
+template<typename Record> class Changes : public Route
 {
-    return std::make_shared<Record>(Record::fromJson(json));
-}
+public:
+    using Records = QList<std::shared_ptr<Record>>;
 
-// Sets `observable` to `record`, at once or once `delay` has passed without another push of `tag`.
-template<typename Record>
-void announce(RecordObservable<Record> &observable, std::shared_ptr<Record> record, const QString &tag = {},
-              std::chrono::milliseconds delay = {})
-{
-    if (tag.isEmpty()) {
-        observable.set(std::move(record));
-        return;
+    explicit Changes(RecordChanges<Record> &(*changes)(), RecordList<Record> &(*list)() = nullptr,
+                     QString tag = {}, std::chrono::milliseconds delay = {})
+        : m_changes(changes), m_list(list), m_tag(std::move(tag)), m_delay(delay)
+    {}
+
+    void take(const QJsonObject &json) override
+    {
+        m_frame.append(std::make_shared<Record>(Record::fromJson(json)));
     }
-    appDebouncer().debounce(tag, delay, [&observable, record] { observable.set(record); });
-}
 
-template<typename Record>
-Route toList(RecordList<Record> &(*list)(), RecordObservable<Record> &(*observable)(),
-             const QString &tag = {}, std::chrono::milliseconds delay = {})
-{
-    return [=](const QJsonObject &json) {
-        auto record = read<Record>(json);
-        indexOf(list()).upsert(record);
-        announce(observable(), std::move(record), tag, delay);
-    };
-}
+    void flush() override
+    {
+        if (m_frame.isEmpty())
+            return;
+        const Records frame = std::exchange(m_frame, {});
+        keep(frame);
+        if (m_tag.isEmpty()) {
+            m_changes().announce(frame);
+            return;
+        }
+        // A burst whose notice was cancelled (by signing out) is gone.
+        if (!appDebouncer().isPending(m_tag))
+            m_burst.clear();
+        m_burst.append(frame);
+        appDebouncer().debounce(m_tag, m_delay, [this] { m_changes().announce(std::exchange(m_burst, {})); });
+    }
 
-template<typename Record> Route toObservable(RecordObservable<Record> &(*observable)())
-{
-    return [=](const QJsonObject &json) { observable().set(read<Record>(json)); };
-}
+protected:
+    // Puts the frame's records into the global list: each replaces its copy or joins the list.
+    virtual void keep(const Records &frame)
+    {
+        if (m_list)
+            indexOf(m_list()).upsertAll(frame);
+    }
 
-void ledger(const QJsonObject &json)
-{
-    auto record = read<LedgerModel>(json);
-    ledgerUpdateItem().set(record);
-    indexOf(lastThreeDaysTalletList()).upsert(std::move(record));
-}
+private:
+    RecordChanges<Record> &(*m_changes)();
+    RecordList<Record> &(*m_list)();
+    QString m_tag;
+    std::chrono::milliseconds m_delay;
+    Records m_frame;
+    Records m_burst;
+};
 
-// The "login" document of a sub-user: tells the screens of that employee (also when that employee
-// is the last one pushed, so a screen showing the employee's access learns of the change), and
-// replaces the signed-in user's own document when it is theirs.
-void login(const QJsonObject &json)
+// Ledger records are many and mostly of other days: the recent-entries list keeps only the live
+// ones dated inside the window it was loaded for, or inside today's, once a session outlasts its
+// day.
+class LedgerChanges : public Changes<LedgerModel>
 {
-    const QJsonValue userId = json.value(QLatin1String("user_id"));
-    if (userId.isUndefined() || userId.isNull())
-        return;
-    if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
-        employeeUpdateItem().setAgain(employeeList().at(row));
-    if (currentUserData().value(QStringLiteral("user_id")) == userId)
-        currentUserData().replaceAll(json);
-}
+public:
+    LedgerChanges() : Changes<LedgerModel>(ledgerChanges) {}
 
-void localSync(const QJsonObject &json)
-{
-    if (isOwnShiftTemplate(json))
-        shiftTemplateItem().set(read<ShiftTemplateModel>(json));
-}
+private:
+    static bool isRecent(const LedgerModel &record)
+    {
+        const TimeWindow today = CollectionService::ledgerWindow(Clock::today());
+        return isLiveBetween(record, lastThreeDaysWindow().start, lastThreeDaysWindow().end) ||
+               isLiveBetween(record, today.start, today.end);
+    }
 
-void fileSystem(const QJsonObject &json)
-{
-    fileSystemUpdateItem().set(read<FileSystemModel>(json));
-}
+    void keep(const Records &frame) override
+    {
+        RecordList<LedgerModel> &list = lastThreeDaysTalletList();
+        RecordIdIndex<LedgerModel> &rows = indexOf(list);
+        if (frame.size() == 1) {
+            // One record, one change of one row.
+            const std::shared_ptr<LedgerModel> &record = frame.first();
+            if (isRecent(*record))
+                rows.upsert(record);
+            else if (const qsizetype row = rows.rowOf(recordId(*record)); row >= 0)
+                list.removeAt(row);
+            return;
+        }
+        // Many records (a bulk write): the list changes once, whole.
+        applyPushedRecords(list, frame, isRecent);
+    }
+};
 
-const QHash<QString, Route> &routes()
+// The "login" document of a sub-user: tells the screens of that employee (a screen showing the
+// employee's access learns of the change), and replaces the signed-in user's own document when it
+// is theirs.
+class LoginRoute : public Route
 {
-    static const QHash<QString, Route> table{
-        {QStringLiteral("login"), login},
-        {QStringLiteral("filesystem"), fileSystem},
-        {QStringLiteral("employees"),
-         toList(employeeList, employeeUpdateItem, kEmployeeDebounceTag, kEmployeeDebounce)},
-        {QStringLiteral("ledger"), ledger},
-        {QStringLiteral("local_sync"), localSync},
-        {QStringLiteral("projects"),
-         toList(projectList, projectUpdateItem, kProjectDebounceTag, kProjectDebounce)},
-        {QStringLiteral("task"), toObservable(taskUpdateItem)},
-        {QStringLiteral("contractors"),
-         toList(contractorList, contractorUpdateItem, kContractorDebounceTag, kContractorDebounce)},
-        {QStringLiteral("proposals"), toObservable(proposalUpdateItem)},
-        {QStringLiteral("project_contractors"), toList(projectContractorsList, projectContractorsUpdateitem)},
-        {QStringLiteral("agenda"), toList(agendaList, agendaUpdateItem)},
-        {QStringLiteral("agenda_items"), toObservable(agendaUpdateItemsItem)},
-        {QStringLiteral("accounts"), toList(accountsList, accountUpdateItem)},
+public:
+    void take(const QJsonObject &json) override
+    {
+        const QJsonValue userId = json.value(QLatin1String("user_id"));
+        if (userId.isUndefined() || userId.isNull())
+            return;
+        if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
+            m_employees.append(employeeList().at(row));
+        if (currentUserData().value(QStringLiteral("user_id")) == userId)
+            currentUserData().replaceAll(json);
+    }
+
+    void flush() override { employeeChanges().announce(std::exchange(m_employees, {})); }
+
+private:
+    QList<std::shared_ptr<EmployeeModel>> m_employees;
+};
+
+// The signed-in user's shift templates: the document itself is the state.
+class LocalSyncRoute : public Route
+{
+public:
+    void take(const QJsonObject &json) override
+    {
+        if (isOwnShiftTemplate(json))
+            shiftTemplateItem().set(std::make_shared<ShiftTemplateModel>(ShiftTemplateModel::fromJson(json)));
+    }
+    void flush() override {}
+};
+
+const QHash<QString, Route *> &routes()
+{
+    static LoginRoute login;
+    static Changes<FileSystemModel> fileSystem(fileSystemChanges);
+    static Changes<EmployeeModel> employees(employeeChanges, employeeList, kEmployeeDebounceTag,
+                                            kEmployeeDebounce);
+    static LedgerChanges ledger;
+    static LocalSyncRoute localSync;
+    static Changes<ProjectModel> projects(projectChanges, projectList, kProjectDebounceTag, kProjectDebounce);
+    static Changes<TasksModel> tasks(taskChanges);
+    static Changes<ContractorModel> contractors(contractorChanges, contractorList, kContractorDebounceTag,
+                                                kContractorDebounce);
+    static Changes<ProposalModel> proposals(proposalChanges);
+    static Changes<ProjectContractorsModel> links(projectContractorChanges, projectContractorsList);
+    static Changes<AgendaModel> agendas(agendaChanges, agendaList);
+    static Changes<AgendaItemModel> agendaItems(agendaItemChanges);
+    static Changes<AccountModel> accounts(accountChanges, accountsList);
+    static const QHash<QString, Route *> table{
+        {QStringLiteral("login"), &login},          {QStringLiteral("filesystem"), &fileSystem},
+        {QStringLiteral("employees"), &employees},  {QStringLiteral("ledger"), &ledger},
+        {QStringLiteral("local_sync"), &localSync}, {QStringLiteral("projects"), &projects},
+        {QStringLiteral("task"), &tasks},           {QStringLiteral("contractors"), &contractors},
+        {QStringLiteral("proposals"), &proposals},  {QStringLiteral("project_contractors"), &links},
+        {QStringLiteral("agenda"), &agendas},       {QStringLiteral("agenda_items"), &agendaItems},
+        {QStringLiteral("accounts"), &accounts},
     };
     return table;
+}
+
+// Routes one record into its collection's gathering; the route is added to `touched` the first time.
+void take(const QJsonValue &value, QList<Route *> &touched)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject record = value.toObject();
+    const QJsonValue id = record.value(QLatin1String("_id"));
+    if (!id.isString())
+        return;
+    const QString collection = id.toString().section(QLatin1Char('/'), 0, 0);
+    Route *route = routes().value(collection);
+    if (!route)
+        return;
+    try {
+        route->take(record);
+    } catch (const RecordFormatError &error) {
+        qWarning().noquote() << "Okunamayan kayıt atlandı:" << id.toString() << error.message();
+        return;
+    }
+    if (!touched.contains(route))
+        touched.append(route);
+}
+
+void flush(const QList<Route *> &touched)
+{
+    for (Route *route : touched)
+        route->flush();
 }
 
 } // namespace
@@ -140,31 +241,21 @@ void messageHandle(const QJsonArray &message)
     if (message.size() != 2)
         return;
     const QJsonValue payload = message.at(1);
+    QList<Route *> touched;
     if (payload.isArray()) {
         for (const QJsonValue &record : payload.toArray())
-            handleRecord(record);
+            take(record, touched);
     } else if (payload.isObject()) {
-        handleRecord(payload);
+        take(payload, touched);
     }
+    flush(touched);
 }
 
 void handleRecord(const QJsonValue &value)
 {
-    if (!value.isObject())
-        return;
-    const QJsonObject record = value.toObject();
-    const QJsonValue id = record.value(QLatin1String("_id"));
-    if (!id.isString())
-        return;
-    const QString collection = id.toString().section(QLatin1Char('/'), 0, 0);
-    const auto route = routes().constFind(collection);
-    if (route == routes().constEnd())
-        return;
-    try {
-        (*route)(record);
-    } catch (const RecordFormatError &error) {
-        qWarning().noquote() << "Okunamayan kayıt atlandı:" << id.toString() << error.message();
-    }
+    QList<Route *> touched;
+    take(value, touched);
+    flush(touched);
 }
 
 bool isOwnShiftTemplate(const QJsonObject &record)

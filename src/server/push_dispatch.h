@@ -8,11 +8,14 @@
 #include <chrono>
 
 // What the push channel does with the frames the service sends: every pushed record is routed by the
-// collection named in its "_id" into its global list (where the collection has one) and its
-// last-updated-record observable. Everything runs on the user-interface thread, one frame at a time.
+// collection named in its "_id" into its global list (where the collection has one) and its change
+// signal. The records of one frame are gathered per collection: each list takes them, then each
+// collection's change signal tells them all at once. Everything runs on the user-interface thread,
+// one frame at a time.
 namespace PushDispatch {
 
-// Debounces of the last-updated records of the collections that many screens listen to.
+// The quiet times after which the changes of the collections that many screens listen to are told:
+// every record pushed meanwhile comes in that one notice.
 inline const QString kEmployeeDebounceTag = QStringLiteral("employee-update-debounce");
 inline const QString kProjectDebounceTag = QStringLiteral("project-update-debounce");
 inline const QString kContractorDebounceTag = QStringLiteral("contractor-update-debounce");
@@ -24,8 +27,8 @@ constexpr std::chrono::milliseconds kContractorDebounce{300};
 void handleFrame(const QString &text);
 // One decoded push [tag, record] or [tag, [records…]].
 void messageHandle(const QJsonArray &message);
-// One pushed record; a value that is not an object, has no "_id", belongs to a collection without a
-// route or cannot be read as its record type is dropped.
+// One pushed record, as a frame of its own; a value that is not an object, has no "_id", belongs to
+// a collection without a route or cannot be read as its record type is dropped.
 void handleRecord(const QJsonValue &value);
 
 // Whether a "local_sync" document holds the shift templates of the signed-in user: its "type" is

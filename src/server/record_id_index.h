@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/records_by_id.h"
 #include "utils/observable_list.h"
 
 #include <QHash>
@@ -9,15 +10,6 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
-
-// The "_id" of a record, or the empty text when it has none.
-template<typename Record> QString recordId(const Record &record)
-{
-    if constexpr (std::is_same_v<decltype(record.id), QJsonValue>)
-        return record.id.toString();
-    else
-        return record.id.value_or(QString());
-}
 
 // The row of each record id in one observable list of records, kept in step with the list's changes
 // so that replacing a pushed record never scans the whole list. The first row of an id counts.
@@ -53,32 +45,69 @@ public:
             m_list.append(std::move(record));
     }
 
+    // Upserts each record in order; more than one replace the list whole, with one notice.
+    void upsertAll(const QList<std::shared_ptr<Record>> &records)
+    {
+        if (records.size() == 1) {
+            upsert(records.first());
+            return;
+        }
+        if (records.isEmpty())
+            return;
+        QList<std::shared_ptr<Record>> items = m_list.value();
+        QHash<QString, qsizetype> rows = rowsOf(items);
+        for (const std::shared_ptr<Record> &record : records) {
+            const QString id = recordId(*record);
+            const qsizetype row = rows.value(id, -1);
+            if (row >= 0) {
+                items[row] = record;
+                continue;
+            }
+            if (!id.isEmpty())
+                rows.insert(id, items.size());
+            items.append(record);
+        }
+        m_list.replaceAll(std::move(items));
+    }
+
 private:
     void onListChanged()
     {
         if (m_stale)
             return;
         const ListChange change = m_list.lastChange();
-        if (change.kind == ListChange::Reset) {
+        switch (change.kind) {
+        case ListChange::Reset:
             m_stale = true;
             return;
-        }
-        if (change.kind == ListChange::Removed) {
+        case ListChange::Removed:
             forgetRow(change.row);
             return;
+        case ListChange::Inserted: {
+            for (qsizetype &row : m_rows) {
+                if (row >= change.row)
+                    ++row;
+            }
+            const QString id = recordId(*m_list.at(change.row));
+            if (m_rows.contains(id))
+                m_stale = true; // an id held twice: the new row may be its first
+            else if (!id.isEmpty())
+                m_rows.insert(id, change.row);
+            return;
         }
-        const QString id = recordId(*m_list.at(change.row));
-        switch (change.kind) {
-        case ListChange::Appended:
+        case ListChange::Appended: {
+            const QString id = recordId(*m_list.at(change.row));
             if (!id.isEmpty() && !m_rows.contains(id))
                 m_rows.insert(id, change.row);
-            break;
+            return;
+        }
         case ListChange::Replaced:
-            // Still right when the element kept its id (the only replacement the push makes).
-            m_stale = id.isEmpty() || m_rows.value(id, -1) != change.row;
-            break;
-        default:
-            break;
+            // Still right when each element kept its id (the only replacement the push makes).
+            for (qsizetype row = change.row; row < change.row + change.count && !m_stale; ++row) {
+                const QString id = recordId(*m_list.at(row));
+                m_stale = id.isEmpty() || m_rows.value(id, -1) != row;
+            }
+            return;
         }
     }
 
@@ -99,16 +128,21 @@ private:
         m_stale = m_rows.size() != m_list.size();
     }
 
-    void rebuild()
+    static QHash<QString, qsizetype> rowsOf(const QList<std::shared_ptr<Record>> &items)
     {
-        m_rows.clear();
-        m_rows.reserve(m_list.size());
-        const auto &items = m_list.value();
+        QHash<QString, qsizetype> rows;
+        rows.reserve(items.size());
         for (qsizetype row = 0; row < items.size(); ++row) {
             const QString id = recordId(*items.at(row));
-            if (!id.isEmpty() && !m_rows.contains(id))
-                m_rows.insert(id, row);
+            if (!id.isEmpty() && !rows.contains(id))
+                rows.insert(id, row);
         }
+        return rows;
+    }
+
+    void rebuild()
+    {
+        m_rows = rowsOf(m_list.value());
         m_stale = false;
     }
 

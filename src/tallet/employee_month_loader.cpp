@@ -1,5 +1,6 @@
 #include "tallet/employee_month_loader.h"
 
+#include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "utils/global_state.h"
@@ -22,9 +23,11 @@ MonthLoader *loader(const QString &employeeId, QObject *parent)
             loader->load();
     };
     // The listeners end with the loader: a closed screen loads nothing more.
-    // A pushed ledger entry is taken in place: the month's later balances move by its value.
-    ledgerUpdateItem().listen(
-        loader, [loader](const std::shared_ptr<LedgerModel> &pushed) { loader->applyPushed(pushed); });
+    // Every pushed ledger entry is taken in place: the month's later balances move by its value.
+    ledgerChanges().listen(loader, [loader](const QList<std::shared_ptr<LedgerModel>> &changed) {
+        for (const std::shared_ptr<LedgerModel> &pushed : changed)
+            loader->applyPushed(pushed);
+    });
     QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
     return loader;
 }

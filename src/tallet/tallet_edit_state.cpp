@@ -19,8 +19,9 @@ bool TalletEditState::isSaveButtonEnabled() const
     return rate() > 0 && hasProject();
 }
 
-// The copy goes without "_id", "_key" and "_rev", live, with "replaces" naming the old entry; the
-// service archives that one and stores the copy together. A stored "work_hours" follows the edited
+// The copy goes without "_id" and "_key", live, with "replaces" naming the old entry and "_rev" the
+// revision it was loaded with; the service archives that one and stores the copy together, or
+// refuses both when someone changed or deleted the entry meanwhile. A stored "work_hours" follows the edited
 // times; an entry without one gets none.
 void TalletEditState::save()
 {
@@ -33,8 +34,9 @@ void TalletEditState::save()
             m_item.workHours = weightedHours(m_item);
         const QJsonObject employee = employeeItem();
         QJsonObject record = m_item.toJson();
-        for (const char *member : {"_id", "_key", "_rev"})
+        for (const char *member : {"_id", "_key"})
             record.remove(QLatin1String(member));
+        record.insert("_rev", m_original.rev);
         record.insert("archived", false);
         server().recordData.run(
             this, [this] { m_isSaving.set(false); },

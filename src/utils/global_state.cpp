@@ -34,19 +34,20 @@ struct GlobalState
     RecordList<LedgerModel> lastThreeDaysTalletList;
     ObservableList<QJsonObject> settingData;
 
-    RecordObservable<EmployeeModel> employeeUpdateItem{newRecord<EmployeeModel>()};
-    RecordObservable<ProjectModel> projectUpdateItem{newRecord<ProjectModel>()};
-    RecordObservable<ContractorModel> contractorUpdateItem{newRecord<ContractorModel>()};
-    RecordObservable<AccountModel> accountUpdateItem{newRecord<AccountModel>()};
-    RecordObservable<AgendaModel> agendaUpdateItem{newRecord<AgendaModel>()};
-    RecordObservable<AgendaItemModel> agendaUpdateItemsItem{newRecord<AgendaItemModel>()};
-    RecordObservable<LedgerModel> ledgerUpdateItem{newRecord<LedgerModel>()};
-    RecordObservable<ProjectContractorsModel> projectContractorsUpdateitem{
-        newRecord<ProjectContractorsModel>()};
-    RecordObservable<ProposalModel> proposalUpdateItem{newRecord<ProposalModel>()};
-    RecordObservable<TasksModel> taskUpdateItem{newRecord<TasksModel>()};
+    TimeWindow lastThreeDaysWindow;
+
+    RecordChanges<EmployeeModel> employeeChanges;
+    RecordChanges<ProjectModel> projectChanges;
+    RecordChanges<ContractorModel> contractorChanges;
+    RecordChanges<AccountModel> accountChanges;
+    RecordChanges<AgendaModel> agendaChanges;
+    RecordChanges<AgendaItemModel> agendaItemChanges;
+    RecordChanges<LedgerModel> ledgerChanges;
+    RecordChanges<ProjectContractorsModel> projectContractorChanges;
+    RecordChanges<ProposalModel> proposalChanges;
+    RecordChanges<TasksModel> taskChanges;
+    RecordChanges<FileSystemModel> fileSystemChanges;
     RecordObservable<ShiftTemplateModel> shiftTemplateItem{newRecord<ShiftTemplateModel>()};
-    RecordObservable<FileSystemModel> fileSystemUpdateItem{newRecord<FileSystemModel>()};
 
     QString sessionToken;
     QString currentUserId;
@@ -102,69 +103,79 @@ RecordList<LedgerModel> &lastThreeDaysTalletList()
     return state().lastThreeDaysTalletList;
 }
 
+const TimeWindow &lastThreeDaysWindow()
+{
+    return state().lastThreeDaysWindow;
+}
+
+void setLastThreeDaysWindow(TimeWindow window)
+{
+    state().lastThreeDaysWindow = window;
+}
+
 ObservableList<QJsonObject> &settingData()
 {
     return state().settingData;
 }
 
-RecordObservable<EmployeeModel> &employeeUpdateItem()
+RecordChanges<EmployeeModel> &employeeChanges()
 {
-    return state().employeeUpdateItem;
+    return state().employeeChanges;
 }
 
-RecordObservable<ProjectModel> &projectUpdateItem()
+RecordChanges<ProjectModel> &projectChanges()
 {
-    return state().projectUpdateItem;
+    return state().projectChanges;
 }
 
-RecordObservable<ContractorModel> &contractorUpdateItem()
+RecordChanges<ContractorModel> &contractorChanges()
 {
-    return state().contractorUpdateItem;
+    return state().contractorChanges;
 }
 
-RecordObservable<AccountModel> &accountUpdateItem()
+RecordChanges<AccountModel> &accountChanges()
 {
-    return state().accountUpdateItem;
+    return state().accountChanges;
 }
 
-RecordObservable<AgendaModel> &agendaUpdateItem()
+RecordChanges<AgendaModel> &agendaChanges()
 {
-    return state().agendaUpdateItem;
+    return state().agendaChanges;
 }
 
-RecordObservable<AgendaItemModel> &agendaUpdateItemsItem()
+RecordChanges<AgendaItemModel> &agendaItemChanges()
 {
-    return state().agendaUpdateItemsItem;
+    return state().agendaItemChanges;
 }
 
-RecordObservable<LedgerModel> &ledgerUpdateItem()
+RecordChanges<LedgerModel> &ledgerChanges()
 {
-    return state().ledgerUpdateItem;
+    return state().ledgerChanges;
 }
 
-RecordObservable<ProjectContractorsModel> &projectContractorsUpdateitem()
+RecordChanges<ProjectContractorsModel> &projectContractorChanges()
 {
-    return state().projectContractorsUpdateitem;
+    return state().projectContractorChanges;
 }
 
-RecordObservable<ProposalModel> &proposalUpdateItem()
+RecordChanges<ProposalModel> &proposalChanges()
 {
-    return state().proposalUpdateItem;
+    return state().proposalChanges;
 }
 
-RecordObservable<TasksModel> &taskUpdateItem()
+RecordChanges<TasksModel> &taskChanges()
 {
-    return state().taskUpdateItem;
+    return state().taskChanges;
+}
+
+RecordChanges<FileSystemModel> &fileSystemChanges()
+{
+    return state().fileSystemChanges;
 }
 
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem()
 {
     return state().shiftTemplateItem;
-}
-
-RecordObservable<FileSystemModel> &fileSystemUpdateItem()
-{
-    return state().fileSystemUpdateItem;
 }
 
 const QString &sessionToken()

@@ -4,6 +4,7 @@
 #include "observable.h"
 #include "observable_list.h"
 #include "observable_map.h"
+#include "record_changes.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -27,9 +28,18 @@ struct TasksModel;
 // The program's shared state. Every global below exists from its first use to the end of the run and
 // starts afresh with each run; none is saved locally. Everything is used on the user-interface thread.
 
-// Records are shared, never copied: a list element and a last-updated record may be the same instance.
+// Records are shared, never copied: a list element and a pushed record may be the same instance.
 template<typename Record> using RecordList = ObservableList<std::shared_ptr<Record>>;
 template<typename Record> using RecordObservable = Observable<std::shared_ptr<Record>>;
+
+// A span of time [start, end) in milliseconds since the epoch; empty by default.
+struct TimeWindow
+{
+    qint64 start = 0;
+    qint64 end = 0;
+
+    bool contains(qint64 ms) const { return ms >= start && ms < end; }
+};
 
 // Record lists, archived records included. The start-up load replaces each whole after a sign-in and
 // the push channel replaces or appends single records; no screen changes them.
@@ -39,26 +49,32 @@ RecordList<ContractorModel> &contractorList();
 RecordList<AccountModel> &accountsList();
 RecordList<AgendaModel> &agendaList();
 RecordList<ProjectContractorsModel> &projectContractorsList();
-// The ledger records of today and the two days before as loaded at sign-in, plus every pushed one.
+// The live ledger records of the window loaded at sign-in (today and the two days before), kept
+// current from the pushes: a pushed record dated inside the window joins or replaces its copy, one
+// archived or moved out of it leaves.
 RecordList<LedgerModel> &lastThreeDaysTalletList();
+const TimeWindow &lastThreeDaysWindow();
+void setLastThreeDaysWindow(TimeWindow window);
 // The documents of the "settings" collection.
 ObservableList<QJsonObject> &settingData();
 
-// The last record pushed for each collection; each starts as a new, empty record of its type.
-RecordObservable<EmployeeModel> &employeeUpdateItem();
-RecordObservable<ProjectModel> &projectUpdateItem();
-RecordObservable<ContractorModel> &contractorUpdateItem();
-RecordObservable<AccountModel> &accountUpdateItem();
-RecordObservable<AgendaModel> &agendaUpdateItem();
-RecordObservable<AgendaItemModel> &agendaUpdateItemsItem();
-RecordObservable<LedgerModel> &ledgerUpdateItem();
-RecordObservable<ProjectContractorsModel> &projectContractorsUpdateitem();
-RecordObservable<ProposalModel> &proposalUpdateItem();
-RecordObservable<TasksModel> &taskUpdateItem();
-// The signed-in user's current shift templates (not only a change notice).
+// The records the service pushes, per collection: every pushed record reaches every listener (see
+// RecordChanges). Employees, projects and contractors come after a quiet time, a burst together.
+RecordChanges<EmployeeModel> &employeeChanges();
+RecordChanges<ProjectModel> &projectChanges();
+RecordChanges<ContractorModel> &contractorChanges();
+RecordChanges<AccountModel> &accountChanges();
+RecordChanges<AgendaModel> &agendaChanges();
+RecordChanges<AgendaItemModel> &agendaItemChanges();
+RecordChanges<LedgerModel> &ledgerChanges();
+RecordChanges<ProjectContractorsModel> &projectContractorChanges();
+RecordChanges<ProposalModel> &proposalChanges();
+RecordChanges<TasksModel> &taskChanges();
+// The entries of the document store; the documents explorer refreshes the folder it shows.
+RecordChanges<FileSystemModel> &fileSystemChanges();
+// The signed-in user's current shift templates (the document itself, not a change notice); starts as
+// a new, empty document.
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem();
-// The last pushed entry of the document store; the documents explorer refreshes the folder it shows.
-RecordObservable<FileSystemModel> &fileSystemUpdateItem();
 
 // Sign-in state. Signing out empties only the token; the rest stays until the next sign-in.
 const QString &sessionToken();

@@ -174,9 +174,11 @@ void TestAccounts::accountWindowsByRecord()
     AccountAdd::open(first);
     QCOMPARE(fixture.openWindows().size(), 2);
     QCOMPARE(fixture.topForm<AccountAdd>()->state().draft().id, first->id);
+    // A new account's form asked for twice (a double press of its button) opens once.
     AccountAdd::open();
+    QCOMPARE(fixture.openWindows().size(), 3);
     AccountAdd::open();
-    QCOMPARE(fixture.openWindows().size(), 4);
+    QCOMPARE(fixture.openWindows().size(), 3);
 }
 
 void TestAccounts::phoneFormSavesFromItsBar()

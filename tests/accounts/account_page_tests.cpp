@@ -199,8 +199,8 @@ void TestAccounts::bookingUpdatesProfileThroughPush()
 
     // A push of another account changes nothing.
     const std::shared_ptr<AccountModel> shown = page.state().account().value();
-    fixture.write("accounts", {{"name", "başka"}});
-    QTRY_VERIFY(accountUpdateItem().value()->name == QStringLiteral("başka"));
+    const QString other = fixture.write("accounts", {{"name", "başka"}}).value("_id").toString();
+    QTRY_VERIFY(AccountsFixture::listed(other));
     QCOMPARE(page.state().account().value(), shown);
 
     page.quickActionButtons().at(1)->click(); // "Gelir Ekle"

@@ -20,6 +20,8 @@
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "server/month_loader.h"
+#include "server/push_channel.h"
+#include "server/push_dispatch.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
@@ -28,10 +30,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -100,6 +104,43 @@ RecordObservable<AccountModel> &observed(RecordObservable<AccountModel> &account
 {
     account.set(AccountsFixture::listed(id));
     return account;
+}
+
+// Each record of a month list with the account's running balance after it, in the list's order.
+QStringList balanceRows(const RecordList<LedgerModel> &ledgers, const QString &accountId)
+{
+    QStringList rows;
+    for (const auto &entry : ledgers.value())
+        rows.append(entry->id.toString() + QStringLiteral(" → ") +
+                    QString::number(AccountTransaction::balanceAfter(*entry, accountId), 'f', 2));
+    return rows;
+}
+
+// The account's December as a fresh load gives it.
+QStringList loadedDecember(const QString &accountId)
+{
+    RecordObservable<AccountModel> account;
+    account.set(AccountsFixture::listed(accountId));
+    RecordList<LedgerModel> ledgers;
+    AccountMonthState state(AccountMonthState::Kind::Transactions, account, ledgers);
+    state.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
+    if (!waitUntil([&] { return !state.loading().value(); }))
+        qWarning("the month did not load");
+    return balanceRows(ledgers, accountId);
+}
+
+// The frame of the records of `ids` as the held frames carry them, in their order.
+QString frameOf(const QStringList &held, const QStringList &ids)
+{
+    QJsonArray records;
+    for (const QString &text : held) {
+        const QJsonValue payload = QJsonDocument::fromJson(text.toUtf8()).array().at(1);
+        for (const QJsonValue &record : payload.isArray() ? payload.toArray() : QJsonArray{payload}) {
+            if (ids.contains(record.toObject().value("_id").toString()))
+                records.append(record);
+        }
+    }
+    return QString::fromUtf8(QJsonDocument(QJsonArray{"ledger", records}).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -414,32 +455,172 @@ void TestAccountLedger::monthWindowAndPushes()
     QCOMPARE(sent.at(0).value("enddate").toDouble(), 1735678800000.0);
     QCOMPARE(sent.at(0).value("id").toString(), scenario.a1);
 
-    // A pushed November record of the account sends nothing; a December one reloads.
+    // Pushed records are applied to the month without a load: a November one changes nothing, an
+    // archived December one the list does not hold changes nothing either.
     fixture.recorder().clear();
     auto november =
         record({{"_id", "ledger/n"},
                 {"_from", scenario.a1},
                 {"_to", scenario.b},
                 {"date", double(QDateTime(QDate(2024, 11, 30), QTime(23, 0)).toMSecsSinceEpoch())}});
-    ledgerUpdateItem().set(november);
-    QTest::qWait(100);
-    QCOMPARE(filterVars(fixture).size(), 0);
+    ledgerChanges().announce({november});
     auto december = record({{"_id", "ledger/d"},
                             {"_from", scenario.b},
                             {"_to", scenario.a1},
                             {"date", double(LedgerScenario::december(1))},
                             {"archived", true}});
-    ledgerUpdateItem().set(december);
-    QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1; }));
-    QVERIFY(waitUntil([&] { return !state.loading().value(); }));
+    ledgerChanges().announce({december});
+    QCOMPARE(ledgers.size(), 9);
 
-    // A back-dated write moves the later running balances: one push frame of several records, one load.
-    fixture.recorder().clear();
+    // A back-dated write moves the later running balances: its push frame joins the list, no load.
     scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1}},
                   LedgerScenario::december(1) - 3600000);
-    QVERIFY(waitUntil([&] { return ledgers.size() == 10 && !state.loading().value(); }));
+    QCOMPARE(ledgers.size(), 10);
+    QVERIFY(!state.loading().value());
     QTest::qWait(200);
-    QCOMPARE(filterVars(fixture).size(), 1);
+    QCOMPARE(filterVars(fixture).size(), 0);
+}
+
+void TestAccountLedger::pushesApplyWithoutLoading_data()
+{
+    QTest::addColumn<QString>("change");
+
+    QTest::newRow("new entry mid-month") << "new";
+    QTest::newRow("new entry in another currency") << "usd";
+    QTest::newRow("deleted entry") << "delete";
+    QTest::newRow("amount edited") << "amount";
+    QTest::newRow("edited into November") << "november";
+    QTest::newRow("another account's entry") << "other";
+    QTest::newRow("new entry in November") << "before";
+}
+
+// A pushed write changes the rows it touches and the running balances after them, without a load
+// and without emptying the list; the rows in sight and the row whose menu is open stay; the page
+// then shows what a fresh load of the month shows. The service pushes only the write's own entries,
+// so they alone must do, also for an entry of an earlier month (it moves every balance of the month);
+// the same frames handled again change nothing.
+void TestAccountLedger::pushesApplyWithoutLoading()
+{
+    QFETCH(QString, change);
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountTransactionsWidget page(observed(account, scenario.a1), ledgers);
+    QAbstractItemModelTester tester(page.model());
+    page.resize(700, 300);
+    page.show();
+    QVERIFY(waitUntil([&] { return page.model()->rowCount() == 8 && !page.state().loading().value(); }));
+
+    // The oldest rows in sight (the 4th of December at the top), the menu open on the 1st's; the rows
+    // that change lie above them.
+    QListView *list = page.listView();
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const auto topId = [&] {
+        return list->indexAt(QPoint(1, 1)).data(CurrencyLedgerModel::IdRole).toString();
+    };
+    const QString top = topId();
+    const QString opened = page.model()->record(7)->id.toString();
+    QMenu *menu = page.showContextMenu(7, list->mapToGlobal(QPoint(10, 10)));
+    QVERIFY(menu);
+    bool emptied = false;
+    QObject watch;
+    ledgers.listen(&watch, [&] { emptied |= ledgers.isEmpty(); });
+
+    const auto entryOn = [&](int day) {
+        for (const auto &entry : ledgers.value()) {
+            if (QDateTime::fromMSecsSinceEpoch(qint64(entry->date.toDouble())).date().day() == day)
+                return entry;
+        }
+        return std::shared_ptr<LedgerModel>();
+    };
+    fixture.recorder().clear();
+    socketChannel().holdFrames(true);
+    QStringList own;
+    const auto income = [&](double value, const QString &currency, qint64 date,
+                            const QJsonObject &extra = {}) {
+        return fixture.write("ledger",
+                             {{"_from", "accounts/other_revenues"},
+                              {"_to", scenario.a1},
+                              {"value", value},
+                              {"currency", currency}},
+                             [&] {
+                                 QJsonObject data = extra;
+                                 data.insert("date", QJsonArray{double(date)});
+                                 return data;
+                             }());
+    };
+    const qint64 dec5Evening = LedgerScenario::december(5) + 5 * 3600000;
+    const qint64 nov20 = QDateTime(QDate(2024, 11, 20), QTime(12, 0)).toMSecsSinceEpoch();
+    if (change == u"new") {
+        own << income(40, "TRY", dec5Evening).value("_id").toString();
+    } else if (change == u"usd") {
+        own << income(40, "USD", dec5Evening).value("_id").toString();
+    } else if (change == u"before") {
+        own << income(40, "TRY", nov20).value("_id").toString();
+    } else if (change == u"other") {
+        own << fixture
+                   .write("ledger",
+                          {{"_from", scenario.b},
+                           {"_to", "accounts/other_expenses"},
+                           {"value", 5},
+                           {"currency", "TRY"}},
+                          {{"date", QJsonArray{double(dec5Evening)}}})
+                   .value("_id")
+                   .toString();
+    } else if (change == u"delete") {
+        own << entryOn(7)->id.toString();
+        TestClient client(fixture.service().url(), fixture.token());
+        QVERIFY(client.run("ledger.archive", {{"ids", QJsonArray{own.first()}}}).errorCode().isEmpty());
+    } else {
+        const std::shared_ptr<LedgerModel> old = entryOn(7);
+        own << old->id.toString();
+        const qint64 date = change == u"amount" ? qint64(old->date.toDouble()) : nov20;
+        own << income(change == u"amount" ? 35 : 20, "TRY", date, {{"replaces", QJsonArray{old->id}}})
+                   .value("_id")
+                   .toString();
+    }
+    QVERIFY(waitUntil([&] { return socketChannel().heldFrames().filter(own.last()).size() > 0; }));
+
+    // The write's own records alone, as the service pushes them first.
+    PushDispatch::handleFrame(frameOf(socketChannel().heldFrames(), own));
+    QCOMPARE(balanceRows(ledgers, scenario.a1), loadedDecember(scenario.a1));
+    fixture.recorder().clear();
+    // Then everything the service pushed, the write's own entries once more among it.
+    socketChannel().holdFrames(false);
+    QCOMPARE(filterVars(fixture).size(), 0);
+    QVERIFY(!emptied);
+    QVERIFY(!page.state().loading().value());
+    QCOMPARE(topId(), top);
+    QCOMPARE(page.model()->record(page.menuRow())->id.toString(), opened);
+    QCOMPARE(balanceRows(ledgers, scenario.a1), loadedDecember(scenario.a1));
+    menu->close();
+}
+
+void TestAccountLedger::summaryFollowsPushes()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountSummaryWidget summary(observed(account, scenario.a1), ledgers);
+    summary.show();
+    QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
+    QTRY_COMPARE(summary.balanceCard()->headline()->text(), money(720, "TRY"));
+
+    // A booking made elsewhere shows at once, without another load; one of another month does not.
+    fixture.recorder().clear();
+    scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 80}},
+                  LedgerScenario::december(14));
+    scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 5}},
+                  QDateTime(QDate(2024, 11, 14), QTime(12, 0)).toMSecsSinceEpoch());
+    QTRY_COMPARE(summary.balanceCard()->headline()->text(), money(800, "TRY"));
+    QCOMPARE(summary.incomeCard()->figures().at(1)->amount()->text(), money(1100, "TRY"));
+    QCOMPARE(filterVars(fixture).size(), 0);
 }
 
 void TestAccountLedger::lateReplyOfEarlierMonthIgnored()

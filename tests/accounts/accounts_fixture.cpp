@@ -17,7 +17,6 @@ using namespace std::chrono_literals;
 AccountsFixture::AccountsFixture()
 {
     lang().replaceAll({});
-    accountUpdateItem().set(std::make_shared<AccountModel>());
     socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
     m_signIn.useProxy();
     if (!m_signIn.signInAsManager())
@@ -138,6 +137,5 @@ void AccountsFixture::addAccountsAB()
     });
     if (!ready)
         qWarning("the accounts did not reach the program");
-    accountUpdateItem().set(std::make_shared<AccountModel>());
     recorder().clear();
 }

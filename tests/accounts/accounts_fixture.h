@@ -33,6 +33,8 @@ public:
     QWidget *host() const;
     const QString &userId() const { return m_signIn.company().userId; }
     const QString &domain() const { return m_signIn.company().domain; }
+    // The manager's token, for requests sent as another user of the company would.
+    const QByteArray &token() const { return m_signIn.company().token; }
 
     // The requests of one action the program has sent since the last `recorder().clear()`.
     QList<RecordedRequest> requests(const QString &action);

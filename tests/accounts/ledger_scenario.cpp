@@ -1,5 +1,7 @@
 #include "ledger_scenario.h"
 
+#include "heard_changes.h"
+
 #include "records/account_model.h"
 #include "records/contractor_model.h"
 #include "records/employee_model.h"
@@ -33,15 +35,10 @@ QJsonObject LedgerScenario::book(const QJsonObject &record, qint64 dateMs)
     if (!full.contains("currency"))
         full.insert("currency", "TRY");
     // The program has heard the record's push when this returns.
-    QObject listener;
-    QSet<QString> heard;
-    ledgerUpdateItem().listen(&listener, [&heard](const std::shared_ptr<LedgerModel> &pushed) {
-        if (pushed)
-            heard.insert(pushed->id.toString());
-    });
+    HeardChanges<LedgerModel> heard(ledgerChanges());
     const QJsonObject stored = fixture.write("ledger", full, {{"date", QJsonArray{double(dateMs)}}});
     const QString id = stored.value("_id").toString();
-    if (!waitUntil([&] { return heard.contains(id); }))
+    if (!waitUntil([&] { return heard.has(id); }))
         qWarning("the push of %s did not arrive", qPrintable(id));
     return stored;
 }

@@ -1,5 +1,7 @@
 #include "test_account_ledger.h"
 
+#include "heard_changes.h"
+
 #include "accounts_fixture.h"
 #include "ledger_scenario.h"
 #include "top_level_widgets.h"
@@ -56,14 +58,12 @@ struct Movements
                            LedgerScenario::december(10)));
         payment = id(s.book({{"_from", s.a1}, {"_to", s.e1}, {"value", 300}, {"tags", QJsonArray{"payment"}}},
                             LedgerScenario::december(11)));
+        HeardChanges<EmployeeModel> employees(employeeChanges());
         untagged = id(s.book({{"_from", s.e1}, {"_to", "accounts/claims"}, {"value", 50}},
                              LedgerScenario::december(12)));
         // The service pushes E1 with its new balances after the ledger records; the list reloads on
         // that push, so let it arrive before anything is counted.
-        if (!waitUntil([this] {
-                const auto pushed = employeeUpdateItem().value();
-                return pushed && pushed->id.value_or(QString()) == s.e1;
-            }))
+        if (!waitUntil([&] { return employees.has(s.e1); }))
             qWarning("the employee's new balances were not pushed");
         QTest::qWait(200);
         s.fixture.recorder().clear();

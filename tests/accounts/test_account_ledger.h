@@ -25,6 +25,9 @@ private Q_SLOTS:
     void deleteArchivesAndReloads_data();
     void deleteArchivesAndReloads();
     void monthWindowAndPushes();
+    void pushesApplyWithoutLoading_data();
+    void pushesApplyWithoutLoading();
+    void summaryFollowsPushes();
     void lateReplyOfEarlierMonthIgnored();
     void summaryWithoutServiceShowsZeros();
     void viewsOpenOnFirstRecordsMonth();

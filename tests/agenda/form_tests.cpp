@@ -230,6 +230,50 @@ void TestAgenda::newEntryFromWeekTapSendsExactly()
     QTRY_VERIFY(f.mdi.windows().isEmpty());
 }
 
+void TestAgenda::doubleClickOpensOneNewEntry_data()
+{
+    QTest::addColumn<bool>("throughTheWindow");
+    // As a widget sees a double click (press, release, double click, release), and as the window
+    // system reports it.
+    QTest::newRow("widget events") << false;
+    QTest::newRow("window events") << true;
+}
+
+// A double click on an empty slot is one request for a new entry: one form opens, and a click on
+// the same slot while it is open raises it. Another slot opens a form of its own.
+void TestAgenda::doubleClickOpensOneNewEntry()
+{
+    QFETCH(bool, throughTheWindow);
+    AgendaFixture f;
+    LocalDB::instance().store().setValue(DefaultAgenda::kViewKey, "CalendarView.week");
+    DefaultAgenda *calendar = f.calendar();
+    calendar->scheduler()->controller()->setDisplayDate(QDate(2024, 3, 13));
+    SchedulerView *view = calendar->scheduler()->view();
+    view->scrollToHour(12);
+    const QRectF thursday = view->layout().columnRect(3);
+    const QPoint slot = QPointF(thursday.center().x(), view->layout().yForTime(QTime(14, 30))).toPoint();
+    if (throughTheWindow) {
+        QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+        QTest::mouseDClick(view->window()->windowHandle(), Qt::LeftButton, {},
+                           view->mapTo(view->window(), slot));
+    } else {
+        QTest::mousePress(view, Qt::LeftButton, {}, slot);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, slot);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, slot);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, slot);
+    }
+    QTRY_COMPARE(f.mdi.windows().size(), 1);
+    QTest::qWait(100);
+    QCOMPARE(f.mdi.windows().size(), 1);
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, slot);
+    QTest::qWait(100);
+    QCOMPARE(f.mdi.windows().size(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      QPointF(thursday.center().x(), view->layout().yForTime(QTime(16, 30))).toPoint());
+    QTRY_COMPARE(f.mdi.windows().size(), 2);
+}
+
 void TestAgenda::textsFollowTheLanguage()
 {
     QTemporaryDir tables;

@@ -172,8 +172,8 @@ void TestAgenda::pageAgendaForm()
             add = button;
     QVERIFY(add);
     add->click();
-    add->click(); // two new-agenda windows coexist
-    QCOMPARE(f.mdi.windows().size(), 2);
+    add->click(); // asked for twice: the open form is raised
+    QCOMPARE(f.mdi.windows().size(), 1);
     auto *form = qobject_cast<AgendaAdd *>(f.mdi.windows().last()->page());
     QVERIFY(form);
     form->save();
@@ -184,7 +184,7 @@ void TestAgenda::pageAgendaForm()
     form->save();
     QTRY_COMPARE(f.sentRecords().size(), 1);
     QCOMPARE(f.sentRecords().first(), (QJsonObject{{"name", "X"}}));
-    QTRY_COMPARE(f.mdi.windows().size(), 1);
+    QTRY_COMPARE(f.mdi.windows().size(), 0);
     QTRY_COMPARE(p->tiles().size(), 4);
     QCOMPARE(DesktopAgenda::label(*p->listed().last()), "X");
 
@@ -196,7 +196,7 @@ void TestAgenda::pageAgendaForm()
     rightClick(*p, "agenda/c", &menu);
     menu->actions().first()->trigger();
     menu->close();
-    QCOMPARE(f.mdi.windows().size(), 2);
+    QCOMPARE(f.mdi.windows().size(), 1);
     auto *edit = qobject_cast<AgendaAdd *>(f.mdi.windows().last()->page());
     QVERIFY(edit);
     QCOMPARE(edit->nameField()->text(), "c");

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void formShowsEmployeesAndChecksTitle();
     void newEntryFromWeekTapSendsExactly_data();
     void newEntryFromWeekTapSendsExactly();
+    void doubleClickOpensOneNewEntry_data();
+    void doubleClickOpensOneNewEntry();
     void subUserWithAgendaKeyStoresEntry();
     void textsFollowTheLanguage();
     void phoneFormBringsItsTitleBar();

@@ -145,9 +145,11 @@ void TestContractors::windowsByRecord()
     QCOMPARE(fixture.openWindows().size(), 2);
     ContractorAdd::open(listed(first));
     QCOMPARE(fixture.openWindows().size(), 2);
+    // A new record's form asked for twice (a double press of its button) opens once.
     ContractorAdd::open();
+    QCOMPARE(fixture.openWindows().size(), 3);
     ContractorAdd::open();
-    QCOMPARE(fixture.openWindows().size(), 4);
+    QCOMPARE(fixture.openWindows().size(), 3);
 }
 
 void TestContractors::nameCheck_data()

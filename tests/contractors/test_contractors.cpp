@@ -12,19 +12,10 @@
 
 namespace {
 
-template<typename Record> void reset(RecordObservable<Record> &observable)
-{
-    observable.set(std::make_shared<Record>());
-}
-
 } // namespace
 
 void TestContractors::init()
 {
-    reset(contractorUpdateItem());
-    reset(ledgerUpdateItem());
-    reset(taskUpdateItem());
-    reset(projectContractorsUpdateitem());
     setUserRoles({});
 }
 

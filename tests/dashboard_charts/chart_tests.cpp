@@ -354,7 +354,6 @@ void TestDashboardCharts::lateYearAnswerDropped()
     };
     tallet(2024);
     const QString entry2023 = tallet(2023);
-    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
     AnnualWorkHoursChart *card = hoursChart();
     QVERIFY(loaded(card->state()));
 
@@ -381,6 +380,13 @@ void TestDashboardCharts::lateYearAnswerDropped()
 
 void TestDashboardCharts::failedLoads()
 {
+    AnnualWorkHoursChartState &hours = hoursChart()->state();
+    AnnualIncomeExpenseChartState &cash = cashChart()->state();
+    QVERIFY(waitUntil([&] { return loaded(hours) && loaded(cash); }));
+    const auto employeeExpense = [&] {
+        return cash.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount.toDouble();
+    };
+    const double expenseBefore = employeeExpense();
     const QString employee = m_fixture->writeId("employees", {{"name", "kesinti"}});
     m_fixture->write("ledger",
                      {{"_from", employee},
@@ -393,14 +399,13 @@ void TestDashboardCharts::failedLoads()
     m_fixture->write("ledger",
                      {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
                      {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
-    AnnualWorkHoursChartState &hours = hoursChart()->state();
-    AnnualIncomeExpenseChartState &cash = cashChart()->state();
-    QTest::qWait(YearLedgerState::kUpdateDelayMs + 300);
-    QVERIFY(loaded(hours) && loaded(cash));
+    // The pushed records join the year's charts by themselves.
+    QVERIFY(waitUntil([&] {
+        return loaded(hours) && loaded(cash) && hours.getMonthlyWorkHours()[3].normalHours >= 4 &&
+               employeeExpense() == expenseBefore + 25;
+    }));
     const QList<ChartData> months = hours.getMonthlyWorkHours();
     const QList<PieData> slices = cash.getIncomeExpenseData();
-    QVERIFY(months[3].normalHours >= 4);
-    QVERIFY(slices[AnnualIncomeExpenseChartState::employeeExpense].amount.toDouble() >= 25);
 
     const ServiceAddress address = Server::serviceAddress();
     cutOffService();

@@ -50,7 +50,7 @@ QJsonObject DocumentsFixture::checked(const TestClient::Reply &reply)
 bool DocumentsFixture::waitForPushes()
 {
     return m_lastWritten.isEmpty() || QTest::qWaitFor([&] {
-               return fileSystemUpdateItem().value()->id.value_or(QString()) == m_lastWritten;
+               return !m_heard.records().isEmpty() && recordId(*m_heard.records().last()) == m_lastWritten;
            });
 }
 

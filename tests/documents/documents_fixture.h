@@ -3,12 +3,15 @@
 #include "../server/recording_notifier.h"
 
 #include "delaying_proxy.h"
+#include "heard_changes.h"
 #include "request_recorder.h"
 #include "test_client.h"
 #include "test_service.h"
 
 #include "documents/file_picker.h"
+#include "records/file_system_model.h"
 #include "shell/controls/url_opener.h"
+#include "utils/global_state.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -92,6 +95,8 @@ public:
     // Waits until the push of the last write has arrived, so that an explorer shown next does not
     // receive it.
     bool waitForPushes();
+    // The entries pushed since the fixture was made.
+    const HeardChanges<FileSystemModel> &heard() const { return m_heard; }
     // Shows an explorer and waits for its listing to end.
     FileExplorer *showExplorer(const QString &directory = {});
 
@@ -102,6 +107,7 @@ private:
     QJsonObject checked(const TestClient::Reply &reply);
 
     QString m_lastWritten;
+    HeardChanges<FileSystemModel> m_heard{fileSystemChanges()};
     RecordingNotifier m_notifier;
     FixedFilePicker m_picker;
     QTemporaryDir m_files;

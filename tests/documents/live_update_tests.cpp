@@ -74,6 +74,6 @@ void TestDocuments::twoExplorersShareOnePush()
     const FileEntry shared = first->state().tree().byId(id);
     QVERIFY(shared);
     QCOMPARE(shared.get(), second->state().tree().byId(id).get());
-    QCOMPARE(shared.get(), fileSystemUpdateItem().value().get());
+    QCOMPARE(shared.get(), fixture.heard().latest(id).get());
     QCOMPARE(shared->name, QStringLiteral("ortak.txt"));
 }

@@ -154,7 +154,7 @@ void TestDocuments::pushDuringListingShownAfterIt()
     explorer->show();
     QTRY_COMPARE(fixture.proxy().heldCount(), 1);
     const QString id = fixture.putFile(root, "yeni.txt", "x").value("_id").toString();
-    QTRY_COMPARE(fileSystemUpdateItem().value()->id.value_or(QString()), id);
+    QTRY_VERIFY(fixture.heard().has(id));
     QVERIFY(explorer->state().isListing());
     QVERIFY(titlesOf(explorer).isEmpty());
 

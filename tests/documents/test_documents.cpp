@@ -25,10 +25,7 @@ void TestDocuments::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
 }
 
-void TestDocuments::init()
-{
-    fileSystemUpdateItem().set(std::make_shared<FileSystemModel>());
-}
+void TestDocuments::init() {}
 
 void TestDocuments::cleanup()
 {

@@ -1,5 +1,7 @@
 #include "access_tests.h"
 
+#include "heard_changes.h"
+
 #include "accounts/balance_display_widget.h"
 #include "delaying_proxy.h"
 #include "employee_fixture.h"
@@ -127,13 +129,14 @@ std::shared_ptr<EmployeeModel> TestEmployeeAccess::createEmployee(const QString 
     const QString id = stored.value(QStringLiteral("_id")).toString();
     if (id.isEmpty())
         qWarning("the employee was not stored");
+    HeardChanges<EmployeeModel> told(employeeChanges());
     std::shared_ptr<EmployeeModel> listed;
     const bool heard = QTest::qWaitFor([&] {
         for (const auto &employee : employeeList().value())
             if (employee->id == id)
                 listed = employee;
-        // The screens hear of it too: it is then the last pushed employee.
-        return listed && employeeUpdateItem().value() == listed;
+        // The screens hear of it too.
+        return listed && told.latest(id) == listed;
     });
     if (!heard) {
         qWarning("the employee %s was not listed and pushed", qPrintable(id));

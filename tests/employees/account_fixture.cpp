@@ -1,5 +1,7 @@
 #include "account_fixture.h"
 
+#include "heard_changes.h"
+
 #include "records/employee_model.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -94,11 +96,9 @@ bool EmployeeAccountFixture::waitForBalance(const QString &id, double balance)
 void EmployeeAccountFixture::settlePushes()
 {
     // Each write pushes its records and the employees it touched, some after the balance is known.
-    QObject context;
-    int pushes = 0;
-    employeeUpdateItem().listen(&context, [&pushes] { ++pushes; });
-    for (int seen = -1; seen != pushes;) {
-        seen = pushes;
+    HeardChanges<EmployeeModel> heard(employeeChanges());
+    for (int seen = -1; seen != heard.notices();) {
+        seen = heard.notices();
         QTest::qWait(300);
     }
 }

@@ -38,8 +38,9 @@ private Q_SLOTS:
     void statementAction();
     void pagesAndPhone();
     void textsFollowLanguage();
-    // Last: its payment's pushes reach no test after it.
+    // Last: their writes reach no test after them.
     void subUserPaysFromThePage();
+    void bulkTimesheetReachesOpenPages();
 
 private:
     std::unique_ptr<EmployeeAccountFixture> m_fixture;

@@ -344,10 +344,11 @@ void TestEmployees::editorsKeyedById()
     EmployeeFixture::openForm(first);
     QCOMPARE(mdiController().windows().size(), 2);
     QCOMPARE(EmployeeFixture::topForm(), firstForm);
-    // New employees each get a window of their own.
+    // A new employee's form asked for twice (a double press of its button) opens once.
     EmployeeFixture::openForm();
+    QCOMPARE(mdiController().windows().size(), 3);
     EmployeeFixture::openForm();
-    QCOMPARE(mdiController().windows().size(), 4);
+    QCOMPARE(mdiController().windows().size(), 3);
 }
 
 void TestEmployees::textsFollowLanguage()

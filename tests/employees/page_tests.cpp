@@ -298,6 +298,8 @@ void TestEmployeesPage::rowsFollowChangesWithoutReset()
     QCOMPARE(page.listView()->currentIndex().row(), 2);
     QCOMPARE(resets.size(), 0);
 
+    // Renamed back from its stored revision: the copy read before the rename is out of date.
+    halil = m_fixture->storedRecord(m_fixture->halil);
     halil.insert("name", "halil");
     m_fixture->write("employees", halil);
     QTRY_COMPARE(EmployeesPageFixture::rowNames(page), (QStringList{"Ali Veli", "Halil", "Işık"}));
@@ -388,6 +390,7 @@ void TestEmployeesPage::pushHighlightsRow()
 
     // A hidden page plays nothing.
     page.hide();
+    isik = m_fixture->storedRecord(m_fixture->isik);
     isik.insert("description", QJsonValue());
     m_fixture->write("employees", isik);
     QTRY_VERIFY(EmployeesPageFixture::listed(m_fixture->isik)->description.value_or(QString()).isEmpty());

@@ -2,8 +2,15 @@
 #include "account_tests.h"
 #include "delaying_proxy.h"
 
+#include "accounts/account_month_state.h"
+#include "accounts/account_transactions_widget.h"
 #include "accounts/currency_filter_box.h"
+#include "accounts/currency_ledger_model.h"
+#include "accounts/desktop_accounts_account.h"
 #include "accounts/desktop_accounts_account_state.h"
+#include "accounts/summary/account_summary_cards.h"
+#include "accounts/summary/account_summary_sums.h"
+#include "accounts/summary/account_summary_widget.h"
 #include "employees/desktop_employees_account.h"
 #include "employees/desktop_employees_account_state.h"
 #include "employees/employee_account_figures.h"
@@ -12,6 +19,8 @@
 #include "employees/employee_finance_card.h"
 #include "employees/employee_profile_widget.h"
 #include "employees/profile_item.h"
+#include "projects/summary/summary_parts.h"
+#include "records/account_model.h"
 #include "records/employee_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
@@ -19,6 +28,8 @@
 #include "shell/controls/month_grid.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/mdi/mdi_controller.h"
+#include "tallet/tallet_list.h"
+#include "tallet/tallet_list_state.h"
 #include "utils/global_state.h"
 
 #include <QComboBox>
@@ -125,7 +136,8 @@ void TestEmployeeAccount::figures_data()
     QTest::newRow("unreadable or overlong times add nothing")
         << QJsonArray{shift("x", "08:00", "0800", "00:00"), shift("y", "08:00", "12:00", "00:00"),
                       shift("z", "08:00", "09:00", "10:00")}
-        << "TRY" << QList<double>{30, 0, 0, 4, 0} << "x"
+        // Equal dates and creation times: the larger key is the later entry, so "z" marks the day.
+        << "TRY" << QList<double>{30, 0, 0, 4, 0} << "z"
         << "";
     const QJsonArray mixed{
         entry("n", kEmployee, "accounts/claims", 50, {{"from_balance", -50}}),
@@ -354,4 +366,83 @@ void TestEmployeeAccount::failedLoadKeepsCalendars()
     summary.monthSelector()->previousMonth();
     QTRY_VERIFY(state.isLoaded());
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+}
+
+// One bulk write of a day's timesheet entries for three employees, from another connection, while
+// each employee's page is open (two on their summary, one on the movement list) and the claims
+// account's page shows its summary and, in a second window, its transactions: every page shows the
+// new balances and rows by itself.
+void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
+{
+    EmployeeAccountFixture &f = *m_fixture;
+    f.settlePushes();
+    const QStringList crew{f.ali, f.halil, f.isik};
+    std::vector<std::unique_ptr<DesktopEmployeesAccount>> pages;
+    for (const QString &id : crew) {
+        pages.push_back(std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(id)));
+        pages.back()->resize(1400, 900);
+        pages.back()->show();
+    }
+    pages[1]->state().selectedPage().set(QStringLiteral("attendance"));
+    std::shared_ptr<AccountModel> claims;
+    for (const auto &account : accountsList().value()) {
+        if (account->id == QStringLiteral("accounts/claims"))
+            claims = account;
+    }
+    QVERIFY(claims);
+    DesktopAccountsAccount claimsSummary(claims, nullptr);
+    claimsSummary.resize(1400, 900);
+    claimsSummary.show();
+    DesktopAccountsAccount claimsRows(claims, nullptr);
+    claimsRows.resize(1400, 900);
+    claimsRows.show();
+    QTRY_VERIFY(!claimsRows.state().loading().value() && claimsRows.pageContent());
+    claimsRows.state().currentPage().set(QStringLiteral("transactions"));
+
+    const auto summaryOf = [&](int page) {
+        return qobject_cast<EmployeeAccountSummary *>(pages[page]->pageContent());
+    };
+    auto *movements = qobject_cast<TalletList *>(pages[1]->pageContent());
+    QVERIFY(summaryOf(0) && movements && summaryOf(2));
+    QTRY_VERIFY(summaryOf(0)->state().isLoaded() && summaryOf(2)->state().isLoaded());
+    QTRY_VERIFY(!movements->state().loading().value());
+    QTRY_VERIFY(claimsSummary.pageContent());
+    auto *cards = qobject_cast<AccountSummaryWidget *>(claimsSummary.pageContent());
+    auto *rows = qobject_cast<AccountTransactionsWidget *>(claimsRows.pageContent());
+    QVERIFY(cards && rows);
+    QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
+    QTRY_COMPARE(cards->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+    QTRY_VERIFY(!cards->state().loading().value() && !rows->state().loading().value());
+    const Money claimsIncomes =
+        AccountSummarySums::of(cards->state().ledgers().value(), "accounts/claims", "TRY").incomes;
+    const qsizetype aliRecords = summaryOf(0)->state().records().size();
+    const qsizetype isikRecords = summaryOf(2)->state().records().size();
+    const qsizetype halilRows = movements->state().records().size();
+    const int claimsRowsBefore = rows->model()->rowCount();
+
+    const double day = EmployeeAccountFixture::at(3, 19);
+    const QJsonObject first = f.write(
+        "ledger",
+        {{"_to", "accounts/claims"},
+         {"currency", "TRY"},
+         {"tags", QJsonArray{"tallet"}},
+         {"start_time", "08:00"},
+         {"end_time", "17:00"},
+         {"break_time", "01:00"}},
+        {{"date", QJsonArray{day}},
+         {"_employees", QJsonArray{QJsonObject{{"_from", f.ali}, {"hourly_wage", 100}, {"value", 800}},
+                                   QJsonObject{{"_from", f.halil}, {"hourly_wage", 120}, {"value", 960}},
+                                   QJsonObject{{"_from", f.isik}, {"hourly_wage", 90}, {"value", 720}}}}});
+    QVERIFY(!first.value("_id").toString().isEmpty());
+
+    for (int page = 0; page < 3; ++page) {
+        const double stored = f.storedRecord(crew[page]).value("balance").toObject().value("TRY").toDouble();
+        QTRY_COMPARE(pages[page]->state().shownEmployee().value()->balance->getValueForCurrency("TRY"),
+                     stored);
+    }
+    QTRY_COMPARE(summaryOf(0)->state().records().size(), aliRecords + 1);
+    QTRY_COMPARE(summaryOf(2)->state().records().size(), isikRecords + 1);
+    QTRY_COMPARE(movements->state().records().size(), halilRows + 1);
+    QTRY_COMPARE(rows->model()->rowCount(), claimsRowsBefore + 3);
+    QTRY_COMPARE(cards->incomeCard()->headline()->text(), summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
 }

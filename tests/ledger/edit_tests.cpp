@@ -122,8 +122,10 @@ void TestLedger::editReplacesInOneRequest()
     QCOMPARE(writes.first().data.value("replaces").toArray(), QJsonArray{oldId});
     const QJsonObject sent = writes.first().data.value("record").toObject();
     QCOMPARE(sent.value("archived"), QJsonValue(false));
-    for (const char *member : {"_id", "_key", "_rev"})
+    for (const char *member : {"_id", "_key"})
         QVERIFY2(!sent.contains(QLatin1String(member)), member);
+    // The revision the entry was loaded with: the service refuses the edit if it changed meanwhile.
+    QCOMPARE(sent.value("_rev"), record.rev);
     // The date stays as it was, time of day included.
     QCOMPARE(writes.first().data.value("date").toArray(), QJsonArray{1741170000000.0});
 

@@ -1,6 +1,8 @@
 #include "form_helpers.h"
 #include "test_ledger.h"
 
+#include "heard_changes.h"
+
 #include "accounts/ledger_form_rules.h"
 #include "projects/expense_selection_widget.h"
 #include "records/contractor_model.h"
@@ -125,8 +127,13 @@ void TestLedger::formOpensAsAsked()
     QCOMPARE(form->sourcePicker()->state().selectedModel.has_value(), source.has_value());
     QCOMPARE(form->targetPicker()->state().selectedModel.has_value(), target.has_value());
 
-    // Every call opens a window of its own.
-    openAdd(*m_fixture, source, target, swappable, sourceType, targetType);
+    // The same form asked for again while it is open is raised, not opened twice; other sides or
+    // flags open a window of their own.
+    openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
+            {isExpense, selectedCurrency, sourceEnabled, targetEnabled});
+    QCOMPARE(mdiController().windows().size(), 1);
+    openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
+            {!isExpense, selectedCurrency, sourceEnabled, targetEnabled});
     QCOMPARE(mdiController().windows().size(), 2);
 }
 
@@ -266,6 +273,7 @@ void TestLedger::itemCurrency()
 void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
 {
     m_fixture = std::make_unique<LedgerFixture>();
+    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
@@ -307,7 +315,7 @@ void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
         listed(projectContractorsList(), "project_contractors/L1")->totalPaid->getValueForCurrency("EUR"),
         100.0);
     QTRY_COMPARE(listed(contractorList(), "contractors/C1")->balance->getValueForCurrency("EUR"), -100.0);
-    QTRY_COMPARE(recordId(*projectUpdateItem().value()), QStringLiteral("projects/P1"));
+    QTRY_VERIFY(projects.has(QStringLiteral("projects/P1")));
     QVERIFY(m_fixture->notifier().errors.isEmpty());
 }
 
@@ -434,6 +442,7 @@ void TestLedger::expenseWithoutCategory()
     form->save();
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
     QCOMPARE(texts(m_fixture->ledger().first().toObject().value("tags")), (QStringList{"expense", "yemek"}));
+    QTRY_VERIFY(mdiController().windows().isEmpty());
 
     // A chosen category replaces it.
     form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"),
@@ -468,6 +477,7 @@ void TestLedger::dateKeptOrPicked()
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
     QCOMPARE(qint64(m_fixture->ledger().first().toObject().value("date").toDouble()),
              opening.toMSecsSinceEpoch());
+    QTRY_VERIFY(mdiController().windows().isEmpty());
 
     form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"), true,
                    Type::accounts, Type::accounts);
@@ -504,6 +514,7 @@ void TestLedger::nothingSentWithoutBothEnds()
 void TestLedger::missingLinkSendsNothing()
 {
     m_fixture = std::make_unique<LedgerFixture>();
+    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});

@@ -168,9 +168,11 @@ void TestProjects::projectWindowsByRecord()
     ProjectAdd::open(first);
     QCOMPARE(fixture.openWindows().size(), 2);
     QCOMPARE(fixture.topForm<ProjectAdd>()->state().draft().id, first->id);
+    // A new record's form asked for twice (a double press of its button) opens once.
     ProjectAdd::open();
+    QCOMPARE(fixture.openWindows().size(), 3);
     ProjectAdd::open();
-    QCOMPARE(fixture.openWindows().size(), 4);
+    QCOMPARE(fixture.openWindows().size(), 3);
 
     // Editing in a window changes only its copy.
     ProjectAdd::open(first);

@@ -1,5 +1,7 @@
 #include "test_projects.h"
 
+#include "heard_changes.h"
+
 #include "projects_fixture.h"
 
 #include "protocol/action_registry.h"
@@ -252,8 +254,8 @@ void TestProjects::closedPageHearsNoPush()
 {
     ProjectsFixture fixture;
     const auto project = fixture.addProject("köprü");
-    const QList<ObservableBase *> observables{&projectUpdateItem(), &ledgerUpdateItem(), &taskUpdateItem(),
-                                              &projectContractorsUpdateitem(), &proposalUpdateItem()};
+    const QList<ObservableBase *> observables{&projectChanges(), &ledgerChanges(), &taskChanges(),
+                                              &projectContractorChanges(), &proposalChanges()};
     QList<int> before;
     for (ObservableBase *observable : observables)
         before.append(ListenerCount::of(*observable));
@@ -266,8 +268,9 @@ void TestProjects::closedPageHearsNoPush()
     for (int i = 0; i < observables.size(); ++i)
         QCOMPARE(ListenerCount::of(*observables[i]), before[i]);
     // A push after the close reaches nothing of the page.
+    HeardChanges<TasksModel> heard(taskChanges());
     fixture.write("task", {{"project_id", *project->id}, {"type", "project"}, {"name", "sıva"}});
-    QTRY_VERIFY(taskUpdateItem().value()->id.has_value());
+    QTRY_COMPARE(heard.notices(), 1);
 }
 
 void TestProjects::profileRows_data()

@@ -47,7 +47,6 @@ void typeText(QLineEdit *edit, const QString &text)
 ProjectsFixture::ProjectsFixture(bool useProxy)
 {
     lang().replaceAll({});
-    taskUpdateItem().set(std::make_shared<TasksModel>());
     socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
     if (useProxy)
         m_signIn.useProxy();

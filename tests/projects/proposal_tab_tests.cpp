@@ -128,7 +128,6 @@ void TestProposals::savedProposalsLandAndHighlight()
     QTRY_COMPARE(tab->model()->rowCount(), 1);
     QVERIFY(tab->listView()->isVisible());
     QTRY_COMPARE(started.size(), 1);
-    QTRY_VERIFY(!proposalUpdateItem().value()->id.has_value());
     QTRY_VERIFY(fixture.openWindows().isEmpty());
 
     // An edit replaces its row in place, again highlighted.
@@ -185,9 +184,11 @@ void TestProposals::storedProposalOpensInProjectCurrency()
     const QJsonObject twin = fixture.write("proposals", storedProposal(*project->id, "kule teklifi", "EUR"));
     ProposalForm::open(project, std::make_shared<ProposalModel>(ProposalModel::fromJson(twin)), tasks);
     QCOMPARE(fixture.openWindows().size(), 2);
+    // A new record's form asked for twice (a double press of its button) opens once.
     ProposalForm::open(project, nullptr, tasks);
+    QCOMPARE(fixture.openWindows().size(), 3);
     ProposalForm::open(project, nullptr, tasks);
-    QCOMPARE(fixture.openWindows().size(), 4);
+    QCOMPARE(fixture.openWindows().size(), 3);
 
     form->save();
     QTRY_VERIFY(!form->state().isSaving().value());

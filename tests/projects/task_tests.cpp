@@ -310,8 +310,8 @@ void TestProjects::taskSaveAndDeleteUpdateBalances()
     QTRY_COMPARE(page.state().tasks().size(), 1);
     // Work items less payments, in the project's currency, as the service pushes the project.
     QTRY_COMPARE(storedBalance(fixture, *project->id, "USD"), 35.0);
-    QTRY_VERIFY(projectUpdateItem().value()->balance &&
-                projectUpdateItem().value()->balance->getValueForCurrency("USD") == 35.0);
+    QTRY_VERIFY(page.state().project().value()->balance &&
+                page.state().project().value()->balance->getValueForCurrency("USD") == 35.0);
 
     fixture.recorder().clear();
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
@@ -368,7 +368,6 @@ void TestProjects::pushedItemHighlightsOnce()
             .toString();
     QTRY_COMPARE(started.size(), 1);
     QCOMPARE(started.first().first().toString(), id);
-    QTRY_VERIFY(!taskUpdateItem().value()->id.has_value());
 
     // A row built again does not play it again. (The new panel may take the old one's address.)
     const QPointer<TasksWidget> old(tasks);

@@ -11,23 +11,7 @@
 
 #include <QTest>
 
-namespace {
-
-template<typename Record> void reset(RecordObservable<Record> &observable)
-{
-    observable.set(std::make_shared<Record>());
-}
-
-} // namespace
-
-void TestProjects::init()
-{
-    reset(projectUpdateItem());
-    reset(ledgerUpdateItem());
-    reset(taskUpdateItem());
-    reset(projectContractorsUpdateitem());
-    reset(proposalUpdateItem());
-}
+void TestProjects::init() {}
 
 void TestProjects::cleanup()
 {

@@ -10,8 +10,6 @@
 
 void TestProposals::init()
 {
-    proposalUpdateItem().set(std::make_shared<ProposalModel>());
-    taskUpdateItem().set(std::make_shared<TasksModel>());
     companyData().replaceAll({});
 }
 

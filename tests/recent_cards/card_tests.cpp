@@ -201,10 +201,10 @@ void TestRecentCards::transactionRows()
                      {{"date", QJsonArray{double(at(day, 11))}}});
     addTallet(employee, at(day, 9), {{"value", 900}});
     RecentTransactionsWidget *card = transactionsCard();
-    // The card follows no pushes: the new records show after the next load only.
-    QTest::qWait(800);
-    QCOMPARE(card->model()->rowCount(), 0);
-    QCOMPARE(card->listArea()->currentWidget(), card->listArea()->noData());
+    // The pushed records of the day show by themselves, the timesheet entry not; a load of the day
+    // shows the same.
+    QVERIFY(waitUntil([&] { return card->model()->rowCount() == 2; }));
+    QCOMPARE(card->listArea()->currentWidget(), card->listArea()->listPage());
     showDay(day.addDays(-1));
     showDay(day);
     QCOMPARE(card->model()->rowCount(), 2);

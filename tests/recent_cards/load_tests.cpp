@@ -20,43 +20,63 @@
 #include <QTest>
 #include <QToolButton>
 
-void TestRecentCards::pushReloadsDebounced_data()
+void TestRecentCards::pushesReachTheirDayOnly_data()
 {
-    QTest::addColumn<QList<int>>("gaps");
-    QTest::addColumn<int>("reloads");
-    QTest::newRow("three writes at once") << QList<int>{0, 0} << 1;
-    QTest::newRow("three writes 250 ms apart") << QList<int>{250, 250} << 1;
-    QTest::newRow("two writes 1 s apart") << QList<int>{1000} << 2;
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("card"); // the card that shows the record: "tallet", "transactions" or none
+
+    QTest::newRow("a payment of another day") << "payment 30 days before" << QString();
+    QTest::newRow("a timesheet entry of another day") << "entry the next day" << QString();
+    QTest::newRow("a timesheet entry of the day") << "entry"
+                                                  << "tallet";
+    QTest::newRow("a payment of the day") << "payment"
+                                          << "transactions";
+    QTest::newRow("a timesheet entry moved to another day") << "entry moved away" << QString();
 }
 
-void TestRecentCards::pushReloadsDebounced()
+// Another user's writes reach the card of their day at once and load nothing: neither the day cards
+// nor the yearly charts (which take the records of their year the same way) send a request.
+void TestRecentCards::pushesReachTheirDayOnly()
 {
-    QFETCH(QList<int>, gaps);
-    QFETCH(int, reloads);
+    QFETCH(QString, write);
+    QFETCH(QString, card);
     const QDate day(2024, 4, 20);
     showDay(day);
     const QString employee = addEmployee("deniz ak");
-    QTest::qWait(800);
+    QVERIFY(waitForEmployee(employee));
+    const QString kept = addTallet(employee, at(day, 7), {{"value", 1}});
+    QVERIFY(waitUntil([&] { return entryIds(talletCard()->state()).contains(kept); }));
     m_fixture->recorder().clear();
 
-    // Another user's writes; any ledger record counts, whatever its day or account.
-    addTallet(employee, at(day, 8), {{"value", 1}});
-    for (int gap : gaps) {
-        QTest::qWait(gap);
-        m_fixture->write("ledger",
+    QString id;
+    if (write.startsWith(u"payment")) {
+        const QDate when = write == u"payment" ? day : day.addDays(-30);
+        id = m_fixture
+                 ->write("ledger",
                          {{"_from", "accounts/main"}, {"_to", employee}, {"value", 2}, {"currency", "TRY"}},
-                         {{"date", QJsonArray{double(at(day.addDays(-30)))}}});
+                         {{"date", QJsonArray{double(at(when))}}})
+                 .value("_id")
+                 .toString();
+    } else if (write == u"entry moved away") {
+        id = kept;
+        m_fixture->write("ledger",
+                         {{"_from", employee}, {"_to", "accounts/claims"}, {"value", 3}, {"currency", "TRY"}},
+                         {{"date", QJsonArray{double(at(day.addDays(1)))}}, {"replaces", QJsonArray{kept}}});
+    } else {
+        id = addTallet(employee, at(write == u"entry" ? day : day.addDays(1), 9), {{"value", 4}});
     }
-    QTest::qWait(RecentTalletWidgetState::kUpdateDelayMs + 600);
-    QCOMPARE(filters("acoount").size(), reloads);
+    const auto shown = [&](const RecentDayState &state) { return entryIds(state).contains(id); };
+    QVERIFY(waitUntil([&] {
+        return shown(talletCard()->state()) == (card == u"tallet") &&
+               shown(transactionsCard()->state()) == (card == u"transactions");
+    }));
+    QTest::qWait(300);
+    QCOMPARE(shown(talletCard()->state()), card == u"tallet");
+    QCOMPARE(shown(transactionsCard()->state()), card == u"transactions");
+    QCOMPARE(entryIds(talletCard()->state()).contains(kept), write != u"entry moved away");
+    QCOMPARE(filters("acoount").size(), 0);
     QCOMPARE(filters("account").size(), 0);
-    // The yearly charts reload on the same pushes, each under its own tag.
-    const QList<QJsonObject> yearly = filters("acoount", true);
-    const auto cashChart = [](const QJsonObject &data) {
-        return data.value("query").toString() == AnnualIncomeExpenseChartState::kQuery;
-    };
-    QCOMPARE(std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
-    QCOMPARE(yearly.size() - std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
+    QCOMPARE(filters("acoount", true).size(), 0);
     QVERIFY(!talletCard()->state().isLoading.value());
 }
 

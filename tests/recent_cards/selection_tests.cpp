@@ -180,7 +180,6 @@ void TestRecentCards::archiveSelected()
     const QString kept = addTallet(employee, at(day, 10), {{"value", 300}});
     RecentTalletWidget *card = talletCard();
     QVERIFY(waitUntil([&] { return card->model()->rowCount() == 3; }));
-    QTest::qWait(700); // the pushes' reload has run
 
     card->state().startSelectionMode(first);
     card->state().toggleSelection(second);
@@ -274,7 +273,6 @@ void TestRecentCards::subUserArchivesWithDeleteKey()
     const QString entry = addTallet(employee, at(day, 8), {{"value", 100}});
     RecentTalletWidget *card = talletCard();
     QVERIFY(waitUntil([&] { return card->model()->rowCount() == 1; }));
-    QTest::qWait(700); // the pushes' reload has run
 
     actAsSubUser(m_fixture->service(), m_fixture->company().domain,
                  {"menu_access_recent_tallet", "accounting_delete_records"});

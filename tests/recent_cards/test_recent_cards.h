@@ -40,8 +40,8 @@ private Q_SLOTS:
     void menuAndDialogByPermission();
 
     // load_tests.cpp
-    void pushReloadsDebounced_data();
-    void pushReloadsDebounced();
+    void pushesReachTheirDayOnly_data();
+    void pushesReachTheirDayOnly();
     void lateAnswerOfAnotherDayDropped();
     void failedLoads();
 

@@ -1,5 +1,7 @@
 #include "test_server_push.h"
 
+#include "heard_changes.h"
+
 #include "test_client.h"
 #include "test_service.h"
 
@@ -61,10 +63,11 @@ void TestServerPush::channelDeliversCompanyWrites()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
 
+    HeardChanges<EmployeeModel> heard(employeeChanges());
     const QString id = writeEmployee(m_service->url(), m_service->token(), "Ayşe Demir");
     QVERIFY(!id.isEmpty());
     QTRY_VERIFY(employeeListed(id));
-    QTRY_COMPARE(recordId(*employeeUpdateItem().value()), id);
+    QTRY_VERIFY(heard.has(id));
 
     // Another company's write never arrives; the next write of this company shows it would have.
     const TestService::Company other = m_service->createCompany(QStringLiteral("Başka Yapı"));
@@ -220,6 +223,9 @@ void TestServerPush::heldFramesWaitForRelease()
     const QStringList ledgerFrames = socketChannel().heldFrames().filter("\"ledger/");
     QCOMPARE(ledgerFrames.size(), 1);
     QCOMPARE(QJsonDocument::fromJson(ledgerFrames.first().toUtf8()).array().at(1).toArray().size(), 2);
+    HeardChanges<LedgerModel> heard(ledgerChanges());
     socketChannel().holdFrames(false);
-    QCOMPARE(lastThreeDaysTalletList().size(), 2);
+    // Released together: one notice with both entries.
+    QCOMPARE(heard.notices(), 1);
+    QCOMPARE(heard.records().size(), 2);
 }

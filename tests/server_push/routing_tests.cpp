@@ -16,6 +16,8 @@
 #include "server/record_id_index.h"
 #include "utils/global_state.h"
 
+#include "heard_changes.h"
+
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
@@ -26,6 +28,9 @@
 namespace {
 
 const QString kMe = QStringLiteral("login/me");
+// Inside the recent-entries window the tests set.
+constexpr qint64 kRecentDay = 1717200000000; // 2024-06-01 00:00 UTC
+const TimeWindow kWindow{kRecentDay - 2 * 86400000LL, kRecentDay + 86400000LL};
 
 // Every global a push may change: its list size (when it is a list) and its change signal.
 struct Probe
@@ -46,18 +51,18 @@ QList<Probe> probes()
         {"agendaList", &agendaList(), sizeOf(agendaList())},
         {"projectContractorsList", &projectContractorsList(), sizeOf(projectContractorsList())},
         {"lastThreeDaysTalletList", &lastThreeDaysTalletList(), sizeOf(lastThreeDaysTalletList())},
-        {"employeeUpdateItem", &employeeUpdateItem(), {}},
-        {"projectUpdateItem", &projectUpdateItem(), {}},
-        {"contractorUpdateItem", &contractorUpdateItem(), {}},
-        {"accountUpdateItem", &accountUpdateItem(), {}},
-        {"agendaUpdateItem", &agendaUpdateItem(), {}},
-        {"agendaUpdateItemsItem", &agendaUpdateItemsItem(), {}},
-        {"ledgerUpdateItem", &ledgerUpdateItem(), {}},
-        {"projectContractorsUpdateitem", &projectContractorsUpdateitem(), {}},
-        {"proposalUpdateItem", &proposalUpdateItem(), {}},
-        {"taskUpdateItem", &taskUpdateItem(), {}},
+        {"employeeChanges", &employeeChanges(), {}},
+        {"projectChanges", &projectChanges(), {}},
+        {"contractorChanges", &contractorChanges(), {}},
+        {"accountChanges", &accountChanges(), {}},
+        {"agendaChanges", &agendaChanges(), {}},
+        {"agendaItemChanges", &agendaItemChanges(), {}},
+        {"ledgerChanges", &ledgerChanges(), {}},
+        {"projectContractorChanges", &projectContractorChanges(), {}},
+        {"proposalChanges", &proposalChanges(), {}},
+        {"taskChanges", &taskChanges(), {}},
         {"shiftTemplateItem", &shiftTemplateItem(), {}},
-        {"fileSystemUpdateItem", &fileSystemUpdateItem(), {}},
+        {"fileSystemChanges", &fileSystemChanges(), {}},
         {"currentUserData", &currentUserData(), {}},
     };
 }
@@ -91,14 +96,17 @@ QString frame(const QJsonValue &payload)
     return QString::fromUtf8(QJsonDocument(QJsonArray{"tag", payload}).toJson(QJsonDocument::Compact));
 }
 
-// The "_id" of the last pushed record of a debounced collection.
-QString lastPushedId(const QString &collection)
+QJsonObject ledgerRecord(const QString &key, qint64 date, bool archived = false)
 {
-    if (collection == u"employees")
-        return recordId(*employeeUpdateItem().value());
-    if (collection == u"projects")
-        return recordId(*projectUpdateItem().value());
-    return recordId(*contractorUpdateItem().value());
+    return {{"_id", "ledger/" + key}, {"value", 10}, {"date", double(date)}, {"archived", archived}};
+}
+
+QStringList ids(const RecordList<LedgerModel> &list)
+{
+    QStringList result;
+    for (const auto &record : list.value())
+        result.append(recordId(*record));
+    return result;
 }
 
 } // namespace
@@ -112,23 +120,23 @@ void TestServerPush::routesEachCollection_data()
 
     auto row = [](const char *name, QJsonObject record, const QString &list, const QString &observable,
                   const QString &tag = {}) { QTest::newRow(name) << record << list << observable << tag; };
-    row("filesystem", {{"_id", "filesystem/f1"}, {"name", "plan.pdf"}}, {}, "fileSystemUpdateItem");
-    row("employees", {{"_id", "employees/e1"}, {"name", "Ayşe"}}, "employeeList", "employeeUpdateItem",
+    row("filesystem", {{"_id", "filesystem/f1"}, {"name", "plan.pdf"}}, {}, "fileSystemChanges");
+    row("employees", {{"_id", "employees/e1"}, {"name", "Ayşe"}}, "employeeList", "employeeChanges",
         PushDispatch::kEmployeeDebounceTag);
-    row("ledger", {{"_id", "ledger/l1"}, {"value", 10}}, "lastThreeDaysTalletList", "ledgerUpdateItem");
+    row("ledger", ledgerRecord("l1", kRecentDay), "lastThreeDaysTalletList", "ledgerChanges");
     row("local_sync", {{"_id", "local_sync/s1"}, {"type", "shift_template"}, {"owner", kMe}}, {},
         "shiftTemplateItem");
-    row("projects", {{"_id", "projects/p1"}, {"name", "Köprü"}}, "projectList", "projectUpdateItem",
+    row("projects", {{"_id", "projects/p1"}, {"name", "Köprü"}}, "projectList", "projectChanges",
         PushDispatch::kProjectDebounceTag);
-    row("task", {{"_id", "task/t1"}}, {}, "taskUpdateItem");
-    row("contractors", {{"_id", "contractors/c1"}}, "contractorList", "contractorUpdateItem",
+    row("task", {{"_id", "task/t1"}}, {}, "taskChanges");
+    row("contractors", {{"_id", "contractors/c1"}}, "contractorList", "contractorChanges",
         PushDispatch::kContractorDebounceTag);
-    row("proposals", {{"_id", "proposals/o1"}}, {}, "proposalUpdateItem");
+    row("proposals", {{"_id", "proposals/o1"}}, {}, "proposalChanges");
     row("project_contractors", {{"_id", "project_contractors/pc1"}}, "projectContractorsList",
-        "projectContractorsUpdateitem");
-    row("agenda", {{"_id", "agenda/a1"}}, "agendaList", "agendaUpdateItem");
-    row("agenda_items", {{"_id", "agenda_items/i1"}}, {}, "agendaUpdateItemsItem");
-    row("accounts", {{"_id", "accounts/k1"}, {"name", "Kasa"}}, "accountsList", "accountUpdateItem");
+        "projectContractorChanges");
+    row("agenda", {{"_id", "agenda/a1"}}, "agendaList", "agendaChanges");
+    row("agenda_items", {{"_id", "agenda_items/i1"}}, {}, "agendaItemChanges");
+    row("accounts", {{"_id", "accounts/k1"}, {"name", "Kasa"}}, "accountsList", "accountChanges");
 }
 
 void TestServerPush::routesEachCollection()
@@ -138,6 +146,7 @@ void TestServerPush::routesEachCollection()
     QFETCH(QString, observable);
     QFETCH(QString, debounceTag);
     setCurrentUserId(kMe);
+    setLastThreeDaysWindow(kWindow);
 
     ChangeCounter counter;
     PushDispatch::handleFrame(frame(record));
@@ -173,6 +182,7 @@ void TestServerPush::ignoredFrames_data()
         QJsonDocument(QJsonArray{"tag", employee, "x"}).toJson(QJsonDocument::Compact));
     QTest::newRow("number payload") << frame(5);
     QTest::newRow("text payload") << frame("employees/e1");
+    QTest::newRow("empty list payload") << frame(QJsonArray());
     QTest::newRow("no _id") << frame(QJsonObject{{"name", "Ayşe"}});
     QTest::newRow("_id not a text") << frame(QJsonObject{{"_id", 5}});
     QTest::newRow("unknown collection") << frame(QJsonObject{{"_id", "users/u1"}});
@@ -199,27 +209,36 @@ void TestServerPush::ignoredFrames()
 
 void TestServerPush::listFrameRoutesEachRecord()
 {
-    bool ledgerSetFirst = false;
+    setLastThreeDaysWindow(kWindow);
+    HeardChanges<LedgerModel> ledger(ledgerChanges());
+    HeardChanges<AccountModel> accounts(accountChanges());
+    // A listener reads the lists with every record of the frame already in them.
+    qsizetype accountsListed = -1;
     QObject context;
-    lastThreeDaysTalletList().listen(
-        &context, [&] { ledgerSetFirst = recordId(*ledgerUpdateItem().value()) == u"ledger/l1"; });
+    accountChanges().listen(&context, [&] { accountsListed = accountsList().size(); });
 
     ChangeCounter counter;
     PushDispatch::handleFrame(frame(QJsonArray{
         QJsonObject{{"_id", "employees/e1"}},
         7,
         QJsonObject{{"_id", "accounts/k1"}, {"archived", "evet"}}, // unreadable: dropped
-        QJsonObject{{"_id", "ledger/l1"}},
+        ledgerRecord("l1", kRecentDay),
         QJsonObject{{"_id", "accounts/k2"}},
+        ledgerRecord("l2", kRecentDay - 86400000LL * 40), // not recent: told, not listed
+        QJsonObject{{"_id", "accounts/k3"}},
     }));
 
     QCOMPARE(employeeList().size(), 1);
-    QCOMPARE(lastThreeDaysTalletList().size(), 1);
-    QCOMPARE(accountsList().size(), 1);
-    QCOMPARE(recordId(*accountsList().at(0)), QStringLiteral("accounts/k2"));
-    QCOMPARE(recordId(*accountUpdateItem().value()), QStringLiteral("accounts/k2"));
-    QVERIFY(ledgerSetFirst);
-    QCOMPARE(counter.count("accountUpdateItem"), 1);
+    QCOMPARE(ids(lastThreeDaysTalletList()), QStringList{"ledger/l1"});
+    QCOMPARE(ledger.ids(), (QStringList{"ledger/l1", "ledger/l2"}));
+    QCOMPARE(accounts.ids(), (QStringList{"accounts/k2", "accounts/k3"}));
+    QCOMPARE(accountsListed, 2);
+    QCOMPARE(counter.count("accountChanges"), 1);
+    QCOMPARE(counter.count("accountsList"), 1);
+    QCOMPARE(counter.count("ledgerChanges"), 1);
+    QVERIFY(!counter.changed().contains("employeeChanges")); // after its quiet time
+    appDebouncer().flushAll();
+    QCOMPARE(counter.count("employeeChanges"), 1);
 }
 
 void TestServerPush::pushReplacesInPlace()
@@ -245,6 +264,16 @@ void TestServerPush::pushReplacesInPlace()
     QCOMPARE(employeeList().size(), 3);
     QCOMPARE(employeeList().at(2)->name, QStringLiteral("Deniz Ak"));
 
+    // A frame of many records changes the list once; a record pushed twice keeps one row, the last.
+    ChangeCounter counter;
+    PushDispatch::handleFrame(frame(QJsonArray{QJsonObject{{"_id", "employees/e3"}, {"name", "Can Er"}},
+                                               QJsonObject{{"_id", "employees/e5"}, {"name", "Ece"}},
+                                               QJsonObject{{"_id", "employees/e5"}, {"name", "Ece Su"}}}));
+    QCOMPARE(counter.count("employeeList"), 1);
+    QCOMPARE(employeeList().size(), 4);
+    QCOMPARE(employeeList().at(0)->name, QStringLiteral("Can Er"));
+    QCOMPARE(employeeList().at(3)->name, QStringLiteral("Ece Su"));
+
     // An archived record stays in its list, marked.
     PushDispatch::handleRecord(QJsonObject{{"_id", "accounts/k1"}, {"name", "Kasa"}});
     PushDispatch::handleRecord(QJsonObject{{"_id", "accounts/k1"}, {"name", "Kasa"}, {"archived", true}});
@@ -252,7 +281,49 @@ void TestServerPush::pushReplacesInPlace()
     QVERIFY(accountsList().at(0)->archived);
 }
 
-void TestServerPush::debounceSetsLastRecordOnce_data()
+void TestServerPush::recentListKeepsItsWindow_data()
+{
+    QTest::addColumn<QList<QJsonObject>>("frames");
+    QTest::addColumn<QStringList>("listed");
+
+    const qint64 day = 86400000;
+    QTest::newRow("today joins") << QList<QJsonObject>{ledgerRecord("a", kRecentDay + 3600000)}
+                                 << QStringList{"ledger/r", "ledger/a"};
+    QTest::newRow("the window's first moment joins")
+        << QList<QJsonObject>{ledgerRecord("a", kWindow.start)} << QStringList{"ledger/r", "ledger/a"};
+    QTest::newRow("the window's end stays out")
+        << QList<QJsonObject>{ledgerRecord("a", kWindow.end)} << QStringList{"ledger/r"};
+    QTest::newRow("last month stays out")
+        << QList<QJsonObject>{ledgerRecord("a", kRecentDay - 30 * day)} << QStringList{"ledger/r"};
+    QTest::newRow("an archived one leaves")
+        << QList<QJsonObject>{ledgerRecord("r", kRecentDay, true)} << QStringList{};
+    QTest::newRow("one moved out of the window leaves")
+        << QList<QJsonObject>{ledgerRecord("r", kRecentDay - 10 * day)} << QStringList{};
+    QTest::newRow("an archived one never joins")
+        << QList<QJsonObject>{ledgerRecord("a", kRecentDay, true)} << QStringList{"ledger/r"};
+}
+
+void TestServerPush::recentListKeepsItsWindow()
+{
+    QFETCH(QList<QJsonObject>, frames);
+    QFETCH(QStringList, listed);
+    setLastThreeDaysWindow(kWindow);
+
+    // Alone and inside a frame of many records, the same result.
+    for (const bool alone : {true, false}) {
+        lastThreeDaysTalletList().replaceAll(
+            {std::make_shared<LedgerModel>(LedgerModel::fromJson(ledgerRecord("r", kRecentDay)))});
+        QJsonArray payload;
+        for (const QJsonObject &record : frames)
+            payload.append(record);
+        if (!alone)
+            payload.append(ledgerRecord("old", kRecentDay - 400 * 86400000LL));
+        PushDispatch::handleFrame(frame(alone ? QJsonValue(frames.first()) : QJsonValue(payload)));
+        QCOMPARE(ids(lastThreeDaysTalletList()), listed);
+    }
+}
+
+void TestServerPush::debounceTellsEveryRecordOnce_data()
 {
     QTest::addColumn<QString>("collection");
     QTest::addColumn<int>("delayMs");
@@ -262,76 +333,89 @@ void TestServerPush::debounceSetsLastRecordOnce_data()
     QTest::newRow("contractors") << "contractors" << 300;
 }
 
-void TestServerPush::debounceSetsLastRecordOnce()
+void TestServerPush::debounceTellsEveryRecordOnce()
 {
     QFETCH(QString, collection);
     QFETCH(int, delayMs);
 
-    ChangeCounter counter;
-    const QString observable = collection == u"employees"  ? "employeeUpdateItem"
-                               : collection == u"projects" ? "projectUpdateItem"
-                                                           : "contractorUpdateItem";
+    QStringList heard;
+    int notices = 0;
+    QObject context;
+    const auto hear = [&](const auto &records) {
+        ++notices;
+        for (const auto &record : records)
+            heard.append(recordId(*record));
+    };
+    if (collection == u"employees")
+        employeeChanges().listen(&context, hear);
+    else if (collection == u"projects")
+        projectChanges().listen(&context, hear);
+    else
+        contractorChanges().listen(&context, hear);
+
     PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/a"}});
     QThread::msleep(delayMs / 2);
     // Started before the last push, so that it never reads less than the debounce's own wait.
     QElapsedTimer sinceLast;
     sinceLast.start();
-    PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/b"}});
+    PushDispatch::handleFrame(
+        frame(QJsonArray{QJsonObject{{"_id", collection + "/b"}}, QJsonObject{{"_id", collection + "/c"}}}));
 
     QTest::qWait(delayMs * 6 / 10);
     if (sinceLast.elapsed() < delayMs)
-        QCOMPARE(counter.count(observable), 0);
-    QTRY_COMPARE(counter.count(observable), 1);
+        QCOMPARE(notices, 0);
+    QTRY_COMPARE(notices, 1);
     QVERIFY(sinceLast.elapsed() >= delayMs);
-    QCOMPARE(lastPushedId(collection), collection + "/b");
+    // Every record of the burst, in the order pushed: none is lost to the one after it.
+    QCOMPARE(heard, (QStringList{collection + "/a", collection + "/b", collection + "/c"}));
     QTest::qWait(delayMs);
-    QCOMPARE(counter.count(observable), 1);
+    QCOMPARE(notices, 1);
+
+    // A burst whose notice was cancelled (a sign-out) does not come back with the next push.
+    PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/d"}});
+    appDebouncer().cancelAll();
+    PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/e"}});
+    appDebouncer().flushAll();
+    QCOMPARE(heard.mid(3), QStringList{collection + "/e"});
 }
 
 void TestServerPush::loginRecords_data()
 {
     QTest::addColumn<QJsonObject>("signedIn");
     QTest::addColumn<QJsonObject>("pushed");
-    QTest::addColumn<bool>("employeeHeld");
     QTest::addColumn<bool>("employeeTold");
     QTest::addColumn<bool>("userReplaced");
 
     const QJsonObject other{{"user_id", "employees/zz"}, {"name", "Başka"}};
     const QJsonObject pushed{{"_id", "login/l1"}, {"user_id", "employees/e1"}, {"name", "Yeni"}};
-    QTest::newRow("an employee's login") << other << pushed << false << true << false;
-    QTest::newRow("the login of the employee last pushed") << other << pushed << true << true << false;
+    QTest::newRow("an employee's login") << other << pushed << true << false;
     QTest::newRow("the signed-in user's login")
-        << QJsonObject{{"user_id", "employees/e1"}, {"name", "Eski"}} << pushed << false << true << true;
+        << QJsonObject{{"user_id", "employees/e1"}, {"name", "Eski"}} << pushed << true << true;
     QTest::newRow("nobody's login") << other << QJsonObject{{"_id", "login/l2"}, {"user_id", "employees/e7"}}
-                                    << false << false << false;
-    QTest::newRow("without user_id") << QJsonObject{} << QJsonObject{{"_id", "login/l3"}} << false << false
-                                     << false;
+                                    << false << false;
+    QTest::newRow("without user_id") << QJsonObject{} << QJsonObject{{"_id", "login/l3"}} << false << false;
     QTest::newRow("null user_id") << QJsonObject{{"user_id", QJsonValue::Null}}
                                   << QJsonObject{{"_id", "login/l4"}, {"user_id", QJsonValue::Null}} << false
-                                  << false << false;
+                                  << false;
 }
 
 void TestServerPush::loginRecords()
 {
     QFETCH(QJsonObject, signedIn);
     QFETCH(QJsonObject, pushed);
-    QFETCH(bool, employeeHeld);
     QFETCH(bool, employeeTold);
     QFETCH(bool, userReplaced);
 
     const auto employee = std::make_shared<EmployeeModel>(EmployeeModel::fromJson({{"_id", "employees/e1"}}));
     employeeList().replaceAll({employee});
     currentUserData().replaceAll(signedIn);
-    // A screen that listens to the last pushed employee hears of the login even when that
-    // employee is the one already held (just created, say).
-    if (employeeHeld)
-        employeeUpdateItem().set(employee);
 
-    ChangeCounter counter;
+    // A screen that shows the employee's access hears of the login at once, as the listed employee.
+    HeardChanges<EmployeeModel> heard(employeeChanges());
     PushDispatch::handleRecord(pushed);
-    QCOMPARE(counter.count("employeeUpdateItem"), employeeTold ? 1 : 0);
+    QCOMPARE(heard.notices(), employeeTold ? 1 : 0);
     if (employeeTold)
-        QCOMPARE(employeeUpdateItem().value(), employee);
+        QCOMPARE(heard.records(), QList<std::shared_ptr<EmployeeModel>>{employee});
     QCOMPARE(currentUserData().value(), userReplaced ? pushed : signedIn);
     QCOMPARE(employeeList().size(), 1);
 }

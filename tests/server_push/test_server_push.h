@@ -27,8 +27,10 @@ private slots:
     void ignoredFrames();
     void listFrameRoutesEachRecord();
     void pushReplacesInPlace();
-    void debounceSetsLastRecordOnce_data();
-    void debounceSetsLastRecordOnce();
+    void recentListKeepsItsWindow_data();
+    void recentListKeepsItsWindow();
+    void debounceTellsEveryRecordOnce_data();
+    void debounceTellsEveryRecordOnce();
     void loginRecords_data();
     void loginRecords();
 

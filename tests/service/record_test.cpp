@@ -1,10 +1,11 @@
 #include "record_test.h"
 
+#include "protocol/request_context.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
-#include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
+#include "test_socket.h"
 #include "utils/clock.h"
 
 #include <QJsonArray>
@@ -163,6 +164,59 @@ void RecordTest::replaceKeepsOwnedMembers()
     const QJsonArray listed = client.listAll("collection.list", {{"collection", "employees"}});
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().toObject(), stored);
+}
+
+void RecordTest::staleRevisionIsRefused_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QJsonObject>("record");
+
+    QTest::newRow("employee") << "employees" << QJsonObject{{"name", "Ali"}};
+    QTest::newRow("project") << "projects" << QJsonObject{{"name", "Köprü"}};
+    QTest::newRow("account") << "accounts" << QJsonObject{{"name", "Kasa"}};
+    QTest::newRow("contractor") << "contractors" << QJsonObject{{"name", "Demir Usta"}};
+    QTest::newRow("project link") << "project_contractors" << QJsonObject{{"name", "Bağlantı"}};
+    QTest::newRow("work item") << "task" << QJsonObject{{"name", "Sıva"}, {"amount", 10}};
+    QTest::newRow("proposal") << "proposals" << QJsonObject{{"name", "Teklif"}};
+    QTest::newRow("agenda") << "agenda" << QJsonObject{{"name", "Şantiye"}};
+    QTest::newRow("agenda entry") << "agenda_items" << QJsonObject{{"title", "Toplantı"}};
+    QTest::newRow("shift templates") << "local_sync" << QJsonObject{{"type", "shift_template"}};
+}
+
+// Two users load one record; the first saves, the second's save names the revision it loaded and is
+// refused: nothing is stored or pushed.
+void RecordTest::staleRevisionIsRefused()
+{
+    QFETCH(QString, collection);
+    QFETCH(QJsonObject, record);
+    TestService service;
+    TestClient client(service.url(), service.token());
+    const QJsonObject loaded = write(client, collection, record);
+    const QString id = loaded.value("_id").toString();
+
+    QJsonObject first = loaded;
+    first.insert("description", "birinci");
+    const QJsonObject saved = write(client, collection, first);
+    QVERIFY(saved.value("_rev") != loaded.value("_rev"));
+
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
+    QJsonObject second = loaded;
+    second.insert("description", "ikinci");
+    const TestClient::Reply refused =
+        client.run("record.new", {{"collection", collection}, {"record", second}});
+    QCOMPARE(refused.errorCode(), QStringLiteral("conflict"));
+    QVERIFY(socket.staysQuiet(300));
+    const QJsonArray listed = client.listAll("collection.list", {{"collection", collection}});
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().toObject(), saved);
+
+    // The revision stored now, or none at all, saves.
+    second.insert("_rev", saved.value("_rev"));
+    QCOMPARE(write(client, collection, second).value("description").toString(), QStringLiteral("ikinci"));
+    second.remove("_rev");
+    second.insert("description", "üçüncü");
+    QCOMPARE(write(client, collection, second).value("_id").toString(), id);
 }
 
 void RecordTest::unknownIdIsCreatedWithIt()

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void createGivesZeroBalances_data();
     void createGivesZeroBalances();
     void replaceKeepsOwnedMembers();
+    void staleRevisionIsRefused_data();
+    void staleRevisionIsRefused();
     void unknownIdIsCreatedWithIt();
     void archivedIsStoredAsSent();
     void collectionWriterTakesOver();

@@ -308,6 +308,16 @@ void FileStoreTest::recolour()
     QCOMPARE(stored["name"].toString(), "docs");
     QVERIFY(stored["_rev"] != folder["_rev"]);
     QCOMPARE(FileTestClient::pushedRecords(socket.next()), QJsonArray{stored});
+
+    // A colour chosen on the entry as it was before that change is refused: nothing stored or pushed.
+    folder["color"] = qint64(0xFFF44336);
+    const TestClient::Reply stale =
+        client.run("record.new", {{"collection", "filesystem"}, {"record", folder}});
+    QCOMPARE(stale.errorCode(), QStringLiteral("conflict"));
+    QVERIFY(socket.staysQuiet(300));
+    const QJsonObject kept =
+        client.run("record.new", {{"collection", "filesystem"}, {"record", stored}}).object();
+    QCOMPARE(kept["color"].toInteger(), qint64(0xFF2196F3));
 }
 
 void FileStoreTest::servedTypes_data()

@@ -379,3 +379,89 @@ void LedgerWriteTest::replacesArchivesAndStoresAtomically()
     QCOMPARE(fixture.all("ledger").size(), 2);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
+
+void LedgerWriteTest::staleEditIsRefused_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("editorRoles"); // empty: the manager
+    QTest::addColumn<double>("liveValue");
+
+    QTest::newRow("edited by someone else") << "edited" << QStringList() << 120.0;
+    QTest::newRow("deleted by someone else") << "deleted" << QStringList() << 0.0;
+    QTest::newRow("the same edit sent again") << "sent" << QStringList() << 150.0;
+    QTest::newRow("another revision named") << "nothing" << QStringList() << 100.0;
+    // The edit key alone would otherwise add an entry of any kind in place of a deleted one.
+    QTest::newRow("edit key on a deleted entry")
+        << "deleted" << QStringList{"accounting_edit_records", "menu_access_accounting"} << 0.0;
+}
+
+// An editor loaded the entry (and its "_rev"); by the time the edit is sent the entry is no longer
+// what was loaded. The edit is refused as a whole: nothing is stored, archived or pushed, and the
+// balances count the live entry once.
+void LedgerWriteTest::staleEditIsRefused()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, editorRoles);
+    QFETCH(double, liveValue);
+    LedgerFixture fixture;
+    const QJsonObject loaded = fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay).object();
+    const QString id = loaded.value("_id").toString();
+    const auto edit = [&](double value, const QJsonValue &rev) {
+        return QJsonObject{{"collection", "ledger"},
+                           {"record", QJsonObject{{"_from", "accounts/main"},
+                                                  {"_to", "employees/ali"},
+                                                  {"value", value},
+                                                  {"currency", "TRY"},
+                                                  {"tags", QJsonArray{"payment"}},
+                                                  {"_rev", rev}}},
+                           {"date", QJsonArray{LedgerFixture::FirstDay}},
+                           {"replaces", QJsonArray{id}}};
+    };
+    if (meanwhile == u"edited")
+        QVERIFY(fixture.client.run("record.new", edit(120, loaded.value("_rev"))).errorCode().isEmpty());
+    else if (meanwhile == u"deleted")
+        QVERIFY(fixture.archive({id}).errorCode().isEmpty());
+    else if (meanwhile == u"sent")
+        QVERIFY(fixture.client.run("record.new", edit(150, loaded.value("_rev"))).errorCode().isEmpty());
+    fixture.frames();
+    const QJsonArray before = fixture.all("ledger");
+
+    TestClient editor(fixture.service.url(),
+                      editorRoles.isEmpty()
+                          ? fixture.service.token()
+                          : fixture.service.createUser(fixture.service.company().domain, editorRoles).token);
+    const QJsonValue sentRev = meanwhile == u"nothing" ? QJsonValue("baska-bir-surum") : loaded.value("_rev");
+    QCOMPARE(editor.run("record.new", edit(150, sentRev)).errorCode(), QStringLiteral("conflict"));
+
+    QCOMPARE(fixture.all("ledger"), before);
+    QVERIFY(fixture.socket.staysQuiet(300));
+    int live = 0;
+    for (const QJsonValue &entry : before)
+        live += entry.toObject().value("archived").toBool() ? 0 : 1;
+    QCOMPARE(live, liveValue == 0 ? 0 : 1);
+    QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), liveValue);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+// The balances the service keeps are its own: they move without a new "_rev", so a form that loaded
+// a record before a booking still saves it afterwards (and keeps the new balance).
+void LedgerWriteTest::balancesKeepRevisions()
+{
+    LedgerFixture fixture;
+    const QJsonObject later =
+        fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay + 3 * LedgerFixture::Day).object();
+    const QJsonObject employee = fixture.stored("employees/ali");
+    fixture.book("accounts/main", "employees/ali", 50, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day);
+
+    // The later entry's balance moved, its revision did not.
+    QCOMPARE(fixture.answered(later.value("_id").toString()).value("to_balance").toDouble(), 150.0);
+    QCOMPARE(fixture.stored(later.value("_id").toString()).value("_rev"), later.value("_rev"));
+    QCOMPARE(fixture.stored("employees/ali").value("_rev"), employee.value("_rev"));
+
+    QJsonObject renamed = employee;
+    renamed.insert("name", "Ali Veli");
+    const TestClient::Reply saved = fixture.write("employees", renamed);
+    QVERIFY2(saved.errorCode().isEmpty(), saved.body);
+    QCOMPARE(saved.object()["balance"].toObject()["TRY"].toDouble(), 150.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}

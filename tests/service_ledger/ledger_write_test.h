@@ -20,4 +20,7 @@ private Q_SLOTS:
     void archiveRefusesBadIds_data();
     void archiveRefusesBadIds();
     void replacesArchivesAndStoresAtomically();
+    void staleEditIsRefused_data();
+    void staleEditIsRefused();
+    void balancesKeepRevisions();
 };

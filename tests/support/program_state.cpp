@@ -39,16 +39,6 @@ void resetProgramState()
     settingData().replaceAll({});
     currentUserData().replaceAll({});
     companyData().replaceAll({});
-    resetObservable(employeeUpdateItem());
-    resetObservable(projectUpdateItem());
-    resetObservable(contractorUpdateItem());
-    resetObservable(accountUpdateItem());
-    resetObservable(agendaUpdateItem());
-    resetObservable(agendaUpdateItemsItem());
-    resetObservable(ledgerUpdateItem());
-    resetObservable(projectContractorsUpdateitem());
-    resetObservable(proposalUpdateItem());
-    resetObservable(taskUpdateItem());
+    setLastThreeDaysWindow({});
     resetObservable(shiftTemplateItem());
-    resetObservable(fileSystemUpdateItem());
 }

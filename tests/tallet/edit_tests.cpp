@@ -62,8 +62,10 @@ void TestTalletForms::editorReplacesTheEntry()
     QCOMPARE(record.value("end_time").toString(), QStringLiteral("18:00"));
     QCOMPARE(record.value("tags").toArray(), QJsonArray{"tallet"});
     QCOMPARE(record.value("work_hours"), sentWorkHours);
-    for (const char *absent : {"_id", "_key", "_rev"})
+    for (const char *absent : {"_id", "_key"})
         QVERIFY2(!record.contains(QLatin1String(absent)), absent);
+    // The revision the entry was loaded with: the service refuses the edit if it changed meanwhile.
+    QCOMPARE(record.value("_rev"), entry.rev);
 
     int live = 0;
     for (const QJsonValue &stored : fixture.ledger()) {

@@ -1,5 +1,7 @@
 #include "tallet_fixture.h"
 
+#include "heard_changes.h"
+
 #include "test_client.h"
 
 #include "shell/mdi/resizable_window.h"
@@ -108,12 +110,7 @@ LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObje
     for (const char *end : {"_from", "_to"})
         if (record.value(QLatin1String(end)).toString().startsWith(QStringLiteral("employees/")))
             employees.append(record.value(QLatin1String(end)).toString());
-    QStringList pushed;
-    QObject context;
-    employeeUpdateItem().listen(&context, [&pushed](const std::shared_ptr<EmployeeModel> &employee) {
-        if (employee && employee->id)
-            pushed.append(*employee->id);
-    });
+    HeardChanges<EmployeeModel> pushed(employeeChanges());
     TestClient client(m_service->url(), m_service->token());
     const QJsonObject stored =
         client
@@ -124,8 +121,7 @@ LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObje
         qWarning() << "not stored:" << stored;
     else if (!QTest::qWaitFor(
                  [&] {
-                     return std::ranges::all_of(employees,
-                                                [&](const QString &id) { return pushed.contains(id); });
+                     return std::ranges::all_of(employees, [&](const QString &id) { return pushed.has(id); });
                  },
                  5000))
         qWarning() << "no push of" << employees;

@@ -44,12 +44,14 @@ class TestUtilsState : public QObject
 private Q_SLOTS:
     // Runs first: no other test has touched the globals yet.
     void globalsBeforeSignIn();
-    void updatedRecordListenerReceivesPushedRecord();
+    void changeListenerHearsEveryRecord();
 
     void observableNotifiesOnlyOnChange();
     void recordInstancesCompareByIdentity();
     void listChangesNotifyOnce();
     void listRejectsReplaceOutsideRange();
+    void listInsertsAndReplacesRuns_data();
+    void listInsertsAndReplacesRuns();
     void mapNotifiesOnChangedEntries();
     void listenerEndsWithContext();
     void listenerReceivesNewRecord();
@@ -84,17 +86,11 @@ void TestUtilsState::globalsBeforeSignIn()
     QVERIFY(lastThreeDaysTalletList().isEmpty());
     QVERIFY(settingData().isEmpty());
 
-    QVERIFY(holdsNewRecord(employeeUpdateItem()));
-    QCOMPARE(employeeUpdateItem().value()->gender, QStringLiteral("male"));
-    QVERIFY(holdsNewRecord(projectUpdateItem()));
-    QVERIFY(holdsNewRecord(contractorUpdateItem()));
-    QVERIFY(holdsNewRecord(accountUpdateItem()));
-    QVERIFY(holdsNewRecord(agendaUpdateItem()));
-    QVERIFY(holdsNewRecord(agendaUpdateItemsItem()));
-    QVERIFY(holdsNewRecord(ledgerUpdateItem()));
-    QVERIFY(holdsNewRecord(projectContractorsUpdateitem()));
-    QVERIFY(holdsNewRecord(proposalUpdateItem()));
-    QVERIFY(holdsNewRecord(taskUpdateItem()));
+    QCOMPARE(lastThreeDaysWindow().start, 0);
+    QCOMPARE(lastThreeDaysWindow().end, 0);
+    // The change signals keep nothing between notices.
+    QVERIFY(employeeChanges().value().isEmpty());
+    QVERIFY(ledgerChanges().value().isEmpty());
     QVERIFY(holdsNewRecord(shiftTemplateItem()));
 
     QCOMPARE(deviceType().value(), DeviceType::mobile);
@@ -102,22 +98,38 @@ void TestUtilsState::globalsBeforeSignIn()
     QCOMPARE(appVersion(), QStringLiteral(CORVANA_PROJECT_VERSION));
 }
 
-void TestUtilsState::updatedRecordListenerReceivesPushedRecord()
+void TestUtilsState::changeListenerHearsEveryRecord()
 {
+    RecordChanges<EmployeeModel> changes;
     QObject screen;
-    std::shared_ptr<EmployeeModel> received;
-    int calls = 0;
-    employeeUpdateItem().listen(&screen, [&](const std::shared_ptr<EmployeeModel> &employee) {
-        received = employee;
-        ++calls;
+    QList<QStringList> notices;
+    const auto named = [](const char *id) {
+        auto employee = std::make_shared<EmployeeModel>();
+        employee->id = QString::fromLatin1(id);
+        return employee;
+    };
+    changes.listen(&screen, [&](const QList<std::shared_ptr<EmployeeModel>> &records) {
+        QStringList ids;
+        for (const auto &record : records)
+            ids.append(recordId(*record));
+        notices.append(ids);
+        // A listener that tells of more news: the inner notice ends before this one goes on.
+        if (ids == QStringList{"employees/a", "employees/b"})
+            changes.announce({named("employees/c")});
+        QCOMPARE(changes.value().size(), records.size());
     });
 
-    // An empty record equal to the held one is still a new record.
-    const auto pushed = std::make_shared<EmployeeModel>();
-    employeeUpdateItem().set(pushed);
-    employeeUpdateItem().set(pushed);
-    QCOMPARE(calls, 1);
-    QCOMPARE(received, pushed);
+    changes.announce({});
+    QVERIFY(notices.isEmpty());
+    changes.announce({named("employees/a"), named("employees/b")});
+    QCOMPARE(notices, (QList<QStringList>{{"employees/a", "employees/b"}, {"employees/c"}}));
+    QVERIFY(changes.value().isEmpty());
+
+    const QList<std::shared_ptr<EmployeeModel>> twice{named("employees/a"), named("employees/b"),
+                                                      named("employees/a")};
+    QCOMPARE(latestWithId(twice, QStringLiteral("employees/a")), twice.at(2));
+    QCOMPARE(latestWithId(twice, QStringLiteral("employees/x")), nullptr);
+    QCOMPARE(latestWithId(twice, QString()), nullptr);
 }
 
 void TestUtilsState::observableNotifiesOnlyOnChange()
@@ -189,6 +201,54 @@ void TestUtilsState::listRejectsReplaceOutsideRange()
     QVERIFY(!list.replaceAt(-1, 2));
     QCOMPARE(spy.count(), 0);
     QCOMPARE(list.value(), QList<int>{1});
+}
+
+void TestUtilsState::listInsertsAndReplacesRuns_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QList<int>>("after");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("count");
+
+    const QList<int> start{1, 2, 3};
+    QTest::newRow("insert first") << "insert 0" << true << QList<int>{9, 1, 2, 3} << int(ListChange::Inserted)
+                                  << 0 << 1;
+    QTest::newRow("insert at the end")
+        << "insert 3" << true << QList<int>{1, 2, 3, 9} << int(ListChange::Inserted) << 3 << 1;
+    QTest::newRow("insert past the end") << "insert 4" << false << start << -1 << -1 << 1;
+    QTest::newRow("insert before the start") << "insert -1" << false << start << -1 << -1 << 1;
+    QTest::newRow("replace a run") << "replace 1 2" << true << QList<int>{1, 9, 9}
+                                   << int(ListChange::Replaced) << 1 << 2;
+    QTest::newRow("replace past the end") << "replace 2 2" << false << start << -1 << -1 << 1;
+    QTest::newRow("replace nothing") << "replace 0 0" << false << start << -1 << -1 << 1;
+}
+
+void TestUtilsState::listInsertsAndReplacesRuns()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, done);
+    QFETCH(QList<int>, after);
+    QFETCH(int, kind);
+    QFETCH(int, row);
+    QFETCH(int, count);
+
+    ObservableList<int> list;
+    list.replaceAll({1, 2, 3});
+    QSignalSpy spy(&list, &ObservableBase::changed);
+    const QStringList words = change.split(u' ');
+    const bool result = words.first() == u"insert"
+                            ? list.insertAt(words.at(1).toInt(), 9)
+                            : list.replaceRange(words.at(1).toInt(), QList<int>(words.at(2).toInt(), 9));
+    QCOMPARE(result, done);
+    QCOMPARE(list.value(), after);
+    QCOMPARE(spy.count(), done ? 1 : 0);
+    if (done) {
+        QCOMPARE(int(list.lastChange().kind), kind);
+        QCOMPARE(list.lastChange().row, row);
+        QCOMPARE(list.lastChange().count, count);
+    }
 }
 
 void TestUtilsState::mapNotifiesOnChangedEntries()

@@ -396,6 +396,13 @@ void SchedulerView::mousePressEvent(QMouseEvent *event)
         m_longPress.start();
 }
 
+void SchedulerView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && m_press)
+        m_press->secondClick = true;
+}
+
 std::optional<Appointment> SchedulerView::moved(const QPointF &pos) const
 {
     const Appointment &original = data().appointments[m_press->hit.appointment];
@@ -459,6 +466,9 @@ void SchedulerView::mouseReleaseEvent(QMouseEvent *event)
     m_ghost.reset();
     update();
     if (!press.moving) {
+        // The first click of the pair has been answered already.
+        if (press.secondClick)
+            return;
         if (press.hit.area == SchedulerLayout::Area::more)
             Q_EMIT moreTapped(press.hit.date);
         else

@@ -55,6 +55,8 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // The second press of a double click: a press like any other, but its release is no new tap.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -66,6 +68,7 @@ private:
         SchedulerLayout::Hit hit;
         qreal grab = 0;
         bool moving = false;
+        bool secondClick = false;
     };
 
     void paintTimeGrid(QPainter &painter);

@@ -47,8 +47,12 @@ void DesktopSettingsState::save()
         const QJsonObject record = RecordData::withoutEmptyEntries(companyData().value());
         if (record != companyData().value())
             companyData().replaceAll(record);
+        // The page saves as the user types, and the profile is pushed to nobody: the last save
+        // counts, whatever revision the page loaded.
+        QJsonObject sent = record;
+        sent.remove(QStringLiteral("_rev"));
         server().recordData.run(
             LastingRequests::context(), [] {}, [](const QJsonObject &) {},
-            {{QStringLiteral("collection"), QStringLiteral("settings")}, {QStringLiteral("record"), record}});
+            {{QStringLiteral("collection"), QStringLiteral("settings")}, {QStringLiteral("record"), sent}});
     });
 }

@@ -7,7 +7,7 @@
 #include <memory>
 
 // The rows of a page's observable record list, one per record in the list's order. The model
-// follows each change of the list row by row (append, replace, remove) and resets only when the
+// follows each change of the list row by row (append, insert, replace, remove) and resets only when the
 // whole list is replaced; it keeps its own copy of the row order so that its views always see the
 // rows of the last announced change. Subclasses give the rows' data.
 template<typename Record> class ObservedListModel : public QAbstractListModel
@@ -41,10 +41,18 @@ private:
             m_rows.append(m_list.at(row));
             endInsertRows();
             return;
-        case ListChange::Replaced:
-            m_rows[row] = m_list.at(row);
-            Q_EMIT dataChanged(index(row), index(row));
+        case ListChange::Inserted:
+            beginInsertRows({}, row, row);
+            m_rows.insert(row, m_list.at(row));
+            endInsertRows();
             return;
+        case ListChange::Replaced: {
+            const int last = int(change.row + change.count - 1);
+            for (int replaced = row; replaced <= last; ++replaced)
+                m_rows[replaced] = m_list.at(replaced);
+            Q_EMIT dataChanged(index(row), index(last));
+            return;
+        }
         case ListChange::Removed:
             beginRemoveRows({}, row, row);
             m_rows.removeAt(row);

@@ -48,9 +48,9 @@ QString MdiController::newKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-QString MdiController::refKeyFor(const QString &formType, const QString &recordId, const QString &key)
+QString MdiController::refKeyFor(const QString &formType, const QString &recordId, const QString &newContext)
 {
-    return formType + (recordId.isEmpty() ? key : recordId);
+    return recordId.isEmpty() ? formType + QStringLiteral("/new/") + newContext : formType + recordId;
 }
 
 void MdiController::addWindow(const QString &key, QWidget *page, const QString &refKey,

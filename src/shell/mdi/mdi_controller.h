@@ -38,9 +38,13 @@ public:
 
     // A fresh unique key for a window.
     static QString newKey();
-    // The reference key of a form: its type name followed by the edited record's "_id", or by
-    // the window's fresh key for a new record. Records are told apart by "_id", never by name.
-    static QString refKeyFor(const QString &formType, const QString &recordId, const QString &key);
+    // The reference key of a form: its type name followed by the edited record's "_id", or, for a
+    // new record, by what the form was opened with (`newContext`: the agenda and the slot, the
+    // employee, the sides of an entry…). Records are told apart by "_id", never by name; a new-record
+    // form asked for again with the same context (a double click, a second press of its button) is
+    // raised instead of opened twice.
+    static QString refKeyFor(const QString &formType, const QString &recordId,
+                             const QString &newContext = {});
 
     // Opens `page` in a new window, or raises the open window with the same `refKey` (the new
     // page is then dropped). Height before width. The controller takes `page` and the actions.

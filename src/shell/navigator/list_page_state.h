@@ -94,7 +94,7 @@ public:
     const Records &shown() const { return m_shown; }
 
 protected:
-    ListPageState(const QString &prefsKey, RecordList<Record> &list, RecordObservable<Record> &pushed,
+    ListPageState(const QString &prefsKey, RecordList<Record> &list, RecordChanges<Record> &pushed,
                   QObject *parent)
         : SortedListPageState<Record>(prefsKey, parent), m_list(list), m_pushed(pushed)
     {}
@@ -107,9 +107,11 @@ protected:
         for (ObservableBase *source : std::initializer_list<ObservableBase *>{
                  &m_list, &this->m_filter, &this->m_search, &this->m_currentSort})
             QObject::connect(source, &ObservableBase::changed, this, [this] { rebuild(); });
-        m_pushed.listen(this, [this](const std::shared_ptr<Record> &record) {
-            if (record && record->id)
-                this->highlight(*record->id);
+        m_pushed.listen(this, [this](const QList<std::shared_ptr<Record>> &changed) {
+            for (const std::shared_ptr<Record> &record : changed) {
+                if (record->id)
+                    this->highlight(*record->id);
+            }
         });
         rebuild();
     }
@@ -145,6 +147,6 @@ private:
     }
 
     RecordList<Record> &m_list;
-    RecordObservable<Record> &m_pushed;
+    RecordChanges<Record> &m_pushed;
     Records m_shown;
 };

@@ -1,0 +1,367 @@
+#include "english_tables.h"
+#include "form_fixture.h"
+#include "heard_changes.h"
+#include "program_state.h"
+#include "store/record_store.h"
+#include "test_client.h"
+#include "test_program.h"
+
+#include "accounts/account_add.h"
+#include "accounts/ledger_add.h"
+#include "accounts/ledger_edit.h"
+#include "agenda/agenda_add.h"
+#include "contractors/contractor_add.h"
+#include "employees/employee_add.h"
+#include "employees/employee_form_section.h"
+#include "employees/form_text_field.h"
+#include "projects/project_add.h"
+#include "projects/proposal_form.h"
+#include "projects/task_add.h"
+#include "records/account_model.h"
+#include "records/agenda_model.h"
+#include "records/contractor_model.h"
+#include "records/employee_model.h"
+#include "records/ledger_model.h"
+#include "records/project_model.h"
+#include "records/proposal_model.h"
+#include "records/tasks_model.h"
+#include "shell/controls/source_entry.h"
+#include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
+#include "shell/style/app_fonts.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+QTemporaryDir &settingsFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// A company with one record of each kind a form edits, each stored with its revision.
+class LiveSyncFixture : public FormFixture
+{
+public:
+    LiveSyncFixture()
+        : FormFixture(
+              [](TestService &service, const QString &domain) {
+                  const auto seed = [&](const QString &id, QJsonObject record) {
+                      record.insert("_rev", "ilk");
+                      seedRecord(service, domain, id, record);
+                  };
+                  // Each with what its form requires to save.
+                  seed("employees/E1", {{"name", "ayşe demir"},
+                                        {"default_currency", "TRY"},
+                                        {"phones", QJsonArray{"5321234567"}},
+                                        {"hourly_rates", QJsonObject{{"TRY", 100}}}});
+                  seed("accounts/A1", {{"name", "banka"}, {"default_currency", "TRY"}});
+                  seed("contractors/C1", {{"name", "usta yapı"}});
+                  seed("projects/P1",
+                       {{"name", "merkez bina"}, {"owner", "belediye"}, {"default_currency", "TRY"}});
+                  seed("agenda/G1", {{"name", "şantiye"}});
+                  seed("task/T1", {{"project_id", "projects/P1"},
+                                   {"type", "project"},
+                                   {"name", "sıva"},
+                                   {"unit_name", "m2"},
+                                   {"unit_price", 5},
+                                   {"quantity", 2}});
+                  seed("proposals/O1",
+                       {{"project_id", "projects/P1"},
+                        {"name", "teklif"},
+                        {"document_title", "TEKLİF"},
+                        {"default_currency", "TRY"},
+                        {"company_offer", "teklif"},
+                        {"owner_acceptance", "kabul"},
+                        {"project_details", "**Proje:** merkez bina"},
+                        {"work_items",
+                         QJsonArray{QJsonObject{
+                             {"name", "kazı"}, {"quantity", 2}, {"unit_price", 50}, {"total_price", 100}}}}});
+              },
+              QSize(1280, 900))
+    {}
+
+    TestClient client() { return TestClient(m_service->url(), m_service->token()); }
+    // The record as stored, read straight from the store; empty when there is none.
+    QJsonObject stored(const QString &id)
+    {
+        const std::unique_ptr<StoreTransaction> transaction = m_service->service().store().begin();
+        return transaction->get({m_domain, id.section(u'/', 0, 0), id.section(u'/', 1)})
+            .value_or(QJsonObject());
+    }
+};
+
+template<typename Record> std::shared_ptr<Record> listed(const RecordList<Record> &list, const QString &id)
+{
+    for (const auto &record : list.value()) {
+        if (recordId(*record) == id)
+            return record;
+    }
+    return nullptr;
+}
+
+// One form that edits a stored record: how to open it on the record as the program knows it, and
+// the line the user types into.
+struct EditForm
+{
+    std::function<void(LiveSyncFixture &)> open;
+    std::function<QLineEdit *(QWidget *form)> line;
+    std::function<void(QWidget *form)> save;
+};
+
+template<typename Form> Form *as(QWidget *form)
+{
+    return qobject_cast<Form *>(form);
+}
+
+} // namespace
+
+class TestLiveSync : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void editOfAChangedRecordIsRefused_data();
+    void editOfAChangedRecordIsRefused();
+    void newFormAskedTwiceIsRaised_data();
+    void newFormAskedTwiceIsRaised();
+
+private:
+    std::unique_ptr<LiveSyncFixture> m_fixture;
+};
+
+void TestLiveSync::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
+    AppFonts::load();
+}
+
+void TestLiveSync::init()
+{
+    resetProgramState();
+}
+
+void TestLiveSync::cleanup()
+{
+    m_fixture.reset();
+    Clock::reset();
+    resetProgramState();
+}
+
+void TestLiveSync::editOfAChangedRecordIsRefused_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("employee") << "employees/E1"
+                              << "employee";
+    QTest::newRow("account") << "accounts/A1"
+                             << "account";
+    QTest::newRow("contractor") << "contractors/C1"
+                                << "contractor";
+    QTest::newRow("project") << "projects/P1"
+                             << "project";
+    QTest::newRow("agenda") << "agenda/G1"
+                            << "agenda";
+    QTest::newRow("work item") << "task/T1"
+                               << "task";
+    QTest::newRow("proposal") << "proposals/O1"
+                              << "proposal";
+    QTest::newRow("ledger entry") << QString() << "ledger";
+}
+
+// The program opens a form on a record; another user saves the record meanwhile (a ledger entry:
+// edits it, which replaces it). The form's save names the revision it loaded: the service refuses
+// it with "conflict", the program shows that text, and the form stays open with what was typed.
+// What the other user saved stays stored.
+void TestLiveSync::editOfAChangedRecordIsRefused()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, kind);
+    m_fixture = std::make_unique<LiveSyncFixture>();
+    LiveSyncFixture &f = *m_fixture;
+    TestClient other = f.client();
+    if (kind == u"ledger") {
+        id = other
+                 .run("record.new", {{"collection", "ledger"},
+                                     {"record", QJsonObject{{"_from", "accounts/main"},
+                                                            {"_to", "employees/E1"},
+                                                            {"value", 100},
+                                                            {"currency", "TRY"},
+                                                            {"tags", QJsonArray{"payment"}}}},
+                                     {"date", QJsonArray{double(Clock::nowMs())}}})
+                 .object()
+                 .value("_id")
+                 .toString();
+    }
+    const QJsonObject loaded = f.stored(id);
+    QVERIFY(!loaded.isEmpty());
+    const auto project = [&] { return listed(projectList(), QStringLiteral("projects/P1")); };
+    QTRY_VERIFY(project() && listed(employeeList(), QStringLiteral("employees/E1")));
+
+    const QMap<QString, EditForm> forms{
+        {"employee",
+         {[](LiveSyncFixture &) { EmployeeAdd::open(listed(employeeList(), "employees/E1")); },
+          [](QWidget *form) { return as<EmployeeAdd>(form)->form()->nameField()->edit(); },
+          [](QWidget *form) { as<EmployeeAdd>(form)->save(); }}},
+        {"account",
+         {[](LiveSyncFixture &) { AccountAdd::open(listed(accountsList(), "accounts/A1")); },
+          [](QWidget *form) { return as<AccountAdd>(form)->nameField()->edit(); },
+          [](QWidget *form) { as<AccountAdd>(form)->saveAccount(); }}},
+        {"contractor",
+         {[](LiveSyncFixture &) { ContractorAdd::open(listed(contractorList(), "contractors/C1")); },
+          [](QWidget *form) { return as<ContractorAdd>(form)->nameField()->edit(); },
+          [](QWidget *form) { as<ContractorAdd>(form)->saveContractor(); }}},
+        {"project",
+         {[&](LiveSyncFixture &) { ProjectAdd::open(project()); },
+          [](QWidget *form) { return as<ProjectAdd>(form)->edit("name"); },
+          [](QWidget *form) { as<ProjectAdd>(form)->save(); }}},
+        {"agenda",
+         {[&](LiveSyncFixture &) { AgendaAdd::open(AgendaModel::fromJson(loaded)); },
+          [](QWidget *form) { return as<AgendaAdd>(form)->nameField(); },
+          [](QWidget *form) { as<AgendaAdd>(form)->save(); }}},
+        {"task",
+         {[&](LiveSyncFixture &) {
+              TaskAdd::open(std::make_shared<TasksModel>(TasksModel::fromJson(loaded)), project());
+          },
+          [](QWidget *form) { return as<TaskAdd>(form)->nameEdit(); },
+          [](QWidget *form) { as<TaskAdd>(form)->save(); }}},
+        {"proposal",
+         {[&](LiveSyncFixture &) {
+              static RecordList<TasksModel> noItems;
+              ProposalForm::open(project(), std::make_shared<ProposalModel>(ProposalModel::fromJson(loaded)),
+                                 noItems);
+          },
+          [](QWidget *form) { return as<ProposalForm>(form)->nameEdit(); },
+          [](QWidget *form) { as<ProposalForm>(form)->save(); }}},
+        {"ledger",
+         {[&](LiveSyncFixture &) {
+              LedgerEdit::open(LedgerModel::fromJson(loaded), false, true, QStringLiteral("İşlem Düzenle"));
+          },
+          [](QWidget *form) { return as<LedgerEdit>(form)->descriptionField()->edit(); },
+          [](QWidget *form) { as<LedgerEdit>(form)->save(); }}},
+    };
+    const EditForm &edit = forms.value(kind);
+    edit.open(f);
+    QTRY_VERIFY(f.lastWindow());
+    QWidget *form = f.lastWindow()->page();
+    QTest::qWait(50); // the form's first frame
+    QLineEdit *line = edit.line(form);
+    QVERIFY(line);
+
+    // The other user's save, and its push, while the form is open.
+    if (kind == u"ledger") {
+        QJsonObject replaced = loaded;
+        for (const char *member : {"_id", "_key", "_rev", "from_balance", "to_balance"})
+            replaced.remove(QLatin1String(member));
+        replaced.insert("value", 120);
+        QVERIFY(other
+                    .run("record.new", {{"collection", "ledger"},
+                                        {"record", replaced},
+                                        {"date", QJsonArray{loaded.value("date")}},
+                                        {"replaces", QJsonArray{id}}})
+                    .errorCode()
+                    .isEmpty());
+    } else {
+        QJsonObject changed = loaded;
+        changed.insert("description", "başkası");
+        QVERIFY(other.run("record.new", {{"collection", id.section('/', 0, 0)}, {"record", changed}})
+                    .errorCode()
+                    .isEmpty());
+    }
+    const QJsonObject theirs = f.stored(id);
+    QVERIFY(theirs.value("_rev") != loaded.value("_rev"));
+
+    line->setFocus();
+    line->end(false);
+    QTest::keyClicks(line, " yeni");
+    const QString typed = line->text();
+    f.notifier().clear();
+    // The conflict's text comes from the language table.
+    const EnglishTables english;
+    edit.save(form);
+    QTRY_COMPARE(f.notifier().errors.size(), 1);
+    QCOMPARE(f.notifier().errors.first().errorCode, QStringLiteral("conflict"));
+    QVERIFY2(
+        f.notifier().errors.first().message.startsWith(QStringLiteral("Someone else changed or deleted")),
+        qPrintable(f.notifier().errors.first().message));
+    QTest::qWait(100);
+    QCOMPARE(f.lastWindow() ? f.lastWindow()->page() : nullptr, form);
+    QCOMPARE(line->text(), typed);
+    QCOMPARE(f.stored(id), theirs);
+}
+
+void TestLiveSync::newFormAskedTwiceIsRaised_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("windows");
+
+    QTest::newRow("new employee") << "employee" << 1;
+    QTest::newRow("new account") << "account" << 1;
+    QTest::newRow("new contractor") << "contractor" << 1;
+    QTest::newRow("new project") << "project" << 1;
+    QTest::newRow("new agenda") << "agenda" << 1;
+    QTest::newRow("new work item of one project") << "task" << 1;
+    QTest::newRow("new work items of two projects") << "tasks" << 2;
+    QTest::newRow("the same income") << "income" << 1;
+    QTest::newRow("an income and an expense") << "income and expense" << 2;
+}
+
+// A form for a new record asked for again while it is open (a second press of its button) is
+// raised instead of opened a second time; forms that differ in what they were opened with both open.
+void TestLiveSync::newFormAskedTwiceIsRaised()
+{
+    QFETCH(QString, form);
+    QFETCH(int, windows);
+    m_fixture = std::make_unique<LiveSyncFixture>();
+    QTRY_VERIFY(listed(projectList(), QStringLiteral("projects/P1")));
+    const auto project = listed(projectList(), QStringLiteral("projects/P1"));
+    auto other = std::make_shared<ProjectModel>(*project);
+    other->id = QStringLiteral("projects/P2");
+    const auto income = [] {
+        LedgerAdd::open(QStringLiteral("accounts/other_revenues"), QStringLiteral("accounts/A1"), false,
+                        SourceListType::accounts, SourceListType::accounts, QStringLiteral("Gelir Ekle"));
+    };
+    const QMap<QString, std::function<void(int)>> openers{
+        {"employee", [](int) { EmployeeAdd::open(); }},
+        {"account", [](int) { AccountAdd::open(); }},
+        {"contractor", [](int) { ContractorAdd::open(); }},
+        {"project", [](int) { ProjectAdd::open(); }},
+        {"agenda", [](int) { AgendaAdd::open(); }},
+        {"task", [&](int) { TaskAdd::open({}, project); }},
+        {"tasks", [&](int time) { TaskAdd::open({}, time == 0 ? project : other); }},
+        {"income", [&](int) { income(); }},
+        {"income and expense",
+         [&](int time) {
+             if (time == 0)
+                 income();
+             else
+                 LedgerAdd::open(QStringLiteral("accounts/A1"), QStringLiteral("accounts/other_expenses"),
+                                 false, SourceListType::accounts, SourceListType::accounts,
+                                 QStringLiteral("Gider Ekle"));
+         }},
+    };
+    openers.value(form)(0);
+    QTRY_COMPARE(mdiController().windows().size(), 1);
+    ResizableWindow *first = mdiController().windows().first();
+    openers.value(form)(1);
+    QTest::qWait(100);
+    QCOMPARE(mdiController().windows().size(), windows);
+    if (windows == 1)
+        QCOMPARE(mdiController().windows().last(), first);
+}
+
+CORVANA_QTEST_MAIN(test_live_sync, TestLiveSync)
+
+#include "test_live_sync.moc"
