@@ -4,6 +4,7 @@
 #include "server/read_records.h"
 #include "server/server.h"
 #include "utils/clock.h"
+#include "utils/search_text.h"
 
 RecentDayState::DayWindow RecentDayState::dayWindow(const QDate &day)
 {
@@ -25,7 +26,7 @@ QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
         return entries.value();
     QList<std::shared_ptr<LedgerModel>> shown;
     for (const std::shared_ptr<LedgerModel> &entry : entries.value()) {
-        if (entry->description.toString().toLower().contains(search))
+        if (SearchText::contains(entry->description.toString(), search))
             shown.append(entry);
     }
     return shown;
@@ -33,7 +34,7 @@ QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
 
 void RecentDayState::setSearch(const QString &typed)
 {
-    searchText.set(typed.toLower());
+    searchText.set(SearchText::fold(typed));
 }
 
 void RecentDayState::selectDate(const QDateTime &date)

@@ -138,14 +138,39 @@ QString inLanguage(const Patterns &patterns, const QDate &date)
     return QLocale(language).toString(date, pattern);
 }
 
+// Turkish and Azerbaijani write the dotted İ/i and the dotless I/ı as two letter pairs.
+bool hasTurkishCasing()
+{
+    const QString language = settings().language();
+    return language.startsWith(QLatin1String("tr")) || language.startsWith(QLatin1String("az"));
+}
+
+QString lowerCase(QString text, bool turkish)
+{
+    if (turkish) {
+        text.replace(QStringLiteral("I\u0307"), QStringLiteral("i")); // I with a combining dot above
+        text.replace(QChar(0x0130), QLatin1Char('i'));                // İ
+        text.replace(QLatin1Char('I'), QChar(0x0131));                // ı
+    }
+    return text.toLower();
+}
+
+QString upperCase(QString text, bool turkish)
+{
+    if (turkish)
+        text.replace(QLatin1Char('i'), QChar(0x0130)); // İ; ı becomes I by itself
+    return text.toUpper();
+}
+
 } // namespace
 
 QString Formating::capitalize(const QString &text) const
 {
+    const bool turkish = hasTurkishCasing();
     QString lowered;
     lowered.reserve(text.size());
     bool inSpace = false;
-    for (const QChar c : text.toLower()) {
+    for (const QChar c : lowerCase(text, turkish)) {
         if (c.isSpace()) {
             if (!inSpace)
                 lowered += u' ';
@@ -161,7 +186,7 @@ QString Formating::capitalize(const QString &text) const
             continue;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
         const qsizetype first = std::max<qsizetype>(graphemes.toNextBoundary(), 1);
-        piece = piece.left(first).toUpper() + piece.mid(first);
+        piece = upperCase(piece.left(first), turkish) + piece.mid(first);
     }
     return words.join(u' ');
 }

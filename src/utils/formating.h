@@ -8,8 +8,9 @@
 class Formating
 {
 public:
-    // Each word with a capital first letter, the rest lower-cased (language-independent case
-    // mapping); runs of white space become one space. A null text gives the empty text.
+    // Each word with a capital first letter, the rest lower-cased; runs of white space become one
+    // space. A null text gives the empty text. Cases map by Unicode alone, except in Turkish and
+    // Azerbaijani, whose dotted and dotless i keep apart ("işleri" gives "İşleri", "IŞIK" "Işık").
     QString capitalize(const QString &text) const;
 
     // The amount with the symbol of a supported currency in front: "₺1,250.50", "-$20.00". An

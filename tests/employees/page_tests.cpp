@@ -224,8 +224,10 @@ void TestEmployeesPage::search_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("ali") << "ali" << QStringList{"Ali Veli", "Halil"};
-    QTest::newRow("upper case") << "ALİ" << QStringList{};
-    QTest::newRow("dotless kept apart") << "IŞIK" << QStringList{};
+    // The four Turkish i letters count as one.
+    QTest::newRow("upper case") << "ALİ" << QStringList{"Ali Veli", "Halil"};
+    QTest::newRow("capital I for the dotless") << "IŞIK" << QStringList{"Işık"};
+    QTest::newRow("i for the dotless") << "işik" << QStringList{"Işık"};
     QTest::newRow("dotless") << "şık" << QStringList{"Işık"};
     QTest::newRow("none") << "veliyev" << QStringList{};
 }
