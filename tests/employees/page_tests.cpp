@@ -476,6 +476,41 @@ void TestEmployeesPage::balances()
     QCOMPARE(EmployeeListItem::getBalanceColor(employee), colour);
 }
 
+void TestEmployeesPage::rowPhones_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("shown");
+    const QJsonArray three{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    QTest::newRow("one line of room, wide")
+        << 1100 << QJsonObject{{"phones", three}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    // Narrow, the numbers wrap: without a description the row has room for a second line.
+    QTest::newRow("narrow, two lines of room")
+        << 520 << QJsonObject{{"phones", three}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    QTest::newRow("narrow, a description takes the second line")
+        << 520 << QJsonObject{{"phones", three}, {"description", "kalıp ustası"}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66"};
+    QTest::newRow("no phones") << 520 << QJsonObject{{"description", "kalıp ustası"}} << QStringList{};
+}
+
+void TestEmployeesPage::rowPhones()
+{
+    QFETCH(int, width);
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, shown);
+    record.insert("name", "ali veli");
+    const EmployeeModel employee = EmployeeModel::fromJson(record);
+    const QRect row(0, 0, width, EmployeeListItem::kHeight);
+    QStringList numbers;
+    for (const auto &[number, box] : EmployeeListItem::phonesShown(row, employee)) {
+        numbers.append(number);
+        QVERIFY(row.adjusted(0, 4, 0, -4).contains(box));
+    }
+    QCOMPARE(numbers, shown);
+}
+
 void TestEmployeesPage::swipe_data()
 {
     QTest::addColumn<QStringList>("roles");
