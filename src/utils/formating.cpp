@@ -3,9 +3,11 @@
 #include "app_locale.h"
 #include "application_settings.h"
 #include "records/currency_info.h"
+#include "utils/clock.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -123,6 +125,20 @@ const Patterns &monthYears()
         {QStringLiteral("de_DE"), QStringLiteral("MMMM yyyy")},
         {QStringLiteral("fr_FR"), QStringLiteral("MMMM yyyy")},
         {QStringLiteral("az_AZ"), QStringLiteral("MMMM yyyy")},
+    };
+    return patterns;
+}
+
+// The numeric year-month-day pattern ("yMd") of each language.
+const Patterns &numericDates()
+{
+    static const Patterns patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("M/d/yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d/M/yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d.M.yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
     };
     return patterns;
 }
@@ -288,19 +304,48 @@ QString Formating::formatHoursToDaysAndHours(double hours) const
 
 QString Formating::formatDate(const QDateTime &date) const
 {
-    // The numeric year-month-day pattern ("yMd") of each language.
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("M/d/yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("d/M/yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("d.M.yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
-    };
-    const QString pattern = patterns.value(settings().language());
+    const QString pattern = numericDates().value(settings().language());
     if (pattern.isEmpty() || !date.isValid())
         return {};
     return date.toLocalTime().date().toString(pattern);
+}
+
+std::optional<QDate> Formating::parseDate(const QString &text) const
+{
+    // Three runs of digits with anything else between them; the pattern of the language orders
+    // day, month and year, and a leading run of four digits is a year ("1990-05-04").
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QStringList parts;
+    for (QRegularExpressionMatchIterator it = digits.globalMatch(text); it.hasNext();)
+        parts.append(it.next().captured());
+    static const QRegularExpression separators(QStringLiteral("^[0-9\\s./\\-]*$"));
+    const QString pattern = numericDates().value(settings().language());
+    if (parts.size() != 3 || pattern.isEmpty() || !separators.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (parts[0].size() == 4) {
+        year = parts[0].toInt();
+        month = parts[1].toInt();
+        day = parts[2].toInt();
+    } else {
+        const bool monthFirst = pattern.indexOf(u'M') < pattern.indexOf(u'd');
+        day = parts[monthFirst ? 1 : 0].toInt();
+        month = parts[monthFirst ? 0 : 1].toInt();
+        year = parts[2].toInt();
+        if (parts[2].size() == 2) {
+            // Two digits: the latest year with those last digits that is not in the future.
+            const int thisYear = Clock::now().toLocalTime().date().year();
+            year += thisYear - thisYear % 100;
+            if (year > thisYear)
+                year -= 100;
+        } else if (parts[2].size() != 4) {
+            return std::nullopt;
+        }
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 QString Formating::formatDateTimeShort(const QDateTime &date) const

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // The program's one way of writing names, money, hours and dates. Holds nothing; make one wherever
 // a value is shown. No operation fails: each has a fixed fallback.
 class Formating
@@ -34,6 +36,11 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // A typed date read as `formatDate` writes it in the current language ("04.05.1990",
+    // "5/4/1990"), with any of ". / -" or blanks between the numbers, a year of two digits taken as
+    // the latest such year not in the future, and "1990-05-04" in every language; nothing for a
+    // text that is no such date.
+    std::optional<QDate> parseDate(const QString &text) const;
     // The local date with the short month name and the time of day ("yMMMd" and "Hm") in the
     // current language: "14 Ara 2026 09:05", "Dec 14, 2026 09:05"; empty for a language without a
     // pattern or an invalid date.
