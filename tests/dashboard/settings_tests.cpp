@@ -16,6 +16,7 @@
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
