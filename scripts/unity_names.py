@@ -19,7 +19,7 @@ import sys
 # with parentheses (const QColor kRed(…)) look alike; they clash loudly, so only differing parameter
 # lists are reported and such variables, taking values rather than declarations, are skipped.
 FUNCTION = re.compile(r'^(?:static\s+)?(?:inline\s+)?(?:constexpr\s+)?(?:template\s*<[^>]*>\s*)?'
-                      r'(?:[\w:<>,*&\s]+?)[\s*&]+(\w+)\s*\((.*)$')
+                      r'(?:[A-Za-z_][\w:<>,*&\s]*?)[\s*&]+(\w+)\s*\((.*)$')
 
 
 def strip_code(line):
@@ -33,6 +33,8 @@ def internal_functions(path):
     depth = 0
     lines = open(path, encoding='utf-8', errors='replace').read().split('\n')
     for i, line in enumerate(lines):
+        if depth == 0 and re.match(r'^namespace\s*\{\s*\}', line):
+            continue  # an empty one, opened and closed on its line
         if depth == 0 and re.match(r'^namespace\s*\{', line):
             in_anonymous = True
             continue

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ExpenseSelectionWidget;
+class AmountEntry;
 class FormTextField;
 class LinkExplorer;
 class PhoneFormTitleBar;
@@ -51,6 +52,8 @@ public:
     QLineEdit *dateField() const { return m_date; }
     FormTextField *descriptionField() const { return m_description; }
     FormTextField *amountField() const { return m_amount; }
+    // The note under the amount: the amount understood, or why the text is refused.
+    QLabel *amountNote() const { return m_amountNote; }
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
     LinkExplorer *attachments() const { return m_attachments; }
@@ -90,6 +93,8 @@ private:
     QPointer<DatePickerDialog> m_datePicker;
     FormTextField *m_description = nullptr;
     FormTextField *m_amount = nullptr;
+    QLabel *m_amountNote = nullptr;
+    AmountEntry *m_amountEntry = nullptr;
     QComboBox *m_currency = nullptr;
     QLabel *m_documentsHeading = nullptr;
     LinkExplorer *m_attachments = nullptr;

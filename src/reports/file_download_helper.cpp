@@ -42,7 +42,7 @@ void reportSaved(const QString &path, const QUrl &folder)
         locale.getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119")) + u'\n' +
             QDir::toNativeSeparators(path),
         locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")),
-        {locale.getLang(QStringLiteral("Klasörü Aç"), QStringLiteral("L721")),
+        {locale.getLang(QStringLiteral("Klasörü Aç"), QStringLiteral("L722")),
          [folder] { UrlOpener::open(folder); }});
 }
 

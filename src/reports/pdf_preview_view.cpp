@@ -208,7 +208,7 @@ void PdfPreviewView::share()
             locale
                 .getLang(QStringLiteral("{0} panoya kopyalandı: bir e-postaya, bir sohbete ya da bir klasöre "
                                         "yapıştırabilirsiniz."),
-                         QStringLiteral("L722"))
+                         QStringLiteral("L723"))
                 .replace(QStringLiteral("{0}"), fileName()),
             locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")));
     });

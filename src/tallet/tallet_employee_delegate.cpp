@@ -51,8 +51,7 @@ QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state,
 {
     if (!UserPermission::hasPermission(QStringLiteral("can_view_total_amount_in_payroll")))
         return {};
-    return Formating().currency(QString::number(state.calculateHourlyWage(employee), 'f', 2),
-                                state.entryCurrency());
+    return Formating().money(state.calculateHourlyWage(employee), state.entryCurrency());
 }
 
 namespace {

@@ -241,6 +241,26 @@ QString Formating::currency(const QString &amount, const QString &code) const
            d->fraction;
 }
 
+QString Formating::money(Money amount, const QString &code) const
+{
+    const CurrencyInfo *info = findCurrency(code);
+    if (!info || !amount.isValid())
+        return amount.toPlainText();
+    const qint64 cents = amount.roundedToCents().units() / Money::UnitsPerCent;
+    const quint64 magnitude = cents < 0 ? quint64(-cents) : quint64(cents);
+    const QString whole = withGroups(QString::number(magnitude / 100));
+    const QString fraction = QString::number(magnitude % 100).rightJustified(2, u'0');
+    return (cents < 0 ? QStringLiteral("-") : QString()) + info->symbol + whole + u'.' + fraction;
+}
+
+QStringList Formating::moneyLines(const CurrencySums &sums, const QString &headline) const
+{
+    QStringList lines;
+    for (const auto &[code, amount] : sums.lines(headline))
+        lines.append(money(amount, code));
+    return lines;
+}
+
 QString Formating::formatOnlyHours(double hours) const
 {
     if (!(hours > 0))
@@ -304,10 +324,15 @@ QString Formating::formatHoursToDaysAndHours(double hours) const
 
 QString Formating::formatDate(const QDateTime &date) const
 {
-    const QString pattern = numericDates().value(settings().language());
+    const QString pattern = datePattern();
     if (pattern.isEmpty() || !date.isValid())
         return {};
     return date.toLocalTime().date().toString(pattern);
+}
+
+QString Formating::datePattern() const
+{
+    return numericDates().value(settings().language());
 }
 
 std::optional<QDate> Formating::parseDate(const QString &text) const
@@ -319,7 +344,7 @@ std::optional<QDate> Formating::parseDate(const QString &text) const
     for (QRegularExpressionMatchIterator it = digits.globalMatch(text); it.hasNext();)
         parts.append(it.next().captured());
     static const QRegularExpression separators(QStringLiteral("^[0-9\\s./\\-]*$"));
-    const QString pattern = numericDates().value(settings().language());
+    const QString pattern = datePattern();
     if (parts.size() != 3 || pattern.isEmpty() || !separators.match(text.trimmed()).hasMatch())
         return std::nullopt;
     int day = 0;

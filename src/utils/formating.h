@@ -1,7 +1,11 @@
 #pragma once
 
+#include "records/currency_sums.h"
+#include "records/money.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +22,12 @@ public:
     // The amount with the symbol of a supported currency in front: "₺1,250.50", "-$20.00". An
     // unknown code or a text that is not a number comes back unchanged.
     QString currency(const QString &amount, const QString &code) const;
+    // Money as `currency` writes it ("₺1,250.50", "-$20.00"), rounded half away from zero to cents
+    // on the exact amount; the plain decimal text for an unknown code, "NaN" for an amount that is not
+    // valid. Every amount the program shows, prints or exports goes through here.
+    QString money(Money amount, const QString &code) const;
+    // One line per currency of the sums (CurrencySums::lines): the headline currency first.
+    QStringList moneyLines(const CurrencySums &sums, const QString &headline) const;
 
     // The shortest decimal text that reads back as v, with ".0" for whole numbers: "12.0", "7.25",
     // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are not finite.
@@ -36,6 +46,8 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // The pattern `formatDate` writes with ("dd.MM.yyyy" in Turkish); empty for a language without one.
+    QString datePattern() const;
     // A typed date read as `formatDate` writes it in the current language ("04.05.1990",
     // "5/4/1990"), with any of ". / -" or blanks between the numbers, a year of two digits taken as
     // the latest such year not in the future, and "1990-05-04" in every language; nothing for a

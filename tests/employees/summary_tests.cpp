@@ -174,10 +174,10 @@ void TestEmployeeAccount::figures()
         held.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(record.toObject())));
     DesktopAccountsAccountState::sortLedgers(held);
     const EmployeeAccountFigures figures(held, kEmployee, currency);
-    QCOMPARE(figures.earnings(), sums[0]);
-    QCOMPARE(figures.payments(), sums[1]);
-    QCOMPARE(figures.monthBalance(), sums[0] - sums[1]);
-    QCOMPARE(figures.openingBalance(), sums[2]);
+    QCOMPARE(figures.earnings(), Money::fromDouble(sums[0]));
+    QCOMPARE(figures.payments(), Money::fromDouble(sums[1]));
+    QCOMPARE(figures.monthBalance(), Money::fromDouble(sums[0]) - Money::fromDouble(sums[1]));
+    QCOMPARE(figures.openingBalance(), Money::fromDouble(sums[2]));
     QCOMPARE(figures.normalHours(), sums[3]);
     QCOMPARE(figures.overtimeHours(), sums[4]);
     const auto key = [](const std::shared_ptr<LedgerModel> &record) {

@@ -91,7 +91,7 @@ void DateField::takeTyped()
     if (!day || *day < m_first || *day > lastDay()) {
         const Formating format;
         setError(AppLocale()
-                     .getLang(QStringLiteral("Geçerli bir tarih girin, örneğin {0}"), QStringLiteral("L723"))
+                     .getLang(QStringLiteral("Geçerli bir tarih girin, örneğin {0}"), QStringLiteral("L724"))
                      .replace(QStringLiteral("{0}"), format.formatDate(lastDay().startOfDay())));
         return;
     }
