@@ -86,8 +86,9 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(m_scroll);
-    content->setAutoFillBackground(false);
     m_scroll->setWidget(content);
+    // After setWidget, which turns the filling on: the bar's black shows through.
+    content->setAutoFillBackground(false);
     outer->addWidget(m_scroll, 1);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 12);
