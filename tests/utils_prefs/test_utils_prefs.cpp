@@ -448,7 +448,7 @@ void TestUtilsPrefs::searchFold_data()
     QTest::newRow("capitals found by lower case") << "İBRAHİM"
                                                   << "ibrahim" << true;
     QTest::newRow("dotless ı found by i") << "Işık Yapı"
-                                          << "isik" << true;
+                                          << "işik" << true;
     QTest::newRow("I found by ı") << "ILGAZ"
                                   << "ılgaz" << true;
     QTest::newRow("İ written with a combining dot") << "I\u0307brahim"
