@@ -258,17 +258,21 @@ void TestShell::windowRaisedFromOutsideComesBack()
     ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
     QTRY_VERIFY(window->isVisible());
     QWidget *titleBar = window->findChild<QToolButton *>(QStringLiteral("windowClose"))->parentWidget();
+    // Where the controller opened it, the whole window inside the layer.
+    const QPointF opening = window->position();
     // Dragged partly out, it stays where it was left when opened again.
     ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(-600, 0));
-    QCOMPARE(window->position(), QPointF(-210, 22));
+    const QPointF partlyOut = opening + QPointF(-600, 0);
+    QVERIFY(partlyOut.x() < 0);
+    QCOMPARE(window->position(), partlyOut);
     openForm(QStringLiteral("k2"), QStringLiteral("TestFormA"));
-    QCOMPARE(window->position(), QPointF(-210, 22));
+    QCOMPARE(window->position(), partlyOut);
     // Wholly out, it comes back to its opening place.
     ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(0, 900));
-    QCOMPARE(window->position(), QPointF(-210, 922));
+    QCOMPARE(window->position(), partlyOut + QPointF(0, 900));
     openForm(QStringLiteral("k3"), QStringLiteral("TestFormA"));
-    QCOMPARE(window->position(), QPointF(390, 22));
-    QCOMPARE(window->pos(), QPoint(390, 22));
+    QCOMPARE(window->position(), opening);
+    QCOMPARE(window->pos(), opening.toPoint());
 }
 
 void TestShell::clicksBesideWindowReachPageBelow()
