@@ -1,10 +1,11 @@
 #include "ledger/ledger_queries.h"
 
-#include "protocol/action_registry.h"
 #include "ledger/entity_balances.h"
-#include "store/record_store.h"
+#include "ledger/ledger_index.h"
+#include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "service.h"
+#include "store/record_store.h"
 #include "store/store_scan.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
     std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("date").toInteger() < b.value("date").toInteger();
     });
+    LedgerIndex::completeRead(ctx, records);
     QJsonArray result;
     for (const QJsonObject &record : std::as_const(records))
         result.append(ctx.service().present(QStringLiteral("ledger"), record));

@@ -10,20 +10,30 @@ namespace {
 // each other now and then.
 constexpr int CompanyLockClass = 0x636f7270; // "corp"
 
+void lockCompany(StoreTransaction &transaction, const QString &domain, const char *function)
+{
+    PostgresConnection *connection = transaction.postgres();
+    if (!connection)
+        return;
+    QSqlQuery &lock = connection->prepared(
+        QStringLiteral("SELECT %1(%2, hashtext(?))").arg(QLatin1String(function)).arg(CompanyLockClass));
+    lock.addBindValue(domain);
+    PostgresConnection::run(lock);
+    lock.finish();
+}
+
 } // namespace
 
 namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain)
 {
-    PostgresConnection *connection = transaction.postgres();
-    if (!connection)
-        return;
-    QSqlQuery &lock = connection->prepared(
-        QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(CompanyLockClass));
-    lock.addBindValue(domain);
-    PostgresConnection::run(lock);
-    lock.finish();
+    lockCompany(transaction, domain, "pg_advisory_xact_lock");
+}
+
+void share(StoreTransaction &transaction, const QString &domain)
+{
+    lockCompany(transaction, domain, "pg_advisory_xact_lock_shared");
 }
 
 } // namespace DomainLock

@@ -13,5 +13,9 @@ class StoreTransaction;
 namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain);
+// Waits until no transaction holds the company's lock, and keeps any from taking it until this
+// one ends; readers that share it do not wait for each other. For reads that must see the last
+// balance-changing write whole, across several statements.
+void share(StoreTransaction &transaction, const QString &domain);
 
 } // namespace DomainLock

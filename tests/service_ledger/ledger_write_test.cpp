@@ -1,7 +1,7 @@
 #include "ledger_write_test.h"
 
-#include "protocol/action_registry.h"
 #include "ledger_fixture.h"
+#include "protocol/action_registry.h"
 #include "service.h"
 #include "utils/clock.h"
 
@@ -11,9 +11,6 @@
 #include <QTimeZone>
 
 namespace {
-
-constexpr qint64 Day = LedgerFixture::Day;
-constexpr qint64 FirstDay = LedgerFixture::FirstDay;
 
 QJsonObject timesheet(const char *currency = "USD")
 {
@@ -41,14 +38,14 @@ void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
     record.insert("to_balance", 999);
     const auto reply = fixture.write(
         "ledger", record,
-        {{"date", QJsonArray{FirstDay, FirstDay + Day}},
+        {{"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
          {"_employees", QJsonArray{wage("ali", 80), wage("ayse", 100.5), wage("veli", 120.25)}}});
 
     const QJsonObject first = reply.object();
     QVERIFY2(!first.contains("error"), reply.body);
     QVERIFY(first.value("_id").toString() != "ledger/forged");
     QCOMPARE(first.value("_from").toString(), "employees/ali");
-    QCOMPARE(first.value("date").toInteger(), FirstDay);
+    QCOMPARE(first.value("date").toInteger(), LedgerFixture::FirstDay);
     QCOMPARE(first.value("from_balance").toDouble(), -80.0);
 
     const QList<QJsonArray> frames = fixture.frames();
@@ -81,14 +78,16 @@ void LedgerWriteTest::storedValuesAgreeWithBalances()
     LedgerFixture fixture;
     QJsonArray dates;
     for (int i = 0; i < 10000; ++i)
-        dates.append(FirstDay + i);
+        dates.append(LedgerFixture::FirstDay + i);
     const QJsonObject tiny{{"_from", "accounts/main"},
                            {"_to", "accounts/bank"},
                            {"value", 0.00004},
                            {"currency", "TRY"},
                            {"tags", QJsonArray{"payment"}}};
     QVERIFY(!fixture.write("ledger", tiny, {{"date", dates}}).object().contains("error"));
-    QVERIFY(!fixture.book("accounts/main", "accounts/bank", 0.123456, "TRY", FirstDay + Day)
+    QVERIFY(!fixture
+                 .book("accounts/main", "accounts/bank", 0.123456, "TRY",
+                       LedgerFixture::FirstDay + LedgerFixture::Day)
                  .object()
                  .contains("error"));
 
@@ -106,7 +105,7 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<QJsonObject>("extra");
 
-    const QJsonObject oneDay{{"date", QJsonArray{FirstDay}}};
+    const QJsonObject oneDay{{"date", QJsonArray{LedgerFixture::FirstDay}}};
     const QJsonObject payment{{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 100}};
     const auto with = [](QJsonObject record, const char *member, const QJsonValue &value) {
         record.insert(QLatin1String(member), value);
@@ -124,14 +123,16 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::newRow("fractional date") << payment << QJsonObject{{"date", QJsonArray{1.5}}};
     QTest::newRow("second item unknown")
         << timesheet()
-        << QJsonObject{{"date", QJsonArray{FirstDay, FirstDay + Day}},
-                       {"_employees", QJsonArray{wage("ali", 80), wage("nobody", 80)}}};
+        << QJsonObject{
+               {"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
+               {"_employees", QJsonArray{wage("ali", 80), wage("nobody", 80)}}};
     QTest::newRow("item with unknown currency")
         << timesheet()
-        << QJsonObject{{"date", QJsonArray{FirstDay}},
+        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay}},
                        {"_employees", QJsonArray{with(wage("ali", 80), "currency", "XYZ")}}};
     QTest::newRow("too many records")
-        << timesheet() << QJsonObject{{"date", QJsonArray{FirstDay}}, {"_employees", [] {
+        << timesheet()
+        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay}}, {"_employees", [] {
                                                                            QJsonArray items;
                                                                            for (int i = 0; i < 10001; ++i)
                                                                                items.append(wage("ali", 1));
@@ -156,23 +157,34 @@ void LedgerWriteTest::invalidWriteStoresNothing()
 void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
 {
     LedgerFixture fixture;
-    const QString later = fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay + 3 * Day)
+    const QString later = fixture
+                              .book("accounts/main", "employees/ali", 100, "TRY",
+                                    LedgerFixture::FirstDay + 3 * LedgerFixture::Day)
                               .object()
                               .value("_id")
                               .toString();
-    fixture.book("accounts/main", "employees/ali", 7, "EUR", FirstDay + Day); // another currency
+    fixture.book("accounts/main", "employees/ali", 7, "EUR",
+                 LedgerFixture::FirstDay + LedgerFixture::Day); // another currency
     fixture.frames();
+    const QJsonObject laterAsStored = fixture.stored(later);
 
-    const QJsonObject earlier =
-        fixture.book("accounts/main", "employees/ali", 50.25, "TRY", FirstDay + 2 * Day).object();
+    const QJsonObject earlier = fixture
+                                    .book("accounts/main", "employees/ali", 50.25, "TRY",
+                                          LedgerFixture::FirstDay + 2 * LedgerFixture::Day)
+                                    .object();
     QCOMPARE(earlier.value("from_balance").toDouble(), -50.25);
     QCOMPARE(earlier.value("to_balance").toDouble(), 50.25);
 
+    // Only the new entry travels; the later one is neither rewritten nor pushed, and is answered
+    // with its balances moved by the new entry's value.
     const QList<QJsonArray> frames = fixture.frames();
-    const QJsonObject corrected = LedgerFixture::pushed(frames, "ledger").value(later);
+    const QHash<QString, QJsonObject> pushedEntries = LedgerFixture::pushed(frames, "ledger");
+    QCOMPARE(pushedEntries.keys(), QStringList{earlier.value("_id").toString()});
+    QCOMPARE(pushedEntries.value(earlier.value("_id").toString()), earlier);
+    QCOMPARE(fixture.stored(later), laterAsStored);
+    const QJsonObject corrected = fixture.answered(later);
     QCOMPARE(corrected.value("from_balance").toDouble(), -150.25);
     QCOMPARE(corrected.value("to_balance").toDouble(), 150.25);
-    QCOMPARE(corrected, fixture.stored(later));
     QCOMPARE(
         LedgerFixture::pushed(frames, "employees")["employees/ali"]["balance"].toObject()["EUR"].toDouble(),
         7.0);
@@ -181,17 +193,18 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     // The same date orders by creation time: the entry created first counts first. The time is
     // the service's, not one the client sends.
     Clock::setNow(QDateTime::fromMSecsSinceEpoch(fixture.stored(later).value("created_at").toInteger() - 1));
-    const QJsonObject sameDay = fixture
-                                    .write("ledger",
-                                           {{"_from", "accounts/main"},
-                                            {"_to", "employees/ali"},
-                                            {"value", 1},
-                                            {"created_at", qint64(4102444800000)}},
-                                           {{"date", QJsonArray{FirstDay + 3 * Day}}})
-                                    .object();
+    const QJsonObject sameDay =
+        fixture
+            .write("ledger",
+                   {{"_from", "accounts/main"},
+                    {"_to", "employees/ali"},
+                    {"value", 1},
+                    {"created_at", qint64(4102444800000)}},
+                   {{"date", QJsonArray{LedgerFixture::FirstDay + 3 * LedgerFixture::Day}}})
+            .object();
     Clock::reset();
     QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
-    QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
+    QCOMPARE(fixture.answered(later).value("to_balance").toDouble(), 151.25);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
@@ -211,7 +224,7 @@ void LedgerWriteTest::largeCrewWritesKeepBalances()
     fixture.seed(employees);
     const qint64 today = QDate::currentDate().startOfDay(QTimeZone::utc()).toMSecsSinceEpoch();
 
-    for (const qint64 date : {today, today - 7 * Day}) {
+    for (const qint64 date : {today, today - 7 * LedgerFixture::Day}) {
         const auto reply =
             fixture.write("ledger", timesheet("TRY"), {{"date", QJsonArray{date}}, {"_employees", items}});
         QVERIFY2(!reply.object().contains("error"), reply.body.left(500));
@@ -232,35 +245,41 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
         return record.value("value").toDouble() != 2;
     };
     fixture.service.service().actions().setPolicy("ledger", policy);
-    const QString hidden = fixture.book("accounts/main", "employees/ali", 2, "TRY", FirstDay + 2 * Day)
+    const QString hidden = fixture
+                               .book("accounts/main", "employees/ali", 2, "TRY",
+                                     LedgerFixture::FirstDay + 2 * LedgerFixture::Day)
                                .object()
                                .value("_id")
                                .toString();
-    const QString later = fixture.book("accounts/main", "employees/ali", 3, "TRY", FirstDay + 3 * Day)
+    const QString later = fixture
+                              .book("accounts/main", "employees/ali", 3, "TRY",
+                                    LedgerFixture::FirstDay + 3 * LedgerFixture::Day)
                               .object()
                               .value("_id")
                               .toString();
     fixture.frames();
 
-    // A back-dated entry pushes itself and both later entries in one frame, as the policy shows
-    // them to this socket.
-    const QString earlier = fixture.book("accounts/main", "employees/ali", 1, "TRY", FirstDay + Day)
-                                .object()
-                                .value("_id")
-                                .toString();
+    // A back-dated entry pushes only itself, as the policy shows it to this socket; the later
+    // entries are answered with their new balances, as the policy shows them.
+    const QString earlier =
+        fixture.book("accounts/main", "employees/ali", 1, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day)
+            .object()
+            .value("_id")
+            .toString();
     const QList<QJsonArray> frames = fixture.frames();
     const auto ledgerFrame = std::find_if(
         frames.begin(), frames.end(), [](const QJsonArray &f) { return f.at(0) == QJsonValue("ledger"); });
     QVERIFY(ledgerFrame != frames.end());
-    QVERIFY(ledgerFrame->at(1).isArray());
     const QHash<QString, QJsonObject> pushed = LedgerFixture::pushed(frames, "ledger");
-    QCOMPARE(QSet<QString>(pushed.keyBegin(), pushed.keyEnd()), (QSet<QString>{earlier, later}));
-    QCOMPARE(pushed.value(later).value("to_balance").toDouble(), 6.0);
+    QCOMPARE(pushed.keys(), QStringList{earlier});
+    QCOMPARE(pushed.value(earlier).value("to_balance").toDouble(), 1.0);
+    QVERIFY(!pushed.value(earlier).contains("tags"));
     QJsonObject shown = fixture.stored(later);
     shown.remove("tags");
-    QCOMPARE(pushed.value(later), shown);
-    QVERIFY(!pushed.value(earlier).contains("tags"));
-    QCOMPARE(fixture.stored(hidden).value("to_balance").toDouble(), 3.0);
+    shown.insert("from_balance", -6.0);
+    shown.insert("to_balance", 6.0);
+    QCOMPARE(fixture.answered(later), shown);
+    QCOMPARE(fixture.answered(hidden).value("to_balance").toDouble(), 3.0);
 }
 
 void LedgerWriteTest::archiveReversesEverything()
@@ -268,11 +287,13 @@ void LedgerWriteTest::archiveReversesEverything()
     LedgerFixture fixture;
     const auto written = fixture.write(
         "ledger", timesheet("TRY"),
-        {{"date", QJsonArray{FirstDay, FirstDay + Day}}, {"_employees", QJsonArray{wage("ali", 400)}}});
+        {{"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
+         {"_employees", QJsonArray{wage("ali", 400)}}});
     QVERIFY2(!written.object().contains("error"), written.body);
     const QJsonArray entries = fixture.all("ledger");
-    const QString first = entries.at(0)["date"].toInteger() == FirstDay ? entries.at(0)["_id"].toString()
-                                                                        : entries.at(1)["_id"].toString();
+    const QString first = entries.at(0)["date"].toInteger() == LedgerFixture::FirstDay
+                              ? entries.at(0)["_id"].toString()
+                              : entries.at(1)["_id"].toString();
     const QString second = entries.at(0)["_id"].toString() == first ? entries.at(1)["_id"].toString()
                                                                     : entries.at(0)["_id"].toString();
     fixture.frames();
@@ -284,7 +305,7 @@ void LedgerWriteTest::archiveReversesEverything()
         QCOMPARE(reply.object().value("archived").toBool(), true);
         QCOMPARE(fixture.balanceMismatches(), QStringList());
     }
-    QCOMPARE(fixture.stored(second).value("from_balance").toDouble(), -400.0);
+    QCOMPARE(fixture.answered(second).value("from_balance").toDouble(), -400.0);
     QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), -400.0);
 
     const auto reply =
@@ -318,8 +339,9 @@ void LedgerWriteTest::archiveRefusesBadIds()
     QFETCH(QJsonObject, data);
     QFETCH(QString, error);
     LedgerFixture fixture;
-    const QString id =
-        fixture.book("accounts/main", "employees/ali", 10, "TRY", FirstDay).object()["_id"].toString();
+    const QString id = fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay)
+                           .object()["_id"]
+                           .toString();
     QJsonArray ids = data.value("ids").toArray();
     if (!ids.isEmpty())
         ids.prepend(id); // a valid id beside a bad one is not archived either
@@ -332,12 +354,13 @@ void LedgerWriteTest::archiveRefusesBadIds()
 void LedgerWriteTest::replacesArchivesAndStoresAtomically()
 {
     LedgerFixture fixture;
-    const QString old =
-        fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay).object()["_id"].toString();
+    const QString old = fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay)
+                            .object()["_id"]
+                            .toString();
 
     const QJsonObject edited{{"_from", "accounts/main"}, {"_to", "employees/ayse"}, {"value", 120}};
-    const auto replaced =
-        fixture.write("ledger", edited, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{old}}});
+    const auto replaced = fixture.write(
+        "ledger", edited, {{"date", QJsonArray{LedgerFixture::FirstDay}}, {"replaces", QJsonArray{old}}});
     QVERIFY2(!replaced.object().contains("error"), replaced.body);
     const QString current = replaced.object()["_id"].toString();
     QVERIFY(fixture.stored(old)["archived"].toBool());
@@ -348,8 +371,8 @@ void LedgerWriteTest::replacesArchivesAndStoresAtomically()
 
     // The second edit fails validation: the entry it would replace stays live.
     const QJsonObject broken{{"_from", "accounts/main"}, {"_to", "employees/nobody"}, {"value", 130}};
-    const auto failed =
-        fixture.write("ledger", broken, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{current}}});
+    const auto failed = fixture.write(
+        "ledger", broken, {{"date", QJsonArray{LedgerFixture::FirstDay}}, {"replaces", QJsonArray{current}}});
     QCOMPARE(failed.errorCode(), "bad_request");
     QVERIFY(!fixture.stored(current).value("archived").toBool());
     QCOMPARE(fixture.stored("employees/ayse")["balance"].toObject()["TRY"].toDouble(), 120.0);

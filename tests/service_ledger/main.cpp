@@ -1,3 +1,4 @@
+#include "balance_property_test.h"
 #include "balance_range_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
@@ -15,8 +16,10 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     EntityBalanceTest balances;
     BalanceRangeTest ranges;
     WritePermissionTest permissions;
+    BalancePropertyTest properties;
     int failed = 0;
-    for (QObject *test : std::initializer_list<QObject *>{&writes, &balances, &ranges, &permissions})
+    for (QObject *test :
+         std::initializer_list<QObject *>{&writes, &balances, &ranges, &permissions, &properties})
         failed += QTest::qExec(test, argc, argv);
     return failed == 0 ? 0 : 1;
 }
