@@ -1,5 +1,6 @@
 #include "dashboard/work_hours_chart_view.h"
 
+#include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -21,10 +22,11 @@ const QColor kNormalColour(0x21, 0x96, 0xF3);   // blue
 const QColor kOvertimeColour(0xFF, 0x98, 0x00); // orange
 
 // Month names: their usual size, the least they shrink to, and the room QtCharts keeps around a
-// name within its slot (the label's own margins and padding).
+// name (the label's padding on both sides and its text margins, with a pixel to spare). Names still
+// too wide at the least size (French "mars" and "sept.", German "März") take the condensed face.
 constexpr int kMonthNamePoints = 9;
 constexpr int kSmallestMonthNamePoints = 7;
-constexpr qreal kMonthNameRoom = 16;
+constexpr qreal kMonthNameRoom = 11;
 // Column labels: 10-point bold while the columns are wide enough, never below 7 points.
 constexpr int kColumnLabelPoints = 10;
 constexpr int kSmallestColumnLabelPoints = 7;
@@ -89,20 +91,26 @@ WorkHoursChartView::WorkHoursChartView(QWidget *parent)
 
 void WorkHoursChartView::fitMonthNames()
 {
-    // QtCharts elides a name wider than its month's slot: the names shrink as far as they must, down
-    // to the smallest size that is still read easily.
+    // QtCharts elides a name wider than the axis's width shared among its ticks (one more than the
+    // months) less the room around it: the names shrink as far as they must, down to the smallest
+    // size that is still read easily.
     const QStringList names = m_monthAxis->categories();
-    const qreal slot = names.isEmpty() ? 0 : chart()->plotArea().width() / names.size();
-    QFont font = this->font();
-    for (int points = kMonthNamePoints; points >= kSmallestMonthNamePoints; --points) {
-        font.setPointSize(points);
+    const qreal slot = names.isEmpty() ? 0 : chart()->plotArea().width() / (names.size() + 1);
+    const auto fits = [&names, slot](const QFont &font) {
         const QFontMetricsF metrics(font);
         qreal widest = 0;
         for (const QString &name : names)
             widest = std::max(widest, metrics.horizontalAdvance(name));
-        if (widest + kMonthNameRoom <= slot)
+        return widest + kMonthNameRoom <= slot;
+    };
+    QFont font = this->font();
+    for (int points = kMonthNamePoints; points >= kSmallestMonthNamePoints; --points) {
+        font.setPointSize(points);
+        if (fits(font))
             break;
     }
+    if (!fits(font))
+        font.setFamily(QString::fromLatin1(AppFonts::kCondensedFamily));
     // The setter ignores an unchanged font, so the plot area's change this causes ends here.
     m_monthAxis->setLabelsFont(font);
 }

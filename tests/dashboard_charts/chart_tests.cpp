@@ -172,12 +172,11 @@ void TestDashboardCharts::workHoursReadableInANarrowCard_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
-    // The card is about 470 pixels wide in a 1280 × 800 window, its chart 440.
-    for (const char *language : {"tr_TR", "en_US"})
+    // The card is about 470 pixels wide in a 1280 × 800 window, its chart 440. French and German have
+    // the widest month names ("mars", "sept.", "März").
+    for (const char *language : {"tr_TR", "en_US", "fr_FR", "de_DE"})
         for (const int width : {440, 900})
             QTest::addRow("%s, %d", language, width) << QString::fromLatin1(language) << width;
-    // French has the longest month names ("sept."); they need a wider card.
-    QTest::newRow("fr_FR, 900") << QStringLiteral("fr_FR") << 900;
 }
 
 // At the card's size on a 1280 × 800 window and wider, every month name shows whole and every column
