@@ -59,6 +59,9 @@ DatePickerDialog *openPicker(DateField *field)
 
 void TestEmployees::newFormStartsEmpty()
 {
+    // At 1600 × 900 the whole window, title bar and save row included, has room, so it keeps the
+    // size the form asks for (a lower window shrinks it, as the form-fit test shows).
+    m_fixture->host()->resize(1600, 900);
     EmployeeAdd *add = EmployeeFixture::openForm();
     QVERIFY(add);
     QCOMPARE(add->metaObject()->className(), "EmployeeAdd");

@@ -486,14 +486,15 @@ void TestEmployeesPage::rowPhones_data()
     QTest::newRow("one line of room, wide")
         << 1100 << QJsonObject{{"phones", three}}
         << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
-    // Narrow, the numbers wrap: without a description the row has room for a second line.
+    // Narrow, two numbers fill the line and the third wraps: without a description the row has room
+    // for a second line.
     QTest::newRow("narrow, two lines of room")
-        << 520 << QJsonObject{{"phones", three}}
+        << 440 << QJsonObject{{"phones", three}}
         << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
     QTest::newRow("narrow, a description takes the second line")
-        << 520 << QJsonObject{{"phones", three}, {"description", "kalıp ustası"}}
+        << 440 << QJsonObject{{"phones", three}, {"description", "kalıp ustası"}}
         << QStringList{"+90 555 111 22 33", "+90 555 444 55 66"};
-    QTest::newRow("no phones") << 520 << QJsonObject{{"description", "kalıp ustası"}} << QStringList{};
+    QTest::newRow("no phones") << 440 << QJsonObject{{"description", "kalıp ustası"}} << QStringList{};
 }
 
 void TestEmployeesPage::rowPhones()
