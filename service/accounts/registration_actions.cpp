@@ -98,7 +98,10 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
         Clock::nowMs() + ctx.service().config().accounts.registrationCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), RegistrationCodes, phone,
                                    OneTimeCode::seal(code, expiresAt));
-    services.send({OutgoingMessage::Kind::Sms, phone, {}, text + code});
+    // The code follows the text after a space ("… kodunuz: 9866"), whether or not the table's text
+    // ends with one.
+    const QString separator = text.back().isSpace() ? QString() : QStringLiteral(" ");
+    services.send({OutgoingMessage::Kind::Sms, phone, {}, text + separator + code});
     return true;
 }
 

@@ -38,5 +38,12 @@ void AccountQuickAction::open(const QString &currency) const
     options.selectedCurrency = currency;
     options.sourceEnabled = sourceEnabled;
     options.targetEnabled = targetEnabled;
-    LedgerAdd::open(source, target, swappable, sourceType, targetType, text, options);
+    // The title is this action's text, looked up again when the language changes.
+    const FormTitle title([icon = icon] {
+        for (const AccountQuickAction &action : forAccount(QString()))
+            if (action.icon == icon)
+                return action.text;
+        return QString();
+    });
+    LedgerAdd::open(source, target, swappable, sourceType, targetType, title, options);
 }

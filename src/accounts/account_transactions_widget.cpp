@@ -173,7 +173,8 @@ void AccountTransactionsWidget::tap(int row)
 void AccountTransactionsWidget::editLedger(const std::shared_ptr<LedgerModel> &record)
 {
     const bool transfer = AccountTransaction::isTransfer(*record);
-    LedgerEdit::open(*record, transfer, true, AccountTransaction::editTitle(*record),
+    LedgerEdit::open(*record, transfer, true,
+                     [entry = *record] { return AccountTransaction::editTitle(entry); },
                      {AccountTransaction::isExpense(*record), transfer});
 }
 

@@ -33,17 +33,6 @@ char32_t pageIcon(const QString &key)
     return icons.value(key, 0xE5D2);
 }
 
-QLabel *menuIcon(const QString &key)
-{
-    auto *icon = new QLabel;
-    const auto paint = [icon, key] {
-        icon->setPixmap(MaterialIcons::icon(pageIcon(key), Theme::scheme().primary, 20).pixmap(20, 20));
-    };
-    paint();
-    QObject::connect(&Theme::instance(), &Theme::changed, icon, paint);
-    return icon;
-}
-
 bool phoneLayout()
 {
     return deviceType().value() == DeviceType::mobile;
@@ -113,9 +102,10 @@ QWidget *DesktopAccountsAccount::buildMenu()
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(2);
     for (const QString &key : DesktopAccountsAccountState::pageKeys()) {
-        auto *entry = new NavigatorMenu(
-            key == m_state->currentPage().value(), DesktopAccountsAccountState::pageTitle(key), std::nullopt,
-            std::nullopt, menuIcon(key), [this, key] { m_state->currentPage().set(key); });
+        auto *entry = new NavigatorMenu(key == m_state->currentPage().value(),
+                                        DesktopAccountsAccountState::pageTitle(key), std::nullopt,
+                                        std::nullopt, NavigatorMenu::iconLabel(pageIcon(key)),
+                                        [this, key] { m_state->currentPage().set(key); });
         entry->setObjectName(key);
         m_entries.insert(key, entry);
         column->addWidget(entry);

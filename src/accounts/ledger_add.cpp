@@ -4,7 +4,7 @@
 
 void LedgerAdd::open(const std::optional<QString> &sourceId, const std::optional<QString> &targetId,
                      bool swappable, SourceListType sourceType, SourceListType targetType,
-                     const QString &title, const Options &options)
+                     const FormTitle &title, const Options &options)
 {
     auto *form = new LedgerAdd({sourceId, targetId, sourceType, targetType, options.selectedCurrency},
                                {swappable, options.sourceEnabled, options.targetEnabled, options.isExpense},
@@ -22,7 +22,7 @@ void LedgerAdd::open(const std::optional<QString> &sourceId, const std::optional
 }
 
 LedgerAdd::LedgerAdd(const LedgerAddState::Opening &opening, const LedgerFormState::Flags &flags,
-                     const QString &title, const QString &windowKey, QWidget *parent)
+                     const FormTitle &title, const QString &windowKey, QWidget *parent)
     : LedgerFormView(std::make_unique<LedgerAddState>(opening, flags, windowKey), title, QString(), QString(),
                      parent)
 {}

@@ -24,8 +24,8 @@ public:
     // Opens a new form in an inner window; either end may be absent (to be picked) or given.
     static void open(const std::optional<QString> &sourceId, const std::optional<QString> &targetId,
                      bool swappable, SourceListType sourceType, SourceListType targetType,
-                     const QString &title, const Options &options = {});
+                     const FormTitle &title, const Options &options = {});
 
     LedgerAdd(const LedgerAddState::Opening &opening, const LedgerFormState::Flags &flags,
-              const QString &title, const QString &windowKey, QWidget *parent = nullptr);
+              const FormTitle &title, const QString &windowKey, QWidget *parent = nullptr);
 };

@@ -2,7 +2,7 @@
 
 #include "shell/mdi/mdi_controller.h"
 
-void LedgerEdit::open(const LedgerModel &record, bool swappable, bool targetEnabled, const QString &title,
+void LedgerEdit::open(const LedgerModel &record, bool swappable, bool targetEnabled, const FormTitle &title,
                       const Options &options)
 {
     const QString key = MdiController::newKey();
@@ -12,7 +12,7 @@ void LedgerEdit::open(const LedgerModel &record, bool swappable, bool targetEnab
     openWindow(form, QStringLiteral("LedgerEdit") + key);
 }
 
-LedgerEdit::LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const QString &title,
+LedgerEdit::LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const FormTitle &title,
                        const QString &windowKey, QWidget *parent)
     : LedgerFormView(std::make_unique<LedgerEditState>(record, flags, windowKey), title,
                      record.description.toString(), LedgerEditState::amountText(record), parent)

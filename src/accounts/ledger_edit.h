@@ -19,10 +19,10 @@ class LedgerEdit : public LedgerFormView
 public:
     using Options = LedgerEditOptions;
 
-    static void open(const LedgerModel &record, bool swappable, bool targetEnabled, const QString &title,
+    static void open(const LedgerModel &record, bool swappable, bool targetEnabled, const FormTitle &title,
                      const Options &options = {});
 
-    LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const QString &title,
+    LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const FormTitle &title,
                const QString &windowKey, QWidget *parent = nullptr);
 
     LedgerEditState &editState() const { return static_cast<LedgerEditState &>(state()); }

@@ -14,6 +14,7 @@
 #include "shell/controls/source_select_widget.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -80,7 +81,7 @@ QString required(const QString &text)
 
 } // namespace
 
-LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title,
+LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle title,
                                const QString &description, const QString &amountText, QWidget *parent)
     : QWidget(parent), m_state(std::move(state)), m_title(std::move(title))
 {
@@ -91,7 +92,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     if (phone) {
         setProperty(MdiController::kOwnPhoneTitleBar, true);
         m_phoneBar = new PhoneFormTitleBar(
-            m_title, QString(), [this] { save(); }, this);
+            m_title.text(), QString(), [this] { save(); }, this);
         m_phoneBar->setTitlePixelSize(20);
         m_phoneBar->saveButton()->setObjectName(QStringLiteral("phoneSave"));
         outer->addWidget(m_phoneBar);
@@ -225,7 +226,7 @@ void LedgerFormView::openWindow(LedgerFormView *form, const QString &refKey)
             target->save();
     });
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
-    mdiController().addWindow(key, form, refKey, QString(), form->m_title,
+    mdiController().addWindow(key, form, refKey, QString(), form->m_title.text(),
                               form->state().flags().isExpense ? kExpenseHeight : kHeight, kWidth,
                               WindowOptions{{saveButton}});
 }
@@ -333,6 +334,11 @@ void LedgerFormView::save()
 void LedgerFormView::retranslate()
 {
     const AppLocale locale;
+    // The window opens with the title capitalised; it keeps that form in every language.
+    if (ResizableWindow *window = ResizableWindow::of(this))
+        window->setTitle(Formating().capitalize(m_title.text()));
+    if (m_phoneBar)
+        m_phoneBar->setTitle(m_title.text());
     m_dateLabel->setText(locale.getLang(QStringLiteral("Tarih"), QStringLiteral("L491")));
     m_description->setLabel(locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
     m_amount->setLabel(locale.getLang(QStringLiteral("Tutar"), QStringLiteral("L523")));

@@ -4,6 +4,7 @@
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/source_select_dialog.h"
 #include "shell/controls/source_select_widget.h"
+#include "shell/mdi/form_title.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -62,7 +63,7 @@ public:
 
 protected:
     // `amountText` and `description` are the fields' first texts.
-    LedgerFormView(std::unique_ptr<LedgerFormState> state, QString title, const QString &description,
+    LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle title, const QString &description,
                    const QString &amountText, QWidget *parent = nullptr);
 
     // Opens `form` in a new inner window with the save button under it, or raises the open window
@@ -80,7 +81,7 @@ private:
     void renewTabOrder();
 
     std::unique_ptr<LedgerFormState> m_state;
-    QString m_title;
+    FormTitle m_title;
     bool m_shown = false;
     ExpenseSelectionWidget *m_expenseStrip = nullptr;
     QHBoxLayout *m_pickerRow = nullptr;

@@ -228,7 +228,16 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     connect(m_state.get(), &AgendaItemsAddState::changed, this, &AgendaItemsAdd::showState);
     lang().listen(this, [this] { retranslate(); });
     retranslate();
-    m_title->setFocus();
+}
+
+void AgendaItemsAdd::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The title takes the focus once the form shows in its window; before that nothing can take it.
+    if (!m_shown) {
+        m_shown = true;
+        m_title->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget *AgendaItemsAdd::buildDateRow(bool start)

@@ -52,6 +52,9 @@ public:
     // Takes the focus away, checks the title and sends the record.
     void save();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildDateRow(bool start);
     void pickDate(bool start);
@@ -81,4 +84,5 @@ private:
     QLabel *m_colorLabel = nullptr;
     ColorSwatches *m_swatches = nullptr;
     PhoneFormTitleBar *m_phoneBar = nullptr;
+    bool m_shown = false;
 };

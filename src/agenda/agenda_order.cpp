@@ -1,5 +1,7 @@
 #include "agenda/agenda_order.h"
 
+#include "utils/search_text.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -26,6 +28,7 @@ AgendaOrder::Agendas AgendaOrder::listed(const Agendas &agendas, const QString &
     for (const auto &agenda : agendas)
         if (agenda->id && !agenda->archived.value_or(false))
             byId.insert(*agenda->id, agenda);
+    const QString needle = SearchText::fold(search);
     Agendas result;
     if (const auto employees = byId.value(kEmployees))
         result.append(employees);
@@ -33,7 +36,7 @@ AgendaOrder::Agendas AgendaOrder::listed(const Agendas &agendas, const QString &
         const auto agenda = byId.value(id);
         if (!agenda || id == kEmployees)
             continue;
-        if (search.isEmpty() || agenda->name.value_or(QString()).contains(search, Qt::CaseInsensitive))
+        if (SearchText::contains(agenda->name.value_or(QString()), needle))
             result.append(agenda);
     }
     return result;

@@ -19,6 +19,9 @@ namespace {
 constexpr int kChipHeight = 22;
 constexpr int kChipPadding = 8;
 constexpr int kChipSpacing = 4;
+constexpr int kChipLineSpacing = 2;
+constexpr int kTitleHeight = 20;
+constexpr int kDescriptionHeight = 18;
 
 QFont chipFont()
 {
@@ -67,14 +70,62 @@ QStringList numbersOf(const ContractorModel &contractor)
     return numbers;
 }
 
-// The top of the first text line; the name, the description (when there is one) and the chip line
-// are centred together.
-int firstLineTop(const Layout &l, const ContractorModel &contractor)
+int chipWidthOf(const QString &text)
 {
-    const bool description = !ContractorListItem::subtitle(contractor).isEmpty();
-    const bool chips = !numbersOf(contractor).isEmpty();
-    const int height = 20 + (description ? 18 : 0) + (chips ? kChipHeight + 4 : 0);
+    return QFontMetrics(chipFont()).horizontalAdvance(text) + 2 * kChipPadding;
+}
+
+// The chips placed from (0, 0) in `width`, wrapping onto as many as `maxLines` lines; when numbers
+// remain, the last line ends in "+n" for them.
+QList<ContractorListItem::Chip> layChips(const QStringList &numbers, int width, int maxLines)
+{
+    QList<ContractorListItem::Chip> placed;
+    int x = 0;
+    int line = 0;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const int chipWidth = chipWidthOf(numbers.at(i));
+        if (x > 0 && x + chipWidth > width && line + 1 < maxLines) {
+            ++line;
+            x = 0;
+        }
+        // On the last line the chip leaves room for "+n" when numbers remain after it.
+        const qsizetype rest = numbers.size() - i - 1;
+        const int reserve = line + 1 == maxLines && rest > 0
+                                ? kChipSpacing + chipWidthOf(QStringLiteral("+%1").arg(rest))
+                                : 0;
+        const int top = line * (kChipHeight + kChipLineSpacing);
+        if (x + chipWidth + reserve > width && (x > 0 || line + 1 == maxLines)) {
+            const QString more = QStringLiteral("+%1").arg(numbers.size() - i);
+            placed.append({QRect(x, top, chipWidthOf(more), kChipHeight), more, QString()});
+            break;
+        }
+        placed.append({QRect(x, top, chipWidth, kChipHeight), numbers.at(i), numbers.at(i)});
+        x += chipWidth + kChipSpacing;
+    }
+    return placed;
+}
+
+// The lines of chips a row of this layout has room for under the name and the description.
+int chipLineRoom(const Layout &l, bool description)
+{
+    const int room = l.content.height() - kTitleHeight - (description ? kDescriptionHeight : 0) - 4;
+    return std::max(1, (room + kChipLineSpacing) / (kChipHeight + kChipLineSpacing));
+}
+
+// The top of the first text line; the name, the description (when there is one) and the chip lines
+// are centred together.
+int firstLineTop(const Layout &l, bool description, int chipLines)
+{
+    const int chips = chipLines > 0 ? 4 + chipLines * kChipHeight + (chipLines - 1) * kChipLineSpacing : 0;
+    const int height = kTitleHeight + (description ? kDescriptionHeight : 0) + chips;
     return l.content.center().y() - height / 2;
+}
+
+int chipLineCount(const QList<ContractorListItem::Chip> &chips)
+{
+    if (chips.isEmpty())
+        return 0;
+    return (chips.last().rect.top() - chips.first().rect.top()) / (kChipHeight + kChipLineSpacing) + 1;
 }
 
 } // namespace
@@ -114,28 +165,13 @@ QList<ContractorListItem::Chip> ContractorListItem::chips(const QRect &rect,
     if (numbers.isEmpty())
         return {};
     const Layout l = layoutOf(rect, contractor);
-    const int top = firstLineTop(l, contractor) + 20 + (subtitle(contractor).isEmpty() ? 0 : 18) + 4;
-    const QFontMetrics metrics(chipFont());
-    const auto widthOf = [&](const QString &text) {
-        return metrics.horizontalAdvance(text) + 2 * kChipPadding;
-    };
-    QList<Chip> result;
-    int x = l.left;
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const int width = widthOf(numbers.at(i));
-        // The last chip that fits leaves room for "+n" when numbers remain after it.
-        const qsizetype rest = numbers.size() - i - 1;
-        const int reserve = rest > 0 ? kChipSpacing + widthOf(QStringLiteral("+%1").arg(rest)) : 0;
-        const bool fits = x + width + reserve <= l.left + l.width;
-        if (!fits) {
-            const QString more = QStringLiteral("+%1").arg(numbers.size() - i);
-            result.append({QRect(x, top, widthOf(more), kChipHeight), more, QString()});
-            break;
-        }
-        result.append({QRect(x, top, width, kChipHeight), numbers.at(i), numbers.at(i)});
-        x += width + kChipSpacing;
-    }
-    return result;
+    const bool description = !subtitle(contractor).isEmpty();
+    QList<Chip> placed = layChips(numbers, l.width, chipLineRoom(l, description));
+    const int top = firstLineTop(l, description, chipLineCount(placed)) + kTitleHeight +
+                    (description ? kDescriptionHeight : 0) + 4;
+    for (Chip &chip : placed)
+        chip.rect.translate(l.left, top);
+    return placed;
 }
 
 QString ContractorListItem::numberAt(const QRect &rect, const ContractorModel &contractor, const QPoint &pos)
@@ -174,19 +210,20 @@ void ContractorListItem::paint(QPainter &painter, const QRect &rect, const Contr
     painter.setPen(scheme.primary);
     drawFittedText(painter, l.balance, balanceFont(), getFormattedBalance(contractor), Qt::AlignRight);
 
-    int top = firstLineTop(l, contractor);
-    painter.setPen(scheme.onSurface);
-    drawFittedText(painter, QRect(l.left, top, l.width, 20), TextStyle::titleMedium(), title(contractor),
-                   Qt::AlignLeft);
-    top += 20;
     const QString description = subtitle(contractor);
+    const QList<Chip> phoneChips = chips(rect, contractor);
+    int top = firstLineTop(l, !description.isEmpty(), chipLineCount(phoneChips));
+    painter.setPen(scheme.onSurface);
+    drawFittedText(painter, QRect(l.left, top, l.width, kTitleHeight), TextStyle::titleMedium(),
+                   title(contractor), Qt::AlignLeft);
+    top += kTitleHeight;
     if (!description.isEmpty()) {
         painter.setPen(scheme.onSurfaceVariant);
-        drawFittedText(painter, QRect(l.left, top, l.width, 18), TextStyle::bodyMedium(), description,
-                       Qt::AlignLeft);
+        drawFittedText(painter, QRect(l.left, top, l.width, kDescriptionHeight), TextStyle::bodyMedium(),
+                       description, Qt::AlignLeft);
     }
     painter.setFont(chipFont());
-    for (const Chip &chip : chips(rect, contractor)) {
+    for (const Chip &chip : phoneChips) {
         painter.setPen(QPen(scheme.outlineVariant, 1));
         painter.setBrush(scheme.surfaceContainerHighest);
         painter.drawRoundedRect(QRectF(chip.rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);

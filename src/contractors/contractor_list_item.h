@@ -36,8 +36,8 @@ public:
 
     static void paint(QPainter &painter, const QRect &rect, const ContractorModel &contractor,
                       Background background);
-    // The chips of the row drawn in `rect`: the non-empty numbers in list order, as many as fit on
-    // one line; a chip "+n" for the rest carries no number.
+    // The chips of the row drawn in `rect`: the non-empty numbers in list order, wrapping onto as
+    // many lines as the row has room for; a chip "+n" for the rest carries no number.
     static QList<Chip> chips(const QRect &rect, const ContractorModel &contractor);
     // The number of the chip at `pos`; empty when no chip with a number is there.
     static QString numberAt(const QRect &rect, const ContractorModel &contractor, const QPoint &pos);

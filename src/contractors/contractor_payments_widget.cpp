@@ -2,6 +2,7 @@
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
+#include "accounts/ledger_form_titles.h"
 #include "projects/payment_row_delegate.h"
 #include "projects/payments_list_model.h"
 #include "projects/project_payment_list_item.h"
@@ -37,7 +38,7 @@ void ContractorPaymentsWidget::setValues(std::shared_ptr<const ProjectContractor
 
 QString ContractorPaymentsWidget::editTitle()
 {
-    return AppLocale().getLang(QStringLiteral("Ödeme Düzenle"), QStringLiteral("L646"));
+    return paymentEditTitle();
 }
 
 void ContractorPaymentsWidget::showAddDialog()
@@ -47,12 +48,12 @@ void ContractorPaymentsWidget::showAddDialog()
     LedgerAdd::Options options;
     options.targetEnabled = false;
     LedgerAdd::open(QStringLiteral("accounts/main"), *m_link->id, false, SourceListType::accounts,
-                    SourceListType::projectcontractors, addText(), options);
+                    SourceListType::projectcontractors, &paymentAddTitle, options);
 }
 
 void ContractorPaymentsWidget::openEditor(const LedgerModel &entry)
 {
-    LedgerEdit::open(entry, false, false, editTitle());
+    LedgerEdit::open(entry, false, false, &paymentEditTitle);
 }
 
 QWidget *ContractorPaymentsWidget::previewRow(std::shared_ptr<const LedgerModel> entry) const
@@ -76,7 +77,7 @@ QString ContractorPaymentsWidget::headerTitle() const
 
 QString ContractorPaymentsWidget::addText() const
 {
-    return AppLocale().getLang(QStringLiteral("Ödeme Ekle"), QStringLiteral("L625"));
+    return paymentAddTitle();
 }
 
 QString ContractorPaymentsWidget::deleteTitle() const

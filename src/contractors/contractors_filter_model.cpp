@@ -2,6 +2,7 @@
 
 #include "contractors/contractors_list_model.h"
 #include "records/contractor_model.h"
+#include "utils/search_text.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void ContractorsFilterModel::setFilter(const QString &filter)
 
 void ContractorsFilterModel::setSearch(const QString &search)
 {
-    const QString lowered = search.toLower();
+    const QString lowered = SearchText::fold(search);
     if (lowered == m_search)
         return;
     m_search = lowered;
@@ -74,7 +75,7 @@ bool ContractorsFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &
     if ((m_filter == QLatin1String("active") && archived) ||
         (m_filter == QLatin1String("inactive") && !archived))
         return false;
-    return m_search.isEmpty() || (contractor->name && contractor->name->toLower().contains(m_search));
+    return m_search.isEmpty() || (contractor->name && SearchText::contains(*contractor->name, m_search));
 }
 
 bool ContractorsFilterModel::lessThan(const QModelIndex &left, const QModelIndex &right) const

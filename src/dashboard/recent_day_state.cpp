@@ -7,6 +7,7 @@
 #include "server/server.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 
 RecentDayState::DayWindow RecentDayState::dayWindow(const QDate &day)
 {
@@ -35,7 +36,7 @@ QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
         return entries.value();
     QList<std::shared_ptr<LedgerModel>> shown;
     for (const std::shared_ptr<LedgerModel> &entry : entries.value()) {
-        if (entry->description.toString().toLower().contains(search))
+        if (SearchText::contains(entry->description.toString(), search))
             shown.append(entry);
     }
     return shown;
@@ -43,7 +44,7 @@ QList<std::shared_ptr<LedgerModel>> RecentDayState::filteredEntries() const
 
 void RecentDayState::setSearch(const QString &typed)
 {
-    searchText.set(typed.toLower());
+    searchText.set(SearchText::fold(typed));
 }
 
 void RecentDayState::selectDate(const QDateTime &date)

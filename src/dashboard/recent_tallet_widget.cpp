@@ -15,6 +15,7 @@
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/material_icons.h"
+#include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
 #include "tallet/tallet_edit.h"
 #include "utils/app_locale.h"
@@ -33,8 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
 
 const QString kEditKey = QStringLiteral("accounting_edit_records");
 const QString kDeleteKey = QStringLiteral("accounting_delete_records");
@@ -97,7 +96,7 @@ RecentTalletWidget::~RecentTalletWidget() = default;
 QWidget *RecentTalletWidget::buildTitleRow()
 {
     m_title = new CardTitle(
-        Glyph::Work, kTitleColour,
+        Glyph::Work, MaterialColor::Blue,
         [] { return AppLocale().getLang(QStringLiteral("Son Talletlar"), QStringLiteral("L477")); }, this);
     m_search = new ExpandedSearchBar(
         {[this](const QString &text) { m_state->setSearch(text); }, {}, {}},

@@ -12,6 +12,7 @@
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "shell/controls/expanded_search_bar.h"
+#include "shell/style/material_colors.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
 
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
 
 QString searchHint()
 {
@@ -43,7 +42,7 @@ RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("recentTransactions"));
     auto *title = new CardTitle(
-        Glyph::Receipt, kTitleColour,
+        Glyph::Receipt, MaterialColor::Blue,
         [] { return AppLocale().getLang(QStringLiteral("Son İşlemler"), QStringLiteral("L475")); }, this);
     m_search = new ExpandedSearchBar({[this](const QString &text) { m_state->setSearch(text); }, {}, {}},
                                      searchHint(), this);

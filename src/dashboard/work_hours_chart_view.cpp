@@ -1,5 +1,6 @@
 #include "dashboard/work_hours_chart_view.h"
 
+#include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -19,6 +20,16 @@ namespace {
 
 const QColor kNormalColour(0x21, 0x96, 0xF3);   // blue
 const QColor kOvertimeColour(0xFF, 0x98, 0x00); // orange
+
+// Month names: their usual size, the least they shrink to, and the room QtCharts keeps around a
+// name (the label's padding on both sides and its text margins, with a pixel to spare). Names still
+// too wide at the least size (French "mars" and "sept.", German "März") take the condensed face.
+constexpr int kMonthNamePoints = 9;
+constexpr int kSmallestMonthNamePoints = 7;
+constexpr qreal kMonthNameRoom = 11;
+// Column labels: 10-point bold while the columns are wide enough, never below 7 points.
+constexpr int kColumnLabelPoints = 10;
+constexpr int kSmallestColumnLabelPoints = 7;
 
 QString seriesName(int series)
 {
@@ -73,6 +84,47 @@ WorkHoursChartView::WorkHoursChartView(QWidget *parent)
     });
     connect(&Theme::instance(), &Theme::changed, this, &WorkHoursChartView::applyColours);
     applyColours();
+    // The plot's width decides how much room each month name has.
+    connect(chart, &QChart::plotAreaChanged, this, &WorkHoursChartView::fitMonthNames);
+    fitMonthNames();
+}
+
+void WorkHoursChartView::fitMonthNames()
+{
+    // QtCharts elides a name wider than the axis's width shared among its ticks (one more than the
+    // months) less the room around it: the names shrink as far as they must, down to the smallest
+    // size that is still read easily.
+    const QStringList names = m_monthAxis->categories();
+    const qreal slot = names.isEmpty() ? 0 : chart()->plotArea().width() / (names.size() + 1);
+    const auto fits = [&names, slot](const QFont &font) {
+        const QFontMetricsF metrics(font);
+        qreal widest = 0;
+        for (const QString &name : names)
+            widest = std::max(widest, metrics.horizontalAdvance(name));
+        return widest + kMonthNameRoom <= slot;
+    };
+    QFont font = this->font();
+    for (int points = kMonthNamePoints; points >= kSmallestMonthNamePoints; --points) {
+        font.setPointSize(points);
+        if (fits(font))
+            break;
+    }
+    if (!fits(font))
+        font.setFamily(QString::fromLatin1(AppFonts::kCondensedFamily));
+    // The setter ignores an unchanged font, so the plot area's change this causes ends here.
+    m_monthAxis->setLabelsFont(font);
+}
+
+std::optional<QFont> WorkHoursChartView::columnLabelFont(qreal room) const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    for (int points = kColumnLabelPoints; points >= kSmallestColumnLabelPoints; --points) {
+        font.setPointSize(points);
+        if (QFontMetricsF(font).height() + 2 <= room)
+            return font;
+    }
+    return std::nullopt;
 }
 
 void WorkHoursChartView::setMonths(const QList<ChartData> &months)
@@ -97,6 +149,7 @@ void WorkHoursChartView::setMonths(const QList<ChartData> &months)
     m_overtime->append(overtime);
     m_labelsShown = false;
     m_labelDelay->start();
+    fitMonthNames();
     viewport()->update();
 }
 
@@ -123,36 +176,59 @@ QString WorkHoursChartView::tooltipText(int month, int series) const
            Formating().formatHoursToDaysAndHours(series == 0 ? data.normalHours : data.overtimeHours);
 }
 
-void WorkHoursChartView::drawForeground(QPainter *painter, const QRectF &rect)
+std::optional<QFont> WorkHoursChartView::labelFont() const
 {
-    QChartView::drawForeground(painter, rect);
-    if (!m_labelsShown)
-        return;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    QFont font = this->font();
-    font.setPointSize(10);
-    font.setBold(true);
-    painter->setFont(font);
-    const QFontMetricsF metrics(font);
+    // Each label may take half of its month's slot.
+    const qreal slot = m_months.isEmpty() ? 0 : chart()->plotArea().width() / m_months.size();
+    return columnLabelFont(slot / 2 - 1);
+}
+
+QList<WorkHoursChartView::PlacedLabel> WorkHoursChartView::placedLabels() const
+{
+    // Each of the two columns takes half of the 70 % of its month's slot. A label stands along its
+    // column, at most half a slot thick, moved out from the month's middle as far as its thickness
+    // needs: the two labels of a month, and two neighbouring months, never overlap. Slots too
+    // narrow for a readable label leave the figures to the tooltips.
+    const std::optional<QFont> font = labelFont();
+    if (!font)
+        return {};
     const QRectF plot = chart()->mapToScene(chart()->plotArea()).boundingRect();
+    const qreal slot = plot.width() / m_months.size();
+    const QFontMetricsF metrics(*font);
+    const qreal thickness = metrics.height() + 2;
+    const qreal offset = std::max(slot * kBarWidth / 4, thickness / 2 + 0.5);
+    QList<PlacedLabel> placed;
     for (const Label &label : labels()) {
         const double value =
             label.series == 0 ? m_months[label.month].normalHours : m_months[label.month].overtimeHours;
-        // Each of the two columns takes half of the 70 % of its month's slot.
-        const qreal centre = label.month + (label.series == 0 ? -1 : 1) * kBarWidth / 4;
-        const QPointF top = chart()->mapToScene(chart()->mapToPosition(QPointF(centre, value), m_series));
-        const QPointF base = chart()->mapToScene(chart()->mapToPosition(QPointF(centre, 0), m_series));
+        const QPointF top =
+            chart()->mapToScene(chart()->mapToPosition(QPointF(label.month, value), m_series));
+        const QPointF base = chart()->mapToScene(chart()->mapToPosition(QPointF(label.month, 0), m_series));
+        const qreal x = top.x() + (label.series == 0 ? -offset : offset);
         // The text runs up the column, in a box starting just inside its top.
         const qreal length = metrics.horizontalAdvance(label.text) + 8;
-        const qreal thickness = metrics.height() + 2;
         const qreal boxTop =
             std::clamp(std::min(top.y() + 3, base.y() - length - 2), plot.top(), plot.bottom());
+        placed.append({label, QRectF(x - thickness / 2, boxTop, thickness, length)});
+    }
+    return placed;
+}
+
+void WorkHoursChartView::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    QChartView::drawForeground(painter, rect);
+    const std::optional<QFont> font = labelFont();
+    if (!m_labelsShown || !font)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setFont(*font);
+    for (const PlacedLabel &placed : placedLabels()) {
         painter->save();
-        painter->translate(top.x(), boxTop + length);
+        painter->translate(placed.area.left(), placed.area.bottom());
         painter->rotate(-90);
-        const QRectF box(0, -thickness / 2, length, thickness);
-        const QColor colour = label.series == 0 ? kNormalColour : kOvertimeColour;
+        const QRectF box(0, 0, placed.area.height(), placed.area.width());
+        const QColor colour = placed.label.series == 0 ? kNormalColour : kOvertimeColour;
         QColor fill = colour;
         fill.setAlphaF(0.2);
         QPainterPath path;
@@ -160,7 +236,7 @@ void WorkHoursChartView::drawForeground(QPainter *painter, const QRectF &rect)
         painter->fillPath(path, Theme::scheme().surface);
         painter->fillPath(path, fill);
         painter->setPen(colour);
-        painter->drawText(box, Qt::AlignCenter, label.text);
+        painter->drawText(box, Qt::AlignCenter, placed.label.text);
         painter->restore();
     }
     painter->restore();

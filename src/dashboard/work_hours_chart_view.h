@@ -4,6 +4,8 @@
 
 #include <QtCharts/QChartView>
 
+#include <optional>
+
 class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
@@ -12,7 +14,8 @@ class QValueAxis;
 // The column chart of the yearly work-hours card: per month the normal hours in blue and the
 // overtime hours in orange side by side, taking 70 % of the month's slot, built up over 1.5 s. Each
 // column above 0 carries its hours in working-day words in a small box of its colour, drawn here
-// along the column; a click on a column shows its figures as a tooltip. No legend, no title.
+// along the column, at most half a month's slot thick, so that no two labels overlap; a click on a column
+// shows its figures as a tooltip. No legend, no title.
 class WorkHoursChartView : public QChartView
 {
     Q_OBJECT
@@ -39,11 +42,26 @@ public:
     // The tooltip of one column.
     QString tooltipText(int month, int series) const;
 
+    // A label with the upright box its turned text takes, in the chart's scene.
+    struct PlacedLabel
+    {
+        Label label;
+        QRectF area;
+    };
+    // Where the labels stand at the chart's size now; none when the months are too narrow for a
+    // readable label.
+    QList<PlacedLabel> placedLabels() const;
+
 protected:
     void drawForeground(QPainter *painter, const QRectF &rect) override;
 
 private:
     void applyColours();
+    void fitMonthNames();
+    // The font of the columns' labels when a label may be `room` pixels thick; none when even the
+    // smallest readable font is thicker.
+    std::optional<QFont> columnLabelFont(qreal room) const;
+    std::optional<QFont> labelFont() const;
 
     QList<ChartData> m_months;
     QBarSeries *m_series;

@@ -4,16 +4,11 @@
 #include "dashboard/recent_list_area.h"
 #include "dashboard/year_ledger_state.h"
 #include "dashboard/year_navigator.h"
+#include "shell/style/material_colors.h"
 #include "utils/app_locale.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor kTitleColour(0x21, 0x96, 0xF3); // blue
-
-} // namespace
 
 YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &state, char32_t icon,
                                             std::function<QString()> title, QWidget *chart,
@@ -21,7 +16,7 @@ YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &stat
 {
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(new CardTitle(icon, kTitleColour, std::move(title), card), 1);
+    titleRow->addWidget(new CardTitle(icon, MaterialColor::Blue, std::move(title), card), 1);
     auto *navigator = new YearNavigator(
         state.selectedDate.value(), [&state](const QDateTime &date) { state.selectYear(date.date().year()); },
         card);

@@ -140,14 +140,18 @@ CustomConfirmDialog *deleteEntry(bool folder, std::function<void()> onConfirm)
                                      QStringLiteral("L460"))
                : AppLocale().getLang(QStringLiteral("Seçili dosyayı gerçekten silmek istiyor musunuz?"),
                                      QStringLiteral("L456"));
-    return open(
-        AppLocale().getLang(QStringLiteral("Sil"), QStringLiteral("L474")), question, nullptr,
+    const auto deleteText = [] { return AppLocale().getLang(QStringLiteral("Sil"), QStringLiteral("L474")); };
+    CustomConfirmDialog *dialog = open(
+        deleteText(), question, nullptr,
         [onConfirm = std::move(onConfirm)](CustomConfirmDialog *dialog, std::function<void()> done) {
             dialog->close();
             done();
             onConfirm();
         },
         nullptr);
+    // The button says what it does.
+    dialog->saveButton()->setLabel(deleteText);
+    return dialog;
 }
 
 } // namespace EntryDialogs

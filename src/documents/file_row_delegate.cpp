@@ -2,6 +2,7 @@
 
 #include "documents/file_explorer_state.h"
 #include "documents/folder_contents_model.h"
+#include "shell/controls/file_icon_view.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/network_image_cache.h"
 #include "shell/controls/ripple.h"
@@ -10,6 +11,7 @@
 #include "utils/glyphs.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -23,11 +25,8 @@ QPixmap FileRowDelegate::assetPicture(const QString &assetPath) const
     const auto it = m_assets.constFind(assetPath);
     if (it != m_assets.cend())
         return *it;
-    const QImage image(QStringLiteral(":/") + assetPath);
-    const QPixmap picture = image.isNull()
-                                ? QPixmap()
-                                : QPixmap::fromImage(image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation));
+    const QPixmap picture =
+        FileIconView::assetPicture(assetPath, QSize(kIconSize, kIconSize), qApp->devicePixelRatio());
     m_assets.insert(assetPath, picture);
     return picture;
 }
@@ -79,8 +78,10 @@ void FileRowDelegate::paintIcon(QPainter &painter, const QRect &box, const QMode
         QPainterPath clip;
         clip.addRoundedRect(QRectF(box), 4, 4);
         painter.setClipPath(clip);
-        painter.drawPixmap(box.x() + (box.width() - picture.width()) / 2,
-                           box.y() + (box.height() - picture.height()) / 2, picture);
+        const QSizeF shown = picture.deviceIndependentSize();
+        painter.drawPixmap(QPointF(box.x() + (box.width() - shown.width()) / 2,
+                                   box.y() + (box.height() - shown.height()) / 2),
+                           picture);
         painter.restore();
         return;
     }

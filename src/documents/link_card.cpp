@@ -51,10 +51,11 @@ LinkCard::LinkCard(const QString &address, bool removable, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
 
-    // The picture keeps its 120 × 100 box, seen through an area 80 high.
+    // A web picture keeps its 120 × 100 box, seen through an area 80 high; the picture of a file's
+    // kind fills most of the area's height.
     auto *pictureArea = new QWidget(this);
     pictureArea->setFixedSize(kWidth, kPictureHeight);
-    FileIconView *picture = getIconForFileExtension(address, pictureArea, kWidth, 100);
+    FileIconView *picture = getIconForFileExtension(address, pictureArea, kWidth, 100, kKindPictureSide);
     picture->move((kWidth - picture->width()) / 2, (kPictureHeight - picture->height()) / 2);
 
     const QString name = fileNameOf(address);

@@ -14,6 +14,7 @@ class LinkCard : public QFrame
 public:
     static constexpr int kWidth = 120;
     static constexpr int kPictureHeight = 80;
+    static constexpr int kKindPictureSide = 60;
 
     LinkCard(const QString &address, bool removable, QWidget *parent = nullptr);
 

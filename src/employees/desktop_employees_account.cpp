@@ -1,6 +1,7 @@
 #include "employees/desktop_employees_account.h"
 
 #include "accounts/ledger_add.h"
+#include "accounts/ledger_form_titles.h"
 #include "documents/file_explorer.h"
 #include "employees/desktop_employees_account_state.h"
 #include "employees/employee_account_summary.h"
@@ -167,8 +168,7 @@ void DesktopEmployeesAccount::addPayment()
     options.selectedCurrency = m_state->shownEmployee().value()->defaultCurrency;
     options.targetEnabled = false;
     LedgerAdd::open(QStringLiteral("accounts/main"), m_state->employeeId(), false, SourceListType::accounts,
-                    SourceListType::employees,
-                    AppLocale().getLang(QStringLiteral("Ödeme Ekle"), QStringLiteral("L625")), options);
+                    SourceListType::employees, &paymentAddTitle, options);
 }
 
 void DesktopEmployeesAccount::takeStatement()

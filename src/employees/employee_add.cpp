@@ -3,6 +3,7 @@
 #include "employees/employee_add_state.h"
 #include "employees/employee_form_section.h"
 #include "employees/employee_photo_section.h"
+#include "employees/form_text_field.h"
 #include "records/employee_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
@@ -105,8 +106,10 @@ void EmployeeAdd::save()
         return;
     if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
-    if (!m_form->validate())
+    if (!m_form->validate()) {
+        FormTextField::showFirstError(m_scroll);
         return;
+    }
     m_state->send();
 }
 

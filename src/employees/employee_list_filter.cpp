@@ -2,6 +2,7 @@
 
 #include "records/employee_model.h"
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 #include "utils/user_permission.h"
 
 #include <QJsonArray>
@@ -16,8 +17,7 @@ EmployeeListFilter EmployeeListFilter::current(const QString &filter, const QStr
                 rules.m_allowed.insert(id.toString());
     }
     rules.m_archived = filter == QLatin1String("inactive");
-    // The language-independent lower case: the dotted and dotless i stay apart.
-    rules.m_search = search.toLower();
+    rules.m_search = SearchText::fold(search);
     return rules;
 }
 
@@ -28,5 +28,5 @@ bool EmployeeListFilter::accepts(const EmployeeModel &employee) const
     if (employee.archived != m_archived)
         return false;
     // A record without a name never matches a search.
-    return m_search.isEmpty() || (employee.name && employee.name->toLower().contains(m_search));
+    return m_search.isEmpty() || (employee.name && SearchText::contains(*employee.name, m_search));
 }

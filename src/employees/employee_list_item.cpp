@@ -30,32 +30,36 @@ QString oneLine(QString text)
     return text.replace(u'\n', u' ');
 }
 
-// The phone numbers left to right, 8 apart, wrapping onto lines 4 apart while they fit in `box`;
-// returns the bottom of the last line drawn.
-int drawPhones(QPainter &painter, const QRect &box, const QStringList &phones)
+constexpr int kPhoneGap = 8;
+constexpr int kPhoneLineGap = 4;
+
+// One phone number placed in its row: its line and its box from the left of the text column.
+struct PlacedPhone
 {
-    const QFont font = rowFont(13);
-    const QFontMetrics metrics(font);
-    painter.setFont(font);
-    int x = box.left();
-    int y = box.top();
-    const int line = metrics.height();
-    int bottom = box.top();
+    QString text;
+    int line;
+    QRect box;
+};
+
+// The phone numbers left to right, 8 apart, wrapping onto lines 4 apart within `width`.
+QList<PlacedPhone> placePhones(const QStringList &phones, int width)
+{
+    const QFontMetrics metrics(rowFont(13));
+    const int height = metrics.height();
+    QList<PlacedPhone> placed;
+    int x = 0;
+    int line = 0;
     for (const QString &phone : phones) {
         const QString text = oneLine(phone);
-        const int width = std::min(metrics.horizontalAdvance(text), box.width());
-        if (x > box.left() && x + width > box.right()) {
-            x = box.left();
-            y += line + 4;
+        const int phoneWidth = std::min(metrics.horizontalAdvance(text), width);
+        if (x > 0 && x + phoneWidth > width) {
+            x = 0;
+            ++line;
         }
-        if (y + line > box.bottom() + 1)
-            break;
-        painter.drawText(QRect(x, y, width, line), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(text, Qt::ElideRight, width));
-        bottom = y + line;
-        x += width + 8;
+        placed.append({text, line, QRect(x, line * (height + kPhoneLineGap), phoneWidth, height)});
+        x += phoneWidth + kPhoneGap;
     }
-    return bottom;
+    return placed;
 }
 
 void drawDots(QPainter &painter, const QRect &row, const std::array<bool, 3> &days)
@@ -113,6 +117,77 @@ QColor EmployeeListItem::getBalanceColor(const EmployeeModel &employee)
                                                                                           : kOwedColour;
 }
 
+namespace {
+
+// Where the parts of an employee's row go.
+struct EmployeeRowLayout
+{
+    QRect content;
+    QPointF avatarCentre;
+    QFont balanceFont;
+    QRect trailing;
+    QRect texts;
+    int nameTop = 0;
+    int nameHeight = 0;
+    QList<PlacedPhone> phones; // the ones shown, their boxes in the row's coordinates
+    int descriptionTop = 0;
+    int smallHeight = 0;
+};
+
+EmployeeRowLayout employeeRowLayout(const QRect &rect, const EmployeeModel &employee)
+{
+    EmployeeRowLayout l;
+    l.content = rect.adjusted(16, 10, -16, -10);
+    l.avatarCentre = QPointF(l.content.left() + kRowAvatarRadius + 1, rect.center().y() + 0.5);
+
+    // Right: the dots over the balance, which shrinks to fit (not below 12 pixels).
+    const QString balance = EmployeeListItem::getFormattedBalance(employee);
+    const int trailingWidth = std::max(3 * kDot + 2 * kDotGap, l.content.width() / 4);
+    l.balanceFont = rowFont(16, QFont::Bold);
+    while (l.balanceFont.pixelSize() > 12 &&
+           QFontMetrics(l.balanceFont).horizontalAdvance(balance) > trailingWidth)
+        l.balanceFont.setPixelSize(l.balanceFont.pixelSize() - 1);
+    const int balanceWidth =
+        std::min(QFontMetrics(l.balanceFont).horizontalAdvance(balance) + 4, trailingWidth);
+    const int usedWidth = std::max(3 * kDot + 2 * kDotGap, balanceWidth);
+    l.trailing = QRect(l.content.right() - usedWidth + 1, l.content.center().y() - 22, usedWidth, 44);
+
+    // Middle: the name, as many lines of phone numbers as the row has room for, and the
+    // description, the whole block centred.
+    const int left = int(l.avatarCentre.x() + kRowAvatarRadius) + 16;
+    l.texts = QRect(left, l.content.top(), l.trailing.left() - 16 - left, l.content.height());
+    l.nameHeight = QFontMetrics(rowFont(16, QFont::Medium)).height();
+    l.smallHeight = QFontMetrics(rowFont(13)).height();
+    const bool description = !employee.description.value_or(QString()).isEmpty();
+    const int descriptionHeight = description ? l.smallHeight + 2 : 0;
+    const QList<PlacedPhone> phones = placePhones(employee.phones, l.texts.width());
+    const int roomLines =
+        std::max(1, (l.texts.height() - l.nameHeight - 2 - descriptionHeight + kPhoneLineGap) /
+                        (l.smallHeight + kPhoneLineGap));
+    const int phoneLines = phones.isEmpty() ? 0 : std::min(roomLines, phones.last().line + 1);
+    const int phonesHeight =
+        phoneLines == 0 ? 0 : 2 + phoneLines * l.smallHeight + (phoneLines - 1) * kPhoneLineGap;
+    l.nameTop = l.content.center().y() - (l.nameHeight + phonesHeight + descriptionHeight) / 2;
+    for (const PlacedPhone &phone : phones) {
+        if (phone.line < phoneLines)
+            l.phones.append(
+                {phone.text, phone.line, phone.box.translated(l.texts.left(), l.nameTop + l.nameHeight + 2)});
+    }
+    l.descriptionTop = l.nameTop + l.nameHeight + phonesHeight + 2;
+    return l;
+}
+
+} // namespace
+
+QList<std::pair<QString, QRect>> EmployeeListItem::phonesShown(const QRect &rect,
+                                                               const EmployeeModel &employee)
+{
+    QList<std::pair<QString, QRect>> shown;
+    for (const PlacedPhone &phone : employeeRowLayout(rect, employee).phones)
+        shown.append({phone.text, phone.box});
+    return shown;
+}
+
 void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const EmployeeModel &employee,
                              const std::array<bool, 3> &days, Background background, QWidget *repaintTarget)
 {
@@ -121,63 +196,41 @@ void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const Employe
     painter.setRenderHint(QPainter::Antialiasing);
     ListRowPaint::background(painter, rect, background);
 
-    const QRect content = rect.adjusted(16, 10, -16, -10);
+    const EmployeeRowLayout l = employeeRowLayout(rect, employee);
     const AvatarLook look = employeeAvatarLook(employee, kRowAvatarRadius, 1);
-    const QPointF centre(content.left() + kRowAvatarRadius + 1, rect.center().y() + 0.5);
-    paintAvatar(painter, centre, look, avatarPhotoFor(look, repaintTarget));
+    paintAvatar(painter, l.avatarCentre, look, avatarPhotoFor(look, repaintTarget));
     if (employee.archived)
-        ListRowPaint::passiveBadge(painter,
-                                   QRectF(centre.x() - kRowAvatarRadius, centre.y() - kRowAvatarRadius,
-                                          2 * kRowAvatarRadius, 2 * kRowAvatarRadius));
+        ListRowPaint::passiveBadge(painter, QRectF(l.avatarCentre.x() - kRowAvatarRadius,
+                                                   l.avatarCentre.y() - kRowAvatarRadius,
+                                                   2 * kRowAvatarRadius, 2 * kRowAvatarRadius));
 
-    // Right: the dots over the balance, which shrinks to fit (not below 12 pixels).
+    drawDots(painter, QRect(l.trailing.left(), l.trailing.top(), l.trailing.width(), 20), days);
     const QString balance = getFormattedBalance(employee);
-    const int trailingWidth = std::max(3 * kDot + 2 * kDotGap, content.width() / 4);
-    QFont balanceFont = rowFont(16, QFont::Bold);
-    while (balanceFont.pixelSize() > 12 &&
-           QFontMetrics(balanceFont).horizontalAdvance(balance) > trailingWidth)
-        balanceFont.setPixelSize(balanceFont.pixelSize() - 1);
-    const int balanceWidth =
-        std::min(QFontMetrics(balanceFont).horizontalAdvance(balance) + 4, trailingWidth);
-    const int usedWidth = std::max(3 * kDot + 2 * kDotGap, balanceWidth);
-    const QRect trailing(content.right() - usedWidth + 1, content.center().y() - 22, usedWidth, 44);
-    drawDots(painter, QRect(trailing.left(), trailing.top(), trailing.width(), 20), days);
     painter.setPen(getBalanceColor(employee));
-    painter.setFont(balanceFont);
-    painter.drawText(QRect(trailing.left(), trailing.top() + 20, trailing.width(), 24),
+    painter.setFont(l.balanceFont);
+    painter.drawText(QRect(l.trailing.left(), l.trailing.top() + 20, l.trailing.width(), 24),
                      Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(balanceFont).elidedText(balance, Qt::ElideRight, trailing.width()));
+                     QFontMetrics(l.balanceFont).elidedText(balance, Qt::ElideRight, l.trailing.width()));
 
-    // Middle: name, phones, description.
-    const int left = int(centre.x() + kRowAvatarRadius) + 16;
-    const QRect texts(left, content.top(), trailing.left() - 16 - left, content.height());
     const QFont nameFont = rowFont(16, QFont::Medium);
-    const QString description = oneLine(employee.description.value_or(QString()));
-    const int nameHeight = QFontMetrics(nameFont).height();
-    const int smallHeight = QFontMetrics(rowFont(13)).height();
-    const int lines = (employee.phones.isEmpty() ? 0 : 1) + (description.isEmpty() ? 0 : 1);
-    int top = lines == 2 ? texts.top() : content.center().y() - (nameHeight + lines * (smallHeight + 2)) / 2;
     painter.setPen(scheme.onSurface);
     painter.setFont(nameFont);
     painter.drawText(
-        QRect(texts.left(), top, texts.width(), nameHeight),
+        QRect(l.texts.left(), l.nameTop, l.texts.width(), l.nameHeight),
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(nameFont).elidedText(oneLine(title(employee)), Qt::ElideRight, texts.width()));
-    top += nameHeight + 2;
+        QFontMetrics(nameFont).elidedText(oneLine(title(employee)), Qt::ElideRight, l.texts.width()));
     painter.setPen(scheme.onSurfaceVariant);
-    if (!employee.phones.isEmpty()) {
-        const int reserve = description.isEmpty() ? 0 : smallHeight + 2;
-        top = drawPhones(painter, QRect(texts.left(), top, texts.width(), texts.bottom() - reserve - top + 1),
-                         employee.phones) +
-              2;
-    }
-    if (!description.isEmpty()) {
-        const QFont font = rowFont(13);
-        painter.setFont(font);
-        painter.drawText(QRect(texts.left(), top, texts.width(), smallHeight),
+    const QFont smallFont = rowFont(13);
+    const QFontMetrics smallMetrics(smallFont);
+    painter.setFont(smallFont);
+    for (const PlacedPhone &phone : l.phones)
+        painter.drawText(phone.box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         smallMetrics.elidedText(phone.text, Qt::ElideRight, phone.box.width()));
+    const QString description = oneLine(employee.description.value_or(QString()));
+    if (!description.isEmpty())
+        painter.drawText(QRect(l.texts.left(), l.descriptionTop, l.texts.width(), l.smallHeight),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QFontMetrics(font).elidedText(description, Qt::ElideRight, texts.width()));
-    }
+                         smallMetrics.elidedText(description, Qt::ElideRight, l.texts.width()));
     painter.restore();
 }
 

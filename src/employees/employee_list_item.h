@@ -33,6 +33,9 @@ public:
                       const std::array<bool, 3> &days, Background background, QWidget *repaintTarget);
 
     static QString title(const EmployeeModel &employee);
+    // The phone numbers the row drawn in `rect` shows and where: as many lines of them as the row has
+    // room for.
+    static QList<std::pair<QString, QRect>> phonesShown(const QRect &rect, const EmployeeModel &employee);
     // The stored amount of the default currency ("TRY" without one) with the opposite sign, in that
     // currency; empty without a balance.
     static QString getFormattedBalance(const EmployeeModel &employee);

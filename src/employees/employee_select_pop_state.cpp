@@ -2,6 +2,7 @@
 
 #include "records/employee_model.h"
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 
 EmployeeSelectPopState::EmployeeSelectPopState(std::shared_ptr<QStringList> selectedIds, QObject *parent)
     : QObject(parent), m_selected(selectedIds ? std::move(selectedIds) : std::make_shared<QStringList>())
@@ -14,13 +15,12 @@ void EmployeeSelectPopState::setSearchText(const QString &text)
 
 QList<EmployeeSelectPopState::Employee> EmployeeSelectPopState::listedEmployees() const
 {
-    // QString::toLower maps case by Unicode alone, whatever the language.
-    const QString search = m_searchText.toLower();
+    const QString search = SearchText::fold(m_searchText);
     QList<Employee> listed;
     for (const std::shared_ptr<EmployeeModel> &employee : employeeList().value()) {
         if (!employee || employee->archived || !employee->name || employee->name->isEmpty())
             continue;
-        if (employee->name->toLower().contains(search))
+        if (SearchText::contains(*employee->name, search))
             listed.append(employee);
     }
     return listed;

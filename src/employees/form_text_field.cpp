@@ -4,7 +4,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -125,4 +127,30 @@ bool FormTextField::validate()
 QString FormTextField::errorText() const
 {
     return m_error->isHidden() ? QString() : m_error->text();
+}
+
+bool FormTextField::showFirstError(QScrollArea *scroll)
+{
+    QWidget *body = scroll ? scroll->widget() : nullptr;
+    if (!body)
+        return false;
+    // The messages just shown take their room first.
+    if (body->layout())
+        body->layout()->activate();
+    FormTextField *first = nullptr;
+    int firstTop = 0;
+    for (FormTextField *field : body->findChildren<FormTextField *>()) {
+        if (field->errorText().isEmpty() || !field->isVisibleTo(body))
+            continue;
+        const int top = field->mapTo(body, QPoint(0, 0)).y();
+        if (!first || top < firstTop) {
+            first = field;
+            firstTop = top;
+        }
+    }
+    if (!first)
+        return false;
+    scroll->ensureWidgetVisible(first, 0, 24);
+    first->edit()->setFocus(Qt::OtherFocusReason);
+    return true;
 }

@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QHBoxLayout;
+class QScrollArea;
 
 // A labelled one-line input of the forms with its check's message under it. The check turns the
 // text into the message to show (empty when the text passes) and runs only in `validate`.
@@ -32,6 +33,10 @@ public:
     // Runs the check and shows its message; true when the text passes.
     bool validate();
     QString errorText() const;
+
+    // After a failed check of a scrolling form: scrolls the topmost field that shows a message
+    // into view and puts the focus into it. Whether there was one.
+    static bool showFirstError(QScrollArea *scroll);
 
 Q_SIGNALS:
     void textEdited(const QString &text);

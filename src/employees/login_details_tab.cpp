@@ -41,8 +41,8 @@ LoginDetailsTab::LoginDetailsTab(EmployeeLoginSettingsState &state, QWidget *par
     auto *switches = new QVBoxLayout(m_switchArea);
     switches->setContentsMargins(0, 8, 0, 0);
     switches->setSpacing(0);
-    for (const auto &[key, description] : roleList())
-        addSwitch(key, description);
+    for (const auto &role : roleList())
+        addSwitch(role.first);
     column->addWidget(m_switchArea);
     column->addStretch(1);
 
@@ -58,17 +58,18 @@ LoginDetailsTab::LoginDetailsTab(EmployeeLoginSettingsState &state, QWidget *par
     showSwitchesOfType();
 }
 
-void LoginDetailsTab::addSwitch(const QString &key, const QString &title)
+void LoginDetailsTab::addSwitch(const QString &key)
 {
     auto *row = new QWidget(m_switchArea);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
-    auto *label = new QLabel(Formating().capitalize(title), row);
+    auto *label = new QLabel(row);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     auto *toggle = new ToggleSwitch(row);
     toggle->setChecked(m_state.hasRole(key));
-    toggle->setAccessibleName(label->text());
     label->setBuddy(toggle);
+    m_switchTitles.insert(key, label);
     line->addWidget(label, 1);
     line->addWidget(toggle);
     connect(toggle, &ToggleSwitch::toggled, this, [this, key](bool on) { m_state.setRole(key, on); });
@@ -103,4 +104,17 @@ void LoginDetailsTab::retranslate()
     m_company->setLabel(locale.getLang(QStringLiteral("Firma ID"), QStringLiteral("L160")));
     m_email->setLabel(locale.getLang(QStringLiteral("E-posta"), QStringLiteral("L136")));
     m_password->setLabel(locale.getLang(QStringLiteral("Parola"), QStringLiteral("L341")));
+    const Formating format;
+    for (const auto &[key, title] : roleListNow()) {
+        if (QLabel *label = m_switchTitles.value(key)) {
+            label->setText(format.capitalize(title));
+            m_switches.value(key)->setAccessibleName(label->text());
+        }
+    }
+}
+
+QString LoginDetailsTab::roleTitle(const QString &key) const
+{
+    const QLabel *label = m_switchTitles.value(key);
+    return label ? label->text() : QString();
 }

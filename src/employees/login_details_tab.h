@@ -22,6 +22,8 @@ public:
     FormTextField *passwordField() const { return m_password; }
     // The switch of a role key, or null.
     ToggleSwitch *roleSwitch(const QString &key) const { return m_switches.value(key); }
+    // The title shown beside the switch of a role key.
+    QString roleTitle(const QString &key) const;
     // Whether the switch of the key shows for the login's type now.
     bool isRoleShown(const QString &key) const;
 
@@ -29,7 +31,7 @@ public:
     bool validate();
 
 private:
-    void addSwitch(const QString &key, const QString &title);
+    void addSwitch(const QString &key);
     void showSwitchesOfType();
     void retranslate();
 
@@ -40,4 +42,5 @@ private:
     QWidget *m_switchArea;
     QHash<QString, ToggleSwitch *> m_switches;
     QHash<QString, QWidget *> m_switchRows;
+    QHash<QString, QLabel *> m_switchTitles;
 };

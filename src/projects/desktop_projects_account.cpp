@@ -46,13 +46,6 @@ char32_t tabIcon(const QString &key)
     return icons.value(key, 0xE5D2);
 }
 
-QLabel *menuIcon(const QString &key)
-{
-    auto *icon = new QLabel;
-    icon->setPixmap(MaterialIcons::icon(tabIcon(key), Theme::scheme().primary, 20).pixmap(20, 20));
-    return icon;
-}
-
 bool phoneLayout()
 {
     return deviceType().value() == DeviceType::mobile;
@@ -140,9 +133,9 @@ QWidget *DesktopProjectsAccount::buildMenu()
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(2);
     for (const QString &key : DesktopProjectsAccountState::tabKeys()) {
-        auto *entry =
-            new NavigatorMenu(key == m_state->selectedTab().value(), tabTitle(key), std::nullopt,
-                              std::nullopt, menuIcon(key), [this, key] { m_state->selectedTab().set(key); });
+        auto *entry = new NavigatorMenu(key == m_state->selectedTab().value(), tabTitle(key), std::nullopt,
+                                        std::nullopt, NavigatorMenu::iconLabel(tabIcon(key)),
+                                        [this, key] { m_state->selectedTab().set(key); });
         entry->setObjectName(key);
         m_entries.insert(key, entry);
         column->addWidget(entry);

@@ -3,9 +3,23 @@
 #include "projects/markdown_lines.h"
 #include "shell/navigator/text_style.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+
+// The pieces of one line as rich text: each piece escaped, the marked ones bold, blanks kept.
+QString lineMarkup(const MarkdownLine &line)
+{
+    QString markup = QStringLiteral("<p style=\"white-space: pre-wrap; margin: 0\">");
+    for (const MarkdownLine::Piece &piece : line.pieces) {
+        const QString text = piece.text.toHtmlEscaped();
+        markup += piece.bold ? QStringLiteral("<b>%1</b>").arg(text) : text;
+    }
+    return markup + QStringLiteral("</p>");
+}
+
+} // namespace
 
 MarkdownPreview::MarkdownPreview(QWidget *parent) : QWidget(parent), m_lines(new QVBoxLayout(this))
 {
@@ -23,21 +37,13 @@ void MarkdownPreview::setText(const QString &text)
         delete old;
     }
     for (const MarkdownLine &line : parseMarkdownLines(text)) {
-        auto *row = new QWidget(this);
-        auto *pieces = new QHBoxLayout(row);
-        pieces->setContentsMargins(0, 0, 0, 0);
-        pieces->setSpacing(0);
-        for (const MarkdownLine::Piece &piece : line.pieces) {
-            if (piece.text.isEmpty() && line.pieces.size() > 1)
-                continue;
-            auto *label = new QLabel(piece.text, row);
-            label->setTextFormat(Qt::PlainText);
-            label->setFont(TextStyle::make(line.heading ? 16 : 14, piece.bold ? QFont::Bold : QFont::Normal));
-            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            pieces->addWidget(label);
-        }
-        pieces->addStretch(1);
-        m_lines->addWidget(row);
+        auto *label = new QLabel(this);
+        label->setTextFormat(Qt::RichText);
+        label->setText(lineMarkup(line));
+        label->setWordWrap(true);
+        label->setFont(TextStyle::make(line.heading ? 16 : 14, line.heading ? QFont::Bold : QFont::Normal));
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_lines->addWidget(label);
     }
 }
 
@@ -46,10 +52,8 @@ int MarkdownPreview::lineCount() const
     return m_lines->count();
 }
 
-QList<QLabel *> MarkdownPreview::lineLabels(int line) const
+QLabel *MarkdownPreview::lineLabel(int line) const
 {
     QLayoutItem *item = line >= 0 && line < m_lines->count() ? m_lines->itemAt(line) : nullptr;
-    if (!item || !item->widget())
-        return {};
-    return item->widget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
 }

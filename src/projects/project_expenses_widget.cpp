@@ -25,6 +25,11 @@ ProjectExpensesWidget::ProjectExpensesWidget(std::shared_ptr<const ProjectModel>
     retranslate();
 }
 
+QString ProjectExpensesWidget::expenseAddTitle()
+{
+    return AppLocale().getLang(QStringLiteral("Masraf Ekle"), QStringLiteral("L304"));
+}
+
 QString ProjectExpensesWidget::editTitle()
 {
     return AppLocale().getLang(QStringLiteral("Masraf Düzenle"), QStringLiteral("L648"));
@@ -40,14 +45,14 @@ void ProjectExpensesWidget::showAddDialog()
     if (!m_project->defaultCurrency.isEmpty())
         options.selectedCurrency = m_project->defaultCurrency;
     LedgerAdd::open(QStringLiteral("accounts/main"), *m_project->id, false, SourceListType::accounts,
-                    SourceListType::projects, addText(), options);
+                    SourceListType::projects, &ProjectExpensesWidget::expenseAddTitle, options);
 }
 
 void ProjectExpensesWidget::openEditor(const LedgerModel &entry)
 {
     LedgerEdit::Options options;
     options.isExpense = true;
-    LedgerEdit::open(entry, false, false, editTitle(), options);
+    LedgerEdit::open(entry, false, false, &ProjectExpensesWidget::editTitle, options);
 }
 
 QWidget *ProjectExpensesWidget::previewRow(std::shared_ptr<const LedgerModel> entry) const
@@ -62,7 +67,7 @@ QString ProjectExpensesWidget::headerTitle() const
 
 QString ProjectExpensesWidget::addText() const
 {
-    return AppLocale().getLang(QStringLiteral("Masraf Ekle"), QStringLiteral("L304"));
+    return expenseAddTitle();
 }
 
 QString ProjectExpensesWidget::deleteTitle() const

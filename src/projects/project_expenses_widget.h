@@ -18,6 +18,7 @@ public:
 
     // The title of the expense editor.
     static QString editTitle();
+    static QString expenseAddTitle();
 
 protected:
     QString headerTitle() const override;

@@ -2,6 +2,7 @@
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
+#include "accounts/ledger_form_titles.h"
 #include "projects/payment_row_delegate.h"
 #include "projects/payments_list_model.h"
 #include "projects/project_payment_list_item.h"
@@ -32,15 +33,14 @@ void ProjectPaymentsWidget::showAddDialog()
     if (!m_project->defaultCurrency.isEmpty())
         options.selectedCurrency = m_project->defaultCurrency;
     LedgerAdd::open(*m_project->id, QStringLiteral("accounts/main"), false, SourceListType::projects,
-                    SourceListType::accounts, addText(), options);
+                    SourceListType::accounts, &paymentAddTitle, options);
 }
 
 void ProjectPaymentsWidget::openEditor(const LedgerModel &entry)
 {
     LedgerEdit::Options options;
     options.sourceEnabled = false;
-    LedgerEdit::open(entry, false, true,
-                     AppLocale().getLang(QStringLiteral("Ödeme Düzenle"), QStringLiteral("L646")), options);
+    LedgerEdit::open(entry, false, true, &paymentEditTitle, options);
 }
 
 QWidget *ProjectPaymentsWidget::previewRow(std::shared_ptr<const LedgerModel> entry) const
@@ -61,7 +61,7 @@ QString ProjectPaymentsWidget::headerTitle() const
 
 QString ProjectPaymentsWidget::addText() const
 {
-    return AppLocale().getLang(QStringLiteral("Ödeme Ekle"), QStringLiteral("L625"));
+    return paymentAddTitle();
 }
 
 QString ProjectPaymentsWidget::deleteTitle() const

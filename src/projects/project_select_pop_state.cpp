@@ -2,6 +2,7 @@
 
 #include "records/project_model.h"
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 
 ProjectSelectPopState::ProjectSelectPopState(const QStringList &assignedProjectIds)
     : m_assigned(assignedProjectIds.cbegin(), assignedProjectIds.cend())
@@ -9,10 +10,10 @@ ProjectSelectPopState::ProjectSelectPopState(const QStringList &assignedProjectI
 
 QList<ProjectSelectPopState::Project> ProjectSelectPopState::listedProjects() const
 {
-    const QString search = m_searchText.toLower();
+    const QString search = SearchText::fold(m_searchText);
     QList<Project> listed;
     for (const auto &project : projectList().value()) {
-        if (project->archived == true || !project->name || !project->name->toLower().contains(search))
+        if (project->archived == true || !project->name || !SearchText::contains(*project->name, search))
             continue;
         if (!m_assigned.isEmpty() && (!project->id || !m_assigned.contains(*project->id)))
             continue;

@@ -2,6 +2,7 @@
 
 #include "records/employee_model.h"
 #include "records/records_by_id.h"
+#include "utils/search_text.h"
 
 ProjectTimesheetsState::ProjectTimesheetsState(RecordList<LedgerModel> &timesheets, QObject *parent)
     : QObject(parent), m_timesheets(timesheets)
@@ -19,13 +20,13 @@ void ProjectTimesheetsState::filterTimesheets(const QString &text)
         m_found.replaceAll({});
         return;
     }
-    const QString needle = text.toLower();
+    const QString needle = SearchText::fold(text);
     const QHash<QString, std::shared_ptr<EmployeeModel>> employees = recordsById(employeeList().value());
     QList<std::shared_ptr<LedgerModel>> matches;
     for (const std::shared_ptr<LedgerModel> &entry : m_timesheets.value()) {
         const std::shared_ptr<EmployeeModel> employee = employees.value(entry->from.toString());
         const QString name = employee ? employee->name.value_or(QString()) : QString();
-        if (name.toLower().contains(needle) || entry->description.toString().toLower().contains(needle))
+        if (SearchText::contains(name, needle) || SearchText::contains(entry->description.toString(), needle))
             matches.append(entry);
     }
     m_found.replaceAll(matches);

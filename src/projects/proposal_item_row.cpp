@@ -37,6 +37,9 @@ ProposalItemRow::ProposalItemRow(ProposalFormState &state, int index, QWidget *p
     texts->setSpacing(2);
     for (QLabel *label : {m_name, m_detail, m_total})
         label->setTextFormat(Qt::PlainText);
+    // A long name or detail wraps instead of widening the form.
+    for (QLabel *label : {m_name, m_detail})
+        label->setWordWrap(true);
     m_name->setFont(TextStyle::make(15, QFont::Medium));
     m_detail->setFont(TextStyle::make(13));
     m_total->setFont(TextStyle::make(15, QFont::Bold));

@@ -3,9 +3,13 @@
 #include "reports/web_download.h"
 #include "shell/controls/network_image_cache.h"
 
+#include <QPainter>
 #include <QTimer>
 
 namespace {
+
+// Blue grey 900: dark on white paper, softer than black.
+const QColor kPaperLogoColour(0x26, 0x32, 0x38);
 
 std::chrono::milliseconds &bound()
 {
@@ -17,7 +21,14 @@ std::chrono::milliseconds &bound()
 
 QImage CompanyLogo::defaultLogo()
 {
-    return QImage(QStringLiteral(":/assets/images/logotext.png"));
+    // The program's name picture is white, for its dark side bar: on paper it is drawn dark.
+    QImage logo = QImage(QStringLiteral(":/assets/images/logotext.png"))
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&logo);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(logo.rect(), kPaperLogoColour);
+    painter.end();
+    return logo;
 }
 
 void CompanyLogo::setBound(std::chrono::milliseconds value)

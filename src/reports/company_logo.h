@@ -9,8 +9,8 @@
 class QObject;
 
 // The logo printed on the program's documents: the company's picture at "logoUrl" of its profile,
-// fetched through the program's picture cache (no sign-in token), else the program's own logo. It
-// never fails and never waits longer than its bound.
+// fetched through the program's picture cache (no sign-in token), else the program's own logo drawn
+// dark for the white page. It never fails and never waits longer than its bound.
 class CompanyLogo
 {
 public:

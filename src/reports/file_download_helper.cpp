@@ -34,6 +34,18 @@ void reportFailure(const QString &reason)
                            locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
 }
 
+// Where the file went, with a button that opens its folder.
+void reportSaved(const QString &path, const QUrl &folder)
+{
+    const AppLocale locale;
+    CustomSnackBar().successWithAction(
+        locale.getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119")) + u'\n' +
+            QDir::toNativeSeparators(path),
+        locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")),
+        {locale.getLang(QStringLiteral("Klasörü Aç"), QStringLiteral("L722")),
+         [folder] { UrlOpener::open(folder); }});
+}
+
 } // namespace
 
 QString FileDownloadHelper::safeFileName(const QString &name)
@@ -97,7 +109,9 @@ bool FileDownloadHelper::saveFile(const QByteArray &bytes, const QString &name)
         reportFailure(reason);
         return false;
     }
+    const QUrl folderAddress = QUrl::fromLocalFile(folder.absolutePath());
     if (!UrlOpener::open(QUrl::fromLocalFile(path)))
-        UrlOpener::open(QUrl::fromLocalFile(folder.absolutePath()));
+        UrlOpener::open(folderAddress);
+    reportSaved(path, folderAddress);
     return true;
 }

@@ -14,8 +14,9 @@ class FileDownloadHelper
 public:
     // Writes `bytes` into the Downloads folder (made when missing) as `name` made safe; a taken name
     // becomes "name (1).ext", "name (2).ext", …. Then opens the file with its default application, or
-    // the folder when that fails. A failure is shown to the user as an error toast. Whether the file
-    // was written.
+    // the folder when that fails, and shows a success toast with the file's path and a button that
+    // opens its folder. A failure is shown to the user as an error toast. Whether the file was
+    // written.
     static bool saveFile(const QByteArray &bytes, const QString &name);
 
     // `name` as one file name on every platform: the characters <>:"/\|?* and control characters

@@ -188,20 +188,29 @@ void PdfPreviewView::download()
                 AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
             return;
         }
-        if (FileDownloadHelper::saveFile(bytes, fileName()))
-            CustomSnackBar().success(
-                AppLocale().getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119")),
-                AppLocale().getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")));
+        // The save reports itself: where the file went, or why it was not written.
+        FileDownloadHelper::saveFile(bytes, fileName());
     });
 }
 
 void PdfPreviewView::share()
 {
     obtainBytes([this](const QByteArray &bytes, const QString &error) {
-        if (!error.isEmpty() || !FileShare::share(bytes, fileName()))
+        const AppLocale locale;
+        if (!error.isEmpty() || !FileShare::share(bytes, fileName())) {
             CustomSnackBar().error(
-                AppLocale().getLang(QStringLiteral("Dosya paylaşılamadı"), QStringLiteral("L124")),
-                AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+                locale.getLang(QStringLiteral("Dosya paylaşılamadı"), QStringLiteral("L124")),
+                locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+            return;
+        }
+        // On the desktop sharing puts the file on the clipboard: say so, and where it can go.
+        CustomSnackBar().success(
+            locale
+                .getLang(QStringLiteral("{0} panoya kopyalandı: bir e-postaya, bir sohbete ya da bir klasöre "
+                                        "yapıştırabilirsiniz."),
+                         QStringLiteral("L723"))
+                .replace(QStringLiteral("{0}"), fileName()),
+            locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")));
     });
 }
 

@@ -134,13 +134,19 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
     m_tabStates[tab] = states;
     auto *list = new QListView(states);
     list->setObjectName(QStringLiteral("talletList%1").arg(tab));
-    list->setUniformItemSizes(true);
+    // A row grows with its lines of chips, which follow the list's width.
+    list->setUniformItemSizes(false);
+    list->setResizeMode(QListView::Adjust);
     list->setFrameShape(QFrame::NoFrame);
     list->setMouseTracking(true);
     list->setSelectionMode(QAbstractItemView::NoSelection);
-    list->setItemDelegate(new TalletEmployeeDelegate(list));
+    auto *delegate = new TalletEmployeeDelegate(list);
+    list->setItemDelegate(delegate);
     m_models[tab] = new TalletEmployeeModel(*m_state, tab, list);
     list->setModel(m_models[tab]);
+    // Changed rows may have more or fewer chips: their heights are measured again.
+    connect(m_models[tab], &QAbstractItemModel::dataChanged, delegate,
+            [delegate](const QModelIndex &first) { Q_EMIT delegate->sizeHintChanged(first); });
     m_lists[tab] = list;
     // Only a row without a record that day reacts; Space or Enter do the same as a click.
     const auto toggle = [this, tab](const QModelIndex &index) {

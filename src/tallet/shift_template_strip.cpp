@@ -27,7 +27,8 @@ bool carriesCard(const QMimeData *data)
 ShiftTemplateStrip::ShiftTemplateStrip(QWidget *parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget), m_layout(new QHBoxLayout(m_row))
 {
-    setFixedHeight(kHeight);
+    // The cards and, under them, the room of the scroll bar: a long strip's bar never covers them.
+    setFixedHeight(kHeight + m_scroll->horizontalScrollBar()->sizeHint().height());
     setAcceptDrops(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "utils/tallet_functions.h"
 #include "utils/user_permission.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -53,9 +54,93 @@ QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state,
     return Formating().money(state.calculateHourlyWage(employee), state.entryCurrency());
 }
 
-QSize TalletEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+namespace {
+
+constexpr int kTalletChipsTop = 38;
+constexpr int kTalletChipGap = 8;
+constexpr int kTalletChipLineGap = 4;
+constexpr int kTalletRowBottom = 10;
+constexpr int kTalletTextLeft = 64;
+
+QFont talletChipFont(const QStyleOptionViewItem &option)
 {
-    return {option.rect.width(), kRowHeight};
+    QFont small = option.font;
+    small.setPointSize(9);
+    return small;
+}
+
+QFont talletAmountFont(const QStyleOptionViewItem &option)
+{
+    QFont bold = option.font;
+    bold.setBold(true);
+    return bold;
+}
+
+} // namespace
+
+int TalletEmployeeDelegate::contentRight(const QStyleOptionViewItem &option, const QModelIndex &index,
+                                         int width)
+{
+    const auto *model = qobject_cast<const TalletEmployeeModel *>(index.model());
+    const QString id = index.data(TalletEmployeeModel::IdRole).toString();
+    int right = width - 1 - 12;
+    if (!model)
+        return right;
+    DesktopWriteTalletState &state = model->state();
+    if (state.isSelected(id) && !state.isWritten(id)) {
+        right -= 32;
+        if (const auto employee = state.employee(id)) {
+            if (const QString amount = amountText(state, *employee); !amount.isEmpty())
+                right -= QFontMetrics(talletAmountFont(option)).horizontalAdvance(amount) + 8;
+        }
+    } else if (state.isWritten(id)) {
+        right -= 90; // the delete control
+    }
+    return right;
+}
+
+QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QStyleOptionViewItem &option,
+                                                                        const QModelIndex &index, int width)
+{
+    const auto *model = qobject_cast<const TalletEmployeeModel *>(index.model());
+    if (!model)
+        return {};
+    DesktopWriteTalletState &state = model->state();
+    const QString id = index.data(TalletEmployeeModel::IdRole).toString();
+    QList<LedgerModel> entries = state.recordsOf(id);
+    if (state.isSelected(id) && !state.isWritten(id))
+        entries.append(state.ledgerRecord());
+    const QFontMetrics metrics(talletChipFont(option));
+    const int right = contentRight(option, index, width);
+    QList<Chip> chips;
+    int x = kTalletTextLeft;
+    int y = kTalletChipsTop;
+    for (const LedgerModel &entry : std::as_const(entries)) {
+        const QStringList texts = chipTexts(entry);
+        for (int i = 0; i < texts.size(); ++i) {
+            // A chip wider than the row keeps the row's width; the text then ends in an ellipsis.
+            const int chipWidth =
+                std::max(0, std::min(metrics.horizontalAdvance(texts[i]) + 30, right - kTalletTextLeft));
+            if (x > kTalletTextLeft && x + chipWidth > right) {
+                x = kTalletTextLeft;
+                y += kChipHeight + kTalletChipLineGap;
+            }
+            chips.append({texts[i], i == 1 || !(entry.startTime && entry.endTime),
+                          QRect(x, y, chipWidth, kChipHeight)});
+            x += chipWidth + kTalletChipGap;
+        }
+    }
+    return chips;
+}
+
+QSize TalletEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // The row as wide as the list shows it; as high as its lines of chips need.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    const QList<Chip> chips = placedChips(option, index, width);
+    const int bottom = chips.isEmpty() ? 0 : chips.last().rect.bottom() + 1 + kTalletRowBottom;
+    return {width, std::max(kRowHeight, bottom)};
 }
 
 void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -83,25 +168,21 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
 
     const bool written = state.isWritten(id);
     const bool selected = state.isSelected(id);
-    int right = row.right() - 12;
     if (selected && !written) {
+        int right = row.right() - 12;
         const QIcon check = MaterialIcons::icon(Glyph::CheckCircle, MaterialColor::Green, 24);
         check.paint(painter, QRect(right - 24, row.center().y() - 12, 24, 24));
         right -= 32;
         if (const QString amount = amountText(state, *employee); !amount.isEmpty()) {
-            QFont bold = option.font;
-            bold.setBold(true);
-            painter->setFont(bold);
+            painter->setFont(talletAmountFont(option));
             painter->setPen(scheme.onSurface);
             const int width = painter->fontMetrics().horizontalAdvance(amount);
             painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter, amount);
-            right -= width + 8;
         }
-    } else if (written) {
-        right -= 90; // the delete control
     }
+    const int right = row.left() + contentRight(option, index, row.width());
 
-    const int left = row.left() + 64;
+    const int left = row.left() + kTalletTextLeft;
     QFont title = option.font;
     title.setPointSizeF(title.pointSizeF() + 1);
     painter->setFont(title);
@@ -110,31 +191,19 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     painter->drawText(QRect(left, row.top() + 8, right - left, 24), Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(name, Qt::ElideRight, right - left));
 
-    QList<LedgerModel> entries = state.recordsOf(id);
-    if (selected && !written)
-        entries.append(state.ledgerRecord());
-    QFont small = option.font;
-    small.setPointSize(9);
-    painter->setFont(small);
-    int x = left;
-    const int y = row.top() + 38;
-    for (const LedgerModel &entry : std::as_const(entries)) {
-        const QStringList chips = chipTexts(entry);
-        for (int i = 0; i < chips.size(); ++i) {
-            const bool overtime = i == 1 || !(entry.startTime && entry.endTime);
-            const int width = painter->fontMetrics().horizontalAdvance(chips[i]) + 30;
-            if (x + width > right)
-                break;
-            QPainterPath chip;
-            chip.addRoundedRect(QRectF(x, y, width, 24), 6, 6);
-            painter->fillPath(chip, scheme.surfaceContainerHigh);
-            MaterialIcons::icon(0xE425 /* timer */, overtime ? MaterialColor::Orange : MaterialColor::Blue,
-                                16)
-                .paint(painter, x + 6, y + 4, 16, 16);
-            painter->setPen(scheme.onSurface);
-            painter->drawText(QRect(x + 24, y, width - 26, 24), Qt::AlignVCenter, chips[i]);
-            x += width + 8;
-        }
+    painter->setFont(talletChipFont(option));
+    for (const Chip &chip : placedChips(option, index, row.width())) {
+        const QRect box = chip.rect.translated(row.topLeft());
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(box), 6, 6);
+        painter->fillPath(shape, scheme.surfaceContainerHigh);
+        MaterialIcons::icon(0xE425 /* timer */, chip.overtime ? MaterialColor::Orange : MaterialColor::Blue,
+                            16)
+            .paint(painter, box.x() + 6, box.y() + 4, 16, 16);
+        painter->setPen(scheme.onSurface);
+        const QRect text(box.x() + 24, box.y(), box.width() - 26, box.height());
+        painter->drawText(text, Qt::AlignVCenter,
+                          painter->fontMetrics().elidedText(chip.text, Qt::ElideRight, text.width()));
     }
     painter->restore();
 }

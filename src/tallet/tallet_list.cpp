@@ -4,6 +4,7 @@
 #include "accounts/currency_ledger_model.h"
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
+#include "accounts/ledger_form_titles.h"
 #include "projects/timesheets_delete_dialog.h"
 #include "server/request_call.h"
 #include "server/server.h"
@@ -182,12 +183,7 @@ QMenu *TalletList::showContextMenu(int row, const QPoint &globalPos)
     if (TalletListRow::isTalletItem(*record)) {
         ContextMenuItem{edit, [record] { TalletEdit::open(*record); }, Glyph::Edit, mayEdit}.item(menu);
     } else if (TalletListRow::isLedgerItem(*record)) {
-        ContextMenuItem{edit,
-                        [record] {
-                            LedgerEdit::open(
-                                *record, false, false,
-                                AppLocale().getLang(QStringLiteral("Ödeme Düzenle"), QStringLiteral("L646")));
-                        },
+        ContextMenuItem{edit, [record] { LedgerEdit::open(*record, false, false, &paymentEditTitle); },
                         Glyph::Edit, mayEdit}
             .item(menu);
     }

@@ -35,29 +35,67 @@ QFont monospace(int pixelSize, QFont::Weight weight = QFont::Normal)
     return font;
 }
 
-// A timer, the hours and the multiplier's tag; returns the x after them.
-int drawChip(QPainter &painter, int x, int top, int height, const QColor &colour, const QString &hours,
-             const QString &tag)
+constexpr int kHourChipLine = 19;
+constexpr int kHourChipSpacing = 8;
+
+// One hour chip of a timesheet row: a timer, the hours and the multiplier's tag.
+struct HourChip
 {
-    const QRect iconBox(x, top + (height - 16) / 2, 16, 16);
-    painter.setFont(MaterialIcons::font(16));
-    painter.setPen(colour);
-    painter.drawText(iconBox, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Timer));
-    x += 16 + 4;
-    const QFont font = TextStyle::make(12);
-    painter.setFont(font);
-    painter.setPen(Theme::scheme().onSurface);
-    const int width = QFontMetrics(font).horizontalAdvance(hours);
-    painter.drawText(QRect(x, top, width + 2, height), Qt::AlignLeft | Qt::AlignVCenter, hours);
-    x += width + 2;
-    if (!tag.isEmpty()) {
-        const QFont tagFont = TextStyle::make(12, QFont::Bold);
-        const int tagWidth = QFontMetrics(tagFont).horizontalAdvance(tag);
-        painter.setFont(tagFont);
-        painter.drawText(QRect(x + 5, top, tagWidth + 2, height), Qt::AlignLeft | Qt::AlignVCenter, tag);
-        x += 5 + tagWidth + 2;
+    QColor colour;
+    QString hours;
+    QString tag;
+
+    int tagWidth() const
+    {
+        return tag.isEmpty() ? 0
+                             : 5 + QFontMetrics(TextStyle::make(12, QFont::Bold)).horizontalAdvance(tag) + 2;
     }
-    return x + 8;
+    int width() const
+    {
+        return 16 + 4 + QFontMetrics(TextStyle::make(12)).horizontalAdvance(hours) + 2 + tagWidth();
+    }
+
+    // Drawn at (x, top) within `room` pixels: the hours end in an ellipsis when the chip is wider.
+    void draw(QPainter &painter, int x, int top, int room) const
+    {
+        const QRect iconBox(x, top + (kHourChipLine - 16) / 2, 16, 16);
+        painter.setFont(MaterialIcons::font(16));
+        painter.setPen(colour);
+        painter.drawText(iconBox, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Timer));
+        x += 16 + 4;
+        const QFont font = TextStyle::make(12);
+        const QFontMetrics metrics(font);
+        const int hoursRoom = std::max(0, room - 20 - tagWidth() - 2);
+        const QString shown = metrics.elidedText(hours, Qt::ElideRight, hoursRoom);
+        painter.setFont(font);
+        painter.setPen(Theme::scheme().onSurface);
+        const int width = metrics.horizontalAdvance(shown);
+        painter.drawText(QRect(x, top, width + 2, kHourChipLine), Qt::AlignLeft | Qt::AlignVCenter, shown);
+        x += width + 2;
+        if (!tag.isEmpty()) {
+            const QFont tagFont = TextStyle::make(12, QFont::Bold);
+            painter.setFont(tagFont);
+            painter.drawText(QRect(x + 5, top, tagWidth(), kHourChipLine), Qt::AlignLeft | Qt::AlignVCenter,
+                             tag);
+        }
+    }
+};
+
+// The chips from left to right, onto a further line whatever does not fit: each chip's line.
+QList<int> hourChipLines(const QList<HourChip> &chips, int width)
+{
+    QList<int> lines;
+    int line = 0;
+    int x = 0;
+    for (const HourChip &chip : chips) {
+        if (x > 0 && x + chip.width() > width) {
+            ++line;
+            x = 0;
+        }
+        lines.append(line);
+        x += chip.width() + kHourChipSpacing;
+    }
+    return lines;
 }
 
 } // namespace
@@ -179,8 +217,14 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
     const int width = right - trailing - 16 - left;
     const QString description = format.capitalize(record.description.toString().trimmed());
     const WorkSummary summary = timesheet ? workSummary(record) : WorkSummary();
-    const bool chips = summary.hasNormal || summary.hasOvertime;
-    const int lines = 1 + (description.isEmpty() ? 0 : 1) + (timesheet ? (chips ? 1 : 0) : 1);
+    QList<HourChip> chips;
+    if (summary.hasNormal)
+        chips.append({MaterialColor::Blue, summary.normal, summary.normalMultiplier});
+    if (summary.hasOvertime)
+        chips.append({MaterialColor::Orange, summary.overtime, summary.overtimeMultiplier});
+    const QList<int> chipLine = hourChipLines(chips, width);
+    const int chipLineCount = chipLine.isEmpty() ? 0 : chipLine.last() + 1;
+    const int lines = 1 + (description.isEmpty() ? 0 : 1) + (timesheet ? chipLineCount : 1);
     int top = content.center().y() - lines * 19 / 2 - 1;
     painter.setPen(scheme.onSurface);
     drawFittedText(painter, QRect(left, top, width, 20), TextStyle::make(15, QFont::Medium), title(record),
@@ -195,14 +239,16 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
     if (!timesheet) {
         drawFittedText(painter, QRect(left, top, width, 19), TextStyle::make(13), paymentSource(record),
                        Qt::AlignLeft | Qt::AlignVCenter);
-    } else if (chips) {
-        painter.setClipRect(QRect(left, top, width, 19));
+    } else {
+        // The chips wrap onto a second line rather than being cut off.
+        painter.setClipRect(QRect(left, top, width, chipLineCount * kHourChipLine));
         int x = left;
-        if (summary.hasNormal)
-            x = drawChip(painter, x, top, 19, MaterialColor::Blue, summary.normal, summary.normalMultiplier);
-        if (summary.hasOvertime)
-            drawChip(painter, x, top, 19, MaterialColor::Orange, summary.overtime,
-                     summary.overtimeMultiplier);
+        for (qsizetype i = 0; i < chips.size(); ++i) {
+            if (i > 0 && chipLine[i] != chipLine[i - 1])
+                x = left;
+            chips[i].draw(painter, x, top + chipLine[i] * kHourChipLine, left + width - x);
+            x += chips[i].width() + kHourChipSpacing;
+        }
     }
     painter.restore();
 }

@@ -16,19 +16,23 @@ struct IconGroup
     const char *failureLog;
 };
 
-const std::array<IconGroup, 7> &iconGroups()
+const std::array<IconGroup, 8> &iconGroups()
 {
-    static const std::array<IconGroup, 7> groups{{
-        {{"pdf"}, "assets/icons/pdf.png", 0xE415, "Error loading pdf icon: "},
-        {{"xls", "xlsx", "csv"}, "assets/icons/xls.png", 0xE265, "Error loading excel icon: "},
-        {{"doc", "docx"}, "assets/icons/word.png", 0xEF42, "Error loading word icon: "},
-        {{"mp4", "avi", "mkv"}, "assets/icons/video.png", 0xE04B, "Error loading video icon: "},
-        {{"txt", "rtf"}, "assets/icons/txt.png", 0xF1C6, "Error loading text icon: "},
+    static const std::array<IconGroup, 8> groups{{
+        {{"pdf"}, "assets/icons/pdf.svg", 0xE415, "Error loading pdf icon: "},
+        {{"xls", "xlsx", "csv"}, "assets/icons/xls.svg", 0xE265, "Error loading excel icon: "},
+        {{"doc", "docx"}, "assets/icons/word.svg", 0xEF42, "Error loading word icon: "},
+        {{"mp4", "avi", "mkv"}, "assets/icons/video.svg", 0xE04B, "Error loading video icon: "},
+        {{"txt", "rtf"}, "assets/icons/txt.svg", 0xF1C6, "Error loading text icon: "},
         {{"java", "cpp", "py", "html", "css", "vb", "php"},
-         "assets/icons/php.png",
+         "assets/icons/php.svg",
          0xE86F,
          "Error loading code icon: "},
-        {{"mp3", "wav", "ogg"}, "assets/icons/music.png", 0xE405, "Error loading music icon: "},
+        {{"mp3", "wav", "ogg"}, "assets/icons/music.svg", 0xE405, "Error loading music icon: "},
+        {{"zip", "rar", "7z", "gz", "tgz", "tar", "bz2", "xz"},
+         "assets/icons/archive.svg",
+         0xE149,
+         "Error loading archive icon: "},
     }};
     return groups;
 }
@@ -67,7 +71,7 @@ FileIcon fileIconFor(const QString &nameOrUrl)
                     true};
         return {FileIcon::Source::asset,
                 {},
-                QStringLiteral("assets/icons/text.png"),
+                QStringLiteral("assets/icons/image.svg"),
                 Glyph::Image,
                 QStringLiteral("Error loading image icon: "),
                 true};
@@ -83,7 +87,7 @@ FileIcon fileIconFor(const QString &nameOrUrl)
     }
     return {FileIcon::Source::asset,
             {},
-            QStringLiteral("assets/icons/text.png"),
+            QStringLiteral("assets/icons/file.svg"),
             0xE66D,
             QStringLiteral("Error loading default icon: "),
             false};

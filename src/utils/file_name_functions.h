@@ -24,5 +24,5 @@ struct FileIcon
 
 // The extension (text after the last ".", lower case; the whole text without a dot) and the picture
 // of its group: images, PDF, spreadsheets, word-processor files, videos, texts, source code, audio,
-// and a default for everything else.
+// archives, and a default for everything else. The pictures are drawings (SVG) among the assets.
 FileIcon fileIconFor(const QString &nameOrUrl);

@@ -3,9 +3,11 @@
 #include "app_locale.h"
 #include "application_settings.h"
 #include "records/currency_info.h"
+#include "utils/clock.h"
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -127,6 +129,20 @@ const Patterns &monthYears()
     return patterns;
 }
 
+// The numeric year-month-day pattern ("yMd") of each language.
+const Patterns &numericDates()
+{
+    static const Patterns patterns{
+        {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
+        {QStringLiteral("en_US"), QStringLiteral("M/d/yyyy")},
+        {QStringLiteral("es_ES"), QStringLiteral("d/M/yyyy")},
+        {QStringLiteral("de_DE"), QStringLiteral("d.M.yyyy")},
+        {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
+        {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
+    };
+    return patterns;
+}
+
 // `date` by the pattern of the settings' language in `patterns`, with that language's month names;
 // empty for a language without a pattern or an invalid date.
 QString inLanguage(const Patterns &patterns, const QDate &date)
@@ -138,14 +154,39 @@ QString inLanguage(const Patterns &patterns, const QDate &date)
     return QLocale(language).toString(date, pattern);
 }
 
+// Turkish and Azerbaijani write the dotted İ/i and the dotless I/ı as two letter pairs.
+bool hasTurkishCasing()
+{
+    const QString language = settings().language();
+    return language.startsWith(QLatin1String("tr")) || language.startsWith(QLatin1String("az"));
+}
+
+QString lowerCase(QString text, bool turkish)
+{
+    if (turkish) {
+        text.replace(QStringLiteral("I\u0307"), QStringLiteral("i")); // I with a combining dot above
+        text.replace(QChar(0x0130), QLatin1Char('i'));                // İ
+        text.replace(QLatin1Char('I'), QChar(0x0131));                // ı
+    }
+    return text.toLower();
+}
+
+QString upperCase(QString text, bool turkish)
+{
+    if (turkish)
+        text.replace(QLatin1Char('i'), QChar(0x0130)); // İ; ı becomes I by itself
+    return text.toUpper();
+}
+
 } // namespace
 
 QString Formating::capitalize(const QString &text) const
 {
+    const bool turkish = hasTurkishCasing();
     QString lowered;
     lowered.reserve(text.size());
     bool inSpace = false;
-    for (const QChar c : text.toLower()) {
+    for (const QChar c : lowerCase(text, turkish)) {
         if (c.isSpace()) {
             if (!inSpace)
                 lowered += u' ';
@@ -161,7 +202,7 @@ QString Formating::capitalize(const QString &text) const
             continue;
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, piece);
         const qsizetype first = std::max<qsizetype>(graphemes.toNextBoundary(), 1);
-        piece = piece.left(first).toUpper() + piece.mid(first);
+        piece = upperCase(piece.left(first), turkish) + piece.mid(first);
     }
     return words.join(u' ');
 }
@@ -291,16 +332,45 @@ QString Formating::formatDate(const QDateTime &date) const
 
 QString Formating::datePattern() const
 {
-    // The numeric year-month-day pattern ("yMd") of each language.
-    static const QHash<QString, QString> patterns{
-        {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
-        {QStringLiteral("en_US"), QStringLiteral("M/d/yyyy")},
-        {QStringLiteral("es_ES"), QStringLiteral("d/M/yyyy")},
-        {QStringLiteral("de_DE"), QStringLiteral("d.M.yyyy")},
-        {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
-        {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
-    };
-    return patterns.value(settings().language());
+    return numericDates().value(settings().language());
+}
+
+std::optional<QDate> Formating::parseDate(const QString &text) const
+{
+    // Three runs of digits with anything else between them; the pattern of the language orders
+    // day, month and year, and a leading run of four digits is a year ("1990-05-04").
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QStringList parts;
+    for (QRegularExpressionMatchIterator it = digits.globalMatch(text); it.hasNext();)
+        parts.append(it.next().captured());
+    static const QRegularExpression separators(QStringLiteral("^[0-9\\s./\\-]*$"));
+    const QString pattern = datePattern();
+    if (parts.size() != 3 || pattern.isEmpty() || !separators.match(text.trimmed()).hasMatch())
+        return std::nullopt;
+    int day = 0;
+    int month = 0;
+    int year = 0;
+    if (parts[0].size() == 4) {
+        year = parts[0].toInt();
+        month = parts[1].toInt();
+        day = parts[2].toInt();
+    } else {
+        const bool monthFirst = pattern.indexOf(u'M') < pattern.indexOf(u'd');
+        day = parts[monthFirst ? 1 : 0].toInt();
+        month = parts[monthFirst ? 0 : 1].toInt();
+        year = parts[2].toInt();
+        if (parts[2].size() == 2) {
+            // Two digits: the latest year with those last digits that is not in the future.
+            const int thisYear = Clock::now().toLocalTime().date().year();
+            year += thisYear - thisYear % 100;
+            if (year > thisYear)
+                year -= 100;
+        } else if (parts[2].size() != 4) {
+            return std::nullopt;
+        }
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
 QString Formating::formatDateTimeShort(const QDateTime &date) const

@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The program's one way of writing names, money, hours and dates. Holds nothing; make one wherever
 // a value is shown. No operation fails: each has a fixed fallback.
 class Formating
 {
 public:
-    // Each word with a capital first letter, the rest lower-cased (language-independent case
-    // mapping); runs of white space become one space. A null text gives the empty text.
+    // Each word with a capital first letter, the rest lower-cased; runs of white space become one
+    // space. A null text gives the empty text. Cases map by Unicode alone, except in Turkish and
+    // Azerbaijani, whose dotted and dotless i keep apart ("işleri" gives "İşleri", "IŞIK" "Işık").
     QString capitalize(const QString &text) const;
 
     // The amount with the symbol of a supported currency in front: "₺1,250.50", "-$20.00". An
@@ -45,6 +48,11 @@ public:
     QString formatDate(const QDateTime &date) const;
     // The pattern `formatDate` writes with ("dd.MM.yyyy" in Turkish); empty for a language without one.
     QString datePattern() const;
+    // A typed date read as `formatDate` writes it in the current language ("04.05.1990",
+    // "5/4/1990"), with any of ". / -" or blanks between the numbers, a year of two digits taken as
+    // the latest such year not in the future, and "1990-05-04" in every language; nothing for a
+    // text that is no such date.
+    std::optional<QDate> parseDate(const QString &text) const;
     // The local date with the short month name and the time of day ("yMMMd" and "Hm") in the
     // current language: "14 Ara 2026 09:05", "Dec 14, 2026 09:05"; empty for a language without a
     // pattern or an invalid date.

@@ -21,3 +21,5 @@ public:
 // The grantable permission keys in display order, each with its label in the language that was
 // active when the list was first used.
 const QList<std::pair<QString, QString>> &roleList();
+// The same keys, each with its label in the language chosen now.
+QList<std::pair<QString, QString>> roleListNow();

@@ -191,6 +191,19 @@ void TestAgenda::formShowsEmployeesAndChecksTitle()
     QVERIFY(!form->startField()->text().contains("10:00"));
 }
 
+// The title field has the focus once the window shows, so that typing starts the entry.
+void TestAgenda::formTitleTakesTheFocus()
+{
+    AgendaFixture f(false);
+    f.layer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.layer));
+    AgendaItemsAdd::open(AgendaFixture::kAgenda, std::nullopt, at(10, 14));
+    AgendaItemsAdd *form = f.openForm();
+    QVERIFY(form);
+    QTRY_VERIFY(form->isVisible());
+    QTRY_VERIFY(form->titleField()->hasFocus());
+}
+
 void TestAgenda::newEntryFromWeekTapSendsExactly_data()
 {
     QTest::addColumn<int>("swatch");

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void formPickers_data();
     void formPickers();
     void formKeepsWhatItWasGiven();
+    void formTitleTakesTheFocus();
     void formShowsEmployeesAndChecksTitle();
     void newEntryFromWeekTapSendsExactly_data();
     void newEntryFromWeekTapSendsExactly();

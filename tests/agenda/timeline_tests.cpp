@@ -61,6 +61,10 @@ EmployeeAgendaWidget *timeline(AgendaFixture &f)
     if (!QTest::qWaitForWindowExposed(widget))
         qWarning("the timeline is not shown");
     (void)QTest::qWaitFor([&] { return f.recorder->actions().contains("collection.filter"); });
+    // The rows are laid out once the entries' load has answered.
+    const auto active = std::count_if(employeeList().value().cbegin(), employeeList().value().cend(),
+                                      [](const auto &employee) { return !employee->archived; });
+    (void)QTest::qWaitFor([&] { return widget->scheduler()->view()->data().resources.size() == active; });
     QTest::qWait(100);
     return widget;
 }

@@ -55,6 +55,38 @@ void TestContractors::contractorRow()
     QCOMPARE(numbers, chips);
 }
 
+void TestContractors::rowChipsWrap_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("wide: one line") << 700 << QString()
+                                    << QStringList{"0555 111 22 33", "0555 444 55 66", "0212 777 88 99"};
+    // Narrow, the chips wrap onto the lines the row has room for; "+n" stands for the rest.
+    QTest::newRow("narrow: two lines")
+        << 330 << QString() << QStringList{"0555 111 22 33", "0555 444 55 66", "+1"};
+    QTest::newRow("narrow, with a description: one line")
+        << 330 << QStringLiteral("kalıp işleri") << QStringList{"0555 111 22 33", "+2"};
+}
+
+void TestContractors::rowChipsWrap()
+{
+    QFETCH(int, width);
+    QFETCH(QString, description);
+    QFETCH(QStringList, labels);
+    const ContractorModel contractor = ContractorModel::fromJson(
+        {{"name", "ali usta"},
+         {"description", description},
+         {"phones", QJsonArray{"0555 111 22 33", "0555 444 55 66", "0212 777 88 99"}}});
+    const QRect row(0, 0, width, ContractorListItem::kHeight);
+    QStringList shown;
+    for (const ContractorListItem::Chip &chip : ContractorListItem::chips(row, contractor)) {
+        shown.append(chip.label);
+        QVERIFY(row.contains(chip.rect));
+    }
+    QCOMPARE(shown, labels);
+}
+
 void TestContractors::rowChipsOpenPhoneLinks()
 {
     ProjectsFixture fixture;

@@ -128,6 +128,13 @@ void TestContractors::contractorsListSearchAndSort()
     page.searchBar()->toggle();
     typeText(page.searchBar()->field(), "AHMET");
     QCOMPARE(rowNames(page), QStringList{"ahmet yapı"});
+    // The Turkish i letters count as one: a lower-case search finds the capital İ and the dotless ı.
+    const QList<std::pair<QString, QString>> turkish{
+        {"inşaat", "Zeki İnşaat"}, {"ZEKİ", "Zeki İnşaat"}, {"YAPI", "ahmet yapı"}};
+    for (const auto &[typed, found] : turkish) {
+        page.searchBar()->field()->setText(typed);
+        QCOMPARE(rowNames(page), QStringList{found});
+    }
     page.searchBar()->field()->clear();
     typeText(page.searchBar()->field(), "0555");
     QCOMPARE(page.model()->rowCount(), 0);

@@ -158,7 +158,7 @@ void TestContractors::linkAndContractorPushes()
     // The link archived elsewhere: the page stays and shows the pushed values.
     fixture.write("project_contractors", linkRecord(seeded, "iptal edildi", true));
     QTRY_VERIFY(page.state().link().value()->archived.value_or(false));
-    QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Iptal Edildi"));
+    QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("İptal Edildi"));
 
     fixture.write("contractors", {{"_id", seeded.contractorId()}, {"name", "demir ustası"}});
     QTRY_COMPARE(page.profile()->nameLabel()->text(), QStringLiteral("Demir Ustası"));

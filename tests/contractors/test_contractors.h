@@ -59,5 +59,7 @@ private Q_SLOTS:
     // contractor_row_tests.cpp
     void contractorRow_data();
     void contractorRow();
+    void rowChipsWrap_data();
+    void rowChipsWrap();
     void rowChipsOpenPhoneLinks();
 };

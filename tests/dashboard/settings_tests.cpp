@@ -16,6 +16,7 @@
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -194,6 +195,18 @@ void TestDashboard::settingsTabsByRole()
     QCOMPARE(page.companyView() != nullptr, tiles == 2);
     if (tiles == 2)
         QCOMPARE(page.shownTitle(), QStringLiteral("Firma Ayarları"));
+
+    // The tabs and the title follow a change of language at once.
+    settings().setLanguage(QStringLiteral("en_US"));
+    lang().replaceAll({{"L578", "Local Settings"}, {"L159", "Company Settings"}});
+    QCOMPARE(page.tiles().first()->accessibleName(), QStringLiteral("Local Settings"));
+    if (tiles == 2) {
+        QCOMPARE(page.tiles().last()->accessibleName(), QStringLiteral("Company Settings"));
+        QCOMPARE(page.shownTitle(), QStringLiteral("Company Settings"));
+    }
+    settings().setLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QCOMPARE(page.tiles().first()->accessibleName(), QStringLiteral("Yerel Ayarlar"));
     setUserRoles({});
 }
 

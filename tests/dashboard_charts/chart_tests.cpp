@@ -24,6 +24,7 @@
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
+#include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QLabel>
 #include <QtCharts/QPieSeries>
@@ -165,6 +166,58 @@ void TestDashboardCharts::workHoursByMonth()
     hoursChart()->resize(560, 560);
     QTest::qWait(WorkHoursChartView::kAnimationMs + 100);
     QVERIFY(!hoursChart()->grab().isNull());
+}
+
+void TestDashboardCharts::workHoursReadableInANarrowCard_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    // The card is about 470 pixels wide in a 1280 × 800 window, its chart 440. French and German have
+    // the widest month names ("mars", "sept.", "März").
+    for (const char *language : {"tr_TR", "en_US", "fr_FR", "de_DE"})
+        for (const int width : {440, 900})
+            QTest::addRow("%s, %d", language, width) << QString::fromLatin1(language) << width;
+}
+
+// At the card's size on a 1280 × 800 window and wider, every month name shows whole and every column
+// keeps its label, and no two labels cover each other.
+void TestDashboardCharts::workHoursReadableInANarrowCard()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QList<ChartData> months;
+    for (int month = 1; month <= 12; ++month)
+        months.append({QLocale(language).toString(QDate(2025, month, 1), QStringLiteral("MMM")),
+                       160.0 + 5 * month, month % 2 ? 24.5 : 0});
+    WorkHoursChartView view;
+    view.resize(width, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setMonths(months);
+    // The month axis shows each name whole once the chart is laid out.
+    const auto missingNames = [&view, &months] {
+        QStringList shown;
+        for (const QGraphicsItem *item : view.scene()->items()) {
+            if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+                shown.append(text->toPlainText());
+        }
+        QStringList missing;
+        for (const ChartData &month : months)
+            if (!shown.contains(month.month))
+                missing.append(month.month);
+        return missing.join(u' ');
+    };
+    QTRY_COMPARE(missingNames(), QString());
+
+    const QList<WorkHoursChartView::PlacedLabel> placed = view.placedLabels();
+    QCOMPARE(placed.size(), view.labels().size());
+    const QRectF plot = view.chart()->mapToScene(view.chart()->plotArea()).boundingRect();
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        QVERIFY(placed[i].area.left() >= plot.left() - 1 && placed[i].area.right() <= plot.right() + 1);
+        for (qsizetype j = i + 1; j < placed.size(); ++j)
+            QVERIFY2(!placed[i].area.intersects(placed[j].area),
+                     qPrintable(placed[i].label.text + " / " + placed[j].label.text));
+    }
 }
 
 void TestDashboardCharts::incomeExpenseSums_data()

@@ -27,6 +27,8 @@ private Q_SLOTS:
     // chart_tests.cpp
     void yearWindows();
     void workHoursByMonth();
+    void workHoursReadableInANarrowCard_data();
+    void workHoursReadableInANarrowCard();
     void incomeExpenseSums_data();
     void incomeExpenseSums();
     void pieAmountsInsideOnlyWhereTheyFit_data();

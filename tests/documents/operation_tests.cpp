@@ -309,6 +309,8 @@ void TestDocuments::deleteAsksAndFollowsPush()
     QVERIFY(dialog);
     QVERIFY(dialogTexts(dialog).contains("Sil"));
     QVERIFY(dialogTexts(dialog).contains(question));
+    // The confirming button says what it does.
+    QCOMPARE(dialog->saveButton()->label(), QStringLiteral("Sil"));
     QCOMPARE(explorer->state().selectedIndex().value(), -1);
 
     socketChannel().holdFrames(true);

@@ -605,13 +605,21 @@ void TestEmployeeAccess::textsFollowLanguage()
                        {"L192", "Sign-in"},
                        {"L396", "Projects"},
                        {"L136", "E-mail"},
-                       {"L215", "No project chosen."}});
+                       {"L215", "No project chosen."},
+                       {"L424", "access to the timesheet menu"},
+                       {"L322", "may delete ledger records"}});
     QCOMPARE(panel->accessRow()->labelText(), "App Access");
     QCOMPARE(panel->accessRow()->valueText(), "Passive");
     QCOMPARE(settings->tabs()->tabText(0), "Sign-in");
     QCOMPARE(settings->tabs()->tabText(2), "Projects");
     QCOMPARE(settings->detailsTab()->emailField()->label(), "E-mail");
     QCOMPARE(settings->projectsTab()->emptyLabel()->text(), "No project chosen.");
+    // The role switches' titles too, capitalised as the form shows them.
+    QCOMPARE(settings->detailsTab()->roleTitle("menu_write_tallet"), "Access To The Timesheet Menu");
+    QCOMPARE(settings->detailsTab()->roleTitle("accounting_delete_records"), "May Delete Ledger Records");
+    QCOMPARE(settings->detailsTab()->roleSwitch("accounting_delete_records")->accessibleName(),
+             "May Delete Ledger Records");
     lang().replaceAll({});
     QCOMPARE(settings->tabs()->tabText(0), "Giriş Bilgileri");
+    QCOMPARE(settings->detailsTab()->roleTitle("menu_write_tallet"), "Tallet Yaz Menüsüne Erişim");
 }

@@ -18,6 +18,7 @@
 #include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
+#include "utils/local_db.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -27,6 +28,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -45,10 +48,10 @@ QStringList labels(TextRowsField *rows)
     return texts;
 }
 
-// The dialog the date field opened.
+// The dialog the date field's calendar button opened.
 DatePickerDialog *openPicker(DateField *field)
 {
-    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::mouseClick(field->pickerButton(), Qt::LeftButton);
     return qobject_cast<DatePickerDialog *>(QApplication::activeModalWidget());
 }
 
@@ -56,6 +59,9 @@ DatePickerDialog *openPicker(DateField *field)
 
 void TestEmployees::newFormStartsEmpty()
 {
+    // At 1600 × 900 the whole window, title bar and save row included, has room, so it keeps the
+    // size the form asks for (a lower window shrinks it, as the form-fit test shows).
+    m_fixture->host()->resize(1600, 900);
     EmployeeAdd *add = EmployeeFixture::openForm();
     QVERIFY(add);
     QCOMPARE(add->metaObject()->className(), "EmployeeAdd");
@@ -95,6 +101,30 @@ void TestEmployees::saveAtOnceShowsMessages()
     // Blanks are an answer.
     Fixture::type(form->nameField()->edit(), QStringLiteral("  "));
     QVERIFY(form->nameField()->validate());
+}
+
+// A failed save brings the first message into view and its field into focus: here the missing phone,
+// far below the name in a low window.
+void TestEmployees::firstMessageScrolledIntoView()
+{
+    LocalDB::instance().store().setValue(QStringLiteral("EmployeeAdd"), R"({"height":400.0,"width":500.0})");
+    EmployeeAdd *add = EmployeeFixture::openForm();
+    EmployeeFormSection *form = add->form();
+    QTest::keyClicks(form->nameField()->edit(), "Ali Veli");
+    auto *scroll = add->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(scroll);
+    FormTextField *phone = form->phoneRows()->rows().first();
+    const auto shown = [scroll](const QWidget *field) {
+        const QRect box(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+        return scroll->viewport()->rect().contains(box);
+    };
+    QVERIFY(!shown(phone));
+    add->save();
+    QCOMPARE(phone->errorText(), kRequired);
+    QVERIFY(form->nameField()->errorText().isEmpty());
+    QTRY_VERIFY(shown(phone));
+    QVERIFY(phone->edit()->hasFocus() || !add->isActiveWindow());
+    LocalDB::instance().store().remove(QStringLiteral("EmployeeAdd"));
 }
 
 void TestEmployees::uniqueNumbers_data()
@@ -318,6 +348,49 @@ void TestEmployees::pickedDayIsLocalMidnight()
     lang().replaceAll({{"L131", "Birth date"}});
     QCOMPARE(edit->form()->birthDateField()->text(), QStringLiteral("5/4/1990"));
     settings().setLanguage(QStringLiteral("tr_TR"));
+}
+
+void TestEmployees::typedBirthDate_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("day"); // invalid: the text is refused
+    QTest::newRow("as shown") << "04.05.1990" << QDate(1990, 5, 4);
+    QTest::newRow("without leading zeros") << "4.5.1990" << QDate(1990, 5, 4);
+    QTest::newRow("slashes") << "4/5/1990" << QDate(1990, 5, 4);
+    QTest::newRow("year first") << "1990-05-04" << QDate(1990, 5, 4);
+    QTest::newRow("two-digit year") << "4.5.90" << QDate(1990, 5, 4);
+    QTest::newRow("no such day") << "31.02.1990" << QDate();
+    QTest::newRow("in the future") << "01.01.2100" << QDate();
+    QTest::newRow("not a date") << "dün" << QDate();
+}
+
+void TestEmployees::typedBirthDate()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, day);
+    Clock::setNow(QDateTime(QDate(2026, 3, 10), QTime(15, 0)));
+    EmployeeAdd *add = EmployeeFixture::openForm();
+    DateField *birth = add->form()->birthDateField();
+    QSignalSpy picked(birth, &DateField::picked);
+    birth->setFocus();
+    birth->selectAll();
+    birth->insert(typed); // typed (key clicks take ASCII only)
+    QTest::keyClick(birth, Qt::Key_Return);
+    QVERIFY(!QApplication::activeModalWidget()); // Enter takes what was typed: no picker
+    if (day.isValid()) {
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(add->state().employeeDraft().birthDate,
+                 std::optional<qint64>(day.startOfDay().toMSecsSinceEpoch()));
+        QCOMPARE(birth->text(), day.toString(QStringLiteral("dd.MM.yyyy")));
+        QVERIFY(birth->errorText().isEmpty());
+    } else {
+        // Refused, kept as typed with a message; nothing reaches the record.
+        QCOMPARE(picked.count(), 0);
+        QVERIFY(!add->state().employeeDraft().birthDate);
+        QCOMPARE(birth->text(), typed);
+        QCOMPARE(birth->errorText(), QStringLiteral("Geçerli bir tarih girin, örneğin 10.03.2026"));
+    }
+    Clock::reset();
 }
 
 void TestEmployees::datePickerRange()

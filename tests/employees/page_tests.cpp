@@ -225,8 +225,10 @@ void TestEmployeesPage::search_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("ali") << "ali" << QStringList{"Ali Veli", "Halil"};
-    QTest::newRow("upper case") << "ALİ" << QStringList{};
-    QTest::newRow("dotless kept apart") << "IŞIK" << QStringList{};
+    // The four Turkish i letters count as one.
+    QTest::newRow("upper case") << "ALİ" << QStringList{"Ali Veli", "Halil"};
+    QTest::newRow("capital I for the dotless") << "IŞIK" << QStringList{"Işık"};
+    QTest::newRow("i for the dotless") << "işik" << QStringList{"Işık"};
     QTest::newRow("dotless") << "şık" << QStringList{"Işık"};
     QTest::newRow("none") << "veliyev" << QStringList{};
 }
@@ -476,6 +478,42 @@ void TestEmployeesPage::balances()
         employee.balance.reset();
     QCOMPARE(EmployeeListItem::getFormattedBalance(employee), text);
     QCOMPARE(EmployeeListItem::getBalanceColor(employee), colour);
+}
+
+void TestEmployeesPage::rowPhones_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QStringList>("shown");
+    const QJsonArray three{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    QTest::newRow("one line of room, wide")
+        << 1100 << QJsonObject{{"phones", three}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    // Narrow, two numbers fill the line and the third wraps: without a description the row has room
+    // for a second line.
+    QTest::newRow("narrow, two lines of room")
+        << 440 << QJsonObject{{"phones", three}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66", "+90 212 777 88 99"};
+    QTest::newRow("narrow, a description takes the second line")
+        << 440 << QJsonObject{{"phones", three}, {"description", "kalıp ustası"}}
+        << QStringList{"+90 555 111 22 33", "+90 555 444 55 66"};
+    QTest::newRow("no phones") << 440 << QJsonObject{{"description", "kalıp ustası"}} << QStringList{};
+}
+
+void TestEmployeesPage::rowPhones()
+{
+    QFETCH(int, width);
+    QFETCH(QJsonObject, record);
+    QFETCH(QStringList, shown);
+    record.insert("name", "ali veli");
+    const EmployeeModel employee = EmployeeModel::fromJson(record);
+    const QRect row(0, 0, width, EmployeeListItem::kHeight);
+    QStringList numbers;
+    for (const auto &[number, box] : EmployeeListItem::phonesShown(row, employee)) {
+        numbers.append(number);
+        QVERIFY(row.adjusted(0, 4, 0, -4).contains(box));
+    }
+    QCOMPARE(numbers, shown);
 }
 
 void TestEmployeesPage::swipe_data()

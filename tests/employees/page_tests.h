@@ -35,6 +35,8 @@ private Q_SLOTS:
     void dayDotsByCalendarDay();
     void balances_data();
     void balances();
+    void rowPhones_data();
+    void rowPhones();
     void swipe_data();
     void swipe();
     void menuTintAndPreview();

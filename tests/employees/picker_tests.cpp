@@ -117,8 +117,8 @@ void TestEmployees::pickerSearch_data()
     QTest::newRow("upper case") << "MEH" << QStringList{"Mehmet Demir"} << QList<bool>{false, true};
     QTest::newRow("inside a word") << "ılma" << QStringList{"ayşe yılmaz"} << QList<bool>{true, false};
     QTest::newRow("shared part") << "ay" << QStringList{"ayşe yılmaz", "Işık Ay"} << QList<bool>{true, false};
-    // Lower-casing knows no language: "I" becomes "i", never the dotless "ı".
-    QTest::newRow("no Turkish folding") << "ışık" << QStringList{} << QList<bool>{false, false};
+    // İ, I, ı and i are one letter in a search.
+    QTest::newRow("dotless i finds I") << "ışık" << QStringList{"Işık Ay"} << QList<bool>{false, false};
     QTest::newRow("passive never") << "zeynep" << QStringList{} << QList<bool>{false, false};
 }
 

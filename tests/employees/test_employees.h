@@ -27,6 +27,7 @@ private Q_SLOTS:
     // form_tests.cpp
     void newFormStartsEmpty();
     void saveAtOnceShowsMessages();
+    void firstMessageScrolledIntoView();
     void uniqueNumbers_data();
     void uniqueNumbers();
     void wageCheckFollowsDefaultCurrency();
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void nameLineFollowsTyping();
     void photoDeleteClearsImage();
     void pickedDayIsLocalMidnight();
+    void typedBirthDate_data();
+    void typedBirthDate();
     void datePickerRange();
     void editorsKeyedById();
     void textsFollowLanguage();

@@ -3,10 +3,12 @@
 
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
+#include "accounts/ledger_form_titles.h"
 #include "documents/link_card.h"
 #include "documents/link_explorer.h"
 #include "projects/expense_selection_widget.h"
 #include "records/project_contractors_model.h"
+#include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
@@ -214,8 +216,17 @@ void TestLedger::textsFollowTheLanguage()
     typeEntry(form, QStringLiteral("kira"), QString());
     form->save();
     LedgerDetailsDialog details(record, EmployeeModel());
+    // A title its opener gives looks itself up again.
+    LedgerEdit::open(record, false, true, &paymentEditTitle);
+    ResizableWindow *titled = m_fixture->lastWindow();
+    QCOMPARE(titled->title(), QStringLiteral("Ödeme Düzenle"));
 
-    lang().replaceAll({{"L43", "Description"}, {"L82", "Required"}, {"L267", "Source"}, {"L491", "Date"}});
+    lang().replaceAll({{"L43", "Description"},
+                       {"L82", "Required"},
+                       {"L267", "Source"},
+                       {"L491", "Date"},
+                       {"L646", "edit payment"}});
+    QCOMPARE(titled->title(), QStringLiteral("Edit Payment"));
     QCOMPARE(form->descriptionField()->label(), QStringLiteral("Description"));
     QCOMPARE(form->amountField()->errorText(), QStringLiteral("Required"));
     QVERIFY(details.rowTitles().contains(QStringLiteral("Source")));
@@ -224,6 +235,7 @@ void TestLedger::textsFollowTheLanguage()
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
     lang().replaceAll({});
     QCOMPARE(form->descriptionField()->label(), QStringLiteral("Açıklama"));
+    QCOMPARE(titled->title(), QStringLiteral("Ödeme Düzenle"));
 }
 
 // The attachment strip edits the entry's list: with a and b, an uploaded c is added and a removed b

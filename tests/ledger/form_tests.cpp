@@ -108,6 +108,9 @@ void TestLedger::formOpensAsAsked()
     QFETCH(bool, locked);
 
     m_fixture = std::make_unique<LedgerFixture>();
+    // A layer of 1600 × 900 has room for the whole expense form, title bar and save row included, so
+    // the window keeps the size it is asked for (a lower layer shrinks it, as the form-fit test shows).
+    m_fixture->layer()->resize(1600, 900);
     LedgerFormView *form = openAdd(*m_fixture, source, target, swappable, sourceType, targetType,
                                    {isExpense, selectedCurrency, sourceEnabled, targetEnabled});
     QVERIFY(form);

@@ -137,6 +137,8 @@ void TestProjectPicker::dialogLists_data()
     QTest::newRow("an unknown assignment") << ids({"p9"}) << "" << QStringList{};
     QTest::newRow("capitals with Turkish letters") << QStringList{} << "ÖZÜÇŞ" << QStringList{"p5"};
     QTest::newRow("a search inside the name") << QStringList{} << "Onar" << QStringList{"p1"};
+    QTest::newRow("dotless ı found by I") << QStringList{} << "BINASI" << QStringList{"p3"};
+    QTest::newRow("dotless ı found by i") << QStringList{} << "onarimi" << QStringList{"p1"};
     QTest::newRow("the owner is not searched") << QStringList{} << "belediye" << QStringList{};
 }
 

@@ -34,12 +34,37 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 
 namespace {
 
 using Lines = QList<MarkdownLine>;
 using Piece = MarkdownLine::Piece;
+
+// What one line of a preview shows: its runs of text, bold or not, as the label lays them out.
+QList<Piece> shownPieces(const MarkdownPreview &preview, int line)
+{
+    const QLabel *label = preview.lineLabel(line);
+    if (!label)
+        return {};
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setHtml(label->text());
+    QList<Piece> pieces;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const bool bold = fragment.charFormat().fontWeight() >= QFont::Bold;
+            if (!pieces.isEmpty() && pieces.last().bold == bold)
+                pieces.last().text += fragment.text();
+            else
+                pieces.append({fragment.text(), bold});
+        }
+    }
+    return pieces;
+}
 
 std::shared_ptr<TasksModel> work(const QString &name, std::optional<double> quantity,
                                  std::optional<QString> unit, std::optional<double> price)
@@ -124,22 +149,19 @@ void TestProposals::markdownLines()
     QFETCH(Lines, lines);
     QCOMPARE(parseMarkdownLines(text), lines);
 
-    // The preview shows each piece as a plain label, bold where marked.
+    // The preview shows each line as one wrapping label: its pieces as typed (markup in them stays
+    // text), bold where marked.
     MarkdownPreview preview;
     preview.setText(text);
     QCOMPARE(preview.lineCount(), lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        QList<Piece> shown;
-        for (const QLabel *label : preview.lineLabels(i)) {
-            QCOMPARE(label->textFormat(), Qt::PlainText);
-            shown.append({label->text(), label->font().bold()});
-        }
+        QVERIFY(preview.lineLabel(i)->wordWrap());
         QList<Piece> expected;
         for (const Piece &piece : lines[i].pieces) {
             if (!piece.text.isEmpty() || lines[i].pieces.size() == 1)
                 expected.append(piece);
         }
-        QCOMPARE(shown, expected);
+        QCOMPARE(shownPieces(preview, i), expected);
     }
 }
 
@@ -185,10 +207,8 @@ void TestProposals::newProposalDefaults()
     QTRY_COMPARE(QApplication::focusWidget(), form->nameEdit());
     // The heading and each label with its colon bold in the preview.
     MarkdownPreview *preview = form->projectSection()->preview();
-    QCOMPARE(preview->lineLabels(0).first()->text(), QStringLiteral("FİRMA ADI"));
-    QVERIFY(preview->lineLabels(0).first()->font().bold());
-    QCOMPARE(preview->lineLabels(2).first()->text(), QStringLiteral("Tel:"));
-    QVERIFY(preview->lineLabels(2).first()->font().bold());
+    QCOMPARE(shownPieces(*preview, 0), (QList<Piece>{{"FİRMA ADI", true}}));
+    QCOMPARE(shownPieces(*preview, 2).first(), (Piece{"Tel:", true}));
 
     // Without a company header the block stays empty; without work items one empty item is open.
     companyData().replaceAll({});
@@ -207,6 +227,37 @@ void TestProposals::newProposalDefaults()
     QTest::mouseClick(bare->itemsSection()->addButton(), Qt::LeftButton);
     QCOMPARE(bare->state().itemCount(), 1);
     QVERIFY(bare->itemsSection()->editor());
+}
+
+// A long address in the details, a long company header and a long work-item name wrap: the form
+// never grows wider than its window, so the totals and buttons stay in view.
+void TestProposals::longTextsWrapInsideTheForm()
+{
+    companyData().replaceAll(
+        {{"headerMarkdown",
+          "### Yıldız Yapı İnşaat Taahhüt Sanayi ve Ticaret Limited Şirketi Genel Müdürlüğü\n"
+          "**Adres:** Mustafa Kemal Mahallesi Dumlupınar Bulvarı No 266 Tepe Prime İş Merkezi "
+          "B Blok Kat 7 Daire 54 Çankaya Ankara"}});
+    auto project = kule();
+    project->companyAddress = "Cumhuriyet Mahallesi Atatürk Caddesi Belediye Hizmet Binası Ek Bina Zemin Kat "
+                              "No 1 Merkez Kırşehir Türkiye";
+    auto form = newForm(project, {work("Bodrum kat perde duvarları için kalıp, demir ve beton işleri dahil "
+                                       "tüm malzeme ve işçilik",
+                                       120, "m2", 85)});
+    form->projectSection()->toggleButton()->click();
+    QScrollArea *scroll = form->scrollArea();
+    QTRY_VERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+    QVERIFY(scroll->widget()->minimumSizeHint().width() <= scroll->viewport()->width());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    // Every line of the previews and the item's name stay inside the view.
+    const QRect view = scroll->viewport()->rect();
+    for (const QLabel *label : scroll->widget()->findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        const QRect box(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+        QVERIFY2(box.right() <= view.right(), qPrintable(label->text().left(40)));
+    }
+    companyData().replaceAll({});
 }
 
 void TestProposals::totalsFollowItemsAndTax()
@@ -343,7 +394,7 @@ void TestProposals::detailEditorsCheckOnlyWhileOpen()
     // Typing shows the preview at once; closed again, an empty block no longer blocks the save.
     contractor->editor()->setPlainText("**VN:** 9");
     QCOMPARE(form->state().draft().contractorDetails, QStringLiteral("**VN:** 9"));
-    QCOMPARE(contractor->preview()->lineLabels(0).first()->text(), QStringLiteral("VN:"));
+    QCOMPARE(shownPieces(*contractor->preview(), 0).first(), (Piece{"VN:", true}));
     contractor->editor()->clear();
     QTest::mouseClick(contractor->toggleButton(), Qt::LeftButton);
     QVERIFY(!contractor->editor()->isVisible());

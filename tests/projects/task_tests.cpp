@@ -95,7 +95,8 @@ void TestProjects::taskRowTexts()
 {
     auto item = task("task/1", "SIVA yapımı", 12.5, 4);
     item->description = "salon   duvarları";
-    QCOMPARE(TaskListItem::title(*item), QStringLiteral("Siva Yapımı"));
+    // Turkish case rules: the capital I of "SIVA" is the dotless ı.
+    QCOMPARE(TaskListItem::title(*item), QStringLiteral("Sıva Yapımı"));
     QCOMPARE(TaskListItem::description(*item), QStringLiteral("Salon Duvarları"));
     QCOMPARE(TaskListItem::detailLine(*item, "EUR"), QStringLiteral("4.0 Metre Kare  |  €12.50"));
     QCOMPARE(TaskListItem::amountText(*item, "EUR"), QStringLiteral("€50.00"));

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void readDecimal_data();
     void readDecimal();
     void newProposalDefaults();
+    void longTextsWrapInsideTheForm();
     void totalsFollowItemsAndTax();
     void pickedDateIsLocalMidnightSeconds();
     void checksBlockTheSave_data();

@@ -1,5 +1,6 @@
 #include "test_reports.h"
 
+#include "pdf_reading.h"
 #include "report_fixtures.h"
 #include "reports/company_logo.h"
 #include "reports/pdf_blocks.h"
@@ -97,4 +98,38 @@ void TestReports::logoFallsBackToDefault()
     QCOMPARE(*logo, CompanyLogo::defaultLogo());
     QVERIFY(waited.elapsed() < 5000);
     QVERIFY(documentWithLogo(*logo).startsWith("%PDF"));
+}
+
+// Whether a pixel is ink a reader sees on white paper.
+static bool darkOnPaper(QRgb pixel)
+{
+    return qAlpha(pixel) > 128 && qGray(pixel) < 96;
+}
+
+void TestReports::defaultLogoShowsOnPaper()
+{
+    // The program's own logo, on the documents of a company without one: its ink is dark.
+    const QImage logo = CompanyLogo::defaultLogo();
+    int ink = 0;
+    int dark = 0;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            ink += qAlpha(logo.pixel(x, y)) > 128;
+            dark += darkOnPaper(logo.pixel(x, y));
+        }
+    }
+    QVERIFY(ink > 0);
+    QCOMPARE(dark, ink);
+
+    // Printed, it stands out from the page where it is placed: 150 × 60 points at the margins.
+    PdfReading::savePages(documentWithLogo(logo), QStringLiteral("default_logo"));
+    const QImage page(QStringLiteral(CORVANA_SCREENSHOT_DIR "/default_logo-1.png"));
+    QVERIFY(!page.isNull());
+    const qreal scale = 80.0 / 72; // the pages are rendered at 80 dots per inch
+    const QRect box = QRectF(26 * scale, 20 * scale, 150 * scale, 60 * scale).toRect();
+    int printed = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            printed += darkOnPaper(page.pixel(x, y));
+    QVERIFY2(printed > box.width() * box.height() / 50, qPrintable(QString::number(printed)));
 }

@@ -94,7 +94,10 @@ void TestReports::generatedDocumentShowsPages()
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
     QCOMPARE(toasts.first()->title(), QStringLiteral("Başarılı"));
-    QCOMPARE(toasts.first()->message(), QStringLiteral("Dosya başarıyla indirildi"));
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Dosya başarıyla indirildi\n") +
+                 QDir::toNativeSeparators(QDir(downloads()).filePath(downloadedFiles().first())));
+    QVERIFY(toasts.first()->actionButton());
 }
 
 void TestReports::previewFailures_data()
@@ -241,6 +244,13 @@ void TestReports::sharedFileOutlivesPreview()
     QCOMPARE(QFileInfo(urls.first().toLocalFile()).fileName(), QStringLiteral("Rapor.pdf"));
     QVERIFY(ReportFixtures::contentOf(urls.first().toLocalFile()).startsWith("%PDF"));
     QVERIFY(downloadedFiles().isEmpty()); // sharing saves nothing into Downloads
+    // The toast says what sharing did and where the file can go.
+    const QList<ToastCard *> toasts = toastsOf(m_host.get());
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Rapor.pdf panoya kopyalandı: bir e-postaya, bir sohbete ya da bir klasöre "
+                            "yapıştırabilirsiniz."));
 }
 
 void TestReports::dialogGeometryAndClickOutside()

@@ -6,6 +6,7 @@
 #include "shell/controls/toast_layer.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 void TestReports::safeFileNames_data()
@@ -46,7 +47,20 @@ void TestReports::safeFileNames()
     const QString path = QDir(downloads()).filePath(saved);
     QCOMPARE(ReportFixtures::contentOf(path), QByteArray("%PDF-1.4 deneme"));
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(path)});
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
+
+    // A toast says where the file went and offers its folder.
+    const QList<ToastCard *> toasts = ToastLayer::forHost(m_host.get())->toasts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
+    QCOMPARE(toasts.first()->title(), QStringLiteral("Başarılı"));
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Dosya başarıyla indirildi\n") + QDir::toNativeSeparators(path));
+    QPushButton *openFolder = toasts.first()->actionButton();
+    QVERIFY(openFolder);
+    QCOMPARE(openFolder->text(), QStringLiteral("Klasörü Aç"));
+    QTest::mouseClick(openFolder, Qt::LeftButton);
+    QCOMPARE(m_opened.last(), QUrl::fromLocalFile(QDir(downloads()).absolutePath()));
+    QTRY_VERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
 }
 
 void TestReports::savingNeverOverwrites()

@@ -33,6 +33,7 @@ private Q_SLOTS:
 
     // logo_tests.cpp
     void storedLogoIsUsed();
+    void defaultLogoShowsOnPaper();
     void logoFallsBackToDefault_data();
     void logoFallsBackToDefault();
 

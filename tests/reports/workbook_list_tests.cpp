@@ -10,6 +10,7 @@
 #include "records/balance_sign.h"
 #include "reports/list_workbooks.h"
 #include "reports/workbook_writer.h"
+#include "shell/controls/toast_card.h"
 #include "shell/controls/toast_layer.h"
 #include "workbook_reader.h"
 
@@ -275,7 +276,9 @@ void TestReports::workbookHoldsOneSheetNamedAfterTitle()
     QCOMPARE(downloadedFiles(), QStringList{file});
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(QDir(downloads()).filePath(file))});
     QCOMPARE(content.rowTexts(1, 5), padded({"Usta", "", "", "", "₺0.00"}, 5));
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
+    // The saved workbook is named in a toast.
+    QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 1);
+    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().first()->message().endsWith(u'/' + file));
 }
 
 void TestReports::emptyListWritesNothing()
@@ -310,7 +313,10 @@ void TestReports::secondExportGetsNumberedName()
     QCOMPARE(numbered.cells.size(), 3);
     QCOMPARE(numbered.rowTexts(2).value(0), QStringLiteral("Üçüncü"));
     QCOMPARE(m_opened.size(), 2);
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().isEmpty());
+    // Each save is named in a toast of its own.
+    QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 2);
+    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().last()->message().endsWith(
+        QStringLiteral("/Yükleniciler (1).xlsx")));
 }
 
 void TestReports::failingWriterShowsToastAndSavesNothing()

@@ -38,20 +38,22 @@ void TestServerPush::fileIcon_data()
     QTest::addColumn<uint>("glyph");
     QTest::addColumn<bool>("usesGivenSize");
 
-    const QString text = "assets/icons/text.png";
     QTest::newRow("secure web image, capital JPG")
         << "https://depo.example.com/fotograf.JPG" << true << "" << 0xE3F4u << true;
     QTest::newRow("plain web image") << "http://depo.example.com/a.webp" << true << "" << 0xE3F4u << true;
-    QTest::newRow("local png") << "kat_plani.png" << false << text << 0xE3F4u << true;
-    QTest::newRow("capital PDF") << "Sozlesme.PDF" << false << "assets/icons/pdf.png" << 0xE415u << false;
-    QTest::newRow("spreadsheet") << "hakedis.csv" << false << "assets/icons/xls.png" << 0xE265u << false;
-    QTest::newRow("word") << "dilekce.docx" << false << "assets/icons/word.png" << 0xEF42u << false;
-    QTest::newRow("video") << "santiye.mkv" << false << "assets/icons/video.png" << 0xE04Bu << false;
-    QTest::newRow("text") << "not.rtf" << false << "assets/icons/txt.png" << 0xF1C6u << false;
-    QTest::newRow("code") << "hesap.py" << false << "assets/icons/php.png" << 0xE86Fu << false;
-    QTest::newRow("audio") << "kayit.ogg" << false << "assets/icons/music.png" << 0xE405u << false;
-    QTest::newRow("double extension ending in gz") << "yedek.tar.gz" << false << text << 0xE66Du << false;
-    QTest::newRow("no extension") << "pdf" << false << "assets/icons/pdf.png" << 0xE415u << false;
+    QTest::newRow("local png") << "kat_plani.png" << false << "assets/icons/image.svg" << 0xE3F4u << true;
+    QTest::newRow("capital PDF") << "Sozlesme.PDF" << false << "assets/icons/pdf.svg" << 0xE415u << false;
+    QTest::newRow("spreadsheet") << "hakedis.csv" << false << "assets/icons/xls.svg" << 0xE265u << false;
+    QTest::newRow("word") << "dilekce.docx" << false << "assets/icons/word.svg" << 0xEF42u << false;
+    QTest::newRow("video") << "santiye.mkv" << false << "assets/icons/video.svg" << 0xE04Bu << false;
+    QTest::newRow("text") << "not.rtf" << false << "assets/icons/txt.svg" << 0xF1C6u << false;
+    QTest::newRow("code") << "hesap.py" << false << "assets/icons/php.svg" << 0xE86Fu << false;
+    QTest::newRow("audio") << "kayit.ogg" << false << "assets/icons/music.svg" << 0xE405u << false;
+    QTest::newRow("double extension ending in gz")
+        << "yedek.tar.gz" << false << "assets/icons/archive.svg" << 0xE149u << false;
+    QTest::newRow("zip") << "teklifler.ZIP" << false << "assets/icons/archive.svg" << 0xE149u << false;
+    QTest::newRow("no group") << "cizim.dwg" << false << "assets/icons/file.svg" << 0xE66Du << false;
+    QTest::newRow("no extension") << "pdf" << false << "assets/icons/pdf.svg" << 0xE415u << false;
 }
 
 void TestServerPush::fileIcon()

@@ -108,28 +108,37 @@ void TestAppImages::groupPictures_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("box");
-    QTest::addColumn<qreal>("glyphSize");
+    QTest::addColumn<QRgb>("colour");
 
     // Group pictures keep 34 × 34 whatever size is asked for; a local image takes the asked size.
-    QTest::newRow("pdf") << "Sozlesme.PDF" << QSize(34, 34) << 20.4;
-    QTest::newRow("archive") << "yedek.tar.gz" << QSize(34, 34) << 20.4;
-    QTest::newRow("local image") << "kat_plani.png" << QSize(100, 80) << 60.0;
+    // Each kind is drawn in its own colour.
+    QTest::newRow("pdf") << "Sozlesme.PDF" << QSize(34, 34) << qRgb(0xD3, 0x2F, 0x2F);
+    QTest::newRow("spreadsheet") << "hakedis.xlsx" << QSize(34, 34) << qRgb(0x2E, 0x7D, 0x32);
+    QTest::newRow("text") << "not.txt" << QSize(34, 34) << qRgb(0x54, 0x6E, 0x7A);
+    QTest::newRow("archive") << "yedek.tar.gz" << QSize(34, 34) << qRgb(0xF9, 0xA8, 0x25);
+    QTest::newRow("another kind") << "cizim.dwg" << QSize(34, 34) << qRgb(0x78, 0x90, 0x9C);
+    QTest::newRow("local image") << "kat_plani.png" << QSize(100, 80) << qRgb(0x00, 0x89, 0x7B);
 }
 
 void TestAppImages::groupPictures()
 {
     QFETCH(QString, name);
     QFETCH(QSize, box);
-    QFETCH(qreal, glyphSize);
+    QFETCH(QRgb, colour);
 
     const std::unique_ptr<FileIconView> view(getIconForFileExtension(name, nullptr, 100, 80));
     QCOMPARE(view->size(), box);
-    if (QFile::exists(":/" + fileIconFor(name).assetPath)) {
-        QCOMPARE(view->shows(), FileIconView::Shows::picture);
-    } else {
-        QCOMPARE(view->shows(), FileIconView::Shows::glyph);
-        QCOMPARE(view->glyphSize(), glyphSize);
-    }
+    // A drawn picture, not the font's symbol standing in for a missing one.
+    QVERIFY(QFile::exists(":/" + fileIconFor(name).assetPath));
+    QCOMPARE(view->shows(), FileIconView::Shows::picture);
+    const QImage shown = view->grab().toImage();
+    int inColour = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            inColour += qAbs(qRed(shown.pixel(x, y)) - qRed(colour)) < 24 &&
+                        qAbs(qGreen(shown.pixel(x, y)) - qGreen(colour)) < 24 &&
+                        qAbs(qBlue(shown.pixel(x, y)) - qBlue(colour)) < 24;
+    QVERIFY2(inColour > shown.width() * shown.height() / 50, qPrintable(QString::number(inColour)));
 }
 
 namespace {

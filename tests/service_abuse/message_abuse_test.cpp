@@ -125,7 +125,7 @@ void MessageAbuseTest::registrationCodeIsTheServices()
             break;
     }
     QCOMPARE(OutboxReader(service.dataDir()).lastTo(Phone)["text"].toString(),
-             RegisteredCompany::RegistrationText + sent);
+             RegisteredCompany::RegistrationText + u' ' + sent);
     QVERIFY(QRegularExpression("^[0-9]{4}$").match(sent).hasMatch());
     QCOMPARE(registration(chosen).errorCode(), "wrong_code");
     QVERIFY(registration(sent).object().contains("token"));

@@ -185,10 +185,9 @@ void RegistrationTest::relayedMessages()
         QCOMPARE(outbox.size(), 1);
         QCOMPARE(outbox.first()["kind"].toString(), "sms");
         QCOMPARE(outbox.first()["to"].toString(), phone);
-        // The service's own code follows the text, not the caller's digits.
-        QCOMPARE(outbox.first()["text"].toString().chopped(4), message.chopped(4));
-        QCOMPARE(outbox.first()["text"].toString().right(4),
-                 OutboxReader(m_service->dataDir()).codeSentTo(phone, 4));
+        // The service's own code follows the text after a space, not the caller's digits.
+        QCOMPARE(outbox.first()["text"].toString(),
+                 message.chopped(4) + u' ' + OutboxReader(m_service->dataDir()).codeSentTo(phone, 4));
         QVERIFY(outbox.first()["at"].toDouble() > 0);
     } else {
         QCOMPARE(reply.errorCode(), "bad_request");
@@ -283,8 +282,9 @@ void RegistrationTest::shippedTablesAreAccepted()
     QCOMPARE(
         call(client, "send_unsecure_sms", {{"phone", Phone}, {"message", registrationText + "0042"}}).body,
         QByteArray("true"));
-    QCOMPARE(OutboxReader(m_service->dataDir()).lastTo(Phone)["text"].toString().chopped(4),
-             registrationText);
+    // The code stands after the text and one space, whether or not the table's text ends with one.
+    QCOMPARE(OutboxReader(m_service->dataDir()).lastTo(Phone)["text"].toString(),
+             registrationText.trimmed() + u' ' + OutboxReader(m_service->dataDir()).codeSentTo(Phone, 4));
 
     const QJsonObject byMail{
         {"to", Email}, {"type", "email"}, {"subject", subject}, {"text_body", resetText}};

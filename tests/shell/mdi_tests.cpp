@@ -15,6 +15,7 @@
 #include "utils/local_db.h"
 
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
 
@@ -48,15 +49,19 @@ void TestShell::windowOpensClampedAndCentred_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QSizeF>("size");
     QTest::addColumn<QPointF>("position");
-    QTest::newRow("nothing stored") << QString() << QSizeF(500, 700) << QPointF(390, 22);
+    // The card adds 48 across and 37 down (title bar, padding; this form has no bottom actions) and
+    // keeps 8 pixels from every edge of the 1280 × 800 frame.
+    QTest::newRow("nothing stored") << QString() << QSizeF(500, 700) << QPointF(366, 8);
     QTest::newRow("tall stored size")
-        << QStringLiteral(R"({"height":900.0,"width":600.0})") << QSizeF(600, 650) << QPointF(340, 47);
+        << QStringLiteral(R"({"height":900.0,"width":600.0})") << QSizeF(600, 747) << QPointF(316, 8);
     QTest::newRow("wide stored size")
-        << QStringLiteral(R"({"height":700.0,"width":1300.0})") << QSizeF(1250, 700) << QPointF(15, 22);
-    QTest::newRow("zero") << QStringLiteral("0") << QSizeF(500, 700) << QPointF(390, 22);
-    QTest::newRow("broken JSON") << QStringLiteral("{\"height\":9") << QSizeF(500, 700) << QPointF(390, 22);
+        << QStringLiteral(R"({"height":700.0,"width":1300.0})") << QSizeF(1216, 700) << QPointF(8, 8);
+    QTest::newRow("zero") << QStringLiteral("0") << QSizeF(500, 700) << QPointF(366, 8);
+    QTest::newRow("broken JSON") << QStringLiteral("{\"height\":9") << QSizeF(500, 700) << QPointF(366, 8);
     QTest::newRow("text height") << QStringLiteral(R"({"height":"900","width":600.0})") << QSizeF(500, 700)
-                                 << QPointF(390, 22);
+                                 << QPointF(366, 8);
+    QTest::newRow("small stored size")
+        << QStringLiteral(R"({"height":400.0,"width":420.0})") << QSizeF(420, 400) << QPointF(406, 153.5);
 }
 
 void TestShell::windowOpensClampedAndCentred()
@@ -78,6 +83,7 @@ void TestShell::windowOpensClampedAndCentred()
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(window->pos(), position.toPoint());
     QCOMPARE(window->page()->size(), QSize(qRound(size.width()), qRound(size.height() - 37)));
+    QVERIFY(home->rect().contains(window->geometry()));
 }
 
 void TestShell::referenceKeyOpensOneWindow()
@@ -222,23 +228,51 @@ void TestShell::closedWindowLeavesNothingOnLayer()
     QTRY_COMPARE(onLayer(), before);
 }
 
+// Escape in a form closes its window, as the close icon does; the other windows stay.
+void TestShell::escapeClosesTheFocusedWindow()
+{
+    Home *home = m_fixture->openHome();
+    home->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(home->window()));
+    QList<QLineEdit *> fields;
+    for (const char *key : {"k1", "k2"}) {
+        auto *form = new TestForm;
+        fields.append(new QLineEdit(form));
+        mdiController().addWindow(QString::fromLatin1(key), form, QStringLiteral("TestForm") + key, QString(),
+                                  QStringLiteral("form"), 500, 450);
+    }
+    QTRY_VERIFY(mdiController().windowWithKey("k1")->isVisible() &&
+                mdiController().windowWithKey("k2")->isVisible());
+    fields.first()->setFocus();
+    QTRY_VERIFY(fields.first()->hasFocus());
+    QTest::keyClick(fields.first(), Qt::Key_A);
+    QCOMPARE(fields.first()->text(), QStringLiteral("a"));
+    QTest::keyClick(fields.first(), Qt::Key_Escape);
+    QTRY_VERIFY(!mdiController().windowWithKey("k1"));
+    QVERIFY(mdiController().windowWithKey("k2"));
+}
+
 void TestShell::windowRaisedFromOutsideComesBack()
 {
     m_fixture->openHome();
     ResizableWindow *window = openForm(QStringLiteral("k1"), QStringLiteral("TestFormA"));
     QTRY_VERIFY(window->isVisible());
     QWidget *titleBar = window->findChild<QToolButton *>(QStringLiteral("windowClose"))->parentWidget();
+    // Where the controller opened it, the whole window inside the layer.
+    const QPointF opening = window->position();
     // Dragged partly out, it stays where it was left when opened again.
     ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(-600, 0));
-    QCOMPARE(window->position(), QPointF(-210, 22));
+    const QPointF partlyOut = opening + QPointF(-600, 0);
+    QVERIFY(partlyOut.x() < 0);
+    QCOMPARE(window->position(), partlyOut);
     openForm(QStringLiteral("k2"), QStringLiteral("TestFormA"));
-    QCOMPARE(window->position(), QPointF(-210, 22));
+    QCOMPARE(window->position(), partlyOut);
     // Wholly out, it comes back to its opening place.
     ShellFixture::dragBy(titleBar, QPoint(20, 20), QPoint(0, 900));
-    QCOMPARE(window->position(), QPointF(-210, 922));
+    QCOMPARE(window->position(), partlyOut + QPointF(0, 900));
     openForm(QStringLiteral("k3"), QStringLiteral("TestFormA"));
-    QCOMPARE(window->position(), QPointF(390, 22));
-    QCOMPARE(window->pos(), QPoint(390, 22));
+    QCOMPARE(window->position(), opening);
+    QCOMPARE(window->pos(), opening.toPoint());
 }
 
 void TestShell::clicksBesideWindowReachPageBelow()

@@ -140,13 +140,16 @@ void TestShellControls::pickerNarrowsByChipAndText()
     QCOMPARE(visibleIds(picker), withE);
     QCOMPARE(dialog->chip(std::nullopt)->property("chosen").toBool(), true);
 
-    // Lower case without locale folding: "IŞIK" becomes "işik" and misses "Işık" ("işık").
-    dialog->searchField()->setText(QStringLiteral("IŞIK"));
+    // The four i letters are one letter: "IŞIK", "ışık" and "Işık" all find "Işık".
+    for (const QString &typed : {QStringLiteral("IŞIK"), QStringLiteral("ışık"), QStringLiteral("Işık")}) {
+        dialog->searchField()->setText(typed);
+        QCOMPARE(visibleIds(picker), QStringList({"employees/2"}));
+    }
+    // Other letters stay apart: "Isık" is no "Işık".
+    dialog->searchField()->setText(QStringLiteral("Isık"));
     QVERIFY(visibleIds(picker).isEmpty());
     QVERIFY(dialog->emptyLabel()->isVisible());
     QCOMPARE(dialog->emptyLabel()->text(), QStringLiteral("Sonuç Bulunamadı"));
-    dialog->searchField()->setText(QStringLiteral("Işık"));
-    QCOMPARE(visibleIds(picker), QStringList({"employees/2"}));
     // A link row matches on either name.
     dialog->searchField()->setText(QStringLiteral("okul"));
     QCOMPARE(visibleIds(picker), QStringList({"project_contractors/1"}));

@@ -6,6 +6,7 @@
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/ink_wrapper.h"
+#include "shell/controls/material_icons.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/profil_avatar_widget.h"
 #include "shell/controls/progress_spinner.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -29,30 +31,71 @@
 
 void TestShellControls::avatarInitials_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("initials");
 
-    QTest::newRow("three words give two letters") << "ali can demir"
+    QTest::newRow("three words give two letters") << "tr_TR"
+                                                  << "ali can demir"
                                                   << "AC";
-    QTest::newRow("dotless capital for i") << "istanbul"
-                                           << "I";
-    QTest::newRow("one word between spaces") << "  ahmet  "
+    // Turkish and Azerbaijani raise i to the dotted İ, other languages to I.
+    QTest::newRow("Turkish: dotted capital for i") << "tr_TR"
+                                                   << "istanbul"
+                                                   << "İ";
+    QTest::newRow("Azerbaijani: dotted capital for i") << "az_AZ"
+                                                       << "ilqar"
+                                                       << "İ";
+    QTest::newRow("English: I for i") << "en_US"
+                                      << "istanbul"
+                                      << "I";
+    QTest::newRow("Turkish: ı raises to I") << "tr_TR"
+                                            << "ışık"
+                                            << "I";
+    QTest::newRow("one word between spaces") << "tr_TR"
+                                             << "  ahmet  "
                                              << "A";
-    QTest::newRow("two words") << "şule öz"
+    QTest::newRow("two words") << "tr_TR"
+                               << "şule öz"
                                << "ŞÖ";
-    QTest::newRow("double spaces") << "ayşe  nur"
+    QTest::newRow("double spaces") << "tr_TR"
+                                   << "ayşe  nur"
                                    << "AN";
-    QTest::newRow("empty") << ""
+    QTest::newRow("empty") << "tr_TR"
+                           << ""
                            << "";
-    QTest::newRow("only spaces") << "   "
+    QTest::newRow("only spaces") << "tr_TR"
+                                 << "   "
                                  << "";
 }
 
 void TestShellControls::avatarInitials()
 {
+    QFETCH(QString, language);
     QFETCH(QString, name);
     QFETCH(QString, initials);
-    QCOMPARE(::avatarInitials(name), initials);
+    const QString before = settings().language();
+    settings().setLanguage(language);
+    const QString shown = ::avatarInitials(name);
+    settings().setLanguage(before);
+    QCOMPARE(shown, initials);
+}
+
+// The initials are drawn in the program's font even when the painter still holds the icon font,
+// as it does after a picker row's icon.
+void TestShellControls::avatarInitialsIgnoreThePaintersFont()
+{
+    const AvatarLook look{QStringLiteral("Ayşe Yılmaz"), QString(), 20, 1, QColor(0xF44336)};
+    const auto painted = [&look](const QFont *font) {
+        QImage image(44, 44, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        if (font)
+            painter.setFont(*font);
+        paintAvatar(painter, QPointF(22, 22), look, QImage());
+        return image;
+    };
+    const QFont icons = MaterialIcons::font(20);
+    QCOMPARE(painted(&icons), painted(nullptr));
 }
 
 void TestShellControls::avatarWithoutWebPhotoShowsInitials_data()

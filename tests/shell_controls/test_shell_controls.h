@@ -58,6 +58,7 @@ private Q_SLOTS:
     // small_control_tests.cpp
     void avatarInitials_data();
     void avatarInitials();
+    void avatarInitialsIgnoreThePaintersFont();
     void avatarWithoutWebPhotoShowsInitials_data();
     void avatarWithoutWebPhotoShowsInitials();
     void searchBarTogglesSilently();

@@ -78,7 +78,7 @@ void TestSignIn::registerSignOutAndSignInAgain()
     const QString code = m_fixture->codeSentTo(phone, 4);
     QCOMPARE(code.size(), 4);
     QCOMPARE(m_fixture->lastMessageTo(phone),
-             QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.") + code);
+             QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz: ") + code);
 
     auto *pin = child<PinCodeField>(page, "pinField");
     const QString wrong = QString::number((code.toInt() + 1) % 10000).rightJustified(4, QLatin1Char('0'));

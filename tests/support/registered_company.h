@@ -22,7 +22,7 @@ struct RegisteredCompany
     QString password;
 
     static inline const QString RegistrationText =
-        QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz.");
+        QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz:");
 
     // Nothing when a step fails (the reply is written to the test log).
     static std::optional<RegisteredCompany> create(TestService &service, const QString &email,

@@ -44,6 +44,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -131,6 +133,7 @@ private Q_SLOTS:
     void cleanup() { Clock::reset(); }
 
     void templateDocumentChanges();
+    void cardsStayClearOfTheStripsScrollBar();
     void firstTemplateCreatesTheDocumentAndChipsEmptyTheList();
     void reorderWritesOnceAndAnOpenFormKeepsItsTemplate();
     void twoNewFormsKeepBoth();
@@ -145,6 +148,7 @@ private Q_SLOTS:
     void weightedHours_data();
     void weightedHours();
     void saveWritesTheSelection();
+    void rowChipsWrapAndTheRowGrows();
     void descriptionTypedJustBeforeSaveIsStored();
     void listingFollowsCurrencyAndVisibility();
     void deleteArchivesTheFirstRecordOfTheDay();
@@ -217,6 +221,27 @@ void TestWriteTallet::firstTemplateCreatesTheDocumentAndChipsEmptyTheList()
     const QJsonObject sent = fixture.sent("record.new").first().value("record").toObject();
     QVERIFY(sent.contains("_id"));
     QCOMPARE(sent.value("list").toArray().first().toObject().value("employee_ids"), QJsonValue(QJsonArray()));
+}
+
+// More cards than the strip shows: its scroll bar lies under them, not over their bottom.
+void TestWriteTallet::cardsStayClearOfTheStripsScrollBar()
+{
+    ShiftTemplateStrip strip;
+    QList<ShiftTemplateItem> items;
+    for (const char *name : {"A", "B", "C", "D", "E", "F"})
+        items.append(templateItem(name));
+    strip.setTemplates(items);
+    strip.resize(600, strip.height());
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    auto *scroll = strip.findChild<QScrollArea *>();
+    QVERIFY(scroll);
+    QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible());
+    for (const ShiftTemplateCard *card : strip.cards()) {
+        const QRect box(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        QVERIFY2(box.bottom() < scroll->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(box.bottom()).arg(scroll->viewport()->height())));
+    }
 }
 
 void TestWriteTallet::reorderWritesOnceAndAnOpenFormKeepsItsTemplate()
@@ -498,6 +523,49 @@ void TestWriteTallet::weightedHours()
     EmployeeModel employee;
     employee.hourlyRates = CurrencyRates{.tryAmount = rate};
     QCOMPARE(page.calculateHourlyWage(employee), Money::fromDouble(amount));
+}
+
+// A selected employee's row shows the prepared entry's chips: side by side where the row is wide,
+// one under the other where it is narrow, the row then as high as its chips need; none is dropped.
+void TestWriteTallet::rowChipsWrapAndTheRowGrows()
+{
+    WriteFixture fixture;
+    const QString ali = fixture.addEmployee("e1", "ali", 150);
+    DesktopWriteTallet *page = fixture.page();
+    ShiftTemplateItem overtime = templateItem("A");
+    overtime.isOvertime = true;
+    overtime.overtimeStartTime = QStringLiteral("18:00");
+    overtime.overtimeEndTime = QStringLiteral("21:00");
+    overtime.overtimeMultiplier = 1.5;
+    page->panel()->state().applyTemplate(overtime);
+    settle();
+    page->state().toggleSelection(ali);
+    auto *list = page->findChild<QListView *>(QStringLiteral("talletList0"));
+    QVERIFY(list);
+    const QModelIndex row = page->model(0)->index(0, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    const QList<TalletEmployeeDelegate::Chip> wide = TalletEmployeeDelegate::placedChips(option, row, 900);
+    QCOMPARE(wide.size(), 2);
+    QCOMPARE(wide.first().rect.top(), wide.last().rect.top());
+
+    // Narrower, the second chip goes onto a line of its own, whole.
+    int narrow = 900;
+    QList<TalletEmployeeDelegate::Chip> wrapped;
+    for (; narrow > 200; narrow -= 10) {
+        wrapped = TalletEmployeeDelegate::placedChips(option, row, narrow);
+        if (wrapped.last().rect.top() != wrapped.first().rect.top())
+            break;
+    }
+    QVERIFY(narrow > 200);
+    QCOMPARE(wrapped.size(), 2);
+    QCOMPARE(wrapped.last().rect.left(), wrapped.first().rect.left());
+    QVERIFY(wrapped.last().rect.top() > wrapped.first().rect.bottom());
+    QCOMPARE(wrapped.last().rect.width(), wide.last().rect.width());
+
+    // The list measures the row again at its width.
+    list->resize(narrow + list->width() - list->viewport()->width(), list->height());
+    QTRY_VERIFY(list->visualRect(row).height() > TalletEmployeeDelegate::kRowHeight);
 }
 
 void TestWriteTallet::saveWritesTheSelection()

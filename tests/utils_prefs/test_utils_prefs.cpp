@@ -4,6 +4,7 @@
 #include "utils/formating.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
+#include "utils/search_text.h"
 #include "utils/sort_manager.h"
 #include "utils/user_permission.h"
 
@@ -73,6 +74,8 @@ private Q_SLOTS:
 
     void capitalize_data();
     void capitalize();
+    void searchFold_data();
+    void searchFold();
     void currency_data();
     void currency();
     void hours_data();
@@ -375,28 +378,99 @@ void TestUtilsPrefs::badLanguageKeepsTable()
 
 void TestUtilsPrefs::capitalize_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("null") << QString() << "";
-    QTest::newRow("mixed case and spaces") << "aHMET   yILMAZ"
+    QTest::newRow("null") << "tr_TR" << QString() << "";
+    QTest::newRow("mixed case and spaces") << "en_US"
+                                           << "aHMET   yILMAZ"
                                            << "Ahmet Yilmaz";
-    QTest::newRow("leading space kept") << " ali"
+    QTest::newRow("leading space kept") << "tr_TR"
+                                        << " ali"
                                         << " Ali";
-    QTest::newRow("trailing run becomes one space") << "ali \t\n"
+    QTest::newRow("trailing run becomes one space") << "tr_TR"
+                                                    << "ali \t\n"
                                                     << "Ali ";
-    QTest::newRow("no Turkish dotless i") << "IŞIK"
-                                          << "Işik";
-    QTest::newRow("i stays dotted") << "ilk ışık"
-                                    << "Ilk Işık";
-    QTest::newRow("combining mark stays with first letter") << "e\u0301cole"
+    QTest::newRow("combining mark stays with first letter") << "tr_TR"
+                                                            << "e\u0301cole"
                                                             << "E\u0301cole";
+    // Unicode's own mapping outside Turkish and Azerbaijani: I lowers to i, i raises to I.
+    QTest::newRow("English: no dotless i") << "en_US"
+                                           << "IŞIK"
+                                           << "Işik";
+    QTest::newRow("English: i raises to I") << "en_US"
+                                            << "ilk ışık"
+                                            << "Ilk Işık";
+    QTest::newRow("German: i raises to I") << "de_DE"
+                                           << "işleri"
+                                           << "Işleri";
+    // Turkish and Azerbaijani keep the dotted and the dotless i apart.
+    QTest::newRow("Turkish: i raises to İ") << "tr_TR"
+                                            << "işleri"
+                                            << "İşleri";
+    QTest::newRow("Turkish: I lowers to ı") << "tr_TR"
+                                            << "KALIP IŞIKLIK"
+                                            << "Kalıp Işıklık";
+    QTest::newRow("Turkish: İ lowers to i") << "tr_TR"
+                                            << "İBRAHİM İNŞAAT"
+                                            << "İbrahim İnşaat";
+    QTest::newRow("Turkish: I with a combining dot") << "tr_TR"
+                                                     << "ALI\u0307"
+                                                     << "Ali";
+    QTest::newRow("Turkish: ı raises to I") << "tr_TR"
+                                            << "ılık"
+                                            << "Ilık";
+    QTest::newRow("Azerbaijani: as Turkish") << "az_AZ"
+                                             << "iŞ İLİ"
+                                             << "İş İli";
 }
 
 void TestUtilsPrefs::capitalize()
 {
+    QFETCH(QString, language);
     QFETCH(QString, text);
     QFETCH(QString, expected);
+    applicationSettings().insert(QStringLiteral("language"), language);
     QCOMPARE(Formating().capitalize(text), expected);
+}
+
+void TestUtilsPrefs::searchFold_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("ibra finds İbrahim") << "İbrahim Kaya"
+                                        << "ibra" << true;
+    QTest::newRow("inşaat finds İnşaat") << "Yıldız İnşaat"
+                                         << "inşaat" << true;
+    QTest::newRow("İNŞAAT finds inşaat") << "yıldız inşaat"
+                                         << "İNŞAAT" << true;
+    QTest::newRow("capitals found by lower case") << "İBRAHİM"
+                                                  << "ibrahim" << true;
+    QTest::newRow("dotless ı found by i") << "Işık Yapı"
+                                          << "işik" << true;
+    QTest::newRow("I found by ı") << "ILGAZ"
+                                  << "ılgaz" << true;
+    QTest::newRow("İ written with a combining dot") << "I\u0307brahim"
+                                                    << "ibr" << true;
+    QTest::newRow("other letters stay apart") << "Şahin"
+                                              << "sahin" << false;
+    QTest::newRow("empty search finds all") << "Ali"
+                                            << "" << true;
+    QTest::newRow("no match") << "Ali"
+                              << "veli" << false;
+}
+
+void TestUtilsPrefs::searchFold()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    // Whatever the program's language.
+    for (const char *language : {"tr_TR", "en_US"}) {
+        applicationSettings().insert(QStringLiteral("language"), QString::fromLatin1(language));
+        QCOMPARE(SearchText::contains(name, SearchText::fold(typed)), found);
+    }
 }
 
 void TestUtilsPrefs::currency_data()

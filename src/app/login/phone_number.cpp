@@ -1,5 +1,7 @@
 #include "app/login/phone_number.h"
 
+#include "utils/search_text.h"
+
 #include <phonenumbers/phonenumberutil.h>
 
 #include <QCollator>
@@ -81,21 +83,9 @@ QList<PhoneNumber::Country> PhoneNumber::countries(const QString &languageCode)
     return countries;
 }
 
-namespace {
-
-// Lower case, with the dotted and dotless i of Turkish taken as one letter.
-QString searchFold(QString text)
-{
-    text.replace(QChar(0x0130), QLatin1Char('i')); // İ
-    text.replace(QChar(0x0131), QLatin1Char('i')); // ı
-    return text.toLower();
-}
-
-} // namespace
-
 bool PhoneNumber::Country::matches(const QString &search) const
 {
-    const QString wanted = searchFold(search.trimmed());
-    return searchFold(name).contains(wanted) || isoCode.toLower().contains(wanted) ||
+    const QString wanted = SearchText::fold(search.trimmed());
+    return SearchText::contains(name, wanted) || isoCode.toLower().contains(wanted) ||
            (QLatin1Char('+') + QString::number(callingCode)).contains(wanted);
 }

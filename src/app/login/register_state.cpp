@@ -74,7 +74,7 @@ void RegisterState::sendCode(std::function<void(bool sent)> done)
     const QJsonObject data{
         {QStringLiteral("phone"), phone.international()},
         {QStringLiteral("message"),
-         AppLocale().getLang(QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz."),
+         AppLocale().getLang(QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz:"),
                              QStringLiteral("L435")) +
              QStringLiteral("0000")}};
     QTimer::singleShot(kSmsDelayMs, this, [this, data, done = std::move(done)] {

@@ -58,7 +58,14 @@ DesktopSettings::DesktopSettings(QWidget *parent)
 
     showTab(m_state->selectedTab.value());
     m_state->selectedTab.listen(this, [this](const QString &tab) { showTab(tab); });
-    lang().listen(this, [this] { m_controller->initTitle(HomePages::title(8)); });
+    lang().listen(this, [this] {
+        m_controller->initTitle(HomePages::title(8));
+        m_state->retranslate();
+        m_localTile->setLabel(m_state->tabTitles.value(DesktopSettingsState::kLocal));
+        if (m_companyTile)
+            m_companyTile->setLabel(m_state->tabTitles.value(DesktopSettingsState::kCompany));
+        m_title->setText(m_state->getTabTitle());
+    });
 }
 
 QWidget *DesktopSettings::buildRightPanel()

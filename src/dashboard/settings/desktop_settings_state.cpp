@@ -12,6 +12,11 @@
 DesktopSettingsState::DesktopSettingsState(QObject *parent)
     : QObject(parent), selectedColor(settings().themeColor())
 {
+    retranslate();
+}
+
+void DesktopSettingsState::retranslate()
+{
     const AppLocale locale;
     tabTitles.insert(kLocal, locale.getLang(QStringLiteral("Yerel Ayarlar"), QStringLiteral("L578")));
     tabTitles.insert(kCompany, locale.getLang(QStringLiteral("Firma Ayarları"), QStringLiteral("L159")));

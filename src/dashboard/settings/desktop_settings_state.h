@@ -24,8 +24,10 @@ public:
     // The theme colour marked among the swatches (32-bit ARGB).
     Observable<quint32> selectedColor;
     const QList<QColor> &themeColors() const;
-    // The tabs' titles in the language of the moment the state was made.
+    // The tabs' titles in the language chosen last.
     QMap<QString, QString> tabTitles;
+    // Reads the tabs' titles in the language chosen now.
+    void retranslate();
 
     QString getTabTitle() const { return tabTitles.value(selectedTab.value()); }
     // Whether the user may open the company tab.

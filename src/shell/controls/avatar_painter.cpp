@@ -2,6 +2,7 @@
 
 #include "shell/controls/material_icons.h"
 #include "shell/controls/network_image_cache.h"
+#include "utils/formating.h"
 #include "utils/glyphs.h"
 
 #include <QPainter>
@@ -15,8 +16,8 @@ QString avatarInitials(const QString &name)
     const QStringList parts = name.trimmed().split(u' ', Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         const qsizetype length = part.at(0).isHighSurrogate() && part.size() > 1 ? 2 : 1;
-        // QString's case mapping is the language-independent one: "i" becomes "I", never "İ".
-        letters.append(part.left(length).toUpper());
+        // Raised as the program's language does: "i" gives "İ" in Turkish and Azerbaijani.
+        letters.append(Formating().capitalize(part.left(length)));
     }
     if (letters.size() >= 3)
         letters = letters.mid(0, 2);
@@ -73,7 +74,8 @@ void paintAvatar(QPainter &painter, const QPointF &centre, const AvatarLook &loo
             painter.drawText(inner, Qt::AlignCenter, MaterialIcons::glyph(Glyph::Person));
         }
     } else {
-        QFont font = painter.font();
+        // The program's font, whatever the painter drew last (a row's icon leaves the icon font).
+        QFont font;
         font.setPixelSize(16);
         font.setWeight(QFont::Bold);
         painter.setFont(font);

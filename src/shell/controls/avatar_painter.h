@@ -18,8 +18,8 @@ struct AvatarLook
     QColor color = QColor(0xF4, 0x43, 0x36); // red
 };
 
-// Up to two upper-cased first letters of the name's words ("ali can demir" gives "AC"). Upper case
-// by the language-independent rule, so "i" gives "I"; an empty name gives none.
+// Up to two upper-cased first letters of the name's words ("ali can demir" gives "AC"), raised as
+// the program's language does ("i" gives "İ" in Turkish, "I" in English); an empty name gives none.
 QString avatarInitials(const QString &name);
 
 // True when the avatar shows a picture from the web (a photo, or its placeholder while it loads or

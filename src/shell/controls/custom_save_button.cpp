@@ -19,8 +19,8 @@ QString saveText()
 } // namespace
 
 CustomSaveButton::CustomSaveButton(std::function<void()> onSave, QWidget *parent)
-    : QPushButton(parent), m_spinner(new ProgressSpinner(kSpinnerSize, 2, Qt::white, this)),
-      m_label(new QLabel(saveText(), this))
+    : QPushButton(parent), m_lookup(&saveText),
+      m_spinner(new ProgressSpinner(kSpinnerSize, 2, Qt::white, this)), m_label(new QLabel(saveText(), this))
 {
     setProperty("variant", QStringLiteral("filled"));
     setCursor(Qt::PointingHandCursor);
@@ -44,11 +44,25 @@ CustomSaveButton::CustomSaveButton(std::function<void()> onSave, QWidget *parent
 
     if (onSave)
         connect(this, &QPushButton::clicked, this, [onSave = std::move(onSave)] { onSave(); });
-    lang().listen(this, [this] {
-        m_label->setText(saveText());
-        setAccessibleName(m_label->text());
-        updateGeometry();
-    });
+    lang().listen(this, [this] { showLabel(); });
+}
+
+void CustomSaveButton::setLabel(std::function<QString()> lookup)
+{
+    m_lookup = std::move(lookup);
+    showLabel();
+}
+
+QString CustomSaveButton::label() const
+{
+    return m_label->text();
+}
+
+void CustomSaveButton::showLabel()
+{
+    m_label->setText(m_lookup());
+    setAccessibleName(m_label->text());
+    updateGeometry();
 }
 
 void CustomSaveButton::setSaving(bool saving)

@@ -17,6 +17,10 @@ public:
     explicit CustomSaveButton(std::function<void()> onSave, QWidget *parent = nullptr);
 
     void setSaving(bool saving);
+    // Shows another text in place of "Kaydet" ("Sil" for a deletion), looked up again whenever the
+    // language changes.
+    void setLabel(std::function<QString()> lookup);
+    QString label() const;
     bool isSaving() const { return m_saving; }
     bool isSpinnerShown() const;
 
@@ -25,7 +29,10 @@ public:
 private:
     int naturalWidth() const;
 
+    void showLabel();
+
     bool m_saving = false;
+    std::function<QString()> m_lookup;
     ProgressSpinner *m_spinner;
     QLabel *m_label;
     QVariantAnimation m_width;

@@ -11,14 +11,15 @@ namespace {
 constexpr QRgb kRedAccent = 0xffff5252;
 
 void showToast(ToastCard::Kind kind, const QString &title, const QString &message, const QString &errorCode,
-               std::optional<int> seconds, ToastLayer::Placement placement = ToastLayer::Placement::top)
+               std::optional<int> seconds, ToastLayer::Placement placement = ToastLayer::Placement::top,
+               const ToastCard::Action &action = {})
 {
     QWidget *host = WindowHost::get();
     if (!host) {
         qWarning().noquote() << "Bildirim gösterilecek pencere yok:" << title << message << errorCode;
         return;
     }
-    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds, placement);
+    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds, placement, action);
 }
 
 } // namespace
@@ -31,6 +32,13 @@ void CustomSnackBar::error(const QString &message, const QString &title, const Q
 void CustomSnackBar::success(const QString &message, const QString &title, int seconds)
 {
     showToast(ToastCard::Kind::Success, title, message, QString(), seconds);
+}
+
+void CustomSnackBar::successWithAction(const QString &message, const QString &title,
+                                       const ToastCard::Action &action)
+{
+    showToast(ToastCard::Kind::Success, title, message, QString(), kActionSeconds, ToastLayer::Placement::top,
+              action);
 }
 
 void CustomSnackBar::errorAtBottom(const QString &message, const QString &title)

@@ -8,27 +8,54 @@
 #include "utils/formating.h"
 #include "utils/glyphs.h"
 
+#include <QAction>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 
-DateField::DateField(QWidget *parent) : QLineEdit(parent)
+DateField::DateField(QWidget *parent)
+    : QLineEdit(parent),
+      m_pick(addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
+                       QLineEdit::TrailingPosition))
 {
-    setReadOnly(true);
-    setCursor(Qt::PointingHandCursor);
     setMinimumHeight(40);
     setFocusPolicy(Qt::StrongFocus);
-    addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
-              QLineEdit::TrailingPosition);
-    // The date form follows the language.
-    lang().listen(this, [this] { showDate(); });
-    connect(&Theme::instance(), &Theme::changed, this, &DateField::showDate);
+    connect(m_pick, &QAction::triggered, this, &DateField::openPicker);
+    if (QAbstractButton *button = pickerButton())
+        button->setCursor(Qt::PointingHandCursor);
+    connect(this, &QLineEdit::editingFinished, this, &DateField::takeTyped);
+    connect(this, &QLineEdit::textEdited, this, [this] { setError(QString()); });
+    // The date form follows the language; a typed text stays, its message in the new language.
+    lang().listen(this, [this] {
+        if (!isModified())
+            showDate();
+        else if (!m_error.isEmpty())
+            takeTyped();
+    });
+    connect(&Theme::instance(), &Theme::changed, this, [this] {
+        m_pick->setIcon(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20));
+        if (isModified())
+            setError(m_error);
+        else
+            showDate();
+    });
     showDate();
+}
+
+QAbstractButton *DateField::pickerButton() const
+{
+    for (QToolButton *button : findChildren<QToolButton *>())
+        if (button->defaultAction() == m_pick)
+            return button;
+    return nullptr;
 }
 
 void DateField::setDate(const std::optional<QDate> &day)
 {
     m_date = day;
+    m_error.clear();
+    setToolTip(QString());
     showDate();
 }
 
@@ -36,6 +63,11 @@ void DateField::setRange(const QDate &first, const QDate &last)
 {
     m_first = first;
     m_last = last;
+}
+
+QDate DateField::lastDay() const
+{
+    return m_last.isValid() ? m_last : Clock::now().toLocalTime().date();
 }
 
 void DateField::showDate()
@@ -50,39 +82,82 @@ void DateField::showDate()
     setFont(italic);
 }
 
+void DateField::takeTyped()
+{
+    // Only what the user typed counts; the shown date itself changes nothing.
+    if (!isModified())
+        return;
+    const std::optional<QDate> day = Formating().parseDate(text());
+    if (!day || *day < m_first || *day > lastDay()) {
+        const Formating format;
+        setError(AppLocale()
+                     .getLang(QStringLiteral("Geçerli bir tarih girin, örneğin {0}"), QStringLiteral("L724"))
+                     .replace(QStringLiteral("{0}"), format.formatDate(lastDay().startOfDay())));
+        return;
+    }
+    setModified(false);
+    setDate(day);
+    Q_EMIT picked(*day);
+}
+
+void DateField::setError(const QString &error)
+{
+    // Typed text reads as an entry, in the error colour while it is no date.
+    m_error = error;
+    setToolTip(error);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, error.isEmpty() ? Theme::scheme().onSurface : Theme::scheme().error);
+    setPalette(colours);
+    QFont upright = font();
+    upright.setItalic(false);
+    setFont(upright);
+}
+
 void DateField::openPicker()
 {
     const QDate today = Clock::now().toLocalTime().date();
     const QDate initial = m_pickerAtDate && m_date ? *m_date : today;
-    DatePickerDialog::open(this, initial, m_first, m_last.isValid() ? m_last : today,
+    DatePickerDialog::open(this, initial, m_first, lastDay(),
                            [this, guard = QPointer<DateField>(this)](const QDate &day) {
                                if (!guard)
                                    return;
+                               setModified(false);
                                setDate(day);
                                Q_EMIT picked(day);
                            });
 }
 
-void DateField::mousePressEvent(QMouseEvent *event)
+void DateField::focusInEvent(QFocusEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        setFocus(Qt::MouseFocusReason);
-        openPicker();
-        return;
-    }
-    QLineEdit::mousePressEvent(event);
+    QLineEdit::focusInEvent(event);
+    // Today's date stands in as a hint: typing replaces it.
+    if (isHint() && !isModified())
+        QTimer::singleShot(0, this, [guard = QPointer<DateField>(this)] {
+            if (guard && guard->hasFocus() && guard->isHint() && !guard->isModified())
+                guard->selectAll();
+        });
 }
 
 void DateField::keyPressEvent(QKeyEvent *event)
 {
+    const bool altDown = event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier;
     switch (event->key()) {
-    case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter takes a typed date; with nothing typed it opens the picker.
+        if (isModified())
+            break;
+        openPicker();
+        return;
+    case Qt::Key_Space:
     case Qt::Key_F4:
         openPicker();
         return;
     default:
-        QLineEdit::keyPressEvent(event);
+        if (altDown) {
+            openPicker();
+            return;
+        }
     }
+    QLineEdit::keyPressEvent(event);
 }

@@ -5,10 +5,15 @@
 
 #include <optional>
 
-// A read-only date field of the forms. It shows its day in the language's numeric date form, or,
-// while it holds none, today's date in the hint style. A click, Space, Enter or F4 opens the
-// date picker limited to the field's range (1900-01-01 to today unless set); a picked day is shown and
-// reported.
+class QAbstractButton;
+class QAction;
+
+// A date field of the forms. It shows its day in the language's numeric date form, or, while it
+// holds none, today's date in the hint style. A date can be typed ("04.05.1990", "4/5/90") and is
+// taken on Enter or when the field is left; a text that is no date within the field's range stays
+// as typed, marked as wrong, and changes nothing. The calendar button, F4, Alt+Down, Space, and
+// Enter while nothing was typed open the date picker limited to the field's range (1900-01-01 to
+// today unless set). A picked or typed day is shown and reported.
 class DateField : public QLineEdit
 {
     Q_OBJECT
@@ -22,22 +27,31 @@ public:
     void setPickerOpensAtDate(bool atDate) { m_pickerAtDate = atDate; }
     // True while the field shows today's date for want of a day of its own.
     bool isHint() const { return !m_date; }
+    // The message shown for a typed text that is no date in range; empty while there is none.
+    QString errorText() const { return m_error; }
 
     // Opens the picker with today (or the field's day, see above) preselected.
     void openPicker();
+    // The calendar button at the field's end.
+    QAbstractButton *pickerButton() const;
 
 Q_SIGNALS:
     void picked(const QDate &day);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void showDate();
+    void takeTyped();
+    void setError(const QString &error);
+    QDate lastDay() const;
 
     std::optional<QDate> m_date;
     QDate m_first{1900, 1, 1};
     QDate m_last;
     bool m_pickerAtDate = false;
+    QString m_error;
+    QAction *m_pick;
 };

@@ -6,27 +6,54 @@
 
 #include <QDebug>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QUrl>
 
 namespace {
 
-constexpr int kGroupPictureSize = 34;
 constexpr qreal kImageGlyphShare = 0.6;
 
 } // namespace
 
-FileIconView::FileIconView(const QString &nameOrUrl, int imageWidth, int imageHeight, QWidget *parent)
+QPixmap FileIconView::assetPicture(const QString &assetPath, const QSize &size, qreal pixelRatio)
+{
+    const QString path = QStringLiteral(":/") + assetPath;
+    if (!assetPath.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        const QImage image(path);
+        return image.isNull() ? QPixmap()
+                              : QPixmap::fromImage(image.scaled(size * pixelRatio, Qt::KeepAspectRatio,
+                                                                Qt::SmoothTransformation));
+    }
+    QSvgRenderer drawing(path);
+    if (!drawing.isValid())
+        return {};
+    QPixmap picture(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QSizeF drawn = drawing.defaultSize();
+    drawn.scale(QSizeF(size), Qt::KeepAspectRatio);
+    drawing.render(
+        &painter,
+        QRectF(QPointF((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2), drawn));
+    return picture;
+}
+
+FileIconView::FileIconView(const QString &nameOrUrl, int imageWidth, int imageHeight, QWidget *parent,
+                           int groupSide)
     : QWidget(parent), m_icon(fileIconFor(nameOrUrl)),
-      m_box(m_icon.usesGivenSize ? QSize(imageWidth, imageHeight)
-                                 : QSize(kGroupPictureSize, kGroupPictureSize))
+      m_box(m_icon.usesGivenSize ? QSize(imageWidth, imageHeight) : QSize(groupSide, groupSide))
 {
     setFixedSize(m_box);
     if (m_icon.source == FileIcon::Source::asset) {
-        const QImage image(QStringLiteral(":/") + m_icon.assetPath);
-        if (image.isNull())
+        const QPixmap picture = assetPicture(m_icon.assetPath, m_box, devicePixelRatioF());
+        if (picture.isNull()) {
             showGlyph(QStringLiteral("%1 bulunamadı").arg(m_icon.assetPath));
-        else
-            showPicture(image);
+        } else {
+            m_picture = picture;
+            m_shows = Shows::picture;
+        }
         return;
     }
     const int spinnerSize = qMax(8, qMin(m_box.width(), m_box.height()) / 2);
@@ -44,9 +71,7 @@ FileIconView::FileIconView(const QString &nameOrUrl, int imageWidth, int imageHe
 
 void FileIconView::showPicture(const QImage &image)
 {
-    const bool cover = m_icon.source == FileIcon::Source::networkImage;
-    const QImage scaled = image.scaled(m_box, cover ? Qt::KeepAspectRatioByExpanding : Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation);
+    const QImage scaled = image.scaled(m_box, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     // A web image fills its box, cropped to it, on white.
     QPixmap picture(m_box);
     picture.fill(Qt::white);
@@ -63,8 +88,7 @@ void FileIconView::showPicture(const QImage &image)
 void FileIconView::showGlyph(const QString &error)
 {
     qDebug().noquote() << m_icon.failureLog + error;
-    m_glyphSize =
-        m_icon.usesGivenSize ? kImageGlyphShare * m_box.width() : kImageGlyphShare * kGroupPictureSize;
+    m_glyphSize = kImageGlyphShare * m_box.width();
     m_shows = Shows::glyph;
     delete m_spinner;
     m_spinner = nullptr;
@@ -84,7 +108,7 @@ void FileIconView::paintEvent(QPaintEvent *)
 }
 
 FileIconView *getIconForFileExtension(const QString &nameOrUrl, QWidget *parent, int imageWidth,
-                                      int imageHeight)
+                                      int imageHeight, int groupSide)
 {
-    return new FileIconView(nameOrUrl, imageWidth, imageHeight, parent);
+    return new FileIconView(nameOrUrl, imageWidth, imageHeight, parent, groupSide);
 }

@@ -15,7 +15,15 @@ class FileIconView : public QWidget
 public:
     enum class Shows { loading, picture, glyph };
 
-    FileIconView(const QString &nameOrUrl, int imageWidth, int imageHeight, QWidget *parent = nullptr);
+    // `groupSide`: the side of the square a group's picture takes.
+    FileIconView(const QString &nameOrUrl, int imageWidth, int imageHeight, QWidget *parent = nullptr,
+                 int groupSide = kGroupPictureSide);
+
+    static constexpr int kGroupPictureSide = 34;
+
+    // A picture of the assets drawn into `size` (a drawing scaled to fit, centred, sharp on screens
+    // of any pixel density); a null picture when there is none.
+    static QPixmap assetPicture(const QString &assetPath, const QSize &size, qreal pixelRatio = 1);
 
     Shows shows() const { return m_shows; }
     qreal glyphSize() const { return m_glyphSize; }
@@ -37,6 +45,7 @@ private:
 };
 
 // The picture of a file name or a file's download address; images take the given size, the pictures
-// of the other groups are always 34 × 34.
+// of the other groups are 34 × 34 unless `groupSide` asks for another square.
 FileIconView *getIconForFileExtension(const QString &nameOrUrl, QWidget *parent = nullptr,
-                                      int imageWidth = 34, int imageHeight = 34);
+                                      int imageWidth = 34, int imageHeight = 34,
+                                      int groupSide = FileIconView::kGroupPictureSide);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace {
 
@@ -21,7 +22,9 @@ QString choose(QWidget *parent)
 {
     if (installedChooser())
         return installedChooser()(parent);
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
+    // Photos are most often in the user's Pictures folder: the dialog starts there.
+    return QFileDialog::getOpenFileName(parent, QString(),
+                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                         QStringLiteral("*.jpg *.png *.jpeg *.webp"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/search_text.h"
 
 namespace {
 
@@ -60,34 +61,34 @@ SourceEntry SourceEntry::of(const SourceRecord &record)
                        entry.title = format.capitalize(employee->name.value_or(QString()));
                        entry.subtitle = employee->description.value_or(QString());
                        entry.imageUrl = employee->image.value_or(QString());
-                       entry.searchName = employee->name.value_or(QString()).toLower();
+                       entry.searchName = SearchText::fold(employee->name.value_or(QString()));
                    },
                    [&](const std::shared_ptr<const AccountModel> &account) {
                        const QString name = accountName(*account);
                        entry.title = format.capitalize(name);
                        entry.subtitle = account->defaultCurrency;
-                       entry.searchName = name.toLower();
+                       entry.searchName = SearchText::fold(name);
                    },
                    [&](const std::shared_ptr<const ProjectModel> &project) {
                        entry.title = format.capitalize(project->name.value_or(QString()));
                        entry.subtitle = project->description.value_or(QString());
-                       entry.searchName = project->name.value_or(QString()).toLower();
+                       entry.searchName = SearchText::fold(project->name.value_or(QString()));
                    },
                    [&](const std::shared_ptr<const ProjectContractorModel> &link) {
                        const QString contractor = link->contractor->name.value_or(QString());
                        const QString project = link->project->name.value_or(QString());
                        entry.title = format.capitalize(contractor);
                        entry.subtitle = format.capitalize(project);
-                       entry.searchName = project.toLower();
-                       entry.searchOther = contractor.toLower();
+                       entry.searchName = SearchText::fold(project);
+                       entry.searchOther = SearchText::fold(contractor);
                    },
                },
                record);
     return entry;
 }
 
-bool SourceEntry::matches(const QString &lowerSearch) const
+bool SourceEntry::matches(const QString &foldedSearch) const
 {
-    return lowerSearch.isEmpty() || searchName.contains(lowerSearch) ||
-           (!searchOther.isEmpty() && searchOther.contains(lowerSearch));
+    return foldedSearch.isEmpty() || searchName.contains(foldedSearch) ||
+           (!searchOther.isEmpty() && searchOther.contains(foldedSearch));
 }

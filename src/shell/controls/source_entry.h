@@ -32,12 +32,13 @@ struct SourceEntry
     QString title;
     QString subtitle;
     QString imageUrl; // employees only
-    // The lower-cased texts a search matches: the displayed name, or for a link row both names.
+    // The texts a search matches, folded as searches compare them (SearchText::fold): the displayed
+    // name, or for a link row both names.
     QString searchName;
     QString searchOther;
 
     static SourceEntry of(const SourceRecord &record);
-    bool matches(const QString &lowerSearch) const;
+    bool matches(const QString &foldedSearch) const;
 };
 
 // The name an entry shows: the labels of the two general accounts, else the record's name; for a

@@ -5,6 +5,7 @@
 #include "records/record_copy.h"
 #include "records/records_by_id.h"
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 
 #include <QDebug>
 #include <QHash>
@@ -123,12 +124,12 @@ QList<SourceEntry> baseList(SourceListType type, const QString &excludedId, cons
 QList<SourceEntry> narrow(const QList<SourceEntry> &base, std::optional<SourceListType> chosen,
                           const QString &search)
 {
-    const QString lower = search.toLower();
+    const QString folded = SearchText::fold(search);
     QList<SourceEntry> visible;
     for (const SourceEntry &entry : base) {
         if (chosen && entry.kind != *chosen)
             continue;
-        if (entry.matches(lower))
+        if (entry.matches(folded))
             visible.append(entry);
     }
     return visible;

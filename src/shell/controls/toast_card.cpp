@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ QLabel *toastLabel(const QString &text, QWidget *parent)
 } // namespace
 
 ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
-                     std::optional<qint64> closesAtMs, QWidget *host)
+                     std::optional<qint64> closesAtMs, QWidget *host, const Action &action)
     : QFrame(host, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_kind(kind),
       m_closesAtMs(closesAtMs), m_title(toastLabel(title, this)), m_message(toastLabel(message, this)),
       m_code(toastLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
@@ -80,6 +81,24 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     texts->addWidget(m_message);
     texts->addSpacing(errorCode.isEmpty() ? 0 : 4);
     texts->addWidget(m_code);
+    if (!action.text.isEmpty()) {
+        m_action = new QPushButton(action.text, this);
+        m_action->setObjectName(QStringLiteral("toastAction"));
+        m_action->setCursor(Qt::PointingHandCursor);
+        m_action->setFocusPolicy(Qt::NoFocus);
+        m_action->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { color: %1; background: transparent; border: none; font-weight: bold; "
+                "padding: 4px 0px; text-align: left; }"
+                "QPushButton:hover { text-decoration: underline; }")
+                .arg(accent().name()));
+        connect(m_action, &QPushButton::clicked, this, [this, run = action.run] {
+            if (run)
+                run();
+            Q_EMIT closeRequested();
+        });
+        texts->addWidget(m_action, 0, Qt::AlignLeft);
+    }
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 8, 12);

@@ -2,9 +2,11 @@
 
 #include <QFrame>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
+class QPushButton;
 
 // One toast: a card with a coloured border and symbol, a heading, the message, for errors an
 // optional "# code" line, and a close button. It is a window of its own, so that it shows above
@@ -15,16 +17,25 @@ class ToastCard : public QFrame
 public:
     enum class Kind { Error, Success };
 
+    // A button under the message ("Klasörü Aç"); pressing it runs `run` and closes the toast.
+    struct Action
+    {
+        QString text;
+        std::function<void()> run;
+    };
+
     static constexpr int kWidth = 380;
 
     ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
-              std::optional<qint64> closesAtMs, QWidget *host);
+              std::optional<qint64> closesAtMs, QWidget *host, const Action &action = {});
 
     Kind kind() const { return m_kind; }
     QString title() const;
     QString message() const;
     // The "# code" line as shown; empty when the toast has none.
     QString codeLine() const;
+    // The button of the toast's action; none when it has no action.
+    QPushButton *actionButton() const { return m_action; }
     // When the toast closes by itself, in the program clock's milliseconds; none for "until closed".
     std::optional<qint64> closesAtMs() const { return m_closesAtMs; }
 
@@ -43,4 +54,5 @@ private:
     QLabel *m_title;
     QLabel *m_message;
     QLabel *m_code;
+    QPushButton *m_action = nullptr;
 };

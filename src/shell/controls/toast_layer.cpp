@@ -25,7 +25,8 @@ ToastLayer *ToastLayer::forHost(QWidget *host)
 }
 
 ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QString &message,
-                            const QString &errorCode, std::optional<int> seconds, Placement placement)
+                            const QString &errorCode, std::optional<int> seconds, Placement placement,
+                            const ToastCard::Action &action)
 {
     // One cause reported twice (two requests failing for the same reason) shows one toast.
     for (ToastCard *shown : toasts()) {
@@ -35,7 +36,7 @@ ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QS
     std::optional<qint64> closesAt;
     if (seconds)
         closesAt = Clock::nowMs() + qint64(*seconds) * 1000;
-    auto *card = new ToastCard(kind, title, message, errorCode, closesAt, m_host);
+    auto *card = new ToastCard(kind, title, message, errorCode, closesAt, m_host, action);
     connect(card, &ToastCard::closeRequested, this, [this, card] { remove(card); });
     (placement == Placement::top ? m_cards : m_bottomCards).append(card);
     card->adjustSize();

@@ -28,7 +28,7 @@ public:
     // returned and nothing new appears.
     ToastCard *show(ToastCard::Kind kind, const QString &title, const QString &message,
                     const QString &errorCode, std::optional<int> seconds,
-                    Placement placement = Placement::top);
+                    Placement placement = Placement::top, const ToastCard::Action &action = {});
 
     // The toasts shown now, the top stack first, each stack from the top.
     QList<ToastCard *> toasts() const;

@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -70,12 +71,28 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
     : QWidget(parent), m_onSelect(std::move(onSelect)), m_logo(new QLabel(this))
 {
     setObjectName(QStringLiteral("sideBar"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 12);
-    column->setSpacing(0);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     m_logo->setFixedHeight(kHeaderHeight);
     m_logo->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_logo);
+    outer->addWidget(m_logo);
+
+    // Under the logo the entries and the footer scroll when the window is too low for them.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("sideBarScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto *content = new QWidget(m_scroll);
+    m_scroll->setWidget(content);
+    // After setWidget, which turns the filling on: the bar's black shows through.
+    content->setAutoFillBackground(false);
+    outer->addWidget(m_scroll, 1);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 12);
+    column->setSpacing(0);
 
     const QList<SideBarItem> items = permittedSideBarItems();
     for (int position = 0; position < items.size(); ++position) {
@@ -85,13 +102,13 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
                 m_onSelect(page);
                 sidebarXController().selectedIndex().set(position);
             },
-            this);
+            content);
         entry->setObjectName(QStringLiteral("sideBarEntry_%1").arg(items[position].pageIndex));
         m_entries.append(entry);
         column->addWidget(entry);
     }
     column->addStretch(1);
-    auto *divider = new QWidget(this);
+    auto *divider = new QWidget(content);
     divider->setObjectName(QStringLiteral("sideBarDivider"));
     divider->setFixedHeight(1);
     divider->setAutoFillBackground(true);
@@ -100,7 +117,7 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
     divider->setPalette(line);
     column->addWidget(divider);
     column->addSpacing(12);
-    column->addWidget(buildFooter());
+    column->addWidget(buildFooter(content));
 
     SidebarXController &controller = sidebarXController();
     showSelection(controller.selectedIndex().value());
@@ -117,9 +134,9 @@ SideBar::SideBar(std::function<void(int page)> onSelect, QWidget *parent)
     applyWidth(controller.extended().value() ? kExtendedWidth : kCollapsedWidth);
 }
 
-QWidget *SideBar::buildFooter()
+QWidget *SideBar::buildFooter(QWidget *parent)
 {
-    auto *footer = new QWidget(this);
+    auto *footer = new QWidget(parent);
     // Drawn for the black bar in either theme: a faint light hover and, only for the keyboard, a frame.
     footer->setStyleSheet(QStringLiteral(
         "QToolButton { background: transparent; border: 1px solid transparent; border-radius: 8px; "

@@ -8,12 +8,14 @@
 
 class QBoxLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class SideBarEntry;
 
 // The home frame's side bar: the logo, the entries the user may see, and a footer with the
-// dark-mode and width buttons and the build's version. 230 pixels wide in its wide form and 90 in
-// its narrow one; the change is animated.
+// dark-mode and width buttons and the build's version; the entries and the footer scroll when the
+// window is too low for them. 230 pixels wide in its wide form and 90 in its narrow one; the change
+// is animated.
 class SideBar : public QWidget
 {
     Q_OBJECT
@@ -28,12 +30,14 @@ public:
     const QList<SideBarEntry *> &entries() const { return m_entries; }
     QToolButton *darkModeButton() const { return m_darkMode; }
     QToolButton *widthButton() const { return m_widthButton; }
+    // The entries and the footer, which scroll under the logo in a low window.
+    QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *buildFooter();
+    QWidget *buildFooter(QWidget *parent);
     void showSelection(int position);
     void animateWidth(bool extended);
     void applyWidth(int width);
@@ -44,6 +48,7 @@ private:
     std::function<void(int)> m_onSelect;
     QList<SideBarEntry *> m_entries;
     QLabel *m_logo;
+    QScrollArea *m_scroll = nullptr;
     QToolButton *m_darkMode = nullptr;
     QToolButton *m_widthButton = nullptr;
     QBoxLayout *m_footerButtons = nullptr;

@@ -11,11 +11,15 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCloseRemoveDelayMs = 200;
 // What the opening position leaves for the title bar of the program window's own view.
 constexpr qreal kTopBarAllowance = 56;
+// The least room a new window leaves around itself inside the layer.
+constexpr qreal kLayerMargin = 8;
 
 QPointer<MdiController> &installed()
 {
@@ -67,11 +71,6 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
     if (const std::optional<QSizeF> stored =
             WindowSizeStore::read(QString::fromLatin1(page->metaObject()->className())))
         size = *stored;
-    const QSizeF screen = m_layer->size();
-    if (size.height() > screen.height() - 50)
-        size.setHeight(screen.height() - 150);
-    if (size.width() > screen.width())
-        size.setWidth(screen.width() - 30);
 
     if (deviceType().value() == DeviceType::mobile)
         return pushPhonePage(key, page, title, options);
@@ -82,7 +81,7 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
         // A window left wholly outside the layer comes back to where it opened.
         const QRectF shown(open->position(), open->size());
         if (!shown.intersects(QRectF(m_layer->rect())))
-            open->setPosition(openingPosition(open->windowSize()));
+            open->setPosition(openingPosition(open->windowSize() + open->frameExtra()));
         raise(open);
         return;
     }
@@ -93,7 +92,10 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
                              size, QSizeF(options.minWidth, options.minHeight), options.bottomActions},
                             m_layer);
     window->hide();
-    window->setPosition(openingPosition(size));
+    // The whole card fits the layer: its title bar and its save row too, not only the form.
+    const QSizeF extra = window->frameExtra();
+    window->setWindowSize(fittedSize(size, extra));
+    window->setPosition(openingPosition(window->windowSize() + extra));
     window->onMove = [this, window](qreal dx, qreal dy) {
         window->setPosition(window->position() + QPointF(dx, dy));
         raise(window);
@@ -174,9 +176,20 @@ void MdiController::remove(ResizableWindow *window)
     Q_EMIT updated();
 }
 
-QPointF MdiController::openingPosition(const QSizeF &size) const
+QSizeF MdiController::fittedSize(const QSizeF &size, const QSizeF &extra) const
 {
-    // Centred across, and a little above the middle; the program window has no top inset.
+    // A window that fits keeps its size; a larger one shrinks to the room, never to less than nothing.
+    const QSizeF room = QSizeF(m_layer->size()) - QSizeF(2 * kLayerMargin, 2 * kLayerMargin) - extra;
+    return {std::clamp(room.width(), 0.0, size.width()), std::clamp(room.height(), 0.0, size.height())};
+}
+
+QPointF MdiController::openingPosition(const QSizeF &card) const
+{
+    // Centred across, and a little above the middle as far as the card leaves room; the program
+    // window has no top inset.
     const QSizeF screen = m_layer->size();
-    return {(screen.width() - size.width()) / 2, (screen.height() - size.height() - kTopBarAllowance) / 2};
+    const qreal lowest = std::max(kLayerMargin, screen.height() - card.height() - kLayerMargin);
+    const qreal y =
+        std::clamp((screen.height() - card.height() - kTopBarAllowance) / 2, kLayerMargin, lowest);
+    return {std::max(kLayerMargin, (screen.width() - card.width()) / 2), y};
 }

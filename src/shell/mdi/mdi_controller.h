@@ -47,7 +47,9 @@ public:
                              const QString &newContext = {});
 
     // Opens `page` in a new window, or raises the open window with the same `refKey` (the new
-    // page is then dropped). Height before width. The controller takes `page` and the actions.
+    // page is then dropped). Height before width; the last size of the form's kind replaces them.
+    // The whole window, title bar and bottom actions included, opens inside the layer: a size
+    // that does not fit shrinks until it does. The controller takes `page` and the actions.
     void addWindow(const QString &key, QWidget *page, const QString &refKey, const QString &subTitle,
                    const QString &title, qreal height, qreal width, const WindowOptions &options = {});
     // Stores the size of the window carrying `key` at once and closes it with its animation;
@@ -65,7 +67,10 @@ private:
     void pushPhonePage(const QString &key, QWidget *page, const QString &title, const WindowOptions &options);
     void raise(ResizableWindow *window);
     void remove(ResizableWindow *window);
-    QPointF openingPosition(const QSizeF &size) const;
+    // `size` shrunk as far as the card (the size and `extra`) must to fit inside the layer.
+    QSizeF fittedSize(const QSizeF &size, const QSizeF &extra) const;
+    // Where a card of this whole size opens.
+    QPointF openingPosition(const QSizeF &card) const;
 
     QPointer<QWidget> m_layer;
     QList<ResizableWindow *> m_windows;

@@ -9,6 +9,7 @@
 #include "utils/global_state.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -147,6 +148,17 @@ void ResizableWindow::resizeVertically(Qt::Edges edges, qreal dy)
     }
 }
 
+void ResizableWindow::setWindowSize(const QSizeF &size)
+{
+    m_size = size;
+    applySize();
+}
+
+QSizeF ResizableWindow::frameExtra() const
+{
+    return QSizeF(layout()->totalSizeHint()) - m_size;
+}
+
 void ResizableWindow::applySize()
 {
     m_pageArea->setFixedSize(qRound(m_size.width()), std::max(0, qRound(m_size.height() - kTitleAllowance)));
@@ -212,6 +224,15 @@ void ResizableWindow::resizeEvent(QResizeEvent *event)
         grip->place(size());
         grip->raise();
     }
+}
+
+void ResizableWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeWindowWithAnimation();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ResizableWindow::paintEvent(QPaintEvent *)

@@ -53,6 +53,10 @@ public:
     QString formType() const;
 
     QSizeF windowSize() const { return m_size; }
+    void setWindowSize(const QSizeF &size);
+    // What the card adds around the window's size: the title bar beyond its allowance, the body's
+    // padding and the row of bottom actions. The card is windowSize() plus this.
+    QSizeF frameExtra() const;
     QSizeF minimumWindowSize() const { return m_minimumSize; }
     QPointF position() const { return m_position; }
     void setPosition(const QPointF &position) { m_position = position; }
@@ -77,6 +81,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Escape that no control of the form took closes the window, as its close button does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void resizeHorizontally(Qt::Edges edges, qreal dx);

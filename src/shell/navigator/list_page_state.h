@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/global_state.h"
+#include "utils/search_text.h"
 #include "utils/sort_manager.h"
 
 #include <QHash>
@@ -127,13 +128,13 @@ private:
             ++(record->archived.value_or(false) ? this->m_passiveCount : this->m_activeCount);
             listed.append(record);
         }
-        const QString search = this->m_search.value().toLower();
+        const QString search = SearchText::fold(this->m_search.value());
         Records kept;
         for (const std::shared_ptr<Record> &record : visible(listed)) {
             if (!this->passesFilter(record->archived.value_or(false)))
                 continue;
             // An unnamed record never matches a search.
-            if (!search.isEmpty() && !(record->name && record->name->toLower().contains(search)))
+            if (!search.isEmpty() && !(record->name && SearchText::contains(*record->name, search)))
                 continue;
             kept.append(record);
         }

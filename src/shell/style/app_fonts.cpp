@@ -16,7 +16,7 @@ void AppFonts::load()
         if (QFontDatabase::addApplicationFont(fonts.filePath(name)) < 0)
             qWarning().noquote() << "Yazı tipi yüklenemedi:" << name;
     }
-    QFont::insertSubstitution(QString::fromLatin1(kLogoFamily), QStringLiteral("Roboto Condensed"));
+    QFont::insertSubstitution(QString::fromLatin1(kLogoFamily), QString::fromLatin1(kCondensedFamily));
     QFont font(QStringLiteral("Roboto"));
     font.setPixelSize(14);
     QApplication::setFont(font);

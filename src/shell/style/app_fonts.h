@@ -6,6 +6,7 @@ class AppFonts
 {
 public:
     static constexpr auto kLogoFamily = "LogoFont";
+    static constexpr auto kCondensedFamily = "Roboto Condensed";
     static constexpr auto kMonospaceFamily = "DejaVu Sans Mono";
 
     // Registers the bundled fonts and makes Roboto the application font. Safe to call again.
