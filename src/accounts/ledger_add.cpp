@@ -14,7 +14,7 @@ void LedgerAdd::open(const std::optional<QString> &sourceId, const std::optional
                               targetId.value_or(QString()),
                               QString::number(int(sourceType)),
                               QString::number(int(targetType)),
-                              title,
+                              title.text(),
                               options.selectedCurrency.value_or(QString()),
                               QString::number(int(swappable) | int(options.sourceEnabled) << 1 |
                                               int(options.targetEnabled) << 2 | int(options.isExpense) << 3)};
