@@ -69,7 +69,8 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
         message.text = ownText(data, QStringLiteral("sms_text"), ours.resetTexts);
     }
     // Counted per account, however its address is written.
-    services.admitMessage(AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString());
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
+                          ctx.peer().toString());
 
     // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
     // owner's) do not spend it. The limit on messages per account bounds the guesses.

@@ -52,7 +52,7 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
     const QString domain = makeCompanyId(tx);
     const QString loginKey = RandomKey::make();
     const Principal manager{domain, QStringLiteral("login/") + loginKey};
-    RequestContext company(ctx.service(), tx, manager, ctx.peer());
+    RequestContext company(ctx.service(), tx, manager, ctx.peer(), ctx.state());
     RecordWriter::store(company, QStringLiteral("login"),
                         {{"_id", manager.user},
                          {"user", email},
@@ -89,7 +89,8 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     if (text.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
-    services.admitMessage(AccountServices::Message::Registration, phone, ctx.peer().toString());
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
+                          ctx.peer().toString());
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
@@ -109,8 +110,10 @@ void registerRegistrationActions(ActionRegistry &registry, const AccountServices
     registry.addAction(QStringLiteral("domain.register"), AccountServices::bind(services, &registerCompany),
                        Access::Public);
     const auto taken = AccountServices::bind(services, &isUserTaken);
-    registry.addAction(QStringLiteral("domain.is_user_taken?"), taken, Access::Public);
-    registry.addAction(QStringLiteral("domain.is_user_taken"), taken, Access::Public);
+    registry.addAction(QStringLiteral("domain.is_user_taken?"), taken, Access::Public, ReplyShape::Plain,
+                       Effect::Reads);
+    registry.addAction(QStringLiteral("domain.is_user_taken"), taken, Access::Public, ReplyShape::Plain,
+                       Effect::Reads);
     registry.addAction(QStringLiteral("send_unsecure_sms"),
                        AccountServices::bind(services, &sendRegistrationSms), Access::Public);
 }

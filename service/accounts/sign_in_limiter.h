@@ -16,14 +16,13 @@
 class SignInLimiter
 {
 public:
-    SignInLimiter(const AccountLimits &limits, TallyStore &tallies) : m_limits(limits), m_tallies(tallies) {}
+    explicit SignInLimiter(const AccountLimits &limits) : m_limits(limits) {}
 
     // Whether an attempt for account from address may be checked now.
-    bool admits(const QString &account, const QString &address);
-    void failed(const QString &account, const QString &address);
-    void succeeded(const QString &account, const QString &address);
+    bool admits(TallyStore &tallies, const QString &account, const QString &address) const;
+    void failed(TallyStore &tallies, const QString &account, const QString &address) const;
+    void succeeded(TallyStore &tallies, const QString &account, const QString &address) const;
 
 private:
     const AccountLimits &m_limits;
-    TallyStore &m_tallies;
 };

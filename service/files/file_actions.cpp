@@ -184,7 +184,7 @@ QJsonValue storeFile(RequestContext &ctx, const QJsonObject &data, const QByteAr
     requireFolder(tree, directory);
     if (const std::optional<QJsonObject> existing = tree.entry(directory, name))
         return fileExists(*existing);
-    const QString blob = ctx.service().blobs().write(ctx.domain(), content);
+    const QString blob = ctx.blobs().write(ctx.transaction(), ctx.domain(), content);
     const QJsonObject file = tree.create(
         FileTree::fileEntry(directory, name, content.size(), FileTypes::detect(name, content), blob));
     ctx.push(FileTree::Collection, file);
@@ -240,7 +240,7 @@ QJsonValue recolour(RequestContext &ctx, const QJsonObject &data)
 void registerFileActions(ActionRegistry &registry)
 {
     registry.addAction(QStringLiteral("fs.mkdir"), &makeFolder);
-    registry.addAction(QStringLiteral("fs.ls"), &listFolder);
+    registry.addAction(QStringLiteral("fs.ls"), &listFolder, Access::Token, ReplyShape::Plain, Effect::Reads);
     registry.addAction(QStringLiteral("fs.mv"), &moveEntry);
     registry.addAction(QStringLiteral("fs.rm"), &removeEntry);
     registry.addAction(QStringLiteral("fs.put"), &putFile);

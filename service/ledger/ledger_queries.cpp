@@ -68,8 +68,10 @@ QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
 
 void registerLedgerQueries(ActionRegistry &registry)
 {
-    registry.addNamedQuery(QStringLiteral("project_contractors_update_balance"), &updateLinkBalance);
-    registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance);
-    registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance);
+    registry.addNamedQuery(QStringLiteral("project_contractors_update_balance"), &updateLinkBalance,
+                           Effect::Writes);
+    registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance,
+                           Effect::Writes);
+    registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance, Effect::Writes);
     registry.addNamedQuery(QStringLiteral("get_ledger_transactions_last_month"), &lastMonthTransactions);
 }

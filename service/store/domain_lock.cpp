@@ -9,6 +9,23 @@ namespace {
 // the second is a hash of the company's name. Two companies that share a hash only wait for
 // each other now and then.
 constexpr int CompanyLockClass = 0x636f7270; // "corp"
+// The same for named locks.
+constexpr int NamedLockClass = 0x6e616d65; // "name"
+
+void tryLock(StoreTransaction &transaction, int lockClass, const QString &name)
+{
+    PostgresConnection *connection = transaction.postgres();
+    if (!connection)
+        return;
+    QSqlQuery &lock = connection->prepared(
+        QStringLiteral("SELECT pg_try_advisory_xact_lock(%1, hashtext(?))").arg(lockClass));
+    lock.addBindValue(name);
+    PostgresConnection::run(lock);
+    const bool taken = lock.next() && lock.value(0).toBool();
+    lock.finish();
+    if (!taken)
+        throw DomainLock::Busy();
+}
 
 } // namespace
 
@@ -16,14 +33,12 @@ namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain)
 {
-    PostgresConnection *connection = transaction.postgres();
-    if (!connection)
-        return;
-    QSqlQuery &lock = connection->prepared(
-        QStringLiteral("SELECT pg_advisory_xact_lock(%1, hashtext(?))").arg(CompanyLockClass));
-    lock.addBindValue(domain);
-    PostgresConnection::run(lock);
-    lock.finish();
+    tryLock(transaction, CompanyLockClass, domain);
+}
+
+void takeNamed(StoreTransaction &transaction, const QString &kind, const QString &name)
+{
+    tryLock(transaction, NamedLockClass, kind + u':' + name);
 }
 
 } // namespace DomainLock
