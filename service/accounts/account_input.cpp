@@ -5,6 +5,7 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "utils/clock.h"
 
@@ -49,6 +50,8 @@ QString email(const QJsonObject &data, const QString &member)
 
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
+    // Its attempts are read, counted and written back by one request at a time, on every instance.
+    DomainLock::takeNamed(ctx.transaction(), collection, key);
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
     const auto result =
         OneTimeCode::check(entry, typed, Clock::nowMs(), ctx.service().config().accounts.codeAttempts);

@@ -10,6 +10,7 @@
 #include "protocol/service_error.h"
 #include "random_key.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
 #include "utils/clock.h"
@@ -44,6 +45,10 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"fullname\" must be a non-empty text"));
 
     StoreTransaction &tx = ctx.transaction();
+    // One registration of an address or a number at a time, on every instance: the check below
+    // then still holds when this one commits.
+    DomainLock::takeNamed(tx, QStringLiteral("email"), email.toLower());
+    DomainLock::takeNamed(tx, QStringLiteral("phone"), phone);
     if (AccountDirectory::managerByEmail(tx, email) || AccountDirectory::managerByPhone(tx, phone))
         throw ServiceError(ErrorCode::UserTaken,
                            QStringLiteral("this e-mail address or phone number is already registered"));

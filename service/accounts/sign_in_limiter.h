@@ -10,7 +10,9 @@
 // and for each client address, and an account that failed limits.slowDownAfter times in a row
 // from one address waits before its next attempt from there (twice as long after each further
 // failure). Across all addresses an account may fail limits.accountFailures times per
-// limits.accountWindow. "account" names one login, whichever sign-in action is used. Windows
+// limits.accountWindow; beyond, it is tried only from an address that has not failed at it (nor at
+// any account, lately) within that window, so that guessers from elsewhere do not lock its owner
+// out. "account" names one login, whichever sign-in action is used. Windows
 // and waits run on the program's clock; the failures are counted in a TallyStore, so that
 // instances sharing one store share the limits.
 class SignInLimiter

@@ -1,10 +1,11 @@
 #include "ledger/ledger_queries.h"
 
-#include "protocol/action_registry.h"
 #include "ledger/entity_balances.h"
-#include "store/record_store.h"
+#include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "service.h"
+#include "store/domain_lock.h"
+#include "store/record_store.h"
 #include "store/store_scan.h"
 
 #include <algorithm>
@@ -15,10 +16,12 @@ namespace {
 constexpr qint64 Day = 24 * 60 * 60 * 1000;
 
 // Recomputes the balances of one record, stores and pushes what changed, and answers the record
-// (nothing for an empty or unknown id).
+// (nothing for an empty or unknown id). Under the company's lock, as every write that changes
+// balances.
 QJsonArray recomputed(RequestContext &ctx, const QString &collection, const QString &id,
                       void (EntityBalances::*refresh)(const QString &))
 {
+    DomainLock::take(ctx.transaction(), ctx.domain());
     EntityBalances balances(ctx);
     (balances.*refresh)(id);
     balances.push();

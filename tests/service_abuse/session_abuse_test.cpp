@@ -162,7 +162,8 @@ void SessionAbuseTest::failuresFromOneAddressLeaveTheOwnerIn()
 void SessionAbuseTest::bothSignInActionsShareTheCounts()
 {
     // Guessing across many addresses ends at the looser bound of the account, whichever
-    // sign-in action names it.
+    // sign-in action names it: past it, an address that failed with either action is refused, while
+    // one that did not (the owner's) still gets in.
     TestService service([](Config &config) {
         config.outbox = true;
         config.accounts.accountFailures = 4;
@@ -178,9 +179,36 @@ void SessionAbuseTest::bothSignInActionsShareTheCounts()
                  "S4");
         QCOMPARE(client.run("domain.subuser.login", asSubUser).errorCode(), "S4");
     }
-    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.20")),
+    QCOMPARE(errorFrom(service, QHostAddress::LocalHost, managerCredentials(*company, company->password)),
+             "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.10")),
                        managerCredentials(*company, company->password)),
              "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.20")),
+                       managerCredentials(*company, company->password)),
+             "ok");
+}
+
+void SessionAbuseTest::guessersElsewhereLeaveTheOwnerIn()
+{
+    // Many guesses from many addresses use up the account's limit; the owner's address has not
+    // failed and still gets in, and a guesser's fresh address gets one guess only.
+    TestService service([](Config &config) {
+        config.outbox = true;
+        config.accounts.accountFailures = 20;
+    });
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    for (int i = 0; i < 20; ++i) {
+        const QHostAddress guesser(QStringLiteral("127.0.1.%1").arg(1 + i % 4));
+        QCOMPARE(errorFrom(service, guesser, managerCredentials(*company, "yanlis")), "S4");
+    }
+    const QHostAddress fresh(QStringLiteral("127.0.2.1"));
+    QCOMPARE(errorFrom(service, fresh, managerCredentials(*company, "yanlis")), "S4");
+    QCOMPARE(errorFrom(service, fresh, managerCredentials(*company, "yanlis")), "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.3")),
+                       managerCredentials(*company, company->password)),
+             "ok");
 }
 
 void SessionAbuseTest::signedInRequestsAreRateLimited()

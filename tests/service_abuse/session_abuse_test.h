@@ -12,5 +12,6 @@ private slots:
     void oldTokenEnds();
     void failuresFromOneAddressLeaveTheOwnerIn();
     void bothSignInActionsShareTheCounts();
+    void guessersElsewhereLeaveTheOwnerIn();
     void signedInRequestsAreRateLimited();
 };

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr qint64 Day = LedgerFixture::Day;
-constexpr qint64 FirstDay = LedgerFixture::FirstDay;
-
 QJsonObject timesheet(const char *currency = "USD")
 {
     return {{"_to", "accounts/claims"},           {"currency", currency},  {"tags", QJsonArray{"tallet"}},
@@ -42,14 +39,14 @@ void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
     record.insert("to_balance", 999);
     const auto reply = fixture.write(
         "ledger", record,
-        {{"date", QJsonArray{FirstDay, FirstDay + Day}},
+        {{"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
          {"_employees", QJsonArray{wage("ali", 80), wage("ayse", 100.5), wage("veli", 120.25)}}});
 
     const QJsonObject first = reply.object();
     QVERIFY2(!first.contains("error"), reply.body);
     QVERIFY(first.value("_id").toString() != "ledger/forged");
     QCOMPARE(first.value("_from").toString(), "employees/ali");
-    QCOMPARE(first.value("date").toInteger(), FirstDay);
+    QCOMPARE(first.value("date").toInteger(), LedgerFixture::FirstDay);
     QCOMPARE(first.value("from_balance").toDouble(), -80.0);
 
     const QList<QJsonArray> frames = fixture.frames();
@@ -82,14 +79,16 @@ void LedgerWriteTest::storedValuesAgreeWithBalances()
     LedgerFixture fixture;
     QJsonArray dates;
     for (int i = 0; i < 10000; ++i)
-        dates.append(FirstDay + i);
+        dates.append(LedgerFixture::FirstDay + i);
     const QJsonObject tiny{{"_from", "accounts/main"},
                            {"_to", "accounts/bank"},
                            {"value", 0.00004},
                            {"currency", "TRY"},
                            {"tags", QJsonArray{"payment"}}};
     QVERIFY(!fixture.write("ledger", tiny, {{"date", dates}}).object().contains("error"));
-    QVERIFY(!fixture.book("accounts/main", "accounts/bank", 0.123456, "TRY", FirstDay + Day)
+    QVERIFY(!fixture
+                 .book("accounts/main", "accounts/bank", 0.123456, "TRY",
+                       LedgerFixture::FirstDay + LedgerFixture::Day)
                  .object()
                  .contains("error"));
 
@@ -122,7 +121,8 @@ void LedgerWriteTest::halfwayAmountsRoundAwayFromZero()
     QFETCH(double, value);
     QFETCH(double, stored);
     LedgerFixture fixture;
-    const QJsonObject answer = fixture.book("accounts/main", "accounts/bank", value, "TRY", FirstDay).object();
+    const QJsonObject answer =
+        fixture.book("accounts/main", "accounts/bank", value, "TRY", LedgerFixture::FirstDay).object();
     QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
     QCOMPARE(answer["value"].toDouble(), stored);
     QCOMPARE(fixture.all("ledger").first()["value"].toDouble(), stored);
@@ -135,7 +135,7 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<QJsonObject>("extra");
 
-    const QJsonObject oneDay{{"date", QJsonArray{FirstDay}}};
+    const QJsonObject oneDay{{"date", QJsonArray{LedgerFixture::FirstDay}}};
     const QJsonObject payment{{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 100}};
     const auto with = [](QJsonObject record, const char *member, const QJsonValue &value) {
         record.insert(QLatin1String(member), value);
@@ -153,14 +153,16 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::newRow("fractional date") << payment << QJsonObject{{"date", QJsonArray{1.5}}};
     QTest::newRow("second item unknown")
         << timesheet()
-        << QJsonObject{{"date", QJsonArray{FirstDay, FirstDay + Day}},
-                       {"_employees", QJsonArray{wage("ali", 80), wage("nobody", 80)}}};
+        << QJsonObject{
+               {"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
+               {"_employees", QJsonArray{wage("ali", 80), wage("nobody", 80)}}};
     QTest::newRow("item with unknown currency")
         << timesheet()
-        << QJsonObject{{"date", QJsonArray{FirstDay}},
+        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay}},
                        {"_employees", QJsonArray{with(wage("ali", 80), "currency", "XYZ")}}};
     QTest::newRow("too many records")
-        << timesheet() << QJsonObject{{"date", QJsonArray{FirstDay}}, {"_employees", [] {
+        << timesheet()
+        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay}}, {"_employees", [] {
                                                                            QJsonArray items;
                                                                            for (int i = 0; i < 10001; ++i)
                                                                                items.append(wage("ali", 1));
@@ -185,15 +187,20 @@ void LedgerWriteTest::invalidWriteStoresNothing()
 void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
 {
     LedgerFixture fixture;
-    const QString later = fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay + 3 * Day)
+    const QString later = fixture
+                              .book("accounts/main", "employees/ali", 100, "TRY",
+                                    LedgerFixture::FirstDay + 3 * LedgerFixture::Day)
                               .object()
                               .value("_id")
                               .toString();
-    fixture.book("accounts/main", "employees/ali", 7, "EUR", FirstDay + Day); // another currency
+    fixture.book("accounts/main", "employees/ali", 7, "EUR",
+                 LedgerFixture::FirstDay + LedgerFixture::Day); // another currency
     fixture.frames();
 
-    const QJsonObject earlier =
-        fixture.book("accounts/main", "employees/ali", 50.25, "TRY", FirstDay + 2 * Day).object();
+    const QJsonObject earlier = fixture
+                                    .book("accounts/main", "employees/ali", 50.25, "TRY",
+                                          LedgerFixture::FirstDay + 2 * LedgerFixture::Day)
+                                    .object();
     QCOMPARE(earlier.value("from_balance").toDouble(), -50.25);
     QCOMPARE(earlier.value("to_balance").toDouble(), 50.25);
 
@@ -210,14 +217,15 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     // The same date orders by creation time: the entry created first counts first. The time is
     // the service's, not one the client sends.
     Clock::setNow(QDateTime::fromMSecsSinceEpoch(fixture.stored(later).value("created_at").toInteger() - 1));
-    const QJsonObject sameDay = fixture
-                                    .write("ledger",
-                                           {{"_from", "accounts/main"},
-                                            {"_to", "employees/ali"},
-                                            {"value", 1},
-                                            {"created_at", qint64(4102444800000)}},
-                                           {{"date", QJsonArray{FirstDay + 3 * Day}}})
-                                    .object();
+    const QJsonObject sameDay =
+        fixture
+            .write("ledger",
+                   {{"_from", "accounts/main"},
+                    {"_to", "employees/ali"},
+                    {"value", 1},
+                    {"created_at", qint64(4102444800000)}},
+                   {{"date", QJsonArray{LedgerFixture::FirstDay + 3 * LedgerFixture::Day}}})
+            .object();
     Clock::reset();
     QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
     QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
@@ -240,7 +248,7 @@ void LedgerWriteTest::largeCrewWritesKeepBalances()
     fixture.seed(employees);
     const qint64 today = QDate::currentDate().startOfDay(QTimeZone::utc()).toMSecsSinceEpoch();
 
-    for (const qint64 date : {today, today - 7 * Day}) {
+    for (const qint64 date : {today, today - 7 * LedgerFixture::Day}) {
         const auto reply =
             fixture.write("ledger", timesheet("TRY"), {{"date", QJsonArray{date}}, {"_employees", items}});
         QVERIFY2(!reply.object().contains("error"), reply.body.left(500));
@@ -261,11 +269,15 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
         return record.value("value").toDouble() != 2;
     };
     fixture.service.service().actions().setPolicy("ledger", policy);
-    const QString hidden = fixture.book("accounts/main", "employees/ali", 2, "TRY", FirstDay + 2 * Day)
+    const QString hidden = fixture
+                               .book("accounts/main", "employees/ali", 2, "TRY",
+                                     LedgerFixture::FirstDay + 2 * LedgerFixture::Day)
                                .object()
                                .value("_id")
                                .toString();
-    const QString later = fixture.book("accounts/main", "employees/ali", 3, "TRY", FirstDay + 3 * Day)
+    const QString later = fixture
+                              .book("accounts/main", "employees/ali", 3, "TRY",
+                                    LedgerFixture::FirstDay + 3 * LedgerFixture::Day)
                               .object()
                               .value("_id")
                               .toString();
@@ -273,10 +285,11 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
 
     // A back-dated entry pushes itself and both later entries in one frame, as the policy shows
     // them to this socket.
-    const QString earlier = fixture.book("accounts/main", "employees/ali", 1, "TRY", FirstDay + Day)
-                                .object()
-                                .value("_id")
-                                .toString();
+    const QString earlier =
+        fixture.book("accounts/main", "employees/ali", 1, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day)
+            .object()
+            .value("_id")
+            .toString();
     const QList<QJsonArray> frames = fixture.frames();
     const auto ledgerFrame = std::find_if(
         frames.begin(), frames.end(), [](const QJsonArray &f) { return f.at(0) == QJsonValue("ledger"); });
@@ -297,11 +310,13 @@ void LedgerWriteTest::archiveReversesEverything()
     LedgerFixture fixture;
     const auto written = fixture.write(
         "ledger", timesheet("TRY"),
-        {{"date", QJsonArray{FirstDay, FirstDay + Day}}, {"_employees", QJsonArray{wage("ali", 400)}}});
+        {{"date", QJsonArray{LedgerFixture::FirstDay, LedgerFixture::FirstDay + LedgerFixture::Day}},
+         {"_employees", QJsonArray{wage("ali", 400)}}});
     QVERIFY2(!written.object().contains("error"), written.body);
     const QJsonArray entries = fixture.all("ledger");
-    const QString first = entries.at(0)["date"].toInteger() == FirstDay ? entries.at(0)["_id"].toString()
-                                                                        : entries.at(1)["_id"].toString();
+    const QString first = entries.at(0)["date"].toInteger() == LedgerFixture::FirstDay
+                              ? entries.at(0)["_id"].toString()
+                              : entries.at(1)["_id"].toString();
     const QString second = entries.at(0)["_id"].toString() == first ? entries.at(1)["_id"].toString()
                                                                     : entries.at(0)["_id"].toString();
     fixture.frames();
@@ -347,8 +362,9 @@ void LedgerWriteTest::archiveRefusesBadIds()
     QFETCH(QJsonObject, data);
     QFETCH(QString, error);
     LedgerFixture fixture;
-    const QString id =
-        fixture.book("accounts/main", "employees/ali", 10, "TRY", FirstDay).object()["_id"].toString();
+    const QString id = fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay)
+                           .object()["_id"]
+                           .toString();
     QJsonArray ids = data.value("ids").toArray();
     if (!ids.isEmpty())
         ids.prepend(id); // a valid id beside a bad one is not archived either
@@ -361,12 +377,13 @@ void LedgerWriteTest::archiveRefusesBadIds()
 void LedgerWriteTest::replacesArchivesAndStoresAtomically()
 {
     LedgerFixture fixture;
-    const QString old =
-        fixture.book("accounts/main", "employees/ali", 100, "TRY", FirstDay).object()["_id"].toString();
+    const QString old = fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay)
+                            .object()["_id"]
+                            .toString();
 
     const QJsonObject edited{{"_from", "accounts/main"}, {"_to", "employees/ayse"}, {"value", 120}};
-    const auto replaced =
-        fixture.write("ledger", edited, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{old}}});
+    const auto replaced = fixture.write(
+        "ledger", edited, {{"date", QJsonArray{LedgerFixture::FirstDay}}, {"replaces", QJsonArray{old}}});
     QVERIFY2(!replaced.object().contains("error"), replaced.body);
     const QString current = replaced.object()["_id"].toString();
     QVERIFY(fixture.stored(old)["archived"].toBool());
@@ -377,8 +394,8 @@ void LedgerWriteTest::replacesArchivesAndStoresAtomically()
 
     // The second edit fails validation: the entry it would replace stays live.
     const QJsonObject broken{{"_from", "accounts/main"}, {"_to", "employees/nobody"}, {"value", 130}};
-    const auto failed =
-        fixture.write("ledger", broken, {{"date", QJsonArray{FirstDay}}, {"replaces", QJsonArray{current}}});
+    const auto failed = fixture.write(
+        "ledger", broken, {{"date", QJsonArray{LedgerFixture::FirstDay}}, {"replaces", QJsonArray{current}}});
     QCOMPARE(failed.errorCode(), "bad_request");
     QVERIFY(!fixture.stored(current).value("archived").toBool());
     QCOMPARE(fixture.stored("employees/ayse")["balance"].toObject()["TRY"].toDouble(), 120.0);
