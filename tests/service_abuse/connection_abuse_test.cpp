@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimer>
@@ -338,17 +339,20 @@ void ConnectionAbuseTest::tokenlessBodyIsRefusedBeforeItComes()
 
 void ConnectionAbuseTest::strangerHoldsOnlyItsShareOfTheBuffer()
 {
-    constexpr qint64 Pool = 512 * 1024;
+    constexpr qint64 Pool = 128 * 1024;
+    constexpr qint64 Part = 2 * 1024;
     TestService service([](Config &config) { config.maxBufferedBytes = Pool; });
-    // Bodies a public action may send, each left one byte short, until the stranger is refused.
+    // Small pieces of bodies a public action may send, on ever more connections, until the pool
+    // is full to the last piece.
     const qint64 declared = service.service().config().maxPublicBodyBytes;
-    const QByteArray part(declared - 1, 'x');
     std::vector<std::unique_ptr<RawConnection>> held;
-    for (int i = 0; i < 2 * Pool / declared; ++i) {
+    for (int i = 0; i < 2 * Pool / Part; ++i) {
         held.push_back(std::make_unique<RawConnection>(service.url(), Stranger));
-        held.back()->post(part, "application/json", {}, declared);
+        held.back()->post(QByteArray(Part, 'x'), "application/json", {}, declared);
+        // The service accepts (and reads) as they come, before its backlog of connections fills.
+        QCoreApplication::processEvents();
     }
-    QTRY_VERIFY(service.service().bufferedRequestBytes() >= Pool / 2);
+    QTRY_VERIFY(service.service().bufferedRequestBytes() >= Pool - 2 * Part);
     // A signed-in client of another address still gets its large request in.
     TestClient client(service.url(), service.token());
     const QJsonObject record{{"note", QString(200 * 1024, u'x')}};
