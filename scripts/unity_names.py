@@ -19,7 +19,7 @@ import sys
 # with parentheses (const QColor kRed(…)) look alike; they clash loudly, so only differing parameter
 # lists are reported and such variables, taking values rather than declarations, are skipped.
 FUNCTION = re.compile(r'^(?:static\s+)?(?:inline\s+)?(?:constexpr\s+)?(?:template\s*<[^>]*>\s*)?'
-                      r'(?:[\w:<>,*&\s]+?)[\s*&]+(\w+)\s*\((.*)$')
+                      r'(?:[A-Za-z_][\w:<>,*&\s]*?)[\s*&]+(\w+)\s*\((.*)$')
 
 
 def strip_code(line):

@@ -12,7 +12,8 @@ EmployeeRowSwipe::EmployeeRowSwipe(QListView *list, std::function<bool()> permit
     : QObject(parent), m_list(list), m_permitted(std::move(permitted)), m_onAction(std::move(onAction))
 {
     list->viewport()->installEventFilter(this);
-    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { close(); });
+    // The user's scrolling, not the view's own (which follows the pressed row half a second later).
+    connect(list->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { close(); });
     m_openKey.listen(this, [this] { m_list->viewport()->update(); });
 }
 

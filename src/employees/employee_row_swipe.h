@@ -14,9 +14,10 @@ struct EmployeeModel;
 
 // The swipe of the employees page's rows: dragging a row from its start side opens its "Tallet Yaz"
 // pane (only while `permitted` answers true), dragging back or a click outside the pane closes it,
-// and scrolling the list closes it. The open pane belongs to the employee's "_key", so it stays with
-// its employee when rows move. A click on the pane closes it and runs `onAction` with the employee
-// captured when the pane opened.
+// and scrolling the list (wheel, scroll bar) closes it. The open pane belongs to the employee's "_key",
+// so it stays with its employee when rows move, also when the list scrolls by itself (the view shows
+// a partly hidden row in full once it was pressed). A click on the pane closes it and runs `onAction` with
+// the employee captured when the pane opened.
 class EmployeeRowSwipe : public QObject
 {
     Q_OBJECT

@@ -59,9 +59,10 @@ void TestDocuments::startCreatesRootThenLists()
              (QJsonObject{{"directory", "/" + first}, {"name", second}}));
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!explorer->state().isListing());
-    // The second folder exists on the service; nothing more is sent.
-    const QJsonArray listed = fixture.writer().listAll("fs.ls", {{"directory", "/" + first}});
-    QCOMPARE(listed.size(), 1);
+    // The second folder comes to exist on the service (its reply may still be on the way); nothing
+    // more is sent.
+    QJsonArray listed;
+    QTRY_COMPARE((listed = fixture.writer().listAll("fs.ls", {{"directory", "/" + first}})).size(), 1);
     QCOMPARE(listed.at(0).toObject().value("name").toString(), second);
     QCOMPARE(fixture.requestsOf("fs.ls").size(), 1);
     QVERIFY(fixture.notifier().errors.isEmpty());

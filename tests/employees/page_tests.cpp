@@ -49,6 +49,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -497,6 +498,10 @@ void TestEmployeesPage::swipe()
     const QPoint start = rowCentre(page, 1) - QPoint(200, 0);
     drag(viewport, start, start + QPoint(120, 3));
     QCOMPARE(page.swipe().openKey().value(), opens ? QStringLiteral("e2") : QString());
+    // The view scrolls a partly hidden row into view once the double-click time after its press is
+    // over; the pane stays.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    QCOMPARE(page.swipe().openKey().value(), opens ? QStringLiteral("e2") : QString());
     // The drag opened no account page.
     QCOMPARE(page.state().navigator()->pages().size(), 0);
     if (!opens)
@@ -506,7 +511,10 @@ void TestEmployeesPage::swipe()
     const QString bora = m_fixture->storeEmployee({{"name", "ahmet"}});
     QCOMPARE(EmployeesPageFixture::rowNames(page).at(2), QStringLiteral("Halil"));
     QCOMPARE(page.swipe().openKey().value(), QStringLiteral("e2"));
-    page.listView()->verticalScrollBar()->setValue(page.listView()->verticalScrollBar()->maximum());
+    QWheelEvent wheel(QPointF(start), viewport->mapToGlobal(QPointF(start)), {}, QPoint(0, -600),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QVERIFY(page.listView()->verticalScrollBar()->value() > 0);
     QCOMPARE(page.swipe().openKey().value(), QString());
     page.listView()->verticalScrollBar()->setValue(0);
     QJsonObject ahmet = m_fixture->storedRecord(bora);

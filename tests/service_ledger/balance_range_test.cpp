@@ -2,6 +2,7 @@
 
 #include "ledger_fixture.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 namespace {
@@ -16,6 +17,24 @@ TestClient::Reply payLargest(LedgerFixture &fixture, int count, qint64 firstDay)
         dates.append(firstDay + i * LedgerFixture::Day);
     return fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
                          {{"date", dates}});
+}
+
+// Reads the pushes of a payLargest of count entries: every entry, Ali and the main account.
+bool readPaymentPushes(LedgerFixture &fixture, int count)
+{
+    QList<QJsonArray> frames;
+    const auto complete = [&frames, count] {
+        return LedgerFixture::pushed(frames, "ledger").size() >= count &&
+               LedgerFixture::pushed(frames, "employees").contains("employees/ali") &&
+               LedgerFixture::pushed(frames, "accounts").contains("accounts/main");
+    };
+    while (!complete()) {
+        const QString frame = fixture.socket.next(60000);
+        if (frame.isEmpty())
+            return false;
+        frames.append(QJsonDocument::fromJson(frame.toUtf8()).array());
+    }
+    return true;
 }
 
 } // namespace
@@ -39,7 +58,7 @@ void BalanceRangeTest::sumBeyondRangeStoresNothing()
     if (kept > 0) {
         const auto first = payLargest(fixture, kept, LedgerFixture::FirstDay);
         QVERIFY2(!first.object().contains("error"), first.body.left(200));
-        fixture.frames();
+        QVERIFY(readPaymentPushes(fixture, kept));
     }
     const QJsonObject before = fixture.stored("employees/ali");
 
