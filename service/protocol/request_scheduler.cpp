@@ -14,10 +14,13 @@ Q_LOGGING_CATEGORY(lcScheduler, "corvana.service.scheduler")
 RequestScheduler::RequestScheduler(int workers, bool separateWriter, OpenStores open, QObject *parent)
     : QObject(parent), m_separateWriter(separateWriter), m_open(std::move(open))
 {
-    for (int i = 0; i < std::max(1, workers); ++i)
-        m_threads.emplace_back([this] { work(Group::Read); });
-    if (m_separateWriter)
-        m_threads.emplace_back([this] { work(Group::Write); });
+    const int count = std::max(1, workers) + (m_separateWriter ? 1 : 0);
+    for (int i = 0; i < count; ++i)
+        m_workers.emplace_back(); // a deque: a worker never moves
+    for (int i = 0; i < count; ++i) {
+        const Group group = m_separateWriter && i == count - 1 ? Group::Write : Group::Read;
+        m_threads.emplace_back([this, i, group] { work(i, group); });
+    }
 }
 
 RequestScheduler::~RequestScheduler()
@@ -31,8 +34,8 @@ void RequestScheduler::stop()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    for (std::condition_variable &wake : m_wake)
-        wake.notify_all();
+    for (Worker &worker : m_workers)
+        worker.wake.notify_one();
     for (std::thread &thread : m_threads) {
         if (thread.joinable())
             thread.join();
@@ -78,18 +81,29 @@ void RequestScheduler::makeReady(const QString &lane)
     line.busy = true;
     const int index = groupIndex(line.jobs.head().group);
     m_ready[index].push_back(lane);
-    m_wake[index].notify_one();
+    if (m_idle[index].empty())
+        return; // a busy worker takes it when it is done
+    Worker &worker = m_workers[m_idle[index].back()];
+    m_idle[index].pop_back();
+    worker.called = true;
+    worker.wake.notify_one();
 }
 
-void RequestScheduler::work(Group group)
+void RequestScheduler::work(int worker, Group group)
 {
     const std::unique_ptr<WorkerStores> stores = m_open(group);
     const int index = groupIndex(group);
+    Worker &self = m_workers[worker];
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake[index].wait(lock, [&] { return m_stopping || !m_ready[index].empty(); });
         if (m_stopping)
             return;
+        if (m_ready[index].empty()) {
+            self.called = false;
+            m_idle[index].push_back(worker);
+            self.wake.wait(lock, [&] { return m_stopping || self.called; });
+            continue;
+        }
         const QString lane = m_ready[index].front();
         m_ready[index].pop_front();
         const Job job = m_lanes[lane].jobs.head().job;

@@ -27,7 +27,9 @@ class WorkerStores;
 // (SQLite, where one connection writes at a time) Write jobs run on one worker of their own and
 // Read jobs on the others; without one (PostgreSQL) every worker runs both.
 //
-// Each worker opens its own stores (see WorkerStores) and keeps them until the scheduler ends.
+// Each worker opens its own stores (see WorkerStores) and keeps them until the scheduler ends. The
+// worker that went idle last takes the next job, so a light load keeps to one warm connection
+// instead of opening one per worker.
 class RequestScheduler : public QObject
 {
     Q_OBJECT
@@ -89,17 +91,25 @@ private:
         bool busy = false; // its front job runs, waits to run again or is away
     };
 
+    struct Worker
+    {
+        std::condition_variable wake;
+        bool called = false; // taken off the idle stack for a ready lane
+    };
+
     int groupIndex(Group group) const;
     // Puts lane in line for its front job's group; with m_mutex held.
     void makeReady(const QString &lane);
-    void work(Group group);
+    void work(int worker, Group group);
     void settle(const QString &lane, const Step &step);
 
     const bool m_separateWriter;
     OpenStores m_open;
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake[2];
     std::deque<QString> m_ready[2];
+    // Per group, the idle workers, the last to go idle at the back.
+    std::vector<int> m_idle[2];
+    std::deque<Worker> m_workers;
     QHash<QString, Lane> m_lanes;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
