@@ -420,11 +420,11 @@ PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &push
         frame.records.reserve(given.size());
         for (qsizetype i = 0; i < given.size(); ++i) {
             if (asStored) {
-                frame.records.append({given.at(i).toObject(), push.texts.at(i)});
+                frame.records.append({given.at(i).toObject(), push.texts.at(i), {}});
                 continue;
             }
             const QJsonObject shown = present(push.collection, given.at(i).toObject());
-            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
+            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact), {}});
         }
         batch.frames.append(std::move(frame));
     }

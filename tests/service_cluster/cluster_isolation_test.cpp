@@ -78,7 +78,7 @@ void ClusterIsolationTest::lockHeldElsewhereStallsOnlyItsCompany()
     TwoInstances cluster;
     const QString domain = cluster.a().company().domain;
     for (const TestService::Company &company : {cluster.a().company(), cluster.b().company()}) {
-        for (const QString &key : {"main", "bank"})
+        for (const QString &key : {QStringLiteral("main"), QStringLiteral("bank")})
             cluster.a().seed(company.domain, {{"_id", "accounts/" + key}, {"_key", key}, {"name", key}});
     }
     OtherConnection other(cluster.a());
