@@ -9,6 +9,7 @@
 #include "test_socket.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -17,9 +18,11 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <vector>
 
@@ -114,6 +117,7 @@ QJsonObject heavyLedgerWrite(int n)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("corvana.*.info=false"));
     qputenv("CORVANA_TEST_STORE", "postgresql");
     const auto relaxed = [](Config &config) {
         config.publicRequestsPerMinute = 1000000;
@@ -131,19 +135,41 @@ int main(int argc, char *argv[])
     TestClient measured(first.url(), first.token());
     const double quietMs = medianMs(measured);
 
-    // (a) push sockets of the busy company, and writes that push to every one of them
+    // (a) push sockets of the busy company, and writes that push to every one of them. The sockets'
+    // client reads them on a thread of its own: what it spends reading is not the service's.
     double socketsMs = 0;
     {
+        QList<QByteArray> tokens;
+        for (int i = 0; i < PushSockets; ++i)
+            tokens.append(first.createUser(busy.domain, {"admin"}).token);
+        QThread clientThread;
+        QObject clientSide;
+        clientSide.moveToThread(&clientThread);
+        clientThread.start();
         std::vector<std::unique_ptr<TestSocket>> sockets;
-        for (int i = 0; i < PushSockets; ++i) {
-            const QByteArray token = first.createUser(busy.domain, {"admin"}).token;
-            sockets.push_back(std::make_unique<TestSocket>(first.url()));
-            sockets.back()->authenticate(token);
-        }
+        std::atomic<int> opened = 0;
+        QMetaObject::invokeMethod(&clientSide, [&] {
+            for (const QByteArray &token : std::as_const(tokens)) {
+                sockets.push_back(std::make_unique<TestSocket>(first.url()));
+                sockets.back()->authenticate(token);
+                ++opened;
+            }
+        });
+        while (opened < PushSockets)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         Writer writer(first.url(), busy.token, &taskWrite);
         writer.start();
         socketsMs = medianMs(measured);
         writer.stop();
+        std::atomic<bool> closed = false;
+        QMetaObject::invokeMethod(&clientSide, [&] {
+            sockets.clear();
+            closed = true;
+        });
+        while (!closed)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        clientThread.quit();
+        clientThread.wait();
     }
 
     // (b) bodies trickled without a token from one address, a byte now and then on each
