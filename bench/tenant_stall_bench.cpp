@@ -4,6 +4,7 @@
 // company's lock on the other one most of the time. Side by side in one run; each loaded median
 // should stay within 3x of quiet.
 
+#include "bench_timing.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
@@ -37,18 +38,10 @@ constexpr int Writers = 4;
 // At least Samples requests, and for at least MeasureMs.
 double medianMs(TestClient &client)
 {
-    QList<double> times;
-    QElapsedTimer running;
-    running.start();
-    while (times.size() < Samples || running.elapsed() < MeasureMs) {
-        QElapsedTimer timer;
-        timer.start();
+    return medianOver(Samples, MeasureMs, [&] {
         if (client.run("collection.list", {{"collection", "task"}}).status != 200)
             qFatal("a measured request failed");
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    });
 }
 
 // Sends the request made by body, one after the other, on its own connection, until stopped.
