@@ -85,13 +85,14 @@ int main(int argc, char **argv)
     print("50,000 entries summed by month",
           measure(15, [&] { sink += AnnualWorkHoursChartState::monthlySums(list, Year).normal[5]; }), 20);
     print("50,000 entries summed by kind", measure(15, [&] {
-              sink +=
-                  AnnualIncomeExpenseChartState::incomeExpenseSums(list, QStringLiteral("accounts/main"))[0];
+              sink += AnnualIncomeExpenseChartState::incomeExpenseSums(list, QStringLiteral("accounts/main"),
+                                                                       QStringLiteral("TRY"))[0]
+                          .toDouble();
           }));
     fillEmployees();
     const SummaryKind &kind = SummaryKind::employees();
     print("summary figures of 10,000 employees",
-          measure(31, [&] { sink += kind.figures(QStringLiteral("TRY")).total; }), 2);
+          measure(31, [&] { sink += kind.figures(QStringLiteral("TRY")).total.toDouble(); }), 2);
     std::printf("(%g)\n", sink);
     return 0;
 }

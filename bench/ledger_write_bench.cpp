@@ -4,23 +4,27 @@
 //    until an authenticated socket has every push of it (ledger records, employees, the claims
 //    account), and the cost per record.
 // 2. One employee with 10,000 timesheet entries (four a day): a back-dated entry a week back, a
-//    month back, in the middle and before all of them, beside an entry after the last, which
-//    changes no other record. A back-dated entry rewrites the running balances of every later
-//    record of both its endpoints, so its cost follows the number of later records.
+//    month back, in the middle and before all of them, beside an entry after the last. Besides the
+//    time until the reply: the bytes pushed to a client for the entry (every frame until the socket
+//    is quiet) and the client's CPU time to take those frames in (PushDispatch::handleFrame, as the
+//    program's push channel does). The service keeps running balances per endpoint, month and day,
+//    so none of these should follow the number of later records.
 // 3. Crews of 100 and 1,000 employees: a day's bulk write (one entry each), the next day's, and
-//    one back-dated a week, which reads and rewrites the later entries of every employee and of
-//    the claims account. The cost per employee should stay about the same for the larger crew.
+//    one back-dated a week, which also touches the claims account's later days. The cost per
+//    employee should stay about the same for the larger crew.
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
 
 #include "postgres_cluster.h"
+#include "server/push_dispatch.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +46,14 @@ QJsonObject timesheet()
             {"tags", QJsonArray{"tallet"}}, {"start_time", "08:00"},
             {"end_time", "17:00"},          {"break_time", "01:00"},
             {"wage_multiplier", 1.0},       {"description", "Tallet Girişi"}};
+}
+
+// CPU time of the calling thread, in nanoseconds.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // How a scenario's service stores its records.
@@ -153,8 +165,12 @@ Figures backDatedInsert(const Store &store)
                      {"in the middle", FirstDay + (History / 2) * (Day / 4) - 1, History / 2},
                      {"before all", FirstDay - Day, History},
                      {"after the last", last + Day, 0}};
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.at(values.size() / 2);
+    };
     for (const auto &position : positions) {
-        QList<double> times;
+        QList<double> times, bytes, clientCpu;
         for (int run = 0; run < Runs; ++run) {
             QElapsedTimer timer;
             timer.start();
@@ -167,13 +183,22 @@ Figures backDatedInsert(const Store &store)
             times << timer.nsecsElapsed() / 1e6;
             if (reply.object().contains("error"))
                 qFatal("insert failed: %s", reply.body.constData());
-            while (!socket.next(300).isEmpty()) {
+            QStringList frames;
+            for (QString frame = socket.next(300); !frame.isEmpty(); frame = socket.next(300))
+                frames << frame;
+            double frameBytes = 0;
+            const qint64 cpuBefore = threadCpuNs();
+            for (const QString &frame : std::as_const(frames)) {
+                frameBytes += frame.toUtf8().size();
+                PushDispatch::handleFrame(frame);
             }
+            clientCpu << (threadCpuNs() - cpuBefore) / 1e6;
+            bytes << frameBytes;
         }
-        std::sort(times.begin(), times.end());
-        figures.append(
-            {QStringLiteral("%1 (about %2 later records rewritten)").arg(position.name).arg(position.later),
-             times.at(times.size() / 2)});
+        const QString label = QStringLiteral("%1 (%2 later)").arg(position.name).arg(position.later);
+        figures.append({label + QStringLiteral(": reply ms"), median(times)});
+        figures.append({label + QStringLiteral(": bytes pushed"), median(bytes)});
+        figures.append({label + QStringLiteral(": client CPU ms"), median(clientCpu)});
     }
     return figures;
 }
@@ -228,7 +253,7 @@ int main(int argc, char *argv[])
         Figures (*run)(const Store &);
     } scenarios[] = {
         {"bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
-        {"one entry into an employee with 10,000 entries (median of 5, ms)", &backDatedInsert},
+        {"one entry into an employee with 10,000 entries (median of 5)", &backDatedInsert},
         {"a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
     };
     for (const auto &scenario : scenarios) {

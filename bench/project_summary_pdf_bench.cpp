@@ -81,15 +81,18 @@ int main(int argc, char **argv)
         ProjectModel::fromJson({{"_id", "projects/P1"}, {"name", "köprü yolu"}, {"default_currency", "TRY"}});
     const SummaryEntries entries = timesheets();
     const SummaryEntries spent = expenses();
+    CurrencySums paid;
+    paid.add(QStringLiteral("TRY"), Money::fromDouble(100000));
 
-    const Figures content = measure(
-        Runs, [&] { ProjectSummaryContent::make({}, spent, project, entries, 250000, 100000, 50000); });
+    const Figures content = measure(Runs, [&] {
+        ProjectSummaryContent::make({}, spent, project, entries, Money::fromDouble(250000), paid);
+    });
     qsizetype bytes = 0;
     QString failure;
     const Figures pdf = measure(Runs, [&] {
         QObject context;
         bool done = false;
-        generateProjectSummaryPdf({}, spent, project, entries, 250000, 100000, 50000, &context,
+        generateProjectSummaryPdf({}, spent, project, entries, Money::fromDouble(250000), paid, &context,
                                   [&](const PdfOutcome &outcome) {
                                       bytes = outcome.pdf.size();
                                       failure = outcome.error;

@@ -33,6 +33,8 @@ def internal_functions(path):
     depth = 0
     lines = open(path, encoding='utf-8', errors='replace').read().split('\n')
     for i, line in enumerate(lines):
+        if depth == 0 and re.match(r'^namespace\s*\{\s*\}', line):
+            continue  # an empty one, opened and closed on its line
         if depth == 0 and re.match(r'^namespace\s*\{', line):
             in_anonymous = True
             continue

@@ -416,7 +416,9 @@ PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &push
             continue;
         // Records go out as stored unless their collection's policy changes them on the way.
         const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
-        PushBatch::Frame frame{domain, push.collection, {}, isList};
+        // Records completed on read carry what the store does not hold: they travel whole.
+        const bool byKey = !m_actions.readCompletion(push.collection);
+        PushBatch::Frame frame{domain, push.collection, {}, isList, byKey};
         frame.records.reserve(given.size());
         for (qsizetype i = 0; i < given.size(); ++i) {
             if (asStored) {

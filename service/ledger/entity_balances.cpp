@@ -1,9 +1,9 @@
 #include "ledger/entity_balances.h"
 
+#include "ledger/ledger_index.h"
+#include "protocol/request_context.h"
 #include "random_key.h"
 #include "store/record_store.h"
-#include "protocol/request_context.h"
-#include "ledger/running_balances.h"
 #include "store/store_scan.h"
 
 #include <QJsonArray>
@@ -18,6 +18,15 @@ QString collectionOf(const QString &id)
 } // namespace
 
 EntityBalances::EntityBalances(RequestContext &ctx) : m_ctx(ctx) {}
+
+void EntityBalances::preload(const QStringList &ids)
+{
+    const QHash<QString, QJsonObject> found = StoreScan::byIds(m_ctx.transaction(), m_ctx.domain(), ids);
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        if (!m_records.contains(it.key()))
+            m_records.insert(it.key(), *it);
+    }
+}
 
 void EntityBalances::track(const QString &collection, const QJsonObject &record)
 {
@@ -67,7 +76,7 @@ void EntityBalances::refreshProject(const QString &id)
         scan(QStringLiteral("ledger"), QStringLiteral("(r._from == @id) AND (r.archived != true)"), id);
     for (const QJsonObject &entry : out) {
         if (entry.value("tags").toArray().contains(QStringLiteral("payment")))
-            balance.add(RunningBalances::currencyOf(entry), RunningBalances::delta(entry, id));
+            balance.add(LedgerIndex::currencyOf(entry), LedgerIndex::delta(entry, id));
     }
     store(QStringLiteral("projects"), *project, {{"balance", balance}});
 }
@@ -87,7 +96,7 @@ void EntityBalances::refreshLink(const QString &id)
     const QList<QJsonObject> in =
         scan(QStringLiteral("ledger"), QStringLiteral("(r._to == @id) AND (r.archived != true)"), id);
     for (const QJsonObject &entry : in)
-        paid.add(RunningBalances::currencyOf(entry), RunningBalances::delta(entry, id));
+        paid.add(LedgerIndex::currencyOf(entry), LedgerIndex::delta(entry, id));
     store(QStringLiteral("project_contractors"), *link,
           {{"total_due", due}, {"total_paid", paid}, {"balance", due - paid}});
     refreshContractor(link->value("contractor_id").toString());

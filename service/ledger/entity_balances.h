@@ -23,6 +23,9 @@ class EntityBalances
 public:
     explicit EntityBalances(RequestContext &ctx);
 
+    // Reads the records of these "_id"s in one read per collection, for the refreshes that follow.
+    void preload(const QStringList &ids);
+
     // A record the request has written: pushed by push() in its latest version.
     void track(const QString &collection, const QJsonObject &record);
 

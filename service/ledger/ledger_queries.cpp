@@ -1,6 +1,7 @@
 #include "ledger/ledger_queries.h"
 
 #include "ledger/entity_balances.h"
+#include "ledger/ledger_index.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "service.h"
@@ -61,6 +62,7 @@ QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
     std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return a.value("date").toInteger() < b.value("date").toInteger();
     });
+    LedgerIndex::completeRead(ctx, records);
     QJsonArray result;
     for (const QJsonObject &record : std::as_const(records))
         result.append(ctx.service().present(QStringLiteral("ledger"), record));

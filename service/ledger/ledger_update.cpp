@@ -2,7 +2,7 @@
 
 #include "ledger/entity_balances.h"
 #include "ledger/ledger_collection.h"
-#include "ledger/running_balances.h"
+#include "ledger/ledger_index.h"
 #include "protocol/request_context.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
@@ -27,52 +27,62 @@ void LedgerUpdate::archive(const QJsonObject &stored)
 
 LedgerUpdate::Outcome LedgerUpdate::apply()
 {
-    RunningBalances running(m_ctx.transaction(), m_ctx.domain());
-    for (const QJsonObject &record : std::as_const(m_added))
-        running.touch(record);
-    for (const QJsonObject &record : std::as_const(m_archived))
-        running.touch(record);
-    running.load();
+    static const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance")};
+    LedgerIndex index(m_ctx.transaction(), m_ctx.domain());
+    index.prepare(m_added + m_archived, LedgerIndex::Build);
 
-    QStringList ids;
+    // An archived entry keeps the balances it had until now; it counts no longer.
+    Outcome outcome;
     for (const QJsonObject &record : std::as_const(m_archived)) {
         QJsonObject archived = record;
         if (!record.value("archived").toBool()) {
+            QJsonObject until = record;
+            index.fill(until);
+            index.remove(record);
             archived.insert("archived", true);
             archived = RecordWriter::store(m_ctx, LedgerCollection, archived);
+            for (const QString &member : BalanceMembers)
+                archived.insert(member, until.value(member));
+            m_ctx.transaction().rewrite({m_ctx.domain(), LedgerCollection, archived.value("_key").toString()},
+                                        archived, BalanceMembers);
         }
-        ids.append(archived.value("_id").toString());
-        running.update(archived);
+        outcome.archived.append(archived);
     }
-    const qsizetype archivedCount = ids.size();
+    QList<QJsonObject> added;
+    added.reserve(m_added.size());
     for (const QJsonObject &record : std::as_const(m_added)) {
-        const QJsonObject stored = RecordWriter::store(m_ctx, LedgerCollection, record);
-        ids.append(stored.value("_id").toString());
-        running.update(stored);
+        added.append(RecordWriter::store(m_ctx, LedgerCollection, record));
+        index.add(added.last());
     }
+    index.save();
 
-    // The records of this request first, then those whose running balances moved.
-    QStringList pushed = ids;
-    QSet<QString> seen(ids.begin(), ids.end());
-    for (const QString &id : running.recompute()) {
-        if (!seen.contains(id))
-            pushed.append(id);
+    // Only the entries of this request travel, each with its balances as of now; a page that shows
+    // later entries moves their balances by this entry's value itself.
+    QJsonArray frame = outcome.archived;
+    for (QJsonObject &record : added) {
+        index.fill(record);
+        outcome.added.append(record);
+        frame.append(record);
     }
-    QJsonArray frame;
-    QByteArrayList texts;
-    for (const QString &id : std::as_const(pushed)) {
-        frame.append(running.record(id));
-        texts.append(running.text(id));
-    }
-    m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame), std::move(texts));
+    m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame));
 
+    QStringList endpoints;
+    QSet<QString> seen;
+    for (const QList<QJsonObject> *records : {&m_archived, &m_added}) {
+        for (const QJsonObject &record : *records) {
+            for (const char *side : {"_from", "_to"}) {
+                const QString endpoint = record.value(side).toString();
+                if (!seen.contains(endpoint)) {
+                    seen.insert(endpoint);
+                    endpoints << endpoint;
+                }
+            }
+        }
+    }
     EntityBalances balances(m_ctx);
-    for (const QString &endpoint : running.endpoints())
-        balances.refreshEndpoint(endpoint, running.total(endpoint));
+    balances.preload(endpoints);
+    for (const QString &endpoint : std::as_const(endpoints))
+        balances.refreshEndpoint(endpoint, index.total(endpoint));
     balances.push();
-
-    Outcome outcome;
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        (i < archivedCount ? outcome.archived : outcome.added).append(running.record(ids.at(i)));
     return outcome;
 }

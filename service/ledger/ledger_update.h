@@ -8,9 +8,10 @@
 class RequestContext;
 
 // The ledger changes of one request — new records and records to archive — stored together
-// with everything that follows from them: the running balances of both endpoints of every
-// changed record, the balances of the touched accounts, employees, projects, links and
-// contractors, and the pushes of all of them.
+// with everything that follows from them: the kept running balances of both endpoints of every
+// changed record (LedgerIndex), the balances of the touched accounts, employees, projects, links
+// and contractors, and the pushes of the request's records (with their balances as of now) and of
+// the records whose balances changed.
 class LedgerUpdate
 {
 public:

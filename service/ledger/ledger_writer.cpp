@@ -26,15 +26,28 @@ class EndpointCheck
 public:
     explicit EndpointCheck(RequestContext &ctx) : m_ctx(ctx) {}
 
+    // Looks these ids up in one read per collection (a crew's write names a thousand employees).
+    void preload(const QStringList &ids)
+    {
+        QStringList unknown;
+        for (const QString &id : ids) {
+            const std::optional<RecordAddress> address = StoreScan::address(m_ctx.domain(), id);
+            if (address && collections().contains(address->collection) && !m_known.contains(id))
+                unknown << id;
+        }
+        const QHash<QString, QJsonObject> found =
+            StoreScan::byIds(m_ctx.transaction(), m_ctx.domain(), unknown);
+        for (const QString &id : std::as_const(unknown))
+            m_known.insert(id, found.contains(id));
+    }
+
     void require(const QJsonValue &id, const char *member)
     {
-        static const QStringList collections{"accounts", "employees", "projects", "project_contractors",
-                                             "contractors"};
         const QString text = id.toString();
         auto known = m_known.constFind(text);
         if (known == m_known.constEnd()) {
             const std::optional<RecordAddress> address = StoreScan::address(m_ctx.domain(), text);
-            const bool exists = address && collections.contains(address->collection) &&
+            const bool exists = address && collections().contains(address->collection) &&
                                 m_ctx.transaction().get(*address).has_value();
             known = m_known.insert(text, exists);
         }
@@ -44,6 +57,13 @@ public:
     }
 
 private:
+    static const QStringList &collections()
+    {
+        static const QStringList names{"accounts", "employees", "projects", "project_contractors",
+                                       "contractors"};
+        return names;
+    }
+
     RequestContext &m_ctx;
     QHash<QString, bool> m_known;
 };
@@ -141,6 +161,10 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     }
 
     EndpointCheck endpoints(ctx);
+    QStringList named{base.value("_from").toString(), base.value("_to").toString()};
+    for (const QJsonValue &item : items)
+        named << item.toObject().value("_from").toString();
+    endpoints.preload(named);
     for (const QJsonValue &item : items) {
         QJsonObject record = base;
         const QJsonObject values = item.toObject();

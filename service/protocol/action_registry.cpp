@@ -39,6 +39,16 @@ const ActionHandler *ActionRegistry::recordWriter(const QString &collection) con
     return find(m_writers, collection);
 }
 
+void ActionRegistry::setReadCompletion(const QString &collection, ReadCompletion completion)
+{
+    m_completions.insert(collection, std::move(completion));
+}
+
+const ReadCompletion *ActionRegistry::readCompletion(const QString &collection) const
+{
+    return find(m_completions, collection);
+}
+
 void ActionRegistry::addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect)
 {
     m_namedQueries.insert(key, std::move(handler));

@@ -38,6 +38,9 @@ class Service;
 
 // Handlers may return a QJsonValue, QJsonObject or QJsonArray (see Reply).
 using ActionHandler = std::function<Reply(RequestContext &ctx, const QJsonObject &data)>;
+// Completes records of a collection as read from the store, before they leave in a page, with
+// what the service works out when it hands a record out (the ledger's running balances).
+using ReadCompletion = std::function<void(RequestContext &ctx, QList<QJsonObject> &records)>;
 // Named queries answer a list of records, sent as pages inside "data".
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
 
@@ -93,6 +96,10 @@ public:
     void setRecordWriter(const QString &collection, ActionHandler writer);
     const ActionHandler *recordWriter(const QString &collection) const;
 
+    // Takes the completion of one collection's records read for a page.
+    void setReadCompletion(const QString &collection, ReadCompletion completion);
+    const ReadCompletion *readCompletion(const QString &collection) const;
+
     void addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect = Effect::Reads);
     const NamedQueryHandler *namedQuery(const QString &key) const;
 
@@ -106,6 +113,7 @@ public:
 private:
     QHash<QString, Action> m_actions;
     QHash<QString, ActionHandler> m_writers;
+    QHash<QString, ReadCompletion> m_completions;
     QHash<QString, NamedQueryHandler> m_namedQueries;
     QHash<QString, Effect> m_namedQueryEffects;
     QHash<QString, CollectionPolicy> m_policies;

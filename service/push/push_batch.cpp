@@ -31,7 +31,7 @@ QByteArray PushBatch::encode() const
     for (const Frame &frame : frames) {
         text += line({FrameLine, frame.domain, frame.tag, frame.asList, frame.records.size()});
         for (const Record &record : frame.records) {
-            const QString key = storedKey(frame.tag, record.object);
+            const QString key = frame.byKey ? storedKey(frame.tag, record.object) : QString();
             if (key.isEmpty()) {
                 text += record.text;
                 text += '\n';

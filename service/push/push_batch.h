@@ -30,6 +30,10 @@ struct PushBatch
         QString tag;
         QList<Record> records;
         bool asList = false; // [tag, [records…]] in one frame, else [tag, record]
+        // Whether encode may name the frame's stored records by key: not when what is pushed
+        // holds members worked out on read (a ledger entry's running balances), which the
+        // receiver would not find in the store.
+        bool byKey = true;
     };
 
     QList<Frame> frames;
@@ -39,7 +43,7 @@ struct PushBatch
 
     // One line per frame or ended session (a small JSON array), each frame's line followed by
     // one line per record: its key (a JSON text) when it is the stored record of the frame's
-    // collection with that key ("_id" is the collection, "/" and the key), else its JSON text
+    // collection with that key and the frame is sent by key ("_id" is the collection, "/" and the key), else its JSON text
     // (compact JSON holds no line break).
     QByteArray encode() const;
     // The batch of an encoded text, its records' objects left empty; nothing when malformed.

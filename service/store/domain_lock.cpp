@@ -12,13 +12,14 @@ constexpr int CompanyLockClass = 0x636f7270; // "corp"
 // The same for named locks.
 constexpr int NamedLockClass = 0x6e616d65; // "name"
 
-void tryLock(StoreTransaction &transaction, int lockClass, const QString &name)
+// Takes the lock with `function` (one of the pg_try_advisory_xact_lock family) or throws Busy.
+void tryLock(StoreTransaction &transaction, const char *function, int lockClass, const QString &name)
 {
     PostgresConnection *connection = transaction.postgres();
     if (!connection)
         return;
     QSqlQuery &lock = connection->prepared(
-        QStringLiteral("SELECT pg_try_advisory_xact_lock(%1, hashtext(?))").arg(lockClass));
+        QStringLiteral("SELECT %1(%2, hashtext(?))").arg(QLatin1String(function)).arg(lockClass));
     lock.addBindValue(name);
     PostgresConnection::run(lock);
     const bool taken = lock.next() && lock.value(0).toBool();
@@ -33,12 +34,17 @@ namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain)
 {
-    tryLock(transaction, CompanyLockClass, domain);
+    tryLock(transaction, "pg_try_advisory_xact_lock", CompanyLockClass, domain);
+}
+
+void share(StoreTransaction &transaction, const QString &domain)
+{
+    tryLock(transaction, "pg_try_advisory_xact_lock_shared", CompanyLockClass, domain);
 }
 
 void takeNamed(StoreTransaction &transaction, const QString &kind, const QString &name)
 {
-    tryLock(transaction, NamedLockClass, kind + u':' + name);
+    tryLock(transaction, "pg_try_advisory_xact_lock", NamedLockClass, kind + u':' + name);
 }
 
 } // namespace DomainLock

@@ -25,6 +25,10 @@ struct Busy
 };
 
 void take(StoreTransaction &transaction, const QString &domain);
+// Shares the company's lock: keeps any transaction from taking it until this one ends, while
+// readers that share it do not keep each other out. For reads that must see the last
+// balance-changing write whole, across several statements. Busy, as take(), while a writer holds it.
+void share(StoreTransaction &transaction, const QString &domain);
 // A lock named otherwise than a company (such as "email:" and an address); the names of the two
 // kinds never meet.
 void takeNamed(StoreTransaction &transaction, const QString &kind, const QString &name);

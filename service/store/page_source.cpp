@@ -1,5 +1,6 @@
 #include "store/page_source.h"
 
+#include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
@@ -47,12 +48,22 @@ QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &ha
 {
     const RecordSlice slice = ctx.transaction().select(
         ctx.domain(), m_collection, m_condition ? &*m_condition : nullptr, m_afterSeq, limit);
-    const bool presented = ctx.service().actions().policy(m_collection) != nullptr;
     QList<QByteArray> records;
     records.reserve(slice.records.size());
-    for (const StoredRecord &record : slice.records) {
-        records.append(presented ? jsonText(ctx.service().present(m_collection, record.document))
-                                 : record.json);
+    if (const ReadCompletion *complete = ctx.service().actions().readCompletion(m_collection)) {
+        QList<QJsonObject> documents;
+        documents.reserve(slice.records.size());
+        for (const StoredRecord &record : slice.records)
+            documents.append(record.document);
+        (*complete)(ctx, documents);
+        for (const QJsonObject &document : std::as_const(documents))
+            records.append(jsonText(ctx.service().present(m_collection, document)));
+    } else {
+        const bool presented = ctx.service().actions().policy(m_collection) != nullptr;
+        for (const StoredRecord &record : slice.records) {
+            records.append(presented ? jsonText(ctx.service().present(m_collection, record.document))
+                                     : record.json);
+        }
     }
     if (!slice.records.isEmpty())
         m_afterSeq = slice.records.last().seq;

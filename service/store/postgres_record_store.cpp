@@ -282,6 +282,34 @@ public:
         return result;
     }
 
+    QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
+                                        const QStringList &keys) override
+    {
+        QHash<QString, QJsonObject> found;
+        QStringList unread;
+        for (const QString &key : keys) {
+            const auto waiting = m_waitingAt.constFind(addressKey({domain, collection, key}));
+            if (waiting != m_waitingAt.constEnd())
+                found.insert(key, m_waiting.at(*waiting).document);
+            else
+                unread << key;
+        }
+        if (unread.isEmpty())
+            return found;
+        m_store.refreshStatistics();
+        QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
+            "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
+        q.addBindValue(domain);
+        q.addBindValue(collection);
+        q.addBindValue(textArray(unread));
+        PostgresConnection::run(q);
+        while (q.next())
+            found.insert(q.value(0).toString(),
+                         QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object());
+        q.finish();
+        return found;
+    }
+
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -44,6 +45,10 @@ public:
     virtual ~StoreTransaction();
 
     virtual std::optional<QJsonObject> get(const RecordAddress &address) = 0;
+    // The stored records of one collection among keys, by key (absent ones left out). Stores where
+    // each read is a round trip answer them together.
+    virtual QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
+                                                const QStringList &keys);
     // Creates or replaces the record at address; keeps its place in the insertion order.
     // Answers the document as stored (compact JSON text).
     virtual QByteArray put(const RecordAddress &address, const QJsonObject &document) = 0;

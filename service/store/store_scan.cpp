@@ -31,6 +31,23 @@ QList<QJsonObject> byId(StoreTransaction &transaction, const QString &domain, co
     return all(transaction, domain, collection, it->bound({{"id", id}}));
 }
 
+QHash<QString, QJsonObject> byIds(StoreTransaction &transaction, const QString &domain,
+                                  const QStringList &ids)
+{
+    QHash<QString, QStringList> keys; // by collection
+    for (const QString &id : ids) {
+        if (const std::optional<RecordAddress> at = address(domain, id))
+            keys[at->collection].append(at->key);
+    }
+    QHash<QString, QJsonObject> records;
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
+        const QHash<QString, QJsonObject> found = transaction.getMany(domain, it.key(), *it);
+        for (auto record = found.begin(); record != found.end(); ++record)
+            records.insert(it.key() + u'/' + record.key(), *record);
+    }
+    return records;
+}
+
 std::optional<RecordAddress> address(const QString &domain, const QString &id)
 {
     const qsizetype slash = id.indexOf(u'/');

@@ -4,6 +4,7 @@
 #include "accounts/balance_display_widget.h"
 #include "employees/profile_item.h"
 #include "records/account_model.h"
+#include "records/balance_sign.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
@@ -57,7 +58,7 @@ std::optional<QString> present(const std::optional<QString> &value)
 
 AccountProfileWidget::AccountProfileWidget(RecordObservable<AccountModel> &account, QWidget *parent)
     : QWidget(parent), m_account(account), m_name(new QLabel(this)),
-      m_balance(new BalanceDisplayWidget(std::nullopt, false, this))
+      m_balance(new BalanceDisplayWidget(std::nullopt, BalanceSign::inverted(BalanceKind::Account), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 20, 12, 12);

@@ -9,6 +9,7 @@
 #include "accounts/ledger_edit.h"
 #include "records/employee_model.h"
 #include "server/server.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/delete_confirm_dialog.h"
@@ -154,7 +155,7 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
     auto *preview = new PaintedRowWidget(
         [this, record](QPainter &painter, const QRect &rect) { paintRow(painter, rect, *record, false); },
         QSize(DeleteConfirmDialog::kBodyWidth, AccountTransactionRow::kHeight));
-    return DeleteConfirmDialog::show(
+    DeleteConfirmDialog *dialog = DeleteConfirmDialog::show(
         locale.getLang(QStringLiteral("Ödeme Sil"), QStringLiteral("L626")),
         locale.getLang(QStringLiteral("Bu ödemeyi silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L95")),
@@ -167,4 +168,7 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
                 self.data(), [] {}, [self](const QJsonObject &) { self->m_state->loadLedgers(); },
                 {{"ids", QJsonArray{record->id}}});
         });
+    // Its copy of the row is painted by this list, which a reload after a reconnection replaces.
+    closeWithOpener(dialog, this);
+    return dialog;
 }

@@ -1,6 +1,7 @@
 #include "accounts/accounts_list_item.h"
 
 #include "records/account_model.h"
+#include "records/balance_sign.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
@@ -55,10 +56,7 @@ QString AccountsListItem::getFormattedBalance(const AccountModel &account)
     if (!account.balance)
         return {};
     const QString code = account.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : account.defaultCurrency;
-    // The list shows the stored amount with the opposite sign; 0 - x keeps a zero balance unsigned.
-    const double shown = 0.0 - account.balance->getValueForCurrency(code);
-    const Formating format;
-    return format.currency(format.plain(shown), code);
+    return Formating().money(BalanceSign::shown(BalanceKind::Account, account.balance, code), code);
 }
 
 void AccountsListItem::paint(QPainter &painter, const QRect &rect, const AccountModel &account,

@@ -79,13 +79,13 @@ void BalanceDisplayWidget::rebuild()
     const Formating formating;
     if (m_balance) {
         for (const QString &code : CurrencyRates::jsonOrder()) {
-            const double stored = m_balance->getValueForCurrency(code);
-            if (stored == 0)
+            const Money stored = m_balance->moneyFor(code);
+            if (stored.isZero())
                 continue;
-            const double shown = m_invert ? -stored : stored;
-            const bool positive = shown > 0;
+            const Money shown = m_invert ? -stored : stored;
+            const bool positive = shown > Money();
             const QColor &colour = positive ? MaterialColor::Green : kRed;
-            auto *chip = new QLabel(formating.currency(QString::number(shown, 'g', 17), code), m_chipArea);
+            auto *chip = new QLabel(formating.money(shown, code), m_chipArea);
             chip->setTextFormat(Qt::PlainText);
             chip->setProperty("positive", positive);
             chip->setStyleSheet(

@@ -3,11 +3,6 @@
 #include "records/currency_info.h"
 #include "records/ledger_model.h"
 
-QString ledgerCurrency(const LedgerModel &record)
-{
-    return record.currency && !record.currency->isEmpty() ? *record.currency : CurrencyInfo::defaultCode();
-}
-
 CurrencyFilterBox::CurrencyFilterBox(const QString &code, QWidget *parent) : QComboBox(parent)
 {
     setFrame(false);

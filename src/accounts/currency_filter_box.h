@@ -1,11 +1,8 @@
 #pragma once
 
+#include "records/ledger_model.h" // ledgerCurrency, which the filter applies
+
 #include <QComboBox>
-
-struct LedgerModel;
-
-// The currency of a ledger record; one without a currency counts as "TRY".
-QString ledgerCurrency(const LedgerModel &record);
 
 // The currency drop-down of the monthly ledger lists: the five currencies of the fixed table in
 // its order, each as its code and symbol, without a frame. Choosing one only filters what is loaded.

@@ -1,6 +1,7 @@
 #include "accounts/currency_rates_form_field.h"
 
 #include "records/currency_info.h"
+#include "shell/controls/amount_entry.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
@@ -8,30 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
-
-// Keeps the leading run of digits with at most one decimal point and drops the rest, so a letter,
-// a sign or a second point never enters the text.
-class LeadingDecimalFilter : public QValidator
-{
-public:
-    using QValidator::QValidator;
-
-    State validate(QString &input, int &pos) const override
-    {
-        static const QRegularExpression leading(QStringLiteral("^\\d*\\.?\\d*"));
-        const QString kept = leading.match(input).captured(0);
-        if (kept.size() != input.size()) {
-            input = kept;
-            pos = std::min(pos, int(kept.size()));
-        }
-        return Acceptable;
-    }
-};
 
 QLabel *symbolPrefix(const QString &symbol, QWidget *parent)
 {
@@ -102,10 +82,8 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->setSpacing(0);
         auto *input = new QLineEdit(cell);
         input->setObjectName(currency.code);
-        // The initial text goes in before the filter, so a stored negative amount shows as it is.
         if (initialValue)
             input->setText(amountText(initialValue->getValueForCurrency(currency.code)));
-        input->setValidator(new LeadingDecimalFilter(input));
         input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         input->setMinimumHeight(40);
         input->setAccessibleName(currency.code);
@@ -113,11 +91,15 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->addWidget(input, 1);
         cellColumn->addWidget(label);
         cellColumn->addLayout(row);
+        // Typed either way ("1.250,50", "1,250.50"); the note shows the wage understood.
+        auto *note = new QLabel(cell);
+        note->setObjectName(currency.code + QStringLiteral("Note"));
+        cellColumn->addWidget(note);
+        auto *entry = new AmountEntry(input, note, currency.code);
         grid->addWidget(cell, i / 2, i % 2);
         m_inputs.insert(currency.code, input);
         const QString code = currency.code;
-        connect(input, &QLineEdit::textEdited, this,
-                [this, code](const QString &text) { edited(code, text); });
+        connect(entry, &AmountEntry::readingChanged, this, [this, code, entry] { edited(code, *entry); });
     }
 }
 
@@ -142,15 +124,16 @@ QString CurrencyRatesFormField::amountText(double amount)
     return text;
 }
 
-void CurrencyRatesFormField::edited(const QString &code, const QString &text)
+void CurrencyRatesFormField::edited(const QString &code, const AmountEntry &entry)
 {
-    bool ok = false;
-    // The C locale: a point is the decimal separator in every language.
-    const double amount = QLocale::c().toDouble(text, &ok);
+    if (entry.isRefused())
+        m_refused.insert(code);
+    else
+        m_refused.remove(code);
     CurrencyRates rates = m_value.value_or(CurrencyRates{});
     for (const CurrencyInfo &currency : supportedCurrencies())
         rates.setValueForCurrency(currency.code, rates.getValueForCurrency(currency.code));
-    rates.setValueForCurrency(code, ok ? amount : 0.0);
+    rates.setValueForCurrency(code, entry.number().value_or(0.0));
     m_value = rates;
     if (m_onChanged)
         m_onChanged(rates);
@@ -174,7 +157,8 @@ QString CurrencyRatesFormField::check(const std::optional<CurrencyRates> &value,
 
 bool CurrencyRatesFormField::validate()
 {
-    const QString message = check(m_value, m_defaultCurrency);
+    const QString message =
+        m_refused.isEmpty() ? check(m_value, m_defaultCurrency) : AmountEntry::refusedText();
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
     return message.isEmpty();

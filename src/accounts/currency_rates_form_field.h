@@ -3,18 +3,21 @@
 #include "records/currency_rates.h"
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class AmountEntry;
 class QLabel;
 class QLineEdit;
 
 // A form field holding one amount per currency: the title, the check's message when the last check
-// failed, and one decimal input per currency in rows of two. Every edit makes a new `CurrencyRates`
-// the field's value and reports it. Amounts are read and written with a decimal point whatever the
-// language. The checks run only in `validate`.
+// failed, and one amount input per currency in rows of two, each with a note of the amount it
+// understood. Every edit makes a new `CurrencyRates` the field's value and reports it (a text that is
+// no amount counts 0 there, and fails the check). Amounts are typed either way ("1.250,50",
+// "1,250.50") and written with a decimal point. The checks run only in `validate`.
 class CurrencyRatesFormField : public QWidget
 {
     Q_OBJECT
@@ -43,7 +46,7 @@ public:
     static QString amountText(double amount);
 
 private:
-    void edited(const QString &code, const QString &text);
+    void edited(const QString &code, const AmountEntry &entry);
 
     std::optional<QString> m_defaultCurrency;
     std::function<void(const CurrencyRates &)> m_onChanged;
@@ -51,4 +54,5 @@ private:
     QLabel *m_title;
     QLabel *m_error;
     QHash<QString, QLineEdit *> m_inputs;
+    QSet<QString> m_refused; // currencies whose typed text is no amount
 };

@@ -3,6 +3,7 @@
 #include "accounts/ledger_form_rules.h"
 #include "records/record_copy.h"
 #include "server/server.h"
+#include "utils/amount_text.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
 
@@ -38,7 +39,7 @@ QString LedgerEditState::amountText(const LedgerModel &record)
 {
     if (!record.value.isDouble())
         return {};
-    return Formating().plain(record.value.toDouble());
+    return amountFieldText(ledgerValue(record));
 }
 
 void LedgerEditState::afterFirstFrame()

@@ -6,8 +6,6 @@
 #include "server/record_id_index.h"
 #include "utils/global_state.h"
 
-#include <QRegularExpression>
-
 namespace LedgerFormRules {
 
 namespace {
@@ -112,20 +110,6 @@ void deriveLinkIds(LedgerModel &entry)
 std::optional<QString> linkId(const QJsonValue &value)
 {
     return isChosen(value) ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
-QString filterAmount(const QString &text)
-{
-    static const QRegularExpression allowed(QStringLiteral("^[0-9]+\\.?[0-9]{0,2}"));
-    const QRegularExpressionMatch match = allowed.match(text);
-    return match.hasMatch() ? match.captured(0) : QString();
-}
-
-std::optional<double> amountOf(const QString &text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 bool isChosen(const QJsonValue &id)

@@ -12,7 +12,7 @@
 struct LedgerModel;
 
 // The rules the ledger entry form and editor share: which list an id belongs to, the currency that
-// a project or project-contractor link end forces, the link ids of an entry, and the amount filter.
+// a project or project-contractor link end forces and the link ids of an entry.
 namespace LedgerFormRules {
 
 // A link id that the loaded link list does not hold, found while an entry is made ready to send.
@@ -44,12 +44,6 @@ void deriveLinkIds(LedgerModel &entry);
 
 // A link id as `updateBalances` takes it: nothing for an absent or empty one.
 std::optional<QString> linkId(const QJsonValue &value);
-
-// The amount text cut to its leading digits, optional point and at most two decimals ("12.345" →
-// "12.34", "1.2.3" → "1.2"); empty when it does not start with a digit (".5", "-3").
-QString filterAmount(const QString &text);
-// The number of a filtered amount text; nothing for the empty text.
-std::optional<double> amountOf(const QString &text);
 
 // Whether `id` names a record: present and not empty.
 bool isChosen(const QJsonValue &id);

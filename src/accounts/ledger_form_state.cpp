@@ -62,10 +62,9 @@ void LedgerFormState::setAttachments(const QStringList &links)
     m_entry.attachments = links;
 }
 
-void LedgerFormState::setAmountText(const QString &text)
+void LedgerFormState::setAmount(const std::optional<Money> &amount)
 {
-    if (const std::optional<double> amount = LedgerFormRules::amountOf(text))
-        m_entry.value = *amount;
+    m_entry.value = amount ? amount->toJson() : QJsonValue();
 }
 
 bool LedgerFormState::submit()

@@ -59,7 +59,8 @@ public:
     // The list the attachment strip reports.
     void setAttachments(const QStringList &links);
     // A filtered amount text; one that is no number leaves the value as it was.
-    void setAmountText(const QString &text);
+    // The amount typed; nothing (an empty or a refused text) leaves the entry without one.
+    void setAmount(const std::optional<Money> &amount);
 
     // Sends the entry once both ends are chosen (nothing happens otherwise). The fields must have
     // been checked by the view. Returns whether a request went out.

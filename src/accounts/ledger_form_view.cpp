@@ -6,6 +6,7 @@
 #include "projects/expense_chip.h"
 #include "projects/expense_selection_widget.h"
 #include "records/currency_info.h"
+#include "shell/controls/amount_entry.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
@@ -157,20 +158,17 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
     column->addWidget(m_description);
 
     m_amount = new FormTextField(body);
-    m_amount->setCheck(&required);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->edit()->setText(amountText);
-    // Typed and pasted text alike is cut to the amount pattern.
-    connect(m_amount->edit(), &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString kept = LedgerFormRules::filterAmount(text);
-        if (kept != text) {
-            const int cursor = qMin(m_amount->edit()->cursorPosition(), int(kept.size()));
-            m_amount->edit()->setText(kept);
-            m_amount->edit()->setCursorPosition(cursor);
-            return;
-        }
-        m_state->setAmountText(kept);
+    // Typed either way ("1.250,50", "1,250.50"); the note under the field shows what it understood.
+    m_amountNote = new QLabel(body);
+    m_amountEntry = new AmountEntry(m_amount->edit(), m_amountNote, m_state->currency());
+    m_amount->setCheck([this](const QString &text) {
+        return m_amountEntry->isRefused() ? AmountEntry::refusedText() : required(text);
     });
+    connect(m_amountEntry, &AmountEntry::readingChanged, this,
+            [this] { m_state->setAmount(m_amountEntry->amount()); });
+    m_state->setAmount(m_amountEntry->amount());
     m_currency = new QComboBox(body);
     m_currency->setObjectName(QStringLiteral("currency"));
     m_currency->setMinimumHeight(40);
@@ -178,6 +176,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, QString t
             [this](int index) { m_state->chooseCurrency(m_currency->itemData(index).toString()); });
     m_amount->setTrailing(m_currency);
     column->addWidget(m_amount);
+    column->addWidget(m_amountNote);
 
     m_documentsHeading = new QLabel(body);
     QFont bold = m_documentsHeading->font();
@@ -284,6 +283,7 @@ void LedgerFormView::buildPickers()
 
 void LedgerFormView::showCurrency()
 {
+    m_amountEntry->setCurrency(m_state->currency());
     const QSignalBlocker blocker(m_currency);
     m_currency->clear();
     // A locked currency is the one entry, so nothing else can be chosen; the drop-down stays

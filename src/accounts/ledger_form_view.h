@@ -11,6 +11,7 @@
 #include <memory>
 
 class ExpenseSelectionWidget;
+class AmountEntry;
 class FormTextField;
 class LinkExplorer;
 class PhoneFormTitleBar;
@@ -50,6 +51,8 @@ public:
     QLineEdit *dateField() const { return m_date; }
     FormTextField *descriptionField() const { return m_description; }
     FormTextField *amountField() const { return m_amount; }
+    // The note under the amount: the amount understood, or why the text is refused.
+    QLabel *amountNote() const { return m_amountNote; }
     QComboBox *currencyBox() const { return m_currency; }
     SubmitingFormContent *submitting() const { return m_submitting; }
     LinkExplorer *attachments() const { return m_attachments; }
@@ -89,6 +92,8 @@ private:
     QPointer<DatePickerDialog> m_datePicker;
     FormTextField *m_description = nullptr;
     FormTextField *m_amount = nullptr;
+    QLabel *m_amountNote = nullptr;
+    AmountEntry *m_amountEntry = nullptr;
     QComboBox *m_currency = nullptr;
     QLabel *m_documentsHeading = nullptr;
     LinkExplorer *m_attachments = nullptr;

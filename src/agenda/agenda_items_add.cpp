@@ -74,7 +74,7 @@ QToolButton *roundButton(char32_t icon, QWidget *parent)
     return button;
 }
 
-QString formTitle(bool editing)
+QString entryFormTitle(bool editing)
 {
     const AppLocale locale;
     return editing ? locale.getLang("Ajanda Öğesi Düzenle", "L19")
@@ -94,11 +94,11 @@ void AgendaItemsAdd::open(const QString &agendaId, const std::optional<AgendaIte
     });
     form->state().saving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     const QString subtitle = entry ? Formating().capitalize(entry->title.value_or(QString())) : QString();
-    mdiController().addWindow(key, form,
-                              MdiController::refKeyFor(QString::fromLatin1(kFormType),
-                                                       entry ? entry->id.value_or(QString()) : QString(),
-                                                       key),
-                              subtitle, formTitle(entry.has_value()), 700, 500, WindowOptions{{saveButton}});
+    mdiController().addWindow(
+        key, form,
+        MdiController::refKeyFor(QString::fromLatin1(kFormType),
+                                 entry ? entry->id.value_or(QString()) : QString(), key),
+        subtitle, entryFormTitle(entry.has_value()), 700, 500, WindowOptions{{saveButton}});
 }
 
 AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<AgendaItemModel> &entry,
@@ -115,7 +115,7 @@ AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<Agen
     if (phone) {
         const QString subtitle = m_state->isEditing() ? Formating().capitalize(m_state->title()) : QString();
         m_phoneBar = new PhoneFormTitleBar(
-            formTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
+            entryFormTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
         m_phoneBar->setTitlePointSize(16);
         m_phoneBar->setSubtitlePointSize(12);
         m_state->saving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
@@ -309,7 +309,7 @@ void AgendaItemsAdd::retranslate()
 {
     const AppLocale locale;
     if (m_phoneBar)
-        m_phoneBar->setTitle(formTitle(m_state->isEditing()));
+        m_phoneBar->setTitle(entryFormTitle(m_state->isEditing()));
     m_titleLabel->setText(locale.getLang("Başlık", "L54"));
     m_title->setPlaceholderText(locale.getLang("Başlık giriniz", "L55"));
     m_titleError->setText(locale.getLang("Bu alan zorunludur", "L83"));

@@ -4,6 +4,7 @@
 #include "agenda/default_agenda.h"
 #include "agenda/employee_agenda_widget.h"
 #include "server/server.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/expanded_search_bar.h"
@@ -362,7 +363,7 @@ void DesktopAgenda::showMenu(const std::shared_ptr<AgendaModel> &agenda, const Q
 void DesktopAgenda::confirmDelete(const AgendaModel &agenda)
 {
     const AppLocale locale;
-    DeleteConfirmDialog::showUntilDone(
+    DeleteConfirmDialog *dialog = DeleteConfirmDialog::showUntilDone(
         locale.getLang(QStringLiteral("Ajanda Sil"), QStringLiteral("L18")),
         locale.getLang(QStringLiteral("Seçili ajandayı silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L454")),
@@ -374,4 +375,5 @@ void DesktopAgenda::confirmDelete(const AgendaModel &agenda)
                 this, [done] { done(false); }, [done](const QJsonObject &) { done(true); },
                 {{"collection", "agenda"}, {"record", archived.toJson()}});
         });
+    closeWithOpener(dialog, this);
 }

@@ -1,10 +1,12 @@
 #include "app/corvana.h"
 
 #include "app/splash_screen.h"
+#include "server/lasting_requests.h"
 #include "shell/controls/toast_layer.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/theme.h"
 #include "utils/application_settings.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -71,6 +73,13 @@ Corvana::Corvana(QWidget *parent) : QWidget(parent), m_dark(settings().isDarkMod
 Corvana::~Corvana()
 {
     qApp->removeEventFilter(this);
+}
+
+void Corvana::closeEvent(QCloseEvent *event)
+{
+    appDebouncer().flushAll();
+    LastingRequests::finish(kQuitWait);
+    QWidget::closeEvent(event);
 }
 
 Corvana *Corvana::instance()

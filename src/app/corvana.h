@@ -3,6 +3,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QStackedLayout;
@@ -33,8 +34,14 @@ public:
     // Switches the dark mode on (and saves it) and replaces the stack with the sign-in screens.
     void showSignInScreens();
 
+    // How long closing the window waits for the writes still on their way.
+    static constexpr std::chrono::milliseconds kQuitWait{5000};
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The program ends with its window: the saves still waiting for their moment are sent, and the
+    // writes on their way may end (for at most kQuitWait) before the window goes.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void applyTheme();

@@ -1,5 +1,6 @@
 #include "contractors/contractor_list_item.h"
 
+#include "records/balance_sign.h"
 #include "records/contractor_model.h"
 #include "shell/controls/contact_link.h"
 #include "shell/controls/fitted_text.h"
@@ -103,8 +104,7 @@ QString ContractorListItem::getFormattedBalance(const ContractorModel &contracto
         return {};
     const QString code =
         contractor.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : contractor.defaultCurrency;
-    const Formating format;
-    return format.currency(format.plain(contractor.balance->getValueForCurrency(code)), code);
+    return Formating().money(BalanceSign::shown(BalanceKind::Contractor, contractor.balance, code), code);
 }
 
 QList<ContractorListItem::Chip> ContractorListItem::chips(const QRect &rect,

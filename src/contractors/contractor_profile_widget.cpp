@@ -3,6 +3,7 @@
 #include "accounts/balance_display_widget.h"
 #include "contractors/contractor_add.h"
 #include "employees/profile_item.h"
+#include "records/balance_sign.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
@@ -184,7 +185,8 @@ QWidget *ContractorProfileWidget::buildTopSection()
     column->addWidget(m_name);
     if (m_linkMode) {
         column->addSpacing(5);
-        m_balance = new BalanceDisplayWidget(std::nullopt, false, top);
+        m_balance = new BalanceDisplayWidget(std::nullopt,
+                                             BalanceSign::inverted(BalanceKind::ProjectContractorLink), top);
         column->addWidget(m_balance);
     }
     return top;

@@ -1,5 +1,6 @@
 #include "contractors/project_link_list_item.h"
 
+#include "records/balance_sign.h"
 #include "records/currency_info.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
@@ -22,9 +23,7 @@ const QColor kDueColour(0x4C, 0xAF, 0x50);  // green
 QString amount(const std::optional<CurrencyRates> &rates, const ProjectModel &project)
 {
     const QString code = ProjectLinkListItem::currencyOf(project);
-    const double value = rates ? rates->getValueForCurrency(code) : 0.0;
-    const Formating format;
-    return format.currency(format.plain(value), code);
+    return Formating().money(BalanceSign::shown(BalanceKind::ProjectContractorLink, rates, code), code);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/record_copy.h"
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/material_icons.h"
@@ -12,7 +13,6 @@
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -83,7 +83,7 @@ DeleteConfirmDialog *archiveProjectLink(std::shared_ptr<const ProjectContractors
                   QStringLiteral("L466")),
         linkPreview(*link, *project), [record = copy.toJson()] {
             // The write outlives the page; a refusal has shown its toast.
-            server().recordData.run(QCoreApplication::instance(), {}, [](const QJsonObject &) {},
+            server().recordData.run(LastingRequests::context(), {}, [](const QJsonObject &) {},
                                     {{"collection", "project_contractors"}, {"record", record}});
         });
 }

@@ -16,10 +16,13 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
       m_chart(new IncomeExpensePieView(this))
 {
     setObjectName(QStringLiteral("annualIncomeExpenseChart"));
+    const auto showSlices = [this] {
+        m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value());
+    };
     const YearChartFrame::Parts frame = YearChartFrame::build(
         this, *m_state, Glyph::PieChart,
         [] { return AppLocale().getLang(QStringLiteral("Yıllık Kasa Grafiği"), QStringLiteral("L604")); },
-        m_chart, [this] { m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value()); });
+        m_chart, showSlices);
     m_navigator = frame.navigator;
     m_area = frame.area;
 
@@ -37,6 +40,10 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
     frame.column->insertLayout(1, pickers);
 
     m_state->acoount.listen(this, [this](const QString &id) { m_accounts->setAccountId(id); });
-    m_state->currenc.listen(this, [this](const QString &code) { m_currency->setCode(code); });
+    // The year's records are loaded in every currency: a currency chosen only sums them anew.
+    m_state->currenc.listen(this, [this, showSlices](const QString &code) {
+        m_currency->setCode(code);
+        showSlices();
+    });
     m_state->load();
 }

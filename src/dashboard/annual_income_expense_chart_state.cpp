@@ -16,8 +16,8 @@ QStringView collectionPrefix(const QString &id)
 } // namespace
 
 const QString AnnualIncomeExpenseChartState::kQuery = QStringLiteral(
-    "(r.date >= @startdate) AND (r.date < @enddate) AND (r.currency == @currenc) AND (r._from == @acoount OR "
-    "r._to == @acoount) AND (r.archived != true)");
+    "(r.date >= @startdate) AND (r.date < @enddate) AND (r._from == @acoount OR r._to == @acoount) AND "
+    "(r.archived != true)");
 
 AnnualIncomeExpenseChartState::AnnualIncomeExpenseChartState(QObject *parent)
     : YearLedgerState(kQuery, QString::fromLatin1(kUpdateTag), parent)
@@ -25,7 +25,7 @@ AnnualIncomeExpenseChartState::AnnualIncomeExpenseChartState(QObject *parent)
 
 QJsonObject AnnualIncomeExpenseChartState::choiceVars() const
 {
-    return {{QStringLiteral("currenc"), currenc.value()}, {QStringLiteral("acoount"), acoount.value()}};
+    return {{QStringLiteral("acoount"), acoount.value()}};
 }
 
 void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)
@@ -37,16 +37,17 @@ void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)
 void AnnualIncomeExpenseChartState::selectCurrency(const QString &code)
 {
     currenc.set(code);
-    load();
 }
 
 AnnualIncomeExpenseChartState::Sums
 AnnualIncomeExpenseChartState::incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries,
-                                                 const QString &account)
+                                                 const QString &account, const QString &currency)
 {
     Sums sums{};
     for (const std::shared_ptr<LedgerModel> &entry : entries) {
-        const double amount = entry->value.toDouble();
+        if (ledgerCurrency(*entry) != currency)
+            continue;
+        const Money amount = ledgerValue(*entry);
         const QString from = entry->from.toString();
         const QString to = entry->to.toString();
         if (entry->to.isString() && to == account) {
@@ -66,7 +67,7 @@ AnnualIncomeExpenseChartState::incomeExpenseSums(const QList<std::shared_ptr<Led
 
 QList<PieData> AnnualIncomeExpenseChartState::getIncomeExpenseData() const
 {
-    const Sums sums = incomeExpenseSums(entries.value(), acoount.value());
+    const Sums sums = incomeExpenseSums(entries.value(), acoount.value(), currenc.value());
     QList<PieData> slices;
     for (int category = 0; category < kCategoryCount; ++category)
         slices.append({categoryLabel(category), sums[category]});

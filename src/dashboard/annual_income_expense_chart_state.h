@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/year_ledger_state.h"
+#include "records/money.h"
 
 #include <QColor>
 #include <QList>
@@ -11,11 +12,12 @@
 struct PieData
 {
     QString category;
-    double amount = 0;
+    Money amount;
 };
 
-// The state of the yearly income and expense chart: the year's records of one account in one
-// currency, summed into two kinds of income and four kinds of expense.
+// The state of the yearly income and expense chart: the year's records of one account, summed in
+// one currency (a record without currency counts as "TRY") into two kinds of income and four kinds
+// of expense. The records are loaded in every currency, so choosing a currency needs no load.
 class AnnualIncomeExpenseChartState : public YearLedgerState
 {
     Q_OBJECT
@@ -33,7 +35,7 @@ public:
         projectExpense
     };
     static constexpr int kCategoryCount = 6;
-    using Sums = std::array<double, kCategoryCount>;
+    using Sums = std::array<Money, kCategoryCount>;
 
     explicit AnnualIncomeExpenseChartState(QObject *parent = nullptr);
 
@@ -42,17 +44,19 @@ public:
     // The code of the chosen currency; spelt as its query variable.
     Observable<QString> currenc{QStringLiteral("TRY")};
 
-    // Each changes only its own choice and loads again.
+    // Changes the account and loads again.
     void selectAccount(const QString &accountId);
+    // Changes the currency the loaded records are summed in.
     void selectCurrency(const QString &code);
 
     // The six slices of the current entries, in display order; none is left out.
     QList<PieData> getIncomeExpenseData() const;
 
-    // What each record of `entries` adds for `account`: a record into the account is income (from a
-    // project, or other), else a record out of it is an expense by the kind of its target; others
-    // add nothing. Plain sums, nothing rounded.
-    static Sums incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries, const QString &account);
+    // What each record of `entries` in `currency` adds for `account`: a record into the account is
+    // income (from a project, or other), else a record out of it is an expense by the kind of its
+    // target; others add nothing. Exact sums.
+    static Sums incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries, const QString &account,
+                                  const QString &currency);
     // The label of a category in the current language, and its slice colour.
     static QString categoryLabel(int category);
     static QColor categoryColour(int category);

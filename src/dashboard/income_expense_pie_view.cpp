@@ -65,9 +65,10 @@ void IncomeExpensePieView::setSlices(const QList<PieData> &slices, const QString
     const QList<QPieSlice *> pieSlices = m_series->slices();
     double sum = 0;
     for (int i = 0; i < pieSlices.size(); ++i) {
-        const double amount = i < slices.size() ? slices[i].amount : 0.0;
+        const Money money = i < slices.size() ? slices[i].amount : Money();
+        const double amount = money.toDouble();
         sum += std::max(0.0, amount);
-        m_amounts.append(formating.currency(formating.plain(amount), currency));
+        m_amounts.append(formating.money(money, currency));
         pieSlices[i]->setValue(amount);
         // The slice's own label is its amount; slices of 0 show none, so that they do not pile up.
         pieSlices[i]->setLabel(m_amounts.last());

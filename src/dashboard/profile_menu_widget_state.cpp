@@ -1,12 +1,12 @@
 #include "dashboard/profile_menu_widget_state.h"
 
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace {
@@ -70,7 +70,7 @@ void ProfileMenuWidgetState::setPicture(ProfileMenuWidgetState *state, const QSt
     // Only the picture goes out, without a toast: a name being edited keeps its field and is saved by
     // its own action.
     if (!state) {
-        sendProfile(QCoreApplication::instance(), [](bool) {});
+        sendProfile(LastingRequests::context(), [](bool) {});
         return;
     }
     state->isSaving.set(true);

@@ -275,7 +275,8 @@ void RecentTalletWidget::syncArea()
     m_area->showFor(m_state->isLoading.value(), !m_state->filteredEntries().isEmpty());
     const Formating format;
     m_totalHours->setText(format.formatHoursToDaysAndHours(m_state->totalWorkHours()));
-    m_totalAmount->setText(format.currency(format.plain(m_state->totalAmount()), m_state->totalCurrency()));
+    // The first entry's currency on top, each other currency of the day on a line of its own.
+    m_totalAmount->setText(format.moneyLines(m_state->totalAmount(), m_state->totalCurrency()).join(u'\n'));
     m_selectAll->setChecked(m_state->allShownSelected());
 }
 

@@ -30,11 +30,11 @@ double RecentTalletWidgetState::totalWorkHours() const
     return total;
 }
 
-double RecentTalletWidgetState::totalAmount() const
+CurrencySums RecentTalletWidgetState::totalAmount() const
 {
-    double total = 0;
+    CurrencySums total;
     for (const std::shared_ptr<LedgerModel> &entry : entries.value())
-        total += entry->value.toDouble();
+        total.add(ledgerCurrency(*entry), ledgerValue(*entry));
     return total;
 }
 
@@ -42,7 +42,7 @@ QString RecentTalletWidgetState::totalCurrency() const
 {
     if (entries.value().isEmpty())
         return CurrencyInfo::defaultCode();
-    return entries.value().constFirst()->currency.value_or(CurrencyInfo::defaultCode());
+    return ledgerCurrency(*entries.value().constFirst());
 }
 
 bool RecentTalletWidgetState::allShownSelected() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/recent_day_state.h"
+#include "records/currency_sums.h"
 
 #include <QSet>
 
@@ -26,9 +27,9 @@ public:
 
     // Weighted hours of every entry, searched or not; an unreadable time adds 0 hours.
     double totalWorkHours() const;
-    // The plain sum of "value" of every entry, whatever its currency.
-    double totalAmount() const;
-    // The currency of the first entry; "TRY" when there is none.
+    // The sums of "value" of every entry, per currency.
+    CurrencySums totalAmount() const;
+    // The currency of the first entry, the headline of the total; "TRY" when there is none.
     QString totalCurrency() const;
 
     // Whether every shown entry is selected and at least one is shown.

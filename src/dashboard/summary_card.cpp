@@ -146,7 +146,7 @@ void SummaryCard::applyFigures()
 {
     const SummaryFigures &figures = m_state->figures.value();
     const QString &currency = m_state->currency.value();
-    const auto colourOf = [](double amount) { return SummaryFigures::balanceColor(std::abs(amount)); };
+    const auto colourOf = [](Money amount) { return SummaryFigures::balanceColor(amount); };
     m_total->setText(SummaryFigures::amountText(figures.total, currency));
     m_total->setToolTip(m_total->text());
     setTextColour(m_total, colourOf(figures.total));

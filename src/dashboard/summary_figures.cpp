@@ -3,19 +3,16 @@
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 
-#include <cmath>
-
-QString SummaryFigures::amountText(double amount, const QString &currency)
+QString SummaryFigures::amountText(Money amount, const QString &currency)
 {
-    const Formating formating;
-    return formating.currency(formating.plain(std::abs(amount)), currency);
+    return Formating().money(amount, currency);
 }
 
-QColor SummaryFigures::balanceColor(double value)
+QColor SummaryFigures::balanceColor(Money value)
 {
-    if (value > 0)
+    if (value > Money())
         return QColor::fromRgba(0xFF10B981);
-    if (value < 0)
+    if (value.isNegative())
         return QColor::fromRgba(0xFFEF4444);
     return Theme::scheme().onSurface;
 }

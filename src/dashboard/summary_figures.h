@@ -1,6 +1,8 @@
 #pragma once
 
+#include "records/balance_sign.h"
 #include "records/currency_rates.h"
+#include "records/money.h"
 
 #include <QColor>
 #include <QList>
@@ -9,21 +11,23 @@
 #include <memory>
 
 // The figures of a summary card in one currency: how many counted records are active and how many
-// passive (archived), and the sums of their balances.
+// passive (archived), and the sums of their balances, each balance with the sign its own page shows
+// (an employee's advance is negative here as on the employee's page).
 struct SummaryFigures
 {
-    double total = 0;
+    Money total;
     int activeCount = 0;
     int passiveCount = 0;
-    double activeTotal = 0;
-    double passiveTotal = 0;
+    Money activeTotal;
+    Money passiveTotal;
 
     bool operator==(const SummaryFigures &) const = default;
 
-    // Adds one record's balance in the currency (0 without a balance) to its group and the total.
-    void add(const std::optional<CurrencyRates> &balance, bool archived, const QString &currency)
+    // Adds one record's shown balance in the currency (0 without a balance) to its group and the total.
+    void add(BalanceKind kind, const std::optional<CurrencyRates> &balance, bool archived,
+             const QString &currency)
     {
-        const double amount = balance ? balance->getValueForCurrency(currency) : 0.0;
+        const Money amount = BalanceSign::shown(kind, balance, currency);
         (archived ? passiveCount : activeCount) += 1;
         (archived ? passiveTotal : activeTotal) += amount;
         total += amount;
@@ -31,19 +35,19 @@ struct SummaryFigures
 
     // The figures of the records of `list` for which `counted` holds, in list order.
     template<typename Record, typename Counted>
-    static SummaryFigures of(const QList<std::shared_ptr<Record>> &list, const QString &currency,
-                             Counted counted)
+    static SummaryFigures of(const QList<std::shared_ptr<Record>> &list, BalanceKind kind,
+                             const QString &currency, Counted counted)
     {
         SummaryFigures figures;
         for (const std::shared_ptr<Record> &record : list) {
             if (counted(*record))
-                figures.add(record->balance, record->archived == true, currency);
+                figures.add(kind, record->balance, record->archived == true, currency);
         }
         return figures;
     }
 
-    // The text of an amount: its magnitude with the currency's symbol ("₺1,500.00").
-    static QString amountText(double amount, const QString &currency);
+    // The text of an amount with its sign and the currency's symbol ("₺1,500.00", "-₺2,000.00").
+    static QString amountText(Money amount, const QString &currency);
     // Green above 0, red below 0, the body text colour at 0.
-    static QColor balanceColor(double value);
+    static QColor balanceColor(Money value);
 };

@@ -19,14 +19,14 @@ template<typename Record> bool everyRecord(const Record &)
 
 template<typename Record>
 SummaryKind kindOf(const char *name, QString (*title)(), char32_t icon, quint32 colour,
-                   RecordList<Record> &(*list)(), bool (*counted)(const Record &))
+                   RecordList<Record> &(*list)(), BalanceKind balance, bool (*counted)(const Record &))
 {
     return {QString::fromLatin1(name),
             title,
             icon,
             QColor::fromRgba(colour),
-            [list, counted](const QString &currency) {
-                return SummaryFigures::of(list().value(), currency, counted);
+            [list, balance, counted](const QString &currency) {
+                return SummaryFigures::of(list().value(), balance, currency, counted);
             },
             [list](QObject *context, std::function<void()> changed) {
                 list().listen(context, std::move(changed));
@@ -45,7 +45,7 @@ const SummaryKind &SummaryKind::employees()
     static const SummaryKind kind = kindOf<EmployeeModel>(
         "WidgetEmployeeSummary",
         [] { return AppLocale().getLang(QStringLiteral("Personeller"), QStringLiteral("L381")); },
-        Glyph::PeopleAlt, employeeTabColor, &employeeList, &everyRecord);
+        Glyph::PeopleAlt, employeeTabColor, &employeeList, BalanceKind::Employee, &everyRecord);
     return kind;
 }
 
@@ -54,7 +54,7 @@ const SummaryKind &SummaryKind::projects()
     static const SummaryKind kind = kindOf<ProjectModel>(
         "WidgetProjectSummary",
         [] { return AppLocale().getLang(QStringLiteral("Projeler"), QStringLiteral("L413")); },
-        Glyph::BusinessCenter, projectsTabColor, &projectList, &everyRecord);
+        Glyph::BusinessCenter, projectsTabColor, &projectList, BalanceKind::Project, &everyRecord);
     return kind;
 }
 
@@ -63,7 +63,7 @@ const SummaryKind &SummaryKind::contractors()
     static const SummaryKind kind = kindOf<ContractorModel>(
         "WidgetContractorSummary",
         [] { return AppLocale().getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")); },
-        Glyph::Engineering, contractorsTabColor, &contractorList, &everyRecord);
+        Glyph::Engineering, contractorsTabColor, &contractorList, BalanceKind::Contractor, &everyRecord);
     return kind;
 }
 
@@ -72,7 +72,7 @@ const SummaryKind &SummaryKind::accounts()
     static const SummaryKind kind = kindOf<AccountModel>(
         "WidgetAccountSummary",
         [] { return AppLocale().getLang(QStringLiteral("Hesaplar"), QStringLiteral("L228")); },
-        Glyph::AccountBalanceWallet, accountingTabColor, &accountsList, &shownAccount);
+        Glyph::AccountBalanceWallet, accountingTabColor, &accountsList, BalanceKind::Account, &shownAccount);
     return kind;
 }
 

@@ -43,25 +43,26 @@ bool EmployeeAccountFigures::toEmployee(const LedgerModel &record) const
     return record.to.toString() == m_employeeId;
 }
 
-double EmployeeAccountFigures::earnings() const
+Money EmployeeAccountFigures::sumOf(bool outgoing) const
 {
-    double sum = 0;
+    Money sum;
     for (const auto &record : m_records)
-        if (fromEmployee(*record))
-            sum += record->value.toDouble();
+        if (outgoing ? fromEmployee(*record) : toEmployee(*record))
+            sum += ledgerValue(*record);
     return sum;
 }
 
-double EmployeeAccountFigures::payments() const
+Money EmployeeAccountFigures::earnings() const
 {
-    double sum = 0;
-    for (const auto &record : m_records)
-        if (toEmployee(*record))
-            sum += record->value.toDouble();
-    return sum;
+    return sumOf(true);
 }
 
-double EmployeeAccountFigures::openingBalance() const
+Money EmployeeAccountFigures::payments() const
+{
+    return sumOf(false);
+}
+
+Money EmployeeAccountFigures::openingBalance() const
 {
     // The first record in the service's running order: its balance after it, less its own effect.
     const auto runningOrder = [](const LedgerModel &record) {
@@ -73,11 +74,11 @@ double EmployeeAccountFigures::openingBalance() const
         if (!earliest || runningOrder(*record) < runningOrder(**earliest))
             earliest = &record;
     if (!earliest)
-        return 0;
+        return {};
     const LedgerModel &record = **earliest;
     if (fromEmployee(record))
-        return record.fromBalance.toDouble() + record.value.toDouble();
-    return record.toBalance.toDouble() - record.value.toDouble();
+        return Money::fromJson(record.fromBalance) + ledgerValue(record);
+    return Money::fromJson(record.toBalance) - ledgerValue(record);
 }
 
 double EmployeeAccountFigures::normalHours() const

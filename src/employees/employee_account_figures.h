@@ -23,14 +23,14 @@ public:
     static bool matchesCurrency(const LedgerModel &record, const QString &currency);
 
     // Every record leaving the employee, whatever its tags.
-    double earnings() const;
+    Money earnings() const;
     // Every record reaching the employee, whatever its tags.
-    double payments() const;
+    Money payments() const;
     // Earnings less payments.
-    double monthBalance() const { return earnings() - payments(); }
-    // The employee's balance before the month's earliest record, as the service ran the balances
-    // (date, then creation, then "_key"); 0 without records.
-    double openingBalance() const;
+    Money monthBalance() const { return earnings() - payments(); }
+    // The employee's stored balance before the month's earliest record, as the service ran the
+    // balances (date, then creation, then "_key"); 0 without records.
+    Money openingBalance() const;
     // Normal hours × wage multiplier of the records leaving the employee that have both times.
     double normalHours() const;
     // Overtime hours × overtime multiplier of the records leaving the employee marked as overtime.
@@ -42,6 +42,7 @@ public:
     std::shared_ptr<LedgerModel> paymentOn(const QDate &day) const;
 
 private:
+    Money sumOf(bool outgoing) const;
     bool fromEmployee(const LedgerModel &record) const;
     bool toEmployee(const LedgerModel &record) const;
     std::shared_ptr<LedgerModel> firstOn(const QDate &day, bool outgoing, const QStringList &tags) const;

@@ -4,6 +4,7 @@
 #include "accounts/ledger_details_dialog.h"
 #include "employees/employee_account_summary_state.h"
 #include "employees/employee_finance_card.h"
+#include "records/balance_sign.h"
 #include "server/month_loader.h"
 #include "shell/controls/base_summary_card.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -148,7 +149,8 @@ void EmployeeAccountSummary::refresh()
     const QString currency = m_state->filterCurrency().value();
     m_currency->setCode(currency);
     m_finance->setFigures({currency, state.monthBalance(), state.earnings(), state.payments(),
-                           -state.openingBalance(), state.normalHours(), state.overtimeHours()});
+                           BalanceSign::shown(BalanceKind::Employee, state.openingBalance()),
+                           state.normalHours(), state.overtimeHours()});
     const QDate month = state.loader().monthStart().date();
     for (MonthGrid *grid : {m_workGrid, m_paymentGrid}) {
         if (month.isValid() && grid->month() != month)

@@ -71,27 +71,22 @@ void EmployeeAccountSummaryState::rebuildFigures()
     m_figures = EmployeeAccountFigures(m_records, employeeId(), m_filterCurrency.value());
 }
 
-double EmployeeAccountSummaryState::loadedOrZero(double (EmployeeAccountFigures::*figure)() const) const
-{
-    return m_loaded ? (m_figures.*figure)() : 0.0;
-}
-
-double EmployeeAccountSummaryState::earnings() const
+Money EmployeeAccountSummaryState::earnings() const
 {
     return loadedOrZero(&EmployeeAccountFigures::earnings);
 }
 
-double EmployeeAccountSummaryState::payments() const
+Money EmployeeAccountSummaryState::payments() const
 {
     return loadedOrZero(&EmployeeAccountFigures::payments);
 }
 
-double EmployeeAccountSummaryState::monthBalance() const
+Money EmployeeAccountSummaryState::monthBalance() const
 {
     return loadedOrZero(&EmployeeAccountFigures::monthBalance);
 }
 
-double EmployeeAccountSummaryState::openingBalance() const
+Money EmployeeAccountSummaryState::openingBalance() const
 {
     return loadedOrZero(&EmployeeAccountFigures::openingBalance);
 }

@@ -41,10 +41,10 @@ public:
     void getTallet();
 
     // The figures of the chosen currency; all 0 unless the last load succeeded.
-    double earnings() const;
-    double payments() const;
-    double monthBalance() const;
-    double openingBalance() const;
+    Money earnings() const;
+    Money payments() const;
+    Money monthBalance() const;
+    Money openingBalance() const;
     double normalHours() const;
     double overtimeHours() const;
     // The record that marks the day in each calendar (null: none); from the records held.
@@ -59,7 +59,10 @@ private:
     // Sorts the month's records of the chosen currency once per load or currency change: the
     // calendars ask for a day's record once per square on every paint.
     void rebuildFigures();
-    double loadedOrZero(double (EmployeeAccountFigures::*figure)() const) const;
+    template<typename Figure> Figure loadedOrZero(Figure (EmployeeAccountFigures::*figure)() const) const
+    {
+        return m_loaded ? (m_figures.*figure)() : Figure();
+    }
 
     std::shared_ptr<const EmployeeModel> m_employee;
     Observable<QString> m_filterCurrency;

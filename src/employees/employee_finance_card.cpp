@@ -191,15 +191,14 @@ QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colou
     return holder;
 }
 
-QColor EmployeeFinanceCard::balanceColour(double amount)
+QColor EmployeeFinanceCard::balanceColour(Money amount)
 {
-    return withAlpha(amount >= 0 ? MaterialColor::Green : kRed, 0.80);
+    return withAlpha(amount.isNegative() ? kRed : MaterialColor::Green, 0.80);
 }
 
-QString EmployeeFinanceCard::money(double amount, const QString &currency)
+QString EmployeeFinanceCard::money(Money amount, const QString &currency)
 {
-    const Formating format;
-    return format.currency(format.twoDecimals(amount), currency);
+    return Formating().money(amount, currency);
 }
 
 void EmployeeFinanceCard::setFigures(const Figures &figures)

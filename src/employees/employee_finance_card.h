@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/money.h"
 #include "shell/controls/base_summary_card.h"
 
 class ElidedLabel;
@@ -15,10 +16,10 @@ public:
     struct Figures
     {
         QString currency;
-        double monthBalance = 0;
-        double earnings = 0;
-        double payments = 0;
-        double carriedOver = 0; // as shown: what was earned and not yet paid before the month
+        Money monthBalance;
+        Money earnings;
+        Money payments;
+        Money carriedOver; // as shown: what was earned and not yet paid before the month
         double normalHours = 0;
         double overtimeHours = 0;
     };
@@ -36,9 +37,9 @@ public:
     QLabel *carriedOverAmount() const { return m_carriedOver; }
 
     // Green for 0 or more, red below, both at 80 %.
-    static QColor balanceColour(double amount);
+    static QColor balanceColour(Money amount);
     // The amount with two decimals and the currency's symbol: "₺1,250.00".
-    static QString money(double amount, const QString &currency);
+    static QString money(Money amount, const QString &currency);
 
 private:
     QWidget *buildBalanceBox();

@@ -1,6 +1,7 @@
 #include "employees/employee_list_item.h"
 
 #include "employees/employee_look.h"
+#include "records/balance_sign.h"
 #include "records/employee_model.h"
 #include "shell/style/theme.h"
 #include "utils/formating.h"
@@ -99,10 +100,7 @@ QString EmployeeListItem::getFormattedBalance(const EmployeeModel &employee)
         return {};
     const QString code =
         employee.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : employee.defaultCurrency;
-    // 0 - x keeps a zero balance unsigned.
-    const double shown = 0.0 - employee.balance->getValueForCurrency(code);
-    const Formating format;
-    return format.currency(format.plain(shown), code);
+    return Formating().money(BalanceSign::shown(BalanceKind::Employee, employee.balance, code), code);
 }
 
 QColor EmployeeListItem::getBalanceColor(const EmployeeModel &employee)
@@ -111,7 +109,8 @@ QColor EmployeeListItem::getBalanceColor(const EmployeeModel &employee)
         return Qt::black;
     const QString code =
         employee.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : employee.defaultCurrency;
-    return employee.balance->getValueForCurrency(code) > 0 ? kOwesColour : kOwedColour;
+    return BalanceSign::shown(BalanceKind::Employee, employee.balance, code).isNegative() ? kOwesColour
+                                                                                          : kOwedColour;
 }
 
 void EmployeeListItem::paint(QPainter &painter, const QRect &rect, const EmployeeModel &employee,

@@ -6,6 +6,7 @@
 #include "employees/employee_look.h"
 #include "employees/employee_profile_state.h"
 #include "employees/profile_item.h"
+#include "records/balance_sign.h"
 #include "records/currency_info.h"
 #include "records/employee_model.h"
 #include "shell/controls/material_icons.h"
@@ -162,7 +163,7 @@ QWidget *EmployeeProfileWidget::buildTopSection()
     m_name->setFont(nameFont);
     column->addWidget(m_name);
 
-    m_balance = new BalanceDisplayWidget(std::nullopt, true, top);
+    m_balance = new BalanceDisplayWidget(std::nullopt, BalanceSign::inverted(BalanceKind::Employee), top);
     column->addWidget(m_balance);
     return top;
 }

@@ -160,7 +160,7 @@ QWidget *DesktopProjectsAccount::buildMenu()
         projectSummaryPreview(m_state->contractorLinks().value(), expenses,
                               project ? *project : ProjectModel(), m_state->timesheets().value(),
                               workItemsTotal(m_state->tasks().value()),
-                              totalValue(m_state->payments().value()), totalValue(expenses))
+                              totalValue(m_state->payments().value()))
             .show();
     });
     column->addWidget(m_summary, 0, Qt::AlignLeft);
@@ -201,14 +201,18 @@ void DesktopProjectsAccount::showBody()
     const bool loading = m_state->loading().value();
     m_spinner->setVisible(loading);
     const QString tab = phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value();
-    if (loading || (m_content && m_content->objectName() == tab)) {
-        if (loading && m_content) {
-            delete m_content;
-            m_content = nullptr;
-        }
+    if (m_content && m_content->objectName() != tab) {
+        delete m_content;
+        m_content = nullptr;
+    }
+    // The open tab stays through the loads that run again after a reconnection, hidden behind the
+    // spinner: its search text and selection stay, and so do the dialogs it opened.
+    if (m_content) {
+        m_content->setVisible(!loading);
         return;
     }
-    delete m_content;
+    if (loading)
+        return;
     m_content = buildTab(tab);
     m_content->setObjectName(tab);
     m_bodyLayout->addWidget(m_content, 1);

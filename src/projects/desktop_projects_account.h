@@ -31,7 +31,8 @@ public:
 
     DesktopProjectsAccountState &state() const { return *m_state; }
     ProjectProfileWidget *profile() const { return m_profile; }
-    // The content of the selected tab; null while loading.
+    // The content of the selected tab; null until the first loads have ended (a later run of them
+    // only hides it).
     QWidget *tabContent() const { return m_content; }
     NavigatorMenu *menuEntry(const QString &tab) const { return m_entries.value(tab); }
     QPushButton *summaryButton() const { return m_summary; }

@@ -54,6 +54,14 @@ QString FormField::label() const
     return m_label->text();
 }
 
+QLabel *FormField::addNote()
+{
+    auto *note = new QLabel(this);
+    // Label, input row, then the note, over the check's message.
+    static_cast<QVBoxLayout *>(layout())->insertWidget(2, note);
+    return note;
+}
+
 void FormField::addTrailing(QWidget *widget)
 {
     widget->setParent(this);

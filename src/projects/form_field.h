@@ -19,6 +19,8 @@ public:
     void setLabel(const QString &label);
     QString label() const;
     void addTrailing(QWidget *widget);
+    // A label under the input, above the check's message, for a note about what was typed.
+    QLabel *addNote();
 
     // Shows `message` under the input (none when empty); true when there is none.
     bool showError(const QString &message);

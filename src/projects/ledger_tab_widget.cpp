@@ -4,13 +4,13 @@
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/user_permission.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QListView>
 #include <QToolButton>
@@ -71,7 +71,7 @@ void LedgerTabWidget::archiveEntry(int row)
                               [id, after = afterArchive()] {
                                   // The request outlives this tab: a balance must follow the archive
                                   // even when the page has been closed meanwhile.
-                                  server().ledgerArchive.run(QCoreApplication::instance(), {},
+                                  server().ledgerArchive.run(LastingRequests::context(), {},
                                                              [after](const QJsonObject &) {
                                                                  if (after)
                                                                      after();

@@ -1,5 +1,6 @@
 #include "projects/project_contractor_list_item.h"
 
+#include "records/balance_sign.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "shell/controls/fitted_text.h"
@@ -41,8 +42,8 @@ QString ProjectContractorListItem::description(const ProjectContractorsModel &li
 
 QString ProjectContractorListItem::amount(const std::optional<CurrencyRates> &rates, const QString &currency)
 {
-    const Formating format;
-    return format.currency(format.plain(rates ? rates->getValueForCurrency(currency) : 0.0), currency);
+    return Formating().money(BalanceSign::shown(BalanceKind::ProjectContractorLink, rates, currency),
+                             currency);
 }
 
 void ProjectContractorListItem::paint(QPainter &painter, const QRect &rect,

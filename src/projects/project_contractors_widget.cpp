@@ -9,6 +9,7 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/record_copy.h"
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
@@ -18,7 +19,6 @@
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -128,7 +128,7 @@ DeleteConfirmDialog *ProjectContractorsWidget::archiveContractor(int row)
         removalPreview(new ProjectContractorListItem(link, m_model->contractorOf(*link))),
         [record = archived.toJson()] {
             // The push of the archived link removes its row; the answer itself needs nothing.
-            server().recordData.run(QCoreApplication::instance(), {}, [](const QJsonObject &) {},
+            server().recordData.run(LastingRequests::context(), {}, [](const QJsonObject &) {},
                                     {{"collection", "project_contractors"}, {"record", record}});
         });
 }

@@ -1,5 +1,6 @@
 #include "projects/project_list_item.h"
 
+#include "records/balance_sign.h"
 #include "records/project_model.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"
@@ -34,8 +35,7 @@ QString ProjectListItem::balance(const ProjectModel &project)
     if (!project.balance)
         return {};
     const QString code = project.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : project.defaultCurrency;
-    const Formating format;
-    return format.currency(format.plain(project.balance->getValueForCurrency(code)), code);
+    return Formating().money(BalanceSign::shown(BalanceKind::Project, project.balance, code), code);
 }
 
 void ProjectListItem::paint(QPainter &painter, const QRect &rect, const ProjectModel &project,

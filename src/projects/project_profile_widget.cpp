@@ -2,6 +2,7 @@
 
 #include "accounts/balance_display_widget.h"
 #include "projects/project_add.h"
+#include "records/balance_sign.h"
 #include "records/project_model.h"
 #include "shell/controls/contact_link.h"
 #include "shell/controls/material_icons.h"
@@ -100,7 +101,7 @@ protected:
 
 ProjectProfileWidget::ProjectProfileWidget(RecordObservable<ProjectModel> &project, QWidget *parent)
     : QWidget(parent), m_project(project), m_name(new QLabel(this)),
-      m_balance(new BalanceDisplayWidget(std::nullopt, false, this))
+      m_balance(new BalanceDisplayWidget(std::nullopt, BalanceSign::inverted(BalanceKind::Project), this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 20, 12, 12);

@@ -8,13 +8,13 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/record_copy.h"
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
-#include <QCoreApplication>
 #include <QListView>
 #include <QPointer>
 #include <QToolButton>
@@ -85,7 +85,7 @@ QDialog *ProjectProposalsWidget::confirmDelete(int row)
                        QStringLiteral("L90")),
         new ProposalListItem(*proposal), [archived] {
             server().recordData.run(
-                QCoreApplication::instance(), [] {}, [](const QJsonObject &) {},
+                LastingRequests::context(), [] {}, [](const QJsonObject &) {},
                 {{"collection", "proposals"}, {"record", archived.toJson()}});
         });
     connect(dialog, &QDialog::finished, this, [this] { m_selectedIndex.set(-1); });

@@ -64,11 +64,8 @@ Figures figures(const LedgerModel &entry)
     Figures f;
     f.normalHours = roundToTwoDecimals(ProjectSummarySums::normalHours(entry));
     f.overtimeHours = roundToTwoDecimals(ProjectSummarySums::overtimeHours(entry));
-    if (entry.hourlyWage) {
-        f.amount = std::abs(entry.wageMultiplier.value_or(1.0) * f.normalHours +
-                            entry.overtimeMultiplier.value_or(1.0) * f.overtimeHours) *
-                   *entry.hourlyWage;
-    }
+    f.amount = ledgerValue(entry);
+    f.currency = ledgerCurrency(entry);
     return f;
 }
 
@@ -121,7 +118,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &entry, const
     paintAvatar(painter, centre, avatar, avatarPhotoFor(avatar, repaintTarget));
 
     const Figures f = figures(entry);
-    const QString amount = format.currency(format.plain(f.amount), look.currency);
+    const QString amount = format.money(f.amount, f.currency);
     const QFont amountFont = TextStyle::make(16, QFont::Bold);
     const int amountWidth = qMin(QFontMetrics(amountFont).horizontalAdvance(amount) + 4, content.width() / 3);
     const QRect amountBox(content.right() - amountWidth + 1, content.top(), amountWidth, content.height());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/money.h"
+
 #include <QRect>
 #include <QString>
 
@@ -10,7 +12,7 @@ struct LedgerModel;
 
 // One timesheet entry of the project's timesheets tab as a row: the employee's avatar and name (in
 // the error colour when passive), the date, the description, the normal and overtime hours with
-// their multipliers and the amount in the project's currency.
+// their multipliers and the entry's amount in its own currency.
 namespace ProjectTimesheetRow {
 
 constexpr int kHeight = 96;
@@ -19,13 +21,15 @@ constexpr int kHeight = 96;
 constexpr int kCheckInset = 16;
 constexpr int kCheckRoom = 40;
 
-// The figures of a row: each hour count rounded to two decimals before it enters the amount; the
-// amount itself is not rounded. Overtime counts only with "is_overtime" and both its times.
+// The figures of a row: each hour count rounded to two decimals; overtime counts only with
+// "is_overtime" and both its times. The amount is the one stored with the entry, in its currency,
+// as every other screen shows it.
 struct Figures
 {
     double normalHours = 0;
     double overtimeHours = 0;
-    double amount = 0;
+    Money amount;
+    QString currency;
 };
 Figures figures(const LedgerModel &entry);
 
@@ -36,7 +40,6 @@ QString multiplierTag(double multiplier);
 
 struct Look
 {
-    QString currency;
     bool tinted = false;
     // Draws the check box (ticked or not) in selection mode.
     bool checkBox = false;

@@ -8,6 +8,7 @@
 #include "records/employee_model.h"
 #include "server/request_call.h"
 #include "server/server.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/material_icons.h"
@@ -75,7 +76,7 @@ ProjectTimesheetsWidget::ProjectTimesheetsWidget(RecordObservable<ProjectModel> 
 
     m_frame->setRows(m_allModel,
                      new TimesheetRowDelegate(
-                         {[this] { return currency(); }, [this] { return m_state->selectionMode().value(); },
+                         {[this] { return m_state->selectionMode().value(); },
                           [this](const QString &id) { return m_state->selectedIds().value().contains(id); },
                           [this] { return m_menuId; }},
                          listView()),
@@ -111,12 +112,6 @@ TimesheetsListModel *ProjectTimesheetsWidget::model() const
 QLabel *ProjectTimesheetsWidget::title() const
 {
     return m_frame->header()->title();
-}
-
-QString ProjectTimesheetsWidget::currency() const
-{
-    const std::shared_ptr<ProjectModel> project = m_project.value();
-    return project && !project->defaultCurrency.isEmpty() ? project->defaultCurrency : QStringLiteral("TRY");
 }
 
 void ProjectTimesheetsWidget::filter(const QString &text)
@@ -167,18 +162,21 @@ TimesheetsDeleteDialog *ProjectTimesheetsWidget::deleteSelectedTimesheets()
     const QSet<QString> selected = m_state->selectedIds().value();
     if (selected.isEmpty())
         return nullptr;
-    return TimesheetsDeleteDialog::show(int(selected.size()), [this, selected](std::function<void()> done) {
-        QJsonArray ids;
-        for (const QString &id : selected)
-            ids.append(id);
-        // The request reports its own failure; either way the selection ends with it.
-        whenFinished(server().ledgerArchive.run(
-                         this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}),
-                     this, [this, done] {
-                         m_state->cancelSelection();
-                         done();
-                     });
-    });
+    TimesheetsDeleteDialog *dialog =
+        TimesheetsDeleteDialog::show(int(selected.size()), [this, selected](std::function<void()> done) {
+            QJsonArray ids;
+            for (const QString &id : selected)
+                ids.append(id);
+            // The request reports its own failure; either way the selection ends with it.
+            whenFinished(server().ledgerArchive.run(
+                             this, [] {}, [](const QJsonObject &) {}, {{"ids", ids}}),
+                         this, [this, done] {
+                             m_state->cancelSelection();
+                             done();
+                         });
+        });
+    closeWithOpener(dialog, this);
+    return dialog;
 }
 
 void ProjectTimesheetsWidget::showSelection()

@@ -53,7 +53,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString currency() const;
     void filter(const QString &text);
     void showSelection();
     void retranslate();

@@ -3,12 +3,13 @@
 #include "projects/form_field.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_item_row.h"
-#include "projects/proposal_totals.h"
 #include "projects/unit_label.h"
 #include "records/unit_constants.h"
+#include "shell/controls/amount_entry.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
+#include "utils/amount_text.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/glyphs.h"
@@ -24,7 +25,7 @@ namespace {
 
 QString numberFieldText(const std::optional<double> &value)
 {
-    return value ? Formating().plain(*value) : QString();
+    return value ? amountFieldText(Money::fromDouble(*value)) : QString();
 }
 
 } // namespace
@@ -90,13 +91,16 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
     m_suffix->setTextFormat(Qt::PlainText);
     m_suffix->setText(m_state.currency());
     m_priceField->addTrailing(m_suffix);
+    // Both typed either way ("1.250,50", "1,5"); the notes show what was understood.
+    m_quantityEntry = new AmountEntry(m_quantity, m_quantityField->addNote(), QString());
+    m_priceEntry = new AmountEntry(m_price, m_priceField->addNote(), m_state.currency());
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_state.setItemName(m_index, text); });
-    connect(m_quantity, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_state.setItemQuantity(m_index, readDecimal(text)); });
-    connect(m_price, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_state.setItemUnitPrice(m_index, readDecimal(text)); });
+    connect(m_quantityEntry, &AmountEntry::readingChanged, this,
+            [this] { m_state.setItemQuantity(m_index, m_quantityEntry->number()); });
+    connect(m_priceEntry, &AmountEntry::readingChanged, this,
+            [this] { m_state.setItemUnitPrice(m_index, m_priceEntry->number()); });
     connect(m_unit, &QComboBox::activated, this,
             [this] { m_state.setItemUnit(m_index, m_unit->currentData().toString()); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_state.cancelEditor(); });
@@ -126,10 +130,14 @@ void ProposalItemEditor::resizeEvent(QResizeEvent *event)
 
 bool ProposalItemEditor::validate()
 {
-    return m_nameField->showError(
+    bool valid = m_nameField->showError(
         m_name->text().isEmpty()
             ? AppLocale().getLang(QStringLiteral("İş kalemi adı zorunludur"), QStringLiteral("L247"))
             : QString());
+    valid &=
+        m_quantityField->showError(m_quantityEntry->isRefused() ? AmountEntry::refusedText() : QString());
+    valid &= m_priceField->showError(m_priceEntry->isRefused() ? AmountEntry::refusedText() : QString());
+    return valid;
 }
 
 void ProposalItemEditor::refresh()
@@ -137,7 +145,7 @@ void ProposalItemEditor::refresh()
     const WorkItem *item = m_state.item(m_index);
     const Formating format;
     m_total->setText(
-        format.currency(format.plain(item ? item->totalPrice.value_or(0.0) : 0.0), m_state.currency()));
+        format.money(Money::fromDouble(item ? item->totalPrice.value_or(0.0) : 0.0), m_state.currency()));
 }
 
 void ProposalItemEditor::retranslate()

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class AmountEntry;
 class FormField;
 class ProposalFormState;
 class QBoxLayout;
@@ -64,6 +65,8 @@ private:
     FormField *m_unitField;
     FormField *m_priceField;
     QLabel *m_suffix;
+    AmountEntry *m_quantityEntry = nullptr;
+    AmountEntry *m_priceEntry = nullptr;
     QBoxLayout *m_amounts;
     QLabel *m_totalTitle;
     QLabel *m_total;

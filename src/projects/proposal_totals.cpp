@@ -1,21 +1,25 @@
 #include "projects/proposal_totals.h"
 
+#include "records/money.h"
 #include "records/proposal_model.h"
 
 #include <QRegularExpression>
 
 void calculateTotals(ProposalModel &proposal)
 {
-    double sum = 0.0;
+    Money sum;
     if (proposal.workItems) {
         for (WorkItem &item : *proposal.workItems) {
-            item.totalPrice = item.quantity.value_or(0.0) * item.unitPrice.value_or(0.0);
-            sum += *item.totalPrice;
+            const Money line = Money::fromDouble(item.unitPrice.value_or(0.0))
+                                   .times(item.quantity.value_or(0.0), Money::UnitsPerCent);
+            item.totalPrice = line.toDouble();
+            sum += line;
         }
     }
-    proposal.totalAmount = sum;
-    proposal.totalTaxAmount = sum * proposal.taxRate.value_or(0.0) / 100.0;
-    proposal.grandTotal = sum + *proposal.totalTaxAmount;
+    const Money tax = sum.percent(proposal.taxRate.value_or(0.0), Money::UnitsPerCent);
+    proposal.totalAmount = sum.toDouble();
+    proposal.totalTaxAmount = tax.toDouble();
+    proposal.grandTotal = (sum + tax).toDouble();
 }
 
 std::optional<double> readDecimal(const QString &text)

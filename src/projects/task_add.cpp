@@ -1,6 +1,5 @@
 #include "projects/task_add.h"
 
-#include "projects/decimal_input.h"
 #include "projects/form_field.h"
 #include "projects/form_window.h"
 #include "projects/task_add_state.h"
@@ -9,9 +8,11 @@
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/unit_constants.h"
+#include "shell/controls/amount_entry.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
+#include "utils/amount_text.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
@@ -43,7 +44,7 @@ QString subtitleFor(const std::shared_ptr<const ProjectModel> &project,
 
 QString startText(const std::optional<double> &value)
 {
-    return value.value_or(0.0) == 0.0 ? QString() : Formating().plain(*value);
+    return value.value_or(0.0) == 0.0 ? QString() : amountFieldText(Money::fromDouble(*value));
 }
 
 } // namespace
@@ -127,10 +128,13 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
     m_suffix->setText(m_state->currency());
     m_suffix->setTextFormat(Qt::PlainText);
     m_priceField->addTrailing(m_suffix);
+    // Both typed either way ("1.250,50", "1,5"); the notes show what was understood.
     for (QLineEdit *amount : {m_price, m_quantity})
-        keepLeadingDecimal(amount);
+        amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_price->setText(startText(draft.unitPrice));
     m_quantity->setText(startText(draft.quantity));
+    m_priceEntry = new AmountEntry(m_price, m_priceField->addNote(), m_state->currency());
+    m_quantityEntry = new AmountEntry(m_quantity, m_quantityField->addNote(), QString());
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_state->edit([&](TasksModel &t) { t.name = text; }); });
@@ -141,11 +145,10 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
         m_state->edit(
             [&](TasksModel &t) { t.unitName = code.isEmpty() ? std::nullopt : std::optional(code); });
     });
-    // The filter of each amount has run by then: the text is the kept one.
-    connect(m_price, &QLineEdit::textEdited, this,
-            [this] { m_state->edit([&](TasksModel &t) { t.unitPrice = decimalValue(m_price->text()); }); });
-    connect(m_quantity, &QLineEdit::textEdited, this,
-            [this] { m_state->edit([&](TasksModel &t) { t.quantity = decimalValue(m_quantity->text()); }); });
+    connect(m_priceEntry, &AmountEntry::readingChanged, this,
+            [this] { m_state->edit([&](TasksModel &t) { t.unitPrice = m_priceEntry->number(); }); });
+    connect(m_quantityEntry, &AmountEntry::readingChanged, this,
+            [this] { m_state->edit([&](TasksModel &t) { t.quantity = m_quantityEntry->number(); }); });
     connect(m_state.get(), &TaskAddState::draftChanged, this, &TaskAdd::showTotal);
 
     // Enter moves on to the next input; in the quantity it only ends the input.
@@ -168,6 +171,11 @@ TaskAdd::~TaskAdd() = default;
 QToolButton *TaskAdd::phoneSaveButton() const
 {
     return m_phoneBar ? m_phoneBar->saveButton() : nullptr;
+}
+
+QLabel *TaskAdd::priceNote() const
+{
+    return m_priceEntry->note();
 }
 
 QList<FormField *> TaskAdd::fields() const
@@ -202,7 +210,7 @@ void TaskAdd::showTotal()
     m_total->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.primary.name()));
     const Formating format;
     m_total->setText(
-        format.currency(format.plain(m_state->draft().amount.value_or(0.0)), m_state->currency()));
+        format.money(Money::fromDouble(m_state->draft().amount.value_or(0.0)), m_state->currency()));
 }
 
 bool TaskAdd::validate()
@@ -217,11 +225,13 @@ bool TaskAdd::validate()
             ? locale.getLang(QStringLiteral("Birim seçimi zorunludur"), QStringLiteral("L79"))
             : QString());
     valid &= m_priceField->showError(
-        draft.unitPrice.value_or(0.0) > 0
+        m_priceEntry->isRefused() ? AmountEntry::refusedText()
+        : draft.unitPrice.value_or(0.0) > 0
             ? QString()
             : locale.getLang(QStringLiteral("Geçerli bir fiyat girin"), QStringLiteral("L183")));
     valid &= m_quantityField->showError(
-        draft.quantity.value_or(0.0) > 0
+        m_quantityEntry->isRefused() ? AmountEntry::refusedText()
+        : draft.quantity.value_or(0.0) > 0
             ? QString()
             : locale.getLang(QStringLiteral("Geçerli bir miktar girin"), QStringLiteral("L184")));
     return valid;

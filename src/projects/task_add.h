@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AmountEntry;
 class FormField;
 class PhoneFormTitleBar;
 class QComboBox;
@@ -50,6 +51,8 @@ public:
     QPlainTextEdit *descriptionEdit() const { return m_description; }
     QComboBox *unitBox() const { return m_unit; }
     QLineEdit *priceEdit() const { return m_price; }
+    // The note under the price: the amount understood, or why the text is refused.
+    QLabel *priceNote() const;
     QLineEdit *quantityEdit() const { return m_quantity; }
     QLabel *totalLabel() const { return m_total; }
     QLabel *currencySuffix() const { return m_suffix; }
@@ -83,6 +86,8 @@ private:
     FormField *m_priceField;
     FormField *m_quantityField;
     QLabel *m_suffix;
+    AmountEntry *m_priceEntry = nullptr;
+    AmountEntry *m_quantityEntry = nullptr;
     QLabel *m_totalTitle = nullptr;
     QLabel *m_total = nullptr;
     PhoneFormTitleBar *m_phoneBar = nullptr;

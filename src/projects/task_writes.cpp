@@ -2,9 +2,9 @@
 
 #include "records/tasks_model.h"
 #include "server/balance_update.h"
+#include "server/lasting_requests.h"
 #include "server/server.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &owner,
@@ -12,7 +12,7 @@ void sendTask(const QObject *caller, const TasksModel &task, const TaskOwner &ow
 {
     const QPointer<const QObject> alive(caller);
     server().recordData.run(
-        QCoreApplication::instance(),
+        LastingRequests::context(),
         [alive, onError = std::move(onError)] {
             if (alive && onError)
                 onError();

@@ -21,7 +21,6 @@ void TimesheetRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         return;
     const QString id = entry->id.toString();
     ProjectTimesheetRow::Look look;
-    look.currency = m_source.currency();
     look.checkBox = m_source.selectionMode();
     look.checked = m_source.isSelected(id);
     look.tinted = look.checked || (!id.isEmpty() && id == m_source.menuId());

@@ -13,7 +13,6 @@ class TimesheetRowDelegate : public QStyledItemDelegate
 public:
     struct Source
     {
-        std::function<QString()> currency;
         std::function<bool()> selectionMode;
         std::function<bool(const QString &id)> isSelected;
         std::function<QString()> menuId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/money.h"
+
 #include <QJsonObject>
 #include <QStringList>
 
@@ -32,6 +34,8 @@ struct CurrencyRates
     // The amount of the currency whose code matches exactly ("try" matches nothing); 0 for an
     // empty amount or an unknown code.
     double getValueForCurrency(const QString &code) const;
+    // The same amount as money, exact to 1/10,000: what every sum and every shown figure reads.
+    Money moneyFor(const QString &code) const { return Money::fromDouble(getValueForCurrency(code)); }
     // Sets the amount of the currency whose code matches exactly; other codes change nothing.
     void setValueForCurrency(const QString &code, double value);
     // The symbol of a code in any letter case; "" for an unknown code.

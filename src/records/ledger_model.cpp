@@ -97,3 +97,8 @@ bool hasTag(const LedgerModel &record, const QString &tag)
 {
     return record.tags && record.tags->contains(QJsonValue(tag));
 }
+
+QString ledgerCurrency(const LedgerModel &record)
+{
+    return record.currency && !record.currency->isEmpty() ? *record.currency : CurrencyInfo::defaultCode();
+}

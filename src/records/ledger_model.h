@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/money.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -56,3 +58,10 @@ struct LedgerModel
 
 // Whether the record's "tags" hold `tag`.
 bool hasTag(const LedgerModel &record, const QString &tag);
+// The currency of a ledger record; one without a currency (absent or empty) counts as "TRY".
+QString ledgerCurrency(const LedgerModel &record);
+// The record's "value" as money; a missing or non-numeric value is zero.
+inline Money ledgerValue(const LedgerModel &record)
+{
+    return Money::fromJson(record.value);
+}

@@ -2,10 +2,13 @@
 
 #include "json_reader.h"
 #include "json_writer.h"
+#include "money.h"
 
 void TasksModel::calculateAmount()
 {
-    amount = unitPrice.value_or(0.0) * quantity.value_or(0.0);
+    amount = Money::fromDouble(unitPrice.value_or(0.0))
+                 .times(quantity.value_or(0.0), Money::UnitsPerCent)
+                 .toDouble();
 }
 
 TasksModel TasksModel::fromJson(const QJsonObject &json)

@@ -31,7 +31,8 @@ struct TasksModel
 
     bool operator==(const TasksModel &) const = default;
 
-    // Sets the amount to unit price times quantity, an empty value counting as 0.
+    // Sets the amount to unit price times quantity, an empty value counting as 0, rounded half away
+    // from zero to whole cents.
     void calculateAmount();
 
     // Throws RecordFormatError when a member has the wrong JSON type.

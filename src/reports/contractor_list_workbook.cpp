@@ -5,15 +5,17 @@
 
 namespace {
 
-QStringList contractorRow(const ContractorModel &contractor)
+WorkbookRow contractorRow(const ContractorModel &contractor)
 {
-    return {
+    WorkbookRow row = textCells({
         contractor.name.value_or(QString()),
         contractor.email.value_or(QString()),
         contractor.phones.join(QStringLiteral(", ")),
         contractor.description.value_or(QString()),
-        defaultCurrencyBalance(contractor.balance, contractor.defaultCurrency),
-    };
+    });
+    row.append(
+        defaultCurrencyBalance(BalanceKind::Contractor, contractor.balance, contractor.defaultCurrency));
+    return row;
 }
 
 QStringList contractorHeader()
@@ -33,6 +35,6 @@ QFuture<void> generateContractorListExcel(const QList<ContractorModel> &contract
     return exportListWorkbook(
         {title, contractorHeader(), contractors.size(), [contractors](WorkbookSheet &sheet) {
              for (const ContractorModel &contractor : contractors)
-                 sheet.appendTexts(contractorRow(contractor));
+                 sheet.rows.append(contractorRow(contractor));
          }});
 }

@@ -16,11 +16,12 @@ struct GenderWords
     QString female;
 };
 
-QString dateCell(const std::optional<qint64> &msecs)
+WorkbookCell dateCell(const std::optional<qint64> &msecs)
 {
     if (!msecs)
         return {};
-    return QDateTime::fromMSecsSinceEpoch(*msecs).toLocalTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    return WorkbookCell::day(QDateTime::fromMSecsSinceEpoch(*msecs).toLocalTime().date(),
+                             QStringLiteral("dd/MM/yyyy"));
 }
 
 // "₺ 250.00, $ 12.50": the rates above 0 in display order; "-" when there is none.
@@ -36,15 +37,15 @@ QString hourlyRatesCell(const std::optional<CurrencyRates> &rates)
     return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
 }
 
-QStringList employeeRow(const EmployeeModel &employee, const GenderWords &gender)
+WorkbookRow employeeRow(const EmployeeModel &employee, const GenderWords &gender)
 {
-    const Formating formating;
-    QStringList row{
+    WorkbookRow row = textCells({
         employee.name.value_or(QString()),
         employee.email.value_or(QString()),
         employee.identityNumber.value_or(QString()),
-        dateCell(employee.birthDate),
-        dateCell(employee.registrationDate),
+    });
+    row << dateCell(employee.birthDate) << dateCell(employee.registrationDate);
+    row << textCells({
         employee.gender.toLower() == QLatin1String("male") ? gender.male : gender.female,
         employee.skills.join(QStringLiteral(", ")),
         employee.insuranceNumber.value_or(QString()),
@@ -52,14 +53,11 @@ QStringList employeeRow(const EmployeeModel &employee, const GenderWords &gender
         employee.address.value_or(QString()),
         hourlyRatesCell(employee.hourlyRates),
         employee.description.value_or(QString()),
-    };
-    // The stored balance with its own sign, one column per currency.
-    for (const CurrencyInfo &currency : supportedCurrencies()) {
-        row.append(employee.balance
-                       ? currency.symbol + u' ' +
-                             formating.twoDecimals(employee.balance->getValueForCurrency(currency.code))
-                       : QStringLiteral("0.00"));
-    }
+    });
+    // One column per currency, each balance with the sign of the employees page.
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        row.append(WorkbookCell::plainMoney(
+            BalanceSign::shown(BalanceKind::Employee, employee.balance, currency.code), currency.code));
     return row;
 }
 
@@ -96,6 +94,6 @@ QFuture<void> generateEmployeeListExcel(const QString &title, const QList<Employ
     return exportListWorkbook(
         {title, employeeHeader(), employees.size(), [employees, gender](WorkbookSheet &sheet) {
              for (const EmployeeModel &employee : employees)
-                 sheet.appendTexts(employeeRow(employee, gender));
+                 sheet.rows.append(employeeRow(employee, gender));
          }});
 }

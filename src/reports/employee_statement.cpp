@@ -1,6 +1,6 @@
 #include "reports/employee_statement.h"
 
-#include "records/currency_info.h"
+#include "records/balance_sign.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/tallet_functions.h"
@@ -29,16 +29,6 @@ double overtimeOf(const LedgerModel &record)
 QString multiplierSuffix(double multiplier)
 {
     return multiplier == 1 ? QString() : QStringLiteral(" x") + removeTrailingZeros(multiplier);
-}
-
-// A number member as the text `Formating::currency` reads; numeric texts stay as they are.
-QString amountText(const QJsonValue &value, double factor = 1)
-{
-    const Formating formating;
-    if (value.isString() && factor == 1)
-        return value.toString();
-    const double number = value.isString() ? value.toString().toDouble() : value.toDouble();
-    return formating.plain(number * factor);
 }
 
 } // namespace
@@ -89,10 +79,13 @@ QList<StatementRow> statementRows(const EmployeeModel &employee, const QList<Led
     for (const LedgerModel &record : records) {
         StatementRow row;
         row.payment = hasTag(record, QStringLiteral("payment"));
-        if (record.date.isDouble() || !missingDate)
-            row.date = formating.formatDate(QDateTime::fromMSecsSinceEpoch(qint64(record.date.toDouble())));
-        else
+        if (record.date.isDouble() || !missingDate) {
+            const QDateTime date = QDateTime::fromMSecsSinceEpoch(qint64(record.date.toDouble()));
+            row.date = formating.formatDate(date);
+            row.day = date.toLocalTime().date();
+        } else {
             row.date = *missingDate;
+        }
         if (row.payment) {
             row.project = paymentText;
             row.workType = paymentWorkType;
@@ -101,11 +94,13 @@ QList<StatementRow> statementRows(const EmployeeModel &employee, const QList<Led
             row.workType = getEmployeeWorkSummary(record);
         }
         row.description = record.description.toString();
-        const QString currency = record.currency.value_or(CurrencyInfo::defaultCode());
-        row.amount = formating.currency(amountText(record.value), currency);
+        row.currency = ledgerCurrency(record);
+        row.amountValue = ledgerValue(record);
+        row.amount = formating.money(row.amountValue, row.currency);
         const bool fromEmployee = !employeeId.isEmpty() && record.from.toString() == employeeId;
-        row.balance = formating.currency(amountText(fromEmployee ? record.fromBalance : record.toBalance, -1),
-                                         currency);
+        row.balanceValue = BalanceSign::shown(
+            BalanceKind::Employee, Money::fromJson(fromEmployee ? record.fromBalance : record.toBalance));
+        row.balance = formating.money(row.balanceValue, row.currency);
         rows.append(row);
     }
     return rows;

@@ -2,7 +2,9 @@
 
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
+#include "records/money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,7 @@ WorkHourTotals calculateTotalHours(const QList<LedgerModel> &records);
 // ("3 Saat x2") joined with " + "; empty when it has neither. Throws TimeFormatError.
 QString getEmployeeWorkSummary(const LedgerModel &record);
 
-// One row of the records table, in the language of the settings.
+// One row of the records table, in the language of the settings, with the figures its texts show.
 struct StatementRow
 {
     QString date;
@@ -39,6 +41,10 @@ struct StatementRow
     QString amount;
     QString balance;
     bool payment = false;
+    QDate day; // invalid for a record without "date" when a `missingDate` text stands for it
+    QString currency;
+    Money amountValue;
+    Money balanceValue; // with the sign of the employee's page
 
     QStringList texts() const { return {date, project, workType, description, amount, balance}; }
 };

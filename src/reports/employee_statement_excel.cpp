@@ -5,6 +5,7 @@
 #include "shell/controls/custom_snack_bar.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
+#include "utils/formating.h"
 #include "utils/tallet_functions.h"
 
 WorkbookSheet employeeStatementSheet(const QString &title, const EmployeeModel &employee,
@@ -22,8 +23,16 @@ WorkbookSheet employeeStatementSheet(const QString &title, const EmployeeModel &
     for (const QString &text : StatementTexts::tableHeader())
         header.append({text, true, true});
     sheet.rows.append(header);
-    for (const StatementRow &row : rows)
-        sheet.appendTexts(row.texts());
+    // Dates and amounts as numbers a spreadsheet sums and sorts, shown as the program writes them.
+    const QString datePattern = Formating().datePattern();
+    for (const StatementRow &row : rows) {
+        WorkbookRow cells = textCells(row.texts());
+        if (row.day.isValid() && !datePattern.isEmpty())
+            cells[0] = WorkbookCell::day(row.day, datePattern);
+        cells[4] = WorkbookCell::money(row.amountValue, row.currency);
+        cells[5] = WorkbookCell::money(row.balanceValue, row.currency);
+        sheet.rows.append(cells);
+    }
     sheet.appendTexts({QString()});
     sheet.appendTexts({StatementTexts::hoursTitle()});
     for (const QStringList &line : StatementTexts::hoursTable(totals))

@@ -1,5 +1,6 @@
 #include "reports/employee_statement_pdf.h"
 
+#include "records/balance_sign.h"
 #include "reports/pdf_box.h"
 #include "reports/pdf_document.h"
 #include "reports/pdf_table.h"
@@ -149,10 +150,9 @@ EmployeeStatementContent EmployeeStatementContent::make(const EmployeeModel &emp
     content.name = formating.capitalize(employee.name.value_or(QString()));
     const CurrencyRates balance = employee.balance.value_or(CurrencyRates::zero());
     for (const QString &code : CurrencyRates::jsonOrder()) {
-        const double amount = balance.getValueForCurrency(code);
-        if (amount != 0)
-            content.balances.append(
-                {code + QStringLiteral(": "), formating.currency(formating.plain(-amount), code)});
+        const Money amount = BalanceSign::shown(BalanceKind::Employee, balance.moneyFor(code));
+        if (!amount.isZero())
+            content.balances.append({code + QStringLiteral(": "), formating.money(amount, code)});
     }
     const QDateTime now = Clock::now();
     content.printedAt = formating.formatDate(now) + u' ' + now.toString(QStringLiteral("HH:mm"));

@@ -1,9 +1,9 @@
 #include "reports/list_workbook_export.h"
 
+#include "records/currency_info.h"
 #include "reports/file_download_helper.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "utils/app_locale.h"
-#include "utils/formating.h"
 
 #include <QCoreApplication>
 #include <QtConcurrent>
@@ -58,9 +58,9 @@ QString listWorkbookFileName(const QString &title)
     return name + QStringLiteral(".xlsx");
 }
 
-QString defaultCurrencyBalance(const std::optional<CurrencyRates> &balance, const QString &code)
+WorkbookCell defaultCurrencyBalance(BalanceKind kind, const std::optional<CurrencyRates> &balance,
+                                    const QString &code)
 {
-    const Formating formating;
-    const double amount = balance ? balance->getValueForCurrency(code) : 0.0;
-    return formating.currency(formating.plain(amount), code);
+    const QString currency = code.isEmpty() ? CurrencyInfo::defaultCode() : code;
+    return WorkbookCell::money(BalanceSign::shown(kind, balance, currency), currency);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/balance_sign.h"
 #include "records/currency_rates.h"
 #include "reports/workbook_writer.h"
 
@@ -38,6 +39,7 @@ QFuture<void> saveWorkbook(WorkbookSheet sheet, const QString &fileName,
 // The file name of a list workbook: the title with every blank as "_", then ".xlsx".
 QString listWorkbookFileName(const QString &title);
 
-// The balance cell of the project and contractor workbooks: the amount in `code` (0 without a
-// balance) as its shortest decimal text, written as money in that currency.
-QString defaultCurrencyBalance(const std::optional<CurrencyRates> &balance, const QString &code);
+// The balance cell of the project and contractor workbooks: the balance in `code` ("TRY" when empty;
+// 0 without a balance) with the sign of its kind, a number shown as money in that currency.
+WorkbookCell defaultCurrencyBalance(BalanceKind kind, const std::optional<CurrencyRates> &balance,
+                                    const QString &code);

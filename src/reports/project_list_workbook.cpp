@@ -5,9 +5,9 @@
 
 namespace {
 
-QStringList projectRow(const ProjectModel &project)
+WorkbookRow projectRow(const ProjectModel &project)
 {
-    return {
+    WorkbookRow row = textCells({
         project.name.value_or(QString()),
         project.owner.value_or(QString()),
         project.email.value_or(QString()),
@@ -17,8 +17,9 @@ QStringList projectRow(const ProjectModel &project)
         project.taxNumber.value_or(QString()),
         project.companyAddress.value_or(QString()),
         project.description.value_or(QString()),
-        defaultCurrencyBalance(project.balance, project.defaultCurrency),
-    };
+    });
+    row.append(defaultCurrencyBalance(BalanceKind::Project, project.balance, project.defaultCurrency));
+    return row;
 }
 
 QStringList projectHeader()
@@ -44,6 +45,6 @@ QFuture<void> generateProjectListExcel(const QString &title, const QList<Project
 {
     return exportListWorkbook({title, projectHeader(), projects.size(), [projects](WorkbookSheet &sheet) {
                                    for (const ProjectModel &project : projects)
-                                       sheet.appendTexts(projectRow(project));
+                                       sheet.rows.append(projectRow(project));
                                }});
 }

@@ -17,20 +17,28 @@ QString hours(double value)
 
 ProjectSummaryContent ProjectSummaryContent::make(const SummaryLinks &links, const SummaryEntries &expenses,
                                                   const ProjectModel &project,
-                                                  const SummaryEntries &timesheets, double workItemsTotal,
-                                                  double paymentsTotal, double expensesTotal)
+                                                  const SummaryEntries &timesheets, Money workItemsTotal,
+                                                  const CurrencySums &payments)
 {
     // The figures first: an unreadable time fails before anything else is made.
     const TimesheetSummary work = calculateTimesheetSummary(timesheets);
     const DurationInfo duration = calculateDuration(timesheets);
-    const ExpensesByCategory categories = calculateExpensesByCategory(expenses);
     const QString currency =
         project.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : project.defaultCurrency;
-    const ContractorSummary contractors = calculateContractorSummary(links, currency);
+    const ExpensesByCategory categories = calculateExpensesByCategory(expenses, currency);
+    const CurrencySums expenseTotals = ProjectSummarySums::totalValue(expenses);
+    const ContractorSummary contractors = calculateContractorSummary(links);
+    CurrencySums remaining;
+    remaining.add(currency, workItemsTotal);
+    for (const auto &[code, amount] : payments.lines(currency))
+        remaining.add(code, -amount);
 
     const Formating formating;
     const AppLocale locale;
-    const auto money = [&](double amount) { return formating.currency(formating.plain(amount), currency); };
+    // The project's currency on the first line, every other currency met on a line of its own.
+    const auto money = [&](const CurrencySums &sums) {
+        return formating.moneyLines(sums, currency).join(u'\n');
+    };
     const QString hourUnit =
         QLatin1Char(' ') + locale.getLang(QStringLiteral("Saat"), QStringLiteral("L445"));
 
@@ -43,22 +51,23 @@ ProjectSummaryContent ProjectSummaryContent::make(const SummaryLinks &links, con
 
     content.balanceTitle = locale.getLang(QStringLiteral("Bakiye Durumu"), QStringLiteral("L47"));
     content.balance = {
-        {locale.getLang(QStringLiteral("Toplam Tutar"), QStringLiteral("L518")), money(workItemsTotal)},
-        {locale.getLang(QStringLiteral("Alınan Ödeme"), QStringLiteral("L27")), money(paymentsTotal)},
-        {locale.getLang(QStringLiteral("Kalan Bakiye"), QStringLiteral("L259")),
-         money(workItemsTotal - paymentsTotal)}};
+        {locale.getLang(QStringLiteral("Toplam Tutar"), QStringLiteral("L518")),
+         formating.money(workItemsTotal, currency)},
+        {locale.getLang(QStringLiteral("Alınan Ödeme"), QStringLiteral("L27")), money(payments)},
+        {locale.getLang(QStringLiteral("Kalan Bakiye"), QStringLiteral("L259")), money(remaining)}};
 
     content.expenseTitle = locale.getLang(QStringLiteral("Masraf Özeti"), QStringLiteral("L306"));
     content.expenseTotal = {locale.getLang(QStringLiteral("Toplam Masraf"), QStringLiteral("L516")),
-                            money(expensesTotal)};
+                            money(expenseTotals)};
     content.noExpenses = locale.getLang(QStringLiteral("Masraf bilgisi bulunamadı"), QStringLiteral("L303"));
     content.expenseHeader = {locale.getLang(QStringLiteral("Kategori"), QStringLiteral("L264")),
                              locale.getLang(QStringLiteral("Tutar"), QStringLiteral("L523")),
                              locale.getLang(QStringLiteral("Yüzde"), QStringLiteral("L603"))};
     for (const auto &[tag, summary] : categories) {
-        const QString share = expensesTotal > 0 ? ProjectSummarySums::shareText(summary.amount, expensesTotal)
-                                                : QStringLiteral("0.0%");
-        content.expenseRows.append({pdfColorFromName(tag), summary.name, money(summary.amount), share});
+        const QString share =
+            ProjectSummarySums::shareText(summary.amount, expenseTotals.of(summary.currency));
+        content.expenseRows.append(
+            {pdfColorFromName(tag), summary.name, formating.money(summary.amount, summary.currency), share});
     }
 
     content.timesheetTitle = locale.getLang(QStringLiteral("Tallet Özeti"), QStringLiteral("L430"));
@@ -73,9 +82,14 @@ ProjectSummaryContent ProjectSummaryContent::make(const SummaryLinks &links, con
                                locale.getLang(QStringLiteral("Normal Saat"), QStringLiteral("L328")),
                                locale.getLang(QStringLiteral("Mesai Saat"), QStringLiteral("L312")),
                                locale.getLang(QStringLiteral("Tutar"), QStringLiteral("L523"))};
-    for (const PersonnelDetail &person : work.personnel)
+    // An employee's pay in the currencies of his own entries.
+    for (const PersonnelDetail &person : work.personnel) {
+        const QStringList codes = person.totalPay.currencies();
+        const QString own = codes.isEmpty() ? currency : codes.first();
         content.personnelRows.append({formating.capitalize(person.name), hours(person.normalHours),
-                                      hours(person.overtimeHours), money(person.totalPay)});
+                                      hours(person.overtimeHours),
+                                      formating.moneyLines(person.totalPay, own).join(u'\n')});
+    }
     content.noPersonnel =
         locale.getLang(QStringLiteral("Personel tallet bilgisi bulunamadı"), QStringLiteral("L371"));
 

@@ -1,6 +1,5 @@
 #include "reports/project_summary_figures.h"
 
-#include "projects/summary/project_summary_sums.h"
 #include "records/employee_model.h"
 #include "records/expense_category.h"
 #include "server/record_id_index.h"
@@ -10,40 +9,28 @@
 #include "utils/tallet_functions.h"
 #include "utils/work_span.h"
 
-#include <QHash>
-
-#include <algorithm>
-
 namespace {
 
-constexpr qint64 kMinutesPerDay = 24 * 60;
 const QColor kOtherTagGrey(0x9E, 0x9E, 0x9E);
 
-// Minutes from start to end; an end before the start is on the next day, equal times give 0.
-qint64 spanMinutes(const QString &start, const QString &end)
+// Throws TimeFormatError naming the first time text of the entries that cannot be read.
+void requireReadableTimes(const SummaryEntries &timesheets)
 {
-    const qint64 from = parseTimeToMinutes(start);
-    qint64 to = parseTimeToMinutes(end);
-    if (to < from)
-        to += kMinutesPerDay;
-    return to - from;
+    for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
+        for (const std::optional<QString> *time : {&entry->startTime, &entry->endTime, &entry->breakTime,
+                                                   &entry->overtimeStartTime, &entry->overtimeEndTime}) {
+            if (!*time)
+                continue;
+            try {
+                parseStringTime(**time);
+            } catch (const TimeFormatError &) {
+                throw TimeFormatError(QStringLiteral("Geçersiz saat formatı: ") + **time);
+            }
+        }
+    }
 }
 
 } // namespace
-
-qint64 parseTimeToMinutes(const QString &text)
-{
-    const QStringList parts = text.split(u':');
-    if (parts.size() >= 2) {
-        bool hoursRead = false;
-        bool minutesRead = false;
-        const qint64 hours = parts[0].toLongLong(&hoursRead);
-        const qint64 minutes = parts[1].toLongLong(&minutesRead);
-        if (hoursRead && minutesRead)
-            return hours * 60 + minutes;
-    }
-    throw TimeFormatError(QStringLiteral("Geçersiz saat formatı: ") + text);
-}
 
 QString getPersonnelName(const QString &employeeId)
 {
@@ -52,58 +39,27 @@ QString getPersonnelName(const QString &employeeId)
     return row < 0 ? QString() : employeeList().at(row)->name.value_or(QString());
 }
 
-ExpensesByCategory calculateExpensesByCategory(const SummaryEntries &expenses)
+ExpensesByCategory calculateExpensesByCategory(const SummaryEntries &expenses, const QString &currency)
 {
     const TextLookup lookup = AppLocale::lookup();
     ExpensesByCategory result;
     for (const auto &info :
-         ProjectSummarySums::expensesByTag(expenses, ProjectSummarySums::OtherTags::Keep)) {
+         ProjectSummarySums::expensesByTag(expenses, currency, ProjectSummarySums::OtherTags::Keep)) {
         const QString &tag = info.category.value;
-        result.append({tag, {getExpenseCategoryName(tag, lookup), info.amount}});
+        result.append({tag, {getExpenseCategoryName(tag, lookup), info.amount, info.currency}});
     }
     return result;
 }
 
 TimesheetSummary calculateTimesheetSummary(const SummaryEntries &timesheets)
 {
-    TimesheetSummary summary;
-    QHash<QString, qsizetype> rowOf;
-    for (const std::shared_ptr<LedgerModel> &entry : timesheets) {
-        if (!entry->startTime || !entry->endTime)
-            continue;
-        const qint64 breakMinutes = entry->breakTime ? parseTimeToMinutes(*entry->breakTime) : 0;
-        const qint64 worked = spanMinutes(*entry->startTime, *entry->endTime) - breakMinutes;
-        const double normalHours = std::max<qint64>(0, worked) / 60.0;
-        const double wage = entry->hourlyWage.value_or(0.0);
-        const double normalPay = wage * normalHours * entry->wageMultiplier.value_or(1.0);
-        double overtimeHours = 0;
-        double overtimePay = 0;
-        if (entry->isOvertime == true && entry->overtimeStartTime && entry->overtimeEndTime) {
-            overtimeHours = spanMinutes(*entry->overtimeStartTime, *entry->overtimeEndTime) / 60.0;
-            overtimePay = wage * overtimeHours * entry->overtimeMultiplier.value_or(1.0);
-        }
-        summary.normalHours += normalHours;
-        summary.overtimeHours += overtimeHours;
-        summary.normalPay += normalPay;
-        summary.overtimePay += overtimePay;
-
-        const QString from = entry->from.toString();
-        if (from.isEmpty())
-            continue;
-        auto row = rowOf.constFind(from);
-        if (row == rowOf.cend()) {
-            row = rowOf.insert(from, summary.personnel.size());
-            summary.personnel.append({from, getPersonnelName(from)});
-        }
-        PersonnelDetail &detail = summary.personnel[*row];
-        detail.normalHours += normalHours;
-        detail.overtimeHours += overtimeHours;
-        detail.totalPay += normalPay + overtimePay;
-    }
-    summary.totalPay = summary.normalPay + summary.overtimePay;
-    std::stable_sort(
-        summary.personnel.begin(), summary.personnel.end(),
-        [](const PersonnelDetail &a, const PersonnelDetail &b) { return a.normalHours > b.normalHours; });
+    requireReadableTimes(timesheets);
+    const ProjectSummarySums::TimesheetSummary sums = ProjectSummarySums::summarizeTimesheets(timesheets);
+    TimesheetSummary summary{sums.normalHours,    sums.overtimeHours, sums.normalAmount,
+                             sums.overtimeAmount, sums.totalAmount,   {}};
+    for (const ProjectSummarySums::PersonnelWorkInfo &info : sums.personnel)
+        summary.personnel.append({info.employeeId, getPersonnelName(info.employeeId), info.normalHours,
+                                  info.overtimeHours, info.amount});
     return summary;
 }
 
@@ -116,9 +72,9 @@ DurationInfo calculateDuration(const SummaryEntries &timesheets)
     return {span->days, span->first, span->last};
 }
 
-ContractorSummary calculateContractorSummary(const SummaryLinks &links, const QString &currency)
+ContractorSummary calculateContractorSummary(const SummaryLinks &links)
 {
-    const ProjectSummarySums::ContractorTotals totals = ProjectSummarySums::contractorTotals(links, currency);
+    const ProjectSummarySums::ContractorTotals totals = ProjectSummarySums::contractorTotals(links);
     return {int(links.size()), totals.balance, totals.paid, totals.total()};
 }
 

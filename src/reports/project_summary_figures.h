@@ -1,5 +1,7 @@
 #pragma once
 
+#include "projects/summary/project_summary_sums.h"
+#include "records/currency_sums.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
 
@@ -11,9 +13,10 @@
 
 #include <memory>
 
-// The figures of a project's account summary, computed from the project page's lists. Amounts are
-// added as they stand, whatever each record's currency; the document prints them in the project's
-// currency. All run on the user-interface thread (names come from the employee list).
+// The figures of a project's account summary document, computed from the project page's lists by
+// the same functions as the summary cards (ProjectSummarySums), so that screen and document show
+// the same figures: exact, per currency. All run on the user-interface thread (names come from the
+// employee list).
 
 using SummaryEntries = QList<std::shared_ptr<LedgerModel>>;
 using SummaryLinks = QList<std::shared_ptr<ProjectContractorsModel>>;
@@ -21,9 +24,10 @@ using SummaryLinks = QList<std::shared_ptr<ProjectContractorsModel>>;
 struct ExpenseSummary
 {
     QString name; // the category's name, or the tag itself
-    double amount = 0;
+    Money amount;
+    QString currency;
 };
-// Category tag and its summary, largest amount first.
+// Category tag and its summary: the rows of the project's currency first, largest amount first.
 using ExpensesByCategory = QList<QPair<QString, ExpenseSummary>>;
 
 struct PersonnelDetail
@@ -32,17 +36,17 @@ struct PersonnelDetail
     QString name;
     double normalHours = 0;
     double overtimeHours = 0;
-    double totalPay = 0;
+    CurrencySums totalPay;
 };
 
 struct TimesheetSummary
 {
     double normalHours = 0;
     double overtimeHours = 0;
-    double normalPay = 0;
-    double overtimePay = 0;
-    double totalPay = 0;
-    QList<PersonnelDetail> personnel; // most normal hours first
+    CurrencySums normalPay;
+    CurrencySums overtimePay;
+    CurrencySums totalPay;
+    QList<PersonnelDetail> personnel; // most hours first
 };
 
 struct DurationInfo
@@ -55,33 +59,29 @@ struct DurationInfo
 struct ContractorSummary
 {
     int contractorCount = 0;
-    double totalBalance = 0; // still owed
-    double totalPaid = 0;
-    double totalAmount = 0; // the links' work: owed and paid together
+    CurrencySums totalBalance; // still owed
+    CurrencySums totalPaid;
+    CurrencySums totalAmount; // the links' work: owed and paid together
 };
 
-// Every tag but "expense" gets the entry's whole value; an entry tagged only "expense" counts nowhere.
-ExpensesByCategory calculateExpensesByCategory(const SummaryEntries &expenses);
+// Every tag but "expense" gets the entry's whole value, per currency; an entry tagged only "expense"
+// counts nowhere.
+ExpensesByCategory calculateExpensesByCategory(const SummaryEntries &expenses, const QString &currency);
 
-// Hours and pay of the entries (both normal times needed). A break longer than the span gives 0
-// normal hours, never negative. Pay = "hourly_wage" × hours × multiplier (no wage: no pay). One
-// personnel row per "_from"; an entry without it counts in the totals only. Throws TimeFormatError
-// for a time that cannot be read.
+// The timesheet figures of ProjectSummarySums::summarizeTimesheets with the employees' names. A
+// document must not print figures it could not read: a time text that cannot be read throws
+// TimeFormatError naming the text.
 TimesheetSummary calculateTimesheetSummary(const SummaryEntries &timesheets);
 
 // The calendar days from the first entry's day to the last one's (capped at today), both counted;
 // without dated entries 0 days and today as both dates.
 DurationInfo calculateDuration(const SummaryEntries &timesheets);
 
-// The links' count and their "balance" and "total_paid" in `currency`; absent amounts count 0.
-ContractorSummary calculateContractorSummary(const SummaryLinks &links, const QString &currency);
+// The links' count and their "balance" and "total_paid" per currency; absent amounts count 0.
+ContractorSummary calculateContractorSummary(const SummaryLinks &links);
 
 // The colour of an expense category; grey (#9E9E9E) for a tag that is no category.
 QColor pdfColorFromName(const QString &category);
-
-// Minutes since midnight of a time text, read from its first two parts ("18:00:00" is 1080). Throws
-// TimeFormatError when there are fewer than two parts or one of them is no whole number.
-qint64 parseTimeToMinutes(const QString &text);
 
 // The name of the employee with this "_id"; empty when unknown or unnamed.
 QString getPersonnelName(const QString &employeeId);

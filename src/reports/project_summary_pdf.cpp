@@ -216,27 +216,27 @@ PdfOutcome writeProjectSummaryPdf(const ProjectSummaryContent &content)
 
 void generateProjectSummaryPdf(const SummaryLinks &links, const SummaryEntries &expenses,
                                const ProjectModel &project, const SummaryEntries &timesheets,
-                               double workItemsTotal, double paymentsTotal, double expensesTotal,
-                               QObject *context, PdfDone done)
+                               Money workItemsTotal, const CurrencySums &payments, QObject *context,
+                               PdfDone done)
 {
     generatePdfFromContent(
         [&] {
             return ProjectSummaryContent::make(links, expenses, project, timesheets, workItemsTotal,
-                                               paymentsTotal, expensesTotal);
+                                               payments);
         },
         writeProjectSummaryPdf, context, std::move(done));
 }
 
 PdfPreviewPage projectSummaryPreview(const SummaryLinks &links, const SummaryEntries &expenses,
                                      const ProjectModel &project, const SummaryEntries &timesheets,
-                                     double workItemsTotal, double paymentsTotal, double expensesTotal)
+                                     Money workItemsTotal, const CurrencySums &payments)
 {
     const QString name = project.name.value_or(QString());
     PdfPreviewPage page;
     page.title = (name.isEmpty() ? QStringLiteral("proje") : name) + QStringLiteral("_ozet");
     page.generator = [=](QObject *context, PdfDone done) {
-        generateProjectSummaryPdf(links, expenses, project, timesheets, workItemsTotal, paymentsTotal,
-                                  expensesTotal, context, std::move(done));
+        generateProjectSummaryPdf(links, expenses, project, timesheets, workItemsTotal, payments, context,
+                                  std::move(done));
     };
     return page;
 }

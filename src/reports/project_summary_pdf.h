@@ -19,7 +19,8 @@ struct PdfKeyValue
 };
 
 // Everything the project summary PDF prints, made on the user-interface thread (figures, texts in the
-// current language, amounts in the project's currency), so that the document can be laid out and
+// current language, amounts in the project's currency first and each other currency on its own line),
+// so that the document can be laid out and
 // written on a worker thread from this copy alone.
 struct ProjectSummaryContent
 {
@@ -78,7 +79,7 @@ struct ProjectSummaryContent
     // whose time cannot be read.
     static ProjectSummaryContent make(const SummaryLinks &links, const SummaryEntries &expenses,
                                       const ProjectModel &project, const SummaryEntries &timesheets,
-                                      double workItemsTotal, double paymentsTotal, double expensesTotal);
+                                      Money workItemsTotal, const CurrencySums &payments);
 };
 
 // The account summary of one project as a PDF: the header with the logo and the project's name on the
@@ -87,15 +88,15 @@ struct ProjectSummaryContent
 // and the document is written on a worker thread; `done` gets the bytes or the failure.
 void generateProjectSummaryPdf(const SummaryLinks &links, const SummaryEntries &expenses,
                                const ProjectModel &project, const SummaryEntries &timesheets,
-                               double workItemsTotal, double paymentsTotal, double expensesTotal,
-                               QObject *context, PdfDone done);
+                               Money workItemsTotal, const CurrencySums &payments, QObject *context,
+                               PdfDone done);
 
 // Lays out and writes the document of `content` on the calling thread; any thread may call it.
 PdfOutcome writeProjectSummaryPdf(const ProjectSummaryContent &content);
 
 // The preview of a project's summary over these lists, titled by the project's name (or "proje") and
 // "_ozet":
-//   projectSummaryPreview(links, expenses, project, timesheets, work, paid, spent).show();
+//   projectSummaryPreview(links, expenses, project, timesheets, work, paid).show();
 PdfPreviewPage projectSummaryPreview(const SummaryLinks &links, const SummaryEntries &expenses,
                                      const ProjectModel &project, const SummaryEntries &timesheets,
-                                     double workItemsTotal, double paymentsTotal, double expensesTotal);
+                                     Money workItemsTotal, const CurrencySums &payments);

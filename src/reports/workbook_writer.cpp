@@ -1,5 +1,7 @@
 #include "reports/workbook_writer.h"
 
+#include "records/currency_info.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -28,7 +30,8 @@ QString leftChars(const QString &text, qsizetype count)
     return text.left(units);
 }
 
-// One format per combination of bold and centred, made when first used; the workbook owns them.
+// One format per combination of bold, centred and number format, made when first used; the
+// workbook owns them.
 class Formats
 {
 public:
@@ -36,9 +39,10 @@ public:
 
     lxw_format *of(const WorkbookCell &cell)
     {
-        if (!cell.bold && !cell.centred)
+        if (!cell.bold && !cell.centred && cell.numberFormat.isEmpty())
             return nullptr;
-        const int key = (cell.bold ? 1 : 0) | (cell.centred ? 2 : 0);
+        const QString key =
+            QString::number((cell.bold ? 1 : 0) | (cell.centred ? 2 : 0)) + u'\t' + cell.numberFormat;
         if (lxw_format *format = m_formats.value(key))
             return format;
         lxw_format *format = workbook_add_format(m_workbook);
@@ -46,14 +50,29 @@ public:
             format_set_bold(format);
         if (cell.centred)
             format_set_align(format, LXW_ALIGN_CENTER);
+        if (!cell.numberFormat.isEmpty())
+            format_set_num_format(format, cell.numberFormat.toUtf8().constData());
         m_formats.insert(key, format);
         return format;
     }
 
 private:
     lxw_workbook *m_workbook;
-    QHash<int, lxw_format *> m_formats;
+    QHash<QString, lxw_format *> m_formats;
 };
+
+lxw_error writeCell(lxw_worksheet *worksheet, lxw_row_t row, lxw_col_t col, const WorkbookCell &cell,
+                    lxw_format *format)
+{
+    if (cell.number)
+        return worksheet_write_number(worksheet, row, col, *cell.number, format);
+    if (cell.date) {
+        lxw_datetime day{cell.date->year(), cell.date->month(), cell.date->day(), 0, 0, 0.0};
+        return worksheet_write_datetime(worksheet, row, col, &day, format);
+    }
+    const QByteArray text = leftChars(cell.text, kMaxCellChars).toUtf8();
+    return worksheet_write_string(worksheet, row, col, text.constData(), format);
+}
 
 bool writeRows(lxw_workbook *workbook, lxw_worksheet *worksheet, const QList<WorkbookRow> &rows)
 {
@@ -62,26 +81,72 @@ bool writeRows(lxw_workbook *workbook, lxw_worksheet *worksheet, const QList<Wor
         const WorkbookRow &row = rows.at(r);
         for (qsizetype c = 0; c < row.size(); ++c) {
             const WorkbookCell &cell = row.at(c);
-            if (cell.text.isEmpty())
+            if (!cell.number && !cell.date && cell.text.isEmpty())
                 continue;
-            const QByteArray text = leftChars(cell.text, kMaxCellChars).toUtf8();
-            if (worksheet_write_string(worksheet, lxw_row_t(r), lxw_col_t(c), text.constData(),
-                                       formats.of(cell)) != LXW_NO_ERROR)
+            if (writeCell(worksheet, lxw_row_t(r), lxw_col_t(c), cell, formats.of(cell)) != LXW_NO_ERROR)
                 return false;
         }
     }
     return true;
 }
 
+// A text shown as it stands in a number format (the currency symbols hold no quote).
+QString quotedFormat(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
 } // namespace
 
-void WorkbookSheet::appendTexts(const QStringList &texts)
+WorkbookCell WorkbookCell::money(Money amount, const QString &currency)
+{
+    WorkbookCell cell;
+    if (!amount.isValid())
+        return cell;
+    // What the program shows is rounded to cents; the cell holds the same figure.
+    cell.number = amount.roundedToCents().toDouble();
+    if (const CurrencyInfo *info = findCurrency(currency)) {
+        const QString symbol = quotedFormat(info->symbol);
+        cell.numberFormat = symbol + QStringLiteral("#,##0.00;-") + symbol + QStringLiteral("#,##0.00");
+    }
+    return cell;
+}
+
+WorkbookCell WorkbookCell::plainMoney(Money amount, const QString &currency)
+{
+    WorkbookCell cell;
+    if (!amount.isValid())
+        return cell;
+    cell.number = amount.roundedToCents().toDouble();
+    const CurrencyInfo *info = findCurrency(currency);
+    const QString symbol = quotedFormat((info ? info->symbol : currency) + u' ');
+    cell.numberFormat = symbol + QStringLiteral("0.00;") + symbol + QStringLiteral("-0.00");
+    return cell;
+}
+
+WorkbookCell WorkbookCell::day(const QDate &date, const QString &pattern)
+{
+    WorkbookCell cell;
+    if (!date.isValid())
+        return cell;
+    cell.date = date;
+    // Qt's month letter is the spreadsheet's "m"; day and year letters are the same.
+    cell.numberFormat = QString(pattern).replace(u'M', u'm');
+    return cell;
+}
+
+WorkbookRow textCells(const QStringList &texts)
 {
     WorkbookRow row;
     row.reserve(texts.size());
     for (const QString &text : texts)
         row.append(WorkbookCell{text});
-    rows.append(std::move(row));
+    return row;
+}
+
+void WorkbookSheet::appendTexts(const QStringList &texts)
+{
+    rows.append(textCells(texts));
 }
 
 QString WorkbookWriter::sheetName(const QString &title)

@@ -1,21 +1,41 @@
 #pragma once
 
+#include "records/money.h"
+
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// One cell of a sheet: a text, bold and centred on request.
+// One cell of a sheet: a text, bold and centred on request; or a number or a date, which a
+// spreadsheet sums and sorts, shown through a number format as the program writes it.
 struct WorkbookCell
 {
     QString text;
     bool bold = false;
     bool centred = false;
+    std::optional<double> number;
+    std::optional<QDate> date;
+    // The spreadsheet's format code of a number or date cell; empty: "General".
+    QString numberFormat;
+
+    // An amount shown as Formating::money shows it ("₺1,875.00", "-₺20.00"); a currency outside the
+    // table shows the plain number. An amount that is not valid is an empty cell.
+    static WorkbookCell money(Money amount, const QString &currency);
+    // An amount shown as the symbol, a blank and two decimals without grouping ("₺ -1250.00").
+    static WorkbookCell plainMoney(Money amount, const QString &currency);
+    // A day shown with a date pattern of Qt's letters ("dd.MM.yyyy" shows 11.12.2026); an invalid
+    // date is an empty cell.
+    static WorkbookCell day(const QDate &date, const QString &pattern);
 };
 
 using WorkbookRow = QList<WorkbookCell>;
+
+// Plain text cells.
+WorkbookRow textCells(const QStringList &texts);
 
 // A workbook of one sheet of text cells, the rows from the top, each row's cells from the left.
 struct WorkbookSheet

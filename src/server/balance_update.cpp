@@ -1,8 +1,8 @@
 #include "server/balance_update.h"
 
+#include "server/lasting_requests.h"
 #include "server/server.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QPromise>
 
@@ -27,10 +27,10 @@ QJsonObject namedQuery(const QString &key, const QJsonObject &vars)
     return {{QStringLiteral("query_key"), key}, {QStringLiteral("vars"), vars}};
 }
 
-// The requests are bound to the application, not to the caller's screen.
+// The requests outlast the caller's screen.
 QObject *requestContext()
 {
-    return QCoreApplication::instance();
+    return LastingRequests::context();
 }
 
 void guarded(const std::function<void()> &step)

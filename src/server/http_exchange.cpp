@@ -26,7 +26,6 @@ HttpExchange::HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phase
                            Done onDone, QObject *context)
     : QObject(context), m_reply(reply), m_onProgress(std::move(onProgress)), m_onDone(std::move(onDone))
 {
-    m_reply->setParent(this);
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(phaseTimeout);
     connect(&m_idleTimer, &QTimer::timeout, this, &HttpExchange::onTimeout);
@@ -41,8 +40,9 @@ HttpExchange::~HttpExchange()
 {
     // Destroyed before the reply finished (the caller's context is gone): stop it without a word.
     // The reply goes later, as this may run inside one of its own signals.
+    if (!m_reply)
+        return;
     m_reply->disconnect(this);
-    m_reply->setParent(nullptr);
     if (m_reply->isRunning())
         m_reply->abort();
     m_reply->deleteLater();

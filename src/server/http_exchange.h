@@ -2,13 +2,13 @@
 
 #include "server/run_result.h"
 
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 #include <functional>
-
-class QNetworkReply;
 
 // One request to the service from sending to its result.
 //
@@ -18,7 +18,8 @@ class QNetworkReply;
 // the result (a failure) is handed on.
 //
 // The exchange is a child of its caller's context: when the context is destroyed first, the reply is
-// aborted and nothing is reported.
+// aborted and nothing is reported. The reply stays the network manager's, so that an exchange that
+// outlives the manager (a context that ends with the program) finds it gone instead of touching it.
 class HttpExchange : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ private:
     void onFinished();
     QString failureText() const;
 
-    QNetworkReply *m_reply;
+    QPointer<QNetworkReply> m_reply;
     QTimer m_idleTimer;
     Phase m_phase = Phase::sending;
     bool m_timedOut = false;

@@ -38,10 +38,19 @@ public:
     // Loads the shown month again.
     void load();
 
+    // Takes a pushed ledger record into the shown month without loading it: the record's entry is
+    // added to the month (it is the record's and dated in the month), or removed when archived,
+    // and the running balances of the shown entries after it (date, "created_at", key) move by
+    // what it adds to their endpoints in their currency; then `loaded` is emitted. A record shown
+    // already (a push repeated, or one a load answered already) moves nothing. While a load runs,
+    // the month is loaded again when it ends instead, since its answer may or may not count the
+    // record.
+    void applyPushed(const std::shared_ptr<LedgerModel> &pushed);
+
 Q_SIGNALS:
     // A load has started (`load` announces it before it sends anything).
     void loadStarted();
-    // The latest load has replaced the records.
+    // The latest load, or a push taken in place, has replaced the records.
     void loaded();
     // The latest load failed; the records are those of an earlier load.
     void failed();
@@ -55,4 +64,5 @@ private:
     Records m_records;
     Observable<bool> m_loading{false};
     quint64 m_sequence = 0;
+    bool m_loadAgain = false;
 };

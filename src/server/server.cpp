@@ -1,6 +1,7 @@
 #include "server/server.h"
 
 #include "server/http_exchange.h"
+#include "server/lasting_requests.h"
 #include "server/request_report.h"
 #include "utils/global_state.h"
 
@@ -71,8 +72,12 @@ void Server::run(QObject *context, const FormData &form, ProgressCallback onProg
 QNetworkAccessManager *Server::networkManager()
 {
     QPointer<QNetworkAccessManager> &manager = sharedClient().manager;
-    if (!manager)
+    if (!manager) {
+        // The context of the requests that outlast their screens is made first: an object's
+        // children go in the order they were made, so those requests end while the manager is there.
+        LastingRequests::context();
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+    }
     return manager;
 }
 

@@ -64,9 +64,13 @@ double DesktopWriteTalletState::rateOf(const EmployeeModel &employee) const
     return hourlyWage(employee, entryCurrency());
 }
 
-double DesktopWriteTalletState::calculateHourlyWage(const EmployeeModel &employee) const
+Money DesktopWriteTalletState::calculateHourlyWage(const EmployeeModel &employee) const
 {
-    return roundToTwoDecimals(m_entry.workHours.value_or(0.0) * rateOf(employee));
+    try {
+        return entryPay(m_entry, Money::fromDouble(rateOf(employee))).total;
+    } catch (const TimeFormatError &) {
+        return Money::invalid();
+    }
 }
 
 QDateTime DesktopWriteTalletState::dayStart() const
@@ -275,7 +279,7 @@ void DesktopWriteTalletState::save(LedgerModel entry,
         const EmployeeModel &employee = *this->employee(id);
         items.append(QJsonObject{{QStringLiteral("_from"), id},
                                  {QStringLiteral("hourly_wage"), rateOf(employee)},
-                                 {QStringLiteral("value"), calculateHourlyWage(employee)},
+                                 {QStringLiteral("value"), calculateHourlyWage(employee).toJson()},
                                  {QStringLiteral("currency"), currency}});
     }
     if (items.isEmpty()) {

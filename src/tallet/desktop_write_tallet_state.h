@@ -41,8 +41,9 @@ public:
     // The entry's currency, else the settings' selected one.
     QString entryCurrency() const;
     double rateOf(const EmployeeModel &employee) const;
-    // roundToTwoDecimals(work hours × rate).
-    double calculateHourlyWage(const EmployeeModel &employee) const;
+    // The entry's wage for the employee (`entryPay` at his rate); not valid when a time of the entry
+    // cannot be read.
+    Money calculateHourlyWage(const EmployeeModel &employee) const;
     // Day window of the entry: its local midnight to the next day's.
     QDateTime dayStart() const;
     QDateTime dayEnd() const;

@@ -1,6 +1,5 @@
 #include "tallet/employee_month_loader.h"
 
-#include "records/employee_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "utils/global_state.h"
@@ -23,10 +22,9 @@ MonthLoader *loader(const QString &employeeId, QObject *parent)
             loader->load();
     };
     // The listeners end with the loader: a closed screen loads nothing more.
-    employeeUpdateItem().listen(loader, [employeeId, reload](const std::shared_ptr<EmployeeModel> &pushed) {
-        if (pushed && pushed->id == employeeId)
-            reload();
-    });
+    // A pushed ledger entry is taken in place: the month's later balances move by its value.
+    ledgerUpdateItem().listen(
+        loader, [loader](const std::shared_ptr<LedgerModel> &pushed) { loader->applyPushed(pushed); });
     QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
     return loader;
 }

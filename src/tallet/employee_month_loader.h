@@ -12,9 +12,10 @@ namespace EmployeeMonth {
 // The filter: the employee's live records in [startdate, enddate), leaving or reaching him.
 const QString &query();
 
-// A loader of `employeeId`'s months. Once a month is chosen it loads that month again on every push
-// of the employee's record (the service pushes him after every record it stores for him) and after
-// each reconnection of the push channel (pushes may have been missed meanwhile).
+// A loader of `employeeId`'s months. Once a month is chosen it takes every pushed ledger entry in
+// place (MonthLoader::applyPushed: the entry itself, and the balances of the shown entries after
+// it) and loads the month again after each reconnection of the push channel (pushes may have been
+// missed meanwhile).
 MonthLoader *loader(const QString &employeeId, QObject *parent);
 
 } // namespace EmployeeMonth

@@ -14,7 +14,6 @@
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "tallet/shift_template_document.h"
-#include "tallet/shift_template_writes.h"
 #include "tallet/time_select_form.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
@@ -69,9 +68,6 @@ void ShiftTemplateAdd::open(const std::optional<ShiftTemplateItem> &opened)
             form->save();
     });
     form->state().saving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
-    ShiftTemplateWrites::busy().listen(saveButton,
-                                       [saveButton](bool busy) { saveButton->setEnabled(!busy); });
-    saveButton->setEnabled(!ShiftTemplateWrites::busy().value());
     const QString identity =
         opened ? QString::fromUtf8(QJsonDocument(ShiftTemplateDocument::withoutOrder(*opened).toJson())
                                        .toJson(QJsonDocument::Compact))
@@ -98,12 +94,8 @@ ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opene
         m_phoneBar = new PhoneFormTitleBar(
             phoneTitle(m_state->isEditing()), subtitle, [this] { save(); }, this);
         m_phoneBar->setSubtitlePointSize(12);
-        const auto showSaving = [this] {
-            m_phoneBar->setSaving(m_state->saving().value() || ShiftTemplateWrites::busy().value());
-        };
-        m_state->saving().listen(m_phoneBar, showSaving);
-        ShiftTemplateWrites::busy().listen(m_phoneBar, showSaving);
-        showSaving();
+        m_state->saving().listen(m_phoneBar, [this](bool saving) { m_phoneBar->setSaving(saving); });
+        m_phoneBar->setSaving(m_state->saving().value());
         outer->addWidget(m_phoneBar);
     }
     auto *scroll = new QScrollArea(this);

@@ -83,15 +83,14 @@ void ShiftTemplateAddState::setColor(quint32 argb)
 
 void ShiftTemplateAddState::save(std::function<void()> onSaved)
 {
-    if (m_saving.value() || ShiftTemplateWrites::busy().value())
+    if (m_saving.value())
         return;
     m_saving.set(true);
-    const ShiftTemplateModel held =
-        shiftTemplateItem().value() ? *shiftTemplateItem().value() : ShiftTemplateModel();
-    const ShiftTemplateModel document =
-        ShiftTemplateDocument::withSaved(held, m_item, m_opened, currentUserId());
     ShiftTemplateWrites::send(
-        this, document,
+        this,
+        [item = m_item, opened = m_opened, owner = currentUserId()](const ShiftTemplateModel &stored) {
+            return std::optional(ShiftTemplateDocument::withSaved(stored, item, opened, owner));
+        },
         [this] {
             m_saving.set(false);
             const AppLocale locale;

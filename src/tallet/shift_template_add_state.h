@@ -37,9 +37,9 @@ public:
     void removeEmployee(const QString &id);
     void setColor(quint32 argb);
 
-    // Saves the template into a copy of the user's document and sends that whole. `onSaved` runs once
-    // the service stored it; a failure clears the flag and shows "Kısayol kaydedilemedi.". Nothing
-    // while saving or while another template write is on its way.
+    // Saves the template into a copy of the user's document and sends that whole, after the template
+    // writes already on their way. `onSaved` runs once the service stored it; a failure clears the
+    // flag and shows "Kısayol kaydedilemedi.". Nothing while saving.
     void save(std::function<void()> onSaved);
 
 Q_SIGNALS:

@@ -222,12 +222,6 @@ QWidget *ShiftTemplateCard::buildChips()
     return chips;
 }
 
-void ShiftTemplateCard::setDragEnabled(bool enabled)
-{
-    m_dragEnabled = enabled;
-    m_handle->setCursor(enabled ? Qt::OpenHandCursor : Qt::ForbiddenCursor);
-}
-
 void ShiftTemplateCard::retranslate()
 {
     const AppLocale locale;
@@ -318,7 +312,7 @@ bool ShiftTemplateCard::eventFilter(QObject *watched, QEvent *event)
         m_handlePress = static_cast<QMouseEvent *>(event)->pos();
         return true; // a press on the handle is no tap
     }
-    if (event->type() == QEvent::MouseMove && m_dragEnabled &&
+    if (event->type() == QEvent::MouseMove &&
         (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton) &&
         (static_cast<QMouseEvent *>(event)->pos() - m_handlePress).manhattanLength() >=
             QApplication::startDragDistance()) {

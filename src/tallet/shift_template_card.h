@@ -34,7 +34,6 @@ public:
     QWidget *dragHandle() const { return m_handle; }
     QLabel *noEmployeesLabel() const { return m_noEmployees; }
     AvatarStrip *avatars() const { return m_avatars; }
-    void setDragEnabled(bool enabled);
 
 Q_SIGNALS:
     void tapped();
@@ -62,6 +61,5 @@ private:
     AvatarStrip *m_avatars = nullptr;
     QPoint m_handlePress;
     bool m_pressed = false;
-    bool m_dragEnabled = true;
     QTimer *m_longPress;
 };

@@ -10,6 +10,17 @@ ShiftTemplateItem withoutOrder(ShiftTemplateItem item)
     return item;
 }
 
+int indexOf(const ShiftTemplateModel &document, const ShiftTemplateItem &item)
+{
+    const QList<ShiftTemplateItem> list = document.list.value_or(QList<ShiftTemplateItem>());
+    const ShiftTemplateItem match = withoutOrder(item);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (withoutOrder(list[i]) == match)
+            return int(i);
+    }
+    return -1;
+}
+
 ShiftTemplateModel withSaved(const ShiftTemplateModel &document, ShiftTemplateItem item,
                              const std::optional<ShiftTemplateItem> &opened, const QString &owner)
 {
@@ -20,15 +31,10 @@ ShiftTemplateModel withSaved(const ShiftTemplateModel &document, ShiftTemplateIt
         changed.list = QList<ShiftTemplateItem>();
     }
     QList<ShiftTemplateItem> &list = *changed.list;
-    if (opened) {
-        const ShiftTemplateItem match = withoutOrder(*opened);
-        for (ShiftTemplateItem &stored : list) {
-            if (withoutOrder(stored) == match) {
-                item.order = stored.order;
-                stored = item;
-                return changed;
-            }
-        }
+    if (const int at = opened ? indexOf(changed, *opened) : -1; at >= 0) {
+        item.order = list[at].order;
+        list[at] = item;
+        return changed;
     }
     item.order = list.size() + 1;
     list.append(item);

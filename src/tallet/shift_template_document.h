@@ -11,6 +11,9 @@ namespace ShiftTemplateDocument {
 // The template as it is matched against the stored ones: without its position.
 ShiftTemplateItem withoutOrder(ShiftTemplateItem item);
 
+// The position of the stored template equal to `item` compared without "order"; -1 when none is.
+int indexOf(const ShiftTemplateModel &document, const ShiftTemplateItem &item);
+
 // The document with `item` saved into it. A new template (`opened` empty) is appended with the
 // order count + 1. An edited one replaces the stored template equal to `opened` (the template as
 // its form opened it) compared without "order", taking that template's position; when it is gone

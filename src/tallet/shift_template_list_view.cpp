@@ -4,6 +4,7 @@
 #include "records/currency_info.h"
 #include "records/project_model.h"
 #include "records/shift_template_model.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/date_picker_dialog.h"
@@ -36,12 +37,6 @@ QList<ShiftTemplateItem> heldTemplates()
 {
     const auto &document = shiftTemplateItem().value();
     return document && document->list ? *document->list : QList<ShiftTemplateItem>();
-}
-
-ShiftTemplateModel heldDocument()
-{
-    const auto &document = shiftTemplateItem().value();
-    return document ? *document : ShiftTemplateModel();
 }
 
 } // namespace
@@ -116,7 +111,6 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     shiftTemplateItem().listen(this, [this] { showTemplates(); });
     projectList().listen(this, [this] { showTemplates(); });
     employeeList().listen(this, [this] { showTemplates(); });
-    ShiftTemplateWrites::busy().listen(this, [this](bool busy) { m_strip->setDragEnabled(!busy); });
     connect(m_state.get(), &ShiftTemplateListState::changed, this, &ShiftTemplateListView::showEntry);
     lang().listen(this, [this] { retranslate(); });
     retranslate();
@@ -125,7 +119,6 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
 void ShiftTemplateListView::showTemplates()
 {
     m_strip->setTemplates(heldTemplates());
-    m_strip->setDragEnabled(!ShiftTemplateWrites::busy().value());
 }
 
 void ShiftTemplateListView::showEntry()
@@ -200,7 +193,7 @@ void ShiftTemplateListView::addEditAndNewShortcut(const std::optional<ShiftTempl
 
 void ShiftTemplateListView::showContextMenu(int position, const QPoint &globalPos)
 {
-    const QList<ShiftTemplateItem> templates = heldTemplates();
+    const QList<ShiftTemplateItem> &templates = m_strip->templates();
     if (position < 0 || position >= templates.size())
         return;
     const ShiftTemplateItem item = templates[position];
@@ -210,48 +203,63 @@ void ShiftTemplateListView::showContextMenu(int position, const QPoint &globalPo
     ContextMenuItem{locale.getLang(QStringLiteral("Düzenle"), QStringLiteral("L134")),
                     [this, item] { addEditAndNewShortcut(item); }, Glyph::Edit}
         .item(menu);
-    QAction *remove = ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
-                                      [this, position] { deleteShortcut(position); }, Glyph::Delete}
-                          .item(menu);
-    remove->setEnabled(!ShiftTemplateWrites::busy().value());
+    ContextMenuItem{locale.getLang(QStringLiteral("Sil"), QStringLiteral("L474")),
+                    [this, position] { deleteShortcut(position); }, Glyph::Delete}
+        .item(menu);
     menu->popup(globalPos);
 }
 
-void ShiftTemplateListView::deleteShortcut(int position)
+CustomConfirmDialog *ShiftTemplateListView::deleteShortcut(int position)
 {
+    const ShiftTemplateItem target = m_strip->templates().value(position);
     const AppLocale locale;
-    CustomConfirmDialog::show(
+    CustomConfirmDialog *confirm = CustomConfirmDialog::show(
         locale.getLang(QStringLiteral("Kısayol Sil"), QStringLiteral("L292")),
         locale.getLang(QStringLiteral("Seçili kısayolu silmek istediginizden emin misiniz?"),
                        QStringLiteral("L461")),
-        nullptr,
-        [this, position, target = heldTemplates().value(position)](CustomConfirmDialog *dialog,
-                                                                   std::function<void()> done) {
-            // The document may have changed since the menu opened: remove the template it showed.
-            const QList<ShiftTemplateItem> templates = heldTemplates();
-            const int index = int(templates.indexOf(target));
-            if (index < 0 || ShiftTemplateWrites::busy().value()) {
-                done();
-                dialog->close();
-                return;
-            }
-            const ShiftTemplateModel changed = ShiftTemplateDocument::withRemoved(heldDocument(), index);
-            if (!changed.list->isEmpty())
-                m_state->setSelectedTemplate(changed.list->first());
+        nullptr, [this, target](CustomConfirmDialog *dialog, std::function<void()> done) {
+            // The template the card showed leaves the document as stored when the write goes: the
+            // writes before it may have moved it, or removed it already.
+            ShiftTemplateModel remaining = ShiftTemplateWrites::stored();
+            if (const int at = ShiftTemplateDocument::indexOf(remaining, target); at >= 0)
+                remaining = ShiftTemplateDocument::withRemoved(remaining, at);
+            if (remaining.list && !remaining.list->isEmpty())
+                m_state->setSelectedTemplate(remaining.list->first());
+            ShiftTemplateWrites::send(
+                this, [target](const ShiftTemplateModel &stored) -> std::optional<ShiftTemplateModel> {
+                    const int at = ShiftTemplateDocument::indexOf(stored, target);
+                    return at < 0 ? std::nullopt
+                                  : std::optional(ShiftTemplateDocument::withRemoved(stored, at));
+                });
             done();
             dialog->close();
-            ShiftTemplateWrites::send(this, changed, {}, {});
         });
+    // Confirmed after the panel has gone (the session ended beneath the dialog), it would change a
+    // document that is no longer shown.
+    closeWithOpener(confirm, this);
+    return confirm;
 }
 
 void ShiftTemplateListView::reorder(int from, int to)
 {
-    if (ShiftTemplateWrites::busy().value())
+    const QList<ShiftTemplateItem> shown = m_strip->templates();
+    if (from < 0 || from >= shown.size())
         return;
-    const ShiftTemplateModel changed = ShiftTemplateDocument::withMoved(heldDocument(), from, to);
+    ShiftTemplateModel order;
+    order.list = shown;
     // Shown at once; a failed save brings the stored order back.
-    m_strip->setTemplates(changed.list.value_or(QList<ShiftTemplateItem>()));
-    ShiftTemplateWrites::send(this, changed, [this] { showTemplates(); }, {});
+    m_strip->setTemplates(ShiftTemplateDocument::withMoved(order, from, to).list.value_or(shown));
+    // The card dragged takes the place it was dropped on in the document as stored then.
+    const int place = from < to ? to - 1 : to;
+    ShiftTemplateWrites::send(
+        this,
+        [moved = shown[from], place](const ShiftTemplateModel &stored) -> std::optional<ShiftTemplateModel> {
+            const int at = ShiftTemplateDocument::indexOf(stored, moved);
+            if (at < 0)
+                return std::nullopt;
+            return ShiftTemplateDocument::withMoved(stored, at, at < place ? place + 1 : place);
+        },
+        [this] { showTemplates(); });
 }
 
 void ShiftTemplateListView::retranslate()

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CustomConfirmDialog;
 class ProjeSecDropDownWidget;
 class QComboBox;
 class QPlainTextEdit;
@@ -36,9 +37,9 @@ public:
 
     void openHelp();
     void selectDate();
-    // The template's menu entries.
+    // The template's menu entries. The delete asks first and returns its dialog.
     void addEditAndNewShortcut(const std::optional<ShiftTemplateItem> &item = std::nullopt);
-    void deleteShortcut(int position);
+    CustomConfirmDialog *deleteShortcut(int position);
     // Moves a card as its drop asks and saves the document once.
     void reorder(int from, int to);
 

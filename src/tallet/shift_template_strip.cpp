@@ -51,12 +51,12 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
         delete item;
     }
     m_cards.clear();
+    m_templates = templates;
     if (templates.isEmpty())
         m_layout->addStretch();
     for (int i = 0; i < templates.size(); ++i) {
         auto *card = new ShiftTemplateCard(templates[i], i, m_row);
         card->setObjectName(QStringLiteral("template-%1").arg(i));
-        card->setDragEnabled(m_dragEnabled);
         connect(card, &ShiftTemplateCard::tapped, this,
                 [this, card] { Q_EMIT applyRequested(card->item()); });
         connect(card, &ShiftTemplateCard::menuRequested, this,
@@ -85,16 +85,9 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
     m_scroll->horizontalScrollBar()->setValue(scrolled);
 }
 
-void ShiftTemplateStrip::setDragEnabled(bool enabled)
-{
-    m_dragEnabled = enabled;
-    for (ShiftTemplateCard *card : std::as_const(m_cards))
-        card->setDragEnabled(enabled);
-}
-
 void ShiftTemplateStrip::drop(int from, int to)
 {
-    if (!m_dragEnabled || from < 0 || from >= m_cards.size() || from == to || from + 1 == to)
+    if (from < 0 || from >= m_cards.size() || from == to || from + 1 == to)
         return;
     Q_EMIT moveRequested(from, to);
 }
@@ -110,13 +103,13 @@ int ShiftTemplateStrip::placeAt(const QPoint &pos) const
 
 void ShiftTemplateStrip::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_dragEnabled && carriesCard(event->mimeData()))
+    if (carriesCard(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void ShiftTemplateStrip::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (m_dragEnabled && carriesCard(event->mimeData()))
+    if (carriesCard(event->mimeData()))
         event->acceptProposedAction();
 }
 

@@ -21,9 +21,9 @@ public:
     explicit ShiftTemplateStrip(QWidget *parent = nullptr);
 
     void setTemplates(const QList<ShiftTemplateItem> &templates);
-    // While a template write is on its way the cards cannot be moved.
-    void setDragEnabled(bool enabled);
 
+    // The templates shown, in their order.
+    const QList<ShiftTemplateItem> &templates() const { return m_templates; }
     const QList<ShiftTemplateCard *> &cards() const { return m_cards; }
     QWidget *newCard() const { return m_newCard; }
 
@@ -48,7 +48,7 @@ private:
     QScrollArea *m_scroll;
     QWidget *m_row;
     QHBoxLayout *m_layout;
+    QList<ShiftTemplateItem> m_templates;
     QList<ShiftTemplateCard *> m_cards;
     QWidget *m_newCard = nullptr;
-    bool m_dragEnabled = true;
 };

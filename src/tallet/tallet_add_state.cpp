@@ -19,7 +19,13 @@ TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QS
         setSelected({});
         Q_EMIT monthChanged();
     });
-    connect(m_loader, &MonthLoader::loaded, this, &TalletAddState::monthChanged);
+    // A ticked day whose entry has come (the push of a save) is taken, no longer ticked.
+    connect(m_loader, &MonthLoader::loaded, this, [this] {
+        QList<QDate> days = m_selected;
+        days.removeIf([this](const QDate &day) { return hasTallet(day); });
+        setSelected(std::move(days));
+        Q_EMIT monthChanged();
+    });
     connect(m_loader, &MonthLoader::failed, this, &TalletAddState::monthChanged);
 }
 
@@ -122,7 +128,8 @@ void TalletAddState::setSelected(QList<QDate> days)
 }
 
 // The dates go as the ticked days' local midnights, in the order they were ticked. The window
-// keeps its values and ticks; the days show as taken once the service pushes the employee.
+// keeps its values and ticks; the days show as taken, and lose their ticks, once their entries are
+// pushed.
 void TalletAddState::save()
 {
     if (!isSaveButtonEnabled() || m_isSaving.value())

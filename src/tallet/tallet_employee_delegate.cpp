@@ -50,8 +50,7 @@ QString TalletEmployeeDelegate::amountText(const DesktopWriteTalletState &state,
 {
     if (!UserPermission::hasPermission(QStringLiteral("can_view_total_amount_in_payroll")))
         return {};
-    return Formating().currency(QString::number(state.calculateHourlyWage(employee), 'f', 2),
-                                state.entryCurrency());
+    return Formating().money(state.calculateHourlyWage(employee), state.entryCurrency());
 }
 
 QSize TalletEmployeeDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -77,7 +77,7 @@ QJsonObject TalletFormState::employeeItem() const
 {
     return {{"_from", m_employee->id.value_or(QString())},
             {"hourly_wage", rate()},
-            {"value", wageAmount(m_item, *m_employee)}};
+            {"value", wageAmount(m_item, *m_employee).toJson()}};
 }
 
 void TalletFormState::sendGuarded(const std::function<void()> &send)

@@ -7,6 +7,7 @@
 #include "projects/timesheets_delete_dialog.h"
 #include "server/request_call.h"
 #include "server/server.h"
+#include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/material_icons.h"
@@ -220,7 +221,7 @@ TimesheetsDeleteDialog *TalletList::deleteSelectedItems()
     if (selected.isEmpty())
         return nullptr;
     const AppLocale locale;
-    return TimesheetsDeleteDialog::show(
+    TimesheetsDeleteDialog *dialog = TimesheetsDeleteDialog::show(
         int(selected.size()),
         [this, selected](std::function<void()> done) {
             QJsonArray ids;
@@ -238,6 +239,8 @@ TimesheetsDeleteDialog *TalletList::deleteSelectedItems()
         locale.getLang(QStringLiteral("Seçili Kayıtları Sil"), QStringLiteral("L459")),
         locale.getLang(QStringLiteral("{0} kaydı silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L609")));
+    closeWithOpener(dialog, this);
+    return dialog;
 }
 
 void TalletList::showSelection()

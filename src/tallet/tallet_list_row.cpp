@@ -1,5 +1,6 @@
 #include "tallet/tallet_list_row.h"
 
+#include "records/balance_sign.h"
 #include "records/ledger_model.h"
 #include "shell/controls/date_badge.h"
 #include "shell/controls/fitted_text.h"
@@ -79,7 +80,9 @@ bool isTimesheetRow(const LedgerModel &record)
 double shownBalance(const LedgerModel &record, const QString &employeeId)
 {
     const bool pays = record.from.isString() && record.from.toString() == employeeId;
-    return -(pays ? record.fromBalance : record.toBalance).toDouble(0);
+    return BalanceSign::shown(BalanceKind::Employee,
+                              Money::fromJson(pays ? record.fromBalance : record.toBalance))
+        .toDouble();
 }
 
 WorkSummary workSummary(const LedgerModel &record)

@@ -200,6 +200,26 @@ QString Formating::currency(const QString &amount, const QString &code) const
            d->fraction;
 }
 
+QString Formating::money(Money amount, const QString &code) const
+{
+    const CurrencyInfo *info = findCurrency(code);
+    if (!info || !amount.isValid())
+        return amount.toPlainText();
+    const qint64 cents = amount.roundedToCents().units() / Money::UnitsPerCent;
+    const quint64 magnitude = cents < 0 ? quint64(-cents) : quint64(cents);
+    const QString whole = withGroups(QString::number(magnitude / 100));
+    const QString fraction = QString::number(magnitude % 100).rightJustified(2, u'0');
+    return (cents < 0 ? QStringLiteral("-") : QString()) + info->symbol + whole + u'.' + fraction;
+}
+
+QStringList Formating::moneyLines(const CurrencySums &sums, const QString &headline) const
+{
+    QStringList lines;
+    for (const auto &[code, amount] : sums.lines(headline))
+        lines.append(money(amount, code));
+    return lines;
+}
+
 QString Formating::formatOnlyHours(double hours) const
 {
     if (!(hours > 0))
@@ -263,6 +283,14 @@ QString Formating::formatHoursToDaysAndHours(double hours) const
 
 QString Formating::formatDate(const QDateTime &date) const
 {
+    const QString pattern = datePattern();
+    if (pattern.isEmpty() || !date.isValid())
+        return {};
+    return date.toLocalTime().date().toString(pattern);
+}
+
+QString Formating::datePattern() const
+{
     // The numeric year-month-day pattern ("yMd") of each language.
     static const QHash<QString, QString> patterns{
         {QStringLiteral("tr_TR"), QStringLiteral("dd.MM.yyyy")},
@@ -272,10 +300,7 @@ QString Formating::formatDate(const QDateTime &date) const
         {QStringLiteral("fr_FR"), QStringLiteral("dd/MM/yyyy")},
         {QStringLiteral("az_AZ"), QStringLiteral("dd.MM.yyyy")},
     };
-    const QString pattern = patterns.value(settings().language());
-    if (pattern.isEmpty() || !date.isValid())
-        return {};
-    return date.toLocalTime().date().toString(pattern);
+    return patterns.value(settings().language());
 }
 
 QString Formating::formatDateTimeShort(const QDateTime &date) const

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "records/currency_sums.h"
+#include "records/money.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The program's one way of writing names, money, hours and dates. Holds nothing; make one wherever
 // a value is shown. No operation fails: each has a fixed fallback.
@@ -15,6 +19,12 @@ public:
     // The amount with the symbol of a supported currency in front: "₺1,250.50", "-$20.00". An
     // unknown code or a text that is not a number comes back unchanged.
     QString currency(const QString &amount, const QString &code) const;
+    // Money as `currency` writes it ("₺1,250.50", "-$20.00"), rounded half away from zero to cents
+    // on the exact amount; the plain decimal text for an unknown code, "NaN" for an amount that is not
+    // valid. Every amount the program shows, prints or exports goes through here.
+    QString money(Money amount, const QString &code) const;
+    // One line per currency of the sums (CurrencySums::lines): the headline currency first.
+    QStringList moneyLines(const CurrencySums &sums, const QString &headline) const;
 
     // The shortest decimal text that reads back as v, with ".0" for whole numbers: "12.0", "7.25",
     // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are not finite.
@@ -33,6 +43,8 @@ public:
     // The numeric year-month-day date of the current language; empty for a language without a
     // date pattern or an invalid date.
     QString formatDate(const QDateTime &date) const;
+    // The pattern `formatDate` writes with ("dd.MM.yyyy" in Turkish); empty for a language without one.
+    QString datePattern() const;
     // The local date with the short month name and the time of day ("yMMMd" and "Hm") in the
     // current language: "14 Ara 2026 09:05", "Dec 14, 2026 09:05"; empty for a language without a
     // pattern or an invalid date.

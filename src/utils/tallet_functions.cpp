@@ -142,16 +142,37 @@ qint64 parseStringTime(const QString &text)
     return readNumber(view.left(colon)) * 60 + readNumber(view.mid(colon + 1));
 }
 
-double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
-                   const std::optional<QString> &breakTime)
+qint64 normalMinutes(const std::optional<QString> &start, const std::optional<QString> &end,
+                     const std::optional<QString> &breakTime)
 {
     const qint64 minutes = spanMinutes(start, end) - minutesOf(breakTime);
-    return minutes < 1 ? 0.0 : minutes / 60.0;
+    return minutes < 1 ? 0 : minutes;
 }
 
-double overtimeHours(const std::optional<QString> &start, const std::optional<QString> &end)
+qint64 overtimeMinutes(const std::optional<QString> &start, const std::optional<QString> &end)
 {
-    return spanMinutes(start, end) / 60.0;
+    return spanMinutes(start, end);
+}
+
+EntryPay wagePay(qint64 normalMinutes, double wageMultiplier, qint64 overtimeMinutes,
+                 double overtimeMultiplier, Money rate)
+{
+    // rate × minutes × multiplier / 60, the multipliers read to 1/10,000 as amounts are: every
+    // factor is a whole number here, so the one rounding to cents is exact.
+    const Money wageFactor = Money::fromDouble(wageMultiplier);
+    const Money overtimeFactor = Money::fromDouble(overtimeMultiplier);
+    if (!wageFactor.isValid() || !overtimeFactor.isValid())
+        return {Money::invalid(), Money::invalid()};
+    qint64 normalWeight = 0;
+    qint64 overtimeWeight = 0;
+    qint64 weight = 0;
+    if (__builtin_mul_overflow(normalMinutes, wageFactor.units(), &normalWeight) ||
+        __builtin_mul_overflow(overtimeMinutes, overtimeFactor.units(), &overtimeWeight) ||
+        __builtin_add_overflow(normalWeight, overtimeWeight, &weight))
+        return {Money::invalid(), Money::invalid()};
+    constexpr qint64 perHour = 60 * Money::UnitsPerWhole;
+    return {rate.scaled(normalWeight, perHour, Money::UnitsPerCent),
+            rate.scaled(weight, perHour, Money::UnitsPerCent)};
 }
 
 double hourlyWage(const EmployeeModel &employee, const QString &currency)
@@ -159,9 +180,10 @@ double hourlyWage(const EmployeeModel &employee, const QString &currency)
     return employee.hourlyRates ? employee.hourlyRates->getValueForCurrency(currency) : 0.0;
 }
 
-double wageAmount(const LedgerModel &entry, const EmployeeModel &employee)
+Money wageAmount(const LedgerModel &entry, const EmployeeModel &employee)
 {
-    return weightedHours(entry) * hourlyWage(employee, entry.currency.value_or(QStringLiteral("TRY")));
+    const QString currency = ledgerCurrency(entry);
+    return entryPay(entry, employee.hourlyRates ? employee.hourlyRates->moneyFor(currency) : Money()).total;
 }
 
 namespace {

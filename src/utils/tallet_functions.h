@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/money.h"
+
 #include <QString>
 
 #include <functional>
@@ -25,13 +27,23 @@ public:
 // number error naming that part. Hours and minutes are not range-checked ("25:00" is 1500).
 qint64 parseStringTime(const QString &text);
 
-// Normal hours of a shift: from start to end (an end before the start is on the next day, equal
+// Normal minutes of a shift: from start to end (an end before the start is on the next day, equal
 // times are 0), less the break read as a duration; below one minute gives 0. A missing time counts
-// as "00:00". Not rounded. Throws TimeFormatError.
-double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
-                   const std::optional<QString> &breakTime);
-// Overtime hours: from start to end as above, no break, no clamp, not rounded. Throws TimeFormatError.
-double overtimeHours(const std::optional<QString> &start, const std::optional<QString> &end);
+// as "00:00". Throws TimeFormatError.
+qint64 normalMinutes(const std::optional<QString> &start, const std::optional<QString> &end,
+                     const std::optional<QString> &breakTime);
+// Overtime minutes: from start to end as above, no break. Throws TimeFormatError.
+qint64 overtimeMinutes(const std::optional<QString> &start, const std::optional<QString> &end);
+// The same in hours, not rounded.
+inline double normalHours(const std::optional<QString> &start, const std::optional<QString> &end,
+                          const std::optional<QString> &breakTime)
+{
+    return normalMinutes(start, end, breakTime) / 60.0;
+}
+inline double overtimeHours(const std::optional<QString> &start, const std::optional<QString> &end)
+{
+    return overtimeMinutes(start, end) / 60.0;
+}
 
 // The hours of a timesheet entry (LedgerModel) or a shift template (ShiftTemplateItem). The overtime
 // hours test no overtime flag and apply no multiplier. Both throw TimeFormatError.
@@ -54,11 +66,36 @@ template<typename Record> double weightedHours(const Record &record)
     return normal + totalHoursOvertime(record) * record.overtimeMultiplier.value_or(1.0);
 }
 
+// The wage of one entry at an hourly rate, in the rate's currency: the normal part (normal hours ×
+// wage multiplier × rate) and the whole amount (plus overtime hours × overtime multiplier × rate when
+// "is_overtime" is exactly true), each computed exactly from the minutes and rounded half away from
+// zero to whole cents; the overtime part is what the whole adds to the normal part, so the parts
+// always add up to the amount stored. This is the one amount of an entry: the entry form, the editor
+// and the bulk page store `total()`, and the summaries split an entry's amount with it.
+struct EntryPay
+{
+    Money normal;
+    Money total;
+    Money overtime() const { return total - normal; }
+};
+EntryPay wagePay(qint64 normalMinutes, double wageMultiplier, qint64 overtimeMinutes,
+                 double overtimeMultiplier, Money rate);
+// The pay of a timesheet entry (LedgerModel) or a shift template (ShiftTemplateItem) at `rate`; a
+// missing multiplier is 1. Throws TimeFormatError.
+template<typename Record> EntryPay entryPay(const Record &record, Money rate)
+{
+    const qint64 overtime =
+        record.isOvertime == true ? overtimeMinutes(record.overtimeStartTime, record.overtimeEndTime) : 0;
+    return wagePay(normalMinutes(record.startTime, record.endTime, record.breakTime),
+                   record.wageMultiplier.value_or(1.0), overtime, record.overtimeMultiplier.value_or(1.0),
+                   rate);
+}
+
 // The employee's hourly wage in a currency; 0 without rates.
 double hourlyWage(const EmployeeModel &employee, const QString &currency);
-// The wage amount of an entry for an employee: its weighted hours × the employee's hourly wage in
-// the entry's currency ("TRY" when it has none). Not rounded. Throws TimeFormatError.
-double wageAmount(const LedgerModel &entry, const EmployeeModel &employee);
+// The wage amount of an entry for an employee: `entryPay` at the employee's hourly wage in the
+// entry's currency ("TRY" when it has none). Throws TimeFormatError.
+Money wageAmount(const LedgerModel &entry, const EmployeeModel &employee);
 
 // For views that add stored records up: `hours()`, or 0 with one debug-log line naming the record
 // when one of its times cannot be read.

@@ -70,7 +70,7 @@ QStringList titles(const CurrencyLedgerModel *model, const QString &accountId)
 
 QString money(double amount, const QString &currency)
 {
-    return summaryMoney(amount, currency);
+    return summaryMoney(Money::fromDouble(amount), currency);
 }
 
 QStringList figureTexts(const AccountSummary::FiguresCard *card)
@@ -224,16 +224,16 @@ void TestAccountLedger::summarySumsOnFixtures()
         record({{"_from", kA1}, {"_to", "employees/E1"}, {"value", 3}, {"currency", "USD"}}),
     };
     const AccountSummarySums lira = AccountSummarySums::of(records, kA1, "TRY");
-    QCOMPARE(lira.incomes, 47.0);
-    QCOMPARE(lira.otherIncomes, 47.0);
-    QCOMPARE(lira.expenses, 7.0);
-    QCOMPARE(lira.otherExpenses, 7.0);
-    QCOMPARE(lira.personnelExpenses, 0.0);
-    QCOMPARE(lira.total(), 40.0);
+    QCOMPARE(lira.incomes, Money::fromDouble(47.0));
+    QCOMPARE(lira.otherIncomes, Money::fromDouble(47.0));
+    QCOMPARE(lira.expenses, Money::fromDouble(7.0));
+    QCOMPARE(lira.otherExpenses, Money::fromDouble(7.0));
+    QCOMPARE(lira.personnelExpenses, Money::fromDouble(0.0));
+    QCOMPARE(lira.total(), Money::fromDouble(40.0));
     const AccountSummarySums dollars = AccountSummarySums::of(records, kA1, "USD");
-    QCOMPARE(dollars.incomes, 0.0);
-    QCOMPARE(dollars.personnelExpenses, 3.0);
-    QCOMPARE(dollars.total(), -3.0);
+    QCOMPARE(dollars.incomes, Money::fromDouble(0.0));
+    QCOMPARE(dollars.personnelExpenses, Money::fromDouble(3.0));
+    QCOMPARE(dollars.total(), Money::fromDouble(-3.0));
 }
 
 void TestAccountLedger::serviceRecordsRowsAndSummary()

@@ -87,6 +87,19 @@ QJsonObject AccountsFixture::storedRecord(const QString &id)
     return {};
 }
 
+QJsonArray AccountsFixture::filtered(const QString &collection, const QString &query, const QJsonObject &vars)
+{
+    TestClient client(service().url(), m_signIn.company().token);
+    return client.listAll("collection.filter",
+                          {{"collection", collection}, {"query", query}, {"vars", vars}});
+}
+
+bool AccountsFixture::archiveLedger(const QStringList &ids)
+{
+    TestClient client(service().url(), m_signIn.company().token);
+    return client.run("ledger.archive", {{"ids", QJsonArray::fromStringList(ids)}}).errorCode().isEmpty();
+}
+
 void AccountsFixture::seed(const QJsonObject &record)
 {
     service().seed(m_signIn.company().domain, record);

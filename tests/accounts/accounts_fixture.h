@@ -46,6 +46,10 @@ public:
     // record.
     QJsonObject write(const QString &collection, const QJsonObject &record, const QJsonObject &extra = {});
     QJsonObject storedRecord(const QString &id);
+    // Every record of a "collection.filter" as the service answers it (all pages).
+    QJsonArray filtered(const QString &collection, const QString &query, const QJsonObject &vars);
+    // Archives ledger records through a second connection; false when refused.
+    bool archiveLedger(const QStringList &ids);
     void seed(const QJsonObject &record);
 
     // The main account without a name or description, A (passive) and B (default "USD", brought to
@@ -68,4 +72,3 @@ private:
     QString m_a;
     QString m_b;
 };
-

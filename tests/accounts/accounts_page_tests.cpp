@@ -75,8 +75,8 @@ void TestAccounts::accountsListAndCounts()
     QCOMPARE(rowTitles(page), (QStringList{"Ana Hesap", "B Bankası"}));
     const AccountModel &main = *page.model()->account(0);
     QCOMPARE(AccountsListItem::subtitle(main), QStringLiteral("Otomatik oluşturuldu."));
-    // The stored {USD -1200} shows with the opposite sign in the default currency.
-    QCOMPARE(AccountsListItem::getFormattedBalance(*page.model()->account(1)), QStringLiteral("$1,200.00"));
+    // The stored {USD -1200} shows as stored, as the account's own page shows it.
+    QCOMPARE(AccountsListItem::getFormattedBalance(*page.model()->account(1)), QStringLiteral("-$1,200.00"));
     QCOMPARE(AccountsListItem::getFormattedBalance(main), QStringLiteral("₺0.00"));
     QCOMPARE(page.filterEntry("active")->value(), QStringLiteral("2"));
     QCOMPARE(page.filterEntry("inactive")->value(), QStringLiteral("1"));

@@ -7,7 +7,10 @@
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
 #include "projects/timesheets_delete_dialog.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"
+#include "tallet/employee_month_loader.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_row.h"
 #include "tallet/tallet_list_state.h"
@@ -252,13 +255,12 @@ void TestAccountLedger::selectionAndArchive()
     state.toggleSelection(movements.payment);
     QVERIFY(!state.selectionMode().value());
 
-    // A push of the employee reloads and keeps the selection.
+    // A reload (after a reconnection of the push channel) keeps the selection.
     state.startSelectionMode(movements.tallet);
     state.toggleSelection(movements.untagged);
     state.toggleSelection(movements.payment);
     fixture.recorder().clear();
-    auto pushed = std::make_shared<EmployeeModel>(movements.employee());
-    employeeUpdateItem().set(pushed);
+    Q_EMIT socketChannel().listsReloaded();
     QVERIFY(waitUntil([&] { return filterCount(fixture) == 1 && !state.loading().value(); }));
     QCOMPARE(state.selectedIds().value().size(), 3);
 
@@ -314,4 +316,51 @@ void TestAccountLedger::deleteNeedsRight()
     QPointer<TimesheetsDeleteDialog> dialog = list.deleteSelectedItems();
     QVERIFY(!dialog->deleteButton()->isEnabled());
     dialog->reject();
+}
+
+void TestAccountLedger::pushedEntriesMoveLaterRows()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    Movements movements(scenario);
+    TalletList list(movements.employee());
+    QVERIFY(opened(list, fixture));
+    QVERIFY(loaded(list, 4));
+    const qsizetype before = list.state().records().size();
+    fixture.recorder().clear();
+
+    // Back-dated before all of them, one of another employee into the same claims account, and
+    // the payment archived: each push is taken as it comes, with no load of the month.
+    const QString earlier = scenario
+                                .book({{"_from", scenario.a1},
+                                       {"_to", scenario.e1},
+                                       {"value", 100.25},
+                                       {"tags", QJsonArray{"payment"}}},
+                                      LedgerScenario::december(9))
+                                .value("_id")
+                                .toString();
+    QVERIFY(waitUntil([&] { return list.state().records().size() == before + 1; }));
+    scenario.book({{"_from", scenario.a1}, {"_to", "accounts/claims"}, {"value", 7}},
+                  LedgerScenario::december(10) - 1);
+    QVERIFY(fixture.archiveLedger({movements.payment}));
+    QVERIFY(waitUntil([&] { return list.state().records().size() == before; }));
+    QTest::qWait(300); // the pushes of kept balances that follow
+    QCOMPARE(filterCount(fixture), 0);
+
+    // Every shown entry, as the service answers the month now.
+    const QJsonObject vars{{"startdate", double(MonthLoader::monthStartOf(Clock::now()).toMSecsSinceEpoch())},
+                           {"enddate", double(MonthLoader::monthEndOf(Clock::now()).toMSecsSinceEpoch())},
+                           {"employeid", scenario.e1}};
+    QHash<QString, QJsonObject> answered;
+    for (const QJsonValue &entry : fixture.filtered("ledger", EmployeeMonth::query(), vars))
+        answered.insert(entry["_id"].toString(), entry.toObject());
+    QCOMPARE(answered.size(), before);
+    QVERIFY(answered.contains(earlier));
+    for (const std::shared_ptr<LedgerModel> &shown : list.state().records().value()) {
+        const QJsonObject expected = answered.value(shown->id.toString());
+        QVERIFY2(!expected.isEmpty(), qPrintable(shown->id.toString()));
+        QCOMPARE(shown->fromBalance.toDouble(), expected["from_balance"].toDouble());
+        QCOMPARE(shown->toBalance.toDouble(), expected["to_balance"].toDouble());
+    }
 }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void shownBalances();
     void movementRowsAndFilter();
     void selectionAndArchive();
+    void pushedEntriesMoveLaterRows();
     void archiveWithoutServiceEndsSelection();
     void deleteNeedsRight();
 

@@ -4,6 +4,7 @@
 #include "accounts/currency_rates_form_field.h"
 #include "accounts/currency_selector.h"
 #include "accounts/currency_selector_tile.h"
+#include "shell/controls/amount_entry.h"
 #include "shell/style/app_fonts.h"
 #include "test_metatypes.h"
 #include "test_program.h"
@@ -46,43 +47,54 @@ void TestAccounts::cleanup()
     delete m_host.data();
 }
 
-void TestAccounts::amountInputKeepsLeadingNumber_data()
+void TestAccounts::amountInputReadsEitherWay_data()
 {
     QTest::addColumn<QString>("pasted");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("amount");
-    QTest::newRow("second point") << "12.5.3"
-                                  << "12.5" << 12.5;
-    QTest::newRow("letters after digits") << "7a9"
-                                          << "7" << 7.0;
-    QTest::newRow("minus sign") << "-150"
-                                << "" << 0.0;
-    QTest::newRow("comma") << "1,5"
-                           << "1" << 1.0;
-    QTest::newRow("leading point") << ".25"
-                                   << ".25" << 0.25;
-    QTest::newRow("only a point") << "."
-                                  << "." << 0.0;
+    QTest::addColumn<double>("amount"); // reported; a refused text counts 0
+    QTest::addColumn<QString>("note");  // under the input: the amount understood, or the refusal
+
+    const QString refused = QStringLiteral("Tutar okunamadı: ondalık ayırıcıdan sonra en çok iki, binlik "
+                                           "ayırıcıdan sonra tam üç rakam yazın (1.250,50 ya da 1,250.50).");
+    QTest::newRow("decimal comma") << "1,5" << 1.5 << "$1.50";
+    QTest::newRow("Turkish thousands") << "1.250,50" << 1250.5 << "$1,250.50";
+    QTest::newRow("English thousands") << "1,250.50" << 1250.5 << "$1,250.50";
+    QTest::newRow("thousands only") << "1.250" << 1250.0 << "$1,250.00";
+    QTest::newRow("leading point") << ".25" << 0.25 << "$0.25";
+    QTest::newRow("second point") << "12.5.3" << 0.0 << refused;
+    QTest::newRow("letters after digits") << "7a9" << 0.0 << refused;
+    QTest::newRow("minus sign") << "-150" << 0.0 << refused;
+    QTest::newRow("only a point") << "." << 0.0 << refused;
 }
 
-void TestAccounts::amountInputKeepsLeadingNumber()
+void TestAccounts::amountInputReadsEitherWay()
 {
     QFETCH(QString, pasted);
-    QFETCH(QString, text);
     QFETCH(double, amount);
+    QFETCH(QString, note);
     QList<CurrencyRates> reported;
     CurrencyRatesFormField field(
         QStringLiteral("TRY"), QStringLiteral("Saatlik Ücretler"),
-        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates::zero(), m_host.data());
+        [&](const CurrencyRates &rates) { reported.append(rates); }, CurrencyRates{.tryAmount = 5},
+        m_host.data());
+    field.show();
     QLineEdit *usd = field.input(QStringLiteral("USD"));
     usd->selectAll();
     usd->insert(pasted); // one edit, as a paste makes it
-    QCOMPARE(usd->text(), text);
+    // The text stays as typed: nothing is cut or changed behind the user's back.
+    QCOMPARE(usd->text(), pasted);
     QVERIFY(!reported.isEmpty());
     QCOMPARE(reported.last().getValueForCurrency(QStringLiteral("USD")), amount);
     // The other amounts are carried over, all five set.
-    QCOMPARE(reported.last().tryAmount, std::optional<double>(0.0));
+    QCOMPARE(reported.last().tryAmount, std::optional<double>(5.0));
     QCOMPARE(field.value(), std::optional<CurrencyRates>(reported.last()));
+    const QLabel *shown = field.findChild<QLabel *>(QStringLiteral("USDNote"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), note);
+    QVERIFY(shown->isVisible());
+    // A refused text fails the field's check with the same message.
+    const QString refused = AmountEntry::refusedText();
+    QCOMPARE(field.validate(), note != refused);
+    QCOMPARE(field.errorText(), note == refused ? refused : QString());
 }
 
 void TestAccounts::clearingReportsZeroAtOnce()

@@ -18,8 +18,8 @@ private Q_SLOTS:
     void cleanup();
 
     // test_accounts.cpp: the four currency controls
-    void amountInputKeepsLeadingNumber_data();
-    void amountInputKeepsLeadingNumber();
+    void amountInputReadsEitherWay_data();
+    void amountInputReadsEitherWay();
     void clearingReportsZeroAtOnce();
     void amountsUsePointInEveryLocale();
     void ratesChecks_data();

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,25 +111,35 @@ void TestDashboard::logoJoinsThePendingSave()
 
 void TestDashboard::pendingSaveOutlivesThePage_data()
 {
-    QTest::addColumn<bool>("signOut");
-    QTest::newRow("page left for the dashboard") << false;
-    QTest::newRow("signed out") << true;
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("page left for the dashboard") << "page";
+    QTest::newRow("signed out") << "sign-out";
+    QTest::newRow("program window closed") << "quit";
 }
 
 void TestDashboard::pendingSaveOutlivesThePage()
 {
-    QFETCH(bool, signOut);
+    QFETCH(QString, ending);
     CompanySettingsView *company = openCompanySettings();
     QVERIFY(company);
     QPointer<CompanySettingsView> page(company);
     company->headerField()->insertPlainText(QStringLiteral("Şantiye"));
-    if (signOut) {
+    if (ending == u"sign-out") {
         LoginFunctions().logout();
         AnimatedAlertDialog *alert = nullptr;
         QTRY_VERIFY((alert = company->window()->findChild<AnimatedAlertDialog *>()));
         QTest::mouseClick(alert->confirmButton(), Qt::LeftButton);
         // Sent at once, while the session is still valid.
         QTRY_COMPARE_WITH_TIMEOUT(settingsWrites(m_fixture->recorder()).size(), 1, 1000);
+    } else if (ending == u"quit") {
+        // The program ends with its window, which closes once the save has been answered.
+        m_fixture->root()->close();
+        QCOMPARE(settingsWrites(m_fixture->recorder()).size(), 1);
+        const QJsonArray stored =
+            m_fixture->managerClient().listAll("collection.list", {{"collection", "settings"}});
+        QVERIFY(std::any_of(stored.cbegin(), stored.cend(), [](const QJsonValue &record) {
+            return record.toObject().value("headerMarkdown").toString() == QStringLiteral("Şantiye");
+        }));
     } else {
         m_fixture->home()->state()->pageController().set(0);
         QTRY_VERIFY(!page);

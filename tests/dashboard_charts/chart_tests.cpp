@@ -56,11 +56,12 @@ QList<double> amounts(const QList<PieData> &slices)
 {
     QList<double> found;
     for (const PieData &slice : slices)
-        found.append(slice.amount);
+        found.append(slice.amount.toDouble());
     return found;
 }
 
-std::shared_ptr<LedgerModel> edge(const QString &from, const QString &to, double value)
+std::shared_ptr<LedgerModel> edge(const QString &from, const QString &to, double value,
+                                  std::optional<QString> currency = QStringLiteral("TRY"))
 {
     auto entry = std::make_shared<LedgerModel>();
     if (!from.isEmpty())
@@ -68,6 +69,7 @@ std::shared_ptr<LedgerModel> edge(const QString &from, const QString &to, double
     if (!to.isEmpty())
         entry->to = to;
     entry->value = value;
+    entry->currency = std::move(currency);
     return entry;
 }
 
@@ -88,10 +90,9 @@ void TestDashboardCharts::yearWindows()
         QJsonObject({{"acoount", "accounts/claims"}, {"startdate", kStart2025}, {"enddate", kStart2026}}));
     const QList<QJsonObject> cash = yearFilters(AnnualIncomeExpenseChartState::kQuery);
     QCOMPARE(cash.size(), 1);
-    QCOMPARE(cash[0].value("vars").toObject(), QJsonObject({{"acoount", "accounts/main"},
-                                                            {"currenc", "TRY"},
-                                                            {"startdate", kStart2025},
-                                                            {"enddate", kStart2026}}));
+    // Every currency of the year is loaded; the chosen one is summed on the client.
+    QCOMPARE(cash[0].value("vars").toObject(),
+             QJsonObject({{"acoount", "accounts/main"}, {"startdate", kStart2025}, {"enddate", kStart2026}}));
 
     // "next" moves to 1 January 2026 and loads from there; "previous" comes back.
     QTest::mouseClick(hoursChart()->yearNavigator()->nextButton(), Qt::LeftButton);
@@ -187,6 +188,15 @@ void TestDashboardCharts::incomeExpenseSums_data()
     QTest::newRow("no target is another expense")
         << QList{edge(main, QString(), 5)} << QList<double>{0, 5, 0, 0, 0, 0};
     QTest::newRow("none") << QList<std::shared_ptr<LedgerModel>>{} << QList<double>{0, 0, 0, 0, 0, 0};
+    // Lira is chosen: a record without currency is lira, other currencies are never added.
+    QTest::newRow("a record without currency is lira")
+        << QList{edge(main, "employees/e1", 100, std::nullopt), edge(main, "employees/e1", 0.1, QString()),
+                 edge(main, "employees/e1", 0.2)}
+        << QList<double>{0, 0, 0, 100.3, 0, 0};
+    QTest::newRow("other currencies add nothing")
+        << QList{edge(main, "employees/e1", 40, QStringLiteral("USD")),
+                 edge("projects/p1", main, 7, QStringLiteral("EUR"))}
+        << QList<double>{0, 0, 0, 0, 0, 0};
 }
 
 void TestDashboardCharts::incomeExpenseSums()
@@ -234,7 +244,8 @@ void TestDashboardCharts::pieAmountsInsideOnlyWhereTheyFit()
     QList<PieData> slices;
     const QList<double> sums{6500, 2100, 48000, 17250.75, 12000, 4300};
     for (int category = 0; category < int(sums.size()); ++category)
-        slices.append({AnnualIncomeExpenseChartState::categoryLabel(category), sums[category]});
+        slices.append(
+            {AnnualIncomeExpenseChartState::categoryLabel(category), Money::fromDouble(sums[category])});
     view.setSlices(slices, QStringLiteral("TRY"));
     view.resize(size);
     view.show();
@@ -256,23 +267,26 @@ void TestDashboardCharts::incomeExpenseChoices()
     m_fixture->write("ledger",
                      {{"_from", "accounts/main"}, {"_to", employee}, {"value", 40}, {"currency", "USD"}},
                      {{"date", QJsonArray{june}}});
+    // A record without currency is lira: the year's load leaves it in.
+    m_fixture->write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 500}},
+                     {{"date", QJsonArray{june}}});
     QVERIFY(waitUntil([&] {
         return !state.isLoading.value() &&
-               state.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount == 3000;
+               state.getIncomeExpenseData()[AnnualIncomeExpenseChartState::employeeExpense].amount ==
+                   Money::fromDouble(3500);
     }));
+    QTRY_COMPARE(card->chartView()->amountTexts().value(AnnualIncomeExpenseChartState::employeeExpense),
+                 QStringLiteral("₺3,500.00"));
     QVERIFY(waitUntil([&] { return card->accountPicker()->itemIds().contains(bank); }));
     const auto lastVars = [this] {
         return yearFilters(AnnualIncomeExpenseChartState::kQuery).constLast().value("vars").toObject();
     };
 
-    // Each choice reloads with that choice alone changed.
+    // A currency chosen sums the records loaded again, without a load; the year and the account reload
+    // with that choice alone changed.
     m_fixture->recorder().clear();
     Q_EMIT card->currencyPicker()->activated(card->currencyPicker()->findText("USD"));
-    QVERIFY(loaded(state));
-    QCOMPARE(lastVars(), QJsonObject({{"acoount", "accounts/main"},
-                                      {"currenc", "USD"},
-                                      {"startdate", kStart2025},
-                                      {"enddate", kStart2026}}));
+    QVERIFY(yearFilters(AnnualIncomeExpenseChartState::kQuery).isEmpty());
     QCOMPARE(card->currencyPicker()->code(), QStringLiteral("USD"));
     QCOMPARE(amounts(state.getIncomeExpenseData()), (QList<double>{0, 0, 0, 40, 0, 0}));
     QCOMPARE(card->chartView()->amountTexts()[3], QStringLiteral("$40.00"));
@@ -280,10 +294,8 @@ void TestDashboardCharts::incomeExpenseChoices()
     QTest::mouseClick(card->yearNavigator()->previousButton(), Qt::LeftButton);
     QVERIFY(loaded(state));
     const qint64 start2024 = QDateTime(QDate(2024, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
-    QCOMPARE(lastVars(), QJsonObject({{"acoount", "accounts/main"},
-                                      {"currenc", "USD"},
-                                      {"startdate", start2024},
-                                      {"enddate", kStart2025}}));
+    QCOMPARE(lastVars(),
+             QJsonObject({{"acoount", "accounts/main"}, {"startdate", start2024}, {"enddate", kStart2025}}));
     // A year without records: six zero slices, all six in the legend.
     QCOMPARE(amounts(state.getIncomeExpenseData()), (QList<double>{0, 0, 0, 0, 0, 0}));
     QCOMPARE(card->chartView()->legendLabels().size(), 6);
@@ -292,10 +304,8 @@ void TestDashboardCharts::incomeExpenseChoices()
 
     Q_EMIT card->accountPicker()->activated(card->accountPicker()->itemIds().indexOf(bank));
     QVERIFY(loaded(state));
-    QCOMPARE(lastVars(),
-             QJsonObject(
-                 {{"acoount", bank}, {"currenc", "USD"}, {"startdate", start2024}, {"enddate", kStart2025}}));
-    QCOMPARE(yearFilters(AnnualIncomeExpenseChartState::kQuery).size(), 3);
+    QCOMPARE(lastVars(), QJsonObject({{"acoount", bank}, {"startdate", start2024}, {"enddate", kStart2025}}));
+    QCOMPARE(yearFilters(AnnualIncomeExpenseChartState::kQuery).size(), 2);
 
     state.selectAccount("accounts/main");
     state.selectCurrency("TRY");
@@ -390,7 +400,7 @@ void TestDashboardCharts::failedLoads()
     const QList<ChartData> months = hours.getMonthlyWorkHours();
     const QList<PieData> slices = cash.getIncomeExpenseData();
     QVERIFY(months[3].normalHours >= 4);
-    QVERIFY(slices[AnnualIncomeExpenseChartState::employeeExpense].amount >= 25);
+    QVERIFY(slices[AnnualIncomeExpenseChartState::employeeExpense].amount.toDouble() >= 25);
 
     const ServiceAddress address = Server::serviceAddress();
     cutOffService();

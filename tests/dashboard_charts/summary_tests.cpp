@@ -22,6 +22,7 @@
 namespace {
 
 const QColor kGreen = QColor::fromRgba(0xFF10B981);
+const QColor kRed = QColor::fromRgba(0xFFEF4444);
 
 template<typename Record> QList<std::shared_ptr<Record>> read(const QList<QJsonObject> &records)
 {
@@ -93,35 +94,45 @@ void TestDashboardCharts::summaryFigures_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QList<QJsonObject>>("records");
     QTest::addColumn<QString>("currency");
-    // Count, amount text and whether the amount is green (else the body colour): active, passive,
-    // then the total (count unused).
+    // Count, amount text and its colour (1 green, -1 red, 0 the body colour): active, passive, then
+    // the total (count unused). Each balance has the sign its own page shows.
     QTest::addColumn<QList<int>>("counts");
     QTest::addColumn<QStringList>("amounts");
-    QTest::addColumn<QList<bool>>("green");
+    QTest::addColumn<QList<int>>("colours");
 
     const QList<QJsonObject> employees{record("employees/a", -1500), record("employees/b", 400, true),
                                        record("employees/c", QJsonValue::Undefined)};
     const QString employee = SummaryKind::employees().name;
-    QTest::newRow("employees in TRY")
+    QTest::newRow("employees in TRY, as the employee page shows them")
         << employee << employees << "TRY" << QList<int>{2, 1}
-        << QStringList{"₺1,500.00", "₺400.00", "₺1,100.00"} << QList<bool>{true, true, true};
-    QTest::newRow("employees in USD")
-        << employee << employees << "USD" << QList<int>{2, 1} << QStringList{"$0.00", "$0.00", "$0.00"}
-        << QList<bool>{false, false, false};
-    QTest::newRow("accounts without the hidden ones")
+        << QStringList{"₺1,500.00", "-₺400.00", "₺1,100.00"} << QList<int>{1, -1, 1};
+    QTest::newRow("an employee's advance is negative")
+        << employee << QList<QJsonObject>{record("employees/a", 2000)} << "TRY" << QList<int>{1, 0}
+        << QStringList{"-₺2,000.00", "₺0.00", "-₺2,000.00"} << QList<int>{-1, 0, -1};
+    QTest::newRow("employees in USD") << employee << employees << "USD" << QList<int>{2, 1}
+                                      << QStringList{"$0.00", "$0.00", "$0.00"} << QList<int>{0, 0, 0};
+    QTest::newRow("accounts as stored, without the hidden ones")
         << SummaryKind::accounts().name
         << QList<QJsonObject>{record("accounts/claims", 999), record("accounts/other_expenses", 50, true),
-                              record("accounts/main", 1000), record("accounts/bank", 200, true),
+                              record("accounts/main", 52599.25), record("accounts/bank", -200, true),
                               record("accounts/other_revenues", 7)}
-        << "TRY" << QList<int>{1, 1} << QStringList{"₺1,000.00", "₺200.00", "₺1,200.00"}
-        << QList<bool>{true, true, true};
+        << "TRY" << QList<int>{1, 1} << QStringList{"₺52,599.25", "-₺200.00", "₺52,399.25"}
+        << QList<int>{1, -1, 1};
     QTest::newRow("no projects") << SummaryKind::projects().name << QList<QJsonObject>{} << "EUR"
                                  << QList<int>{0, 0} << QStringList{"€0.00", "€0.00", "€0.00"}
-                                 << QList<bool>{false, false, false};
+                                 << QList<int>{0, 0, 0};
     QTest::newRow("contractors summing to below 0")
         << SummaryKind::contractors().name
         << QList<QJsonObject>{record("contractors/a", -300.5), record("contractors/b", 100)} << "TRY"
-        << QList<int>{2, 0} << QStringList{"₺200.50", "₺0.00", "₺200.50"} << QList<bool>{true, false, true};
+        << QList<int>{2, 0} << QStringList{"-₺200.50", "₺0.00", "-₺200.50"} << QList<int>{-1, 0, -1};
+    // Exact: seven balances of 249.975 are 1749.825, which shows as 1,749.83 (added as doubles they
+    // fall just below and would show 1,749.82).
+    QList<QJsonObject> awkward;
+    for (int i = 0; i < 7; ++i)
+        awkward.append(record(QStringLiteral("projects/p%1").arg(i), 249.975));
+    QTest::newRow("projects summed exactly")
+        << SummaryKind::projects().name << awkward << "TRY" << QList<int>{7, 0}
+        << QStringList{"₺1,749.83", "₺0.00", "₺1,749.83"} << QList<int>{1, 0, 1};
 }
 
 void TestDashboardCharts::summaryFigures()
@@ -131,7 +142,7 @@ void TestDashboardCharts::summaryFigures()
     QFETCH(QString, currency);
     QFETCH(QList<int>, counts);
     QFETCH(QStringList, amounts);
-    QFETCH(QList<bool>, green);
+    QFETCH(QList<int>, colours);
 
     const SavedLists saved;
     fillList(kind, records);
@@ -141,7 +152,7 @@ void TestDashboardCharts::summaryFigures()
     QCOMPARE(card.currencyPicker()->code(), currency);
 
     const QColor body = Theme::scheme().onSurface;
-    const auto colour = [&](int i) { return green[i] ? kGreen : body; };
+    const auto colour = [&](int i) { return colours[i] > 0 ? kGreen : colours[i] < 0 ? kRed : body; };
     QCOMPARE(card.activeBox()->label(), QStringLiteral("Aktif"));
     QCOMPARE(card.activeBox()->count(), counts[0]);
     QCOMPARE(card.activeBox()->amount(), amounts[0]);
@@ -223,7 +234,8 @@ void TestDashboardCharts::employeeSummaryFromLedgerWrites()
     const auto expected = [] {
         SummaryFigures figures;
         for (const auto &record : employeeList().value()) {
-            const double amount = record->balance ? record->balance->tryAmount.value_or(0) : 0;
+            const Money amount =
+                -Money::fromDouble(record->balance ? record->balance->tryAmount.value_or(0) : 0);
             (record->archived ? figures.passiveTotal : figures.activeTotal) += amount;
             (record->archived ? figures.passiveCount : figures.activeCount) += 1;
         }

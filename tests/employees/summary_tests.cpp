@@ -174,10 +174,10 @@ void TestEmployeeAccount::figures()
         held.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(record.toObject())));
     DesktopAccountsAccountState::sortLedgers(held);
     const EmployeeAccountFigures figures(held, kEmployee, currency);
-    QCOMPARE(figures.earnings(), sums[0]);
-    QCOMPARE(figures.payments(), sums[1]);
-    QCOMPARE(figures.monthBalance(), sums[0] - sums[1]);
-    QCOMPARE(figures.openingBalance(), sums[2]);
+    QCOMPARE(figures.earnings(), Money::fromDouble(sums[0]));
+    QCOMPARE(figures.payments(), Money::fromDouble(sums[1]));
+    QCOMPARE(figures.monthBalance(), Money::fromDouble(sums[0]) - Money::fromDouble(sums[1]));
+    QCOMPARE(figures.openingBalance(), Money::fromDouble(sums[2]));
     QCOMPARE(figures.normalHours(), sums[3]);
     QCOMPARE(figures.overtimeHours(), sums[4]);
     const auto key = [](const std::shared_ptr<LedgerModel> &record) {
@@ -261,27 +261,25 @@ void TestEmployeeAccount::pushesReload()
     Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->currentIndex());
     m_fixture->signIn().recorder().clear();
 
-    // A payment to him from another connection: one new load of the shown month, in USD still.
+    // A payment to him from another connection: the shown month takes the pushed entry in place,
+    // in USD still, without a load.
     m_fixture->book({{"_from", "accounts/main"},
                      {"_to", m_fixture->halil},
                      {"value", 25},
                      {"currency", "USD"},
                      {"tags", QJsonArray{"payment"}}},
                     EmployeeAccountFixture::at(3, 18));
-    QTRY_COMPARE(filterCount(*m_fixture), 1);
-    QCOMPARE(monthLoads(*m_fixture).first().data.value("vars")["startdate"].toDouble(),
-             EmployeeAccountFixture::at(3, 1, 0));
     QTRY_COMPARE(summary->financeCard()->paymentsAmount()->text(), QStringLiteral("$25.00"));
     QCOMPARE(summary->state().filterCurrency().value(), QStringLiteral("USD"));
     QCOMPARE(summary->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
 
-    // Another employee's entry loads nothing.
+    // Another employee's entry loads nothing either.
     m_fixture->book(
         {{"_from", m_fixture->isik}, {"_to", "accounts/claims"}, {"value", 5}, {"currency", "TRY"}},
         EmployeeAccountFixture::at(3, 18));
     QVERIFY(m_fixture->waitForBalance(m_fixture->isik, -5));
     QTest::qWait(100);
-    QCOMPARE(filterCount(*m_fixture), 1);
+    QCOMPARE(filterCount(*m_fixture), 0);
 
     // A new hourly rate shows in the panel, the page stays.
     QJsonObject stored = m_fixture->storedRecord(m_fixture->halil);
@@ -296,8 +294,9 @@ void TestEmployeeAccount::pushesReload()
     QTRY_VERIFY(rateShown());
     QCOMPARE(page.state().shownEmployee().value()->hourlyRates->getValueForCurrency("TRY"), 175.0);
     QCOMPARE(page.pageContent(), summary);
-    // His own push loads the month again.
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    // His own push loads nothing: the month does not follow from his record.
+    QTest::qWait(200);
+    QCOMPARE(filterCount(*m_fixture), 0);
 
     // After a reconnection the month loads again.
     const int sent = filterCount(*m_fixture);

@@ -106,7 +106,7 @@ void TestLedger::editReplacesInOneRequest()
 
     LedgerEdit *form = openEdit(*m_fixture, record);
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
-    QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("1500.0"));
+    QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("1500"));
     QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
     QTest::mouseClick(form->dateField(), Qt::LeftButton);
     QTRY_VERIFY(form->datePicker());

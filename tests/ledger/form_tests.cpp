@@ -366,27 +366,37 @@ void TestLedger::savedLinkIds()
     QCOMPARE(sent, queries);
 }
 
-void TestLedger::amountFilter_data()
+void TestLedger::amountTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byKeys"); // typed key by key, else pasted whole
-    QTest::addColumn<QString>("kept");
-    QTest::newRow("three decimals") << "12.345" << false << "12.34";
-    QTest::newRow("leading point") << ".5" << false << "";
-    QTest::newRow("sign") << "-3" << false << "";
-    QTest::newRow("two points") << "1.2.3" << false << "1.2";
-    QTest::newRow("letters") << "7a5" << false << "7";
-    QTest::newRow("zero") << "0" << false << "0";
-    QTest::newRow("keys: three decimals") << "12.345" << true << "12.34";
-    QTest::newRow("keys: a second point is dropped") << "1.2.3" << true << "1.23";
-    QTest::newRow("keys: letters are dropped") << "7a5" << true << "75";
+    QTest::addColumn<QString>("note");   // what the field says it understood; empty: nothing
+    QTest::addColumn<QString>("stored"); // the value sent; empty: the save is refused
+
+    const QString refused = QStringLiteral("Tutar okunamadı: ondalık ayırıcıdan sonra en çok iki, binlik "
+                                           "ayırıcıdan sonra tam üç rakam yazın (1.250,50 ya da 1,250.50).");
+    QTest::newRow("Turkish decimals") << "1250,50" << false << "₺1,250.50"
+                                      << "1250.5";
+    QTest::newRow("Turkish thousands") << "1.250,50" << true << "₺1,250.50"
+                                       << "1250.5";
+    QTest::newRow("English thousands") << "1,250.50" << true << "₺1,250.50"
+                                       << "1250.5";
+    QTest::newRow("thousands only") << "1.250" << false << "₺1,250.00"
+                                    << "1250";
+    QTest::newRow("zero") << "0" << false << "₺0.00"
+                          << "0";
+    QTest::newRow("three decimals") << "12.3456" << false << refused << "";
+    QTest::newRow("one mark for both") << "1.250.50" << true << refused << "";
+    QTest::newRow("sign") << "-3" << false << refused << "";
+    QTest::newRow("letters") << "7a5" << true << refused << "";
 }
 
-void TestLedger::amountFilter()
+void TestLedger::amountTyped()
 {
     QFETCH(QString, typed);
     QFETCH(bool, byKeys);
-    QFETCH(QString, kept);
+    QFETCH(QString, note);
+    QFETCH(QString, stored);
 
     m_fixture = std::make_unique<LedgerFixture>();
     LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
@@ -396,17 +406,20 @@ void TestLedger::amountFilter()
         QTest::keyClicks(form->amountField()->edit(), typed);
     else
         form->amountField()->edit()->insert(typed);
-    QCOMPARE(form->amountField()->edit()->text(), kept);
+    // The text stays as typed: no figure is changed behind the user's back.
+    QCOMPARE(form->amountField()->edit()->text(), typed);
+    QCOMPARE(form->amountNote()->text(), note);
+    QVERIFY(form->amountNote()->isVisibleTo(form));
     form->save();
-    if (kept.isEmpty()) {
-        QCOMPARE(form->amountField()->errorText(), QStringLiteral("Bu Alan Gereklidir"));
+    if (stored.isEmpty()) {
+        QCOMPARE(form->amountField()->errorText(), note);
         QTest::qWait(100);
         QVERIFY(m_fixture->requests("record.new").isEmpty());
         return;
     }
     QTRY_COMPARE(m_fixture->requests("record.new").size(), 1);
     const QJsonObject record = m_fixture->requests("record.new").first().data.value("record").toObject();
-    QCOMPARE(record.value("value").toDouble(-1), kept.toDouble());
+    QCOMPARE(record.value("value").toDouble(-1), stored.toDouble());
     QTRY_COMPARE(m_fixture->ledger().size(), 1);
 }
 

@@ -44,8 +44,8 @@ private slots:
     void saveToLinkStoresLinksAndUpdatesBalances();
     void savedLinkIds_data();
     void savedLinkIds();
-    void amountFilter_data();
-    void amountFilter();
+    void amountTyped_data();
+    void amountTyped();
     void expenseWithoutCategory();
     void dateKeptOrPicked();
     void nothingSentWithoutBothEnds();

@@ -33,8 +33,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("dark");
-        for (const char *screen : {"ledger_add_expense", "ledger_add_transfer", "ledger_edit",
-                                   "ledger_details_timesheet", "ledger_details_payment"}) {
+        for (const char *screen : {"ledger_add_expense", "ledger_add_refused", "ledger_add_transfer",
+                                   "ledger_edit", "ledger_details_timesheet", "ledger_details_payment"}) {
             QTest::newRow(screen) << QString::fromLatin1(screen) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
                 << QString::fromLatin1(screen) << false;
@@ -59,11 +59,15 @@ private Q_SLOTS:
 private:
     void open(const QString &screen)
     {
-        if (screen == QLatin1String("ledger_add_expense")) {
+        if (screen == QLatin1String("ledger_add_expense") || screen == QLatin1String("ledger_add_refused")) {
             LedgerAdd::open(QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"), false,
                             SourceListType::accounts, SourceListType::accounts, QStringLiteral("gider ekle"),
                             {true, std::nullopt, true, false});
-            fill(QStringLiteral("Şantiye öğle yemeği"), QStringLiteral("1250.50"));
+            // Typed the Turkish way, with the amount understood under the field; or a text that is
+            // no amount either way, with the reason under the field.
+            fill(QStringLiteral("Şantiye öğle yemeği"), screen == QLatin1String("ledger_add_expense")
+                                                            ? QStringLiteral("1.250,50")
+                                                            : QStringLiteral("1.250.50"));
         } else if (screen == QLatin1String("ledger_add_transfer")) {
             LedgerAdd::open(QStringLiteral("accounts/main"), QString(), true, SourceListType::accounts,
                             SourceListType::accounts, QStringLiteral("transfer"));

@@ -1,6 +1,5 @@
 #include "test_projects.h"
 
-#include "projects/decimal_input.h"
 #include "projects/project_profile_widget.h"
 #include "projects/record_list_frame.h"
 #include "records/project_model.h"
@@ -117,36 +116,6 @@ void TestProjects::deleteDialogDeletesOnlyOnSil()
     QTRY_VERIFY(!dialog);
     QCOMPARE(deleted, deletes ? 1 : 0);
     WindowHost::set(nullptr);
-}
-
-void TestProjects::leadingDecimal_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-
-    QTest::newRow("two decimals") << "12.34"
-                                  << "12.34";
-    QTest::newRow("third decimal dropped") << "12.345"
-                                           << "12.34";
-    QTest::newRow("minus first") << "-3"
-                                 << "";
-    QTest::newRow("letter first") << "a1"
-                                  << "";
-    QTest::newRow("second point") << "1.2.3"
-                                  << "1.2";
-    QTest::newRow("point first") << ".5"
-                                 << "";
-    QTest::newRow("trailing point") << "7."
-                                    << "7.";
-    QTest::newRow("letters after digits") << "45kg"
-                                          << "45";
-}
-
-void TestProjects::leadingDecimal()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
-    QCOMPARE(::leadingDecimal(typed), kept);
 }
 
 void TestProjects::listFrameShowsRowsOrEmptyCard()

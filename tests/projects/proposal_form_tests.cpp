@@ -224,35 +224,38 @@ void TestProposals::totalsFollowItemsAndTax()
     QCOMPARE(draft.workItems->at(2).unitPrice, 0.0);
     QVERIFY(form->itemsSection()->row(1)->detailLabel()->text().contains("ADET"));
     QCOMPARE(form->itemsSection()->row(0)->detailLabel()->text(), QStringLiteral("2.00 Metre Küp × $150.50"));
-    QVERIFY(near(*draft.totalAmount, 600.97) && near(*draft.totalTaxAmount, 120.194) &&
-            near(*draft.grandTotal, 721.164));
+    // The tax is rounded to the cent, so that the printed figures add up: 120.194 is 120.19.
+    QVERIFY(near(*draft.totalAmount, 600.97) && near(*draft.totalTaxAmount, 120.19) &&
+            near(*draft.grandTotal, 721.16));
     QCOMPARE(form->totalsSection()->grandTotalLabel()->text(), QStringLiteral("$721.16"));
 
     QLineEdit *tax = form->taxEdit();
     retype(tax, "18");
-    QVERIFY(near(*draft.totalTaxAmount, 108.1746) && near(*draft.grandTotal, 709.1446));
+    QVERIFY(near(*draft.totalTaxAmount, 108.17) && near(*draft.grandTotal, 709.14));
     retype(tax, "0");
     QVERIFY(near(*draft.totalTaxAmount, 0) && near(*draft.grandTotal, 600.97));
     retype(tax, "");
     QCOMPARE(tax->text(), QString());
     QCOMPARE(draft.taxRate, 20.0);
-    QVERIFY(near(*draft.grandTotal, 721.164));
+    QVERIFY(near(*draft.grandTotal, 721.16));
 
-    // Adding an item changes no total; a comma in its quantity leaves the quantity absent.
+    // Adding an item changes no total; a quantity is typed either way ("1,5" is one and a half), a
+    // text that is no number leaves it absent.
     QTest::mouseClick(form->itemsSection()->addButton(), Qt::LeftButton);
     QCOMPARE(form->state().itemCount(), 4);
     QCOMPARE(form->state().item(3)->unit, QStringLiteral("m2"));
-    QVERIFY(near(*draft.grandTotal, 721.164));
+    QVERIFY(near(*draft.grandTotal, 721.16));
     ProposalItemEditor *editor = form->itemsSection()->editor();
     typeText(editor->nameEdit(), "boya");
     QTest::keyClicks(editor->priceEdit(), "10");
-    QTest::keyClicks(editor->quantityEdit(), "1,5");
+    QTest::keyClicks(editor->quantityEdit(), "1.5.");
     QVERIFY(!form->state().item(3)->quantity.has_value());
     QVERIFY(near(*draft.totalAmount, 600.97));
-    retype(editor->quantityEdit(), "1.5");
+    retype(editor->quantityEdit(), "1,5");
+    QCOMPARE(form->state().item(3)->quantity, std::optional<double>(1.5));
     QVERIFY(near(*draft.totalAmount, 615.97));
 
-    // Saved and read back from the service unrounded.
+    // Saved and read back from the service as the form shows them.
     retype(tax, "18");
     form->save();
     QTRY_VERIFY(!form->state().isSaving().value());
@@ -260,8 +263,8 @@ void TestProposals::totalsFollowItemsAndTax()
     QCOMPARE(stored.size(), 1);
     const QJsonObject record = stored.first().toObject();
     QVERIFY(near(record.value("total_amount").toDouble(), 615.97));
-    QVERIFY(near(record.value("total_tax_amount").toDouble(), 615.97 * 0.18));
-    QVERIFY(near(record.value("grand_total").toDouble(), 615.97 * 1.18));
+    QVERIFY(near(record.value("total_tax_amount").toDouble(), 110.87));
+    QVERIFY(near(record.value("grand_total").toDouble(), 726.84));
     QCOMPARE(record.value("default_currency").toString(), QStringLiteral("USD"));
     QCOMPARE(record.value("work_items").toArray().size(), 4);
 }

@@ -64,7 +64,12 @@ std::shared_ptr<ProjectContractorsModel> link(const QJsonObject &due, const QJso
 
 QString money(double amount)
 {
-    return summaryMoney(amount, "TRY");
+    return summaryMoney(Money::fromDouble(amount), "TRY");
+}
+
+Money m(double amount)
+{
+    return Money::fromDouble(amount);
 }
 
 qint64 localDay(const QString &isoDate)
@@ -101,12 +106,12 @@ void TestProjectSummary::summaryCardFrame()
 void TestProjectSummary::balanceAndExpenseSums()
 {
     // Work items 12.5 × 4 and 100 × 2, payments 100 and 400.
-    const double job =
+    const Money job =
         workItemsTotal({workItem(50), workItem(200), std::make_shared<TasksModel>(TasksModel{})});
-    QVERIFY(nearlyEqual(job, 250));
-    const double paid =
+    QCOMPARE(job, m(250));
+    const CurrencySums paid =
         totalValue(ledgerRecords({expenseJson(100, {"payment"}), expenseJson(400, {"payment"})}));
-    QVERIFY(nearlyEqual(paid, 500));
+    QCOMPARE(paid.of("TRY"), m(500));
     BalanceCard balance;
     balance.setAmounts(job, paid, "TRY");
     QCOMPARE(balance.title(), QStringLiteral("Bakiye"));
@@ -120,27 +125,31 @@ void TestProjectSummary::balanceAndExpenseSums()
     const Entries expenses =
         ledgerRecords({expenseJson(300, {"expense", "yakit"}), expenseJson(100, {"expense", "yemek"}),
                        expenseJson(100, {"expense"})});
-    QVERIFY(nearlyEqual(totalValue(expenses), 500));
-    const QList<ExpenseInfo> byTag = expensesByTag(expenses);
+    QCOMPARE(totalValue(expenses).of("TRY"), m(500));
+    const QList<ExpenseInfo> byTag = expensesByTag(expenses, "TRY");
     QCOMPARE(byTag.size(), 2);
     QCOMPARE(byTag.at(0).category.value, QStringLiteral("yakit"));
-    QVERIFY(nearlyEqual(byTag.at(0).amount, 300));
-    QCOMPARE(shareText(byTag.at(0).amount, 500), QStringLiteral("60.0%"));
+    QCOMPARE(byTag.at(0).amount, m(300));
+    QCOMPARE(shareText(byTag.at(0).amount, m(500)), QStringLiteral("60.0%"));
     QCOMPARE(byTag.at(1).category.value, QStringLiteral("yemek"));
-    QCOMPARE(shareText(byTag.at(1).amount, 500), QStringLiteral("20.0%"));
-    QCOMPARE(shareText(0, 0), QStringLiteral("0.0%"));
+    QCOMPARE(shareText(byTag.at(1).amount, m(500)), QStringLiteral("20.0%"));
+    QCOMPARE(shareText(Money(), Money()), QStringLiteral("0.0%"));
+    QCOMPARE(shareText(m(1), m(3)), QStringLiteral("33.3%"));
+    QCOMPARE(shareText(m(1), m(16)), QStringLiteral("6.3%"));
 
     // Two category tags count in both; equal amounts keep the order first met; a record in another
-    // currency is added as it stands.
-    const QList<ExpenseInfo> equal = expensesByTag(ledgerRecords(
-        {expenseJson(50, {"expense", "yemek", "yakit"}), expenseJson(70, {"expense", "malzeme"}, "USD"),
-         expenseJson(20, {"expense", "malzeme"})}));
+    // currency is a row of its own, after the rows of the headline currency.
+    const QList<ExpenseInfo> equal = expensesByTag(
+        ledgerRecords({expenseJson(50, {"expense", "yemek", "yakit"}),
+                       expenseJson(70, {"expense", "malzeme"}, "USD"),
+                       expenseJson(20, {"expense", "malzeme"}), expenseJson(30, {"expense", "malzeme"})}),
+        "TRY");
     QStringList order;
     for (const ExpenseInfo &info : equal)
-        order.append(info.category.value);
-    QCOMPARE(order, (QStringList{"malzeme", "yemek", "yakit"}));
-    QVERIFY(nearlyEqual(equal.at(0).amount, 90));
-    QVERIFY(nearlyEqual(equal.at(1).amount, 50));
+        order.append(info.category.value + u' ' + info.currency);
+    QCOMPARE(order, (QStringList{"yemek TRY", "yakit TRY", "malzeme TRY", "malzeme USD"}));
+    QCOMPARE(equal.at(2).amount, m(50));
+    QCOMPARE(equal.at(3).amount, m(70));
 }
 
 void TestProjectSummary::expenseCard()
@@ -184,7 +193,8 @@ void TestProjectSummary::timesheetSums()
                    {"end_time", "06:00"},
                    {"break_time", "00:30"},
                    {"hourly_wage", 100},
-                   {"wage_multiplier", 1.5}}),
+                   {"wage_multiplier", 1.5},
+                   {"value", 1125}}),
         timesheet("ledger/b", "employees/e1",
                   {{"start_time", "08:00"},
                    {"end_time", "17:00"},
@@ -193,13 +203,14 @@ void TestProjectSummary::timesheetSums()
                    {"is_overtime", true},
                    {"overtime_start_time", "18:00"},
                    {"overtime_end_time", "21:00"},
-                   {"overtime_multiplier", 2}}),
+                   {"overtime_multiplier", 2},
+                   {"value", 1400}}),
     };
-    TimesheetTotals totals = summarizeTimesheets(entries).totals;
+    TimesheetSummary totals = summarizeTimesheets(entries);
     QVERIFY(nearlyEqual(totals.normalHours, 15.5));
-    QVERIFY(nearlyEqual(totals.normalAmount, 1925));
+    QCOMPARE(totals.normalAmount.of("TRY"), m(1925));
     QVERIFY(nearlyEqual(totals.overtimeHours, 3));
-    QVERIFY(nearlyEqual(totals.overtimeAmount, 600));
+    QCOMPARE(totals.overtimeAmount.of("TRY"), m(600));
 
     TimesheetCard card;
     card.setTimesheets(entries, "TRY");
@@ -216,15 +227,15 @@ void TestProjectSummary::timesheetSums()
     QCOMPARE(card.rows()->rows().at(0).overtimeHours, QStringLiteral("3 Saat"));
     QCOMPARE(card.rows()->rows().at(0).amount, money(2525));
 
-    // An entry without "hourly_wage" adds only to its employee's hours; an unreadable end adds 0
-    // and the rest still adds up; an employee the program does not know is counted but not shown.
+    // An entry without an amount adds only its hours; an unreadable end adds 0 hours and its stored
+    // amount still counts; an employee the program does not know is counted but not shown.
     entries.append(timesheet("ledger/c", "employees/e2", {{"start_time", "08:00"}, {"end_time", "12:00"}}));
     entries.append(timesheet("ledger/d", "employees/e1",
                              {{"start_time", "08:00"}, {"end_time", "8.00"}, {"hourly_wage", 100}}));
     const TimesheetSummary summary = summarizeTimesheets(entries);
-    totals = summary.totals;
-    QVERIFY(nearlyEqual(totals.normalHours, 15.5));
-    QVERIFY(nearlyEqual(totals.normalAmount + totals.overtimeAmount, 2525));
+    totals = summary;
+    QVERIFY(nearlyEqual(totals.normalHours, 19.5));
+    QCOMPARE(totals.totalAmount.of("TRY"), m(2525));
     QCOMPARE(summary.uniquePersonnel, 2);
     // An employee named only as the target counts too, once.
     Entries withTarget = entries;
@@ -236,10 +247,10 @@ void TestProjectSummary::timesheetSums()
     const QList<PersonnelWorkInfo> &people = summary.personnel;
     QCOMPARE(people.size(), 2);
     QCOMPARE(people.at(0).employeeId, QStringLiteral("employees/e1"));
-    QVERIFY(nearlyEqual(people.at(0).amount, 2525));
+    QCOMPARE(people.at(0).amount.of("TRY"), m(2525));
     QCOMPARE(people.at(1).employeeId, QStringLiteral("employees/e2"));
     QVERIFY(nearlyEqual(people.at(1).normalHours, 4));
-    QVERIFY(nearlyEqual(people.at(1).amount, 0));
+    QCOMPARE(people.at(1).amount.of("TRY"), Money());
     card.setTimesheets(entries, "TRY");
     QCOMPARE(card.personnelLine()->text(), QStringLiteral("Projede 2 Farklı Personel Çalıştı"));
     QCOMPARE(card.rows()->rows().size(), 1);
@@ -252,10 +263,82 @@ void TestProjectSummary::timesheetSums()
                                      {"is_overtime", false},
                                      {"overtime_start_time", "18:00"},
                                      {"overtime_end_time", "21:00"},
-                                     {"overtime_multiplier", 2}})};
-    totals = summarizeTimesheets(flagOff).totals;
+                                     {"overtime_multiplier", 2},
+                                     {"value", 10}})};
+    totals = summarizeTimesheets(flagOff);
     QCOMPARE(totals.overtimeHours, 0.0);
-    QVERIFY(nearlyEqual(totals.normalAmount, 10));
+    QCOMPARE(totals.normalAmount.of("TRY"), m(10));
+}
+
+void TestProjectSummary::timesheetCurrencies_data()
+{
+    QTest::addColumn<QString>("project"); // the project's currency
+    QTest::addColumn<QList<QJsonObject>>("entries");
+    QTest::addColumn<QString>("headline"); // the card's lines, joined by "|"
+    QTest::addColumn<QString>("normal");
+    QTest::addColumn<QStringList>("rows"); // each employee's amount, most hours first
+
+    const auto entry = [](const QString &employee, const QString &end, double wage, double value,
+                          const QJsonValue &currency) {
+        QJsonObject json{{"_from", employee},     {"start_time", "08:00"}, {"end_time", end},
+                         {"break_time", "01:00"}, {"hourly_wage", wage},   {"value", value}};
+        json.insert("currency", currency);
+        return json;
+    };
+    // A lira crew and one worker paid in euros.
+    const QJsonObject ali = entry("employees/ali", "17:00", 1554.6875, 12437.5, "TRY");
+    const QJsonObject hans = entry("employees/hans", "16:30", 20, 150, "EUR");
+    QTest::newRow("one currency") << "TRY" << QList{ali} << "₺12,437.50"
+                                  << "₺12,437.50" << QStringList{"₺12,437.50"};
+    QTest::newRow("a euro worker on a lira project")
+        << "TRY" << QList{ali, hans} << "₺12,437.50|€150.00"
+        << "₺12,437.50|€150.00" << QStringList{"₺12,437.50", "€150.00"};
+    QTest::newRow("a lira worker on a euro project")
+        << "EUR" << QList{ali, hans} << "€150.00|₺12,437.50"
+        << "€150.00|₺12,437.50" << QStringList{"₺12,437.50", "€150.00"};
+    QTest::newRow("no lira entries on a lira project") << "TRY" << QList{hans} << "₺0.00|€150.00"
+                                                       << "₺0.00|€150.00" << QStringList{"€150.00"};
+    QTest::newRow("an entry without currency is lira")
+        << "TRY" << QList{ali, entry("employees/ali", "12:00", 100, 300, QJsonValue())} << "₺12,737.50"
+        << "₺12,737.50" << QStringList{"₺12,737.50"};
+    QTest::newRow("exact cents") << "TRY"
+                                 << QList{entry("employees/ali", "16:30", 33.33, 249.98, "TRY"),
+                                          entry("employees/ali", "16:30", 33.33, 249.98, "TRY"),
+                                          entry("employees/ali", "16:30", 33.33, 249.98, "TRY")}
+                                 << "₺749.94"
+                                 << "₺749.94" << QStringList{"₺749.94"};
+}
+
+void TestProjectSummary::timesheetCurrencies()
+{
+    QFETCH(QString, project);
+    QFETCH(QList<QJsonObject>, entries);
+    QFETCH(QString, headline);
+    QFETCH(QString, normal);
+    QFETCH(QStringList, rows);
+
+    QList<std::shared_ptr<EmployeeModel>> employees;
+    for (const char *id : {"employees/ali", "employees/hans"}) {
+        auto employee = std::make_shared<EmployeeModel>();
+        employee->id = QString::fromLatin1(id);
+        employee->name = QString::fromLatin1(id).section(u'/', 1);
+        employees.append(employee);
+    }
+    employeeList().replaceAll(employees);
+    Entries timesheets;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        timesheets.append(
+            timesheet(QStringLiteral("ledger/%1").arg(i), entries[i].value("_from").toString(), entries[i]));
+
+    TimesheetCard card;
+    card.setTimesheets(timesheets, project);
+    QCOMPARE(card.headline()->text().replace(u'\n', u'|'), headline);
+    QCOMPARE(card.normalColumn().amount->text().replace(u'\n', u'|'), normal);
+    QStringList shown;
+    for (const PersonnelRow &row : card.rows()->rows())
+        shown.append(row.amount);
+    QCOMPARE(shown, rows);
+    employeeList().replaceAll({});
 }
 
 void TestProjectSummary::contractorTotals()
@@ -274,13 +357,17 @@ void TestProjectSummary::contractorTotals()
     QCOMPARE(card.paid()->amount()->text(), money(800));
     QCOMPARE(card.count()->text(), QStringLiteral("2 Yüklenici"));
 
-    // Amounts only in another currency, and links without amounts, count 0.
-    const ContractorTotals other = ProjectSummarySums::contractorTotals(
-        {link({{"USD", 900}}, {{"USD", 100}}, {{"USD", 800}}),
-         std::make_shared<ProjectContractorsModel>(ProjectContractorsModel{})},
-        "TRY");
-    QCOMPARE(other.balance, 0.0);
-    QCOMPARE(other.paid, 0.0);
+    // Amounts in another currency are their own line; links without amounts count 0.
+    const QList<std::shared_ptr<ProjectContractorsModel>> dollars{
+        link({{"USD", 900}}, {{"USD", 100}}, {{"USD", 800}}),
+        std::make_shared<ProjectContractorsModel>(ProjectContractorsModel{})};
+    const ContractorTotals other = ProjectSummarySums::contractorTotals(dollars);
+    QCOMPARE(other.balance.of("TRY"), Money());
+    QCOMPARE(other.balance.of("USD"), m(800));
+    QCOMPARE(other.paid.of("USD"), m(100));
+    card.setLinks(dollars, "TRY");
+    QCOMPARE(card.headline()->text(), QStringLiteral("₺0.00\n$800.00"));
+    QCOMPARE(card.total()->amount()->text(), QStringLiteral("₺0.00\n$900.00"));
 }
 
 void TestProjectSummary::workDays_data()

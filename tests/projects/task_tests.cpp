@@ -136,27 +136,34 @@ void TestProjects::taskFormTotalAndStoredItem()
 void TestProjects::taskFormAmountInputs_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("note");  // under the price: the amount understood, or the refusal
+    QTest::addColumn<QString>("total"); // of 4 units
 
-    QTest::newRow("third decimal") << "12.345"
-                                   << "12.34"
-                                   << "₺49.36";
-    QTest::newRow("minus") << "-"
-                           << ""
-                           << "₺0.00";
-    QTest::newRow("letter") << "x"
-                            << ""
-                            << "₺0.00";
+    const QString refused = QStringLiteral("Tutar okunamadı: ondalık ayırıcıdan sonra en çok iki, binlik "
+                                           "ayırıcıdan sonra tam üç rakam yazın (1.250,50 ya da 1,250.50).");
+    QTest::newRow("Turkish thousands and decimals") << "1.250,50"
+                                                    << "₺1,250.50"
+                                                    << "₺5,002.00";
+    QTest::newRow("decimal comma") << "12,5"
+                                   << "₺12.50"
+                                   << "₺50.00";
+    QTest::newRow("a group of three is thousands") << "12.345"
+                                                   << "₺12,345.00"
+                                                   << "₺49,380.00";
+    QTest::newRow("awkward price") << "33,33"
+                                   << "₺33.33"
+                                   << "₺133.32";
     QTest::newRow("point first") << ".5"
-                                 << "5"
-                                 << "₺20.00";
+                                 << "₺0.50"
+                                 << "₺2.00";
+    QTest::newRow("minus") << "-" << refused << "₺0.00";
+    QTest::newRow("letter") << "x" << refused << "₺0.00";
 }
 
 void TestProjects::taskFormAmountInputs()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, shown);
+    QFETCH(QString, note);
     QFETCH(QString, total);
     auto project = std::make_shared<ProjectModel>();
     project->id = "projects/p1";
@@ -164,8 +171,13 @@ void TestProjects::taskFormAmountInputs()
     form.show();
     QTest::keyClicks(form.quantityEdit(), "4");
     QTest::keyClicks(form.priceEdit(), typed);
-    QCOMPARE(form.priceEdit()->text(), shown);
+    // The text stays as typed; the note says what it was read as.
+    QCOMPARE(form.priceEdit()->text(), typed);
+    QCOMPARE(form.priceNote()->text(), note);
     QCOMPARE(form.totalLabel()->text(), total);
+    // A refused price fails the form's check with the same message.
+    form.validate();
+    QCOMPARE(form.fields()[3]->errorText(), note.startsWith(u'₺') ? QString() : note);
 
     // Cleared: no price, and the total follows.
     form.priceEdit()->selectAll();
@@ -262,7 +274,7 @@ void TestProjects::taskEditKeepsIdentity()
     auto *form = fixture.topForm<TaskAdd>();
     QCOMPARE(fixture.openWindows().constLast()->title(), Formating().capitalize(TaskAdd::titleFor(false)));
     QCOMPARE(TaskAdd::titleFor(false), QStringLiteral("Yapılacak İş Düzenle"));
-    QCOMPARE(form->priceEdit()->text(), QStringLiteral("10.0"));
+    QCOMPARE(form->priceEdit()->text(), QStringLiteral("10"));
     QCOMPARE(form->unitBox()->currentData().toString(), QStringLiteral("m3"));
     form->quantityEdit()->clear();
     QTest::keyClicks(form->quantityEdit(), "3");

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void balanceAndExpenseSums();
     void expenseCard();
     void timesheetSums();
+    void timesheetCurrencies_data();
+    void timesheetCurrencies();
     void contractorTotals();
     void workDays_data();
     void workDays();
@@ -32,4 +34,6 @@ private Q_SLOTS:
     void tabSelection();
     void tabArchivesSelection();
     void tabArchiveWithServiceStopped();
+    void tabKeepsItsStateThroughAReconnection_data();
+    void tabKeepsItsStateThroughAReconnection();
 };

@@ -18,8 +18,6 @@ private Q_SLOTS:
     void profileOpensOnlyContactSchemes();
     void deleteDialogDeletesOnlyOnSil_data();
     void deleteDialogDeletesOnlyOnSil();
-    void leadingDecimal_data();
-    void leadingDecimal();
     void listFrameShowsRowsOrEmptyCard();
 
     // task_tests.cpp

@@ -9,12 +9,16 @@
 #include "projects/project_contractors_widget.h"
 #include "projects/project_timesheets_state.h"
 #include "projects/project_timesheets_widget.h"
+#include "projects/summary/timesheet_card.h"
 #include "projects/task_add.h"
 #include "projects/timesheets_list_model.h"
+#include "records/ledger_model.h"
+#include "records/money.h"
 #include "records/project_model.h"
 #include "server/balance_update.h"
 #include "shell/style/theme.h"
 #include "test_program.h"
+#include "utils/tallet_functions.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -250,11 +254,30 @@ void TestProjectsScreens::summaryAndTimesheets()
             entry.insert("overtime_end_time", "21:00");
             entry.insert("overtime_multiplier", 2.0);
         }
-        fixture.write("ledger", entry,
-                      {{"date", QJsonArray{1709251200000.0 + i * 86400000.0}},
-                       {"_employees",
-                        QJsonArray{QJsonObject{{"_from", employee}, {"hourly_wage", 250}, {"value", 0}}}}});
+        // The amount as the entry form stores it.
+        const Money value = entryPay(LedgerModel::fromJson(entry), Money::fromDouble(250)).total;
+        fixture.write(
+            "ledger", entry,
+            {{"date", QJsonArray{1709251200000.0 + i * 86400000.0}},
+             {"_employees", QJsonArray{QJsonObject{
+                                {"_from", employee}, {"hourly_wage", 250}, {"value", value.toJson()}}}}});
     }
+    // A worker paid in euros: the lira sums stay lira, the euros show on a line of their own.
+    const QString hans =
+        fixture.write("employees", {{"name", "hans müller"}, {"gender", "male"}}).value("_id").toString();
+    const QJsonObject euroEntry{
+        {"_from", hans},         {"_to", "accounts/claims"},        {"project_link_id", p},
+        {"currency", "EUR"},     {"start_time", "08:00"},           {"end_time", "16:45"},
+        {"break_time", "00:45"}, {"description", "iskele montajı"}, {"tags", QJsonArray{"tallet"}}};
+    fixture.write(
+        "ledger", euroEntry,
+        {{"date", QJsonArray{1709251200000.0 + 6 * 86400000.0}},
+         {"_employees",
+          QJsonArray{QJsonObject{
+              {"_from", hans},
+              {"hourly_wage", 41.17},
+              {"value",
+               entryPay(LedgerModel::fromJson(euroEntry), Money::fromDouble(41.17)).total.toJson()}}}}});
     const QString contractor = fixture.write("contractors", {{"name", "usta yapı"}}).value("_id").toString();
     const QString link =
         fixture.write("project_contractors", {{"project_id", p}, {"contractor_id", contractor}})
@@ -280,11 +303,16 @@ void TestProjectsScreens::summaryAndTimesheets()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(!page->state().loading().value());
-    QTRY_COMPARE(page->state().timesheets().size(), 6);
+    QTRY_COMPARE(page->state().timesheets().size(), 7);
     QTest::qWait(600); // the chart's animation
     grab(&window, "project_summary" + suffix);
     auto *scroll = page->tabContent()->findChild<QScrollArea *>("summaryScroll");
     QVERIFY(scroll);
+    auto *timesheetCard = scroll->findChild<TimesheetCard *>();
+    QVERIFY(timesheetCard);
+    scroll->ensureWidgetVisible(timesheetCard, 0, 0);
+    QTest::qWait(200);
+    grab(&window, "project_summary_tallet" + suffix);
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QTest::qWait(200);
     grab(&window, "project_summary_end" + suffix);

@@ -1,6 +1,8 @@
 #include "test_project_summary.h"
 
+#include "delaying_proxy.h"
 #include "projects_fixture.h"
+#include "request_recorder.h"
 #include "summary_fixture.h"
 #include "top_level_widgets.h"
 
@@ -13,6 +15,7 @@
 #include "projects/timesheets_list_model.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "server/push_channel.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "shell/controls/no_data.h"
 #include "utils/app_locale.h"
@@ -26,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -73,12 +77,14 @@ void TestProjectSummary::rowFigures_data()
     QTest::newRow("hours rounded before the amount") << QJsonObject{{"start_time", "08:00"},
                                                                     {"end_time", "17:20"},
                                                                     {"break_time", "01:00"},
-                                                                    {"hourly_wage", 100}}
-                                                     << 8.33 << 0.0 << 833.0;
+                                                                    {"hourly_wage", 100},
+                                                                    {"value", 833.33}}
+                                                     << 8.33 << 0.0 << 833.33;
     QTest::newRow("over midnight") << QJsonObject{{"start_time", "22:00"},
                                                   {"end_time", "06:00"},
                                                   {"break_time", "01:00"},
-                                                  {"hourly_wage", 100}}
+                                                  {"hourly_wage", 100},
+                                                  {"value", 700}}
                                    << 7.0 << 0.0 << 700.0;
     QTest::newRow("equal times") << QJsonObject{{"start_time", "08:00"},
                                                 {"end_time", "08:00"},
@@ -90,20 +96,27 @@ void TestProjectSummary::rowFigures_data()
                                                               {"is_overtime", false},
                                                               {"overtime_start_time", "18:00"},
                                                               {"overtime_end_time", "21:00"},
-                                                              {"overtime_multiplier", 2}}
+                                                              {"overtime_multiplier", 2},
+                                                              {"value", 200}}
                                                << 2.0 << 0.0 << 200.0;
-    QTest::newRow("overtime with its multiplier")
-        << QJsonObject{{"start_time", "08:00"},        {"end_time", "10:00"},
-                       {"hourly_wage", 100},           {"wage_multiplier", 1.5},
-                       {"is_overtime", true},          {"overtime_start_time", "18:00"},
-                       {"overtime_end_time", "19:10"}, {"overtime_multiplier", 2}}
-        << 2.0 << 1.17 << 534.0;
+    QTest::newRow("overtime with its multiplier") << QJsonObject{{"start_time", "08:00"},
+                                                                 {"end_time", "10:00"},
+                                                                 {"hourly_wage", 100},
+                                                                 {"wage_multiplier", 1.5},
+                                                                 {"is_overtime", true},
+                                                                 {"overtime_start_time", "18:00"},
+                                                                 {"overtime_end_time", "19:10"},
+                                                                 {"overtime_multiplier", 2},
+                                                                 {"value", 533.33}}
+                                                  << 2.0 << 1.17 << 533.33;
     QTest::newRow("no wage") << QJsonObject{{"start_time", "08:00"}, {"end_time", "10:00"}} << 2.0 << 0.0
                              << 0.0;
+    // The amount is the one stored, even where a time cannot be read.
     QTest::newRow("unreadable end") << QJsonObject{{"start_time", "08:00"},
                                                    {"end_time", "8.00"},
-                                                   {"hourly_wage", 100}}
-                                    << 0.0 << 0.0 << 0.0;
+                                                   {"hourly_wage", 100},
+                                                   {"value", 50}}
+                                    << 0.0 << 0.0 << 50.0;
 }
 
 void TestProjectSummary::rowFigures()
@@ -116,7 +129,8 @@ void TestProjectSummary::rowFigures()
         ProjectTimesheetRow::figures(*timesheet("ledger/t", "employees/e1", times));
     QCOMPARE(figures.normalHours, normal);
     QCOMPARE(figures.overtimeHours, overtime);
-    QVERIFY2(nearlyEqual(figures.amount, amount), qPrintable(QString::number(figures.amount, 'g', 17)));
+    QCOMPARE(figures.amount, Money::fromDouble(amount));
+    QCOMPARE(figures.currency, QStringLiteral("TRY"));
     QCOMPARE(ProjectTimesheetRow::multiplierTag(1.5), QStringLiteral("x1.5"));
     QCOMPARE(ProjectTimesheetRow::multiplierTag(1.0), QString());
     QCOMPARE(ProjectTimesheetRow::title(nullptr), QStringLiteral("İsimsiz Personel"));
@@ -265,7 +279,7 @@ struct ArchiveFixture
         page = std::make_unique<DesktopProjectsAccount>(project, nullptr, fixture.host());
     }
 
-    ProjectTimesheetsWidget *openTab()
+    ProjectTimesheetsWidget *openTab(bool selectAll = true)
     {
         if (!QTest::qWaitFor(
                 [&] { return !page->state().loading().value() && page->state().timesheets().size() == 3; }))
@@ -275,7 +289,8 @@ struct ArchiveFixture
         if (!tab)
             return nullptr;
         tab->state().startSelectionMode(tab->model()->record(0)->id.toString());
-        tab->selectAllBox()->click();
+        if (selectAll)
+            tab->selectAllBox()->click();
         return tab;
     }
 
@@ -313,6 +328,60 @@ void TestProjectSummary::tabArchivesSelection()
     // The rows go with the pushes.
     QTRY_COMPARE(tab->model()->rowCount(), 0);
     QVERIFY(tab->noData()->isVisibleTo(tab));
+}
+
+void TestProjectSummary::tabKeepsItsStateThroughAReconnection_data()
+{
+    QTest::addColumn<bool>("archiving");
+    QTest::newRow("delete dialog open") << false;
+    QTest::newRow("archive on its way") << true;
+}
+
+void TestProjectSummary::tabKeepsItsStateThroughAReconnection()
+{
+    QFETCH(bool, archiving);
+    ArchiveFixture data;
+    ProjectTimesheetsWidget *tab = data.openTab(false);
+    QVERIFY(tab);
+    const QPointer<ProjectTimesheetsWidget> shown(tab);
+    // A search, then one entry selected and its delete asked for.
+    tab->state().cancelSelection();
+    tab->searchBar()->toggle();
+    typeText(tab->searchBar()->field(), "veli");
+    const QString chosen = tab->model()->record(1)->id.toString();
+    tab->state().startSelectionMode(chosen);
+    const QPointer<TimesheetsDeleteDialog> dialog(tab->deleteSelectedTimesheets());
+    QVERIFY(dialog);
+    if (archiving) {
+        data.fixture.proxy().holdAction("ledger.archive");
+        dialog->deleteButton()->click();
+        QTRY_COMPARE(data.fixture.proxy().heldCount(), 1);
+    }
+
+    // The page loads its lists again after the push channel is back.
+    QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
+    data.fixture.dropPushChannel();
+    QTRY_COMPARE(reloaded.size(), 1);
+    QTRY_VERIFY(!data.page->state().loading().value());
+    QVERIFY(shown);
+    QCOMPARE(data.page->tabContent(), shown.data());
+    QVERIFY(!tab->isHidden());
+    QCOMPARE(tab->searchBar()->field()->text(), QStringLiteral("veli"));
+    QCOMPARE(tab->state().selectedIds().value(), QSet<QString>{chosen});
+    QVERIFY(dialog);
+
+    // The delete goes on, and the dialog closes once it has ended.
+    if (archiving)
+        data.fixture.proxy().releaseAll();
+    else
+        dialog->deleteButton()->click();
+    QTRY_VERIFY(!dialog);
+    QVERIFY(!tab->state().selectionMode().value());
+    const QList<RecordedRequest> archives = data.fixture.recorder().requests();
+    QCOMPARE(std::count_if(archives.cbegin(), archives.cend(),
+                           [](const RecordedRequest &r) { return r.action == u"ledger.archive"; }),
+             1);
+    QTRY_COMPARE(data.page->state().timesheets().size(), 2);
 }
 
 void TestProjectSummary::tabArchiveWithServiceStopped()

@@ -133,12 +133,12 @@ void TestRecentCards::hoursChipsAndTotals()
              (QList<RecentTalletRow::Chip>{{blue, "Yarım Gün + 3.0 saat", ""}, {orange, "2 Saat", "x2"}}));
     QCOMPARE(chips.value(shortDay), (QList<RecentTalletRow::Chip>{{blue, "0 saat", ""}}));
 
-    // 8 × 1.5 + 7 + 2 × 2 = 23 hours; the amounts added as plain numbers in the first entry's currency.
+    // 8 × 1.5 + 7 + 2 × 2 = 23 hours; the amounts per currency, the first entry's currency on top.
     QCOMPARE(card->totalHours()->text(), QStringLiteral("2 Gün 7 Saat"));
     const QString firstCurrency = card->state().totalCurrency();
     QCOMPARE(firstCurrency, card->state().entries.value().constFirst()->currency.value());
-    QCOMPARE(card->totalAmount()->text(),
-             firstCurrency == "USD" ? QStringLiteral("$1,300.00") : QStringLiteral("₺1,300.00"));
+    QCOMPARE(card->totalAmount()->text(), firstCurrency == "USD" ? QStringLiteral("$100.00\n₺1,200.00")
+                                                                 : QStringLiteral("₺1,200.00\n$100.00"));
     QVERIFY(card->totalsRow()->isVisibleTo(card));
 
     // A search hides rows, never totals; collapsing the bar keeps the search.
@@ -174,7 +174,8 @@ void TestRecentCards::hoursChipsAndTotals()
     const auto employees = employeeList().value();
     employeeList().replaceAll({});
     QCOMPARE(card->model()->rowCount(), 0);
-    QVERIFY(card->totalAmount()->text().endsWith(QStringLiteral("1,350.00")));
+    QVERIFY(card->totalAmount()->text().contains(QStringLiteral("₺1,250.00")));
+    QVERIFY(card->totalAmount()->text().contains(QStringLiteral("$100.00")));
     QCOMPARE(card->totalHours()->text(), QStringLiteral("2 Gün 7 Saat"));
     employeeList().replaceAll(employees);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dashboard/annual_income_expense_chart_state.h"
 #include "dashboard/day_navigator.h"
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_list_area.h"
@@ -52,7 +53,7 @@ void TestRecentCards::pushReloadsDebounced()
     // The yearly charts reload on the same pushes, each under its own tag.
     const QList<QJsonObject> yearly = filters("acoount", true);
     const auto cashChart = [](const QJsonObject &data) {
-        return data.value("vars").toObject().contains("currenc");
+        return data.value("query").toString() == AnnualIncomeExpenseChartState::kQuery;
     };
     QCOMPARE(std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);
     QCOMPARE(yearly.size() - std::count_if(yearly.begin(), yearly.end(), cashChart), reloads);

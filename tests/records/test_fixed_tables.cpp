@@ -95,6 +95,8 @@ void TestRecords::taskAmount_data()
     QTest::newRow("both set") << std::optional<double>(12.0) << std::optional<double>(2.5) << 30.0;
     QTest::newRow("empty quantity") << std::optional<double>(12.0) << std::optional<double>() << 0.0;
     QTest::newRow("empty price") << std::optional<double>() << std::optional<double>(3.0) << 0.0;
+    // 249.975 exactly: stored as the cents it shows.
+    QTest::newRow("awkward price") << std::optional<double>(33.33) << std::optional<double>(7.5) << 249.98;
 }
 
 void TestRecords::taskAmount()

@@ -27,6 +27,20 @@ private Q_SLOTS:
     void currencyOrders();
     void partlySetAmounts();
 
+    // Exact money, sums per currency, the signs of balances and typed amounts (test_money.cpp).
+    void moneyFromText_data();
+    void moneyFromText();
+    void moneyFromDouble_data();
+    void moneyFromDouble();
+    void moneyRounding_data();
+    void moneyRounding();
+    void moneyArithmetic();
+    void currencySums();
+    void balanceSigns_data();
+    void balanceSigns();
+    void readAmount_data();
+    void readAmount();
+
     // Fixed tables and the work item's amount (test_fixed_tables.cpp).
     void expenseCategories();
     void expenseCategoryName_data();

@@ -73,17 +73,23 @@ struct SummaryArguments
     SummaryEntries expenses{};
     ProjectModel project{};
     SummaryEntries timesheets{};
-    double work = 0;
-    double payments = 0;
-    double spent = 0;
+    Money work{};
+    CurrencySums payments{};
 };
+
+CurrencySums paid(const QString &currency, double amount)
+{
+    CurrencySums sums;
+    sums.add(currency, Money::fromDouble(amount));
+    return sums;
+}
 
 // The summary as the preview runs it.
 PdfOutcome summaryPdf(const SummaryArguments &a)
 {
     return ReportFixtures::generated([&a](QObject *context, PdfDone done) {
-        generateProjectSummaryPdf(a.links, a.expenses, a.project, a.timesheets, a.work, a.payments, a.spent,
-                                  context, std::move(done));
+        generateProjectSummaryPdf(a.links, a.expenses, a.project, a.timesheets, a.work, a.payments, context,
+                                  std::move(done));
     });
 }
 
@@ -115,30 +121,30 @@ void TestReports::expenseFigures()
     const SummaryEntries expenses{expense(100, {"expense", "yemek"}), expense(300, {"expense", "yakit"}),
                                   expense(50, {"expense"}), expense(20, {"expense", "yemek", "market"}),
                                   expense(5, {"expense", "kira"})};
-    const ExpensesByCategory categories = calculateExpensesByCategory(expenses);
+    const ExpensesByCategory categories = calculateExpensesByCategory(expenses, "TRY");
     QCOMPARE(categories.size(), 4);
     const QList<std::tuple<QString, QString, double>> expected{
         {"yakit", "Yakıt", 300}, {"yemek", "Yemek", 120}, {"market", "Market", 20}, {"kira", "kira", 5}};
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QCOMPARE(categories[i].first, std::get<0>(expected[i]));
         QCOMPARE(categories[i].second.name, std::get<1>(expected[i]));
-        QCOMPARE(categories[i].second.amount, std::get<2>(expected[i]));
+        QCOMPARE(categories[i].second.amount, Money::fromDouble(std::get<2>(expected[i])));
     }
     QCOMPARE(pdfColorFromName("yakit"), QColor(0xFF, 0x98, 0x00));
     QCOMPARE(pdfColorFromName("kira"), QColor(0x9E, 0x9E, 0x9E));
 
     // The shares printed, with one decimal; a total of 0 shows 0.0% for each.
-    SummaryArguments a{.project = project("TRY"), .spent = 470};
+    SummaryArguments a{.project = project("TRY")};
     a.expenses = expenses.mid(0, 4);
-    const ProjectSummaryContent content = ProjectSummaryContent::make(
-        a.links, a.expenses, a.project, a.timesheets, a.work, a.payments, a.spent);
+    const ProjectSummaryContent content =
+        ProjectSummaryContent::make(a.links, a.expenses, a.project, a.timesheets, a.work, a.payments);
     QStringList shares;
     for (const auto &row : content.expenseRows)
         shares << row.name + u' ' + row.amount + u' ' + row.share;
     QCOMPARE(shares, (QStringList{"Yakıt ₺300.00 63.8%", "Yemek ₺120.00 25.5%", "Market ₺20.00 4.3%"}));
     QCOMPARE(content.expenseTotal.value, QStringLiteral("₺470.00"));
     const ProjectSummaryContent zero =
-        ProjectSummaryContent::make({}, {expense(0, {"expense", "yemek"})}, a.project, {}, 0, 0, 0);
+        ProjectSummaryContent::make({}, {expense(0, {"expense", "yemek"})}, a.project, {}, Money(), {});
     QCOMPARE(zero.expenseRows.first().share, QStringLiteral("0.0%"));
 }
 
@@ -153,32 +159,38 @@ void TestReports::timesheetFigures()
                       {"is_overtime", true},
                       {"overtime_start_time", "18:00"},
                       {"overtime_end_time", "21:00"},
-                      {"overtime_multiplier", 2}}),
-        summaryShift("employees/b", "22:00", "06:00", {{"hourly_wage", 50}}),
+                      {"overtime_multiplier", 2},
+                      {"value", 1800}}),
+        summaryShift("employees/b", "22:00", "06:00", {{"hourly_wage", 50}, {"value", 400}}),
         summaryShift("employees/a", "09:00", "10:00"),
-        summaryShift(nullptr, "10:00", "12:00", {{"hourly_wage", 10}}),
+        summaryShift(nullptr, "10:00", "12:00", {{"hourly_wage", 10}, {"value", 20}}),
         // A break longer than the span adds nothing; overtime without its end time neither.
         summaryShift("employees/b", "09:00", "10:00",
                      {{"break_time", "02:00"},
                       {"hourly_wage", 50},
                       {"is_overtime", true},
                       {"overtime_start_time", "18:00"}}),
-        // No start: skipped.
+        // No start: no hours; the employee still has a row, as on the screen.
         entry({{"_from", "employees/c"}, {"end_time", "10:00"}, {"hourly_wage", 50}}),
     };
+    // The stored amounts, split into their normal and overtime parts at each entry's own wage.
     const TimesheetSummary summary = calculateTimesheetSummary(entries);
     QCOMPARE(summary.normalHours, 19.0);
     QCOMPARE(summary.overtimeHours, 3.0);
-    QCOMPARE(summary.normalPay, 1620.0);
-    QCOMPARE(summary.overtimePay, 600.0);
-    QCOMPARE(summary.totalPay, 2220.0);
-    QCOMPARE(summary.personnel.size(), 2);
+    QCOMPARE(summary.normalPay.of("TRY"), Money::fromDouble(1620));
+    QCOMPARE(summary.overtimePay.of("TRY"), Money::fromDouble(600));
+    QCOMPARE(summary.totalPay.of("TRY"), Money::fromDouble(2220));
+    QCOMPARE(summary.totalPay.currencies(), QStringList{"TRY"});
+    QCOMPARE(summary.personnel.size(), 3);
     const PersonnelDetail &a = summary.personnel[0];
     const PersonnelDetail &b = summary.personnel[1];
-    QCOMPARE(std::tuple(a.id, a.name, a.normalHours, a.overtimeHours, a.totalPay),
-             std::tuple(QString("employees/a"), QString("ali veli"), 9.0, 3.0, 1800.0));
-    QCOMPARE(std::tuple(b.id, b.name, b.normalHours, b.overtimeHours, b.totalPay),
-             std::tuple(QString("employees/b"), QString("can"), 8.0, 0.0, 400.0));
+    QCOMPARE(std::tuple(a.id, a.name, a.normalHours, a.overtimeHours),
+             std::tuple(QString("employees/a"), QString("ali veli"), 9.0, 3.0));
+    QCOMPARE(a.totalPay.of("TRY"), Money::fromDouble(1800));
+    QCOMPARE(std::tuple(b.id, b.name, b.normalHours, b.overtimeHours),
+             std::tuple(QString("employees/b"), QString("can"), 8.0, 0.0));
+    QCOMPARE(b.totalPay.of("TRY"), Money::fromDouble(400));
+    QCOMPARE(summary.personnel[2].id, QStringLiteral("employees/c"));
 
     // An employee no longer in the list gives an empty name.
     employeeList().replaceAll({});
@@ -190,7 +202,8 @@ void TestReports::timeTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("minutes"); // -1: the text cannot be read
     QTest::newRow("hours and minutes") << "07:30" << qint64(450);
-    QTest::newRow("seconds are ignored") << "18:00:00" << qint64(1080);
+    // The document reads times as every screen does.
+    QTest::newRow("seconds are no time of day") << "18:00:00" << qint64(-1);
     QTest::newRow("no leading zero") << "8:05" << qint64(485);
     QTest::newRow("minutes not a number") << "8:xx" << qint64(-1);
     QTest::newRow("one part") << "8" << qint64(-1);
@@ -202,10 +215,10 @@ void TestReports::timeTexts()
     QFETCH(QString, text);
     QFETCH(qint64, minutes);
     if (minutes >= 0) {
-        QCOMPARE(parseTimeToMinutes(text), minutes);
+        QCOMPARE(parseStringTime(text), minutes);
         return;
     }
-    QVERIFY_THROWS_EXCEPTION(TimeFormatError, parseTimeToMinutes(text));
+    QVERIFY_THROWS_EXCEPTION(TimeFormatError, parseStringTime(text));
     // Wherever the text stands, the summary fails.
     for (const char *field : {"start_time", "break_time", "overtime_end_time"}) {
         QJsonObject json{
@@ -262,21 +275,21 @@ void TestReports::durationFigures()
 
 void TestReports::contractorFigures()
 {
-    const ContractorSummary summary = calculateContractorSummary(twoLinks(), "USD");
+    const ContractorSummary summary = calculateContractorSummary(twoLinks());
     QCOMPARE(summary.contractorCount, 2);
-    QCOMPARE(summary.totalBalance, 1500.0);
-    QCOMPARE(summary.totalPaid, 400.0);
-    QCOMPARE(summary.totalAmount, 1900.0);
-    // Another currency: the links count, their amounts do not.
-    const ContractorSummary lira = calculateContractorSummary(twoLinks(), "TRY");
-    QCOMPARE(std::tuple(lira.contractorCount, lira.totalBalance, lira.totalAmount), std::tuple(2, 0.0, 0.0));
-    QCOMPARE(calculateContractorSummary({}, "USD").contractorCount, 0);
+    QCOMPARE(summary.totalBalance.of("USD"), Money::fromDouble(1500));
+    QCOMPARE(summary.totalPaid.of("USD"), Money::fromDouble(400));
+    QCOMPARE(summary.totalAmount.of("USD"), Money::fromDouble(1900));
+    // Only the currencies the links hold amounts in.
+    QCOMPARE(summary.totalAmount.currencies(), QStringList{"USD"});
+    QCOMPARE(calculateContractorSummary({}).contractorCount, 0);
 }
 
 void TestReports::summaryPdfOfUsdProject()
 {
     Clock::setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 30)));
-    SummaryArguments a{.project = project("USD"), .work = 5000, .payments = 6000};
+    SummaryArguments a{
+        .project = project("USD"), .work = Money::fromDouble(5000), .payments = paid("USD", 6000)};
     PdfOutcome outcome = summaryPdf(a);
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
     PdfReading::savePages(outcome.pdf, QStringLiteral("project_summary_usd"));
@@ -310,16 +323,16 @@ void TestReports::summaryPdfOfUsdProject()
 void TestReports::longSummaryRunsOverPages()
 {
     QList<std::shared_ptr<EmployeeModel>> employees;
-    SummaryArguments a{.project = project("TRY"), .work = 100};
+    SummaryArguments a{.project = project("TRY"), .work = Money::fromDouble(100)};
     for (int i = 1; i <= 80; ++i) {
         const QString id = QStringLiteral("employees/%1").arg(i);
         employees.append(employee(id, QStringLiteral("personel %1").arg(i)));
-        a.timesheets.append(summaryShift(qPrintable(id), "08:00", "17:00",
-                                         {{"break_time", "01:00"}, {"hourly_wage", 100}, {"date", 1.7e12}}));
+        a.timesheets.append(
+            summaryShift(qPrintable(id), "08:00", "17:00",
+                         {{"break_time", "01:00"}, {"hourly_wage", 100}, {"value", 800}, {"date", 1.7e12}}));
     }
     employeeList().replaceAll(employees);
     a.expenses = {expense(40, {"expense", "yemek"})};
-    a.spent = 40;
     const PdfOutcome outcome = summaryPdf(a);
     QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
     PdfReading::savePages(outcome.pdf, QStringLiteral("project_summary_long"));
@@ -343,7 +356,7 @@ void TestReports::unreadableTimeFailsSummary()
 {
     SummaryArguments a{.project = project("TRY")};
     a.timesheets = {summaryShift("employees/a", "8:xx", "17:00")};
-    PdfPreviewPage page = projectSummaryPreview(a.links, a.expenses, a.project, a.timesheets, 0, 0, 0);
+    PdfPreviewPage page = projectSummaryPreview(a.links, a.expenses, a.project, a.timesheets, Money(), {});
     QCOMPARE(page.title, QStringLiteral("köprü yolu_ozet"));
     auto *view = qobject_cast<PdfPreviewView *>(page.show());
     QVERIFY(view);
@@ -351,5 +364,5 @@ void TestReports::unreadableTimeFailsSummary()
     QVERIFY2(view->failureText().contains(QStringLiteral("8:xx")), qPrintable(view->failureText()));
 
     a.project.name.reset();
-    QCOMPARE(projectSummaryPreview({}, {}, a.project, {}, 0, 0, 0).title, QStringLiteral("proje_ozet"));
+    QCOMPARE(projectSummaryPreview({}, {}, a.project, {}, Money(), {}).title, QStringLiteral("proje_ozet"));
 }

@@ -275,6 +275,13 @@ void TestReports::statementWorkbookOfBookedRecords()
         QVERIFY(cell.bold && cell.centred);
     QCOMPARE(content.rowTexts(4, 6), (QStringList{"02.03.2024", "Ödeme", "", "avans", "₺500.00", "₺700.00"}));
     QVERIFY(!content.cells[4][0].bold);
+    // Dates and amounts are numbers a spreadsheet sums and sorts: 2 March 2024 is day 45353.
+    for (const int column : {0, 4, 5})
+        QVERIFY2(content.cells[4][column].numeric, qPrintable(content.cells[4][column].text));
+    QCOMPARE(content.cells[4][0].value, 45353.0);
+    QCOMPARE(content.cells[4][4].value, 500.0);
+    QCOMPARE(content.cells[4][5].value, 700.0);
+    QVERIFY(!content.cells[4][1].numeric);
     QCOMPARE(content.rowTexts(5, 6),
              (QStringList{"01.03.2024", "Köprü Yolu", "Tam Gün x1.5", "", "₺1,200.00", "₺1,200.00"}));
     const QList<QStringList> totals{{""},

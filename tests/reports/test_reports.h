@@ -75,6 +75,8 @@ private Q_SLOTS:
     void secondExportGetsNumberedName();
     void failingWriterShowsToastAndSavesNothing();
     void largeExportLeavesUiThreadFree();
+    void balanceSigns_data();
+    void balanceSigns();
 
     // statement_tests.cpp
     void workSummaries_data();

@@ -1,5 +1,13 @@
 #include "test_reports.h"
 
+#include "accounts/accounts_list_item.h"
+#include "accounts/balance_display_widget.h"
+#include "contractors/contractor_list_item.h"
+#include "dashboard/summary_figures.h"
+#include "employees/employee_list_item.h"
+#include "projects/project_list_item.h"
+#include "records/account_model.h"
+#include "records/balance_sign.h"
 #include "reports/list_workbooks.h"
 #include "reports/workbook_writer.h"
 #include "shell/controls/toast_layer.h"
@@ -8,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -113,36 +122,25 @@ void TestReports::employeeRows_data()
     QTest::addColumn<QStringList>("cells");
 
     QTest::newRow("every column") << ayseKaya() << false
-                                  << QStringList{"Ayşe Kaya",
-                                                 "ayse@ornek.com.tr",
-                                                 "12345678901",
-                                                 "17/05/1990",
-                                                 "02/01/2024",
-                                                 "Kadın",
-                                                 "kalıp, demir",
-                                                 "SGK-77",
-                                                 "0555, 0212",
-                                                 "Kadıköy, İstanbul",
-                                                 "₺ 250.00, $ 12.50",
-                                                 "Kalıp ustası",
-                                                 "₺ -1250.00",
-                                                 "$ 0.00",
-                                                 "€ 3.50",
-                                                 "zł 0.00",
-                                                 "₼ 0.00"};
+                                  << QStringList{"Ayşe Kaya", "ayse@ornek.com.tr", "12345678901",
+                                                 "17/05/1990", "02/01/2024", "Kadın", "kalıp, demir",
+                                                 "SGK-77", "0555, 0212", "Kadıköy, İstanbul",
+                                                 "₺ 250.00, $ 12.50", "Kalıp ustası",
+                                                 // With the sign of the employees page.
+                                                 "₺ 1250.00", "$ 0.00", "€ -3.50", "zł 0.00", "₼ 0.00"};
     QTest::newRow("male in mixed case, no dates, rates not above 0")
         << QJsonObject{{"gender", "MaLe"},
                        {"phones", QJsonArray{"0555", ""}},
                        {"hourly_rates", QJsonObject{{"TRY", 0}, {"AZN", -3}}},
                        {"balance", QJsonObject{{"USD", 1234567.891}, {"EUR", 0.125}, {"AZN", -0.001}}}}
         << false
-        << padded({"", "", "", "", "", "Erkek", "", "", "0555, ", "", "-", "", "₺ 0.00", "$ 1234567.89",
-                   "€ 0.13", "zł 0.00", "₼ 0.00"},
+        << padded({"", "", "", "", "", "Erkek", "", "", "0555, ", "", "-", "", "₺ 0.00", "$ -1234567.89",
+                   "€ -0.13", "zł 0.00", "₼ 0.00"},
                   17);
     QTest::newRow("read without gender, no rates or balance")
         << QJsonObject{{"name", "Ali"}} << true
-        << padded({"Ali", "", "", "", "", "Erkek", "", "", "", "", "-", "", "0.00", "0.00", "0.00", "0.00",
-                   "0.00"},
+        << padded({"Ali", "", "", "", "", "Erkek", "", "", "", "", "-", "", "₺ 0.00", "$ 0.00", "€ 0.00",
+                   "zł 0.00", "₼ 0.00"},
                   17);
     QTest::newRow("another gender") << QJsonObject{{"gender", "other"}} << false
                                     << padded({"", "", "", "", "", "Kadın", "", "", "", "", "-", "", "₺ 0.00",
@@ -165,6 +163,13 @@ void TestReports::employeeRows()
     QVERIFY(exportedWorkbook(generateEmployeeListExcel(QStringLiteral("Personeller"), {employee}), &content));
     QCOMPARE(content.cells.size(), 2);
     QCOMPARE(content.rowTexts(1, 17), cells);
+    // Balances and dates are numbers (a date is a number of days), texts stay texts.
+    const QList<WorkbookContent::Cell> &row = content.cells[1];
+    for (qsizetype column = 0; column < row.size(); ++column) {
+        const bool written = !row[column].text.isEmpty();
+        const bool number = column >= 12 || ((column == 3 || column == 4) && written);
+        QVERIFY2(!written || row[column].numeric == number, qPrintable(QString::number(column)));
+    }
 }
 
 void TestReports::balanceCells_data()
@@ -206,7 +211,7 @@ void TestReports::balanceCells_data()
         << false << QStringList{"Usta Yapı", "usta@yapi.com", "0533, ", "Sıva", "₼0.10"};
     QTest::newRow("contractor in an unknown currency")
         << "contractors" << QJsonObject{{"default_currency", "XYZ"}} << false
-        << padded({"", "", "", "", "0.0"}, 5);
+        << padded({"", "", "", "", "0"}, 5);
     QTest::newRow("TRY contractor without balance")
         << "contractors" << QJsonObject{{"default_currency", "TRY"}} << true
         << padded({"", "", "", "", "₺0.00"}, 5);
@@ -234,6 +239,7 @@ void TestReports::balanceCells()
     WorkbookContent content;
     QVERIFY(exportedWorkbook(completion, &content));
     QCOMPARE(content.rowTexts(1, cells.size()), cells);
+    QVERIFY(content.cells[1].constLast().numeric);
 }
 
 void TestReports::workbookHoldsOneSheetNamedAfterTitle_data()
@@ -357,4 +363,88 @@ void TestReports::largeExportLeavesUiThreadFree()
     QCOMPARE(content.cells.size(), 10001);
     QCOMPARE(content.rowTexts(10000).value(0), QStringLiteral("Personel 9999"));
     QCOMPARE(content.rowTexts(10000).value(16), QStringLiteral("₼ 0.00"));
+}
+
+void TestReports::balanceSigns_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("stored");    // the balance in TRY as the service keeps it
+    QTest::addColumn<QString>("shown");    // the list row, the profile chip and the dashboard card
+    QTest::addColumn<QString>("workbook"); // the list workbook's balance cell
+
+    QTest::newRow("a cash box") << "accounts" << 52599.25 << "₺52,599.25"
+                                << "";
+    QTest::newRow("an overdrawn account") << "accounts" << -150.0 << "-₺150.00"
+                                          << "";
+    QTest::newRow("an employee's advance") << "employees" << 2000.0 << "-₺2,000.00"
+                                           << "₺ -2000.00";
+    QTest::newRow("wages owed to an employee") << "employees" << -1749.83 << "₺1,749.83"
+                                               << "₺ 1749.83";
+    QTest::newRow("a project") << "projects" << -300.0 << "-₺300.00"
+                               << "-₺300.00";
+    QTest::newRow("a contractor") << "contractors" << 75.5 << "₺75.50"
+                                  << "₺75.50";
+}
+
+void TestReports::balanceSigns()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, workbook);
+
+    const QJsonObject json{{"_id", kind + QStringLiteral("/x")},
+                           {"_key", "x"},
+                           {"name", "x"},
+                           {"balance", QJsonObject{{"TRY", stored}}}};
+    QString row;
+    std::optional<CurrencyRates> balance;
+    BalanceKind balanceKind = BalanceKind::Account;
+    SummaryFigures figures;
+    QFuture<void> exported;
+    if (kind == QLatin1String("accounts")) {
+        const auto account = std::make_shared<AccountModel>(AccountModel::fromJson(json));
+        row = AccountsListItem::getFormattedBalance(*account);
+        balance = account->balance;
+        figures =
+            SummaryFigures::of(QList{account}, balanceKind, "TRY", [](const AccountModel &) { return true; });
+    } else if (kind == QLatin1String("employees")) {
+        const auto employee = std::make_shared<EmployeeModel>(EmployeeModel::fromJson(json));
+        row = EmployeeListItem::getFormattedBalance(*employee);
+        balance = employee->balance;
+        balanceKind = BalanceKind::Employee;
+        figures = SummaryFigures::of(QList{employee}, balanceKind, "TRY",
+                                     [](const EmployeeModel &) { return true; });
+        exported = generateEmployeeListExcel(QStringLiteral("Personeller"), {*employee});
+    } else if (kind == QLatin1String("projects")) {
+        const auto project = std::make_shared<ProjectModel>(ProjectModel::fromJson(json));
+        row = ProjectListItem::balance(*project);
+        balance = project->balance;
+        balanceKind = BalanceKind::Project;
+        figures =
+            SummaryFigures::of(QList{project}, balanceKind, "TRY", [](const ProjectModel &) { return true; });
+        exported = generateProjectListExcel(QStringLiteral("Projeler"), {*project});
+    } else {
+        const auto contractor = std::make_shared<ContractorModel>(ContractorModel::fromJson(json));
+        row = ContractorListItem::getFormattedBalance(*contractor);
+        balance = contractor->balance;
+        balanceKind = BalanceKind::Contractor;
+        figures = SummaryFigures::of(QList{contractor}, balanceKind, "TRY",
+                                     [](const ContractorModel &) { return true; });
+        exported = generateContractorListExcel({*contractor}, QStringLiteral("Yükleniciler"));
+    }
+    QCOMPARE(row, shown);
+    QCOMPARE(SummaryFigures::amountText(figures.total, "TRY"), shown);
+    // The profile panel's chip, as the record's page sets it up.
+    BalanceDisplayWidget chips(balance, BalanceSign::inverted(balanceKind));
+    QCOMPARE(chips.chips().size(), 1);
+    QCOMPARE(chips.chips().first()->text(), shown);
+    if (workbook.isEmpty())
+        return;
+    WorkbookContent content;
+    QVERIFY(exportedWorkbook(exported, &content));
+    // The balance column: TRY is the first of the employee's five.
+    const int column = kind == QLatin1String("employees") ? 12 : int(content.cells[1].size()) - 1;
+    QCOMPARE(content.cells[1].value(column).text, workbook);
+    QVERIFY(content.cells[1].value(column).numeric);
 }

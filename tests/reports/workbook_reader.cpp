@@ -2,7 +2,11 @@
 
 #include "report_fixtures.h"
 
+#include <QDate>
+#include <QHash>
 #include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace {
 
@@ -38,11 +42,20 @@ QStringList sharedStrings(const QString &stringsXml)
     return strings;
 }
 
-// For each cell format (the index a cell's "s" names): whether it is bold and whether centred.
-QList<std::pair<bool, bool>> cellFormats(const QString &stylesXml)
+struct CellFormat
+{
+    bool bold = false;
+    bool centred = false;
+    QString numberFormat;
+};
+
+// For each cell format (the index a cell's "s" names): whether it is bold, whether centred, and its
+// number format's code (the built-in "General" as the empty code).
+QList<CellFormat> cellFormats(const QString &stylesXml)
 {
     QList<bool> boldFonts;
-    QList<std::pair<bool, bool>> formats;
+    QHash<int, QString> numberFormats;
+    QList<CellFormat> formats;
     QString section;
     QXmlStreamReader xml(stylesXml);
     while (!xml.atEnd()) {
@@ -51,21 +64,113 @@ QList<std::pair<bool, bool>> cellFormats(const QString &stylesXml)
             continue;
         const auto name = xml.name();
         if (name == QLatin1String("fonts") || name == QLatin1String("cellXfs") ||
-            name == QLatin1String("cellStyleXfs"))
+            name == QLatin1String("cellStyleXfs") || name == QLatin1String("numFmts"))
             section = name.toString();
+        else if (section == QLatin1String("numFmts") && name == QLatin1String("numFmt"))
+            numberFormats.insert(xml.attributes().value(QStringLiteral("numFmtId")).toInt(),
+                                 xml.attributes().value(QStringLiteral("formatCode")).toString());
         else if (section == QLatin1String("fonts") && name == QLatin1String("font"))
             boldFonts.append(false);
         else if (section == QLatin1String("fonts") && name == QLatin1String("b") && !boldFonts.isEmpty())
             boldFonts.last() = true;
         else if (section == QLatin1String("cellXfs") && name == QLatin1String("xf"))
-            formats.append(
-                {boldFonts.value(xml.attributes().value(QStringLiteral("fontId")).toInt()), false});
+            formats.append({boldFonts.value(xml.attributes().value(QStringLiteral("fontId")).toInt()), false,
+                            numberFormats.value(xml.attributes().value(QStringLiteral("numFmtId")).toInt())});
         else if (section == QLatin1String("cellXfs") && name == QLatin1String("alignment") &&
                  !formats.isEmpty())
-            formats.last().second =
+            formats.last().centred =
                 xml.attributes().value(QStringLiteral("horizontal")) == QLatin1String("center");
     }
     return formats;
+}
+
+// The sections of a format code, split at ";" outside quotes.
+QStringList formatSections(const QString &format)
+{
+    QStringList sections{QString()};
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u';' && !quoted)
+            sections.append(QString());
+        else
+            sections.last() += c;
+    }
+    return sections;
+}
+
+bool isDateFormat(const QString &section)
+{
+    bool quoted = false;
+    for (const QChar c : section) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u'd' || c == u'm' || c == u'y'))
+            return true;
+    }
+    return false;
+}
+
+QString shownDate(double serial, const QString &section)
+{
+    const QDate day = QDate(1899, 12, 30).addDays(qint64(serial));
+    QString text;
+    bool quoted = false;
+    for (qsizetype i = 0; i < section.size();) {
+        const QChar c = section.at(i);
+        if (c == u'"') {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (!quoted && i + run < section.size() && section.at(i + run) == c)
+            ++run;
+        if (!quoted && c == u'd')
+            text += QString::number(day.day()).rightJustified(int(run), u'0');
+        else if (!quoted && c == u'm')
+            text += QString::number(day.month()).rightJustified(int(run), u'0');
+        else if (!quoted && c == u'y')
+            text += QString::number(day.year());
+        else
+            text += QString(run, c);
+        i += run;
+    }
+    return text;
+}
+
+QString shownDecimal(double magnitude, const QString &section)
+{
+    QString text;
+    bool quoted = false;
+    bool digitsDone = false;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (quoted || (c != u'#' && c != u'0' && c != u',' && c != u'.')) {
+            text += c;
+        } else if (!digitsDone) {
+            // The digit pattern: its decimals and whether it groups thousands.
+            qsizetype end = i;
+            while (end < section.size() && QStringLiteral("#0,.").contains(section.at(end)))
+                ++end;
+            const QString pattern = section.mid(i, end - i);
+            const qsizetype point = pattern.indexOf(u'.');
+            const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+            QString digits = QString::number(magnitude, 'f', decimals);
+            if (pattern.contains(u',')) {
+                const qsizetype dot = digits.indexOf(u'.');
+                for (qsizetype g = (dot < 0 ? digits.size() : dot) - 3; g > 0; g -= 3)
+                    digits.insert(g, u',');
+            }
+            text += digits;
+            digitsDone = true;
+            i = end - 1;
+        }
+    }
+    return text;
 }
 
 // "C12" as its zero-based column and row.
@@ -79,6 +184,18 @@ std::pair<int, int> cellPosition(QStringView reference)
 }
 
 } // namespace
+
+QString shownNumber(double value, const QString &format)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    const QStringList sections = formatSections(format);
+    if (isDateFormat(sections.first()))
+        return shownDate(value, sections.first());
+    if (value < 0 && sections.size() > 1)
+        return shownDecimal(-value, sections.at(1));
+    return (value < 0 ? QStringLiteral("-") : QString()) + shownDecimal(std::abs(value), sections.first());
+}
 
 QStringList WorkbookContent::rowTexts(qsizetype row, qsizetype columns) const
 {
@@ -105,13 +222,22 @@ WorkbookContent readWorkbook(const QString &path)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
             at = cellPosition(xml.attributes().value(QStringLiteral("r")));
-            shared = xml.attributes().value(QStringLiteral("t")) == QLatin1String("s");
-            const auto format = formats.value(xml.attributes().value(QStringLiteral("s")).toInt());
-            cell = {QString(), format.first, format.second};
+            const QStringView type = xml.attributes().value(QStringLiteral("t"));
+            shared = type == QLatin1String("s");
+            const CellFormat format = formats.value(xml.attributes().value(QStringLiteral("s")).toInt());
+            // A cell without a type, or of type "n", holds a number.
+            cell = {
+                QString(), format.bold,        format.centred, type.isEmpty() || type == QLatin1String("n"),
+                0,         format.numberFormat};
         } else if (xml.isStartElement() &&
                    (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t"))) {
             const QString value = xml.readElementText();
-            cell.text += shared ? strings.value(value.toInt()) : value;
+            if (cell.numeric) {
+                cell.value = value.toDouble();
+                cell.text = shownNumber(cell.value, cell.format);
+            } else {
+                cell.text += shared ? strings.value(value.toInt()) : value;
+            }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
             while (content.cells.size() <= at.second)
                 content.cells.append(QList<WorkbookContent::Cell>());

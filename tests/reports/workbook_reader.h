@@ -9,9 +9,14 @@ struct WorkbookContent
 {
     struct Cell
     {
+        // A number or date cell's text as a spreadsheet shows it through the cell's number format
+        // (the few shapes of format the program writes are rendered here), else the cell's text.
         QString text;
         bool bold = false;
         bool centred = false;
+        bool numeric = false; // a number (or a date, which is a number of days) in the sheet's XML
+        double value = 0;
+        QString format; // the number format's code; empty for "General"
     };
 
     // Empty when the file could not be read.
@@ -24,3 +29,8 @@ struct WorkbookContent
 };
 
 WorkbookContent readWorkbook(const QString &path);
+
+// A number as a spreadsheet shows it through a format code of the shapes the program writes:
+// quoted texts, "#,##0.00" or "0.00", a second section for negative numbers, and dates of d, dd, m,
+// mm and yyyy with literal separators. An empty code shows the shortest decimal text.
+QString shownNumber(double value, const QString &format);

@@ -130,8 +130,7 @@ void PushProtocolTest::closeToPeerThatTakesNothingEnds()
     // Takes in next to nothing from now on (the system would otherwise buffer many megabytes).
     stuck.socket().setReadBufferSize(1024);
     stuck.socket().setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    stuck.send(
-        wsFrame(0x81, jwtMessage(service.service().tokens().issue({company.domain, company.userId}, 3s))));
+    stuck.send(wsFrame(0x81, jwtMessage(company.token)));
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(company.domain), 1);
 
     // Pushes far beyond what the buffers between the two ends hold, yet within the backlog allowed.
@@ -145,7 +144,8 @@ void PushProtocolTest::closeToPeerThatTakesNothingEnds()
                     .isEmpty());
     }
     QCOMPARE(service.service().pushHub().authenticatedCount(company.domain), 1);
-    // Refused once its token has expired, it cannot take the close: its connection ends all the same.
+    // Refused once its session has ended, it cannot take the close: its connection ends all the same.
+    service.service().pushHub().closeSessions({company.domain, company.userId});
     QTRY_VERIFY_WITH_TIMEOUT(service.service().pushHub().authenticatedCount(company.domain) == 0 &&
                                  service.service().openConnections() == 0,
                              10000);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr qint64 Day = LedgerFixture::Day;
-constexpr qint64 FirstDay = LedgerFixture::FirstDay;
 const QString Link = QStringLiteral("project_contractors/villa_usta");
 
 QJsonObject amounts(const QJsonObject &record, const char *member)
@@ -23,8 +21,8 @@ void EntityBalanceTest::contractorAmountsFollowPaymentsItemsAndLinks()
     LedgerFixture fixture;
 
     // 1. A payment to the link (the project's currency is EUR) and one in USD.
-    fixture.book("accounts/main", Link, 1000, "EUR", FirstDay);
-    fixture.book("accounts/main", Link, 200, "USD", FirstDay + Day);
+    fixture.book("accounts/main", Link, 1000, "EUR", LedgerFixture::FirstDay);
+    fixture.book("accounts/main", Link, 200, "USD", LedgerFixture::FirstDay + LedgerFixture::Day);
     QList<QJsonArray> frames = fixture.frames();
     QJsonObject link = LedgerFixture::pushed(frames, "project_contractors").value(Link);
     QCOMPARE(amounts(link, "total_paid")["EUR"].toDouble(), 1000.0);
@@ -87,10 +85,11 @@ void EntityBalanceTest::projectBalanceIsItemsLessPayments()
                  .toDouble(),
              5000.0);
 
-    fixture.book("projects/okul", "accounts/main", 2000, "TRY", FirstDay); // the owner pays
-    fixture.book("accounts/main", "projects/okul", 300, "TRY", FirstDay,
-                 {"expense", "yakit"});                                                 // not a payment
-    fixture.book("projects/okul", "accounts/bank", 100, "TRY", FirstDay, {"transfer"}); // not tagged
+    fixture.book("projects/okul", "accounts/main", 2000, "TRY", LedgerFixture::FirstDay); // the owner pays
+    fixture.book("accounts/main", "projects/okul", 300, "TRY", LedgerFixture::FirstDay,
+                 {"expense", "yakit"}); // not a payment
+    fixture.book("projects/okul", "accounts/bank", 100, "TRY", LedgerFixture::FirstDay,
+                 {"transfer"}); // not tagged
     QCOMPARE(amounts(fixture.stored("projects/okul"), "balance")["TRY"].toDouble(), 3000.0);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 
@@ -134,7 +133,7 @@ void EntityBalanceTest::namedQueriesRepairIdempotently()
     QFETCH(QString, tag);
 
     LedgerFixture fixture;
-    fixture.book("projects/villa", Link, 40, "EUR", FirstDay, {"payment"});
+    fixture.book("projects/villa", Link, 40, "EUR", LedgerFixture::FirstDay, {"payment"});
     fixture.frames();
     QCOMPARE(fixture.balanceMismatches(), QStringList());
     QJsonObject tampered = fixture.stored(repaired);
@@ -188,9 +187,11 @@ void EntityBalanceTest::lastMonthTransactions()
 {
     LedgerFixture fixture;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    fixture.book("accounts/main", "employees/ali", 1, "TRY", now - 40 * Day);
+    fixture.book("accounts/main", "employees/ali", 1, "TRY", now - 40 * LedgerFixture::Day);
     const QString recentOut =
-        fixture.book("employees/ali", "accounts/claims", 2, "TRY", now - 10 * Day).object()["_id"].toString();
+        fixture.book("employees/ali", "accounts/claims", 2, "TRY", now - 10 * LedgerFixture::Day)
+            .object()["_id"]
+            .toString();
     const QString recentIn =
         fixture.book("accounts/main", "employees/ali", 3, "TRY", now).object()["_id"].toString();
     const QString archived =

@@ -63,6 +63,14 @@ QJsonArray LedgerFixture::all(const QString &collection)
     return records;
 }
 
+QJsonObject LedgerFixture::answered(const QString &id)
+{
+    const auto reply = client.run("collection.filter", {{"collection", id.section(u'/', 0, 0)},
+                                                        {"query", "r._id == @id"},
+                                                        {"vars", QJsonObject{{"id", id}}}});
+    return reply.object().value("result").toArray().at(0).toObject();
+}
+
 TestClient::Reply LedgerFixture::write(const QString &collection, const QJsonObject &record,
                                        const QJsonObject &extra)
 {

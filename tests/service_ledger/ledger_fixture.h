@@ -35,6 +35,9 @@ public:
     void seed(const QList<QJsonObject> &records);
     // The record as stored, read straight from the store; empty when there is none.
     QJsonObject stored(const QString &id);
+    // The record as the service answers it in a list (a ledger entry with its balances as of now);
+    // empty when there is none.
+    QJsonObject answered(const QString &id);
     // Every stored record of a collection.
     QJsonArray all(const QString &collection);
 

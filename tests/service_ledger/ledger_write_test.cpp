@@ -1,7 +1,7 @@
 #include "ledger_write_test.h"
 
-#include "protocol/action_registry.h"
 #include "ledger_fixture.h"
+#include "protocol/action_registry.h"
 #include "service.h"
 #include "utils/clock.h"
 
@@ -196,6 +196,7 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     fixture.book("accounts/main", "employees/ali", 7, "EUR",
                  LedgerFixture::FirstDay + LedgerFixture::Day); // another currency
     fixture.frames();
+    const QJsonObject laterAsStored = fixture.stored(later);
 
     const QJsonObject earlier = fixture
                                     .book("accounts/main", "employees/ali", 50.25, "TRY",
@@ -204,11 +205,16 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
     QCOMPARE(earlier.value("from_balance").toDouble(), -50.25);
     QCOMPARE(earlier.value("to_balance").toDouble(), 50.25);
 
+    // Only the new entry travels; the later one is neither rewritten nor pushed, and is answered
+    // with its balances moved by the new entry's value.
     const QList<QJsonArray> frames = fixture.frames();
-    const QJsonObject corrected = LedgerFixture::pushed(frames, "ledger").value(later);
+    const QHash<QString, QJsonObject> pushedEntries = LedgerFixture::pushed(frames, "ledger");
+    QCOMPARE(pushedEntries.keys(), QStringList{earlier.value("_id").toString()});
+    QCOMPARE(pushedEntries.value(earlier.value("_id").toString()), earlier);
+    QCOMPARE(fixture.stored(later), laterAsStored);
+    const QJsonObject corrected = fixture.answered(later);
     QCOMPARE(corrected.value("from_balance").toDouble(), -150.25);
     QCOMPARE(corrected.value("to_balance").toDouble(), 150.25);
-    QCOMPARE(corrected, fixture.stored(later));
     QCOMPARE(
         LedgerFixture::pushed(frames, "employees")["employees/ali"]["balance"].toObject()["EUR"].toDouble(),
         7.0);
@@ -228,7 +234,7 @@ void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
             .object();
     Clock::reset();
     QCOMPARE(sameDay.value("to_balance").toDouble(), 51.25);
-    QCOMPARE(fixture.stored(later).value("to_balance").toDouble(), 151.25);
+    QCOMPARE(fixture.answered(later).value("to_balance").toDouble(), 151.25);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
@@ -283,8 +289,8 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
                               .toString();
     fixture.frames();
 
-    // A back-dated entry pushes itself and both later entries in one frame, as the policy shows
-    // them to this socket.
+    // A back-dated entry pushes only itself, as the policy shows it to this socket; the later
+    // entries are answered with their new balances, as the policy shows them.
     const QString earlier =
         fixture.book("accounts/main", "employees/ali", 1, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day)
             .object()
@@ -294,15 +300,16 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
     const auto ledgerFrame = std::find_if(
         frames.begin(), frames.end(), [](const QJsonArray &f) { return f.at(0) == QJsonValue("ledger"); });
     QVERIFY(ledgerFrame != frames.end());
-    QVERIFY(ledgerFrame->at(1).isArray());
     const QHash<QString, QJsonObject> pushed = LedgerFixture::pushed(frames, "ledger");
-    QCOMPARE(QSet<QString>(pushed.keyBegin(), pushed.keyEnd()), (QSet<QString>{earlier, later}));
-    QCOMPARE(pushed.value(later).value("to_balance").toDouble(), 6.0);
+    QCOMPARE(pushed.keys(), QStringList{earlier});
+    QCOMPARE(pushed.value(earlier).value("to_balance").toDouble(), 1.0);
+    QVERIFY(!pushed.value(earlier).contains("tags"));
     QJsonObject shown = fixture.stored(later);
     shown.remove("tags");
-    QCOMPARE(pushed.value(later), shown);
-    QVERIFY(!pushed.value(earlier).contains("tags"));
-    QCOMPARE(fixture.stored(hidden).value("to_balance").toDouble(), 3.0);
+    shown.insert("from_balance", -6.0);
+    shown.insert("to_balance", 6.0);
+    QCOMPARE(fixture.answered(later), shown);
+    QCOMPARE(fixture.answered(hidden).value("to_balance").toDouble(), 3.0);
 }
 
 void LedgerWriteTest::archiveReversesEverything()
@@ -328,7 +335,7 @@ void LedgerWriteTest::archiveReversesEverything()
         QCOMPARE(reply.object().value("archived").toBool(), true);
         QCOMPARE(fixture.balanceMismatches(), QStringList());
     }
-    QCOMPARE(fixture.stored(second).value("from_balance").toDouble(), -400.0);
+    QCOMPARE(fixture.answered(second).value("from_balance").toDouble(), -400.0);
     QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), -400.0);
 
     const auto reply =

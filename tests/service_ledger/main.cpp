@@ -1,3 +1,4 @@
+#include "balance_property_test.h"
 #include "balance_range_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
@@ -17,5 +18,6 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     EntityBalanceTest balances;
     BalanceRangeTest ranges;
     WritePermissionTest permissions;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions});
+    BalancePropertyTest properties;
+    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties});
 }

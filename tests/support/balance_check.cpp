@@ -1,5 +1,6 @@
 #include "balance_check.h"
 
+#include "ledger/ledger_index.h"
 #include "store/record_store.h"
 
 #include <cmath>
@@ -56,11 +57,18 @@ QStringList BalanceCheck::mismatches(RecordStore &store, const QString &domain)
     };
     QStringList mismatches;
     // Running balances: each endpoint's live records in order of date, "created_at" and key.
-    QHash<QString, QList<QJsonObject>> byEndpoint;
+    // The running balances are those the service answers for the records, worked out as it does
+    // for a page.
+    QList<QJsonObject> entries;
     for (const QJsonValue &value : all("ledger")) {
-        const QJsonObject record = value.toObject();
-        if (!live(record))
-            continue;
+        if (live(value.toObject()))
+            entries.append(value.toObject());
+    }
+    LedgerIndex index(*transaction, domain);
+    index.prepare(entries, LedgerIndex::Read);
+    QHash<QString, QList<QJsonObject>> byEndpoint;
+    for (QJsonObject &record : entries) {
+        index.fill(record);
         byEndpoint[record.value("_from").toString()].append(record);
         byEndpoint[record.value("_to").toString()].append(record);
     }
@@ -86,7 +94,7 @@ QStringList BalanceCheck::mismatches(RecordStore &store, const QString &domain)
                 paidInto[it.key()][currencyOf(record)] += value;
             const QString member = out ? "from_balance" : "to_balance";
             if (units(record.value(member)) != running.value(currencyOf(record)))
-                mismatches << QStringLiteral("%1 %2: stored %3, recomputed %4")
+                mismatches << QStringLiteral("%1 %2: answered %3, recomputed %4")
                                   .arg(record.value("_id").toString(), member)
                                   .arg(record.value(member).toDouble())
                                   .arg(running.value(currencyOf(record)) / 10000.0);

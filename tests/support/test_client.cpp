@@ -43,7 +43,9 @@ TestClient::Reply TestClient::post(const QByteArray &body, const QByteArray &con
     QNetworkReply *reply = m_network.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    // Only a request that never ends waits this long: a write of ten thousand ledger entries takes
+    // over half a minute in the sanitizer build on a busy machine.
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
     loop.exec();
     Reply result;
     if (reply->isFinished()) {

@@ -177,20 +177,33 @@ void TestTallet::wageAmount_data()
     QTest::addColumn<QString>("pause");
     QTest::addColumn<std::optional<bool>>("isOvertime");
     QTest::addColumn<QString>("currency");
-    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("amount"); // exact, as the service stores it
 
     const QString none;
     QTest::newRow("with overtime") << "17:00"
-                                   << "01:00" << std::optional(true) << "USD" << 1800.0;
+                                   << "01:00" << std::optional(true) << "USD"
+                                   << "1800";
     QTest::newRow("overtime off") << "17:00"
-                                  << "01:00" << std::optional(false) << "USD" << 1200.0;
+                                  << "01:00" << std::optional(false) << "USD"
+                                  << "1200";
     QTest::newRow("overtime flag missing") << "17:00"
-                                           << "01:00" << std::optional<bool>() << "USD" << 1200.0;
-    QTest::newRow("not rounded") << "16:20" << none << std::optional<bool>() << "USD" << 50000 / 60.0;
+                                           << "01:00" << std::optional<bool>() << "USD"
+                                           << "1200";
+    // 833.333…: rounded to the cent before it is stored.
+    QTest::newRow("rounded to cents") << "16:20" << none << std::optional<bool>() << "USD"
+                                      << "833.33";
     QTest::newRow("no rate in the currency") << "17:00"
-                                             << "01:00" << std::optional(true) << "EUR" << 0.0;
+                                             << "01:00" << std::optional(true) << "EUR"
+                                             << "0";
     QTest::newRow("no currency is TRY") << "17:00"
-                                        << "01:00" << std::optional(true) << none << 900.0;
+                                        << "01:00" << std::optional(true) << none << "900";
+    // 7.5 h × 1.5 × 33.33 = 374.9625 and 3 h × 2 × 33.33 = 199.98: 574.9425, once rounded.
+    QTest::newRow("awkward rate with overtime") << "16:30"
+                                                << "01:00" << std::optional(true) << "PLN"
+                                                << "574.94";
+    // 8.5 h × 33.33 = 283.305 exactly (the nearest double is below it): half a cent goes up.
+    QTest::newRow("awkward rate, half a cent") << "16:30" << none << std::optional(false) << "AZN"
+                                               << "283.31";
 }
 
 void TestTallet::wageAmount()
@@ -199,7 +212,7 @@ void TestTallet::wageAmount()
     QFETCH(QString, pause);
     QFETCH(std::optional<bool>, isOvertime);
     QFETCH(QString, currency);
-    QFETCH(double, amount);
+    QFETCH(QString, amount);
 
     // Multipliers apply only where the row keeps them: 1.5 on the shift, 2 on the overtime.
     LedgerModel entry{.currency = given(currency),
@@ -212,12 +225,16 @@ void TestTallet::wageAmount()
                       .overtimeMultiplier = 2.0};
     if (!pause.isNull())
         entry.wageMultiplier = 1.5;
-    const EmployeeModel employee{.hourlyRates = CurrencyRates{.tryAmount = 50.0, .usdAmount = 100.0}};
+    const EmployeeModel employee{
+        .hourlyRates =
+            CurrencyRates{.tryAmount = 50.0, .aznAmount = 33.33, .plnAmount = 33.33, .usdAmount = 100.0}};
 
-    const double result = ::wageAmount(entry, employee);
-    QVERIFY2(std::abs(result - amount) <= 1e-9 * std::abs(amount),
-             qPrintable(QString::number(result, 'g', 17)));
-    QCOMPARE(::wageAmount(entry, EmployeeModel{}), 0.0);
+    const Money result = ::wageAmount(entry, employee);
+    QCOMPARE(result.toPlainText(), Money::fromDecimalText(amount)->toPlainText());
+    QCOMPARE(::wageAmount(entry, EmployeeModel{}), Money());
+    // The parts add up to the amount stored.
+    const EntryPay pay = entryPay(entry, employee.hourlyRates->moneyFor(ledgerCurrency(entry)));
+    QCOMPARE(pay.normal + pay.overtime(), result);
 }
 
 void TestTallet::roundToTwoDecimals_data()

@@ -1,12 +1,21 @@
 #include "english_tables.h"
+#include "sign_in_fixture.h"
 #include "test_program.h"
 #include "write_fixture.h"
 
 #include "agenda/agenda_employee_chips.h"
+#include "app/login_functions.h"
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
+#include "server/lasting_requests.h"
+#include "shell/controls/anchored_popup.h"
+#include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/confirm_button.h"
 #include "shell/controls/custom_confirm_dialog.h"
+#include "shell/home/home.h"
+#include "shell/home/home_state.h"
+#include "shell/home/page_area.h"
+#include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "tallet/desktop_write_tallet.h"
@@ -72,6 +81,44 @@ ShiftTemplateAdd *topForm(const WriteFixture &fixture)
                : qobject_cast<ShiftTemplateAdd *>(fixture.mdi.windows().last()->page());
 }
 
+ShiftTemplateAdd *topForm()
+{
+    const QList<ResizableWindow *> &windows = mdiController().windows();
+    return windows.isEmpty() ? nullptr : qobject_cast<ShiftTemplateAdd *>(windows.last()->page());
+}
+
+// The position of the card named `name` in the strip, as it shows now.
+int cardOf(ShiftTemplateListView *panel, const QString &name)
+{
+    const QList<ShiftTemplateItem> &shown = panel->strip()->templates();
+    for (int i = 0; i < shown.size(); ++i)
+        if (shown[i].name == name)
+            return i;
+    return -1;
+}
+
+// Signed in as the company's manager, with three templates, on the bulk page of the home frame.
+DesktopWriteTallet *bulkPageWithTemplates(SignInFixture &fixture)
+{
+    if (!fixture.signInAsManager())
+        return nullptr;
+    QJsonArray list;
+    for (const char *name : {"A", "B", "C"}) {
+        ShiftTemplateItem item = templateItem(QString::fromLatin1(name));
+        item.order = int(list.size()) + 1;
+        list.append(item.toJson());
+    }
+    const TestClient::Reply stored = fixture.managerClient().run(
+        "record.new", recordNewData("local_sync", {{"type", "shift_template"}, {"list", list}}));
+    if (!stored.errorCode().isEmpty() || !QTest::qWaitFor([] { return held().size() == 3; }))
+        return nullptr;
+    fixture.home()->state()->pageController().set(1);
+    auto *page = qobject_cast<DesktopWriteTallet *>(fixture.home()->pageArea()->page(1));
+    if (!page || !QTest::qWaitFor([page] { return page->panel()->strip()->cards().size() == 3; }))
+        return nullptr;
+    return page;
+}
+
 } // namespace
 
 // The bulk timesheet page, its shift template panel and form against the real service.
@@ -89,6 +136,12 @@ private Q_SLOTS:
     void twoNewFormsKeepBoth();
     void deletingTemplates();
     void failedReorderShowsTheStoredOrder();
+    void changesMadeWhileOneIsOnItsWayAreAllStored_data();
+    void changesMadeWhileOneIsOnItsWayAreAllStored();
+    void waitingChangeEndsWithTheSession();
+    void dialogAndHelpCloseWhenTheSessionEnds();
+    void closingTheWindowEndsTheTemplateWrites_data();
+    void closingTheWindowEndsTheTemplateWrites();
     void weightedHours_data();
     void weightedHours();
     void saveWritesTheSelection();
@@ -181,7 +234,7 @@ void TestWriteTallet::reorderWritesOnceAndAnOpenFormKeepsItsTemplate()
     QCOMPARE(names(sentList(fixture.sent("record.new").first())), QStringList({"B/1", "C/2", "A/3"}));
     QCOMPARE(page->panel()->strip()->cards().at(2)->item().name, QStringLiteral("A"));
 
-    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
+    QTRY_VERIFY(!ShiftTemplateWrites::pending());
     formB->nameField()->setText("B2");
     Q_EMIT formB->nameField()->textEdited("B2");
     formB->save();
@@ -197,16 +250,16 @@ void TestWriteTallet::twoNewFormsKeepBoth()
     ShiftTemplateAdd::open();
     ShiftTemplateAdd *second = topForm(fixture);
     QVERIFY(first != second);
+    fixture.recorder->clear();
     first->state().setName("X");
     second->state().setName("Y");
     first->save();
-    // The second waits while the first is on its way, then builds on the pushed document.
-    QVERIFY(ShiftTemplateWrites::busy().value());
+    // The second goes once the first is stored, built on the document the service answered with.
     second->save();
-    QTRY_COMPARE(held().size(), 2);
-    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
-    second->save();
+    QVERIFY(ShiftTemplateWrites::pending());
     QTRY_COMPARE(names(held()), QStringList({"A/1", "X/2", "Y/3"}));
+    QTRY_VERIFY(!ShiftTemplateWrites::pending());
+    QCOMPARE(fixture.sent("record.new").size(), 2);
 }
 
 void TestWriteTallet::deletingTemplates()
@@ -235,7 +288,7 @@ void TestWriteTallet::deletingTemplates()
     page->panel()->state().setTimePlan(plan);
     QTRY_COMPARE(page->state().selectedIds(), QStringList{veli});
 
-    QTRY_VERIFY(!ShiftTemplateWrites::busy().value());
+    QTRY_VERIFY(!ShiftTemplateWrites::pending());
     page->panel()->deleteShortcut(0);
     QTRY_VERIFY(QApplication::activeModalWidget());
     confirm();
@@ -256,11 +309,145 @@ void TestWriteTallet::failedReorderShowsTheStoredOrder()
     fixture.recorder.reset();
     fixture.proxy.reset(); // the service can no longer be reached
     page->panel()->strip()->drop(0, 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!ShiftTemplateWrites::busy().value(), 35000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ShiftTemplateWrites::pending(), 35000);
     QStringList shown;
     for (ShiftTemplateCard *card : page->panel()->strip()->cards())
         shown.append(card->item().name.value_or(QString()));
     QCOMPARE(shown, QStringList({"A", "B", "C"}));
+}
+
+void TestWriteTallet::changesMadeWhileOneIsOnItsWayAreAllStored_data()
+{
+    // Each step is one change of the document: "delete N", "new N", "rename N M" through a form,
+    // "move N to" as a drop on place `to` of the strip.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("two deletes") << QStringList{"delete A", "delete B"} << QStringList{"C/1"};
+    QTest::newRow("a delete, then a new template")
+        << QStringList{"delete A", "new X"} << QStringList({"B/1", "C/2", "X/3"});
+    QTest::newRow("an edit, then a move")
+        << QStringList{"rename B B2", "move A 3"} << QStringList({"B2/1", "C/2", "A/3"});
+    QTest::newRow("a move, then a delete of the moved row's neighbour")
+        << QStringList{"move C 0", "delete A"} << QStringList({"C/1", "B/2"});
+    QTest::newRow("three at once") << QStringList{"new X", "delete B", "move C 0"}
+                                   << QStringList({"C/1", "A/2", "X/3"});
+}
+
+void TestWriteTallet::changesMadeWhileOneIsOnItsWayAreAllStored()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, stored);
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A"), templateItem("B"), templateItem("C")}));
+    DesktopWriteTallet *page = fixture.page();
+    ShiftTemplateListView *panel = page->panel();
+    fixture.recorder->clear();
+
+    // Every step is taken before the service has answered the one before it.
+    for (const QString &step : steps) {
+        const QStringList words = step.split(QLatin1Char(' '));
+        if (words[0] == u"delete") {
+            CustomConfirmDialog *dialog = panel->deleteShortcut(cardOf(panel, words[1]));
+            QVERIFY(dialog);
+            dialog->handleOkButtonClick();
+        } else if (words[0] == u"new") {
+            ShiftTemplateAdd::open();
+            ShiftTemplateAdd *form = topForm(fixture);
+            QVERIFY(form);
+            form->state().setName(words[1]);
+            form->save();
+        } else if (words[0] == u"rename") {
+            ShiftTemplateAdd::open(panel->strip()->templates().value(cardOf(panel, words[1])));
+            ShiftTemplateAdd *form = topForm(fixture);
+            QVERIFY(form);
+            form->state().setName(words[2]);
+            form->save();
+        } else if (words[0] == u"move") {
+            panel->strip()->drop(cardOf(panel, words[1]), words[2].toInt());
+        }
+    }
+    QTRY_COMPARE(names(held()), stored);
+    QTRY_VERIFY(!ShiftTemplateWrites::pending());
+    QCOMPARE(fixture.sent("record.new").size(), steps.size());
+}
+
+void TestWriteTallet::waitingChangeEndsWithTheSession()
+{
+    WriteFixture fixture;
+    QVERIFY(fixture.storeTemplates({templateItem("A"), templateItem("B"), templateItem("C")}));
+    DesktopWriteTallet *page = fixture.page();
+    fixture.recorder->clear();
+    page->panel()->deleteShortcut(0)->handleOkButtonClick();
+    page->panel()->deleteShortcut(1)->handleOkButtonClick();
+    // Signed out before the first write is answered: the second change belongs to the session that
+    // ended and is never sent.
+    setSessionToken(QString());
+    QTRY_VERIFY(!ShiftTemplateWrites::pending());
+    QCOMPARE(fixture.sent("record.new").size(), 1);
+}
+
+void TestWriteTallet::dialogAndHelpCloseWhenTheSessionEnds()
+{
+    SignInFixture fixture;
+    DesktopWriteTallet *page = bulkPageWithTemplates(fixture);
+    QVERIFY(page);
+    fixture.useProxy();
+    page->panel()->openHelp();
+    const QPointer<AnchoredPopup> help = page->panel()->helpMenuController().popup();
+    QVERIFY(help);
+    const QPointer<CustomConfirmDialog> dialog = page->panel()->deleteShortcut(0);
+    QVERIFY(dialog);
+
+    // The session ends beneath the open dialog and help; the panel goes with the home frame, and
+    // what it opened over the window goes with it.
+    const QPointer<ShiftTemplateListView> panel = page->panel();
+    LoginFunctions().logout();
+    AnimatedAlertDialog *alert = nullptr;
+    QTRY_VERIFY((alert = fixture.root()->findChild<AnimatedAlertDialog *>()));
+    alert->confirmButton()->click();
+    QTRY_VERIFY(fixture.loginHome());
+    QTRY_VERIFY(!panel);
+    QTRY_VERIFY(!dialog);
+    QTRY_VERIFY(!help);
+    for (const RecordedRequest &request : fixture.recorder().requests())
+        QVERIFY(request.data.value("collection").toString() != u"local_sync");
+}
+
+void TestWriteTallet::closingTheWindowEndsTheTemplateWrites_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("answered while the window waits") << true;
+    QTest::newRow("answer later than the window waits") << false;
+}
+
+void TestWriteTallet::closingTheWindowEndsTheTemplateWrites()
+{
+    QFETCH(bool, answered);
+    SignInFixture fixture;
+    DesktopWriteTallet *page = bulkPageWithTemplates(fixture);
+    QVERIFY(page);
+    fixture.useProxy();
+    if (answered)
+        fixture.proxy().delayAction("record.new", std::chrono::milliseconds(300));
+    else
+        fixture.proxy().holdAction("record.new");
+    ShiftTemplateAdd::open();
+    ShiftTemplateAdd *form = topForm();
+    QVERIFY(form);
+    form->state().setName("X");
+    form->save();
+    page->panel()->deleteShortcut(cardOf(page->panel(), "A"))->handleOkButtonClick();
+    QVERIFY(ShiftTemplateWrites::pending());
+
+    // The program quits with its window: the writes end first, answered or dropped, while the
+    // network is still there.
+    fixture.root()->close();
+    QVERIFY(!LastingRequests::running());
+    QVERIFY(!ShiftTemplateWrites::pending());
+    if (answered) {
+        QCOMPARE(names(ShiftTemplateWrites::stored().list.value_or(QList<ShiftTemplateItem>())),
+                 QStringList({"B/1", "C/2", "X/3"}));
+    }
 }
 
 void TestWriteTallet::weightedHours_data()
@@ -282,7 +469,12 @@ void TestWriteTallet::weightedHours_data()
     ShiftTemplateItem short_ = templateItem("s");
     short_.endTime = "08:30";
     short_.breakTime = "00:00";
-    QTest::newRow("half an hour at 5.35") << short_ << 0.5 << 5.35 << 2.67;
+    // 2.675 exactly: half a cent goes up, whatever the binary nearest to 2.675 is.
+    QTest::newRow("half an hour at 5.35") << short_ << 0.5 << 5.35 << 2.68;
+    ShiftTemplateItem awkward = templateItem("a");
+    awkward.endTime = "16:30";
+    // 249.975 exactly: the entry form stores the same 249.98.
+    QTest::newRow("7.5 hours at 33.33") << awkward << 7.5 << 33.33 << 249.98;
     ShiftTemplateItem night = templateItem("n", {}, "22:00");
     night.endTime = "06:00";
     night.breakTime = "00:00";
@@ -305,7 +497,7 @@ void TestWriteTallet::weightedHours()
     QCOMPARE(page.ledgerRecord().workHours, hours);
     EmployeeModel employee;
     employee.hourlyRates = CurrencyRates{.tryAmount = rate};
-    QCOMPARE(page.calculateHourlyWage(employee), amount);
+    QCOMPARE(page.calculateHourlyWage(employee), Money::fromDouble(amount));
 }
 
 void TestWriteTallet::saveWritesTheSelection()

@@ -5,6 +5,7 @@
 
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
+#include "server/lasting_requests.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/mdi/resizable_window.h"
@@ -40,7 +41,6 @@ WriteFixture::WriteFixture()
     currentUserData().replaceAll({});
     employeeList().replaceAll({});
     shiftTemplateItem().set(std::make_shared<ShiftTemplateModel>());
-    ShiftTemplateWrites::busy().set(false);
     deviceType().set(DeviceType::desktop);
     setNotifier(&snackBar);
     layer.resize(1280, 800);
@@ -57,6 +57,8 @@ WriteFixture::~WriteFixture()
 {
     stopSocket();
     setSessionToken(QString());
+    // A template write still on its way belongs to this test's service.
+    LastingRequests::finish(std::chrono::milliseconds::zero());
     setNotifier(nullptr);
     for (ResizableWindow *window : mdi.windows())
         delete window;
@@ -107,18 +109,23 @@ QString WriteFixture::seedEntry(const QString &employeeId, qint64 dayMs, const Q
 
 bool WriteFixture::storeTemplates(const QList<ShiftTemplateItem> &templates)
 {
-    ShiftTemplateModel document = *shiftTemplateItem().value();
-    if (!document.list) {
-        document.type = QStringLiteral("shift_template");
-        document.owner = currentUserId();
-    }
-    document.list = templates;
-    ShiftTemplateDocument::renumber(document);
     const auto before = shiftTemplateItem().value();
     bool stored = false;
-    ShiftTemplateWrites::send(&layer, document, {}, [&stored] { stored = true; });
+    ShiftTemplateWrites::send(
+        &layer,
+        [templates, owner = currentUserId()](const ShiftTemplateModel &held) {
+            ShiftTemplateModel document = held;
+            if (!document.list) {
+                document.type = QStringLiteral("shift_template");
+                document.owner = owner;
+            }
+            document.list = templates;
+            ShiftTemplateDocument::renumber(document);
+            return std::optional(document);
+        },
+        {}, [&stored] { stored = true; });
     return QTest::qWaitFor([&] { return stored && shiftTemplateItem().value() != before; }, 5000) &&
-           QTest::qWaitFor([] { return !ShiftTemplateWrites::busy().value(); });
+           QTest::qWaitFor([] { return !ShiftTemplateWrites::pending(); });
 }
 
 DesktopWriteTallet *WriteFixture::page()

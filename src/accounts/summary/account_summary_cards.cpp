@@ -34,8 +34,8 @@ FiguresCard::FiguresCard(int rows, QWidget *parent)
     }
 }
 
-void FiguresCard::setFigures(const QString &title, double headline,
-                             const QList<std::pair<QString, double>> &figures, const QString &currency)
+void FiguresCard::setFigures(const QString &title, Money headline,
+                             const QList<std::pair<QString, Money>> &figures, const QString &currency)
 {
     setTitle(title);
     m_headline->setText(summaryMoney(headline, currency));
@@ -46,7 +46,7 @@ void FiguresCard::setFigures(const QString &title, double headline,
 
 BalanceCard::BalanceCard(QWidget *parent) : FiguresCard(1, parent) {}
 
-void BalanceCard::setAmounts(double total, const QString &currency, double incomes, double expenses)
+void BalanceCard::setAmounts(Money total, const QString &currency, Money incomes, Money expenses)
 {
     const AppLocale l;
     setFigures(l.getLang(QStringLiteral("Toplam"), QStringLiteral("L512")), total,
@@ -57,7 +57,7 @@ void BalanceCard::setAmounts(double total, const QString &currency, double incom
 
 IncomeSummaryCard::IncomeSummaryCard(QWidget *parent) : FiguresCard(1, parent) {}
 
-void IncomeSummaryCard::setAmounts(double projectIncomes, double otherIncomes, double total,
+void IncomeSummaryCard::setAmounts(Money projectIncomes, Money otherIncomes, Money total,
                                    const QString &currency)
 {
     const AppLocale l;
@@ -69,8 +69,8 @@ void IncomeSummaryCard::setAmounts(double projectIncomes, double otherIncomes, d
 
 ExpenseSummaryCard::ExpenseSummaryCard(QWidget *parent) : FiguresCard(2, parent) {}
 
-void ExpenseSummaryCard::setAmounts(double personnel, double contractor, double project, double other,
-                                    double total, const QString &currency)
+void ExpenseSummaryCard::setAmounts(Money personnel, Money contractor, Money project, Money other,
+                                    Money total, const QString &currency)
 {
     const AppLocale l;
     setFigures(l.getLang(QStringLiteral("Giderler"), QStringLiteral("L189")), total,

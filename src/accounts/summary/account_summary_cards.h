@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/money.h"
 #include "shell/controls/base_summary_card.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ public:
     const QList<LabelledAmount *> &figures() const { return m_figures; }
 
 protected:
-    void setFigures(const QString &title, double headline, const QList<std::pair<QString, double>> &figures,
+    void setFigures(const QString &title, Money headline, const QList<std::pair<QString, Money>> &figures,
                     const QString &currency);
 
 private:
@@ -39,7 +40,7 @@ class BalanceCard : public FiguresCard
     Q_OBJECT
 public:
     explicit BalanceCard(QWidget *parent = nullptr);
-    void setAmounts(double total, const QString &currency, double incomes, double expenses);
+    void setAmounts(Money total, const QString &currency, Money incomes, Money expenses);
 };
 
 // "Gelirler": the incomes from projects and all others.
@@ -48,7 +49,7 @@ class IncomeSummaryCard : public FiguresCard
     Q_OBJECT
 public:
     explicit IncomeSummaryCard(QWidget *parent = nullptr);
-    void setAmounts(double projectIncomes, double otherIncomes, double total, const QString &currency);
+    void setAmounts(Money projectIncomes, Money otherIncomes, Money total, const QString &currency);
 };
 
 // "Giderler": the expenses to employees, contractors, projects and all others.
@@ -57,7 +58,7 @@ class ExpenseSummaryCard : public FiguresCard
     Q_OBJECT
 public:
     explicit ExpenseSummaryCard(QWidget *parent = nullptr);
-    void setAmounts(double personnel, double contractor, double project, double other, double total,
+    void setAmounts(Money personnel, Money contractor, Money project, Money other, Money total,
                     const QString &currency);
 };
 

@@ -18,7 +18,7 @@ AccountSummarySums AccountSummarySums::of(const QList<std::shared_ptr<LedgerMode
     for (const std::shared_ptr<LedgerModel> &record : records) {
         if (record->archived == true || ledgerCurrency(*record) != currency)
             continue;
-        const double value = record->value.toDouble(0);
+        const Money value = ledgerValue(*record);
         if (record->to.isString() && record->to.toString() == accountId) {
             sums.incomes += value;
             if (collectionOf(record->from) == QLatin1String("projects"))

@@ -12,16 +12,16 @@
 // the account to itself counts both ways.
 struct AccountSummarySums
 {
-    double incomes = 0;
-    double expenses = 0;
-    double projectIncomes = 0;
-    double otherIncomes = 0;
-    double personnelExpenses = 0;
-    double contractorExpenses = 0;
-    double projectExpenses = 0;
-    double otherExpenses = 0;
+    Money incomes;
+    Money expenses;
+    Money projectIncomes;
+    Money otherIncomes;
+    Money personnelExpenses;
+    Money contractorExpenses;
+    Money projectExpenses;
+    Money otherExpenses;
 
-    double total() const { return incomes - expenses; }
+    Money total() const { return incomes - expenses; }
 
     static AccountSummarySums of(const QList<std::shared_ptr<LedgerModel>> &records, const QString &accountId,
                                  const QString &currency);

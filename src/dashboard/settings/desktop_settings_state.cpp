@@ -1,12 +1,12 @@
 #include "dashboard/settings/desktop_settings_state.h"
 
+#include "server/lasting_requests.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/user_permission.h"
 
-#include <QCoreApplication>
 #include <QJsonObject>
 
 DesktopSettingsState::DesktopSettingsState(QObject *parent)
@@ -48,7 +48,7 @@ void DesktopSettingsState::save()
         if (record != companyData().value())
             companyData().replaceAll(record);
         server().recordData.run(
-            QCoreApplication::instance(), [] {}, [](const QJsonObject &) {},
+            LastingRequests::context(), [] {}, [](const QJsonObject &) {},
             {{QStringLiteral("collection"), QStringLiteral("settings")}, {QStringLiteral("record"), record}});
     });
 }

@@ -25,14 +25,18 @@ BalanceCard::BalanceCard(QWidget *parent)
     column->addLayout(row);
 }
 
-void BalanceCard::setAmounts(double jobAmount, double paidAmount, const QString &currency)
+void BalanceCard::setAmounts(Money jobAmount, const CurrencySums &paid, const QString &currency)
 {
     const AppLocale locale;
     setTitle(locale.getLang(QStringLiteral("Bakiye"), QStringLiteral("L46")));
-    m_headline->setText(summaryMoney(jobAmount - paidAmount, currency));
+    CurrencySums balance;
+    balance.add(currency, jobAmount);
+    for (const auto &[code, amount] : paid.lines(currency))
+        balance.add(code, -amount);
+    m_headline->setText(summaryMoneyLines(balance, currency));
     setTextColour(m_headline, Theme::scheme().primary);
     m_job->setTexts(locale.getLang(QStringLiteral("İşin Tutarı"), QStringLiteral("L251")),
                     summaryMoney(jobAmount, currency));
     m_paid->setTexts(locale.getLang(QStringLiteral("Alınan Ödeme"), QStringLiteral("L27")),
-                     summaryMoney(paidAmount, currency));
+                     summaryMoneyLines(paid, currency));
 }

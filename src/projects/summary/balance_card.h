@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/currency_sums.h"
 #include "shell/controls/base_summary_card.h"
 
 class LabelledAmount;
@@ -13,7 +14,9 @@ class BalanceCard : public BaseSummaryCard
 public:
     explicit BalanceCard(QWidget *parent = nullptr);
 
-    void setAmounts(double jobAmount, double paidAmount, const QString &currency);
+    // What the work items are worth (in the project's currency) less the payments received, per
+    // currency: the project's currency first.
+    void setAmounts(Money jobAmount, const CurrencySums &paid, const QString &currency);
 
     QLabel *headline() const { return m_headline; }
     LabelledAmount *jobAmount() const { return m_job; }

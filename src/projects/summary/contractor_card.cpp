@@ -40,13 +40,13 @@ void ContractorCard::setLinks(const QList<std::shared_ptr<ProjectContractorsMode
 {
     const AppLocale locale;
     setTitle(locale.getLang(QStringLiteral("Yükleniciler"), QStringLiteral("L597")));
-    const ProjectSummarySums::ContractorTotals totals = ProjectSummarySums::contractorTotals(links, currency);
-    m_headline->setText(summaryMoney(totals.balance, currency));
+    const ProjectSummarySums::ContractorTotals totals = ProjectSummarySums::contractorTotals(links);
+    m_headline->setText(summaryMoneyLines(totals.balance, currency));
     setTextColour(m_headline, Theme::scheme().primary);
     m_total->setTexts(locale.getLang(QStringLiteral("Toplam Tutar"), QStringLiteral("L518")),
-                      summaryMoney(totals.total(), currency));
+                      summaryMoneyLines(totals.total(), currency));
     m_paid->setTexts(locale.getLang(QStringLiteral("Ödenen Tutar"), QStringLiteral("L629")),
-                     summaryMoney(totals.paid, currency));
+                     summaryMoneyLines(totals.paid, currency));
     m_count->setText(locale.getLang(QStringLiteral("{0} Yüklenici"), QStringLiteral("L613"))
                          .replace(QLatin1String("{0}"), QString::number(links.size())));
 }

@@ -82,7 +82,7 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
     m_categories = categories;
     double largest = 0.0;
     for (const ProjectSummarySums::ExpenseInfo &info : categories)
-        largest = std::max(largest, info.amount);
+        largest = std::max(largest, info.amount.toDouble());
     m_bars = largest > 0.0 ? int(categories.size()) : 0;
 
     qDeleteAll(m_icons);
@@ -109,7 +109,7 @@ void ExpenseBarChart::setCategories(const QList<ProjectSummarySums::ExpenseInfo>
             set->setColor(colour);
             set->setBorderColor(Qt::transparent);
             for (qsizetype j = 0; j < categories.size(); ++j)
-                set->append(i == j ? std::max(0.0, categories.at(i).amount) : 0.0);
+                set->append(i == j ? std::max(0.0, categories.at(i).amount.toDouble()) : 0.0);
             m_chart->series->append(set);
         }
     }

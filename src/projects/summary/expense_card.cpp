@@ -45,25 +45,31 @@ ExpenseSummaryCard::ExpenseSummaryCard(QWidget *parent)
 void ExpenseSummaryCard::setExpenses(const ProjectSummarySums::Entries &expenses, const QString &currency)
 {
     setTitle(AppLocale().getLang(QStringLiteral("Masraf Özeti"), QStringLiteral("L306")));
-    const double total = ProjectSummarySums::totalValue(expenses);
-    m_headline->setText(summaryMoney(total, currency));
+    const CurrencySums totals = ProjectSummarySums::totalValue(expenses);
+    m_headline->setText(summaryMoneyLines(totals, currency));
     setTextColour(m_headline, Theme::scheme().primary);
 
-    const QList<ProjectSummarySums::ExpenseInfo> categories = ProjectSummarySums::expensesByTag(expenses);
+    const QList<ProjectSummarySums::ExpenseInfo> categories =
+        ProjectSummarySums::expensesByTag(expenses, currency);
     m_noData->setVisible(categories.isEmpty());
     m_details->setVisible(!categories.isEmpty());
-    m_chart->setCategories(categories);
+    // Bars of one currency only: heights in two currencies cannot be compared.
+    QList<ProjectSummarySums::ExpenseInfo> charted;
+    for (const ProjectSummarySums::ExpenseInfo &info : categories) {
+        if (info.currency == currency)
+            charted.append(info);
+    }
+    m_chart->setCategories(charted);
     qDeleteAll(m_rows);
     m_rows.clear();
     for (const ProjectSummarySums::ExpenseInfo &info : categories) {
-        QWidget *row = buildRow(info, total, currency);
+        QWidget *row = buildRow(info, totals.of(info.currency));
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }
 }
 
-QWidget *ExpenseSummaryCard::buildRow(const ProjectSummarySums::ExpenseInfo &info, double total,
-                                      const QString &currency)
+QWidget *ExpenseSummaryCard::buildRow(const ProjectSummarySums::ExpenseInfo &info, Money total)
 {
     const QColor colour = QColor::fromRgba(info.category.color);
     auto *row = new QWidget(m_details);
@@ -96,7 +102,7 @@ QWidget *ExpenseSummaryCard::buildRow(const ProjectSummarySums::ExpenseInfo &inf
     texts->addWidget(share);
     line->addLayout(texts, 1);
 
-    auto *amount = new QLabel(summaryMoney(info.amount, currency), row);
+    auto *amount = new QLabel(summaryMoney(info.amount, info.currency), row);
     amount->setObjectName(QStringLiteral("amount"));
     amount->setTextFormat(Qt::PlainText);
     amount->setFont(TextStyle::make(14, QFont::Bold));

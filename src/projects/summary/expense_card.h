@@ -26,7 +26,7 @@ public:
     QList<QWidget *> rows() const { return m_rows; }
 
 private:
-    QWidget *buildRow(const ProjectSummarySums::ExpenseInfo &info, double total, const QString &currency);
+    QWidget *buildRow(const ProjectSummarySums::ExpenseInfo &info, Money total);
 
     QLabel *m_headline;
     NoData *m_noData;

@@ -9,10 +9,14 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-QString summaryMoney(double amount, const QString &currency)
+QString summaryMoney(Money amount, const QString &currency)
 {
-    const Formating format;
-    return format.currency(format.plain(amount), currency);
+    return Formating().money(amount, currency);
+}
+
+QString summaryMoneyLines(const CurrencySums &sums, const QString &headline)
+{
+    return Formating().moneyLines(sums, headline).join(u'\n');
 }
 
 QVBoxLayout *summaryColumn(QWidget *content)

@@ -1,13 +1,19 @@
 #pragma once
 
+#include "records/currency_sums.h"
+#include "records/money.h"
+
 #include <QString>
 #include <QWidget>
 
 class QLabel;
 class QVBoxLayout;
 
-// An amount as the summary cards write it: the plain number with the currency's symbol.
-QString summaryMoney(double amount, const QString &currency);
+// An amount as the summary cards write it: the amount with the currency's symbol.
+QString summaryMoney(Money amount, const QString &currency);
+// Sums kept per currency as the cards write them: the headline currency's sum on the first line,
+// each other currency with entries on a line of its own under it.
+QString summaryMoneyLines(const CurrencySums &sums, const QString &headline);
 
 // The column of a card's content, 16 pixels under the card's header row.
 QVBoxLayout *summaryColumn(QWidget *content);

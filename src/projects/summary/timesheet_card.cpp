@@ -2,6 +2,7 @@
 
 #include "projects/summary/personnel_rows_view.h"
 #include "projects/summary/summary_parts.h"
+#include "records/currency_info.h"
 #include "records/employee_model.h"
 #include "records/records_by_id.h"
 #include "shell/navigator/text_style.h"
@@ -19,6 +20,15 @@
 namespace {
 
 const QColor kPink(0xE9, 0x1E, 0x63);
+
+// An employee's amounts, one per currency of his entries, in the display order of the currencies.
+QString personnelAmount(const CurrencySums &amounts)
+{
+    const QStringList codes = amounts.currencies();
+    if (codes.isEmpty())
+        return summaryMoney(Money(), CurrencyInfo::defaultCode());
+    return Formating().moneyLines(amounts, codes.first()).join(QStringLiteral(", "));
+}
 
 QLabel *cardLabel(const QFont &font, QWidget *parent)
 {
@@ -72,17 +82,16 @@ void TimesheetCard::setTimesheets(const ProjectSummarySums::Entries &timesheets,
     const Formating format;
     setTitle(locale.getLang(QStringLiteral("Tallet"), QStringLiteral("L419")));
     const ProjectSummarySums::TimesheetSummary summary = ProjectSummarySums::summarizeTimesheets(timesheets);
-    const ProjectSummarySums::TimesheetTotals &totals = summary.totals;
-    m_headline->setText(summaryMoney(totals.normalAmount + totals.overtimeAmount, currency));
+    m_headline->setText(summaryMoneyLines(summary.totalAmount, currency));
     setTextColour(m_headline, Theme::scheme().primary);
 
     m_normal.title->setText(locale.getLang(QStringLiteral("Normal"), QStringLiteral("L324")));
-    m_normal.hours->setText(format.formatHoursToDaysAndHours(totals.normalHours));
-    m_normal.amount->setText(summaryMoney(totals.normalAmount, currency));
+    m_normal.hours->setText(format.formatHoursToDaysAndHours(summary.normalHours));
+    m_normal.amount->setText(summaryMoneyLines(summary.normalAmount, currency));
     setTextColour(m_normal.title, MaterialColor::Blue);
     m_overtime.title->setText(locale.getLang(QStringLiteral("Mesai"), QStringLiteral("L310")));
-    m_overtime.hours->setText(format.formatOnlyHours(totals.overtimeHours));
-    m_overtime.amount->setText(summaryMoney(totals.overtimeAmount, currency));
+    m_overtime.hours->setText(format.formatOnlyHours(summary.overtimeHours));
+    m_overtime.amount->setText(summaryMoneyLines(summary.overtimeAmount, currency));
     setTextColour(m_overtime.title, MaterialColor::Orange);
 
     m_personnel->setText(
@@ -108,7 +117,8 @@ void TimesheetCard::setTimesheets(const ProjectSummarySums::Entries &timesheets,
         row.normalHours = format.formatHoursToDaysAndHours(info.normalHours);
         if (info.overtimeHours > 0)
             row.overtimeHours = format.formatOnlyHours(info.overtimeHours);
-        row.amount = summaryMoney(info.amount, currency);
+        // The employee's own currencies: a euro worker's row reads in euros.
+        row.amount = personnelAmount(info.amount);
         rows.append(row);
     }
     m_rows->setRows(rows);

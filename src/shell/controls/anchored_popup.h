@@ -41,10 +41,17 @@ private:
     QPoint m_arrowTip;
 };
 
-// Opens one anchored pop-up at a time and closes it on request.
+// Opens one anchored pop-up at a time and closes it on request, and when the controller goes: the
+// pop-up lies over the program window and would outlive the screen that owns the controller (its
+// content reaches back to the controller).
 class PopupController
 {
 public:
+    PopupController() = default;
+    PopupController(const PopupController &) = delete;
+    PopupController &operator=(const PopupController &) = delete;
+    ~PopupController() { close(); }
+
     AnchoredPopup *open(QWidget *anchor, QWidget *content, const QColor &arrowColor)
     {
         close();

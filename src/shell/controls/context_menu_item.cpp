@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kIconSize = 18;
+constexpr int kMenuIconSize = 18;
 
 // Menu symbols at 18 pixels instead of the style's small icon size.
 class MenuIconStyle : public QProxyStyle
@@ -20,7 +20,7 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_SmallIconSize)
-            return kIconSize;
+            return kMenuIconSize;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
@@ -51,7 +51,7 @@ QAction *ContextMenuItem::item(QMenu *menu) const
         return action;
     }
     if (icon)
-        action->setIcon(MaterialIcons::icon(icon, Theme::scheme().onSurface, kIconSize));
+        action->setIcon(MaterialIcons::icon(icon, Theme::scheme().onSurface, kMenuIconSize));
     if (onTap)
         QObject::connect(action, &QAction::triggered, menu, onTap);
     return action;

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ledger/money_sum.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+class RequestContext;
+class StoreTransaction;
+
+// The running balances of one company's ledger, kept so that no entry is ever rewritten because
+// another one was added or archived before it.
+//
+// Each endpoint ("_from" or "_to" of an entry) has one balance per currency: an entry lowers its
+// "_from" by its "value" and raises its "_to". An entry's "from_balance" and "to_balance" are those
+// balances after it, in the ledger's order (date, then "created_at", then key); archived entries
+// do not count. Three kinds of private records (never listed or pushed) hold what it takes to work
+// one out, each endpoint's days and months taken in UTC:
+//   ledger_totals  per endpoint: its total, and its total of each month;
+//   ledger_months  per endpoint and month: its total of each day of the month;
+//   ledger_days    per endpoint and day: that day's live entries in the ledger's order, each as
+//                  [date, "created_at", key, currency, signed amount in 1/10,000].
+// A balance is the months before the entry's + the days of its month before its day + the entries
+// of its day up to and including it. A new or archived entry changes one record of each kind per
+// endpoint, however many entries come after it; a reply, a page or a push works the balances out
+// as it carries them. Sums are exact integers of 1/10,000, as everywhere in the ledger.
+//
+// An endpoint that no write has touched since these records were introduced has none yet; its
+// entries still carry the balances stored in them, which the earlier writer kept current. The first
+// write that touches it builds its records from its whole history.
+//
+//   LedgerIndex index(transaction, domain);
+//   index.prepare(entries, LedgerIndex::Build);  // reads what these entries need, once
+//   index.fill(entry);                           // its balances as of now
+//   index.add(stored); index.remove(stored);     // a new entry as stored; a live one archived
+//   index.save();                                // writes what changed
+class LedgerIndex
+{
+public:
+    enum Mode { Read, Build };
+
+    LedgerIndex(StoreTransaction &transaction, QString domain);
+
+    // Reads, in a few batched reads, the records that the balances of these entries need (by their
+    // "_from", "_to" and "date"; they need not be stored yet). With Build, an endpoint without
+    // records gets them from its history.
+    void prepare(const QList<QJsonObject> &entries, Mode mode);
+
+    // Sets the "from_balance" and "to_balance" of a live entry to its balances as of now; leaves
+    // an archived entry's as they are (those it had when it was archived).
+    void fill(QJsonObject &entry);
+    // Counts a new live entry as stored (with "_key" and "created_at").
+    void add(const QJsonObject &entry);
+    // Stops counting a live entry.
+    void remove(const QJsonObject &entry);
+    // Writes the records that changed.
+    void save();
+
+    // The endpoint's total per currency (prepared and built).
+    MoneySum total(const QString &endpoint) const;
+
+    // What an entry adds to an endpoint's balance, in units of its currency: its value into its
+    // "_to", minus it out of its "_from".
+    static qint64 delta(const QJsonObject &entry, const QString &endpoint);
+    // An entry's currency ("TRY" when it names none).
+    static QString currencyOf(const QJsonObject &entry);
+
+    // Works out the balances of ledger entries read for a reply or a page (the ledger's read
+    // completion; see ActionRegistry::setReadCompletion).
+    static void completeRead(RequestContext &ctx, QList<QJsonObject> &entries);
+
+private:
+    // One entry of a day as ordered and counted there.
+    struct DayEntry
+    {
+        qint64 date = 0;
+        qint64 createdAt = 0;
+        QString key;
+        QString currency;
+        qint64 units = 0; // signed: what it adds to the endpoint
+        bool operator<(const DayEntry &other) const;
+    };
+    struct Totals
+    {
+        bool indexed = false; // false: no records yet (see above)
+        MoneySum total;
+        QMap<qint64, MoneySum> months;
+    };
+    struct Month
+    {
+        QMap<qint64, MoneySum> days;
+    };
+    struct Day
+    {
+        QList<DayEntry> entries; // in the ledger's order
+    };
+
+    static qint64 dayOf(qint64 date);
+    static qint64 monthOf(qint64 day);
+    static QString monthKey(const QString &endpoint, qint64 month);
+    static QString dayKey(const QString &endpoint, qint64 day);
+    static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
+
+    void loadTotals(const QStringList &endpoints);
+    void loadMonths(const QStringList &keys);
+    void loadDays(const QStringList &keys);
+    void build(const QString &endpoint);
+    void count(const DayEntry &entry, const QString &endpoint, int sign);
+    // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
+    std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
+
+    StoreTransaction &m_transaction;
+    QString m_domain;
+    QHash<QString, Totals> m_totals; // by endpoint
+    QHash<QString, Month> m_months;  // by monthKey()
+    QHash<QString, Day> m_days;      // by dayKey()
+    QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
+};

@@ -1,0 +1,189 @@
+#include "balance_property_test.h"
+
+#include "ledger_fixture.h"
+#include "utils/clock.h"
+
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+const QStringList PropertyEndpoints{"accounts/main",
+                                    "accounts/bank",
+                                    "accounts/claims",
+                                    "employees/ali",
+                                    "employees/ayse",
+                                    "projects/villa",
+                                    "project_contractors/villa_usta"};
+const QStringList PropertyCurrencies{"TRY", "USD", "EUR"};
+
+qint64 propertyUnits(const QJsonValue &amount)
+{
+    return std::llround(amount.toDouble() * 10000);
+}
+
+// Every live entry whose answered balances differ from a recomputation over the entries
+// themselves (in date, "created_at", key order per endpoint and currency).
+QStringList wrongBalances(const QList<QJsonObject> &entries)
+{
+    QList<QJsonObject> ordered = entries;
+    std::sort(ordered.begin(), ordered.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const auto key = [](const QJsonObject &r) {
+            return std::make_tuple(r["date"].toInteger(), r["created_at"].toInteger(), r["_key"].toString());
+        };
+        return key(a) < key(b);
+    });
+    QHash<QString, qint64> running; // endpoint + currency
+    QStringList wrong;
+    for (const QJsonObject &entry : std::as_const(ordered)) {
+        const QString currency = entry["currency"].toString();
+        const qint64 value = propertyUnits(entry["value"]);
+        const qint64 from = running[entry["_from"].toString() + currency] -= value;
+        const qint64 to = running[entry["_to"].toString() + currency] += value;
+        if (propertyUnits(entry["from_balance"]) != from || propertyUnits(entry["to_balance"]) != to)
+            wrong << QStringLiteral("%1: answered %2/%3, recomputed %4/%5")
+                         .arg(entry["_id"].toString())
+                         .arg(entry["from_balance"].toDouble())
+                         .arg(entry["to_balance"].toDouble())
+                         .arg(from / 10000.0)
+                         .arg(to / 10000.0);
+    }
+    return wrong;
+}
+
+// The live entries as the service lists them, page by page.
+QList<QJsonObject> listedEntries(LedgerFixture &fixture)
+{
+    QList<QJsonObject> entries;
+    auto reply =
+        fixture.client.run("collection.filter", {{"collection", "ledger"}, {"query", "r.archived != true"}});
+    for (;;) {
+        for (const QJsonValue &entry : reply.object()["result"].toArray())
+            entries.append(entry.toObject());
+        if (!reply.object()["hasMore"].toBool())
+            return entries;
+        reply = fixture.client.run("cursor.next", {{"id", reply.object()["id"]}});
+    }
+}
+
+// The next pushed ledger frame; the frames of kept balances before it are passed over.
+QJsonArray nextLedgerFrame(LedgerFixture &fixture)
+{
+    for (;;) {
+        const QJsonArray frame = QJsonDocument::fromJson(fixture.socket.next(30000).toUtf8()).array();
+        if (frame.isEmpty() || frame.at(0) == QJsonValue("ledger"))
+            return frame;
+    }
+}
+
+} // namespace
+
+void BalancePropertyTest::randomStepsAgreeWithRecomputation_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 1") << 1u;
+    QTest::newRow("seed 59") << 59u;
+    QTest::newRow("seed 2026") << 2026u;
+}
+
+void BalancePropertyTest::randomStepsAgreeWithRecomputation()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    LedgerFixture fixture;
+    QStringList live;
+    qint64 latest = LedgerFixture::FirstDay;
+    const auto pick = [&](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
+
+    for (int step = 0; step < 80; ++step) {
+        const int kind = live.isEmpty() ? 0 : random.bounded(4);
+        QString from = pick(PropertyEndpoints);
+        QString to = pick(PropertyEndpoints);
+        while (to == from)
+            to = pick(PropertyEndpoints);
+        // Whole days and hours of them, so that some entries share a day or even a date.
+        const qint64 date =
+            kind == 0 ? latest + random.bounded(3) * LedgerFixture::Day / 2
+                      : LedgerFixture::FirstDay +
+                            random.bounded(int((latest - LedgerFixture::FirstDay) / LedgerFixture::Day) + 1) *
+                                LedgerFixture::Day +
+                            random.bounded(3) * LedgerFixture::Day / 4;
+        latest = std::max(latest, date);
+        const QJsonObject entry{{"_from", from},
+                                {"_to", to},
+                                {"value", random.bounded(1, 100000) / 100.0},
+                                {"currency", pick(PropertyCurrencies)},
+                                {"tags", QJsonArray{random.bounded(2) ? "payment" : "expense"}}};
+        TestClient::Reply reply;
+        if (kind <= 1) { // new, or back-dated
+            reply = fixture.write("ledger", entry, {{"date", QJsonArray{date}}});
+            live << reply.object()["_id"].toString();
+        } else if (kind == 2) { // edited: replaced by one with other values
+            const QString old = live.takeAt(random.bounded(int(live.size())));
+            reply =
+                fixture.write("ledger", entry, {{"date", QJsonArray{date}}, {"replaces", QJsonArray{old}}});
+            live << reply.object()["_id"].toString();
+        } else {
+            reply = fixture.archive({live.takeAt(random.bounded(int(live.size())))});
+        }
+        QVERIFY2(!reply.object().contains("error"), reply.body);
+
+        const QList<QJsonObject> entries = listedEntries(fixture);
+        QCOMPARE(entries.size(), live.size());
+        QCOMPARE(wrongBalances(entries), QStringList());
+        // Each live entry pushed now carries its balances as listed.
+        QHash<QString, QJsonObject> listed;
+        for (const QJsonObject &e : entries)
+            listed.insert(e["_id"].toString(), e);
+        const QHash<QString, QJsonObject> pushed =
+            LedgerFixture::pushed({nextLedgerFrame(fixture)}, "ledger");
+        QVERIFY(!pushed.isEmpty());
+        for (const QJsonObject &p : pushed) {
+            if (p["archived"].toBool())
+                continue;
+            QCOMPARE(p["from_balance"], listed.value(p["_id"].toString())["from_balance"]);
+            QCOMPARE(p["to_balance"], listed.value(p["_id"].toString())["to_balance"]);
+        }
+        QCOMPARE(fixture.balanceMismatches(), QStringList());
+    }
+}
+
+void BalancePropertyTest::earlierLedgerCountsFromItsFirstWrite()
+{
+    LedgerFixture fixture;
+    // As the earlier writer left them: each entry with the balances after it, and a total per
+    // endpoint without months.
+    QList<QJsonObject> earlier;
+    for (int i = 0; i < 4; ++i) {
+        earlier.append({{"_id", QStringLiteral("ledger/old%1").arg(i)},
+                        {"_from", "accounts/main"},
+                        {"_to", "employees/ali"},
+                        {"value", 10},
+                        {"currency", "TRY"},
+                        {"date", LedgerFixture::FirstDay + i * LedgerFixture::Day},
+                        {"created_at", LedgerFixture::FirstDay},
+                        {"from_balance", -10 * (i + 1)},
+                        {"to_balance", 10 * (i + 1)}});
+    }
+    earlier.append({{"_id", "ledger_totals/accounts/main"},
+                    {"endpoint", "accounts/main"},
+                    {"units", QJsonObject{{"TRY", "-400000"}}}});
+    earlier.append({{"_id", "ledger_totals/employees/ali"},
+                    {"endpoint", "employees/ali"},
+                    {"units", QJsonObject{{"TRY", "400000"}}}});
+    fixture.seed(earlier);
+    fixture.seed({{"_id", "employees/ali"}, {"name", "ali"}, {"balance", QJsonObject{{"TRY", 40}}}});
+    fixture.seed({{"_id", "accounts/main"}, {"name", "main"}, {"balance", QJsonObject{{"TRY", -40}}}});
+    QCOMPARE(fixture.answered("ledger/old2")["to_balance"].toDouble(), 30.0);
+
+    // A back-dated entry between them: their endpoints are counted from their whole history.
+    const QJsonObject added = fixture
+                                  .book("accounts/main", "employees/ali", 5, "TRY",
+                                        LedgerFixture::FirstDay + LedgerFixture::Day + 1)
+                                  .object();
+    QCOMPARE(added["to_balance"].toDouble(), 25.0);
+    QCOMPARE(fixture.answered("ledger/old3")["to_balance"].toDouble(), 45.0);
+    QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), 45.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}

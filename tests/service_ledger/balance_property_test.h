@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+// Running balances under random sequences of writes: whatever is added, back-dated, edited or
+// archived, every answer agrees with a recomputation from scratch.
+class BalancePropertyTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // New, back-dated, edited and archived entries over several endpoints and currencies; after
+    // each step every live entry as listed and as pushed, and every kept balance, equal a
+    // recomputation from scratch.
+    void randomStepsAgreeWithRecomputation_data();
+    void randomStepsAgreeWithRecomputation();
+    // Entries written before balances were kept per day answer the balances stored in them, and
+    // the first write that touches their endpoints counts them all.
+    void earlierLedgerCountsFromItsFirstWrite();
+};
