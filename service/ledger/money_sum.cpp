@@ -1,11 +1,10 @@
 #include "ledger/money_sum.h"
 
 #include "protocol/service_error.h"
+#include "records/money.h"
 
 #include <cmath>
 #include <limits>
-#include <QByteArray>
-#include <QLocale>
 
 namespace {
 
@@ -13,41 +12,6 @@ namespace {
 {
     throw ServiceError(ErrorCode::BadRequest,
                        QStringLiteral("the amounts add up to more than a balance can hold"));
-}
-
-// value in units of 1/10,000, rounded half away from zero as the number reads in decimals: from
-// its shortest text that reads back as the same double ("1.5e-04" for 0.00015, whose double lies
-// a little below 0.00015 and so would round down times 10,000). Nothing when it does not fit.
-std::optional<qint64> decimalUnits(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const QByteArray text = QByteArray::number(std::abs(value), 'e', QLocale::FloatingPointShortest);
-    const qsizetype e = text.indexOf('e');
-    QByteArray digits = text.left(e);
-    digits.replace('.', QByteArray());
-    bool valid = false;
-    const qint64 mantissa = digits.toLongLong(&valid);
-    const int exponent = text.mid(e + 1).toInt();
-    if (!valid || e < 0)
-        return std::nullopt;
-    // value = mantissa × 10^(exponent - (digits - 1)); in units one more factor of 10^4.
-    const int shift = exponent - int(digits.size() - 1) + 4;
-    qint64 units = mantissa;
-    if (shift >= 0) {
-        for (int i = 0; i < shift; ++i) {
-            if (__builtin_mul_overflow(units, qint64(10), &units))
-                return std::nullopt;
-        }
-    } else if (-shift > 18) {
-        units = 0;
-    } else {
-        qint64 divisor = 1;
-        for (int i = 0; i < -shift; ++i)
-            divisor *= 10;
-        units = mantissa / divisor + (2 * (mantissa % divisor) >= divisor ? 1 : 0);
-    }
-    return value < 0 ? -units : units;
 }
 
 } // namespace
@@ -63,7 +27,8 @@ std::optional<qint64> MoneySum::toUnits(const QJsonValue &amount)
 {
     if (!amount.isDouble() || std::abs(amount.toDouble()) > MaxAmount)
         return std::nullopt;
-    return decimalUnits(amount.toDouble());
+    const Money money = Money::fromDouble(amount.toDouble());
+    return money.isValid() ? std::optional(money.units()) : std::nullopt;
 }
 
 qint64 MoneySum::plus(qint64 a, qint64 b)
@@ -82,8 +47,10 @@ MoneySum MoneySum::fromBalance(const QJsonObject &balance)
     MoneySum sum;
     for (const QString &code : currencies()) {
         const QJsonValue amount = balance.value(code);
-        if (amount.isDouble() && std::abs(amount.toDouble()) < Largest)
-            sum.add(code, decimalUnits(amount.toDouble()).value_or(0));
+        if (amount.isDouble() && std::abs(amount.toDouble()) < Largest) {
+            const Money money = Money::fromDouble(amount.toDouble());
+            sum.add(code, money.isValid() ? money.units() : 0);
+        }
     }
     return sum;
 }

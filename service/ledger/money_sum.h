@@ -21,7 +21,8 @@ public:
     static constexpr double MaxAmount = 1e11;
 
     // A JSON number as units of 1/10,000, rounded half away from zero as its decimal text reads
-    // (0.00015 is 2 units); nothing for a non-number or an amount above MaxAmount.
+    // (0.00015 is 2 units), as the client's Money::fromDouble rounds it; nothing for a non-number
+    // or an amount above MaxAmount.
     static std::optional<qint64> toUnits(const QJsonValue &amount);
     static double fromUnits(qint64 units) { return double(units) / 10000.0; }
     // a + b in units; throws ServiceError "bad_request" when the sum is beyond what a balance holds.
