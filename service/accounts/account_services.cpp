@@ -33,9 +33,12 @@ std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices
 void AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
                                    const QString &address) const
 {
-    const RateLimiter &perTarget =
-        kind == Message::Registration ? m_registrationsPerPhone : m_resetsPerAccount;
-    if (!m_messagesPerClient.allow(tallies, address) || !perTarget.allow(tallies, target))
+    // A phone number that registers is anyone's to ask for; an account's resets are counted per
+    // asking address, so that a stranger's requests do not spend its owner's.
+    const bool allowed = kind == Message::Registration
+                             ? m_registrationsPerPhone.allow(tallies, target)
+                             : m_resetsPerAccount.allow(tallies, target + u' ' + address);
+    if (!m_messagesPerClient.allow(tallies, address) || !allowed)
         throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 

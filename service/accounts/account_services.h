@@ -33,7 +33,8 @@ public:
     const SignInLimiter &signIns() const { return m_signIns; }
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
-    // "too_many_requests" over the limits. A refused address does not spend the target's count.
+    // "too_many_requests" over the limits. A refused address does not spend the target's count;
+    // an account's count is kept per asking address.
     void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
     // Throws "unavailable" when the service has no way to send messages.
     void send(const OutgoingMessage &message);

@@ -13,5 +13,6 @@ private slots:
     void failuresFromOneAddressLeaveTheOwnerIn();
     void bothSignInActionsShareTheCounts();
     void guessersElsewhereLeaveTheOwnerIn();
+    void strangersResetsLeaveTheOwnersAlone();
     void signedInRequestsAreRateLimited();
 };
