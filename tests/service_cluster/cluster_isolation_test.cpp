@@ -1,7 +1,9 @@
 #include "cluster_isolation_test.h"
 
+#include "outbox_reader.h"
 #include "postgres_cluster.h"
 #include "raw_connection.h"
+#include "registered_company.h"
 #include "store/postgres_database.h"
 #include "test_client.h"
 #include "test_socket.h"
@@ -69,6 +71,25 @@ QJsonObject paymentEnvelopeData()
                                    {"currency", "TRY"},
                                    {"tags", QJsonArray{"payment"}}}},
             {"date", QJsonArray{qint64(1767225600000)}}};
+}
+
+// Sends each request to its instance at once, then answers each reply's error code ("" for none),
+// in the order of the requests.
+QStringList errorsOfConcurrent(const QList<std::pair<TestService *, QByteArray>> &requests,
+                               const QByteArray &token = {})
+{
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (const auto &[service, body] : requests) {
+        connections.push_back(std::make_unique<RawConnection>(service->url()));
+        connections.back()->post(body, "application/json", token);
+    }
+    QStringList errors;
+    for (const std::unique_ptr<RawConnection> &connection : connections) {
+        const QJsonObject reply =
+            QJsonDocument::fromJson(RawConnection::bodyOf(connection->reply(30000))).object();
+        errors << reply.value("error").toString().section(u'|', 0, 0);
+    }
+    return errors;
 }
 
 } // namespace
@@ -174,4 +195,99 @@ void ClusterIsolationTest::balanceRecomputationsTakeTheCompanyLock()
     QVERIFY(other.unlockCompany(domain));
     const QJsonObject answer = QJsonDocument::fromJson(RawConnection::bodyOf(recompute.reply())).object();
     QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
+}
+
+void ClusterIsolationTest::oneEmailRegisteredOnBothMakesOneCompany()
+{
+    TwoInstances cluster([](Config &config) {
+        config.outbox = true;
+        config.accounts.messagesPerClient = 100;
+    });
+    OtherConnection other(cluster.a());
+    for (int trial = 0; trial < 6; ++trial) {
+        const QString email = QStringLiteral("ortak%1@example.com").arg(trial);
+        QList<std::pair<TestService *, QByteArray>> registrations;
+        for (int i = 0; i < 2; ++i) {
+            // Each instance registers the address with a phone number and a code of its own.
+            TestService &instance = cluster.at(i);
+            const QString phone = QStringLiteral("+9055510%1%2").arg(trial, 2, 10, QLatin1Char('0')).arg(i);
+            TestClient client(instance.url());
+            QCOMPARE(client
+                         .run("send_unsecure_sms",
+                              {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "1234"}})
+                         .body,
+                     QByteArray("true"));
+            const QString code = OutboxReader(instance.dataDir()).codeSentTo(phone, 4);
+            registrations.append({&instance, envelope("domain.register", {{"fullname", "Ayşe Yılmaz"},
+                                                                          {"phone", phone},
+                                                                          {"email", email},
+                                                                          {"password", "parola-1"},
+                                                                          {"code", code}})});
+        }
+        QStringList errors = errorsOfConcurrent(registrations);
+        errors.sort();
+        QCOMPARE(errors, (QStringList{"", "user_taken"}));
+        QSqlQuery logins(other.database());
+        QVERIFY(logins.prepare(
+            "SELECT count(*) FROM records WHERE collection = 'login' AND doc::jsonb->>'email' = ?"));
+        logins.addBindValue(email);
+        QVERIFY(logins.exec() && logins.next());
+        QCOMPARE(logins.value(0).toInt(), 1);
+    }
+}
+
+void ClusterIsolationTest::oneFolderNameMadeOnceOnBoth()
+{
+    TwoInstances cluster;
+    TestClient client(cluster.a().url(), cluster.a().token());
+    for (int trial = 0; trial < 10; ++trial) {
+        const QString name = QStringLiteral("klasor-%1").arg(trial);
+        const QByteArray mkdir = envelope("fs.mkdir", {{"directory", "/"}, {"name", name}});
+        QStringList errors =
+            errorsOfConcurrent({{&cluster.a(), mkdir}, {&cluster.b(), mkdir}}, cluster.a().token());
+        errors.sort();
+        QCOMPARE(errors, (QStringList{"", "file_exists"}));
+    }
+    QStringList names;
+    for (const QJsonValue &entry : client.listAll("fs.ls", {{"directory", "/"}})) {
+        if (entry["name"].toString().startsWith(u"klasor-"))
+            names << entry["name"].toString();
+    }
+    names.sort();
+    QStringList expected;
+    for (int trial = 0; trial < 10; ++trial)
+        expected << QStringLiteral("klasor-%1").arg(trial);
+    QCOMPARE(names, expected);
+}
+
+void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
+{
+    TwoInstances cluster([](Config &config) { config.outbox = true; });
+    const auto company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    TestClient client(cluster.a().url());
+    QCOMPARE(
+        client
+            .run("domain.forgot_password", {{"to", company->email},
+                                            {"type", "email"},
+                                            {"subject", "Şifre Sıfırlama"},
+                                            {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
+                                                          "şifrenizi belirlemek için kullanabilirsiniz."}})
+            .body,
+        QByteArray("true"));
+    const QString code = OutboxReader(cluster.a().dataDir()).codeSentTo(company->email, 6);
+    const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    const auto reset = [&](const QString &typed) {
+        return envelope(
+            "domain.reset_password",
+            {{"type", "email"}, {"code", typed}, {"email", company->email}, {"new_password", "yeni-parola"}});
+    };
+    // Ten wrong guesses at once, half on each instance: five are checked, the rest refused.
+    QList<std::pair<TestService *, QByteArray>> guesses;
+    for (int i = 0; i < 10; ++i)
+        guesses.append({&cluster.at(i % 2), reset(wrong)});
+    const QStringList errors = errorsOfConcurrent(guesses);
+    QCOMPARE(errors.count("wrong_code"), 5);
+    QCOMPARE(errors.count("code_locked"), 5);
+    QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code)}}), QStringList{"code_locked"});
 }
