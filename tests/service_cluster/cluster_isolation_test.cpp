@@ -73,15 +73,22 @@ QJsonObject paymentEnvelopeData()
             {"date", QJsonArray{qint64(1767225600000)}}};
 }
 
-// Sends each request to its instance at once, then answers each reply's error code ("" for none),
-// in the order of the requests.
-QStringList errorsOfConcurrent(const QList<std::pair<TestService *, QByteArray>> &requests,
-                               const QByteArray &token = {})
+// A request to one instance, from one client address.
+struct Request
+{
+    TestService *instance;
+    QByteArray body;
+    QHostAddress from = QHostAddress::LocalHost;
+};
+
+// Sends each request at once, then answers each reply's error code ("" for none), in the order of
+// the requests.
+QStringList errorsOfConcurrent(const QList<Request> &requests, const QByteArray &token = {})
 {
     std::vector<std::unique_ptr<RawConnection>> connections;
-    for (const auto &[service, body] : requests) {
-        connections.push_back(std::make_unique<RawConnection>(service->url()));
-        connections.back()->post(body, "application/json", token);
+    for (const Request &request : requests) {
+        connections.push_back(std::make_unique<RawConnection>(request.instance->url(), request.from));
+        connections.back()->post(request.body, "application/json", token);
     }
     QStringList errors;
     for (const std::unique_ptr<RawConnection> &connection : connections) {
@@ -204,9 +211,9 @@ void ClusterIsolationTest::oneEmailRegisteredOnBothMakesOneCompany()
         config.accounts.messagesPerClient = 100;
     });
     OtherConnection other(cluster.a());
-    for (int trial = 0; trial < 6; ++trial) {
+    for (int trial = 0; trial < 12; ++trial) {
         const QString email = QStringLiteral("ortak%1@example.com").arg(trial);
-        QList<std::pair<TestService *, QByteArray>> registrations;
+        QList<Request> registrations;
         for (int i = 0; i < 2; ++i) {
             // Each instance registers the address with a phone number and a code of its own.
             TestService &instance = cluster.at(i);
@@ -282,12 +289,18 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
             "domain.reset_password",
             {{"type", "email"}, {"code", typed}, {"email", company->email}, {"new_password", "yeni-parola"}});
     };
-    // Ten wrong guesses at once, half on each instance: five are checked, the rest refused.
-    QList<std::pair<TestService *, QByteArray>> guesses;
-    for (int i = 0; i < 10; ++i)
-        guesses.append({&cluster.at(i % 2), reset(wrong)});
+    // Four addresses guess at once, each three times on each instance: each address has five
+    // attempts, counted together on both instances.
+    constexpr int Addresses = 4;
+    QList<Request> guesses;
+    for (int i = 0; i < 6 * Addresses; ++i)
+        guesses.append(
+            {&cluster.at(i % 2), reset(wrong), QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 6))});
     const QStringList errors = errorsOfConcurrent(guesses);
-    QCOMPARE(errors.count("wrong_code"), 5);
-    QCOMPARE(errors.count("code_locked"), 5);
-    QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code)}}), QStringList{"code_locked"});
+    QCOMPARE(errors.count("wrong_code"), 5 * Addresses);
+    QCOMPARE(errors.count("code_locked"), Addresses);
+    // A guesser's right code is refused; the owner's address has all its attempts.
+    QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code), QHostAddress(QStringLiteral("127.0.1.1"))}}),
+             QStringList{"code_locked"});
+    QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code)}}), QStringList{QString()});
 }
