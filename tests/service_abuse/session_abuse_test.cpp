@@ -113,15 +113,7 @@ void SessionAbuseTest::oldTokenEnds()
                      .contains("error"));
     } else {
         TestClient anyone(service.url());
-        QCOMPARE(anyone
-                     .run("domain.forgot_password",
-                          {{"to", company->email},
-                           {"type", "email"},
-                           {"subject", "Şifre Sıfırlama"},
-                           {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
-                                         "şifrenizi belirlemek için kullanabilirsiniz."}})
-                     .body,
-                 QByteArray("true"));
+        QCOMPARE(anyone.run("domain.forgot_password", company->resetRequest()).body, QByteArray("true"));
         const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
         QCOMPARE(anyone
                      .run("domain.reset_password", {{"type", "email"},
@@ -244,11 +236,7 @@ void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
     QVERIFY(company);
     const QHostAddress owner(QStringLiteral("127.0.0.3"));
     const QHostAddress stranger(QStringLiteral("127.0.1.1"));
-    const QJsonObject ask{{"to", company->email},
-                          {"type", "email"},
-                          {"subject", "Şifre Sıfırlama"},
-                          {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
-                                        "şifrenizi belirlemek için kullanabilirsiniz."}};
+    const QJsonObject ask = company->resetRequest();
     const auto reset = [&](const QString &code) {
         return QJsonObject{
             {"type", "email"}, {"code", code}, {"email", company->email}, {"new_password", "yeni-parola"}};

@@ -273,15 +273,7 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
     const auto company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
     QVERIFY(company);
     TestClient client(cluster.a().url());
-    QCOMPARE(
-        client
-            .run("domain.forgot_password", {{"to", company->email},
-                                            {"type", "email"},
-                                            {"subject", "Şifre Sıfırlama"},
-                                            {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
-                                                          "şifrenizi belirlemek için kullanabilirsiniz."}})
-            .body,
-        QByteArray("true"));
+    QCOMPARE(client.run("domain.forgot_password", company->resetRequest()).body, QByteArray("true"));
     const QString code = OutboxReader(cluster.a().dataDir()).codeSentTo(company->email, 6);
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
     const auto reset = [&](const QString &typed) {
