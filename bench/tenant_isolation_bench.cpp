@@ -3,6 +3,7 @@
 // that load, side by side in one run. Password hashing runs on worker threads, so the other
 // company's replies should stay within a few times their quiet median.
 
+#include "bench_timing.h"
 #include "test_client.h"
 #include "test_service.h"
 
@@ -23,18 +24,10 @@ constexpr qint64 MeasureMs = 4000;
 // At least Samples requests, and for at least MeasureMs.
 double medianMs(TestClient &client)
 {
-    QList<double> times;
-    QElapsedTimer running;
-    running.start();
-    while (times.size() < Samples || running.elapsed() < MeasureMs) {
-        QElapsedTimer timer;
-        timer.start();
+    return medianOver(Samples, MeasureMs, [&] {
         if (client.run("collection.list", {{"collection", "task"}}).status != 200)
             qFatal("a measured request failed");
-        times.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+    });
 }
 
 // Loops a password write and a sign-in, one request after the other, on its own connection.

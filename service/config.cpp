@@ -88,6 +88,13 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
     return config;
 }
 
+PostgresAddress Config::postgresAddress() const
+{
+    PostgresAddress address = PostgresAddress::require(database);
+    address.statementTimeout = requestTimeout;
+    return address;
+}
+
 QString Config::defaultDataDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

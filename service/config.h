@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/account_limits.h"
+#include "store/postgres_database.h"
 
 #include <chrono>
 #include <optional>
@@ -41,14 +42,30 @@ struct Config
     // One stored record's JSON text (files live in the file store).
     qint64 maxRecordBytes = 1024 * 1024;
 
-    // A connection that sends nothing for this long (also mid-request) is closed.
+    // A connection that sends nothing for this long (also mid-request) is closed, and so is one
+    // whose request, after this long, has come slower than minRequestBytesPerSecond.
     std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
-    // Bytes of unfinished requests held across all connections; new requests beyond get 503.
+    qint64 minRequestBytesPerSecond = 4 * 1024;
+    // Bytes of unfinished requests held across all connections: new requests beyond get 503,
+    // unless their client holds less than its share.
     qint64 maxBufferedBytes = 256 * 1024 * 1024;
-    // Open connections (HTTP and push sockets); lowered at start to fit the open-files limit.
+    // Bytes of unfinished requests one client address may hold (four largest bodies).
+    qint64 maxBufferedBytesPerClient = 4 * (maxBodyBytes + 64 * 1024);
+    // Open connections (HTTP and push sockets); lowered at start to fit the open-files limit. At
+    // the cap the client address holding the most gives up its quietest one.
     int maxConnections = 10000;
-    // A push socket whose unsent bytes pass this is closed (the client reconnects and reloads).
+    // Push sockets of one login (its oldest gives way to a new one) and of one company (one more
+    // is refused).
+    int maxPushSocketsPerLogin = 8;
+    int maxPushSocketsPerCompany = 512;
+    // An authenticated push socket that sends nothing for this long is closed; clients ping every
+    // 20 seconds.
+    std::chrono::milliseconds pushIdleTimeout = std::chrono::seconds(60);
+    // Unsent bytes of one push socket, of the sockets of one login, and of one company: beyond,
+    // the socket furthest behind is closed (its client reconnects and reloads).
     qint64 maxPushBacklogBytes = 16 * 1024 * 1024;
+    qint64 maxPushBacklogBytesPerLogin = 32 * 1024 * 1024;
+    qint64 maxPushBacklogBytesPerCompany = 128 * 1024 * 1024;
     // Signed-in requests per user and minute.
     int userRequestsPerMinute = 600;
     // Threads that hash and check passwords beside the event loop.
@@ -61,10 +78,21 @@ struct Config
     int publicRequestsPerMinute = 120;
     AccountLimits accounts;
 
+    // A request not answered within this long is answered "internal", and nothing of it is
+    // stored. On a shared database also how long a statement, a wait for a lock or a transaction
+    // left idle may last.
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
+    // Threads that run the store work of requests beside the event loop, each with a connection
+    // of its own; a company's requests run one at a time (on SQLite, writes also run one at a
+    // time, on one more thread).
+    int storeWorkers = 4;
+
     // Parses the program's arguments (arguments[0] is the program). On a fault returns nothing
     // and sets error to a message for the user.
     static std::optional<Config> fromArguments(const QStringList &arguments, QString *error);
 
     bool usesTls() const { return !tlsCert.isEmpty(); }
+    // The shared database with the service's time-outs (valid when database is set).
+    PostgresAddress postgresAddress() const;
     static QString defaultDataDir();
 };

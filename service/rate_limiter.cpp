@@ -2,7 +2,7 @@
 
 #include "utils/clock.h"
 
-bool RateLimiter::allow(const QString &key)
+bool RateLimiter::allow(TallyStore &tallies, const QString &key) const
 {
-    return m_tallies.count(m_scope, key, Clock::nowMs(), m_window).count <= m_limit;
+    return tallies.count(m_scope, key, Clock::nowMs(), m_window).count <= m_limit;
 }

@@ -11,10 +11,13 @@
 #include "push/push_hub.h"
 #include "push/push_relay.h"
 #include "service_modules.h"
+#include "store/domain_lock.h"
 #include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
 #include "utils/clock.h"
+#include "worker_stores.h"
 
+#include <atomic>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -27,6 +30,18 @@
 Q_LOGGING_CATEGORY(lcService, "corvana.service")
 
 namespace {
+
+using Group = RequestScheduler::Group;
+
+// How long a request whose company's lock is held elsewhere waits before it tries again: a little
+// longer each time, up to a bound.
+constexpr auto FirstLockRetry = std::chrono::milliseconds(1);
+constexpr auto LongestLockRetry = std::chrono::milliseconds(20);
+
+// Thrown when a call was answered at its deadline while it ran: it must not commit.
+struct Abandoned
+{
+};
 
 // config with its data folder made (owner-only) and named by its absolute path.
 Config withDataDir(Config config)
@@ -50,60 +65,125 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
                principal.session;
 }
 
+QString sqlitePath(const Config &config)
+{
+    return QDir(config.dataDir).filePath(QStringLiteral("records.sqlite"));
+}
+
+// The store of the event loop's thread, which also creates or migrates the tables.
 std::unique_ptr<RecordStore> openStore(const Config &config)
 {
+    if (config.database.isEmpty())
+        return std::make_unique<SqliteRecordStore>(sqlitePath(config), config.maxRecordBytes);
+    return std::make_unique<PostgresRecordStore>(config.postgresAddress(), config.maxRecordBytes);
+}
+
+// The store of a worker of group.
+WorkerStores::OpenRecords workerStore(const Config &config, Group group)
+{
     if (config.database.isEmpty()) {
-        return std::make_unique<SqliteRecordStore>(
-            QDir(config.dataDir).filePath(QStringLiteral("records.sqlite")), config.maxRecordBytes);
+        const auto role =
+            group == Group::Write ? SqliteRecordStore::Role::Writer : SqliteRecordStore::Role::Reader;
+        return [path = sqlitePath(config), max = config.maxRecordBytes, role] {
+            return std::make_unique<SqliteRecordStore>(path, max, role);
+        };
     }
-    return std::make_unique<PostgresRecordStore>(PostgresAddress::require(config.database),
-                                                 config.maxRecordBytes);
+    return [address = config.postgresAddress(), max = config.maxRecordBytes] {
+        return std::make_unique<PostgresRecordStore>(address, max, PostgresRecordStore::Tables::Existing);
+    };
+}
+
+QJsonObject internalError(const QString &why)
+{
+    return {{"error", ErrorCode::Internal + u'|' + why}};
 }
 
 } // namespace
 
+struct Service::Call
+{
+    // Where the call stands. Its worker and its deadline race for the answer through it: whoever
+    // moves it to Answered answers, and a call answered while it runs does not commit.
+    enum State { Waiting, Running, Committing, Answered };
+    std::atomic<int> state{Waiting};
+
+    bool move(State from, State to)
+    {
+        int expected = from;
+        return state.compare_exchange_strong(expected, to);
+    }
+
+    QByteArray body;
+    QByteArray contentType;
+    std::optional<Principal> caller;
+    QString lane;
+    Group group = Group::Read;
+    bool admitted = false;
+    std::chrono::milliseconds lockRetry{0};
+    Envelope envelope;
+    const ActionRegistry::Action *action = nullptr;
+    // Only a registered name is logged, never the client's own text.
+    QString actionName = QStringLiteral("unknown");
+    Principal principal; // empty for a public action
+    QHostAddress peer;
+    PasswordWork passwords;
+    QElapsedTimer timer;
+    Answer answer;
+};
+
 Service::Service(Config config, QObject *parent)
     : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
       m_cursors(m_config.cursorIdle, *m_state.cursors),
-      m_publicLimiter(*m_state.tallies, QStringLiteral("public"), m_config.publicRequestsPerMinute,
-                      std::chrono::minutes(1)),
-      m_userLimiter(*m_state.tallies, QStringLiteral("user"), m_config.userRequestsPerMinute,
-                    std::chrono::minutes(1))
+      m_publicLimiter(QStringLiteral("public"), m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
+      m_userLimiter(QStringLiteral("user"), m_config.userRequestsPerMinute, std::chrono::minutes(1))
 {
     m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_store = openStore(m_config);
     registerServiceModules(m_actions, *this);
     m_pushHub = new PushHub(*m_state.tokens, m_config, this);
-    m_pushHub->setSessionCheck([this](const Principal &principal) {
-        try {
-            return isCurrentSession(*m_store->begin(), principal);
-        } catch (const ServiceError &) {
-            return false;
-        }
+    m_pushHub->setSessionCheck([this](const Principal &principal, std::function<void(bool)> done) {
+        schedule(QStringLiteral("sessions/") + principal.domain, Group::Read,
+                 [this, principal, done = std::move(done)](WorkerStores &stores) {
+                     bool current = false;
+                     try {
+                         current = isCurrentSession(*stores.records().begin(), principal);
+                     } catch (const ServiceError &) {
+                     }
+                     QMetaObject::invokeMethod(
+                         this, [done, current] { done(current); }, Qt::QueuedConnection);
+                     return Step::done();
+                 });
     });
     if (!m_config.database.isEmpty()) {
-        m_pushRelay = new PushRelay(
-            PostgresAddress::require(m_config.database), m_config.pushListenProbe,
-            [this](const PushBatch &batch) { publish(batch); }, [this] { m_pushHub->reloadAll(); }, this);
+        m_pushRelay = std::make_unique<PushRelay>(
+            m_config.postgresAddress(), m_config.pushListenProbe,
+            [this](const PushBatch &batch) {
+                QMetaObject::invokeMethod(
+                    this, [this, batch] { publish(batch); }, Qt::QueuedConnection);
+            },
+            [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { m_pushHub->reloadAll(); }, Qt::QueuedConnection);
+            });
     }
     m_endpoint = new HttpEndpoint(*this, this);
+    m_scheduler = std::make_unique<RequestScheduler>(
+        m_config.storeWorkers, m_config.database.isEmpty(), [this](Group group) {
+            return std::make_unique<WorkerStores>(workerStore(m_config, group), m_state.forThread(m_config));
+        });
 
     auto *housekeeping = new QTimer(this);
-    connect(housekeeping, &QTimer::timeout, this, [this] {
-        if (m_pushRelay)
-            m_pushRelay->dropOld();
-        try {
-            m_cursors.dropExpired();
-            m_state.tallies->dropIdle(Clock::nowMs());
-            m_store->maintain();
-        } catch (const ServiceError &) {
-            // Logged where it failed; the next round tries again.
-        }
-    });
+    connect(housekeeping, &QTimer::timeout, this, &Service::housekeeping);
     housekeeping->start(std::chrono::minutes(1));
 }
 
-Service::~Service() = default;
+Service::~Service()
+{
+    // The workers end first (the password work they started may still resume them, which then does
+    // nothing), and the password work before anything it reads goes.
+    m_scheduler->stop();
+    m_passwordWorkers.waitForDone();
+}
 
 bool Service::start(QString *error)
 {
@@ -133,23 +213,20 @@ qint64 Service::bufferedRequestBytes() const
     return m_endpoint->bufferedRequestBytes();
 }
 
+int Service::pendingStoreWork() const
+{
+    return m_scheduler->pendingJobs();
+}
+
 QUrl Service::publicUrl() const
 {
     return m_config.publicUrl.isEmpty() ? baseUrl() : QUrl(m_config.publicUrl);
 }
 
-struct Service::Call
+void Service::schedule(const QString &lane, Group group, RequestScheduler::Job job)
 {
-    Envelope envelope;
-    const ActionRegistry::Action *action = nullptr;
-    // Only a registered name is logged, never the client's own text.
-    QString actionName = QStringLiteral("unknown");
-    Principal principal; // empty for a public action
-    QHostAddress peer;
-    PasswordWork passwords;
-    QElapsedTimer timer;
-    Answer answer;
-};
+    m_scheduler->post(lane, group, std::move(job));
+}
 
 void Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
                   const QByteArray &contentType, Answer answer)
@@ -158,68 +235,142 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
     call->timer.start();
     call->peer = peer;
     call->answer = std::move(answer);
-    try {
-        admit(*call, body, authorization, contentType);
-    } catch (const ServiceError &e) {
-        finish(*call, QJsonObject{{"error", e.text()}});
+    const QByteArray token = authorization.trimmed();
+    call->caller = token.isEmpty() ? std::nullopt : m_state.tokens->verify(token);
+    // Without a valid token only a public action may be named, and in a small body.
+    if (!call->caller && body.size() > m_config.maxPublicBodyBytes) {
+        call->state = Call::Answered;
+        finish(*call, QJsonObject{{"error", ErrorCode::Unauthorized + QStringLiteral("|sign in again")}});
         return;
     }
-    attempt(call);
+    call->body = body;
+    call->contentType = contentType;
+    // A company's requests take turns with each other; a caller without one is a lane of its own.
+    call->lane = call->caller ? QStringLiteral("company/") + call->caller->domain
+                              : QStringLiteral("client/") + peer.toString();
+    QTimer::singleShot(m_config.requestTimeout, this, [this, weak = std::weak_ptr<Call>(call)] {
+        const std::shared_ptr<Call> late = weak.lock();
+        if (late && (late->move(Call::Waiting, Call::Answered) || late->move(Call::Running, Call::Answered)))
+            finish(*late, internalError(QStringLiteral("the request took too long")));
+    });
+    m_scheduler->post(call->lane, Group::Read,
+                      [this, call](WorkerStores &stores) { return step(call, stores); });
 }
 
-void Service::admit(Call &call, const QByteArray &body, const QByteArray &authorization,
-                    const QByteArray &contentType)
+void Service::admit(Call &call, WorkerStores &stores)
 {
-    const QByteArray token = authorization.trimmed();
-    const std::optional<Principal> caller = token.isEmpty() ? std::nullopt : m_state.tokens->verify(token);
-    // Without a valid token only a public action may be named, and in a small body.
-    if (!caller && body.size() > m_config.maxPublicBodyBytes)
-        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
-    call.envelope = FormEnvelope::isForm(contentType)
-                        ? FormEnvelope::decode(body, contentType, m_config.maxFormParts)
-                        : Envelope::decode(body, m_config.maxJsonMembers);
+    call.envelope = FormEnvelope::isForm(call.contentType)
+                        ? FormEnvelope::decode(call.body, call.contentType, m_config.maxFormParts)
+                        : Envelope::decode(call.body, m_config.maxJsonMembers);
+    call.body.clear();
     call.action = m_actions.action(call.envelope.action);
     if (!call.action)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown action"));
     call.actionName = call.envelope.action;
+    TallyStore &tallies = *stores.state().tallies;
     if (call.action->access == Access::Public) {
-        if (!m_publicLimiter.allow(call.peer.toString()))
+        if (!m_publicLimiter.allow(tallies, call.peer.toString()))
             throw ServiceError(ErrorCode::TooManyRequests,
                                QStringLiteral("too many requests; try again later"));
         return;
     }
-    if (!caller)
+    if (!call.caller)
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
-    if (!m_userLimiter.allow(caller->domain + u'/' + caller->user))
+    if (!m_userLimiter.allow(tallies, call.caller->domain + u'/' + call.caller->user))
         throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many requests; try again later"));
-    call.principal = *caller;
+    call.principal = *call.caller;
 }
 
-void Service::attempt(const std::shared_ptr<Call> &call)
+Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &stores)
 {
+    if (!call->move(Call::Waiting, Call::Running))
+        return Step::done(); // answered at its deadline meanwhile
+    // Runs the call again later, unless it has been answered meanwhile.
+    const auto again = [&](const Step &later) {
+        return call->move(Call::Running, Call::Waiting) ? later : Step::done();
+    };
     Reply reply{QJsonValue()};
+    std::shared_ptr<PushBatch> local;
     try {
+        if (!call->admitted) {
+            admit(*call, stores);
+            call->admitted = true;
+            if (m_actions.writes(*call->action, call->envelope.data)) {
+                call->group = Group::Write;
+                return again(Step::again(Group::Write));
+            }
+        }
         const PasswordWork::Scope scope(call->passwords);
-        reply = dispatch(*call);
+        local = std::make_shared<PushBatch>();
+        reply = dispatch(*call, stores, *local);
     } catch (const PasswordWork::Pending &) {
-        // The transaction has rolled back; the request runs again once its hashes are done.
-        m_passwordWorkers.start([this, call] {
-            call->passwords.run();
-            QMetaObject::invokeMethod(
-                this, [this, call] { attempt(call); }, Qt::QueuedConnection);
-        });
-        return;
+        // The transaction has rolled back; the call runs again once its hashes are done.
+        const Step away = again(Step::away());
+        if (away.kind == Step::Kind::Away) {
+            m_passwordWorkers.start([this, call] {
+                call->passwords.run();
+                m_scheduler->resume(call->lane, call->group);
+            });
+        }
+        return away;
+    } catch (const DomainLock::Busy &) {
+        call->lockRetry = std::clamp(call->lockRetry * 2, FirstLockRetry, LongestLockRetry);
+        return again(Step::again(call->group, call->lockRetry));
+    } catch (const Abandoned &) {
+        return Step::done();
     } catch (const ServiceError &e) {
         const QJsonObject error{{"error", e.text()}};
-        reply = (call->action->shape == ReplyShape::InData) || e.isInData()
+        reply = (call->action && call->action->shape == ReplyShape::InData) || e.isInData()
                     ? QJsonObject{{"error", e.text()}, {"data", error}}
                     : error;
+        local.reset();
     } catch (const std::exception &e) {
         qCWarning(lcService) << "action" << call->actionName << "failed:" << e.what();
-        reply = QJsonObject{
-            {"error", ErrorCode::Internal + QStringLiteral("|the request could not be completed")}};
+        reply = internalError(QStringLiteral("the request could not be completed"));
+        local.reset();
     }
-    finish(*call, reply);
+    complete(call, reply, std::move(local));
+    return Step::done();
+}
+
+Reply Service::dispatch(Call &call, WorkerStores &stores, PushBatch &local)
+{
+    const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+    const Principal &principal = call.principal;
+    if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
+        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+    RequestContext ctx(*this, *transaction, principal, call.peer, stores.state());
+    ctx.setFiles(call.envelope.files);
+    const Reply reply = call.action->handler(ctx, call.envelope.data);
+    PushBatch batch = batchOf(principal.domain, ctx.takePushes(), ctx.takeEndedSessions());
+    // Answered at its deadline while it ran: it stores nothing.
+    if (!call.move(Call::Running, Call::Committing))
+        throw Abandoned();
+    if (m_pushRelay) {
+        // Part of the write: every instance sends it exactly when, and in the order, it commits.
+        PushRelay::record(*transaction, batch);
+        transaction->commit();
+        return reply;
+    }
+    transaction->commit();
+    local = std::move(batch);
+    return reply;
+}
+
+void Service::complete(const std::shared_ptr<Call> &call, const Reply &reply,
+                       std::shared_ptr<PushBatch> local)
+{
+    if (!call->move(Call::Running, Call::Answered) && !call->move(Call::Committing, Call::Answered))
+        return; // answered at its deadline, and nothing committed
+    QMetaObject::invokeMethod(
+        this,
+        [this, call, reply, local = std::move(local)] {
+            // The write is done and is answered as such, even if its pushes cannot be sent.
+            if (local && !local->isEmpty())
+                publish(*local);
+            finish(*call, reply);
+        },
+        Qt::QueuedConnection);
 }
 
 void Service::finish(const Call &call, const Reply &reply)
@@ -231,32 +382,18 @@ void Service::finish(const Call &call, const Reply &reply)
     call.answer(reply.body());
 }
 
-Reply Service::dispatch(Call &call)
+void Service::housekeeping()
 {
-    const std::unique_ptr<StoreTransaction> transaction = m_store->begin();
-    const Principal &principal = call.principal;
-    if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
-        throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
-    RequestContext ctx(*this, *transaction, principal, call.peer);
-    ctx.setFiles(call.envelope.files);
-    const Reply reply = call.action->handler(ctx, call.envelope.data);
-    if (m_pushRelay) {
-        // Part of the write: every instance sends it exactly when, and in the order, it commits.
-        PushRelay::record(*transaction, batchOf(principal.domain, ctx.takePushes(), ctx.takeEndedSessions()));
-        transaction->commit();
-        return reply;
-    }
-    transaction->commit();
-    for (const Principal &ended : ctx.takeEndedSessions())
-        m_pushHub->closeSessions(ended);
-    // The write is done and must be answered as such, even if a push cannot be prepared.
-    try {
-        publish(batchOf(principal.domain, ctx.takePushes(), {}));
-    } catch (const std::exception &e) {
-        qCWarning(lcService) << "action" << call.actionName
-                             << "committed, but its pushes failed:" << e.what();
-    }
-    return reply;
+    schedule(QStringLiteral("housekeeping"), Group::Write, [](WorkerStores &stores) {
+        try {
+            CursorRegistry::dropExpired(*stores.state().cursors);
+            stores.state().tallies->dropIdle(Clock::nowMs());
+            stores.records().maintain();
+        } catch (const ServiceError &) {
+            // Logged where it failed; the next round tries again.
+        }
+        return Step::done();
+    });
 }
 
 QJsonObject Service::present(const QString &collection, QJsonObject record) const
@@ -279,15 +416,17 @@ PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &push
             continue;
         // Records go out as stored unless their collection's policy changes them on the way.
         const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
-        PushBatch::Frame frame{domain, push.collection, {}, isList};
+        // Records completed on read carry what the store does not hold: they travel whole.
+        const bool byKey = !m_actions.readCompletion(push.collection);
+        PushBatch::Frame frame{domain, push.collection, {}, isList, byKey};
         frame.records.reserve(given.size());
         for (qsizetype i = 0; i < given.size(); ++i) {
             if (asStored) {
-                frame.records.append({given.at(i).toObject(), push.texts.at(i)});
+                frame.records.append({given.at(i).toObject(), push.texts.at(i), {}});
                 continue;
             }
             const QJsonObject shown = present(push.collection, given.at(i).toObject());
-            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact)});
+            frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact), {}});
         }
         batch.frames.append(std::move(frame));
     }
@@ -296,19 +435,32 @@ PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &push
 
 void Service::publish(const PushBatch &batch)
 {
+    try {
+        send(batch);
+    } catch (const std::exception &e) {
+        // The write stands; its push is lost.
+        qCWarning(lcService) << "a committed write's pushes failed:" << e.what();
+    }
+}
+
+void Service::send(const PushBatch &batch)
+{
     for (const Principal &ended : batch.endedSessions)
         m_pushHub->closeSessions(ended);
     for (const PushBatch::Frame &frame : batch.frames) {
         const CollectionPolicy *policy = m_actions.policy(frame.tag);
         const PushHub::Audience audience = policy ? policy->audience : nullptr;
-        if (!audience || !frame.records.first().object.isEmpty()) {
-            m_pushHub->publish(frame.domain, frame.tag, frame.records, frame.asList, audience);
-            continue;
-        }
-        // From another instance: what an audience reads is parsed here.
+        const bool presents = policy && policy->present;
         QList<PushHub::Record> records = frame.records;
-        for (PushHub::Record &record : records)
-            record.object = QJsonDocument::fromJson(record.text).object();
+        for (PushHub::Record &record : records) {
+            // Read from the store by the relay: as it may leave the service.
+            if (!record.key.isEmpty() && presents) {
+                record.object = present(frame.tag, QJsonDocument::fromJson(record.text).object());
+                record.text = QJsonDocument(record.object).toJson(QJsonDocument::Compact);
+            } else if (audience && record.object.isEmpty()) {
+                record.object = QJsonDocument::fromJson(record.text).object();
+            }
+        }
         m_pushHub->publish(frame.domain, frame.tag, records, frame.asList, audience);
     }
 }

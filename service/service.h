@@ -3,6 +3,7 @@
 #include "config.h"
 #include "protocol/action_registry.h"
 #include "protocol/reply.h"
+#include "protocol/request_scheduler.h"
 #include "rate_limiter.h"
 #include "shared/instance_state.h"
 #include "store/cursor_registry.h"
@@ -17,12 +18,15 @@ class HttpEndpoint;
 class PushHub;
 class PushRelay;
 class RecordStore;
+class WorkerStores;
 struct Envelope;
 struct PendingPush;
 struct PushBatch;
 
 // The reference back-end: "/run" actions and the "/ws" push hub on one port, records in a
-// RecordStore under the data folder. Runs in the thread that creates it.
+// RecordStore under the data folder. The event loop of the thread that creates it reads and
+// writes the connections; the store work of requests runs on worker threads (RequestScheduler),
+// each with its own connection to the store, so that the event loop never waits for the store.
 class Service : public QObject
 {
     Q_OBJECT
@@ -41,48 +45,63 @@ public:
     QUrl publicUrl() const;
 
     const Config &config() const { return m_config; }
+    // The store as the event loop's thread reaches it (the workers have connections of their own).
     RecordStore &store() const { return *m_store; }
     const TokenService &tokens() const { return *m_state.tokens; }
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
-    // The counts of the rate and sign-in limits, and the contents of stored files.
+    // The counts of the rate and sign-in limits, and the contents of stored files, as the event
+    // loop's thread reaches them.
     TallyStore &tallies() const { return *m_state.tallies; }
     BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
     // What carries pushes between instances on a shared database; none on SQLite.
-    PushRelay *pushRelay() const { return m_pushRelay; }
+    PushRelay *pushRelay() const { return m_pushRelay.get(); }
 
     using Answer = std::function<void(const QByteArray &body)>;
-    // Runs one "/run" request and hands the reply body to answer: at once, or, when the request
-    // hashes or checks a password, once a worker thread has done that (the event loop serves
-    // other requests meanwhile). The body is the JSON envelope, or an upload form when
-    // contentType says "multipart/form-data". The token is checked before the body is decoded.
+    // Runs one "/run" request and hands the reply body to answer, on this object's thread, once a
+    // worker has done its store work (and, when the request hashes or checks a password, the
+    // password pool that work). The body is the JSON envelope, or an upload form when contentType
+    // says "multipart/form-data". The token is checked before the body is decoded. A request not
+    // answered within Config::requestTimeout is answered "internal", and nothing of it is stored.
     // Never throws.
     void run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
              const QByteArray &contentType, Answer answer);
+    // Runs store work on a worker in lane (see RequestScheduler).
+    void schedule(const QString &lane, RequestScheduler::Group group, RequestScheduler::Job job);
 
     // Open connections and the bytes of unfinished requests they hold (for the tests).
     int openConnections() const;
     qint64 bufferedRequestBytes() const;
+    // Requests and other store work waiting for or running on a worker (for the tests).
+    int pendingStoreWork() const;
 
     // A record as it may leave the service (after its collection's policy).
     QJsonObject present(const QString &collection, QJsonObject record) const;
 
 private:
     struct Call;
+    using Step = RequestScheduler::Step;
 
-    // Checks the token and the body's size, decodes it and admits the caller; throws ServiceError.
-    void admit(Call &call, const QByteArray &body, const QByteArray &authorization,
-               const QByteArray &contentType);
-    // Runs the call's handler; sends its password work to the pool and comes back after.
-    void attempt(const std::shared_ptr<Call> &call);
+    // Counts the caller against the rate limits, decodes the body and finds the action; throws
+    // ServiceError.
+    void admit(Call &call, WorkerStores &stores);
+    // One run of the call on a worker: admits it, runs its handler and commits, or asks to run
+    // again (after password work, or while its company's lock is held elsewhere).
+    Step step(const std::shared_ptr<Call> &call, WorkerStores &stores);
+    // Runs the call's handler in one transaction and commits it; local receives what it pushes,
+    // for the sockets of this instance (one instance; on a shared database the relay sends it).
+    Reply dispatch(Call &call, WorkerStores &stores, PushBatch &local);
+    // Answers the call on the event loop, after sending what it pushes here (one instance).
+    void complete(const std::shared_ptr<Call> &call, const Reply &reply, std::shared_ptr<PushBatch> local);
     void finish(const Call &call, const Reply &reply);
-    Reply dispatch(Call &call);
     // What a request pushes, its records presented as they may leave the service.
     PushBatch batchOf(const QString &domain, const QList<PendingPush> &pushes,
                       const QList<Principal> &endedSessions) const;
-    // Sends a committed batch to this instance's sockets.
+    // Sends a committed batch to this instance's sockets; a failure loses the push, not the write.
     void publish(const PushBatch &batch);
+    void send(const PushBatch &batch);
+    void housekeeping();
 
     Config m_config;
     InstanceState m_state;
@@ -94,6 +113,8 @@ private:
     QThreadPool m_passwordWorkers;
     PushHub *m_pushHub = nullptr;
     // Between the instances on a shared database; none on SQLite.
-    PushRelay *m_pushRelay = nullptr;
+    std::unique_ptr<PushRelay> m_pushRelay;
     HttpEndpoint *m_endpoint = nullptr;
+    // Last: it ends first, waiting for the jobs that use everything above.
+    std::unique_ptr<RequestScheduler> m_scheduler;
 };

@@ -21,6 +21,7 @@ TallyStore::Tally &MemoryTallyStore::entry(const QString &scope, const QString &
 
 TallyStore::Tally MemoryTallyStore::read(const QString &scope, const QString &key, qint64 now)
 {
+    const QMutexLocker lock(&m_mutex);
     Tally tally = m_scopes.value(scope).value(key);
     if (tally.windowEndsAt <= now)
         tally.count = 0;
@@ -30,6 +31,7 @@ TallyStore::Tally MemoryTallyStore::read(const QString &scope, const QString &ke
 TallyStore::Tally MemoryTallyStore::count(const QString &scope, const QString &key, qint64 now,
                                           std::chrono::milliseconds window)
 {
+    const QMutexLocker lock(&m_mutex);
     Tally &tally = entry(scope, key, now);
     if (tally.windowEndsAt <= now || tally.count == 0) {
         tally.count = 0;
@@ -42,11 +44,13 @@ TallyStore::Tally MemoryTallyStore::count(const QString &scope, const QString &k
 
 void MemoryTallyStore::holdBack(const QString &scope, const QString &key, qint64 until)
 {
+    const QMutexLocker lock(&m_mutex);
     m_scopes[scope][key].waitEndsAt = until;
 }
 
 void MemoryTallyStore::forget(const QString &scope, const QString &key)
 {
+    const QMutexLocker lock(&m_mutex);
     m_scopes[scope].remove(key);
 }
 

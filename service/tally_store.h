@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 // Counters of events per key in fixed windows, for the rate and sign-in limits: this process's
@@ -34,6 +35,7 @@ public:
     virtual void dropIdle(qint64 now) = 0;
 };
 
+// In memory, for the threads of one process.
 class MemoryTallyStore : public TallyStore
 {
 public:
@@ -48,5 +50,6 @@ private:
     // The tally of key, after dropping the scope's idle ones when it holds very many.
     Tally &entry(const QString &scope, const QString &key, qint64 now);
 
+    QMutex m_mutex;
     QHash<QString, QHash<QString, Tally>> m_scopes;
 };

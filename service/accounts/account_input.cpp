@@ -5,7 +5,9 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/record_store.h"
+#include "tally_store.h"
 #include "utils/clock.h"
 
 #include <QRegularExpression>
@@ -49,15 +51,27 @@ QString email(const QJsonObject &data, const QString &member)
 
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
+    // Its attempts are read, counted and written back by one request at a time, on every instance.
+    DomainLock::takeNamed(ctx.transaction(), collection, key);
+    const AccountLimits &limits = ctx.service().config().accounts;
+    const QString address = ctx.peer().toString();
+    // Each address has its own attempts at each code. Across codes (a new one for each message,
+    // perhaps asked for from elsewhere) an address's wrong codes are bounded as well: as many as
+    // the codes it may ask for itself would give it.
+    const QString wrongCodes = QStringLiteral("wrong-codes");
+    const int mostWrongCodes = limits.codeAttempts * limits.resetMessagesPerAccount;
+    if (ctx.tallies().read(wrongCodes, address, Clock::nowMs()).count >= mostWrongCodes)
+        throw ServiceError(ErrorCode::TooManyAttempts,
+                           QStringLiteral("too many wrong codes; try again later"));
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    const auto result =
-        OneTimeCode::check(entry, typed, Clock::nowMs(), ctx.service().config().accounts.codeAttempts);
+    const auto result = OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts);
     if (!entry.isEmpty())
         AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     switch (result) {
     case OneTimeCode::Check::Accepted:
         return;
     case OneTimeCode::Check::Wrong:
+        ctx.tallies().count(wrongCodes, address, Clock::nowMs(), limits.messageWindow);
         failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
     case OneTimeCode::Check::Expired:
         throw ServiceError(ErrorCode::CodeExpired,

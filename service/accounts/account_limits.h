@@ -18,8 +18,8 @@ struct AccountLimits
     int accountFailures = 100;
     std::chrono::milliseconds accountWindow = std::chrono::hours(1);
 
-    // Reset messages per account, and messages of either kind per client address, within one
-    // window.
+    // Reset messages per account asked for from one client address (a stranger's requests do not
+    // spend the owner's), and messages of either kind per client address, within one window.
     int resetMessagesPerAccount = 3;
     int messagesPerClient = 10;
     std::chrono::milliseconds messageWindow = std::chrono::minutes(15);
@@ -29,5 +29,7 @@ struct AccountLimits
 
     std::chrono::milliseconds registrationCodeLifetime = std::chrono::minutes(10);
     std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);
+    // Attempts at one code from one client address. Across codes, an address may give
+    // codeAttempts × resetMessagesPerAccount wrong codes per messageWindow.
     int codeAttempts = 5;
 };

@@ -8,10 +8,11 @@
 #include "accounts/registration_actions.h"
 #include "accounts/settings_rules.h"
 #include "accounts/sign_in_actions.h"
+#include "service.h"
 
 void registerAccountModule(ActionRegistry &registry, Service &service)
 {
-    const AccountServices::Slot services = AccountServices::makeSlot();
+    const AccountServices::Slot services = AccountServices::makeSlot(service.config());
     registerRegistrationActions(registry, services);
     registerSignInActions(registry, services);
     registerPasswordResetActions(registry, services);

@@ -8,14 +8,14 @@
 
 #include <QDir>
 
-AccountServices::AccountServices(const Config &config, TallyStore &tallies)
-    : m_signIns(config.accounts, tallies),
-      m_resetsPerAccount(tallies, QStringLiteral("reset-account"), config.accounts.resetMessagesPerAccount,
+AccountServices::AccountServices(const Config &config)
+    : m_signIns(config.accounts),
+      m_resetsPerAccount(QStringLiteral("reset-account"), config.accounts.resetMessagesPerAccount,
                          config.accounts.messageWindow),
-      m_registrationsPerPhone(tallies, QStringLiteral("registration-phone"),
+      m_registrationsPerPhone(QStringLiteral("registration-phone"),
                               config.accounts.registrationMessagesPerPhone,
                               config.accounts.registrationMessageWindow),
-      m_messagesPerClient(tallies, QStringLiteral("messages-client"), config.accounts.messagesPerClient,
+      m_messagesPerClient(QStringLiteral("messages-client"), config.accounts.messagesPerClient,
                           config.accounts.messageWindow),
       m_texts(MessageTexts::load(config.localeDir))
 {
@@ -26,18 +26,19 @@ AccountServices::AccountServices(const Config &config, TallyStore &tallies)
 std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices::bind(Slot slot,
                                                                                        Handler handler)
 {
-    return
-        [slot = std::move(slot), handler = std::move(handler)](RequestContext &ctx, const QJsonObject &data) {
-            if (!*slot)
-                *slot = std::make_unique<AccountServices>(ctx.service().config(), ctx.service().tallies());
-            return handler(**slot, ctx, data);
-        };
+    return [slot = std::move(slot), handler = std::move(handler)](
+               RequestContext &ctx, const QJsonObject &data) { return handler(*slot, ctx, data); };
 }
 
-void AccountServices::admitMessage(Message kind, const QString &target, const QString &address)
+void AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
+                                   const QString &address) const
 {
-    RateLimiter &perTarget = kind == Message::Registration ? m_registrationsPerPhone : m_resetsPerAccount;
-    if (!m_messagesPerClient.allow(address) || !perTarget.allow(target))
+    // A phone number that registers is anyone's to ask for; an account's resets are counted per
+    // asking address, so that a stranger's requests do not spend its owner's.
+    const bool allowed = kind == Message::Registration
+                             ? m_registrationsPerPhone.allow(tallies, target)
+                             : m_resetsPerAccount.allow(tallies, target + u' ' + address);
+    if (!m_messagesPerClient.allow(tallies, address) || !allowed)
         throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 
@@ -45,5 +46,6 @@ void AccountServices::send(const OutgoingMessage &message)
 {
     if (!m_sender)
         throw ServiceError(ErrorCode::Unavailable, QStringLiteral("this service cannot send messages"));
+    const QMutexLocker lock(&m_sending);
     m_sender->send(message);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <QJsonObject>
+#include <QMutex>
 #include <QString>
 
 class RequestContext;
@@ -15,25 +16,26 @@ class TallyStore;
 struct Config;
 
 // What the account actions keep between requests of one running service: the sign-in and
-// message limits (counted in the service's TallyStore) and the message sender. Made at the first
-// request from the service's settings.
+// message limits (counted in the TallyStore of the request's thread) and the message sender.
+// Made with the service; its worker threads share it.
 class AccountServices
 {
 public:
-    using Slot = std::shared_ptr<std::unique_ptr<AccountServices>>;
+    using Slot = std::shared_ptr<AccountServices>;
     using Handler = std::function<QJsonValue(AccountServices &, RequestContext &, const QJsonObject &)>;
 
-    AccountServices(const Config &config, TallyStore &tallies);
+    explicit AccountServices(const Config &config);
 
-    static Slot makeSlot() { return std::make_shared<std::unique_ptr<AccountServices>>(); }
-    // An action handler that runs handler with the services of the request's service.
+    static Slot makeSlot(const Config &config) { return std::make_shared<AccountServices>(config); }
+    // An action handler that runs handler with the services in slot.
     static std::function<QJsonValue(RequestContext &, const QJsonObject &)> bind(Slot slot, Handler handler);
 
-    SignInLimiter &signIns() { return m_signIns; }
+    const SignInLimiter &signIns() const { return m_signIns; }
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
-    // "too_many_requests" over the limits. A refused address does not spend the target's count.
-    void admitMessage(Message kind, const QString &target, const QString &address);
+    // "too_many_requests" over the limits. A refused address does not spend the target's count;
+    // an account's count is kept per asking address.
+    void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
     // Throws "unavailable" when the service has no way to send messages.
     void send(const OutgoingMessage &message);
 
@@ -46,5 +48,6 @@ private:
     RateLimiter m_registrationsPerPhone;
     RateLimiter m_messagesPerClient;
     std::unique_ptr<MessageSender> m_sender;
+    QMutex m_sending;
     MessageTexts m_texts;
 };

@@ -39,17 +39,19 @@ QJsonObject seal(const QString &code, qint64 expiresAt)
     return {{"hash", QString::fromLatin1(digest(salt, code).toBase64())},
             {"salt", QString::fromLatin1(salt.toBase64())},
             {"expires_at", expiresAt},
-            {"attempts", 0}};
+            {"attempts", QJsonObject()}};
 }
 
-Check check(QJsonObject &entry, const QString &typed, qint64 now, int maxAttempts)
+Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts)
 {
     if (!isPending(entry, now))
         return Check::Expired;
-    const int attempts = entry.value("attempts").toInt();
-    if (attempts >= maxAttempts)
+    QJsonObject attempts = entry.value("attempts").toObject();
+    const int tried = attempts.value(address).toInt();
+    if (tried >= maxAttempts || (tried == 0 && attempts.size() >= MaxGuessers))
         return Check::Exhausted;
-    entry.insert("attempts", attempts + 1);
+    attempts.insert(address, tried + 1);
+    entry.insert("attempts", attempts);
     const QByteArray expected = QByteArray::fromBase64(entry.value("hash").toString().toLatin1());
     const QByteArray given = digest(QByteArray::fromBase64(entry.value("salt").toString().toLatin1()), typed);
     if (expected.size() != given.size() ||

@@ -68,11 +68,12 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     } else {
         message.text = ownText(data, QStringLiteral("sms_text"), ours.resetTexts);
     }
-    // Counted per account, however its address is written.
-    services.admitMessage(AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString());
+    // Counted per account (however its address is written) and asking address.
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
+                          ctx.peer().toString());
 
     // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
-    // owner's) do not spend it. The limit on messages per account bounds the guesses.
+    // owner's) do not spend it. An address's wrong codes across codes are bounded (requireCode).
     const QString code = OneTimeCode::make(6);
     const qint64 expiresAt = Clock::nowMs() + ctx.service().config().accounts.resetCodeLifetime.count();
     AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),

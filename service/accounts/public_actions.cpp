@@ -31,5 +31,6 @@ QJsonValue readPublicRecord(RequestContext &ctx, const QJsonObject &data)
 
 void registerPublicActions(ActionRegistry &registry)
 {
-    registry.addAction(QStringLiteral("kv.public"), &readPublicRecord, Access::Public);
+    registry.addAction(QStringLiteral("kv.public"), &readPublicRecord, Access::Public, ReplyShape::Plain,
+                       Effect::Reads);
 }

@@ -10,6 +10,7 @@
 #include "protocol/service_error.h"
 #include "random_key.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
 #include "utils/clock.h"
@@ -44,6 +45,10 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"fullname\" must be a non-empty text"));
 
     StoreTransaction &tx = ctx.transaction();
+    // One registration of an address or a number at a time, on every instance: the check below
+    // then still holds when this one commits.
+    DomainLock::takeNamed(tx, QStringLiteral("email"), email.toLower());
+    DomainLock::takeNamed(tx, QStringLiteral("phone"), phone);
     if (AccountDirectory::managerByEmail(tx, email) || AccountDirectory::managerByPhone(tx, phone))
         throw ServiceError(ErrorCode::UserTaken,
                            QStringLiteral("this e-mail address or phone number is already registered"));
@@ -52,7 +57,7 @@ QJsonValue registerCompany(AccountServices &, RequestContext &ctx, const QJsonOb
     const QString domain = makeCompanyId(tx);
     const QString loginKey = RandomKey::make();
     const Principal manager{domain, QStringLiteral("login/") + loginKey};
-    RequestContext company(ctx.service(), tx, manager, ctx.peer());
+    RequestContext company(ctx.service(), tx, manager, ctx.peer(), ctx.state());
     RecordWriter::store(company, QStringLiteral("login"),
                         {{"_id", manager.user},
                          {"user", email},
@@ -89,7 +94,8 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     if (text.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
-    services.admitMessage(AccountServices::Message::Registration, phone, ctx.peer().toString());
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
+                          ctx.peer().toString());
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
@@ -112,8 +118,10 @@ void registerRegistrationActions(ActionRegistry &registry, const AccountServices
     registry.addAction(QStringLiteral("domain.register"), AccountServices::bind(services, &registerCompany),
                        Access::Public);
     const auto taken = AccountServices::bind(services, &isUserTaken);
-    registry.addAction(QStringLiteral("domain.is_user_taken?"), taken, Access::Public);
-    registry.addAction(QStringLiteral("domain.is_user_taken"), taken, Access::Public);
+    registry.addAction(QStringLiteral("domain.is_user_taken?"), taken, Access::Public, ReplyShape::Plain,
+                       Effect::Reads);
+    registry.addAction(QStringLiteral("domain.is_user_taken"), taken, Access::Public, ReplyShape::Plain,
+                       Effect::Reads);
     registry.addAction(QStringLiteral("send_unsecure_sms"),
                        AccountServices::bind(services, &sendRegistrationSms), Access::Public);
 }

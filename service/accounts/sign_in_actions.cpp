@@ -44,17 +44,17 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
     // One login counts as one account, whichever sign-in action names it.
     const QString account =
         login ? domain + u'/' + login->value("_key").toString() : QStringLiteral("unknown:") + typedAccount;
-    if (!services.signIns().admits(account, address))
+    if (!services.signIns().admits(ctx.tallies(), account, address))
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many failed sign-ins; try again later"));
     const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =
         login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
     if (!PasswordHasher::verify(hash, password)) {
-        services.signIns().failed(account, address);
+        services.signIns().failed(ctx.tallies(), account, address);
         wrongCredentials();
     }
-    services.signIns().succeeded(account, address);
+    services.signIns().succeeded(ctx.tallies(), account, address);
     checkActive(ctx.transaction(), domain, *login);
     const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
     const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key, session});
@@ -95,8 +95,9 @@ QJsonValue subUserLogin(AccountServices &services, RequestContext &ctx, const QJ
 
 void registerSignInActions(ActionRegistry &registry, const AccountServices::Slot &services)
 {
+    // A sign-in writes no record: its counts of failures live beside the store.
     registry.addAction(QStringLiteral("domain.login"), AccountServices::bind(services, &managerLogin),
-                       Access::Public);
+                       Access::Public, ReplyShape::Plain, Effect::Reads);
     registry.addAction(QStringLiteral("domain.subuser.login"), AccountServices::bind(services, &subUserLogin),
-                       Access::Public);
+                       Access::Public, ReplyShape::Plain, Effect::Reads);
 }

@@ -10,20 +10,21 @@
 // and for each client address, and an account that failed limits.slowDownAfter times in a row
 // from one address waits before its next attempt from there (twice as long after each further
 // failure). Across all addresses an account may fail limits.accountFailures times per
-// limits.accountWindow. "account" names one login, whichever sign-in action is used. Windows
+// limits.accountWindow; beyond, it is tried only from an address that has not failed at it (nor at
+// any account, lately) within that window, so that guessers from elsewhere do not lock its owner
+// out. "account" names one login, whichever sign-in action is used. Windows
 // and waits run on the program's clock; the failures are counted in a TallyStore, so that
 // instances sharing one store share the limits.
 class SignInLimiter
 {
 public:
-    SignInLimiter(const AccountLimits &limits, TallyStore &tallies) : m_limits(limits), m_tallies(tallies) {}
+    explicit SignInLimiter(const AccountLimits &limits) : m_limits(limits) {}
 
     // Whether an attempt for account from address may be checked now.
-    bool admits(const QString &account, const QString &address);
-    void failed(const QString &account, const QString &address);
-    void succeeded(const QString &account, const QString &address);
+    bool admits(TallyStore &tallies, const QString &account, const QString &address) const;
+    void failed(TallyStore &tallies, const QString &account, const QString &address) const;
+    void succeeded(TallyStore &tallies, const QString &account, const QString &address) const;
 
 private:
     const AccountLimits &m_limits;
-    TallyStore &m_tallies;
 };

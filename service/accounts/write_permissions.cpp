@@ -3,6 +3,8 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 
+#include <QJsonArray>
+
 namespace WritePermissions {
 
 namespace {
@@ -27,6 +29,16 @@ QString collectionOf(const QJsonValue &id)
 {
     const QString text = id.toString();
     return text.left(text.indexOf(u'/'));
+}
+
+// A timesheet entry: an employee's working day booked to the claims account, tagged as such and
+// with its times. Any other entry from an employee is no timesheet entry.
+bool isTimesheetEntry(const QJsonObject &entry)
+{
+    return collectionOf(entry.value("_from")) == u"employees" &&
+           entry.value("_to").toString() == u"accounts/claims" &&
+           entry.value("tags").toArray().contains(QJsonValue(QStringLiteral("tallet"))) &&
+           entry.value("start_time").isString() && entry.value("end_time").isString();
 }
 
 } // namespace
@@ -148,7 +160,7 @@ QString ledgerWrite(const QJsonObject &entry, const QString &callerEmployee)
     const QString toId = entry.value("_to").toString();
     const QString from = collectionOf(fromId);
     const QString to = collectionOf(toId);
-    if (from == u"employees")
+    if (isTimesheetEntry(entry))
         return !callerEmployee.isEmpty() && fromId == callerEmployee ? Write::TimesheetForSelf
                                                                      : Write::TimesheetForOther;
     if (from == u"accounts" && to == u"employees")
@@ -171,7 +183,7 @@ QString ledgerWrite(const QJsonObject &entry, const QString &callerEmployee)
 
 QString archiveWrite(const QJsonObject &entry)
 {
-    return collectionOf(entry.value("_from")) == u"employees" ? Write::ArchiveTimesheet : Write::ArchiveOther;
+    return isTimesheetEntry(entry) ? Write::ArchiveTimesheet : Write::ArchiveOther;
 }
 
 QString fileWrite(const QString &path, FileOp op)

@@ -66,7 +66,9 @@ void require(RequestContext &ctx, const QString &write);
 void requireRecordNew(RequestContext &ctx, const QString &collection);
 
 // The kind of a new ledger entry, one of the ledger writes above; callerEmployee is the "_id" of
-// the caller's own employee record (empty when there is none).
+// the caller's own employee record (empty when there is none). A timesheet entry is one from an
+// employee to "accounts/claims", tagged "tallet", with its "start_time" and "end_time"; any other
+// entry from an employee is of no other kind (managers only).
 QString ledgerWrite(const QJsonObject &entry, const QString &callerEmployee);
 // The "ledger.archive" write of a stored entry.
 QString archiveWrite(const QJsonObject &entry);

@@ -10,6 +10,7 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/page_source.h"
 #include "store/record_writer.h"
 
@@ -70,6 +71,15 @@ void requireFileWrite(RequestContext &ctx, const QString &path,
     WritePermissions::require(ctx, WritePermissions::fileWrite(path, op));
 }
 
+// The company's file tree for a change: the company's lock is taken first, so that what the
+// change reads (a name is free, a folder is there) still holds when it commits, also against a
+// change through another instance.
+FileTree changingTree(RequestContext &ctx)
+{
+    DomainLock::take(ctx.transaction(), ctx.domain());
+    return FileTree(ctx);
+}
+
 void requireFolder(FileTree &tree, const QString &path)
 {
     if (!tree.isFolder(path))
@@ -86,7 +96,7 @@ QJsonValue makeFolder(RequestContext &ctx, const QJsonObject &data)
         colour = data.value("fields").toObject().value("color");
     const std::optional<QJsonValue> argb = colourOf(colour);
 
-    FileTree tree(ctx);
+    FileTree tree = changingTree(ctx);
     requireFolder(tree, directory);
     if (const std::optional<QJsonObject> existing = tree.entry(directory, name))
         return fileExists(*existing);
@@ -123,7 +133,7 @@ QJsonValue moveEntry(RequestContext &ctx, const QJsonObject &data)
     requireFileWrite(ctx, from);
     requireFileWrite(ctx, to, WritePermissions::FileOp::Add);
 
-    FileTree tree(ctx);
+    FileTree tree = changingTree(ctx);
     std::optional<QJsonObject> moved = tree.entry(directory, name);
     if (!moved)
         notFound(from);
@@ -155,7 +165,7 @@ QJsonValue removeEntry(RequestContext &ctx, const QJsonObject &data)
     const QString path = PathRules::entryPath(directory, name);
     requireFileWrite(ctx, path);
 
-    FileTree tree(ctx);
+    FileTree tree = changingTree(ctx);
     const std::optional<QJsonObject> removed = tree.entry(directory, name);
     if (!removed)
         notFound(path);
@@ -181,11 +191,11 @@ QJsonValue storeFile(RequestContext &ctx, const QJsonObject &data, const QByteAr
     if (content.size() > cap)
         throw ServiceError(ErrorCode::TooLarge, QStringLiteral("a file may hold at most %1 bytes").arg(cap));
 
-    FileTree tree(ctx);
+    FileTree tree = changingTree(ctx);
     requireFolder(tree, directory);
     if (const std::optional<QJsonObject> existing = tree.entry(directory, name))
         return fileExists(*existing);
-    const QString blob = ctx.service().blobs().write(ctx.domain(), content);
+    const QString blob = ctx.blobs().write(ctx.transaction(), ctx.domain(), content);
     const QJsonObject file = tree.create(
         FileTree::fileEntry(directory, name, content.size(), FileTypes::detect(name, content), blob));
     ctx.push(FileTree::Collection, file);
@@ -224,7 +234,7 @@ QJsonValue recolour(RequestContext &ctx, const QJsonObject &data)
     if (!argb)
         badRequest(QStringLiteral("\"color\" is missing"));
 
-    FileTree tree(ctx);
+    FileTree tree = changingTree(ctx);
     std::optional<QJsonObject> entry = tree.entryByKey(id.mid(prefix.size()));
     if (!entry)
         notFound(id);
@@ -242,7 +252,7 @@ QJsonValue recolour(RequestContext &ctx, const QJsonObject &data)
 void registerFileActions(ActionRegistry &registry)
 {
     registry.addAction(QStringLiteral("fs.mkdir"), &makeFolder);
-    registry.addAction(QStringLiteral("fs.ls"), &listFolder);
+    registry.addAction(QStringLiteral("fs.ls"), &listFolder, Access::Token, ReplyShape::Plain, Effect::Reads);
     registry.addAction(QStringLiteral("fs.mv"), &moveEntry);
     registry.addAction(QStringLiteral("fs.rm"), &removeEntry);
     registry.addAction(QStringLiteral("fs.put"), &putFile);

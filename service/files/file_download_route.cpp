@@ -6,9 +6,9 @@
 #include "protocol/service_error.h"
 #include "service.h"
 #include "store/record_store.h"
+#include "worker_stores.h"
 
 #include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -16,13 +16,10 @@ Q_LOGGING_CATEGORY(lcDownloads, "corvana.files.download")
 
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
-
-std::optional<QJsonObject> findFile(Service &service, const QString &token, QString *domain)
-{
-    const std::unique_ptr<StoreTransaction> transaction = service.store().begin();
-    return FileTree::fileByToken(*transaction, token, domain);
-}
+constexpr int Ok = 200;
+constexpr int NotFound = 404;
+constexpr int MethodNotAllowed = 405;
+constexpr int ServerError = 500;
 
 // The name a download address ends with (the file's name when it was stored).
 QString addressName(const QString &address)
@@ -30,50 +27,55 @@ QString addressName(const QString &address)
     return QUrl::fromPercentEncoding(address.section(u'/', -1).toLatin1());
 }
 
-} // namespace
-
-void serveFile(Service &service, const QHttpServerRequest &request, QHttpServerResponder &responder)
+RouteReply download(WorkerStores &stores, const QString &token, const QString &name)
 {
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        responder.write(Status::MethodNotAllowed);
-        return;
-    }
-    // "", "files", token, name
-    const QStringList segments = request.url().path(QUrl::FullyEncoded).split(u'/');
-    if (segments.size() != 4) {
-        responder.write(Status::NotFound);
-        return;
-    }
     std::optional<QJsonObject> file;
     QString domain;
-    try {
-        file = findFile(service, segments.at(2), &domain);
-    } catch (const ServiceError &) {
-        responder.write(Status::InternalServerError);
-        return;
-    }
-    const QString name = addressName(segments.at(3));
-    if (!file || name != addressName(file->value("location").toString())) {
-        responder.write(Status::NotFound);
-        return;
-    }
     std::optional<QByteArray> content;
     try {
-        content = service.blobs().read(domain, FileTree::blobOf(*file));
+        {
+            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+            file = FileTree::fileByToken(*transaction, token, &domain);
+        }
+        if (!file || name != addressName(file->value("location").toString()))
+            return {NotFound, {}, {}};
+        content = stores.state().blobs->read(domain, FileTree::blobOf(*file));
     } catch (const ServiceError &) {
-        responder.write(Status::InternalServerError);
-        return;
+        return {ServerError, {}, {}};
     }
     if (!content) {
         qCWarning(lcDownloads) << "the content of" << file->value("_id").toString() << "is missing";
-        responder.write(Status::NotFound);
-        return;
+        return {NotFound, {}, {}};
     }
     const QString type = file->value("mimetype").toString();
     const QByteArray disposition =
         (FileTypes::showsInline(type) ? QByteArrayLiteral("inline") : QByteArrayLiteral("attachment")) +
         "; filename*=UTF-8''" + QUrl::toPercentEncoding(name);
-    responder.write(*content, {{"Content-Type", type.toLatin1()},
-                               {"X-Content-Type-Options", "nosniff"},
-                               {"Content-Disposition", disposition}});
+    return {Ok,
+            {{"Content-Type", type.toLatin1()},
+             {"X-Content-Type-Options", "nosniff"},
+             {"Content-Disposition", disposition}},
+            *content};
+}
+
+} // namespace
+
+void serveFile(Service &service, const QHttpServerRequest &request, RouteAnswer answer)
+{
+    if (request.method() != QHttpServerRequest::Method::Get) {
+        answer({MethodNotAllowed, {}, {}});
+        return;
+    }
+    // "", "files", token, name
+    const QStringList segments = request.url().path(QUrl::FullyEncoded).split(u'/');
+    if (segments.size() != 4) {
+        answer({NotFound, {}, {}});
+        return;
+    }
+    service.schedule(
+        QStringLiteral("files/") + request.remoteAddress().toString(), RequestScheduler::Group::Read,
+        [token = segments.at(2), name = addressName(segments.at(3)), answer](WorkerStores &stores) {
+            answer(download(stores, token, name));
+            return RequestScheduler::Step::done();
+        });
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/service_error.h"
 #include "random_key.h"
+#include "store/record_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ FolderBlobStore::FolderBlobStore(const QString &dataDir)
 
 // The folder holds every company's contents: their names are random and read only through
 // the company's own records.
-QString FolderBlobStore::write(const QString &, const QByteArray &content)
+QString FolderBlobStore::write(StoreTransaction &transaction, const QString &, const QByteArray &content)
 {
     const QDir dir(m_dir);
     if (!dir.exists()) {
@@ -33,11 +34,13 @@ QString FolderBlobStore::write(const QString &, const QByteArray &content)
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     const QString name = RandomKey::make();
-    QSaveFile file(dir.filePath(name));
+    const QString path = dir.filePath(name);
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         qCWarning(lcBlobs) << "cannot write a stored file:" << file.errorString();
         throw ServiceError(ErrorCode::Internal, QStringLiteral("the file could not be stored"));
     }
+    transaction.atRollback([path] { QFile::remove(path); });
     return name;
 }
 

@@ -5,6 +5,7 @@
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "service.h"
+#include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
 
@@ -16,10 +17,12 @@ namespace {
 constexpr qint64 Day = 24 * 60 * 60 * 1000;
 
 // Recomputes the balances of one record, stores and pushes what changed, and answers the record
-// (nothing for an empty or unknown id).
+// (nothing for an empty or unknown id). Under the company's lock, as every write that changes
+// balances.
 QJsonArray recomputed(RequestContext &ctx, const QString &collection, const QString &id,
                       void (EntityBalances::*refresh)(const QString &))
 {
+    DomainLock::take(ctx.transaction(), ctx.domain());
     EntityBalances balances(ctx);
     (balances.*refresh)(id);
     balances.push();
@@ -70,8 +73,10 @@ QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
 
 void registerLedgerQueries(ActionRegistry &registry)
 {
-    registry.addNamedQuery(QStringLiteral("project_contractors_update_balance"), &updateLinkBalance);
-    registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance);
-    registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance);
+    registry.addNamedQuery(QStringLiteral("project_contractors_update_balance"), &updateLinkBalance,
+                           Effect::Writes);
+    registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance,
+                           Effect::Writes);
+    registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance, Effect::Writes);
     registry.addNamedQuery(QStringLiteral("get_ledger_transactions_last_month"), &lastMonthTransactions);
 }

@@ -1,6 +1,7 @@
 #include "ledger/money_sum.h"
 
 #include "protocol/service_error.h"
+#include "records/money.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,8 @@ std::optional<qint64> MoneySum::toUnits(const QJsonValue &amount)
 {
     if (!amount.isDouble() || std::abs(amount.toDouble()) > MaxAmount)
         return std::nullopt;
-    return std::llround(amount.toDouble() * 10000.0);
+    const Money money = Money::fromDouble(amount.toDouble());
+    return money.isValid() ? std::optional(money.units()) : std::nullopt;
 }
 
 qint64 MoneySum::plus(qint64 a, qint64 b)
@@ -45,8 +47,10 @@ MoneySum MoneySum::fromBalance(const QJsonObject &balance)
     MoneySum sum;
     for (const QString &code : currencies()) {
         const QJsonValue amount = balance.value(code);
-        if (amount.isDouble() && std::abs(amount.toDouble()) < Largest)
-            sum.add(code, std::llround(amount.toDouble() * 10000.0));
+        if (amount.isDouble() && std::abs(amount.toDouble()) < Largest) {
+            const Money money = Money::fromDouble(amount.toDouble());
+            sum.add(code, money.isValid() ? money.units() : 0);
+        }
     }
     return sum;
 }

@@ -20,7 +20,8 @@ public:
     // sum can hold, so every sum is checked (see plus).
     static constexpr double MaxAmount = 1e11;
 
-    // A JSON number as units of 1/10,000 (rounded half away from zero); nothing for a non-number
+    // A JSON number as units of 1/10,000, rounded half away from zero as its decimal text reads
+    // (0.00015 is 2 units), as the client's Money::fromDouble rounds it; nothing for a non-number
     // or an amount above MaxAmount.
     static std::optional<qint64> toUnits(const QJsonValue &amount);
     static double fromUnits(qint64 units) { return double(units) / 10000.0; }

@@ -10,10 +10,18 @@ template<typename T> const T *find(const QHash<QString, T> &hash, const QString 
 
 } // namespace
 
-void ActionRegistry::addAction(const QString &name, ActionHandler handler, Access access, ReplyShape shape)
+void ActionRegistry::addAction(const QString &name, ActionHandler handler, Access access, ReplyShape shape,
+                               Effect effect)
 {
     Q_ASSERT_X(!m_actions.contains(name), "ActionRegistry", "action registered twice");
-    m_actions.insert(name, {std::move(handler), access, shape});
+    m_actions.insert(name, {std::move(handler), access, shape, effect});
+}
+
+bool ActionRegistry::writes(const Action &action, const QJsonObject &data) const
+{
+    if (action.effect != Effect::AsNamedQuery)
+        return action.effect == Effect::Writes;
+    return m_namedQueryEffects.value(data.value("query_key").toString(), Effect::Reads) == Effect::Writes;
 }
 
 const ActionRegistry::Action *ActionRegistry::action(const QString &name) const
@@ -41,9 +49,10 @@ const ReadCompletion *ActionRegistry::readCompletion(const QString &collection) 
     return find(m_completions, collection);
 }
 
-void ActionRegistry::addNamedQuery(const QString &key, NamedQueryHandler handler)
+void ActionRegistry::addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect)
 {
     m_namedQueries.insert(key, std::move(handler));
+    m_namedQueryEffects.insert(key, effect);
 }
 
 const NamedQueryHandler *ActionRegistry::namedQuery(const QString &key) const

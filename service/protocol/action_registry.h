@@ -8,7 +8,8 @@
 //   {
 //       registry.addAction(QStringLiteral("ledger.archive"), &archiveLedger);
 //       registry.setRecordWriter(QStringLiteral("ledger"), &writeLedger);   // "record.new" on "ledger"
-//       registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance);
+//       registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance,
+//       Effect::Writes);
 //   }
 //
 // and one line in service_modules.cpp calls it. Handlers run inside the request's transaction
@@ -32,7 +33,6 @@
 #include <QString>
 
 class QHttpServerRequest;
-class QHttpServerResponder;
 class RequestContext;
 class Service;
 
@@ -44,13 +44,26 @@ using ReadCompletion = std::function<void(RequestContext &ctx, QList<QJsonObject
 // Named queries answer a list of records, sent as pages inside "data".
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
 
-// Answers a request on a path of its own (outside "/run"); must not throw.
+// The reply to a request on a path of its own.
+struct RouteReply
+{
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+};
+// Sends a route's reply; any thread may call it, once.
+using RouteAnswer = std::function<void(const RouteReply &reply)>;
+// Answers a request on a path of its own (outside "/run"), at once or later through answer; must
+// not throw.
 using RouteHandler =
-    std::function<void(Service &service, const QHttpServerRequest &request, QHttpServerResponder &responder)>;
+    std::function<void(Service &service, const QHttpServerRequest &request, RouteAnswer answer)>;
 
 enum class Access { Token, Public };
 // InData: the reply and its errors travel inside {"data": …} (named queries).
 enum class ReplyShape { Plain, InData };
+// Whether an action may write to the store (on SQLite the writing ones run on its one writer
+// connection, the others beside it); AsNamedQuery: as the named query it runs.
+enum class Effect { Reads, Writes, AsNamedQuery };
 
 struct CollectionPolicy
 {
@@ -70,11 +83,14 @@ public:
         ActionHandler handler;
         Access access = Access::Token;
         ReplyShape shape = ReplyShape::Plain;
+        Effect effect = Effect::Writes;
     };
 
     void addAction(const QString &name, ActionHandler handler, Access access = Access::Token,
-                   ReplyShape shape = ReplyShape::Plain);
+                   ReplyShape shape = ReplyShape::Plain, Effect effect = Effect::Writes);
     const Action *action(const QString &name) const;
+    // Whether action, called with data, may write.
+    bool writes(const Action &action, const QJsonObject &data) const;
 
     // Takes "record.new" for one collection instead of the generic record writer.
     void setRecordWriter(const QString &collection, ActionHandler writer);
@@ -84,7 +100,7 @@ public:
     void setReadCompletion(const QString &collection, ReadCompletion completion);
     const ReadCompletion *readCompletion(const QString &collection) const;
 
-    void addNamedQuery(const QString &key, NamedQueryHandler handler);
+    void addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect = Effect::Reads);
     const NamedQueryHandler *namedQuery(const QString &key) const;
 
     void setPolicy(const QString &collection, CollectionPolicy policy);
@@ -99,6 +115,7 @@ private:
     QHash<QString, ActionHandler> m_writers;
     QHash<QString, ReadCompletion> m_completions;
     QHash<QString, NamedQueryHandler> m_namedQueries;
+    QHash<QString, Effect> m_namedQueryEffects;
     QHash<QString, CollectionPolicy> m_policies;
     QList<std::pair<QString, RouteHandler>> m_routes;
 };

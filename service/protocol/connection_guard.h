@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -8,16 +9,23 @@
 
 class QTcpSocket;
 
-// Watches every connection before the HTTP server reads from it:
+// Watches every connection, HTTP and push alike, from before the HTTP server reads from it:
 //   - the bytes a connection sends between two of our replies (one request: clients do not
 //     pipeline) may not exceed maxRequestBytes (413, then closed);
-//   - the bytes of unfinished requests held across all connections may not exceed
-//     maxBufferedBytes: a new request that would pass it gets 503 before it is buffered (one
-//     under way goes on up to maxRequestBytes);
-//   - a connection that sends nothing for idleTimeout, also in the middle of a request, is closed;
-//   - at most maxConnections are open: at the cap a new one takes the place of the connection
-//     idle the longest between requests, or is closed when there is none.
-// Push sockets are counted but left alone once released.
+//   - a request's header is read here first: one without a valid token that declares a body
+//     above maxPublicBodyBytes is refused at once ("unauthorized"), and so is one whose body grows
+//     past that without declaring its length;
+//   - the bytes of unfinished requests held by one client address may not exceed
+//     maxBufferedBytesPerClient (503, then closed); across all connections a new request that
+//     would pass maxBufferedBytes gets 503 before it is buffered (one under way goes on), unless
+//     its client holds less than its share (the bound divided among the clients holding bytes);
+//   - a connection that sends nothing for idleTimeout, also in the middle of a request, is
+//     closed, and so is one whose request, after idleTimeout, has come slower than
+//     minBytesPerSecond;
+//   - at most maxConnections are open: at the cap the client address holding the most
+//     connections gives up the one of them quiet the longest, push sockets included.
+// Push connections are counted and may give way at the cap; the push hub reads them and closes
+// those that go quiet.
 class ConnectionGuard : public QObject
 {
     Q_OBJECT
@@ -27,18 +35,25 @@ public:
     {
         qint64 maxRequestBytes;
         qint64 maxBufferedBytes;
+        qint64 maxBufferedBytesPerClient;
+        qint64 maxPublicBodyBytes;
+        qint64 minBytesPerSecond;
         int maxConnections;
         std::chrono::milliseconds idleTimeout;
     };
+    // Whether the value of an Authorization header is a valid sign-in token.
+    using TokenCheck = std::function<bool(const QByteArray &authorization)>;
 
-    explicit ConnectionGuard(const Limits &limits, QObject *parent = nullptr);
+    ConnectionGuard(const Limits &limits, TokenCheck tokenCheck, QObject *parent = nullptr);
 
     // Whether a new connection may be taken now, making room at the cap when it can.
     bool admit();
     // Must be called before the HTTP server connects to the socket, so this guard reads first.
     void watch(QTcpSocket *socket);
-    // Stops watching, e.g. once the connection has become a WebSocket (it stays counted).
-    void release(QTcpSocket *socket);
+    // The connection has become a push socket: it stays counted, its bytes are not read here.
+    void divert(QTcpSocket *socket);
+    // A push connection made progress (a whole frame came in).
+    void heard(QTcpSocket *socket);
 
     int openConnections() const { return m_open; }
     qint64 bufferedBytes() const { return m_buffered; }
@@ -47,18 +62,34 @@ public:
 private:
     struct Connection
     {
+        QString client;      // the peer's address
+        bool push = false;   // read by the push hub
         qint64 received = 0; // since our last reply; -1 once refused
-        QElapsedTimer quiet; // since it last sent or received anything
+        qint64 reserved = 0; // bytes of the current request counted in the buffers
+        qint64 headerBytes = -1; // once the header has been read
+        qint64 expected = -1;    // the whole request's length, once known
+        QByteArray head;         // the header while it comes in
+        bool tokenless = false;
+        QElapsedTimer quiet;   // since it last sent or received anything
+        QElapsedTimer started; // since the first byte of its current request
     };
 
     void onReadyRead(QTcpSocket *socket);
+    // Reads the header (once whole) of the connection's request; false when it was refused.
+    bool readHead(QTcpSocket *socket, Connection &connection, const QByteArray &arrived);
+    // Counts the bytes the request holds; false (and 503) when that passes a bound.
+    bool hold(QTcpSocket *socket, Connection &connection, bool fresh);
     void refuse(QTcpSocket *socket, Connection &connection, const QByteArray &reply);
     void forgetBytes(Connection &connection);
-    void closeIdle();
+    void forget(QTcpSocket *socket);
+    void sweep();
 
     Limits m_limits;
+    TokenCheck m_tokenCheck;
     QHash<QTcpSocket *, Connection> m_watched;
+    QHash<QString, int> m_connectionsOf; // by client address
+    QHash<QString, qint64> m_bufferedOf; // by client address
     int m_open = 0;
     qint64 m_buffered = 0;
-    QTimer m_idleSweep;
+    QTimer m_sweep;
 };

@@ -61,6 +61,29 @@ QByteArray jsonReply(const QByteArray &body)
            QByteArray::number(body.size()) + QByteArrayLiteral("\r\n\r\n") + body;
 }
 
+QByteArray statusText(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 405:
+        return "Method Not Allowed";
+    default:
+        return "Internal Server Error";
+    }
+}
+
+QByteArray routeReply(const RouteReply &reply)
+{
+    QByteArray text =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + statusText(reply.status) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        text += name + ": " + value + "\r\n";
+    return text + "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n" + reply.body;
+}
+
 // Takes a push connection away from the HTTP server.
 using PushTaker = std::function<void(QTcpSocket *)>;
 
@@ -159,11 +182,18 @@ bool isWebSocketUpgrade(const QHttpServerRequest &request)
 } // namespace
 
 HttpEndpoint::HttpEndpoint(Service &service, QObject *parent)
-    : QAbstractHttpServer(parent), m_service(service),
-      m_guard(new ConnectionGuard({service.config().maxBodyBytes, service.config().maxBufferedBytes,
-                                   service.config().maxConnections, service.config().idleTimeout},
-                                  this))
-{}
+    : QAbstractHttpServer(parent), m_service(service)
+{
+    const Config &config = service.config();
+    m_guard = new ConnectionGuard(
+        {config.maxBodyBytes, config.maxBufferedBytes, config.maxBufferedBytesPerClient,
+         config.maxPublicBodyBytes, config.minRequestBytesPerSecond, config.maxConnections,
+         config.idleTimeout},
+        [&service](const QByteArray &authorization) {
+            return service.tokens().verify(authorization).has_value();
+        },
+        this);
+}
 
 bool HttpEndpoint::listen(QString *error)
 {
@@ -186,10 +216,12 @@ bool HttpEndpoint::listen(QString *error)
 std::function<void(QTcpSocket *)> HttpEndpoint::takePush()
 {
     return [this](QTcpSocket *socket) {
-        m_guard->release(socket);
+        m_guard->divert(socket);
         // A closed push socket whose peer takes nothing goes after as long as an idle connection.
         const Config &config = m_service.config();
-        m_service.pushHub().adopt(new PushSocket(socket, config.maxFrameBytes, config.idleTimeout));
+        auto *push = new PushSocket(socket, config.maxFrameBytes, config.idleTimeout);
+        connect(push, &PushSocket::heard, m_guard, [guard = m_guard, socket] { guard->heard(socket); });
+        m_service.pushHub().adopt(push);
     };
 }
 
@@ -233,8 +265,16 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         const RouteHandler *route = m_service.actions().route(path);
         if (!route)
             return false;
-        QHttpServerResponder responder = makeResponder(request, socket);
-        (*route)(m_service, request, responder);
+        // The reply may come later, from a worker; by then the connection may be gone.
+        (*route)(m_service, request, [this, socket = QPointer<QTcpSocket>(socket)](const RouteReply &reply) {
+            QMetaObject::invokeMethod(
+                this,
+                [socket, text = routeReply(reply)] {
+                    if (socket)
+                        socket->write(text);
+                },
+                Qt::QueuedConnection);
+        });
         return true;
     }
     if (request.method() != QHttpServerRequest::Method::Post) {
@@ -245,7 +285,7 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         makeResponder(request, socket).write(QHttpServerResponder::StatusCode::PayloadTooLarge);
         return true;
     }
-    // The reply may come later (password work); by then the connection may be gone.
+    // The reply comes later, from a worker; by then the connection may be gone.
     const bool closeAfter = request.value("connection").compare("close", Qt::CaseInsensitive) == 0;
     m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
                   request.value("content-type"),

@@ -1,16 +1,32 @@
 #include "protocol/request_context.h"
 
 #include "accounts/account_directory.h"
-#include "store/record_store.h"
 #include "accounts/role_keys.h"
+#include "shared/instance_state.h"
+#include "store/record_store.h"
 
 #include <QJsonArray>
 
 RequestContext::RequestContext(Service &service, StoreTransaction &transaction, Principal principal,
-                               QHostAddress peer)
-    : m_service(service), m_transaction(transaction), m_principal(std::move(principal)),
+                               QHostAddress peer, const InstanceState &state)
+    : m_service(service), m_transaction(transaction), m_state(state), m_principal(std::move(principal)),
       m_peer(std::move(peer))
 {}
+
+TallyStore &RequestContext::tallies() const
+{
+    return *m_state.tallies;
+}
+
+CursorShelf &RequestContext::cursorShelf() const
+{
+    return *m_state.cursors;
+}
+
+BlobStore &RequestContext::blobs() const
+{
+    return *m_state.blobs;
+}
 
 const QJsonObject &RequestContext::userRecord()
 {

@@ -11,8 +11,12 @@
 #include <QList>
 #include <QStringList>
 
+class BlobStore;
+class CursorShelf;
 class Service;
 class StoreTransaction;
+class TallyStore;
+struct InstanceState;
 
 // A record or a list of records to push once the request has committed.
 struct PendingPush
@@ -22,15 +26,21 @@ struct PendingPush
     QByteArrayList texts; // the payload's records as stored (JSON text), in order; or none
 };
 
-// What a handler knows of its request: the caller, the request's one transaction, and the
-// records it wants pushed.
+// What a handler knows of its request: the caller, the request's one transaction, the kept state
+// as its thread reaches it, and the records it wants pushed.
 class RequestContext
 {
 public:
-    RequestContext(Service &service, StoreTransaction &transaction, Principal principal, QHostAddress peer);
+    RequestContext(Service &service, StoreTransaction &transaction, Principal principal, QHostAddress peer,
+                   const InstanceState &state);
 
     Service &service() const { return m_service; }
     StoreTransaction &transaction() const { return m_transaction; }
+    const InstanceState &state() const { return m_state; }
+    // The limit counts, list cursors and file contents, through this thread's connection.
+    TallyStore &tallies() const;
+    CursorShelf &cursorShelf() const;
+    BlobStore &blobs() const;
     const Principal &principal() const { return m_principal; }
     const QString &domain() const { return m_principal.domain; }
     const QString &userId() const { return m_principal.user; }
@@ -59,6 +69,7 @@ public:
 private:
     Service &m_service;
     StoreTransaction &m_transaction;
+    const InstanceState &m_state;
     Principal m_principal;
     QHostAddress m_peer;
     std::optional<QJsonObject> m_userRecord;

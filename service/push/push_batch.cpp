@@ -13,6 +13,14 @@ QByteArray line(const QJsonArray &fields)
     return QJsonDocument(fields).toJson(QJsonDocument::Compact) + '\n';
 }
 
+// The key under which record is stored in collection, when it is a stored record of it.
+QString storedKey(const QString &collection, const QJsonObject &record)
+{
+    const QString id = record.value("_id").toString();
+    const QString prefix = collection + u'/';
+    return id.startsWith(prefix) && id.size() > prefix.size() ? id.mid(prefix.size()) : QString();
+}
+
 } // namespace
 
 QByteArray PushBatch::encode() const
@@ -23,8 +31,14 @@ QByteArray PushBatch::encode() const
     for (const Frame &frame : frames) {
         text += line({FrameLine, frame.domain, frame.tag, frame.asList, frame.records.size()});
         for (const Record &record : frame.records) {
-            text += record.text;
-            text += '\n';
+            const QString key = frame.byKey ? storedKey(frame.tag, record.object) : QString();
+            if (key.isEmpty()) {
+                text += record.text;
+                text += '\n';
+                continue;
+            }
+            const QByteArray quoted = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+            text += quoted.mid(1, quoted.size() - 2) + '\n';
         }
     }
     return text;
@@ -50,8 +64,14 @@ std::optional<PushBatch> PushBatch::decode(const QByteArray &text)
             return std::nullopt;
         Frame frame{fields.at(1).toString(), fields.at(2).toString(), {}, fields.at(3).toBool()};
         frame.records.reserve(count);
-        for (qint64 n = 0; n < count; ++n)
-            frame.records.append({QJsonObject(), lines.at(i++)});
+        for (qint64 n = 0; n < count; ++n) {
+            const QByteArray &record = lines.at(i++);
+            if (record.startsWith('"'))
+                frame.records.append({QJsonObject(), QByteArray(),
+                                      QJsonDocument::fromJson('[' + record + ']').array().at(0).toString()});
+            else
+                frame.records.append({QJsonObject(), record, QString()});
+        }
         batch.frames.append(std::move(frame));
     }
     if (lines.isEmpty() || !lines.last().isEmpty())

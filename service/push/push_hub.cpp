@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
+#include <QPointer>
 
 namespace {
 
@@ -36,7 +36,12 @@ QByteArrayList textsOf(const QList<PushHub::Record> &records)
 
 PushHub::PushHub(const TokenService &tokens, const Config &config, QObject *parent)
     : QObject(parent), m_tokens(tokens), m_config(config)
-{}
+{
+    m_quietSweep.setInterval(std::clamp<std::chrono::milliseconds>(
+        m_config.pushIdleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
+    connect(&m_quietSweep, &QTimer::timeout, this, &PushHub::closeQuiet);
+    m_quietSweep.start();
+}
 
 PushHub::~PushHub()
 {
@@ -54,7 +59,8 @@ void PushHub::adopt(PushSocket *socket)
     connect(socket, &PushSocket::textMessageReceived, this,
             [this, socket](const QString &message) { onMessage(socket, message); });
     connect(socket, &PushSocket::binaryMessageReceived, this, [this, socket] {
-        if (!m_peers.value(socket).principal.isValid())
+        const Peer &peer = m_peers.value(socket);
+        if (!peer.principal.isValid() && !peer.checking)
             reject(socket);
     });
     QTimer::singleShot(m_config.socketAuthTimeout, socket, [this, socket] {
@@ -72,6 +78,8 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
     // A copy: a socket too far behind leaves the table while the others are served.
     const QList<PushSocket *> sockets = m_byDomain.values(domain);
     for (PushSocket *socket : sockets) {
+        if (!m_byDomain.contains(domain, socket))
+            continue; // it went to make room for another's message
         if (!audience) {
             send(socket, shared);
             continue;
@@ -87,25 +95,66 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
     }
 }
 
-void PushHub::send(PushSocket *socket, const QByteArray &message)
+bool PushHub::send(PushSocket *socket, const QByteArray &message)
 {
-    if (socket->bytesToWrite() + message.size() <= m_config.maxPushBacklogBytes) {
-        socket->sendTextMessage(message);
-        return;
-    }
     // A socket that does not read would hold ever more of our memory: it goes, and its client
-    // reconnects and reloads.
+    // reconnects and reloads. So do the sockets of one login, and of one company, together.
+    if (socket->bytesToWrite() + message.size() > m_config.maxPushBacklogBytes) {
+        drop(socket, BacklogCloseCode, QStringLiteral("too far behind"));
+        return false;
+    }
+    const Principal &owner = m_peers.value(socket).principal;
+    const std::pair<QString, qint64> groups[] = {{owner.user, m_config.maxPushBacklogBytesPerLogin},
+                                                 {QString(), m_config.maxPushBacklogBytesPerCompany}};
+    for (const auto &[user, limit] : groups) {
+        for (;;) {
+            qint64 total = 0;
+            PushSocket *furthest = nullptr;
+            for (PushSocket *member : socketsOf(owner.domain, user)) {
+                total += member->bytesToWrite();
+                if (!furthest || member->bytesToWrite() > furthest->bytesToWrite())
+                    furthest = member;
+            }
+            if (!furthest || total + message.size() <= limit)
+                break;
+            drop(furthest, BacklogCloseCode, QStringLiteral("too far behind"));
+            if (furthest == socket)
+                return false;
+        }
+    }
+    socket->sendTextMessage(message);
+    return true;
+}
+
+void PushHub::drop(PushSocket *socket, int code, const QString &reason)
+{
     m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
-    socket->close(BacklogCloseCode, QStringLiteral("too far behind"));
-    socket->abort();
+    socket->close(code, reason);
+    if (code == BacklogCloseCode) {
+        // Its peer reads nothing anyway; what waits for it is let go at once.
+        socket->abort();
+    }
+}
+
+qint64 PushHub::backlogBytes(const QString &domain, const QString &user) const
+{
+    qint64 total = 0;
+    for (PushSocket *socket : socketsOf(domain, user))
+        total += socket->bytesToWrite();
+    return total;
+}
+
+QList<PushSocket *> PushHub::socketsOf(const QString &domain, const QString &user) const
+{
+    QList<PushSocket *> sockets = m_byDomain.values(domain);
+    if (!user.isEmpty())
+        sockets.removeIf([&](PushSocket *socket) { return m_peers.value(socket).principal.user != user; });
+    return sockets;
 }
 
 void PushHub::closeSessions(const Principal &principal)
 {
-    const QList<PushSocket *> sockets = m_byDomain.values(principal.domain);
-    for (PushSocket *socket : sockets) {
-        if (m_peers.value(socket).principal.user != principal.user)
-            continue;
+    for (PushSocket *socket : socketsOf(principal.domain, principal.user)) {
         m_byDomain.remove(principal.domain, socket);
         reject(socket);
     }
@@ -126,7 +175,10 @@ int PushHub::authenticatedCount(const QString &domain) const
 
 void PushHub::onMessage(PushSocket *socket, const QString &message)
 {
-    if (!m_peers.value(socket).principal.isValid()) {
+    Peer &peer = m_peers[socket];
+    if (peer.checking) {
+        peer.held.append(message);
+    } else if (!peer.principal.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
         // Through the backlog check: a client that pings without reading is closed like any other.
@@ -142,13 +194,53 @@ void PushHub::authenticate(PushSocket *socket, const QString &message)
     std::optional<TokenService::Verified> verified;
     if (hello.size() == 2 && hello.at(0).toString() == u"jwt" && hello.at(1).isString())
         verified = m_tokens.verifyWithExpiry(hello.at(1).toString().toUtf8());
-    if (!verified || (m_sessionCheck && !m_sessionCheck(verified->principal))) {
+    if (!verified) {
         reject(socket);
         return;
     }
-    m_peers[socket].principal = verified->principal;
-    m_byDomain.insert(verified->principal.domain, socket);
-    rejectAt(socket, verified->expiry);
+    if (!m_sessionCheck) {
+        accept(socket, verified->principal, verified->expiry);
+        return;
+    }
+    m_peers[socket].checking = true;
+    m_sessionCheck(verified->principal, [this, guard = QPointer<PushSocket>(socket), verified](bool current) {
+        PushSocket *socket = guard.data();
+        if (!socket || !m_peers.contains(socket))
+            return;
+        m_peers[socket].checking = false;
+        if (current)
+            accept(socket, verified->principal, verified->expiry);
+        else
+            reject(socket);
+    });
+}
+
+void PushHub::accept(PushSocket *socket, const Principal &principal, const QDateTime &expiry)
+{
+    // A login's oldest socket gives way to its newest (perhaps the same client connecting again
+    // before its old connection has been found gone).
+    QList<PushSocket *> own = socketsOf(principal.domain, principal.user);
+    while (!own.isEmpty() && own.size() >= m_config.maxPushSocketsPerLogin) {
+        PushSocket *oldest = *std::min_element(own.begin(), own.end(), [this](PushSocket *a, PushSocket *b) {
+            return m_peers.value(a).order < m_peers.value(b).order;
+        });
+        drop(oldest, CrowdedCloseCode, QStringLiteral("too many connections of this user"));
+        own.removeOne(oldest);
+    }
+    if (authenticatedCount(principal.domain) >= m_config.maxPushSocketsPerCompany) {
+        socket->close(CrowdedCloseCode, QStringLiteral("too many connections of this company"));
+        return;
+    }
+    Peer &peer = m_peers[socket];
+    peer.principal = principal;
+    peer.order = ++m_authenticated;
+    m_byDomain.insert(principal.domain, socket);
+    rejectAt(socket, expiry);
+    for (const QString &message : std::exchange(peer.held, {})) {
+        if (!m_byDomain.contains(principal.domain, socket))
+            break;
+        onMessage(socket, message);
+    }
 }
 
 void PushHub::reject(PushSocket *socket)
@@ -170,6 +262,16 @@ void PushHub::rejectAt(PushSocket *socket, const QDateTime &expiry)
     }
     QTimer::singleShot(std::chrono::milliseconds(std::min(remaining, Step)), socket,
                        [this, socket, expiry] { rejectAt(socket, expiry); });
+}
+
+void PushHub::closeQuiet()
+{
+    const qint64 limit = m_config.pushIdleTimeout.count();
+    const QList<PushSocket *> sockets = m_byDomain.values();
+    for (PushSocket *socket : sockets) {
+        if (socket->quietMs() >= limit)
+            drop(socket, SilentCloseCode, QStringLiteral("nothing heard"));
+    }
 }
 
 void PushHub::forget(PushSocket *socket)

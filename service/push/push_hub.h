@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class QDateTime;
 class PushSocket;
@@ -16,13 +17,19 @@ struct Config;
 
 // The "/ws" channel. A socket's first frame must be ["jwt", "<token>"] with a valid token, else
 // it is closed (code 4401) having received nothing, and so is an authenticated one when its
-// token expires or its session ends: its client signs out. A socket that sends nothing in time is
-// closed with SilentCloseCode instead, which its client answers by connecting again.
-// A socket whose unsent bytes pass Config::maxPushBacklogBytes (it does not read) is closed with
-// BacklogCloseCode, so that its client connects again and reloads; reloadAll() closes every socket
-// with ReloadCloseCode to the same end, when pushes may have been missed. Authenticated sockets
-// get "pong" for "ping", an object for "channel_list", and every record pushed to their company
-// as [collection, record] or [collection, [records…]].
+// token expires or its session ends: its client signs out. A socket that sends nothing in time
+// (Config::socketAuthTimeout before its sign-in, Config::pushIdleTimeout after it; clients ping
+// every 20 s) is closed with SilentCloseCode instead, which its client answers by connecting
+// again. Authenticated sockets get "pong" for "ping", an object for "channel_list", and every
+// record pushed to their company as [collection, record] or [collection, [records…]].
+//
+// What one client may hold is bounded: a login keeps at most Config::maxPushSocketsPerLogin
+// sockets (its oldest gives way to a new one) and a company Config::maxPushSocketsPerCompany (one
+// more is closed with CrowdedCloseCode). The bytes waiting to be sent are bounded per socket
+// (Config::maxPushBacklogBytes), per login and per company: beyond, the socket of that login or
+// company furthest behind (it does not read) is closed with BacklogCloseCode, so that its client
+// connects again and reloads. reloadAll() closes every socket with ReloadCloseCode to the same
+// end, when pushes may have been missed.
 class PushHub : public QObject
 {
     Q_OBJECT
@@ -35,9 +42,12 @@ public:
     static constexpr int UnauthorizedCloseCode = 4401;
     static constexpr int SilentCloseCode = 4408;
     static constexpr int BacklogCloseCode = 1013; // "try again later"
+    static constexpr int CrowdedCloseCode = 1013;
     static constexpr int ReloadCloseCode = 4000;
-    // Whether a token's session is still current; tokens of ended sessions are refused.
-    using SessionCheck = std::function<bool(const Principal &principal)>;
+    // Whether a token's session is still current; tokens of ended sessions are refused. The check
+    // may answer later (it reads the store on a worker); done runs on the hub's thread.
+    using SessionCheck =
+        std::function<void(const Principal &principal, std::function<void(bool current)> done)>;
 
     PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
     ~PushHub() override;
@@ -51,6 +61,8 @@ public:
                  const Audience &audience = nullptr);
 
     int authenticatedCount(const QString &domain) const;
+    // The bytes waiting to be sent to the company's sockets, and to those of one of its logins.
+    qint64 backlogBytes(const QString &domain, const QString &user = {}) const;
 
     void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
     // Closes (4401) every socket of the principal's user.
@@ -61,21 +73,32 @@ public:
 private:
     struct Peer
     {
-        Principal principal; // empty until the "jwt" frame
+        Principal principal; // empty until the "jwt" frame has been checked
+        bool checking = false;
+        QStringList held; // frames that came while the session was checked
+        qint64 order = 0; // of authentication, to tell the oldest
     };
 
-    void send(PushSocket *socket, const QByteArray &message);
+    // Queues message for socket within every bound; false when the socket had to go.
+    bool send(PushSocket *socket, const QByteArray &message);
 
     void onMessage(PushSocket *socket, const QString &message);
     void authenticate(PushSocket *socket, const QString &message);
+    void accept(PushSocket *socket, const Principal &principal, const QDateTime &expiry);
     void reject(PushSocket *socket);
     // Rejects socket once expiry has passed.
     void rejectAt(PushSocket *socket, const QDateTime &expiry);
+    // Takes socket out of its company (nothing more is pushed to it) and closes it with code.
+    void drop(PushSocket *socket, int code, const QString &reason);
     void forget(PushSocket *socket);
+    void closeQuiet();
+    QList<PushSocket *> socketsOf(const QString &domain, const QString &user = {}) const;
 
     const TokenService &m_tokens;
     const Config &m_config;
     SessionCheck m_sessionCheck;
     QHash<PushSocket *, Peer> m_peers;
     QMultiHash<QString, PushSocket *> m_byDomain;
+    qint64 m_authenticated = 0;
+    QTimer m_quietSweep;
 };

@@ -3,32 +3,35 @@
 #include "push/push_batch.h"
 #include "store/postgres_database.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
-#include <QList>
 #include <QObject>
-#include <QTimer>
+#include <QThread>
 
 class StoreTransaction;
 
 // Carries push batches between the service instances that share one PostgreSQL database.
 //
-// A request's batch is written into a table inside the request's own transaction, and its row's
-// id is announced with NOTIFY: PostgreSQL hands notifications to every listener only once their
-// transaction has committed, and in commit order. So every instance, the writer's included,
-// learns of each committed batch once, in the order the writes committed, and reads it by id on
-// its listening connection. A rolled-back request leaves neither row nor notification.
+// A request's batch is announced with NOTIFY inside the request's own transaction: PostgreSQL
+// hands notifications to every listener only once their transaction has committed, and in commit
+// order. So every instance, the writer's included, learns of each committed batch once, in the
+// order the writes committed. A batch names the stored records it sends by their keys, and its
+// receivers read them from the store: a small batch travels in the notification itself, a larger
+// one in a row of a table, read by id and deleted after a while (dropOld). A rolled-back request
+// leaves neither row nor notification.
 //
-// A listening connection that is lost may have missed batches: once it is found lost, and again
-// once it listens anew, the instance's sockets are told to reload (reload()); the clients
-// connect again and load their lists afresh. Rows are kept for a while (dropOld()) so that a
-// listener a little behind still finds them; a listener that finds a row gone also reloads.
+// The listening connection lives on a thread of its own, so that a database that stops answering
+// holds up neither the event loop nor the pushes already delivered. A listening connection that is
+// lost may have missed batches: once it is found lost, and again once it listens anew, the
+// instance's sockets are told to reload (reload()); the clients connect again and load their
+// lists afresh. A listener that finds a row gone also reloads.
 class PushRelay : public QObject
 {
     Q_OBJECT
 
 public:
+    // Both are called on the relay's own thread.
     using Deliver = std::function<void(const PushBatch &batch)>;
     using Reload = std::function<void()>;
 
@@ -39,29 +42,16 @@ public:
               Reload reload, QObject *parent = nullptr);
     ~PushRelay() override;
 
-    // Writes batch into transaction and announces it for when the transaction commits.
+    // Announces batch for when transaction commits.
     static void record(StoreTransaction &transaction, const PushBatch &batch);
-
-    // Deletes the batches every listener has long had.
-    void dropOld();
 
     // Whether the instance is listening now.
     bool isListening() const { return m_listening; }
 
 private:
-    void onNotification(const QString &channel, const QVariant &payload);
-    // Reads the announced batches and delivers them in the order they were announced.
-    void drain();
-    // Checks the listening connection; after a loss, reconnects and listens again.
-    void probe();
-    bool listen();
-    void lost();
+    class Listener;
 
-    std::unique_ptr<PostgresConnection> m_connection;
-    Deliver m_deliver;
-    Reload m_reload;
-    QTimer m_probe;
-    QList<qint64> m_announced;
-    bool m_drainQueued = false;
-    bool m_listening = false;
+    QThread m_thread;
+    Listener *m_listener = nullptr;
+    std::atomic<bool> m_listening{false};
 };

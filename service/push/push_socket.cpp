@@ -11,6 +11,8 @@ namespace {
 
 constexpr char AcceptSalt[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 constexpr int MaxControlPayload = 125;
+// How much of the queue waits in the connection's own buffer at most (it copies what it is given).
+constexpr qint64 HandedOverBytes = 64 * 1024;
 
 bool hasToken(const QByteArray &header, QByteArrayView token)
 {
@@ -36,8 +38,14 @@ bool PushSocket::isPushRequest(const QByteArray &start)
 PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes, std::chrono::milliseconds closeGrace)
     : m_socket(socket), m_maxMessageBytes(maxMessageBytes), m_closeGrace(closeGrace)
 {
+    m_heard.start();
     connect(socket, &QTcpSocket::readyRead, this, &PushSocket::onReadyRead);
-    connect(socket, &QTcpSocket::disconnected, this, &PushSocket::disconnected);
+    connect(socket, &QTcpSocket::bytesWritten, this, &PushSocket::pump);
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        m_out.clear();
+        m_queued = 0;
+        emit disconnected();
+    });
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &PushSocket::onReadyRead, Qt::QueuedConnection);
 }
@@ -83,6 +91,8 @@ bool PushSocket::takeHandshake()
                     "Sec-WebSocket-Accept: " +
                     accept + "\r\n\r\n");
     m_upgraded = true;
+    m_heard.start();
+    emit heard();
     return true;
 }
 
@@ -122,7 +132,9 @@ void PushSocket::close(int code, const QString &reason)
     }
     m_in.clear();
     m_inRead = 0;
-    m_socket->disconnectFromHost();
+    // The connection closes once the close frame, behind what waits, has been handed over.
+    m_disconnectWhenSent = true;
+    pump();
 }
 
 void PushSocket::abort()
@@ -133,7 +145,26 @@ void PushSocket::abort()
 
 qint64 PushSocket::bytesToWrite() const
 {
-    return m_socket ? m_socket->bytesToWrite() : 0;
+    return m_queued + (m_socket ? m_socket->bytesToWrite() : 0);
+}
+
+void PushSocket::pump()
+{
+    if (!m_socket)
+        return;
+    while (!m_out.isEmpty() && m_socket->bytesToWrite() < HandedOverBytes) {
+        const QByteArray &front = m_out.first();
+        const qint64 piece = std::min<qint64>(front.size() - m_outOffset, HandedOverBytes);
+        m_socket->write(front.constData() + m_outOffset, piece);
+        m_outOffset += piece;
+        m_queued -= piece;
+        if (m_outOffset == front.size()) {
+            m_out.removeFirst();
+            m_outOffset = 0;
+        }
+    }
+    if (m_out.isEmpty() && m_disconnectWhenSent)
+        m_socket->disconnectFromHost();
 }
 
 void PushSocket::onReadyRead()
@@ -193,6 +224,8 @@ bool PushSocket::takeFrame()
     const qsizetype total = header + 4 + qsizetype(length);
     if (available < total)
         return false;
+    m_heard.start();
+    emit heard();
 
     const uchar *mask = bytes + header;
     const uchar *in = mask + 4;
@@ -263,21 +296,25 @@ void PushSocket::deliver(quint8 opCode, const QByteArray &message)
 
 void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload)
 {
-    QByteArray frame;
-    frame.reserve(payload.size() + 10);
-    frame += char(0x80 | opCode);
+    if (!m_socket || m_disconnectWhenSent)
+        return;
+    QByteArray header;
+    header += char(0x80 | opCode);
     if (payload.size() < 126) {
-        frame += char(payload.size());
+        header += char(payload.size());
     } else if (payload.size() <= 0xFFFF) {
-        frame += char(126);
-        frame.resize(4);
-        qToBigEndian(quint16(payload.size()), frame.data() + 2);
+        header += char(126);
+        header.resize(4);
+        qToBigEndian(quint16(payload.size()), header.data() + 2);
     } else {
-        frame += char(127);
-        frame.resize(10);
-        qToBigEndian(quint64(payload.size()), frame.data() + 2);
+        header += char(127);
+        header.resize(10);
+        qToBigEndian(quint64(payload.size()), header.data() + 2);
     }
-    frame += payload;
-    if (m_socket)
-        m_socket->write(frame);
+    m_queued += header.size() + payload.size();
+    m_out.append(header);
+    // The payload itself is shared with whoever else sends it.
+    if (!payload.isEmpty())
+        m_out.append(payload);
+    pump();
 }

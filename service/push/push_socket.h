@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
@@ -16,6 +18,10 @@
 // 1007. Pings are answered while little waits to be sent, a close is echoed (an invalid close code
 // is answered with 1002). It sends unmasked text frames, as a server must. A connection closed by
 // close() that has not ended closeGrace later (its peer takes nothing) is cut off.
+//
+// What waits to be sent is kept as the messages given, not copied: one message sent to many
+// sockets is held once however far behind they are, and only a little of it at a time is handed
+// to the connection. All of it goes when the socket does.
 class PushSocket : public QObject
 {
     Q_OBJECT
@@ -43,11 +49,16 @@ public:
     // Sends a close frame (once) and closes the connection after what is queued has been sent.
     void close(int code, const QString &reason);
     void abort();
+    // What waits to be sent, in bytes.
     qint64 bytesToWrite() const;
+    // How long since the peer last sent a whole frame (or, before that, since the connection came).
+    qint64 quietMs() const { return m_heard.elapsed(); }
 
 signals:
     void textMessageReceived(const QString &message);
     void binaryMessageReceived();
+    // A whole frame or the upgrade request came in.
+    void heard();
     void disconnected();
 
 private:
@@ -71,6 +82,8 @@ private:
     void onFrame(quint8 opCode, bool final, const QByteArray &payload);
     void deliver(quint8 opCode, const QByteArray &message);
     void sendFrame(quint8 opCode, const QByteArray &payload);
+    // Hands queued bytes to the connection while little of them waits there.
+    void pump();
 
     QPointer<QTcpSocket> m_socket;
     bool m_upgraded = false;
@@ -82,4 +95,9 @@ private:
     QByteArray m_message;       // the fragments of a message under way
     quint8 m_messageOpCode = 0; // Text or Binary while a message is under way
     bool m_closeSent = false;
+    bool m_disconnectWhenSent = false;
+    QList<QByteArray> m_out;   // frame headers and payloads, in order
+    qsizetype m_outOffset = 0; // of m_out's first piece, already handed over
+    qint64 m_queued = 0;       // bytes of m_out not handed over yet
+    QElapsedTimer m_heard;
 };

@@ -7,20 +7,41 @@
 #include "shared/postgres_token_secret.h"
 #include "shared/state_connection.h"
 
-InstanceState InstanceState::open(const Config &config)
+namespace {
+
+InstanceState onConnection(const std::shared_ptr<StateConnection> &connection,
+                           std::shared_ptr<const TokenService> tokens)
 {
     InstanceState state;
+    state.cursors = std::make_shared<PostgresCursorShelf>(connection);
+    state.tallies = std::make_shared<PostgresTallyStore>(connection);
+    state.blobs = std::make_shared<PostgresBlobStore>(connection);
+    state.tokens = std::move(tokens);
+    return state;
+}
+
+} // namespace
+
+InstanceState InstanceState::open(const Config &config)
+{
     if (config.database.isEmpty()) {
-        state.cursors = std::make_unique<MemoryCursorShelf>();
-        state.tallies = std::make_unique<MemoryTallyStore>();
-        state.blobs = std::make_unique<FolderBlobStore>(config.dataDir);
-        state.tokens = std::make_unique<TokenService>(config.dataDir);
+        InstanceState state;
+        state.cursors = std::make_shared<MemoryCursorShelf>();
+        state.tallies = std::make_shared<MemoryTallyStore>();
+        state.blobs = std::make_shared<FolderBlobStore>(config.dataDir);
+        state.tokens = std::make_shared<TokenService>(config.dataDir);
         return state;
     }
-    const auto connection = std::make_shared<StateConnection>(PostgresAddress::require(config.database));
-    state.cursors = std::make_unique<PostgresCursorShelf>(connection);
-    state.tallies = std::make_unique<PostgresTallyStore>(connection);
-    state.blobs = std::make_unique<PostgresBlobStore>(connection);
-    state.tokens = std::make_unique<TokenService>(PostgresTokenSecret::load(*connection));
-    return state;
+    const auto connection = std::make_shared<StateConnection>(config.postgresAddress());
+    PostgresCursorShelf::createTables(*connection);
+    PostgresTallyStore::createTables(*connection);
+    PostgresBlobStore::createTables(*connection);
+    return onConnection(connection, std::make_shared<TokenService>(PostgresTokenSecret::load(*connection)));
+}
+
+InstanceState InstanceState::forThread(const Config &config) const
+{
+    if (config.database.isEmpty())
+        return *this;
+    return onConnection(std::make_shared<StateConnection>(config.postgresAddress()), tokens);
 }

@@ -15,11 +15,16 @@ struct Config;
 // instances that share a PostgreSQL database keep them in that database.
 struct InstanceState
 {
-    std::unique_ptr<CursorShelf> cursors;
-    std::unique_ptr<TallyStore> tallies;
-    std::unique_ptr<BlobStore> blobs;
-    std::unique_ptr<TokenService> tokens;
+    std::shared_ptr<CursorShelf> cursors;
+    std::shared_ptr<TallyStore> tallies;
+    std::shared_ptr<BlobStore> blobs;
+    std::shared_ptr<const TokenService> tokens;
 
-    // The state for config (its data folder must exist). Throws ServiceError on failure.
+    // The state for config (its data folder must exist), its tables made. Throws ServiceError on
+    // failure.
     static InstanceState open(const Config &config);
+    // The same state for another thread: on one instance these very objects (several threads may
+    // use them), on a shared database the same tables through a connection of that thread's own,
+    // opened at its first use.
+    InstanceState forThread(const Config &config) const;
 };

@@ -7,8 +7,11 @@
 
 PostgresCursorShelf::PostgresCursorShelf(std::shared_ptr<StateConnection> connection)
     : m_db(std::move(connection))
+{}
+
+void PostgresCursorShelf::createTables(StateConnection &connection)
 {
-    m_db->migrate(
+    connection.migrate(
         QStringLiteral("cursors"),
         {{QStringLiteral("CREATE TABLE cursors(id TEXT PRIMARY KEY, domain TEXT NOT NULL, "
                          "user_id TEXT NOT NULL, session BIGINT NOT NULL, page_size INTEGER NOT NULL, "

@@ -12,6 +12,8 @@ class PostgresCursorShelf : public CursorShelf
 {
 public:
     explicit PostgresCursorShelf(std::shared_ptr<StateConnection> connection);
+    // Makes or migrates the table (once, at the service's start).
+    static void createTables(StateConnection &connection);
 
     void put(const QString &id, Cursor cursor, qint64 expiresAt, qsizetype perUser) override;
     std::optional<Cursor> take(const QString &id, const Principal &owner, qint64 now) override;

@@ -19,14 +19,17 @@ TallyStore::Tally tallyAt(QSqlQuery &q)
 
 PostgresTallyStore::PostgresTallyStore(std::shared_ptr<StateConnection> connection)
     : m_db(std::move(connection))
+{}
+
+void PostgresTallyStore::createTables(StateConnection &connection)
 {
-    m_db->migrate(QStringLiteral("limits"),
-                  {{QStringLiteral("CREATE TABLE limit_tallies(scope TEXT NOT NULL, key TEXT NOT NULL, "
-                                   "count INTEGER NOT NULL, window_ends_at BIGINT NOT NULL, "
-                                   "in_a_row INTEGER NOT NULL, wait_ends_at BIGINT NOT NULL, "
-                                   "PRIMARY KEY(scope, key))"),
-                    QStringLiteral("CREATE INDEX limit_tallies_by_end ON "
-                                   "limit_tallies(GREATEST(window_ends_at, wait_ends_at))")}});
+    connection.migrate(QStringLiteral("limits"),
+                       {{QStringLiteral("CREATE TABLE limit_tallies(scope TEXT NOT NULL, key TEXT NOT NULL, "
+                                        "count INTEGER NOT NULL, window_ends_at BIGINT NOT NULL, "
+                                        "in_a_row INTEGER NOT NULL, wait_ends_at BIGINT NOT NULL, "
+                                        "PRIMARY KEY(scope, key))"),
+                         QStringLiteral("CREATE INDEX limit_tallies_by_end ON "
+                                        "limit_tallies(GREATEST(window_ends_at, wait_ends_at))")}});
 }
 
 TallyStore::Tally PostgresTallyStore::read(const QString &scope, const QString &key, qint64 now)

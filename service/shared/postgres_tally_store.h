@@ -12,6 +12,8 @@ class PostgresTallyStore : public TallyStore
 {
 public:
     explicit PostgresTallyStore(std::shared_ptr<StateConnection> connection);
+    // Makes or migrates the table (once, at the service's start).
+    static void createTables(StateConnection &connection);
 
     Tally read(const QString &scope, const QString &key, qint64 now) override;
     Tally count(const QString &scope, const QString &key, qint64 now,

@@ -4,13 +4,20 @@
 
 #include <QSqlQuery>
 
-StateConnection::StateConnection(const PostgresAddress &address)
-    : m_connection(address, QStringLiteral("state"))
-{}
+StateConnection::StateConnection(PostgresAddress address) : m_address(std::move(address)) {}
+
+StateConnection::~StateConnection() = default;
+
+PostgresConnection &StateConnection::connection()
+{
+    if (!m_connection)
+        m_connection = std::make_unique<PostgresConnection>(m_address, QStringLiteral("state"));
+    return *m_connection;
+}
 
 void StateConnection::migrate(const QString &component, const QList<QStringList> &steps)
 {
-    m_connection.migrate(component, steps);
+    connection().migrate(component, steps);
 }
 
 QSqlQuery &StateConnection::run(const QString &sql, const QVariantList &values)
@@ -20,7 +27,8 @@ QSqlQuery &StateConnection::run(const QString &sql, const QVariantList &values)
     } catch (const ServiceError &) {
         // Only a lost connection earns a second try: a statement the server refused would fail
         // again, and one it ran (a count of a limit) must not count twice.
-        if (QSqlQuery(m_connection.database()).exec(QStringLiteral("SELECT 1")) || !m_connection.reopen())
+        if (!m_connection || QSqlQuery(m_connection->database()).exec(QStringLiteral("SELECT 1")) ||
+            !m_connection->reopen())
             throw;
         return attempt(sql, values);
     }
@@ -28,7 +36,7 @@ QSqlQuery &StateConnection::run(const QString &sql, const QVariantList &values)
 
 QSqlQuery &StateConnection::attempt(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery &query = m_connection.prepared(sql);
+    QSqlQuery &query = connection().prepared(sql);
     for (qsizetype i = 0; i < values.size(); ++i)
         query.bindValue(int(i), values.at(i));
     PostgresConnection::run(query);

@@ -78,8 +78,12 @@ Reply runNamedQuery(RequestContext &ctx, const QJsonObject &data)
 
 void registerCollectionActions(ActionRegistry &registry)
 {
-    registry.addAction(QStringLiteral("collection.list"), &listCollection);
-    registry.addAction(QStringLiteral("collection.filter"), &filterCollection);
-    registry.addAction(QStringLiteral("cursor.next"), &nextPage);
-    registry.addAction(QStringLiteral("query.named"), &runNamedQuery, Access::Token, ReplyShape::InData);
+    registry.addAction(QStringLiteral("collection.list"), &listCollection, Access::Token, ReplyShape::Plain,
+                       Effect::Reads);
+    registry.addAction(QStringLiteral("collection.filter"), &filterCollection, Access::Token,
+                       ReplyShape::Plain, Effect::Reads);
+    registry.addAction(QStringLiteral("cursor.next"), &nextPage, Access::Token, ReplyShape::Plain,
+                       Effect::Reads);
+    registry.addAction(QStringLiteral("query.named"), &runNamedQuery, Access::Token, ReplyShape::InData,
+                       Effect::AsNamedQuery);
 }

@@ -30,7 +30,7 @@ Reply CursorRegistry::firstPage(RequestContext &ctx, std::shared_ptr<PageSource>
 
 Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
 {
-    std::optional<CursorShelf::Cursor> cursor = m_shelf.take(id, ctx.principal(), Clock::nowMs());
+    std::optional<CursorShelf::Cursor> cursor = ctx.cursorShelf().take(id, ctx.principal(), Clock::nowMs());
     if (!cursor) {
         ServiceError expired(ErrorCode::CursorExpired, QStringLiteral("the list has expired; load it again"));
         throw isInData(id) ? expired.inData() : expired;
@@ -38,9 +38,9 @@ Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
     return page(ctx, id, std::move(*cursor));
 }
 
-void CursorRegistry::dropExpired()
+void CursorRegistry::dropExpired(CursorShelf &shelf)
 {
-    m_shelf.dropExpired(Clock::nowMs());
+    shelf.dropExpired(Clock::nowMs());
 }
 
 Reply CursorRegistry::page(RequestContext &ctx, const QString &id, CursorShelf::Cursor cursor)
@@ -48,7 +48,7 @@ Reply CursorRegistry::page(RequestContext &ctx, const QString &id, CursorShelf::
     bool hasMore = false;
     const QList<QByteArray> records = cursor.source->next(ctx, cursor.pageSize, hasMore);
     if (hasMore)
-        m_shelf.put(id, std::move(cursor), Clock::nowMs() + m_idle.count(), MaxPerUser);
+        ctx.cursorShelf().put(id, std::move(cursor), Clock::nowMs() + m_idle.count(), MaxPerUser);
     // Written out by hand to pass the records' JSON text on as it is; the cursor id is
     // URL-safe Base64 after an optional mark, which needs no escaping inside quotes.
     QByteArray page = "{\"result\":[" + records.join(',') + "],\"hasMore\":" + (hasMore ? "true" : "false") +

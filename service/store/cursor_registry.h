@@ -13,13 +13,14 @@ class RequestContext;
 // "cursor.next". A cursor is a random text bound to the company and user that opened it; it
 // ends with its last page, after being left idle, or when its user opens more than MaxPerUser
 // (the least recently used one goes). The cursors wait on a shelf that decides which processes
-// may continue them.
+// may continue them, reached through the request's thread (RequestContext::cursorShelf()).
 class CursorRegistry
 {
 public:
     // Each cursor keeps what its pages are read from, so a user may hold only this many at once.
     static constexpr qsizetype MaxPerUser = 32;
 
+    // shelf: the event loop's way to the cursors, for size().
     CursorRegistry(std::chrono::milliseconds idle, CursorShelf &shelf) : m_idle(idle), m_shelf(shelf) {}
 
     // The first page of source; when more follow, a cursor keeps the source for the next ones.
@@ -29,7 +30,7 @@ public:
     // foreign cursor; inside {"data": …} too when the cursor's pages travel there.
     Reply nextPage(RequestContext &ctx, const QString &id);
 
-    void dropExpired();
+    static void dropExpired(CursorShelf &shelf);
     qsizetype size() const { return m_shelf.size(); }
 
 private:

@@ -4,6 +4,7 @@
 
 void MemoryCursorShelf::put(const QString &id, Cursor cursor, qint64 expiresAt, qsizetype perUser)
 {
+    const QMutexLocker lock(&m_mutex);
     const Principal &owner = cursor.owner;
     qsizetype held = 0;
     auto oldest = m_cursors.end();
@@ -23,7 +24,8 @@ void MemoryCursorShelf::put(const QString &id, Cursor cursor, qint64 expiresAt, 
 std::optional<CursorShelf::Cursor> MemoryCursorShelf::take(const QString &id, const Principal &owner,
                                                            qint64 now)
 {
-    dropExpired(now);
+    const QMutexLocker lock(&m_mutex);
+    dropExpiredLocked(now);
     const auto it = m_cursors.find(id);
     if (it == m_cursors.end() || it->cursor.owner.domain != owner.domain ||
         it->cursor.owner.user != owner.user || it->cursor.owner.session != owner.session)
@@ -34,6 +36,18 @@ std::optional<CursorShelf::Cursor> MemoryCursorShelf::take(const QString &id, co
 }
 
 void MemoryCursorShelf::dropExpired(qint64 now)
+{
+    const QMutexLocker lock(&m_mutex);
+    dropExpiredLocked(now);
+}
+
+qsizetype MemoryCursorShelf::size()
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_cursors.size();
+}
+
+void MemoryCursorShelf::dropExpiredLocked(qint64 now)
 {
     m_cursors.removeIf([now](const auto &entry) { return entry.value().expiresAt <= now; });
 }

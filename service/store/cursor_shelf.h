@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 class PageSource;
@@ -34,13 +35,14 @@ public:
     virtual qsizetype size() = 0;
 };
 
+// In memory, for the threads of one process.
 class MemoryCursorShelf : public CursorShelf
 {
 public:
     void put(const QString &id, Cursor cursor, qint64 expiresAt, qsizetype perUser) override;
     std::optional<Cursor> take(const QString &id, const Principal &owner, qint64 now) override;
     void dropExpired(qint64 now) override;
-    qsizetype size() override { return m_cursors.size(); }
+    qsizetype size() override;
 
 private:
     struct Kept
@@ -50,6 +52,9 @@ private:
         qint64 order = 0; // of puts at the same millisecond, the later one is newer
     };
 
+    void dropExpiredLocked(qint64 now);
+
+    QMutex m_mutex;
     QHash<QString, Kept> m_cursors;
     qint64 m_puts = 0;
 };

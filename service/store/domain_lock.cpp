@@ -9,17 +9,23 @@ namespace {
 // the second is a hash of the company's name. Two companies that share a hash only wait for
 // each other now and then.
 constexpr int CompanyLockClass = 0x636f7270; // "corp"
+// The same for named locks.
+constexpr int NamedLockClass = 0x6e616d65; // "name"
 
-void lockCompany(StoreTransaction &transaction, const QString &domain, const char *function)
+// Takes the lock with `function` (one of the pg_try_advisory_xact_lock family) or throws Busy.
+void tryLock(StoreTransaction &transaction, const char *function, int lockClass, const QString &name)
 {
     PostgresConnection *connection = transaction.postgres();
     if (!connection)
         return;
     QSqlQuery &lock = connection->prepared(
-        QStringLiteral("SELECT %1(%2, hashtext(?))").arg(QLatin1String(function)).arg(CompanyLockClass));
-    lock.addBindValue(domain);
+        QStringLiteral("SELECT %1(%2, hashtext(?))").arg(QLatin1String(function)).arg(lockClass));
+    lock.addBindValue(name);
     PostgresConnection::run(lock);
+    const bool taken = lock.next() && lock.value(0).toBool();
     lock.finish();
+    if (!taken)
+        throw DomainLock::Busy();
 }
 
 } // namespace
@@ -28,12 +34,17 @@ namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain)
 {
-    lockCompany(transaction, domain, "pg_advisory_xact_lock");
+    tryLock(transaction, "pg_try_advisory_xact_lock", CompanyLockClass, domain);
 }
 
 void share(StoreTransaction &transaction, const QString &domain)
 {
-    lockCompany(transaction, domain, "pg_advisory_xact_lock_shared");
+    tryLock(transaction, "pg_try_advisory_xact_lock_shared", CompanyLockClass, domain);
+}
+
+void takeNamed(StoreTransaction &transaction, const QString &kind, const QString &name)
+{
+    tryLock(transaction, "pg_try_advisory_xact_lock", NamedLockClass, kind + u':' + name);
 }
 
 } // namespace DomainLock

@@ -12,6 +12,14 @@ Q_LOGGING_CATEGORY(lcPostgres, "corvana.store.postgres")
 namespace {
 
 constexpr int MaxCachedStatements = 128;
+// A connection attempt that gets no answer gives up after this long.
+constexpr int ConnectTimeoutSeconds = 5;
+// An idle connection is probed after this long, then every interval, and given up after the probes.
+constexpr int KeepaliveIdleSeconds = 10;
+constexpr int KeepaliveIntervalSeconds = 3;
+constexpr int KeepaliveProbes = 3;
+// Sent data that stays unacknowledged at least this long ends the connection.
+constexpr qint64 UnacknowledgedMs = 15000;
 // The advisory lock that one migration at a time holds (a constant of our own choosing).
 constexpr qint64 MigrationLock = 0x636f7276616e61; // "corvana"
 
@@ -73,10 +81,25 @@ PostgresConnection::PostgresConnection(const PostgresAddress &address, const QSt
     m_db.setDatabaseName(address.database);
     // Statements are prepared once per connection; each run is planned for its own values (a plan
     // made once for any values pages a project's records by walking the whole collection).
-    m_db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=corvana-%1;"
-                                          "options='-c client_min_messages=warning "
-                                          "-c plan_cache_mode=force_custom_plan'")
-                               .arg(purpose));
+    QString options = QStringLiteral("-c client_min_messages=warning -c plan_cache_mode=force_custom_plan");
+    if (const qint64 limit = address.statementTimeout.count(); limit > 0) {
+        options += QStringLiteral(" -c statement_timeout=%1 -c lock_timeout=%1 "
+                                  "-c idle_in_transaction_session_timeout=%1")
+                       .arg(limit);
+    }
+    // A peer that stops answering ends the connection: keepalives while it is idle, and a bound
+    // on how long what was sent may stay unacknowledged while a statement runs.
+    const qint64 unacknowledged = std::max<qint64>(address.statementTimeout.count(), UnacknowledgedMs);
+    m_db.setConnectOptions(QStringLiteral("connect_timeout=%1;application_name=corvana-%2;keepalives=1;"
+                                          "keepalives_idle=%3;keepalives_interval=%4;keepalives_count=%5;"
+                                          "tcp_user_timeout=%6;options='%7'")
+                               .arg(ConnectTimeoutSeconds)
+                               .arg(purpose)
+                               .arg(KeepaliveIdleSeconds)
+                               .arg(KeepaliveIntervalSeconds)
+                               .arg(KeepaliveProbes)
+                               .arg(unacknowledged)
+                               .arg(options));
     if (!m_db.open())
         fail(QStringLiteral("cannot connect to %1").arg(address.toString()), m_db.lastError().text());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <QHash>
 #include <QSqlDatabase>
@@ -16,6 +17,9 @@ struct PostgresAddress
     QString host;
     int port = 5432;
     QString database;
+    // How long one statement, a wait for a lock, or a transaction left idle may last on a
+    // connection to it (the server ends them); none when zero.
+    std::chrono::milliseconds statementTimeout{0};
 
     // The address of url; on a fault nothing, with error set to a message for the user.
     static std::optional<PostgresAddress> parse(const QString &url, QString *error);
@@ -26,7 +30,9 @@ struct PostgresAddress
 };
 
 // One connection to the database, used by the thread that opened it. Every failure is logged
-// (without values) and thrown as ServiceError "internal".
+// (without values) and thrown as ServiceError "internal". The connection has TCP keepalives and a
+// bound on unacknowledged data, so that a database host that vanishes is noticed within seconds,
+// and the address's statement time-out.
 class PostgresConnection
 {
 public:

@@ -169,7 +169,8 @@ QString bodyTerm(const QString &test, const QVariantList &values, QVariantList &
 //   r.f == number|text        -> column = value, or the jsonb member = value
 //   r.f > / >= number         -> number column >= value (texts and lists are +Infinity there),
 //                                or the jsonb member >= value (that takes in booleans, lists and
-//                                objects, which jsonb sorts above numbers) or a text
+//                                objects, which jsonb sorts above numbers), a text or a list (jsonb
+//                                sorts an empty list below everything)
 //   r.f < / <= number         -> <= value, only beside a lower number bound on r.f, which excludes
 //                                null, booleans and texts
 //   r.f one of texts          -> member among the texts, bound as one JSON list, so that a set of
@@ -215,7 +216,7 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
                 binds << numberParam(v.toDouble());
                 return name + QStringLiteral(" >= ?");
             }
-            return bodyTerm(QStringLiteral("(%1 >= ?::jsonb OR jsonb_typeof(%1) = 'string')"),
+            return bodyTerm(QStringLiteral("(%1 >= ?::jsonb OR jsonb_typeof(%1) IN ('string', 'array'))"),
                             {c.field(), jsonbParam(v), c.field()}, binds);
         }
         if ((op == Condition::Op::Less || op == Condition::Op::LessEqual) &&
@@ -360,6 +361,7 @@ public:
             PostgresConnection::fail(QStringLiteral("cannot commit"),
                                      m_store.m_connection.database().lastError().text());
         m_store.m_inTransaction = false;
+        committed();
     }
 
     PostgresConnection *postgres() override
@@ -416,15 +418,17 @@ private:
     QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
 };
 
-PostgresRecordStore::PostgresRecordStore(const PostgresAddress &address, qint64 maxRecordBytes)
+PostgresRecordStore::PostgresRecordStore(const PostgresAddress &address, qint64 maxRecordBytes, Tables tables)
     : m_connection(address, QStringLiteral("records")), m_maxRecordBytes(maxRecordBytes)
 {
-    // Records hold any language's text, and jsonb reads escapes by the database's encoding.
-    QSqlQuery q(m_connection.database());
-    if (!q.exec(QStringLiteral("SHOW server_encoding")) || !q.next() || q.value(0).toString() != u"UTF8")
-        PostgresConnection::fail(QStringLiteral("the database must use the encoding UTF8"), {});
-    q.finish();
-    m_connection.migrate(QStringLiteral("records"), migrationSteps());
+    if (tables == Tables::Create) {
+        // Records hold any language's text, and jsonb reads escapes by the database's encoding.
+        QSqlQuery q(m_connection.database());
+        if (!q.exec(QStringLiteral("SHOW server_encoding")) || !q.next() || q.value(0).toString() != u"UTF8")
+            PostgresConnection::fail(QStringLiteral("the database must use the encoding UTF8"), {});
+        q.finish();
+        m_connection.migrate(QStringLiteral("records"), migrationSteps());
+    }
     countRows();
 }
 
@@ -455,9 +459,11 @@ void PostgresRecordStore::refreshStatistics()
     // far fewer records than there are, and a lookup by key could walk a whole collection. So
     // they are refreshed here once a tenth of the records (at least 1,000) have been written
     // since, also in the middle of a transaction: ANALYZE counts the transaction's own records.
+    // It skips the table when another transaction analyzes it: waiting for that one's lock could
+    // close a circle with the company locks, a transaction on each side waiting for the other.
     if (m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
         return;
-    m_connection.exec(QStringLiteral("ANALYZE records"));
+    m_connection.exec(QStringLiteral("ANALYZE (SKIP_LOCKED) records"));
     m_writesSinceAnalyze = 0;
     countRows();
 }

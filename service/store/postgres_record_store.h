@@ -12,10 +12,13 @@
 class PostgresRecordStore : public RecordStore
 {
 public:
-    // Connects and creates or migrates the tables. Throws ServiceError on failure. Refuses
-    // ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
+    // Connects and, unless tables is Existing (another connection of the process made them),
+    // creates or migrates the tables. Throws ServiceError on failure. Refuses ("bad_request") to
+    // store a record whose JSON text exceeds maxRecordBytes.
+    enum class Tables { Create, Existing };
     explicit PostgresRecordStore(const PostgresAddress &address,
-                                 qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
+                                 qint64 maxRecordBytes = std::numeric_limits<qint64>::max(),
+                                 Tables tables = Tables::Create);
     ~PostgresRecordStore() override;
 
     // A lost connection is opened again here; while the database cannot be reached every

@@ -2,6 +2,7 @@
 
 #include "store/condition.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QHash>
@@ -40,7 +41,8 @@ struct RecordSlice
 class StoreTransaction
 {
 public:
-    virtual ~StoreTransaction() = default;
+    // Runs the undo steps when the transaction ends without having committed.
+    virtual ~StoreTransaction();
 
     virtual std::optional<QJsonObject> get(const RecordAddress &address) = 0;
     // The stored records of one collection among keys, by key (absent ones left out). Stores where
@@ -62,7 +64,24 @@ public:
     // The connection a PostgreSQL transaction runs on, for the tables that other parts of the
     // service keep beside the records and write in the same transaction; nothing on SQLite.
     virtual PostgresConnection *postgres() { return nullptr; }
+
+    // Undoes, should the transaction not commit, something a request made outside the store (a
+    // file's contents in a folder).
+    void atRollback(std::function<void()> undo) { m_undo.append(std::move(undo)); }
+
+protected:
+    // The stores' commit() calls this once committed.
+    void committed() { m_undo.clear(); }
+
+private:
+    QList<std::function<void()>> m_undo;
 };
+
+inline StoreTransaction::~StoreTransaction()
+{
+    for (const std::function<void()> &undo : std::as_const(m_undo))
+        undo();
+}
 
 // The record storage: records per company and collection, keyed by (domain, collection, key),
 // each a JSON document.

@@ -168,8 +168,16 @@ public:
     {
         if (m_store.m_inTransaction)
             throw ServiceError(ErrorCode::Internal, QStringLiteral("nested transaction"));
-        if (!m_store.m_db.transaction())
-            storageFailure(m_store.m_db.lastError());
+        if (m_store.m_role == SqliteRecordStore::Role::Reader) {
+            if (!m_store.m_db.transaction())
+                storageFailure(m_store.m_db.lastError());
+        } else {
+            // Waits (busy_timeout) for another connection's write to end, and then holds the write
+            // lock: a transaction that read before another one wrote could no longer write.
+            QSqlQuery begin(m_store.m_db);
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                storageFailure(begin.lastError());
+        }
         m_store.m_inTransaction = true;
     }
 
@@ -262,6 +270,7 @@ public:
         if (!m_store.m_db.commit())
             storageFailure(m_store.m_db.lastError());
         m_store.m_inTransaction = false;
+        committed();
     }
 
 private:
@@ -276,9 +285,9 @@ QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
     return json;
 }
 
-SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes)
+SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes, Role role)
     : m_connection(QStringLiteral("records-") + QUuid::createUuid().toString(QUuid::WithoutBraces)),
-      m_maxRecordBytes(maxRecordBytes)
+      m_role(role), m_maxRecordBytes(maxRecordBytes)
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
@@ -290,8 +299,14 @@ SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes)
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA cache_size = -65536"));
     exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
-    migrate();
-    analyze();
+    if (role == Role::Reader) {
+        exec(QStringLiteral("PRAGMA query_only = 1"));
+        return;
+    }
+    if (role == Role::Owner) {
+        migrate();
+        analyze();
+    }
 }
 
 SqliteRecordStore::~SqliteRecordStore()
@@ -312,7 +327,8 @@ void SqliteRecordStore::maintain()
     // Without statistics SQLite guesses, and may walk a month of every employee's records by
     // date instead of one employee's endpoint index; a full ANALYZE takes ~1 ms per 1,500 rows.
     // It runs again once a tenth of the records (at least 1,000) have been written since.
-    if (m_inTransaction || m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+    if (m_role == Role::Reader || m_inTransaction ||
+        m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
         return;
     analyze();
 }

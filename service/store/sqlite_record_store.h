@@ -13,10 +13,17 @@
 class SqliteRecordStore : public RecordStore
 {
 public:
-    // Opens (and creates or migrates) the database file. Throws ServiceError on failure.
-    // Refuses ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
+    // What a connection is for. Several connections of one process share the file: the Owner
+    // creates or migrates it, Writers and the Owner write (their transactions take the write lock
+    // at once, so that what they read stays what they write over), Readers only read (beside a
+    // writer, in a snapshot of their own).
+    enum class Role { Owner, Writer, Reader };
+
+    // Opens the database file (the Owner also creates or migrates it). Throws ServiceError on
+    // failure. Refuses ("bad_request") to store a record whose JSON text exceeds maxRecordBytes.
     explicit SqliteRecordStore(const QString &path,
-                               qint64 maxRecordBytes = std::numeric_limits<qint64>::max());
+                               qint64 maxRecordBytes = std::numeric_limits<qint64>::max(),
+                               Role role = Role::Owner);
     ~SqliteRecordStore() override;
 
     std::unique_ptr<StoreTransaction> begin() override;
@@ -40,6 +47,7 @@ private:
     QByteArray storedText(const QJsonObject &document) const;
 
     QString m_connection;
+    Role m_role;
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_statements;
     bool m_inTransaction = false;

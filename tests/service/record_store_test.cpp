@@ -182,6 +182,91 @@ void RecordStoreTest::findsWhatMatches()
     QCOMPARE(keysMatchingInSlices(condition), keys);
 }
 
+void RecordStoreTest::answersGeneratedConditionsAsTheEvaluator_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::newRow("indexed number member") << "date";
+    QTest::newRow("indexed text member") << "_from";
+    QTest::newRow("unindexed member") << "value";
+}
+
+void RecordStoreTest::answersGeneratedConditionsAsTheEvaluator()
+{
+    // Every kind of value in the member (and records without it), every comparison of it with
+    // every kind of operand, and ranges: the store finds exactly what the evaluator matches.
+    QFETCH(QString, member);
+    const QString collection = QStringLiteral("generated_") + member;
+    const QList<QJsonValue> values{QJsonValue(QJsonValue::Undefined),
+                                   QJsonValue::Null,
+                                   true,
+                                   false,
+                                   0,
+                                   -1,
+                                   1,
+                                   2.5,
+                                   -0.5,
+                                   1e15,
+                                   qint64(9007199254740993),
+                                   "",
+                                   "a",
+                                   "b",
+                                   "10",
+                                   QJsonArray{},
+                                   QJsonArray{0},
+                                   QJsonArray{"a"},
+                                   QJsonArray{QJsonArray{}},
+                                   QJsonObject{},
+                                   QJsonObject{{"a", 1}}};
+    QList<QJsonObject> documents;
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            QJsonObject document{{"key", QStringLiteral("v%1").arg(i)}};
+            if (!values.at(i).isUndefined())
+                document.insert(member, values.at(i));
+            transaction->put({Domain, collection, document.value("key").toString()}, document);
+            documents << document;
+        }
+        transaction->commit();
+    }
+    const QStringList operands{
+        "null",  "true",   "false",  "0", "-1", "1", "2.5", "-0.5", "9007199254740992", "9007199254740993",
+        R"("")", R"("a")", R"("10")"};
+    const QStringList ops{"==", "!=", "<", "<=", ">", ">="};
+    QStringList conditions;
+    for (const QString &op : ops) {
+        for (const QString &operand : operands)
+            conditions << QStringLiteral("r.%1 %2 %3").arg(member, op, operand);
+    }
+    for (const auto &[low, high] : QList<std::pair<QString, QString>>{
+             {"-1", "2"}, {"0", "1e16"}, {"-1e300", "1e300"}, {"2.5", "2.5"}, {"-0.5", "9007199254740993"}}) {
+        conditions << QStringLiteral("r.%1 > %2 AND r.%1 < %3").arg(member, low, high)
+                   << QStringLiteral("r.%1 >= %2 AND r.%1 <= %3").arg(member, low, high);
+    }
+    conditions << QStringLiteral("r.%1 == 1 OR r.%1 > 2").arg(member)
+               << QStringLiteral(R"(r.%1 == "a" OR r.%1 >= 0)").arg(member)
+               << QStringLiteral("r.%1 > 0 AND r.%1 != 1").arg(member);
+
+    QStringList differing;
+    for (const QString &text : std::as_const(conditions)) {
+        const Condition condition = Condition::parse(text);
+        QStringList expected;
+        for (const QJsonObject &document : std::as_const(documents)) {
+            if (condition.matches(document))
+                expected << document.value("key").toString();
+        }
+        QStringList found;
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        for (const StoredRecord &record :
+             transaction->select(Domain, collection, &condition, 0, 1000).records)
+            found << record.document.value("key").toString();
+        if (found != expected)
+            differing << QStringLiteral("%1: found %2, matching %3")
+                             .arg(text, found.join(u' '), expected.join(u' '));
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(u'\n')));
+}
+
 void RecordStoreTest::keepsTheStoredText()
 {
     const std::unique_ptr<StoreTransaction> transaction = store->begin();

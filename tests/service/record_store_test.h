@@ -16,6 +16,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void findsWhatMatches_data();
     void findsWhatMatches();
+    void answersGeneratedConditionsAsTheEvaluator_data();
+    void answersGeneratedConditionsAsTheEvaluator();
     void keepsTheStoredText();
     void refusesOversizedRecord();
     void readsItsOwnWrites();

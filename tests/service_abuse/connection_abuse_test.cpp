@@ -8,14 +8,18 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr auto ShortIdle = std::chrono::milliseconds(300);
+// Another client address than the tests' own clients (127.0.0.1) on the loopback.
+const QHostAddress Stranger(QStringLiteral("127.0.0.2"));
 
 QByteArray jwtFrame(const QByteArray &token)
 {
@@ -230,4 +234,171 @@ void ConnectionAbuseTest::closedPushSocketsFreeTheirPlaces()
     QCOMPARE(client.run("domain.is_user_taken", {{"email", "kimse@example.com"}}).body, QByteArray("false"));
     for (const auto &socket : open)
         QVERIFY(socket->isOpen());
+}
+
+void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers_data()
+{
+    // What one address holds the slots with: each sends now and then, so none is idle.
+    QTest::addColumn<QByteArray>("opening");
+    QTest::addColumn<bool>("signIn");
+    QTest::newRow("requests trickled without a token")
+        << QByteArray("POST /run HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\n"
+                      "Content-Length: 1000\r\n\r\n{\"action\"")
+        << false;
+    QTest::newRow("half-open upgrades")
+        << QByteArray("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n") << false;
+    QTest::newRow("signed-in push sockets") << QByteArray() << true;
+}
+
+void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, signIn);
+    constexpr int Cap = 24;
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.maxPushSocketsPerLogin = Cap;
+    });
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < Cap; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.url(), Stranger));
+        if (signIn) {
+            QVERIFY(upgradeToPush(*held.back()));
+            held.back()->send(wsFrame(0x81, jwtFrame(service.token())));
+        } else {
+            held.back()->send(opening);
+        }
+    }
+    QTRY_COMPARE(service.service().openConnections(), Cap);
+    // Another company's client is served every time, from its own address.
+    const TestService::Company other = service.createCompany(QStringLiteral("Başka Yapı"));
+    int served = 0;
+    for (int i = 0; i < 6; ++i) {
+        TestClient client(service.url(), other.token);
+        const TestClient::Reply reply = client.run("collection.list", {{"collection", "task"}});
+        served += reply.status == 200 && reply.errorCode().isEmpty() ? 1 : 0;
+    }
+    QCOMPARE(served, 6);
+    QVERIFY(service.service().openConnections() <= Cap);
+}
+
+void ConnectionAbuseTest::pushSocketsOfOneLoginAreCapped()
+{
+    TestService service;
+    const int cap = service.service().config().maxPushSocketsPerLogin;
+    std::vector<std::unique_ptr<TestSocket>> sockets;
+    for (int i = 0; i <= cap; ++i) {
+        sockets.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(sockets.back()->authenticate(service.token()));
+    }
+    // The oldest gave way to the newest.
+    QVERIFY(sockets.front()->waitClosed());
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(service.company().domain), cap);
+    for (std::size_t i = 1; i < sockets.size(); ++i)
+        QVERIFY(sockets[i]->isOpen());
+}
+
+void ConnectionAbuseTest::quietPushSocketIsClosed()
+{
+    TestService service([](Config &config) { config.pushIdleTimeout = std::chrono::milliseconds(400); });
+    TestSocket quiet(service.url());
+    QVERIFY(quiet.authenticate(service.token()));
+    TestSocket pinging(service.url());
+    QVERIFY(pinging.authenticate(service.token()));
+    QTimer ping;
+    QObject::connect(&ping, &QTimer::timeout, [&pinging] { pinging.send(QStringLiteral("ping")); });
+    ping.start(100);
+    QVERIFY(quiet.waitClosed());
+    QCOMPARE(quiet.closeCode(), PushHub::SilentCloseCode);
+    QVERIFY(pinging.isOpen());
+}
+
+void ConnectionAbuseTest::tricklingRequestIsClosed()
+{
+    // A byte every 50 ms is never quiet for the idle time-out, but far below the minimum rate.
+    TestService service([](Config &config) { config.idleTimeout = ShortIdle; });
+    RawConnection trickle(service.url(), Stranger);
+    trickle.post("{", "application/json", service.token(), 1000);
+    QTimer drip;
+    QObject::connect(&drip, &QTimer::timeout, [&trickle] { trickle.send(" "); });
+    drip.start(50);
+    QVERIFY(trickle.waitClosed(5000));
+    QTRY_COMPARE(service.service().bufferedRequestBytes(), 0);
+}
+
+void ConnectionAbuseTest::tokenlessBodyIsRefusedBeforeItComes()
+{
+    // Only the header is sent: the answer must not wait for a body that may never come.
+    TestService service;
+    RawConnection stranger(service.url(), Stranger);
+    stranger.post({}, "application/json", {}, service.service().config().maxPublicBodyBytes + 1);
+    const QByteArray reply = stranger.reply();
+    QVERIFY2(RawConnection::bodyOf(reply).contains("unauthorized"), reply);
+    QCOMPARE(service.service().bufferedRequestBytes(), 0);
+}
+
+void ConnectionAbuseTest::strangerHoldsOnlyItsShareOfTheBuffer()
+{
+    constexpr qint64 Pool = 128 * 1024;
+    constexpr qint64 Part = 2 * 1024;
+    TestService service([](Config &config) { config.maxBufferedBytes = Pool; });
+    // Small pieces of bodies a public action may send, on ever more connections, until the pool
+    // is full to the last piece.
+    const qint64 declared = service.service().config().maxPublicBodyBytes;
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 2 * Pool / Part; ++i) {
+        held.push_back(std::make_unique<RawConnection>(service.url(), Stranger));
+        held.back()->post(QByteArray(Part, 'x'), "application/json", {}, declared);
+        // The service accepts (and reads) as they come, before its backlog of connections fills.
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(service.service().bufferedRequestBytes() >= Pool - 2 * Part);
+    // A signed-in client of another address still gets its large request in.
+    TestClient client(service.url(), service.token());
+    const QJsonObject record{{"note", QString(200 * 1024, u'x')}};
+    const TestClient::Reply reply = client.run("record.new", {{"collection", "task"}, {"record", record}});
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.errorCode(), QString());
+}
+
+void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany_data()
+{
+    QTest::addColumn<bool>("ofOneLogin");
+    QTest::newRow("sockets of one login") << true;
+    QTest::newRow("sockets of one company") << false;
+}
+
+void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany()
+{
+    QFETCH(bool, ofOneLogin);
+    constexpr qint64 PerSocket = 1024 * 1024;
+    constexpr qint64 PerGroup = 3 * PerSocket / 2;
+    TestService service([ofOneLogin](Config &config) {
+        config.maxPushBacklogBytes = PerSocket;
+        config.maxPushBacklogBytesPerLogin = ofOneLogin ? PerGroup : 100 * PerSocket;
+        config.maxPushBacklogBytesPerCompany = ofOneLogin ? 100 * PerSocket : PerGroup;
+    });
+    const QString domain = service.company().domain;
+    // Four sockets that never read, each of another login when the company's bound is tested.
+    std::vector<std::unique_ptr<RawConnection>> stuck;
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray token = ofOneLogin ? service.token() : service.createUser(domain, {"admin"}).token;
+        stuck.push_back(std::make_unique<RawConnection>(service.url()));
+        stuck.back()->socket().setReadBufferSize(1024);
+        QVERIFY(upgradeToPush(*stuck.back()));
+        stuck.back()->send(wsFrame(0x81, jwtFrame(token)));
+    }
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 4);
+
+    TestClient client(service.url(), service.token());
+    const QJsonObject record{{"note", QString(100 * 1024, u'x')}};
+    qint64 most = 0;
+    for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 0; ++i) {
+        QCOMPARE(client.run("record.new", {{"collection", "task"}, {"record", record}}).status, 200);
+        // The pushes go out once the reply has: read the hub's figure after they have.
+        QTest::qWait(10);
+        most = std::max(most, service.service().pushHub().backlogBytes(domain));
+    }
+    QVERIFY2(most <= PerGroup, qPrintable(QString::number(most)));
+    QVERIFY(service.service().pushHub().authenticatedCount(domain) < 4);
 }

@@ -4,7 +4,7 @@
 
 // Connections and bodies sent to wear the service down: stalled and idle connections, more of
 // them than descriptors allow, bodies built to be slow to decode, push sockets that never read,
-// malformed tokens.
+// malformed tokens, one client address holding the connection slots or the request buffer.
 class ConnectionAbuseTest : public QObject
 {
     Q_OBJECT
@@ -20,4 +20,13 @@ private slots:
     void nonCanonicalTokensAreRefused();
     void pushSocketThatNeverReadsIsClosed();
     void closedPushSocketsFreeTheirPlaces();
+    void strangerAtTheCapLeavesRoomForOthers_data();
+    void strangerAtTheCapLeavesRoomForOthers();
+    void pushSocketsOfOneLoginAreCapped();
+    void quietPushSocketIsClosed();
+    void tricklingRequestIsClosed();
+    void tokenlessBodyIsRefusedBeforeItComes();
+    void strangerHoldsOnlyItsShareOfTheBuffer();
+    void pushBacklogIsBoundedPerLoginAndCompany_data();
+    void pushBacklogIsBoundedPerLoginAndCompany();
 };

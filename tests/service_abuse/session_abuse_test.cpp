@@ -26,14 +26,25 @@ QJsonObject managerCredentials(const RegisteredCompany &company, const QString &
     return {{"user", company.email}, {"password", password}};
 }
 
-// A sign-in from another loopback address, straight over TCP.
-QString errorFrom(TestService &service, const QHostAddress &from, const QJsonObject &credentials)
+// A request from another loopback address, straight over TCP: "ok" for a token or true, else
+// the error's code.
+QString answerFrom(TestService &service, const QHostAddress &from, const QString &action,
+                   const QJsonObject &data)
 {
     RawConnection connection(service.url(), from);
-    connection.post(QJsonDocument(QJsonObject{{"action", "domain.login"}, {"data", credentials}})
-                        .toJson(QJsonDocument::Compact));
-    const QJsonObject reply = QJsonDocument::fromJson(RawConnection::bodyOf(connection.reply())).object();
-    return reply.contains("token") ? QStringLiteral("ok") : reply["error"].toString().section(u'|', 0, 0);
+    connection.post(
+        QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact));
+    const QByteArray body = RawConnection::bodyOf(connection.reply());
+    const QJsonObject reply = QJsonDocument::fromJson(body).object();
+    if (reply.contains("token") || body == "true")
+        return QStringLiteral("ok");
+    return reply["error"].toString().section(u'|', 0, 0);
+}
+
+// A sign-in from another loopback address.
+QString errorFrom(TestService &service, const QHostAddress &from, const QJsonObject &credentials)
+{
+    return answerFrom(service, from, QStringLiteral("domain.login"), credentials);
 }
 
 } // namespace
@@ -102,15 +113,7 @@ void SessionAbuseTest::oldTokenEnds()
                      .contains("error"));
     } else {
         TestClient anyone(service.url());
-        QCOMPARE(anyone
-                     .run("domain.forgot_password",
-                          {{"to", company->email},
-                           {"type", "email"},
-                           {"subject", "Şifre Sıfırlama"},
-                           {"text_body", "Şifre sıfırlama kodunuz: %1 Bu kodu yeni "
-                                         "şifrenizi belirlemek için kullanabilirsiniz."}})
-                     .body,
-                 QByteArray("true"));
+        QCOMPARE(anyone.run("domain.forgot_password", company->resetRequest()).body, QByteArray("true"));
         const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
         QCOMPARE(anyone
                      .run("domain.reset_password", {{"type", "email"},
@@ -162,7 +165,8 @@ void SessionAbuseTest::failuresFromOneAddressLeaveTheOwnerIn()
 void SessionAbuseTest::bothSignInActionsShareTheCounts()
 {
     // Guessing across many addresses ends at the looser bound of the account, whichever
-    // sign-in action names it.
+    // sign-in action names it: past it, an address that failed with either action is refused, while
+    // one that did not (the owner's) still gets in.
     TestService service([](Config &config) {
         config.outbox = true;
         config.accounts.accountFailures = 4;
@@ -178,9 +182,36 @@ void SessionAbuseTest::bothSignInActionsShareTheCounts()
                  "S4");
         QCOMPARE(client.run("domain.subuser.login", asSubUser).errorCode(), "S4");
     }
-    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.20")),
+    QCOMPARE(errorFrom(service, QHostAddress::LocalHost, managerCredentials(*company, company->password)),
+             "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.10")),
                        managerCredentials(*company, company->password)),
              "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.20")),
+                       managerCredentials(*company, company->password)),
+             "ok");
+}
+
+void SessionAbuseTest::guessersElsewhereLeaveTheOwnerIn()
+{
+    // Many guesses from many addresses use up the account's limit; the owner's address has not
+    // failed and still gets in, and a guesser's fresh address gets one guess only.
+    TestService service([](Config &config) {
+        config.outbox = true;
+        config.accounts.accountFailures = 20;
+    });
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    for (int i = 0; i < 20; ++i) {
+        const QHostAddress guesser(QStringLiteral("127.0.1.%1").arg(1 + i % 4));
+        QCOMPARE(errorFrom(service, guesser, managerCredentials(*company, "yanlis")), "S4");
+    }
+    const QHostAddress fresh(QStringLiteral("127.0.2.1"));
+    QCOMPARE(errorFrom(service, fresh, managerCredentials(*company, "yanlis")), "S4");
+    QCOMPARE(errorFrom(service, fresh, managerCredentials(*company, "yanlis")), "too_many_attempts");
+    QCOMPARE(errorFrom(service, QHostAddress(QStringLiteral("127.0.0.3")),
+                       managerCredentials(*company, company->password)),
+             "ok");
 }
 
 void SessionAbuseTest::signedInRequestsAreRateLimited()
@@ -194,4 +225,46 @@ void SessionAbuseTest::signedInRequestsAreRateLimited()
     const TestService::Company other = service.createCompany();
     TestClient otherClient(service.url(), other.token);
     QCOMPARE(otherClient.run("collection.list", {{"collection", "task"}}).errorCode(), QString());
+}
+
+void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
+{
+    // A stranger who asks for reset codes and guesses at them spends its own messages and attempts,
+    // neither the owner's messages nor the attempts at the owner's newest code.
+    TestService service([](Config &config) { config.outbox = true; });
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    const QHostAddress owner(QStringLiteral("127.0.0.3"));
+    const QHostAddress stranger(QStringLiteral("127.0.1.1"));
+    const QJsonObject ask = company->resetRequest();
+    const auto reset = [&](const QString &code) {
+        return QJsonObject{
+            {"type", "email"}, {"code", code}, {"email", company->email}, {"new_password", "yeni-parola"}};
+    };
+    const auto codeSent = [&] { return OutboxReader(service.dataDir()).codeSentTo(company->email, 6); };
+
+    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
+    const QString code = codeSent();
+    const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "wrong_code");
+    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(code)), "code_locked");
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "ok");
+
+    // A new code gives the stranger five guesses more, until its bound across codes (15)…
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "wrong_code");
+    }
+    QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
+    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "too_many_attempts");
+    // …and its own reset messages run out.
+    QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "too_many_requests");
+
+    // The owner still asks for a code, and its newest one works.
+    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
+    const QString newest = codeSent();
+    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "too_many_attempts");
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
 }

@@ -12,5 +12,7 @@ private slots:
     void oldTokenEnds();
     void failuresFromOneAddressLeaveTheOwnerIn();
     void bothSignInActionsShareTheCounts();
+    void guessersElsewhereLeaveTheOwnerIn();
+    void strangersResetsLeaveTheOwnersAlone();
     void signedInRequestsAreRateLimited();
 };

@@ -2,6 +2,7 @@
 
 #include "push/push_hub.h"
 #include "push/push_relay.h"
+#include "store/postgres_database.h"
 #include "test_client.h"
 #include "test_socket.h"
 #include "two_instances.h"
@@ -153,4 +154,35 @@ void ClusterPushTest::lostListenerMakesClientsReload()
     TestClient(cluster.a().url(), cluster.a().token())
         .run("record.new", writeTask("after").value("data").toObject());
     QCOMPARE(QJsonDocument::fromJson(again.next().toUtf8()).array().at(1).toObject().value("name"), "after");
+}
+
+void ClusterPushTest::batchesKeepNoRecordTexts()
+{
+    TwoInstances cluster;
+    TestSocket socket(cluster.b().url());
+    QVERIFY(socket.authenticate(cluster.a().token()));
+
+    // Large records written through one instance reach the other whole…
+    constexpr int Writes = 10;
+    const QString note(20 * 1024, u'n');
+    TestClient client(cluster.a().url(), cluster.a().token());
+    for (int n = 0; n < Writes; ++n) {
+        const auto reply = client.run(
+            "record.new", {{"collection", "task"},
+                           {"record", QJsonObject{{"name", QStringLiteral("big-%1").arg(n)}, {"note", note}}}});
+        QVERIFY2(!reply.object().contains("error"), reply.body);
+    }
+    for (int n = 0; n < Writes; ++n) {
+        const QJsonObject pushed = QJsonDocument::fromJson(socket.next().toUtf8()).array().at(1).toObject();
+        QCOMPARE(pushed.value("name").toString(), QStringLiteral("big-%1").arg(n));
+        QCOMPARE(pushed.value("note").toString(), note);
+    }
+
+    // …while what the instances keep between them names the records instead of holding their texts.
+    QString error;
+    PostgresConnection connection(*PostgresAddress::parse(cluster.a().database(), &error), QStringLiteral("test"));
+    QSqlQuery kept(connection.database());
+    QVERIFY(kept.exec("SELECT coalesce(sum(octet_length(body::text)), 0) FROM push_batches"));
+    QVERIFY(kept.next());
+    QCOMPARE_LT(kept.value(0).toLongLong(), qint64(note.size()));
 }

@@ -4,7 +4,7 @@
 
 // Pushes between two instances on one database: every write reaches every authenticated socket
 // of its company on either instance, once and in commit order; ended sessions and lost listening
-// connections.
+// connections; what the instances keep of pushed records between them.
 class ClusterPushTest : public QObject
 {
     Q_OBJECT
@@ -14,4 +14,5 @@ private slots:
     void audienceIsAppliedOnEachInstance();
     void endedSessionsCloseOnEveryInstance();
     void lostListenerMakesClientsReload();
+    void batchesKeepNoRecordTexts();
 };

@@ -1,3 +1,4 @@
+#include "cluster_isolation_test.h"
 #include "cluster_ledger_test.h"
 #include "cluster_push_test.h"
 #include "shared_state_test.h"
@@ -16,5 +17,6 @@ CORVANA_TEST_PROGRAM(test_service_cluster)(int argc, char **argv)
     SharedStateTest sharedState;
     ClusterPushTest push;
     ClusterLedgerTest ledger;
-    return runTestClasses(argc, argv, {&sharedState, &push, &ledger});
+    ClusterIsolationTest isolation;
+    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation});
 }

@@ -5,6 +5,7 @@
 #include "registered_company.h"
 #include "store/condition_json.h"
 #include "store/postgres_database.h"
+#include "store/record_store.h"
 #include "test_client.h"
 #include "test_socket.h"
 #include "two_instances.h"
@@ -336,7 +337,12 @@ void SharedStateTest::filesStoredOnOneDownloadOnTheOther()
 
     // A content is read back only for the company it was stored for.
     const QString domainA = cluster.a().company().domain;
-    const QString name = cluster.a().service().blobs().write(domainA, "içerik");
+    QString name;
+    {
+        const std::unique_ptr<StoreTransaction> transaction = cluster.a().service().store().begin();
+        name = cluster.a().service().blobs().write(*transaction, domainA, "içerik");
+        transaction->commit();
+    }
     QCOMPARE(cluster.b().service().blobs().read(domainA, name), std::optional(QByteArray("içerik")));
     QCOMPARE(cluster.b().service().blobs().read(cluster.b().company().domain, name), std::nullopt);
 }
@@ -351,14 +357,15 @@ void SharedStateTest::lostConnectionIsOpenedAgain()
     const QString id =
         client.run("collection.list", {{"collection", "task"}}).object().value("id").toString();
 
-    // As after a restart of the database server: every connection of the kept state is gone.
+    // As after a restart of the database server: every connection of the kept state is gone (each
+    // instance has one per thread that reached it, at least one).
     QString error;
     PostgresConnection admin(*PostgresAddress::parse(cluster.a().database(), &error), "test");
     QSqlQuery q(admin.database());
     QVERIFY(q.exec("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
                    "WHERE application_name = 'corvana-state'") &&
             q.next());
-    QCOMPARE(q.value(0).toInt(), 2);
+    QVERIFY2(q.value(0).toInt() >= 2, qPrintable(q.value(0).toString()));
 
     QCOMPARE(client.run("cursor.next", {{"id", id}}).object().value("result").toArray().size(), 1);
     TestClient onB(cluster.b().url(), cluster.a().token());

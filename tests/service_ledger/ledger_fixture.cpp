@@ -83,9 +83,13 @@ TestClient::Reply LedgerFixture::write(const QString &collection, const QJsonObj
 TestClient::Reply LedgerFixture::book(const QString &from, const QString &to, double value,
                                       const QString &currency, qint64 date, const QJsonArray &tags)
 {
-    return write("ledger",
-                 {{"_from", from}, {"_to", to}, {"value", value}, {"currency", currency}, {"tags", tags}},
-                 {{"date", QJsonArray{date}}});
+    QJsonObject entry{{"_from", from}, {"_to", to}, {"value", value}, {"currency", currency}, {"tags", tags}};
+    // A timesheet entry carries its day's times, as the timesheet forms send it.
+    if (tags.contains(QJsonValue("tallet"))) {
+        entry.insert("start_time", "08:00");
+        entry.insert("end_time", "17:00");
+    }
+    return write("ledger", entry, {{"date", QJsonArray{date}}});
 }
 
 TestClient::Reply LedgerFixture::archive(const QStringList &ids)

@@ -43,7 +43,7 @@ public:
 
     TestClient::Reply write(const QString &collection, const QJsonObject &record,
                             const QJsonObject &extra = {});
-    // A one-date ledger entry from → to.
+    // A one-date ledger entry from → to (with a day's times when tagged "tallet").
     TestClient::Reply book(const QString &from, const QString &to, double value, const QString &currency,
                            qint64 date, const QJsonArray &tags = {"payment"});
     TestClient::Reply archive(const QStringList &ids);

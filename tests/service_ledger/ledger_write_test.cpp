@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <QSet>
+#include <QJsonDocument>
 #include <QTest>
 #include <QTimeZone>
 
@@ -97,6 +98,35 @@ void LedgerWriteTest::storedValuesAgreeWithBalances()
     const double balance = fixture.stored("accounts/bank")["balance"].toObject()["TRY"].toDouble();
     QCOMPARE(balance, 0.1235);
     QCOMPARE(stored, balance);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::halfwayAmountsRoundAwayFromZero_data()
+{
+    // Each amount lies half-way between two units of 1/10,000 as written, though the nearest
+    // double of some lies a hair below (0.00015 is 1.4999…e-4).
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("0.00015") << 0.00015 << 0.0002;
+    QTest::newRow("-0.00015") << -0.00015 << -0.0002;
+    QTest::newRow("0.00145") << 0.00145 << 0.0015;
+    QTest::newRow("0.02005") << 0.02005 << 0.0201;
+    QTest::newRow("0.00025") << 0.00025 << 0.0003;
+    QTest::newRow("1234567.00015") << 1234567.00015 << 1234567.0002;
+    QTest::newRow("0.00014999") << 0.00014999 << 0.0001;
+}
+
+void LedgerWriteTest::halfwayAmountsRoundAwayFromZero()
+{
+    QFETCH(double, value);
+    QFETCH(double, stored);
+    LedgerFixture fixture;
+    const QJsonObject answer =
+        fixture.book("accounts/main", "accounts/bank", value, "TRY", LedgerFixture::FirstDay).object();
+    QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
+    QCOMPARE(answer["value"].toDouble(), stored);
+    QCOMPARE(fixture.all("ledger").first()["value"].toDouble(), stored);
+    QCOMPARE(fixture.stored("accounts/bank")["balance"].toObject()["TRY"].toDouble(), stored);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 

@@ -11,6 +11,8 @@ class LedgerWriteTest : public QObject
 private Q_SLOTS:
     void bulkWriteStoresAndPushesAtOnce();
     void storedValuesAgreeWithBalances();
+    void halfwayAmountsRoundAwayFromZero_data();
+    void halfwayAmountsRoundAwayFromZero();
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
     void backDatedEntryCorrectsLaterBalances();

@@ -24,9 +24,15 @@ struct Request
 };
 using MakeRequest = std::function<Request(LedgerFixture &fixture, int serial)>;
 
+// A ledger entry; one tagged "tallet" carries a day's times, as the timesheet forms send it.
 QJsonObject entry(const QString &from, const QString &to, const QJsonArray &tags = {"payment"})
 {
-    return {{"_from", from}, {"_to", to}, {"value", 10}, {"currency", "TRY"}, {"tags", tags}};
+    QJsonObject record{{"_from", from}, {"_to", to}, {"value", 10}, {"currency", "TRY"}, {"tags", tags}};
+    if (tags.contains(QJsonValue("tallet"))) {
+        record.insert("start_time", "08:00");
+        record.insert("end_time", "17:00");
+    }
+    return record;
 }
 
 MakeRequest ledgerNew(const QString &from, const QString &to, const QJsonArray &tags = {"payment"})
@@ -259,6 +265,54 @@ void WritePermissionTest::refusedItemRefusesTheWholeBulkWrite()
     QCOMPARE(fixture.all("ledger").size(), 4);
     QVERIFY(fixture.socket.staysQuiet(300));
     QVERIFY(fixture.balanceMismatches().isEmpty());
+}
+
+void WritePermissionTest::timesheetKeysBookOnlyTimesheets_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonObject>("record");
+    const QJsonObject timesheet = entry(OwnEmployee, "accounts/claims", {"tallet"});
+    const auto to = [&](const QString &target) {
+        QJsonObject record = timesheet;
+        record.insert("_to", target);
+        return record;
+    };
+    const auto without = [&](const QString &member) {
+        QJsonObject record = timesheet;
+        record.remove(member);
+        return record;
+    };
+    const QStringList keys{"menu_write_tallet", "employee_access_write_tallet", "self_tallet"};
+    for (const QString &key : keys) {
+        const QByteArray name = key.toLatin1();
+        QTest::newRow(name + ", into the main account") << key << to("accounts/main");
+        QTest::newRow(name + ", into the revenues") << key << to("accounts/other_revenues");
+        QTest::newRow(name + ", to another employee") << key << to("employees/ali");
+        QTest::newRow(name + ", untagged") << key << without("tags");
+        QTest::newRow(name + ", without times") << key << without("start_time");
+    }
+}
+
+void WritePermissionTest::timesheetKeysBookOnlyTimesheets()
+{
+    QFETCH(QString, key);
+    QFETCH(QJsonObject, record);
+    LedgerFixture fixture;
+    const auto user = fixture.service.createUser(fixture.service.company().domain, {key}, OwnEmployee);
+    TestClient client(fixture.service.url(), user.token);
+    const QJsonObject timesheet{{"collection", "ledger"},
+                                {"record", entry(OwnEmployee, "accounts/claims", {"tallet"})},
+                                {"date", QJsonArray{Date}}};
+    QVERIFY(client.run("record.new", timesheet).errorCode().isEmpty());
+    fixture.frames();
+    const QHash<QString, QJsonArray> before = snapshot(fixture);
+
+    QCOMPARE(
+        client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", QJsonArray{Date}}})
+            .errorCode(),
+        "forbidden");
+    QVERIFY(snapshot(fixture) == before);
+    QVERIFY(fixture.socket.staysQuiet(300));
 }
 
 void WritePermissionTest::editKeyNeitherDeletesNorAdds()

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void eachRowAllowsItsKeysOnly_data();
     void eachRowAllowsItsKeysOnly();
     void refusedItemRefusesTheWholeBulkWrite();
+    void timesheetKeysBookOnlyTimesheets_data();
+    void timesheetKeysBookOnlyTimesheets();
     void editKeyNeitherDeletesNorAdds();
     void homeOnlyUserCannotTouchTheLedgerOrAccounts();
     void fileMoveNeedsBothPlaces();

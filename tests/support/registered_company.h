@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 class TestService;
@@ -23,6 +24,17 @@ struct RegisteredCompany
 
     static inline const QString RegistrationText =
         QStringLiteral("Corvana kayıt işlemi için doğrulama kodunuz:");
+
+    // The data of "domain.forgot_password" for the manager's e-mail, with the Turkish table's
+    // subject and text.
+    QJsonObject resetRequest() const
+    {
+        return {{"to", email},
+                {"type", "email"},
+                {"subject", QStringLiteral("Şifre Sıfırlama")},
+                {"text_body", QStringLiteral("Şifre sıfırlama kodunuz: %1 Bu kodu yeni şifrenizi belirlemek "
+                                             "için kullanabilirsiniz.")}};
+    }
 
     // Nothing when a step fails (the reply is written to the test log).
     static std::optional<RegisteredCompany> create(TestService &service, const QString &email,

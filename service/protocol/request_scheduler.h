@@ -1,0 +1,116 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <QHash>
+#include <QObject>
+#include <QQueue>
+#include <QString>
+#include <thread>
+#include <vector>
+
+class WorkerStores;
+
+// Runs the store work of requests on worker threads beside the event loop, which only reads and
+// writes connections and never waits for the store.
+//
+// Work comes in lanes, one per company (and one per client address for requests without one): a
+// lane runs one job at a time, in the order its jobs came, and the lanes with work waiting take
+// turns on the workers. So one company's slow requests hold at most one worker, while the other
+// companies' requests run beside them.
+//
+// A job runs in one of two groups: Read, or Write for a job that may write. With a separate writer
+// (SQLite, where one connection writes at a time) Write jobs run on one worker of their own and
+// Read jobs on the others; without one (PostgreSQL) every worker runs both.
+//
+// Each worker opens its own stores (see WorkerStores) and keeps them until the scheduler ends. The
+// worker that went idle last takes the next job, so a light load keeps to one warm connection
+// instead of opening one per worker.
+class RequestScheduler : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Group { Read, Write };
+
+    // What a job asks for once it has run.
+    struct Step
+    {
+        enum class Kind { Done, Again, Away };
+        Kind kind = Kind::Done;
+        Group group = Group::Read;
+        std::chrono::milliseconds delay{0};
+
+        // The job is finished: the lane goes on with its next one.
+        static Step done() { return {}; }
+        // The job runs again, in group, after delay; the lane waits for it.
+        static Step again(Group group, std::chrono::milliseconds delay = {})
+        {
+            return {Kind::Again, group, delay};
+        }
+        // The job goes on elsewhere (another thread pool) and calls resume() to run again; the lane
+        // waits for it.
+        static Step away() { return {Kind::Away, Group::Read, {}}; }
+    };
+
+    using Job = std::function<Step(WorkerStores &stores)>;
+    // Makes the stores of a worker of group (called on the worker's thread, before its first job).
+    using OpenStores = std::function<std::unique_ptr<WorkerStores>(Group group)>;
+
+    // workers: how many run Read jobs (and Write jobs too, unless separateWriter).
+    RequestScheduler(int workers, bool separateWriter, OpenStores open, QObject *parent = nullptr);
+    // Stops, as stop() does.
+    ~RequestScheduler() override;
+
+    // Waits for the running jobs and ends the workers; the waiting jobs are dropped, and jobs
+    // posted or resumed from now on never run.
+    void stop();
+
+    // Adds job to the end of lane. Any thread.
+    void post(const QString &lane, Group group, Job job);
+    // Runs the job at the front of lane again, in group, after it stepped away. Any thread.
+    void resume(const QString &lane, Group group);
+
+    // Jobs waiting or running (for the tests).
+    int pendingJobs() const;
+
+private:
+    struct Entry
+    {
+        Job job;
+        Group group;
+    };
+
+    struct Lane
+    {
+        QQueue<Entry> jobs;
+        bool busy = false; // its front job runs, waits to run again or is away
+    };
+
+    struct Worker
+    {
+        std::condition_variable wake;
+        bool called = false; // taken off the idle stack for a ready lane
+    };
+
+    int groupIndex(Group group) const;
+    // Puts lane in line for its front job's group; with m_mutex held.
+    void makeReady(const QString &lane);
+    void work(int worker, Group group);
+    void settle(const QString &lane, const Step &step);
+
+    const bool m_separateWriter;
+    OpenStores m_open;
+    mutable std::mutex m_mutex;
+    std::deque<QString> m_ready[2];
+    // Per group, the idle workers, the last to go idle at the back.
+    std::vector<int> m_idle[2];
+    std::deque<Worker> m_workers;
+    QHash<QString, Lane> m_lanes;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
