@@ -187,8 +187,8 @@ void TestSignIn::failedListLoadLeavesNoSession()
     const SignInFixture::Manager manager = m_fixture->registerCompany(
         QStringLiteral("yarim@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
     m_fixture->useProxy();
+    m_fixture->proxy().holdAction(QStringLiteral("domain.login"));
     m_fixture->proxy().holdAction(QStringLiteral("collection.list"));
-    Server::setPhaseTimeout(std::chrono::milliseconds(1500));
     m_fixture->openRoot();
     QTRY_VERIFY(m_fixture->loginHome());
     auto *form = qobject_cast<UserLogin *>(m_fixture->openFromWelcomeCard("managerSignInButton"));
@@ -196,9 +196,15 @@ void TestSignIn::failedListLoadLeavesNoSession()
     SignInFixture::type(child<LoginTextField>(form, "emailField"), manager.email);
     SignInFixture::type(child<LoginTextField>(form, "passwordField"), manager.password);
     SignInFixture::pressEnter(child<LoginTextField>(form, "passwordField"));
+    // The short time-out is for the requests after the sign-in itself, whose password check may take
+    // seconds on a busy machine.
+    QTRY_COMPARE(m_fixture->proxy().heldCount(), 1);
+    Server::setPhaseTimeout(std::chrono::milliseconds(1500));
+    m_fixture->proxy().stopHolding(QStringLiteral("domain.login"));
+    m_fixture->proxy().release(0);
 
     // While the lists load, the form stays busy and no second sign-in can start.
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->proxy().heldCount() > 0, 5000);
+    QTRY_VERIFY(m_fixture->proxy().heldCount() > 0);
     QVERIFY(!sessionToken().isEmpty());
     QVERIFY(form->state().busy.value());
     bool secondCalledBack = false;
