@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-RowGestures::RowGestures(QAbstractItemView *view) : QObject(view), m_view(view)
+RowGestures::RowGestures(QAbstractItemView *view) : QObject(view), m_view(view), m_viewport(view->viewport())
 {
     m_hold.setSingleShot(true);
     m_hold.setInterval(kLongPressMs);
@@ -21,7 +21,7 @@ RowGestures::RowGestures(QAbstractItemView *view) : QObject(view), m_view(view)
 
 bool RowGestures::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport())
+    if (watched == m_viewport)
         return onViewportEvent(event);
     if (watched == m_view && event->type() == QEvent::KeyPress)
         return onKey(event);

@@ -30,6 +30,9 @@ private:
     bool onKey(QEvent *event);
 
     QAbstractItemView *m_view;
+    // The view's viewport as it was given: the filter compares with it without asking the view,
+    // which may be half destroyed when its viewport's last events arrive.
+    QObject *m_viewport;
     QTimer m_hold;
     QPersistentModelIndex m_pressed;
     QPoint m_pressAt;

@@ -2,6 +2,7 @@
 
 #include "balance_check.h"
 #include "postgres_cluster.h"
+#include "sanitized_build.h"
 #include "service_process.h"
 #include "store/record_store.h"
 #include "test_service.h"
@@ -20,6 +21,8 @@ constexpr int Clients = 8;
 constexpr int EntriesPerClient = 200;
 constexpr qint64 Hour = 3600 * 1000;
 constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
+// How long the clients may take to write all their entries (about 15 s in the normal build).
+constexpr int WritingTimeoutMs = 120000 * kSanitizedSlowdown;
 
 const QStringList Endpoints{"accounts/main", "accounts/claims", "accounts/bank",
                             "employees/ali", "employees/ayse",  "employees/veli"};
@@ -89,7 +92,7 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
         return std::all_of(streams.begin(), streams.end(),
                            [](const auto &s) { return s->isDone() || s->isStalled(); });
     };
-    QVERIFY(waitBusyUntil(settled, 120000));
+    QVERIFY(waitBusyUntil(settled, WritingTimeoutMs));
     if (killSecond) {
         QVERIFY(killed);
         secondUrl = second.start();
@@ -98,7 +101,7 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
             if (stream->isStalled())
                 stream->resume(secondUrl);
         }
-        QVERIFY(waitBusyUntil(settled, 120000));
+        QVERIFY(waitBusyUntil(settled, WritingTimeoutMs));
     }
     QVERIFY(std::all_of(streams.begin(), streams.end(), [](const auto &s) { return s->isDone(); }));
 
@@ -121,4 +124,5 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
     QCOMPARE(refused, 0);
     QVERIFY(acknowledged >= Clients * EntriesPerClient - (killSecond ? Clients : 0));
     QCOMPARE(BalanceCheck::mismatches(first.service().store(), domain), QStringList());
+    QVERIFY2(second.stop(), qPrintable(second.error()));
 }
