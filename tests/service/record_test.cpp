@@ -191,6 +191,8 @@ void RecordTest::staleRevisionIsRefused()
     QFETCH(QJsonObject, record);
     TestService service;
     TestClient client(service.url(), service.token());
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
     const QJsonObject loaded = write(client, collection, record);
     const QString id = loaded.value("_id").toString();
 
@@ -198,9 +200,7 @@ void RecordTest::staleRevisionIsRefused()
     first.insert("description", "birinci");
     const QJsonObject saved = write(client, collection, first);
     QVERIFY(saved.value("_rev") != loaded.value("_rev"));
-
-    TestSocket socket(service.url());
-    QVERIFY(socket.authenticate(service.token()));
+    QVERIFY(socket.skipPast(saved.value("_rev").toString()));
     QJsonObject second = loaded;
     second.insert("description", "ikinci");
     const TestClient::Reply refused =

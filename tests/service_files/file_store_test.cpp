@@ -294,9 +294,10 @@ void FileStoreTest::recolour()
 {
     TestService service;
     TestClient client(service.url(), service.token());
-    QJsonObject folder = mkdir(client, "/", "docs");
     TestSocket socket(service.url());
     QVERIFY(socket.authenticate(service.token()));
+    QJsonObject folder = mkdir(client, "/", "docs");
+    QVERIFY(socket.skipPast(folder["_rev"].toString()));
 
     // The explorer sends the whole entry; only its colour is taken.
     folder["color"] = qint64(0xFF2196F3);

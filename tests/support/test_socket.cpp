@@ -51,6 +51,15 @@ QString TestSocket::next(int timeoutMs)
     return m_frames.takeFirst();
 }
 
+bool TestSocket::skipPast(const QString &text, int timeoutMs)
+{
+    for (QString frame = next(timeoutMs); !frame.isEmpty(); frame = next(timeoutMs)) {
+        if (frame.contains(text))
+            return true;
+    }
+    return false;
+}
+
 bool TestSocket::staysQuiet(int ms)
 {
     return !waitFor([this] { return !m_frames.isEmpty(); }, ms);

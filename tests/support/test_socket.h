@@ -22,6 +22,9 @@ public:
 
     // The next frame not taken yet, waiting up to timeoutMs; an empty text when none came.
     QString next(int timeoutMs = 5000);
+    // Takes frames up to and including the first that holds text (a record's "_rev", say), so that
+    // pushes of earlier writes, which may come after their replies, are not taken for later ones.
+    bool skipPast(const QString &text, int timeoutMs = 5000);
     // True when no frame arrives within ms.
     bool staysQuiet(int ms);
     bool waitClosed(int timeoutMs = 5000);
