@@ -315,6 +315,7 @@ void TestProjects::taskSaveAndDeleteUpdateBalances()
                 page.state().project().value()->balance->getValueForCurrency("USD") == 35.0);
 
     fixture.recorder().clear();
+    QTRY_VERIFY(!page.state().loading().value());
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
     QVERIFY(tasks);
     tasks->confirmDelete(0);
@@ -337,8 +338,11 @@ void TestProjects::refusedDeleteLeavesItem()
     QTRY_COMPARE(page.state().tasks().size(), 1);
     const std::shared_ptr<TasksModel> shown = page.state().tasks().at(0);
 
-    fixture.cutOffService();
+    // The tab shows its panel once every load of the page has ended.
+    QTRY_VERIFY(!page.state().loading().value());
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
+    QVERIFY(tasks);
+    fixture.cutOffService();
     tasks->confirmDelete(0);
     DeleteConfirmDialog *dialog = openDeleteDialog();
     QVERIFY(dialog);
