@@ -201,6 +201,9 @@ void RecordTest::staleRevisionIsRefused()
     const QJsonObject saved = write(client, collection, first);
     QVERIFY(saved.value("_rev") != loaded.value("_rev"));
     QVERIFY(socket.skipPast(saved.value("_rev").toString()));
+    // The write may push more than its record (a work item's project with its balance).
+    while (!socket.next(300).isEmpty()) {
+    }
     QJsonObject second = loaded;
     second.insert("description", "ikinci");
     const TestClient::Reply refused =
