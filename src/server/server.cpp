@@ -77,6 +77,13 @@ QNetworkAccessManager *Server::networkManager()
         // children go in the order they were made, so those requests end while the manager is there.
         LastingRequests::context();
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // The manager's own thread delivers events through the application object, so the manager
+        // ends while that object is still whole: a child of it would end after the application's
+        // destructor has run, and an event still on its way then crashes the program at exit.
+        qAddPostRoutine([] {
+            delete LastingRequests::context();
+            delete sharedClient().manager;
+        });
     }
     return manager;
 }

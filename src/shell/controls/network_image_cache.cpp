@@ -14,8 +14,11 @@
 NetworkImageCache &NetworkImageCache::instance()
 {
     static QPointer<NetworkImageCache> cache;
-    if (!cache)
+    if (!cache) {
         cache = new NetworkImageCache(QCoreApplication::instance());
+        // Ends while the application object is still whole, as the service's network manager does.
+        qAddPostRoutine([] { delete cache; });
+    }
     return *cache;
 }
 
