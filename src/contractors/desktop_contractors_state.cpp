@@ -14,12 +14,8 @@ DesktopContractorsState::DesktopContractorsState(QObject *parent)
     m_search.listen(this, [this](const QString &text) { m_model->setSearch(text); });
     m_currentSort.listen(this, [this] { m_model->resort(); });
     contractorList().listen(this, [this] { calculateStats(); });
-    contractorChanges().listen(this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) {
-        for (const std::shared_ptr<ContractorModel> &pushed : changed) {
-            if (pushed->id)
-                highlight(*pushed->id);
-        }
-    });
+    contractorChanges().listen(
+        this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) { highlightEach(changed); });
     calculateStats();
 }
 

@@ -57,12 +57,8 @@ DesktopEmployees::DesktopEmployees(QWidget *parent)
         [](std::shared_ptr<const EmployeeModel> employee) { TalletAdd::open(std::move(employee)); }, this);
     // Each pushed employee plays its row's highlight while the page shows.
     employeeChanges().listen(this, [this](const QList<std::shared_ptr<EmployeeModel>> &changed) {
-        if (!isVisible())
-            return;
-        for (const std::shared_ptr<EmployeeModel> &pushed : changed) {
-            if (pushed->id)
-                m_state->highlight(*pushed->id);
-        }
+        if (isVisible())
+            m_state->highlightEach(changed);
     });
 }
 

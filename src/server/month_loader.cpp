@@ -67,41 +67,59 @@ void MonthLoader::load()
         {{"collection", "ledger"}, {"query", m_query}, {"vars", vars}});
 }
 
-void MonthLoader::applyPushed(const std::shared_ptr<LedgerModel> &pushed)
+void MonthLoader::applyPushed(const Records &pushed)
 {
-    if (!pushed || !m_monthStart.isValid())
+    if (pushed.isEmpty() || !m_monthStart.isValid())
         return;
     if (m_loading.value()) {
         m_loadAgain = true;
         return;
     }
-    const QString id = pushed->id.toString();
+    bool changed = false;
+    for (const std::shared_ptr<LedgerModel> &record : pushed) {
+        if (record)
+            changed |= takePushed(record);
+    }
+    // One notice for the whole push, and none when nothing shown moved: listeners redo the month.
+    if (changed)
+        Q_EMIT loaded();
+}
+
+bool MonthLoader::takePushed(const std::shared_ptr<LedgerModel> &entry)
+{
+    const LedgerModel &pushed = *entry;
+    const QString id = pushed.id.toString();
     const auto shown =
         std::find_if(m_records.begin(), m_records.end(),
                      [&](const std::shared_ptr<LedgerModel> &r) { return r->id.toString() == id; });
-    const bool archived = pushed->archived.value_or(false);
-    const qint64 date = pushed->date.toInteger();
-    const bool inMonth = (pushed->from.toString() == m_recordId || pushed->to.toString() == m_recordId) &&
+    const bool archived = pushed.archived.value_or(false);
+    const qint64 date = pushed.date.toInteger();
+    const bool inMonth = (pushed.from.toString() == m_recordId || pushed.to.toString() == m_recordId) &&
                          date >= m_monthStart.toMSecsSinceEpoch() && date < m_monthEnd.toMSecsSinceEpoch();
     // An entry of the month that is shown as pushed already, or gone already, moves nothing.
     if (inMonth && (archived ? shown == m_records.end() : shown != m_records.end()))
-        return;
-    if (!inMonth && !isNewPush(*pushed))
-        return;
+        return false;
+    if (!inMonth && !isNewPush(pushed))
+        return false;
 
     Records records;
     records.reserve(m_records.size() + 1);
     const int sign = archived ? -1 : 1;
+    bool changed = shown != m_records.end();
     for (const std::shared_ptr<LedgerModel> &record : std::as_const(m_records)) {
         if (record->id.toString() == id)
             continue;
-        const std::shared_ptr<LedgerModel> moved = ledgerMovedBy(*record, *pushed, sign);
+        const std::shared_ptr<LedgerModel> moved = ledgerMovedBy(*record, pushed, sign);
+        changed |= moved != nullptr;
         records.append(moved ? moved : record);
     }
-    if (inMonth && !archived)
-        records.append(pushed);
-    m_records = std::move(records);
-    Q_EMIT loaded();
+    if (inMonth && !archived) {
+        records.append(entry);
+        changed = true;
+    }
+    if (changed)
+        m_records = std::move(records);
+    return changed;
 }
 
 bool MonthLoader::isNewPush(const LedgerModel &pushed)

@@ -39,14 +39,14 @@ public:
     // Loads the shown month again.
     void load();
 
-    // Takes a pushed ledger record into the shown month without loading it: the record's entry is
+    // Takes pushed ledger records into the shown month without loading it: each record's entry is
     // added to the month (it is the record's and dated in the month), or removed when archived,
     // and the running balances of the shown entries after it (date, "created_at", key) move by
-    // what it adds to their endpoints in their currency; then `loaded` is emitted. A record shown
-    // already (a push repeated, or one a load answered already) moves nothing. While a load runs,
-    // the month is loaded again when it ends instead, since its answer may or may not count the
-    // record.
-    void applyPushed(const std::shared_ptr<LedgerModel> &pushed);
+    // what it adds to their endpoints in their currency; then `loaded` is emitted once, and only
+    // when a shown entry changed. A record shown already (a push repeated, or one a load answered
+    // already) moves nothing. While a load runs, the month is loaded again when it ends instead,
+    // since its answer may or may not count the records.
+    void applyPushed(const Records &pushed);
     // Whether `pushed` (its "_id" and whether it is archived) is pushed for the first time since the
     // latest load answered; remembers it. An entry outside the month moves the shown balances once
     // however often it is pushed.
@@ -61,6 +61,9 @@ Q_SIGNALS:
     void failed();
 
 private:
+    // Takes one pushed record into the records; whether a shown entry changed.
+    bool takePushed(const std::shared_ptr<LedgerModel> &entry);
+
     QString m_query;
     QString m_idVariable;
     QString m_recordId;

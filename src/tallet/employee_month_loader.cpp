@@ -25,8 +25,7 @@ MonthLoader *loader(const QString &employeeId, QObject *parent)
     // The listeners end with the loader: a closed screen loads nothing more.
     // Every pushed ledger entry is taken in place: the month's later balances move by its value.
     ledgerChanges().listen(loader, [loader](const QList<std::shared_ptr<LedgerModel>> &changed) {
-        for (const std::shared_ptr<LedgerModel> &pushed : changed)
-            loader->applyPushed(pushed);
+        loader->applyPushed(changed);
     });
     QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
     return loader;

@@ -92,6 +92,25 @@ bool loaded(TalletList &list, int rows)
     return waitUntil([&] { return !list.state().loading().value() && list.model()->rowCount() == rows; });
 }
 
+// E1's December movements written at a clock of 15 December 2024, and his list of them.
+struct ShownMovements
+{
+    static bool setClock()
+    {
+        Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+        return true;
+    }
+
+    bool clockSet = setClock(); // before the fixture signs in
+    AccountsFixture fixture;
+    LedgerScenario scenario{fixture};
+    Movements movements{scenario};
+    TalletList list{movements.employee()};
+
+    // Shows the list and waits for its four rows.
+    bool open() { return opened(list, fixture) && loaded(list, 4); }
+};
+
 } // namespace
 
 void TestAccountLedger::workSummaryChips_data()
@@ -227,13 +246,11 @@ void TestAccountLedger::movementRowsAndFilter()
 
 void TestAccountLedger::selectionAndArchive()
 {
-    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
-    AccountsFixture fixture;
-    LedgerScenario scenario(fixture);
-    Movements movements(scenario);
-    TalletList list(movements.employee());
-    QVERIFY(opened(list, fixture));
-    QVERIFY(loaded(list, 4));
+    ShownMovements shown;
+    QVERIFY(shown.open());
+    AccountsFixture &fixture = shown.fixture;
+    Movements &movements = shown.movements;
+    TalletList &list = shown.list;
 
     TalletListState &state = list.state();
     state.startSelectionMode(movements.tallet);
@@ -279,15 +296,50 @@ void TestAccountLedger::selectionAndArchive()
     QVERIFY(loaded(list, 1));
 }
 
+// A pushed entry that moves none of the shown rows leaves the employee's list alone (no reset: the
+// rows in sight and the selection stay); one that moves their balances changes it once.
+void TestAccountLedger::pushesChangeListOnlyWhenRowsMove_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("changes");
+
+    // A1 to B: no shown row comes after it, or the payment from A1 on the 11th does.
+    QTest::newRow("after every row") << 14 << 0;
+    QTest::newRow("before the payment from the same account") << 10 << 1;
+}
+
+void TestAccountLedger::pushesChangeListOnlyWhenRowsMove()
+{
+    QFETCH(int, day);
+    QFETCH(int, changes);
+
+    ShownMovements shown;
+    QVERIFY(shown.open());
+    LedgerScenario &scenario = shown.scenario;
+    TalletList &list = shown.list;
+    QObject context;
+    int heard = 0;
+    list.state().records().listen(&context, [&heard] { ++heard; });
+    // Heard after the list's own listener.
+    HeardChanges<LedgerModel> pushed(ledgerChanges());
+
+    const QString id =
+        scenario
+            .book({{"_from", scenario.a1}, {"_to", scenario.b}, {"value", 40}}, LedgerScenario::december(day))
+            .value("_id")
+            .toString();
+    QVERIFY(waitUntil([&] { return pushed.has(id); }));
+    QCOMPARE(heard, changes);
+    QCOMPARE(list.model()->rowCount(), 4);
+}
+
 void TestAccountLedger::archiveWithoutServiceEndsSelection()
 {
-    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
-    AccountsFixture fixture;
-    LedgerScenario scenario(fixture);
-    Movements movements(scenario);
-    TalletList list(movements.employee());
-    QVERIFY(opened(list, fixture));
-    QVERIFY(loaded(list, 4));
+    ShownMovements shown;
+    QVERIFY(shown.open());
+    AccountsFixture &fixture = shown.fixture;
+    Movements &movements = shown.movements;
+    TalletList &list = shown.list;
     list.state().startSelectionMode(movements.payment);
     fixture.cutOffService();
     QPointer<TimesheetsDeleteDialog> dialog = list.deleteSelectedItems();
@@ -320,13 +372,12 @@ void TestAccountLedger::deleteNeedsRight()
 
 void TestAccountLedger::pushedEntriesMoveLaterRows()
 {
-    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
-    AccountsFixture fixture;
-    LedgerScenario scenario(fixture);
-    Movements movements(scenario);
-    TalletList list(movements.employee());
-    QVERIFY(opened(list, fixture));
-    QVERIFY(loaded(list, 4));
+    ShownMovements shown;
+    QVERIFY(shown.open());
+    AccountsFixture &fixture = shown.fixture;
+    LedgerScenario &scenario = shown.scenario;
+    Movements &movements = shown.movements;
+    TalletList &list = shown.list;
     const qsizetype before = list.state().records().size();
     fixture.recorder().clear();
 

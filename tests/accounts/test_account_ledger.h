@@ -41,6 +41,8 @@ private Q_SLOTS:
     void movementRowsAndFilter();
     void selectionAndArchive();
     void pushedEntriesMoveLaterRows();
+    void pushesChangeListOnlyWhenRowsMove_data();
+    void pushesChangeListOnlyWhenRowsMove();
     void archiveWithoutServiceEndsSelection();
     void deleteNeedsRight();
 

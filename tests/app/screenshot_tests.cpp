@@ -107,8 +107,13 @@ void TestApp::toastsOverModalDialogScreenshot()
     snackBar.error(QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Hata"), QStringLiteral("S9"));
     snackBar.error(QStringLiteral("Bağlantı hatası"), QStringLiteral("Oops!"));
     snackBar.success(QStringLiteral("Klasör oluşturuldu"), QStringLiteral("Başarılı"));
+    // A saved file's toast: where it went, and its folder's button.
+    snackBar.successWithAction(QStringLiteral("Dosya başarıyla indirildi\n") +
+                                   QDir::toNativeSeparators(QStringLiteral(
+                                       "/home/kullanici/İndirilenler/Ali Veli - Hesap Dökümü (2).pdf")),
+                               QStringLiteral("Başarılı"), {QStringLiteral("Klasörü Aç"), [] {}});
     const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
-    QCOMPARE(toasts.size(), 3);
+    QCOMPARE(toasts.size(), 4);
     for (ToastCard *toast : toasts)
         QVERIFY(QTest::qWaitForWindowExposed(toast));
     QTest::qWait(300);

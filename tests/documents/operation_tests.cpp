@@ -16,6 +16,7 @@
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/window_host.h"
+#include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
@@ -310,6 +311,11 @@ void TestDocuments::deleteAsksAndFollowsPush()
     QVERIFY(dialogTexts(dialog).contains("Sil"));
     QVERIFY(dialogTexts(dialog).contains(question));
     // The confirming button says what it does.
+    QCOMPARE(dialog->saveButton()->label(), QStringLiteral("Sil"));
+    // Its text follows a change of language.
+    lang().replaceAll({{"L474", "Delete"}});
+    QCOMPARE(dialog->saveButton()->label(), QStringLiteral("Delete"));
+    lang().replaceAll({});
     QCOMPARE(dialog->saveButton()->label(), QStringLiteral("Sil"));
     QCOMPARE(explorer->state().selectedIndex().value(), -1);
 

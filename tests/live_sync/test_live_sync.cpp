@@ -256,7 +256,8 @@ void TestLiveSync::editOfAChangedRecordIsRefused()
     edit.open(f);
     QTRY_VERIFY(f.lastWindow());
     QWidget *form = f.lastWindow()->page();
-    QTest::qWait(50); // the form's first frame
+    // The form has shown (its window opens hidden): only then can its field take the focus.
+    QTRY_VERIFY(form->isVisible());
     QLineEdit *line = edit.line(form);
     QVERIFY(line);
 

@@ -73,6 +73,15 @@ public:
         m_currentSort.set(option);
     }
 
+    // Highlights the row of each pushed record that has an "_id".
+    void highlightEach(const QList<std::shared_ptr<Record>> &pushed)
+    {
+        for (const std::shared_ptr<Record> &record : pushed) {
+            if (record->id)
+                highlight(*record->id);
+        }
+    }
+
 protected:
     SortedListPageState(const QString &prefsKey, QObject *parent)
         : ListPageStateBase(parent), m_sortManager(SortOption::nameAsc, prefsKey)
@@ -108,12 +117,7 @@ protected:
         for (ObservableBase *source : std::initializer_list<ObservableBase *>{
                  &m_list, &this->m_filter, &this->m_search, &this->m_currentSort})
             QObject::connect(source, &ObservableBase::changed, this, [this] { rebuild(); });
-        m_pushed.listen(this, [this](const QList<std::shared_ptr<Record>> &changed) {
-            for (const std::shared_ptr<Record> &record : changed) {
-                if (record->id)
-                    this->highlight(*record->id);
-            }
-        });
+        m_pushed.listen(this, [this](const Records &changed) { this->highlightEach(changed); });
         rebuild();
     }
 
