@@ -2,9 +2,9 @@
 
 #include "accounts/account_add_state.h"
 #include "accounts/currency_selector_tile.h"
-#include "employees/form_text_field.h"
-#include "projects/form_field.h"
-#include "projects/form_window.h"
+#include "shell/forms/form_text_field.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "records/account_model.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/ledger_form_rules.h"
 #include "documents/link_explorer.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "projects/expense_chip.h"
 #include "projects/expense_selection_widget.h"
 #include "records/currency_info.h"

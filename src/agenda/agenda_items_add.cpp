@@ -1,8 +1,8 @@
 #include "agenda/agenda_items_add.h"
 
-#include "agenda/agenda_employee_chips.h"
+#include "shell/controls/agenda_employee_chips.h"
 #include "agenda/agenda_pickers.h"
-#include "agenda/color_swatches.h"
+#include "shell/controls/color_swatches.h"
 #include "employees/employee_select_pop.h"
 #include "projects/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"

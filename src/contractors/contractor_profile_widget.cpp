@@ -2,7 +2,7 @@
 
 #include "accounts/balance_display_widget.h"
 #include "contractors/contractor_add.h"
-#include "employees/profile_item.h"
+#include "shell/forms/profile_item.h"
 #include "records/balance_sign.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"

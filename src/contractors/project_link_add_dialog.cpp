@@ -1,7 +1,7 @@
 #include "contractors/project_link_add_dialog.h"
 
 #include "contractors/desktop_contractor_project_state.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "server/server.h"
 #include "shell/controls/window_host.h"
 #include "utils/app_locale.h"

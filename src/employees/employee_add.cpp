@@ -3,7 +3,7 @@
 #include "employees/employee_add_state.h"
 #include "employees/employee_form_section.h"
 #include "employees/employee_photo_section.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "records/employee_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"

@@ -5,7 +5,7 @@
 #include "employees/employee_login_settings.h"
 #include "employees/employee_look.h"
 #include "employees/employee_profile_state.h"
-#include "employees/profile_item.h"
+#include "shell/forms/profile_item.h"
 #include "records/balance_sign.h"
 #include "records/currency_info.h"
 #include "records/employee_model.h"

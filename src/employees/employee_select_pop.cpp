@@ -1,6 +1,6 @@
 #include "employees/employee_select_pop.h"
 
-#include "employees/avatar_strip.h"
+#include "shell/controls/avatar_strip.h"
 #include "employees/employee_look.h"
 #include "employees/employee_select_delegate.h"
 #include "employees/employee_select_model.h"

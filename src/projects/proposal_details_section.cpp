@@ -1,6 +1,6 @@
 #include "projects/proposal_details_section.h"
 
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/markdown_preview.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"

@@ -1,7 +1,7 @@
 #include "projects/proposal_form.h"
 
-#include "projects/form_field.h"
-#include "projects/form_window.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "projects/proposal_details_section.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_items_section.h"

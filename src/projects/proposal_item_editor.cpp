@@ -1,6 +1,6 @@
 #include "projects/proposal_item_editor.h"
 
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_item_row.h"
 #include "projects/unit_label.h"

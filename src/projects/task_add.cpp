@@ -1,7 +1,7 @@
 #include "projects/task_add.h"
 
-#include "projects/form_field.h"
-#include "projects/form_window.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "projects/task_add_state.h"
 #include "projects/unit_label.h"
 #include "records/contractor_model.h"

@@ -2,8 +2,8 @@
 
 #include "accounts/currency_selector.h"
 #include "employees/employee_add.h"
-#include "projects/form_field.h"
-#include "projects/form_window.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "projects/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "shell/controls/phone_form_title_bar.h"

@@ -14,7 +14,7 @@
 #include "accounts/summary/account_summary_cards.h"
 #include "accounts/summary/account_summary_sums.h"
 #include "accounts/summary/account_summary_widget.h"
-#include "projects/summary/summary_parts.h"
+#include "shell/controls/summary_parts.h"
 #include "records/account_model.h"
 #include "records/contractor_model.h"
 #include "records/employee_model.h"

@@ -4,7 +4,7 @@
 #include "accounts/desktop_accounts.h"
 #include "accounts/desktop_accounts_account.h"
 #include "accounts/desktop_accounts_account_state.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "records/account_model.h"
 #include "screen_capture.h"
 #include "shell/navigator/route_stack.h"

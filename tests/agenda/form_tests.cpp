@@ -4,10 +4,10 @@
 #include "agenda_times.h"
 #include "sub_user.h"
 
-#include "agenda/agenda_employee_chips.h"
+#include "shell/controls/agenda_employee_chips.h"
 #include "agenda/agenda_items_add.h"
 #include "agenda/agenda_items_add_state.h"
-#include "agenda/color_swatches.h"
+#include "shell/controls/color_swatches.h"
 #include "agenda/default_agenda.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"

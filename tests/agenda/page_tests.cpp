@@ -8,7 +8,7 @@
 #include "agenda/employee_agenda_widget.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_header.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "records/agenda_model.h"
 #include "server/push_channel.h"
 #include "shell/controls/delete_confirm_dialog.h"

@@ -8,7 +8,7 @@
 #include "contractors/project_link_add_dialog.h"
 #include "contractors/project_link_list_item.h"
 #include "contractors/project_links_model.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

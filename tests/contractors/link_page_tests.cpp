@@ -6,7 +6,7 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
-#include "employees/profile_item.h"
+#include "shell/forms/profile_item.h"
 #include "projects/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"

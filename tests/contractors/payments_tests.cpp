@@ -9,7 +9,7 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "projects/payments_list_model.h"
 #include "projects/project_payment_list_item.h"
 #include "records/account_model.h"

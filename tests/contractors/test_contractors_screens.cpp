@@ -11,7 +11,7 @@
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "contractors/project_link_add_dialog.h"
 #include "contractors/project_link_removal.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "screen_capture.h"

@@ -9,7 +9,7 @@
 #include "documents/folder_color_chooser.h"
 #include "documents/folder_contents_model.h"
 #include "documents/folder_list_view.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "records/file_system_model.h"
 #include "reports/pdf_preview_view.h"
 #include "server/push_channel.h"

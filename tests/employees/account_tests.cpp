@@ -14,7 +14,7 @@
 #include "employees/employee_finance_card.h"
 #include "employees/employee_profile_widget.h"
 #include "employees/employee_statement_fetch.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "records/employee_model.h"
 #include "reports/employee_statement_download_dialog.h"
 #include "reports/pdf_preview_view.h"

@@ -13,7 +13,7 @@
 #include "contractors/contractor_add.h"
 #include "employees/employee_add.h"
 #include "employees/employee_form_section.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "projects/project_add.h"
 #include "projects/proposal_form.h"
 #include "projects/task_add.h"

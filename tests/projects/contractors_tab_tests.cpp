@@ -5,7 +5,7 @@
 #include "contractors/desktop_project_contractor_account.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/project_contractor_add_dialog.h"
 #include "projects/project_contractor_list_item.h"
 #include "projects/project_contractors_list_model.h"

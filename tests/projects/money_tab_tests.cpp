@@ -6,7 +6,7 @@
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/expenses_list_model.h"

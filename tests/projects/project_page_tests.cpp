@@ -10,7 +10,7 @@
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/project_add.h"
 #include "projects/project_profile_widget.h"
 #include "projects/tasks_list_model.h"

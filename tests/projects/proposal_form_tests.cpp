@@ -2,7 +2,7 @@
 
 #include "projects_fixture.h"
 
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/markdown_lines.h"
 #include "projects/markdown_preview.h"
 #include "projects/proposal_details_section.h"

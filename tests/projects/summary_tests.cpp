@@ -14,7 +14,7 @@
 #include "projects/summary/personnel_rows_view.h"
 #include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
-#include "projects/summary/summary_parts.h"
+#include "shell/controls/summary_parts.h"
 #include "projects/summary/timesheet_card.h"
 #include "records/employee_model.h"
 #include "records/project_contractors_model.h"

@@ -4,7 +4,7 @@
 
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 #include "projects/task_add.h"
 #include "projects/task_add_state.h"
 #include "projects/task_list_item.h"

@@ -3,7 +3,7 @@
 #include "test_program.h"
 #include "write_fixture.h"
 
-#include "agenda/agenda_employee_chips.h"
+#include "shell/controls/agenda_employee_chips.h"
 #include "app/login_functions.h"
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"

@@ -1,6 +1,6 @@
 #include "dashboard/settings/local_settings_view.h"
 
-#include "app/login/language_selector.h"
+#include "shell/controls/language_selector.h"
 #include "dashboard/settings/desktop_settings_state.h"
 #include "dashboard/settings/settings_text.h"
 #include "dashboard/settings/theme_swatches.h"

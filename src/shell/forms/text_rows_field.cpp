@@ -1,4 +1,4 @@
-#include "employees/text_rows_field.h"
+#include "shell/forms/text_rows_field.h"
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 
 #include <QStringList>
 #include <QWidget>

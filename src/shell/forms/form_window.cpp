@@ -1,4 +1,4 @@
-#include "projects/form_window.h"
+#include "shell/forms/form_window.h"
 
 #include "shell/controls/custom_save_button.h"
 #include "shell/mdi/mdi_controller.h"

@@ -1,6 +1,6 @@
-#include "projects/form_field.h"
+#include "shell/forms/form_field.h"
 
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 
 #include "shell/style/theme.h"
 

@@ -1,4 +1,4 @@
-#include "app/login/language_selector.h"
+#include "shell/controls/language_selector.h"
 
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"

@@ -1,4 +1,4 @@
-#include "projects/summary/summary_parts.h"
+#include "shell/controls/summary_parts.h"
 
 #include "shell/controls/fitted_text.h"
 #include "shell/navigator/text_style.h"

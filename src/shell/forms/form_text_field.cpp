@@ -1,4 +1,4 @@
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 
 #include "shell/style/theme.h"
 

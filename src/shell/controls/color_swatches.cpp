@@ -1,4 +1,4 @@
-#include "agenda/color_swatches.h"
+#include "shell/controls/color_swatches.h"
 
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/flow_layout.h"

@@ -1,4 +1,4 @@
-#include "employees/profile_item.h"
+#include "shell/forms/profile_item.h"
 
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/flow_layout.h"

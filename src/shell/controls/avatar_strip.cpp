@@ -1,4 +1,4 @@
-#include "employees/avatar_strip.h"
+#include "shell/controls/avatar_strip.h"
 
 #include "shell/style/theme.h"
 

@@ -1,4 +1,4 @@
-#include "agenda/agenda_employee_chips.h"
+#include "shell/controls/agenda_employee_chips.h"
 
 #include "records/employee_model.h"
 #include "server/record_id_index.h"
