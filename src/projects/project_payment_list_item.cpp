@@ -2,6 +2,7 @@
 
 #include "records/currency_info.h"
 #include "records/ledger_model.h"
+#include "server/record_names.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"

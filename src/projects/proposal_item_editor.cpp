@@ -3,7 +3,7 @@
 #include "shell/forms/form_field.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_item_row.h"
-#include "projects/unit_label.h"
+#include "utils/unit_label.h"
 #include "records/unit_constants.h"
 #include "shell/controls/amount_entry.h"
 #include "shell/controls/material_icons.h"

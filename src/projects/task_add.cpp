@@ -3,7 +3,7 @@
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
 #include "projects/task_add_state.h"
-#include "projects/unit_label.h"
+#include "utils/unit_label.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

@@ -1,6 +1,6 @@
 #include "projects/task_list_item.h"
 
-#include "projects/unit_label.h"
+#include "utils/unit_label.h"
 #include "records/tasks_model.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"

@@ -1,6 +1,6 @@
 #include "app/login/register_state.h"
 
-#include "app/login/login_rules.h"
+#include "utils/login_rules.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "utils/app_locale.h"

@@ -1,7 +1,7 @@
 #include "app/login/user_login_state.h"
 
 #include "app/login/form_sign_in.h"
-#include "app/login/login_rules.h"
+#include "utils/login_rules.h"
 #include "server/notifier.h"
 
 bool UserLoginState::validateEmail() const

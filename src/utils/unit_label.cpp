@@ -1,4 +1,4 @@
-#include "projects/unit_label.h"
+#include "utils/unit_label.h"
 
 #include "records/unit_constants.h"
 #include "utils/app_locale.h"

@@ -1,4 +1,4 @@
-#include "app/login/login_rules.h"
+#include "utils/login_rules.h"
 
 #include "utils/app_locale.h"
 
