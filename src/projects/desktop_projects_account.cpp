@@ -8,7 +8,7 @@
 #include "projects/project_profile_widget.h"
 #include "projects/project_proposals_widget.h"
 #include "projects/project_timesheets_widget.h"
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "projects/tasks_widget.h"
 #include "records/project_model.h"

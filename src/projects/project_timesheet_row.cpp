@@ -1,6 +1,6 @@
 #include "projects/project_timesheet_row.h"
 
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "shell/controls/avatar_painter.h"

@@ -3,7 +3,7 @@
 #include "accounts/ledger_details_dialog.h"
 #include "projects/project_timesheets_state.h"
 #include "projects/timesheet_row_delegate.h"
-#include "projects/timesheets_delete_dialog.h"
+#include "tallet/timesheets_delete_dialog.h"
 #include "projects/timesheets_list_model.h"
 #include "records/employee_model.h"
 #include "server/request_call.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "records/currency_sums.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"

@@ -5,7 +5,7 @@
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
 #include "accounts/ledger_form_titles.h"
-#include "projects/timesheets_delete_dialog.h"
+#include "tallet/timesheets_delete_dialog.h"
 #include "server/request_call.h"
 #include "server/server.h"
 #include "shell/controls/close_with_opener.h"

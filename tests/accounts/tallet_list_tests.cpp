@@ -8,7 +8,7 @@
 
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
-#include "projects/timesheets_delete_dialog.h"
+#include "tallet/timesheets_delete_dialog.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"

@@ -6,7 +6,7 @@
 #include "accounts/ledger_form_titles.h"
 #include "documents/link_card.h"
 #include "documents/link_explorer.h"
-#include "projects/expense_selection_widget.h"
+#include "accounts/expense_selection_widget.h"
 #include "records/project_contractors_model.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"

@@ -12,7 +12,7 @@
 #include "projects/summary/expense_bar_chart.h"
 #include "projects/summary/expense_card.h"
 #include "projects/summary/personnel_rows_view.h"
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "shell/controls/summary_parts.h"
 #include "projects/summary/timesheet_card.h"

@@ -11,7 +11,7 @@
 #include "projects/project_timesheet_row.h"
 #include "projects/project_timesheets_state.h"
 #include "projects/project_timesheets_widget.h"
-#include "projects/timesheets_delete_dialog.h"
+#include "tallet/timesheets_delete_dialog.h"
 #include "projects/timesheets_list_model.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"

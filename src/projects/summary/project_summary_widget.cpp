@@ -4,7 +4,7 @@
 #include "projects/summary/contractor_card.h"
 #include "projects/summary/duration_card.h"
 #include "projects/summary/expense_card.h"
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "projects/summary/timesheet_card.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/style/theme.h"

@@ -1,4 +1,4 @@
-#include "projects/timesheets_delete_dialog.h"
+#include "tallet/timesheets_delete_dialog.h"
 
 #include "shell/controls/custom_close_button.h"
 #include "shell/controls/window_host.h"

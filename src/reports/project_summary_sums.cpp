@@ -1,4 +1,4 @@
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 
 #include "records/currency_info.h"
 #include "utils/tallet_functions.h"

@@ -1,6 +1,6 @@
-#include "projects/expense_selection_widget.h"
+#include "accounts/expense_selection_widget.h"
 
-#include "projects/expense_chip.h"
+#include "accounts/expense_chip.h"
 #include "records/expense_category.h"
 #include "shell/controls/ink_wrapper.h"
 

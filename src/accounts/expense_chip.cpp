@@ -1,4 +1,4 @@
-#include "projects/expense_chip.h"
+#include "accounts/expense_chip.h"
 
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
