@@ -3,7 +3,7 @@
 #include "shell/controls/agenda_employee_chips.h"
 #include "agenda/agenda_pickers.h"
 #include "shell/controls/color_swatches.h"
-#include "employees/employee_select_pop.h"
+#include "employee_widgets/employee_select_pop.h"
 #include "projects/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "server/server.h"

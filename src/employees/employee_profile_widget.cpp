@@ -1,9 +1,9 @@
 #include "employees/employee_profile_widget.h"
 
 #include "accounts/balance_display_widget.h"
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 #include "employees/employee_login_settings.h"
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 #include "employees/employee_profile_state.h"
 #include "shell/forms/profile_item.h"
 #include "records/balance_sign.h"

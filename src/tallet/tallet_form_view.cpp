@@ -1,7 +1,7 @@
 #include "tallet/tallet_form_view.h"
 
 #include "accounts/currency_selector.h"
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
 #include "projects/proje_sec_drop_down_widget.h"

@@ -20,8 +20,8 @@
 #include "utils/local_db.h"
 
 #include "agenda/scheduler/scheduler_header.h"
-#include "employees/employee_select_model.h"
-#include "employees/employee_select_pop.h"
+#include "employee_widgets/employee_select_model.h"
+#include "employee_widgets/employee_select_pop.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "utils/app_locale.h"

@@ -7,7 +7,7 @@
 #include "agenda/agenda_add.h"
 #include "agenda/agenda_items_add.h"
 #include "contractors/contractor_add.h"
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 #include "employees/employee_login_settings.h"
 #include "projects/project_add.h"
 #include "projects/proposal_form.h"

@@ -1,4 +1,4 @@
-#include "employees/employee_select_model.h"
+#include "employee_widgets/employee_select_model.h"
 
 #include "records/employee_model.h"
 

@@ -1,4 +1,4 @@
-#include "employees/employee_add_state.h"
+#include "employee_widgets/employee_add_state.h"
 
 #include "records/record_copy.h"
 #include "shell/mdi/close_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "employees/employee_select_pop_state.h"
+#include "employee_widgets/employee_select_pop_state.h"
 
 #include <QAbstractListModel>
 

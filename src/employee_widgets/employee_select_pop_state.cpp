@@ -1,4 +1,4 @@
-#include "employees/employee_select_pop_state.h"
+#include "employee_widgets/employee_select_pop_state.h"
 
 #include "records/employee_model.h"
 #include "utils/global_state.h"

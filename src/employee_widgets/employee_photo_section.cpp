@@ -1,6 +1,6 @@
-#include "employees/employee_photo_section.h"
+#include "employee_widgets/employee_photo_section.h"
 
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/network_image_cache.h"
 #include "shell/controls/progress_spinner.h"

@@ -1,7 +1,7 @@
-#include "employees/employee_select_delegate.h"
+#include "employee_widgets/employee_select_delegate.h"
 
-#include "employees/employee_look.h"
-#include "employees/employee_select_model.h"
+#include "employee_widgets/employee_look.h"
+#include "employee_widgets/employee_select_model.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/glyphs.h"

@@ -1,9 +1,9 @@
-#include "employees/employee_form_section.h"
+#include "employee_widgets/employee_form_section.h"
 
 #include "accounts/currency_rates_form_field.h"
 #include "accounts/currency_selector_tile.h"
-#include "employees/employee_add_state.h"
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_add_state.h"
+#include "employee_widgets/employee_look.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/text_rows_field.h"
 #include "shell/controls/date_field.h"

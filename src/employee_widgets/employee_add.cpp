@@ -1,8 +1,8 @@
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 
-#include "employees/employee_add_state.h"
-#include "employees/employee_form_section.h"
-#include "employees/employee_photo_section.h"
+#include "employee_widgets/employee_add_state.h"
+#include "employee_widgets/employee_form_section.h"
+#include "employee_widgets/employee_photo_section.h"
 #include "shell/forms/form_text_field.h"
 #include "records/employee_model.h"
 #include "shell/controls/custom_save_button.h"

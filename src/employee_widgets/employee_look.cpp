@@ -1,4 +1,4 @@
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 
 #include "records/employee_model.h"
 
