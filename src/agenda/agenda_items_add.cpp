@@ -4,7 +4,7 @@
 #include "agenda/agenda_pickers.h"
 #include "shell/controls/color_swatches.h"
 #include "employee_widgets/employee_select_pop.h"
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"

@@ -10,7 +10,7 @@
 #include "projects/project_timesheets_widget.h"
 #include "reports/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
-#include "projects/tasks_widget.h"
+#include "project_widgets/tasks_widget.h"
 #include "records/project_model.h"
 #include "reports/project_summary_pdf.h"
 #include "shell/controls/material_icons.h"

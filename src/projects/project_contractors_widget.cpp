@@ -4,7 +4,7 @@
 #include "projects/project_contractor_add_dialog.h"
 #include "projects/project_contractor_list_item.h"
 #include "projects/project_contractors_list_model.h"
-#include "projects/record_row_delegate.h"
+#include "project_widgets/record_row_delegate.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

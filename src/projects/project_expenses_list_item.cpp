@@ -1,6 +1,6 @@
 #include "projects/project_expenses_list_item.h"
 
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "records/expense_category.h"
 #include "records/ledger_model.h"
 #include "server/record_names.h"

@@ -3,7 +3,7 @@
 #include "shell/controls/agenda_employee_chips.h"
 #include "shell/controls/color_swatches.h"
 #include "employee_widgets/employee_select_pop.h"
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "server/record_id_index.h"
 #include "shell/controls/custom_save_button.h"

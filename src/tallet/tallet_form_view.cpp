@@ -4,7 +4,7 @@
 #include "employee_widgets/employee_add.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/mdi/mdi_controller.h"

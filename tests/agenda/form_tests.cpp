@@ -11,7 +11,7 @@
 #include "agenda/default_agenda.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "shell/controls/toggle_switch.h"

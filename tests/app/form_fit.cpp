@@ -11,7 +11,7 @@
 #include "employees/employee_login_settings.h"
 #include "projects/project_add.h"
 #include "projects/proposal_form.h"
-#include "projects/task_add.h"
+#include "project_widgets/task_add.h"
 #include "records/agenda_model.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"

@@ -7,7 +7,7 @@
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "shell/forms/profile_item.h"
-#include "projects/tasks_widget.h"
+#include "project_widgets/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

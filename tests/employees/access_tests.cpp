@@ -18,7 +18,7 @@
 #include "employees/login_details_tab.h"
 #include "employees/login_type_toggle.h"
 #include "shell/forms/profile_item.h"
-#include "projects/project_select_popup.h"
+#include "project_widgets/project_select_popup.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "request_recorder.h"

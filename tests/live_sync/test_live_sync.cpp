@@ -16,7 +16,7 @@
 #include "shell/forms/form_text_field.h"
 #include "projects/project_add.h"
 #include "projects/proposal_form.h"
-#include "projects/task_add.h"
+#include "project_widgets/task_add.h"
 #include "records/account_model.h"
 #include "records/agenda_model.h"
 #include "records/contractor_model.h"

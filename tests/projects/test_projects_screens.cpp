@@ -10,7 +10,7 @@
 #include "projects/project_timesheets_state.h"
 #include "projects/project_timesheets_widget.h"
 #include "projects/summary/timesheet_card.h"
-#include "projects/task_add.h"
+#include "project_widgets/task_add.h"
 #include "projects/timesheets_list_model.h"
 #include "records/ledger_model.h"
 #include "records/money.h"

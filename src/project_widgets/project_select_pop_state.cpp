@@ -1,4 +1,4 @@
-#include "projects/project_select_pop_state.h"
+#include "project_widgets/project_select_pop_state.h"
 
 #include "records/project_model.h"
 #include "utils/global_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/record_row_delegate.h"
+#include "project_widgets/record_row_delegate.h"
 #include "records/ledger_model.h"
 
 // Draws the rows of a payment list (a `PaymentsListModel`) with `ProjectPaymentListItem::paint`, the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/project_select_popup.h"
+#include "project_widgets/project_select_popup.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "projects/task_add.h"
+#include "project_widgets/task_add.h"
 
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
-#include "projects/task_add_state.h"
+#include "project_widgets/task_add_state.h"
 #include "utils/unit_label.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"

@@ -1,4 +1,4 @@
-#include "projects/tasks_list_model.h"
+#include "project_widgets/tasks_list_model.h"
 
 #include "records/tasks_model.h"
 #include "utils/formating.h"

@@ -1,4 +1,4 @@
-#include "projects/record_list_frame.h"
+#include "project_widgets/record_list_frame.h"
 
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/list_header_bar.h"

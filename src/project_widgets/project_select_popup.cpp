@@ -1,4 +1,4 @@
-#include "projects/project_select_popup.h"
+#include "project_widgets/project_select_popup.h"
 
 #include "records/project_model.h"
 #include "shell/controls/material_icons.h"

@@ -1,7 +1,7 @@
-#include "projects/payment_row_delegate.h"
+#include "project_widgets/payment_row_delegate.h"
 
-#include "projects/payments_list_model.h"
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/payments_list_model.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "records/ledger_model.h"
 
 PaymentRowDelegate::PaymentRowDelegate(std::function<int()> selectedRow, QObject *parent)

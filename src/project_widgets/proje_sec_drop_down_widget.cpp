@@ -1,4 +1,4 @@
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 
 #include "records/project_model.h"
 #include "shell/controls/material_icons.h"

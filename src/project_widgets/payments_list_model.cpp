@@ -1,6 +1,6 @@
-#include "projects/payments_list_model.h"
+#include "project_widgets/payments_list_model.h"
 
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "records/ledger_model.h"
 
 PaymentsListModel::PaymentsListModel(RecordList<LedgerModel> &payments, QObject *parent)

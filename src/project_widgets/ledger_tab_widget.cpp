@@ -1,4 +1,4 @@
-#include "projects/ledger_tab_widget.h"
+#include "project_widgets/ledger_tab_widget.h"
 
 #include "accounts/ledger_details_dialog.h"
 #include "records/employee_model.h"

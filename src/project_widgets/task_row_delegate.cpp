@@ -1,7 +1,7 @@
-#include "projects/task_row_delegate.h"
+#include "project_widgets/task_row_delegate.h"
 
-#include "projects/task_list_item.h"
-#include "projects/tasks_list_model.h"
+#include "project_widgets/task_list_item.h"
+#include "project_widgets/tasks_list_model.h"
 #include "records/tasks_model.h"
 #include "shell/controls/ripple.h"
 #include "shell/style/theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/task_writes.h"
+#include "project_widgets/task_writes.h"
 #include "records/tasks_model.h"
 #include "utils/observable.h"
 

@@ -1,4 +1,4 @@
-#include "projects/task_add_state.h"
+#include "project_widgets/task_add_state.h"
 
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"

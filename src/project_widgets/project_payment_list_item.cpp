@@ -1,4 +1,4 @@
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/project_payment_list_item.h"
 
 #include "records/currency_info.h"
 #include "records/ledger_model.h"

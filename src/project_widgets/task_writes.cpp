@@ -1,4 +1,4 @@
-#include "projects/task_writes.h"
+#include "project_widgets/task_writes.h"
 
 #include "records/tasks_model.h"
 #include "server/balance_update.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/project_select_pop_state.h"
+#include "project_widgets/project_select_pop_state.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "projects/task_list_item.h"
+#include "project_widgets/task_list_item.h"
 
 #include "utils/unit_label.h"
 #include "records/tasks_model.h"
