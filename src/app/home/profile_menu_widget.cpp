@@ -1,8 +1,8 @@
-#include "dashboard/profile_menu_widget.h"
+#include "app/home/profile_menu_widget.h"
 
 #include "app/login_functions.h"
-#include "dashboard/profile_menu_avatar.h"
-#include "dashboard/profile_menu_widget_state.h"
+#include "app/home/profile_menu_avatar.h"
+#include "app/home/profile_menu_widget_state.h"
 #include "dashboard/user_look.h"
 #include "shell/controls/anchored_popup.h"
 #include "shell/controls/image_crop_dialog.h"

@@ -1,4 +1,4 @@
-#include "dashboard/profile_menu_avatar.h"
+#include "app/home/profile_menu_avatar.h"
 
 #include "dashboard/user_look.h"
 #include "dashboard/web_picture.h"

@@ -1,4 +1,4 @@
-#include "dashboard/profile_menu_widget_state.h"
+#include "app/home/profile_menu_widget_state.h"
 
 #include "server/lasting_requests.h"
 #include "server/server.h"
