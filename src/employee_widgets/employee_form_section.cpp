@@ -4,9 +4,9 @@
 #include "accounts/currency_selector_tile.h"
 #include "employee_widgets/employee_add_state.h"
 #include "employee_widgets/employee_look.h"
+#include "shell/controls/date_field.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/text_rows_field.h"
-#include "shell/controls/date_field.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 

@@ -1,11 +1,11 @@
 #include "employee_widgets/employee_select_pop.h"
 
-#include "shell/controls/avatar_strip.h"
 #include "employee_widgets/employee_look.h"
 #include "employee_widgets/employee_select_delegate.h"
 #include "employee_widgets/employee_select_model.h"
 #include "employee_widgets/employee_select_pop_state.h"
 #include "records/employee_model.h"
+#include "shell/controls/avatar_strip.h"
 #include "shell/controls/custom_close_button.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"

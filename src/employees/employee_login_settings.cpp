@@ -1,7 +1,7 @@
 #include "employees/employee_login_settings.h"
 
-#include "employees/employee_login_settings_state.h"
 #include "employee_widgets/employee_select_pop.h"
+#include "employees/employee_login_settings_state.h"
 #include "employees/login_access_tab.h"
 #include "employees/login_details_tab.h"
 #include "employees/login_type_toggle.h"

@@ -1,21 +1,21 @@
 #include "project_widgets/task_add.h"
 
-#include "shell/forms/form_field.h"
-#include "shell/forms/form_window.h"
 #include "project_widgets/task_add_state.h"
-#include "utils/unit_label.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/unit_constants.h"
 #include "shell/controls/amount_entry.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/amount_text.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/unit_label.h"
 
 #include <QApplication>
 #include <QComboBox>

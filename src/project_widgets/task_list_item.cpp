@@ -1,6 +1,5 @@
 #include "project_widgets/task_list_item.h"
 
-#include "utils/unit_label.h"
 #include "records/tasks_model.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"
@@ -8,6 +7,7 @@
 #include "shell/style/theme.h"
 #include "utils/formating.h"
 #include "utils/glyphs.h"
+#include "utils/unit_label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

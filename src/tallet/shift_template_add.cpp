@@ -1,11 +1,11 @@
 #include "tallet/shift_template_add.h"
 
-#include "shell/controls/agenda_employee_chips.h"
-#include "shell/controls/color_swatches.h"
 #include "employee_widgets/employee_select_pop.h"
 #include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "server/record_id_index.h"
+#include "shell/controls/agenda_employee_chips.h"
+#include "shell/controls/color_swatches.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"

@@ -2,11 +2,11 @@
 
 #include "accounts/currency_selector.h"
 #include "employee_widgets/employee_add.h"
-#include "shell/forms/form_field.h"
-#include "shell/forms/form_window.h"
 #include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/project_model.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "tallet/rate_warning_box.h"

@@ -1,8 +1,8 @@
 #include "app/home/home_screen.h"
 
-#include "dashboard/card_area.h"
 #include "app/home/home_screen_state.h"
 #include "app/home/profile_menu_widget.h"
+#include "dashboard/card_area.h"
 #include "dashboard/update_banner.h"
 #include "dashboard/user_chip.h"
 #include "shell/home/home_pages.h"

@@ -1,8 +1,8 @@
 #include "app/home/profile_menu_widget.h"
 
-#include "app/login_functions.h"
 #include "app/home/profile_menu_avatar.h"
 #include "app/home/profile_menu_widget_state.h"
+#include "app/login_functions.h"
 #include "dashboard/user_look.h"
 #include "shell/controls/anchored_popup.h"
 #include "shell/controls/image_crop_dialog.h"

@@ -4,7 +4,6 @@
 #include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
-#include "utils/login_rules.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/phone_field.h"
 #include "app/login/pin_code_field.h"
@@ -15,6 +14,7 @@
 #include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
+#include "utils/login_rules.h"
 
 #include <QLabel>
 #include <QLineEdit>
