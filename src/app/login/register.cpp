@@ -24,7 +24,7 @@
 
 namespace {
 
-const QColor kErrorColour(0xff, 0x8a, 0x80);
+const QColor kRegisterErrorColour(0xff, 0x8a, 0x80);
 
 QString passwordRule(const QString &text)
 {
@@ -197,7 +197,7 @@ QWidget *Register::codeStep()
     m_pinError->setTextFormat(Qt::PlainText);
     m_pinError->setAlignment(Qt::AlignCenter);
     QPalette palette = m_pinError->palette();
-    palette.setColor(QPalette::WindowText, kErrorColour);
+    palette.setColor(QPalette::WindowText, kRegisterErrorColour);
     m_pinError->setPalette(palette);
     m_pinError->hide();
 
