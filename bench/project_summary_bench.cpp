@@ -7,10 +7,10 @@
 #include "bench_timing.h"
 
 #include "projects/project_timesheets_widget.h"
-#include "projects/summary/project_summary_sums.h"
 #include "projects/summary/project_summary_widget.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "reports/project_summary_sums.h"
 #include "shell/controls/expanded_search_bar.h"
 #include "utils/global_state.h"
 

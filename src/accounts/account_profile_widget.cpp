@@ -2,10 +2,10 @@
 
 #include "accounts/account_add.h"
 #include "accounts/balance_display_widget.h"
-#include "employees/profile_item.h"
 #include "records/account_model.h"
 #include "records/balance_sign.h"
 #include "shell/controls/material_icons.h"
+#include "shell/forms/profile_item.h"
 #include "shell/style/theme.h"
 #include "utils/app_colors.h"
 #include "utils/app_locale.h"

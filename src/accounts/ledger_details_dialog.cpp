@@ -3,6 +3,7 @@
 #include "accounts/ledger_details_table.h"
 #include "accounts/ledger_entity_name.h"
 #include "documents/link_explorer.h"
+#include "server/record_names.h"
 #include "shell/controls/material_icons.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"

@@ -1,9 +1,9 @@
 #include "agenda/agenda_add.h"
 
-#include "projects/form_field.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/form_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"

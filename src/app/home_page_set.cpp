@@ -2,8 +2,8 @@
 
 #include "accounts/desktop_accounts.h"
 #include "agenda/desktop_agenda.h"
+#include "app/home/home_screen.h"
 #include "contractors/desktop_contractors.h"
-#include "dashboard/home_screen.h"
 #include "dashboard/settings/desktop_settings.h"
 #include "documents/desktop_file_explorer.h"
 #include "employees/desktop_employees.h"

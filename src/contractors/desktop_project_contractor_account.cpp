@@ -3,7 +3,7 @@
 #include "contractors/contractor_payments_widget.h"
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account_state.h"
-#include "projects/tasks_widget.h"
+#include "project_widgets/tasks_widget.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/navigator_menu.h"

@@ -1,9 +1,9 @@
 #include "contractors/project_link_add_dialog.h"
 
 #include "contractors/desktop_contractor_project_state.h"
-#include "projects/form_field.h"
 #include "server/server.h"
 #include "shell/controls/window_host.h"
+#include "shell/forms/form_field.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 

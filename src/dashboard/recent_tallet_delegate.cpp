@@ -3,7 +3,7 @@
 #include "dashboard/recent_entries_model.h"
 #include "dashboard/recent_tallet_row.h"
 #include "dashboard/recent_tallet_widget_state.h"
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "shell/controls/avatar_painter.h"

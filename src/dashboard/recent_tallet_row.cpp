@@ -3,6 +3,7 @@
 #include "records/currency_info.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
+#include "server/record_names.h"
 #include "utils/formating.h"
 #include "utils/tallet_functions.h"
 

@@ -2,10 +2,10 @@
 
 #include "documents/file_explorer_state.h"
 #include "documents/folder_color_chooser.h"
-#include "employees/form_text_field.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"
+#include "shell/forms/form_text_field.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"

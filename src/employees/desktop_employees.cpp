@@ -1,9 +1,9 @@
 #include "employees/desktop_employees.h"
 
+#include "employee_widgets/employee_add.h"
 #include "employees/desktop_employees_account.h"
 #include "employees/desktop_employees_state.h"
 #include "employees/employee_activation.h"
-#include "employees/employee_add.h"
 #include "employees/employee_day_dots.h"
 #include "employees/employee_list_item.h"
 #include "employees/employee_row_swipe.h"

@@ -1,6 +1,6 @@
 #include "employees/employee_list_item.h"
 
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 #include "records/balance_sign.h"
 #include "records/employee_model.h"
 #include "shell/style/theme.h"

@@ -1,11 +1,11 @@
 #include "employees/employee_login_settings.h"
 
+#include "employee_widgets/employee_select_pop.h"
 #include "employees/employee_login_settings_state.h"
-#include "employees/employee_select_pop.h"
 #include "employees/login_access_tab.h"
 #include "employees/login_details_tab.h"
 #include "employees/login_type_toggle.h"
-#include "projects/project_select_popup.h"
+#include "project_widgets/project_select_popup.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
 #include "shell/controls/custom_save_button.h"

@@ -1,9 +1,9 @@
 #include "employees/employee_login_settings_state.h"
 
-#include "app/login/login_rules.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
+#include "utils/login_rules.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "employees/login_access_delegate.h"
 
-#include "employees/employee_look.h"
+#include "employee_widgets/employee_look.h"
 #include "employees/login_access_model.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"

@@ -1,8 +1,8 @@
 #include "employees/login_details_tab.h"
 
 #include "employees/employee_login_settings_state.h"
-#include "employees/form_text_field.h"
 #include "shell/controls/toggle_switch.h"
+#include "shell/forms/form_text_field.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/user_permission.h"

@@ -1,7 +1,7 @@
 #include "projects/expenses_list_model.h"
 
+#include "project_widgets/project_payment_list_item.h"
 #include "projects/project_expenses_list_item.h"
-#include "projects/project_payment_list_item.h"
 #include "records/ledger_model.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "projects/project_contractor_add_dialog.h"
 
 #include "contractors/desktop_contractor_project_state.h"
-#include "projects/form_field.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "server/server.h"
 #include "shell/controls/window_host.h"
+#include "shell/forms/form_field.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 

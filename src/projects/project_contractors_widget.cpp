@@ -1,10 +1,10 @@
 #include "projects/project_contractors_widget.h"
 
 #include "contractors/desktop_project_contractor_account.h"
+#include "project_widgets/record_row_delegate.h"
 #include "projects/project_contractor_add_dialog.h"
 #include "projects/project_contractor_list_item.h"
 #include "projects/project_contractors_list_model.h"
-#include "projects/record_row_delegate.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

@@ -1,8 +1,9 @@
 #include "projects/project_expenses_list_item.h"
 
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "records/expense_category.h"
 #include "records/ledger_model.h"
+#include "server/record_names.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"

@@ -2,9 +2,9 @@
 
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
+#include "project_widgets/record_row_delegate.h"
 #include "projects/expenses_list_model.h"
 #include "projects/project_expenses_list_item.h"
-#include "projects/record_row_delegate.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
 #include "utils/app_locale.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/ledger_tab_widget.h"
+#include "project_widgets/ledger_tab_widget.h"
 
 class ExpensesListModel;
 

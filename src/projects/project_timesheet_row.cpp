@@ -1,8 +1,8 @@
 #include "projects/project_timesheet_row.h"
 
-#include "projects/summary/project_summary_sums.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
+#include "reports/project_summary_sums.h"
 #include "shell/controls/avatar_painter.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/navigator/text_style.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/record_list_frame.h"
+#include "project_widgets/record_list_frame.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
 #include "utils/global_state.h"

@@ -1,8 +1,8 @@
 #include "projects/proposal_details_section.h"
 
-#include "projects/form_field.h"
 #include "projects/markdown_preview.h"
 #include "shell/controls/material_icons.h"
+#include "shell/forms/form_field.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"

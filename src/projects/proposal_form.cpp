@@ -1,7 +1,5 @@
 #include "projects/proposal_form.h"
 
-#include "projects/form_field.h"
-#include "projects/form_window.h"
 #include "projects/proposal_details_section.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_items_section.h"
@@ -11,6 +9,8 @@
 #include "records/tasks_model.h"
 #include "shell/controls/date_field.h"
 #include "shell/controls/material_icons.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"

@@ -1,18 +1,18 @@
 #include "projects/proposal_item_editor.h"
 
-#include "projects/form_field.h"
 #include "projects/proposal_form_state.h"
 #include "projects/proposal_item_row.h"
-#include "projects/unit_label.h"
 #include "records/unit_constants.h"
 #include "shell/controls/amount_entry.h"
 #include "shell/controls/material_icons.h"
+#include "shell/forms/form_field.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/amount_text.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/glyphs.h"
+#include "utils/unit_label.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

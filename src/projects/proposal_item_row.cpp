@@ -1,13 +1,13 @@
 #include "projects/proposal_item_row.h"
 
 #include "projects/proposal_form_state.h"
-#include "projects/unit_label.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/glyphs.h"
+#include "utils/unit_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "reports/employee_statement.h"
 
 #include "records/balance_sign.h"
+#include "server/record_names.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
 #include "utils/tallet_functions.h"

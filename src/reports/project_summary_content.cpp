@@ -1,6 +1,6 @@
 #include "reports/project_summary_pdf.h"
 
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/formating.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "projects/summary/project_summary_sums.h"
 #include "records/currency_sums.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
+#include "reports/project_summary_sums.h"
 
 #include <QColor>
 #include <QDate>

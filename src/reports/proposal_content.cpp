@@ -1,8 +1,8 @@
 #include "reports/proposal_pdf.h"
 
-#include "projects/unit_label.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/unit_label.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #include "tallet/shift_template_card.h"
 
-#include "employees/avatar_strip.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "shell/controls/avatar_strip.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/material_colors.h"
 #include "utils/app_locale.h"

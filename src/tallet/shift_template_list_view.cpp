@@ -1,6 +1,6 @@
 #include "tallet/shift_template_list_view.h"
 
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "records/currency_info.h"
 #include "records/project_model.h"
 #include "records/shift_template_model.h"

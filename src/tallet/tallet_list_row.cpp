@@ -2,6 +2,7 @@
 
 #include "records/balance_sign.h"
 #include "records/ledger_model.h"
+#include "server/record_names.h"
 #include "shell/controls/date_badge.h"
 #include "shell/controls/fitted_text.h"
 #include "shell/controls/material_icons.h"

@@ -3,11 +3,8 @@
 #include "app_locale.h"
 #include "application_settings.h"
 #include "global_state.h"
-#include "records/account_model.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
-#include "records/project_model.h"
-#include "server/record_id_index.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -268,23 +265,4 @@ QString formatDecimalToTime(double hours)
     if (parts.isEmpty())
         return countedUnit(language, 4, 0);
     return (negative ? QStringLiteral("-") : QString()) + parts.join(u' ');
-}
-
-QString getProjectName(const QString &projectId)
-{
-    static RecordIdIndex<ProjectModel> index(projectList());
-    const qsizetype row = index.rowOf(projectId);
-    return row < 0 ? QString() : projectList().at(row)->name.value_or(QString());
-}
-
-QString getAccountName(const QString &accountId)
-{
-    static RecordIdIndex<AccountModel> index(accountsList());
-    const qsizetype row = index.rowOf(accountId);
-    const auto account = row < 0 ? nullptr : accountsList().at(row);
-    if (account && account->name && !account->name->isEmpty())
-        return *account->name;
-    if (account && accountId == QLatin1String("accounts/main"))
-        return AppLocale().getLang(QStringLiteral("Ana Hesap"), QStringLiteral("L28"));
-    return AppLocale().getLang(QStringLiteral("Bilinmeyen Hesap"), QStringLiteral("L71"));
 }

@@ -111,9 +111,3 @@ QString removeTrailingZeros(double x);
 // A spoken duration in the settings' language: 2.5 → "2 saat 30 dakika", 170 → "1 hafta 2 saat",
 // 0 → "0 saniye"; a negative duration starts with "-".
 QString formatDecimalToTime(double hours);
-
-// The name of the project with this "_id" in the project list; "" when unknown or unnamed.
-QString getProjectName(const QString &projectId);
-// The name of the account with this "_id" in the account list; "Ana Hesap" for an unnamed
-// "accounts/main", "Bilinmeyen Hesap" for any other unknown or unnamed account.
-QString getAccountName(const QString &accountId);

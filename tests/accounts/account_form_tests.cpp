@@ -5,10 +5,10 @@
 #include "accounts/account_add.h"
 #include "accounts/account_add_state.h"
 #include "accounts/currency_selector_tile.h"
-#include "employees/form_text_field.h"
-#include "projects/form_field.h"
 #include "records/account_model.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_text_field.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 

@@ -14,7 +14,6 @@
 #include "accounts/summary/account_summary_cards.h"
 #include "accounts/summary/account_summary_sums.h"
 #include "accounts/summary/account_summary_widget.h"
-#include "projects/summary/summary_parts.h"
 #include "records/account_model.h"
 #include "records/contractor_model.h"
 #include "records/employee_model.h"
@@ -25,6 +24,7 @@
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
+#include "shell/controls/summary_parts.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 

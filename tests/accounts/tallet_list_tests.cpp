@@ -8,7 +8,6 @@
 
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
-#include "projects/timesheets_delete_dialog.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -16,6 +15,7 @@
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_row.h"
 #include "tallet/tallet_list_state.h"
+#include "tallet/timesheets_delete_dialog.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 

@@ -6,11 +6,11 @@
 #include "accounts/currency_selector_tile.h"
 #include "contractors/contractor_add.h"
 #include "contractors/contractor_add_state.h"
-#include "employees/form_text_field.h"
-#include "employees/text_rows_field.h"
 #include "records/contractor_model.h"
 #include "server/record_id_index.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/forms/form_text_field.h"
+#include "shell/forms/text_rows_field.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 

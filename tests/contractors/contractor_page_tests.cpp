@@ -8,7 +8,6 @@
 #include "contractors/project_link_add_dialog.h"
 #include "contractors/project_link_list_item.h"
 #include "contractors/project_links_model.h"
-#include "projects/form_field.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
@@ -19,6 +18,7 @@
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/progress_spinner.h"
+#include "shell/forms/form_field.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 
 #include <QAbstractItemModelTester>

@@ -6,14 +6,14 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
-#include "employees/profile_item.h"
-#include "projects/tasks_widget.h"
+#include "project_widgets/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "server/load_push_queue.h"
 #include "server/push_channel.h"
 #include "shell/controls/no_data.h"
+#include "shell/forms/profile_item.h"
 
 #include <QLabel>
 #include <QListView>

@@ -9,9 +9,8 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
-#include "employees/form_text_field.h"
-#include "projects/payments_list_model.h"
-#include "projects/project_payment_list_item.h"
+#include "project_widgets/payments_list_model.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "records/account_model.h"
 #include "records/contractor_model.h"
 #include "records/ledger_model.h"
@@ -20,6 +19,7 @@
 #include "server/balance_update.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/source_select_widget.h"
+#include "shell/forms/form_text_field.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

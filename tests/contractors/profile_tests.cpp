@@ -5,8 +5,6 @@
 #include "contractors/contractor_payments_widget.h"
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
-#include "employees/form_text_field.h"
-#include "employees/profile_item.h"
 #include "records/contractor_model.h"
 #include "records/ledger_model.h"
 #include "records/project_contractors_model.h"
@@ -14,6 +12,8 @@
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/toast_card.h"
 #include "shell/controls/url_opener.h"
+#include "shell/forms/form_text_field.h"
+#include "shell/forms/profile_item.h"
 #include "utils/app_locale.h"
 
 #include <QApplication>

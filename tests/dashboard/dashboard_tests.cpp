@@ -1,7 +1,7 @@
 #include "test_dashboard.h"
 
+#include "app/home/home_screen.h"
 #include "dashboard/card_area.h"
-#include "dashboard/home_screen.h"
 #include "dashboard/update_banner.h"
 #include "dashboard/user_chip.h"
 #include "dashboard/user_look.h"

@@ -1,6 +1,6 @@
 #include "employee_fixture.h"
 
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"

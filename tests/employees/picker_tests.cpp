@@ -1,9 +1,9 @@
 #include "employee_fixture.h"
 #include "test_employees.h"
 
-#include "employees/avatar_strip.h"
-#include "employees/employee_select_model.h"
-#include "employees/employee_select_pop.h"
+#include "employee_widgets/employee_select_model.h"
+#include "employee_widgets/employee_select_pop.h"
+#include "shell/controls/avatar_strip.h"
 #include "shell/controls/custom_close_button.h"
 #include "shell/controls/custom_save_button.h"
 

@@ -1,12 +1,12 @@
 #include "form_helpers.h"
 #include "test_ledger.h"
 
+#include "accounts/expense_selection_widget.h"
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
 #include "accounts/ledger_form_titles.h"
 #include "documents/link_card.h"
 #include "documents/link_explorer.h"
-#include "projects/expense_selection_widget.h"
 #include "records/project_contractors_model.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"

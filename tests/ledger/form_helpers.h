@@ -3,7 +3,7 @@
 #include "ledger_fixture.h"
 
 #include "accounts/ledger_add.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 
 #include "heard_changes.h"
 
+#include "accounts/expense_selection_widget.h"
 #include "accounts/ledger_form_rules.h"
-#include "projects/expense_selection_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"

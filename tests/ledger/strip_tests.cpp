@@ -1,7 +1,7 @@
 #include "test_ledger.h"
 
-#include "projects/expense_chip.h"
-#include "projects/expense_selection_widget.h"
+#include "accounts/expense_chip.h"
+#include "accounts/expense_selection_widget.h"
 #include "records/expense_category.h"
 
 #include <QTest>

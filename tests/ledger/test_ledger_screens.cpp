@@ -3,7 +3,7 @@
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
-#include "employees/form_text_field.h"
+#include "shell/forms/form_text_field.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"

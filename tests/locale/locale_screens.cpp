@@ -3,7 +3,7 @@
 #include "accounts/ledger_add.h"
 #include "app/login/welcome_card.h"
 #include "dashboard/settings/desktop_settings.h"
-#include "employees/employee_add.h"
+#include "employee_widgets/employee_add.h"
 #include "employees/employee_login_settings.h"
 #include "records/employee_model.h"
 #include "server/request_report.h"

@@ -1,5 +1,5 @@
-#include "projects/proje_sec_drop_down_widget.h"
-#include "projects/project_select_popup.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
+#include "project_widgets/project_select_popup.h"
 #include "records/project_model.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/app_fonts.h"

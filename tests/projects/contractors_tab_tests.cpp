@@ -5,7 +5,6 @@
 #include "contractors/desktop_project_contractor_account.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
-#include "projects/form_field.h"
 #include "projects/project_contractor_add_dialog.h"
 #include "projects/project_contractor_list_item.h"
 #include "projects/project_contractors_list_model.h"
@@ -17,6 +16,7 @@
 #include "server/record_id_index.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
+#include "shell/forms/form_field.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "utils/global_state.h"
 

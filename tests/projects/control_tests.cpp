@@ -1,7 +1,7 @@
 #include "test_projects.h"
 
+#include "project_widgets/record_list_frame.h"
 #include "projects/project_profile_widget.h"
-#include "projects/record_list_frame.h"
 #include "records/project_model.h"
 #include "shell/controls/contact_link.h"
 #include "shell/controls/delete_confirm_dialog.h"

@@ -3,13 +3,13 @@
 #include "projects_fixture.h"
 
 #include "accounts/currency_selector_tile.h"
-#include "employees/form_text_field.h"
-#include "employees/text_rows_field.h"
-#include "projects/form_field.h"
 #include "projects/project_add.h"
 #include "projects/project_add_state.h"
 #include "records/project_model.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/forms/form_field.h"
+#include "shell/forms/form_text_field.h"
+#include "shell/forms/text_rows_field.h"
 #include "shell/mdi/resizable_window.h"
 
 #include <QComboBox>

@@ -2,7 +2,6 @@
 
 #include "projects_fixture.h"
 
-#include "projects/form_field.h"
 #include "projects/markdown_lines.h"
 #include "projects/markdown_preview.h"
 #include "projects/proposal_details_section.h"
@@ -21,6 +20,7 @@
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/toast_card.h"
 #include "shell/controls/toast_layer.h"
+#include "shell/forms/form_field.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 

@@ -2,14 +2,13 @@
 
 #include "projects_fixture.h"
 
+#include "project_widgets/task_add.h"
+#include "project_widgets/task_add_state.h"
+#include "project_widgets/task_list_item.h"
+#include "project_widgets/tasks_list_model.h"
+#include "project_widgets/tasks_widget.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
-#include "projects/form_field.h"
-#include "projects/task_add.h"
-#include "projects/task_add_state.h"
-#include "projects/task_list_item.h"
-#include "projects/tasks_list_model.h"
-#include "projects/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
@@ -17,6 +16,7 @@
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/ripple.h"
 #include "shell/controls/window_host.h"
+#include "shell/forms/form_field.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 

@@ -1,5 +1,6 @@
 #include "projects_fixture.h"
 
+#include "project_widgets/task_add.h"
 #include "projects/desktop_projects.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
@@ -10,7 +11,6 @@
 #include "projects/project_timesheets_state.h"
 #include "projects/project_timesheets_widget.h"
 #include "projects/summary/timesheet_card.h"
-#include "projects/task_add.h"
 #include "projects/timesheets_list_model.h"
 #include "records/ledger_model.h"
 #include "records/money.h"

@@ -1,8 +1,8 @@
 #include "test_recent_cards.h"
 
+#include "app/home/home_screen.h"
 #include "dashboard/card_area.h"
 #include "dashboard/dashboard_cards.h"
-#include "dashboard/home_screen.h"
 #include "dashboard/recent_day_state.h"
 #include "dashboard/recent_tallet_widget.h"
 #include "dashboard/recent_tallet_widget_state.h"

@@ -1,7 +1,7 @@
 #include "tallet_fixture.h"
 #include "test_tallet_forms.h"
 
-#include "projects/proje_sec_drop_down_widget.h"
+#include "project_widgets/proje_sec_drop_down_widget.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/mdi/resizable_window.h"
 #include "tallet/tallet_edit.h"

@@ -5,6 +5,7 @@
 #include "records/ledger_model.h"
 #include "records/project_model.h"
 #include "records/shift_template_item.h"
+#include "server/record_names.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 #include "utils/tallet_functions.h"

@@ -3,11 +3,11 @@
 #include "test_program.h"
 #include "write_fixture.h"
 
-#include "agenda/agenda_employee_chips.h"
 #include "app/login_functions.h"
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
 #include "server/lasting_requests.h"
+#include "shell/controls/agenda_employee_chips.h"
 #include "shell/controls/anchored_popup.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/confirm_button.h"

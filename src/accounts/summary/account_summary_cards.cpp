@@ -1,6 +1,6 @@
 #include "accounts/summary/account_summary_cards.h"
 
-#include "projects/summary/summary_parts.h"
+#include "shell/controls/summary_parts.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"

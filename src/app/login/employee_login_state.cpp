@@ -1,8 +1,8 @@
 #include "app/login/employee_login_state.h"
 
 #include "app/login/form_sign_in.h"
-#include "app/login/login_rules.h"
 #include "utils/app_locale.h"
+#include "utils/login_rules.h"
 
 QString EmployeeLoginState::domainRule(const QString &text)
 {

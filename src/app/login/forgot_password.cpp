@@ -5,11 +5,11 @@
 #include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
-#include "app/login/login_rules.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/phone_field.h"
 #include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
+#include "utils/login_rules.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

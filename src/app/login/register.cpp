@@ -4,7 +4,6 @@
 #include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
-#include "app/login/login_rules.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/phone_field.h"
 #include "app/login/pin_code_field.h"
@@ -15,6 +14,7 @@
 #include "shell/controls/progress_spinner.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
+#include "utils/login_rules.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +24,7 @@
 
 namespace {
 
-const QColor kErrorColour(0xff, 0x8a, 0x80);
+const QColor kRegisterErrorColour(0xff, 0x8a, 0x80);
 
 QString passwordRule(const QString &text)
 {
@@ -197,7 +197,7 @@ QWidget *Register::codeStep()
     m_pinError->setTextFormat(Qt::PlainText);
     m_pinError->setAlignment(Qt::AlignCenter);
     QPalette palette = m_pinError->palette();
-    palette.setColor(QPalette::WindowText, kErrorColour);
+    palette.setColor(QPalette::WindowText, kRegisterErrorColour);
     m_pinError->setPalette(palette);
     m_pinError->hide();
 

@@ -1,11 +1,11 @@
 #include "app/login/register_state.h"
 
-#include "app/login/login_rules.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
+#include "utils/login_rules.h"
 
 #include <QJsonArray>
 

@@ -3,12 +3,12 @@
 #include "app/login/form_focus.h"
 #include "app/login/login_form_parts.h"
 #include "app/login/login_icons.h"
-#include "app/login/login_rules.h"
 #include "app/login/login_screen_dialog_content.h"
 #include "app/login/login_text_field.h"
 #include "app/login/user_login_state.h"
 #include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
+#include "utils/login_rules.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

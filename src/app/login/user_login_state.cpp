@@ -1,8 +1,8 @@
 #include "app/login/user_login_state.h"
 
 #include "app/login/form_sign_in.h"
-#include "app/login/login_rules.h"
 #include "server/notifier.h"
+#include "utils/login_rules.h"
 
 bool UserLoginState::validateEmail() const
 {

@@ -1,8 +1,8 @@
 #include "app/login/welcome_card.h"
 
 #include "app/login/entrance.h"
-#include "app/login/language_selector.h"
 #include "app/login/login_home_state.h"
+#include "shell/controls/language_selector.h"
 #include "shell/controls/primary_button.h"
 #include "shell/controls/secondary_button.h"
 #include "utils/app_locale.h"

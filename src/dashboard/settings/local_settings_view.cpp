@@ -1,9 +1,9 @@
 #include "dashboard/settings/local_settings_view.h"
 
-#include "app/login/language_selector.h"
 #include "dashboard/settings/desktop_settings_state.h"
 #include "dashboard/settings/settings_text.h"
 #include "dashboard/settings/theme_swatches.h"
+#include "shell/controls/language_selector.h"
 #include "shell/controls/toggle_switch.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"

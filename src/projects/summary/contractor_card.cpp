@@ -1,7 +1,7 @@
 #include "projects/summary/contractor_card.h"
 
-#include "projects/summary/project_summary_sums.h"
-#include "projects/summary/summary_parts.h"
+#include "reports/project_summary_sums.h"
+#include "shell/controls/summary_parts.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"

@@ -1,7 +1,7 @@
 #include "projects/summary/duration_card.h"
 
-#include "projects/summary/summary_parts.h"
 #include "shell/controls/no_data.h"
+#include "shell/controls/summary_parts.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"

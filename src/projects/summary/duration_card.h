@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 #include "shell/controls/base_summary_card.h"
 
 class NoData;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/summary/project_summary_sums.h"
+#include "reports/project_summary_sums.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
 #include "projects/summary/expense_card.h"
 
 #include "projects/summary/expense_bar_chart.h"
-#include "projects/summary/summary_parts.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/no_data.h"
+#include "shell/controls/summary_parts.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"

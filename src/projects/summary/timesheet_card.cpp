@@ -1,10 +1,10 @@
 #include "projects/summary/timesheet_card.h"
 
 #include "projects/summary/personnel_rows_view.h"
-#include "projects/summary/summary_parts.h"
 #include "records/currency_info.h"
 #include "records/employee_model.h"
 #include "records/records_by_id.h"
+#include "shell/controls/summary_parts.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
