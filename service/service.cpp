@@ -409,23 +409,16 @@ PushBatch Service::batchOf(const QString &domain, const QList<PendingPush> &push
     PushBatch batch;
     batch.endedSessions = endedSessions;
     for (const PendingPush &push : pushes) {
-        const CollectionPolicy *policy = m_actions.policy(push.collection);
         const bool isList = push.payload.isArray();
         const QJsonArray given = isList ? push.payload.toArray() : QJsonArray{push.payload};
         if (given.isEmpty())
             continue;
-        // Records go out as stored unless their collection's policy changes them on the way.
-        const bool asStored = push.texts.size() == given.size() && !(policy && policy->present);
         // Records completed on read carry what the store does not hold: they travel whole.
         const bool byKey = !m_actions.readCompletion(push.collection);
         PushBatch::Frame frame{domain, push.collection, {}, isList, byKey};
         frame.records.reserve(given.size());
-        for (qsizetype i = 0; i < given.size(); ++i) {
-            if (asStored) {
-                frame.records.append({given.at(i).toObject(), push.texts.at(i), {}});
-                continue;
-            }
-            const QJsonObject shown = present(push.collection, given.at(i).toObject());
+        for (const QJsonValue &record : given) {
+            const QJsonObject shown = present(push.collection, record.toObject());
             frame.records.append({shown, QJsonDocument(shown).toJson(QJsonDocument::Compact), {}});
         }
         batch.frames.append(std::move(frame));

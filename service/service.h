@@ -50,9 +50,8 @@ public:
     const TokenService &tokens() const { return *m_state.tokens; }
     ActionRegistry &actions() { return m_actions; }
     CursorRegistry &cursors() { return m_cursors; }
-    // The counts of the rate and sign-in limits, and the contents of stored files, as the event
-    // loop's thread reaches them.
-    TallyStore &tallies() const { return *m_state.tallies; }
+    // The contents of stored files, as the event loop's thread reaches them (requests use their
+    // worker's, RequestContext::blobs()).
     BlobStore &blobs() const { return *m_state.blobs; }
     PushHub &pushHub() const { return *m_pushHub; }
     // What carries pushes between instances on a shared database; none on SQLite.

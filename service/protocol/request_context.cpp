@@ -51,9 +51,9 @@ const QStringList &RequestContext::roles()
     return *m_roles;
 }
 
-void RequestContext::push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts)
+void RequestContext::push(const QString &collection, const QJsonValue &recordOrList)
 {
-    m_pushes.append({collection, recordOrList, std::move(texts)});
+    m_pushes.append({collection, recordOrList});
 }
 
 void RequestContext::endSessions(const QString &domain, const QString &loginKey)

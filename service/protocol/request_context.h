@@ -3,7 +3,6 @@
 #include "protocol/principal.h"
 
 #include <optional>
-#include <QByteArrayList>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
@@ -23,7 +22,6 @@ struct PendingPush
 {
     QString collection;
     QJsonValue payload;
-    QByteArrayList texts; // the payload's records as stored (JSON text), in order; or none
 };
 
 // What a handler knows of its request: the caller, the request's one transaction, the kept state
@@ -56,9 +54,8 @@ public:
     const QHash<QString, QByteArray> &files() const { return m_files; }
     void setFiles(QHash<QString, QByteArray> files) { m_files = std::move(files); }
 
-    // Pushes a record, or a list of records in one frame, to the company once committed. texts,
-    // when given, are those records as stored, sent as they are instead of written again.
-    void push(const QString &collection, const QJsonValue &recordOrList, QByteArrayList texts = {});
+    // Pushes a record, or a list of records in one frame, to the company once committed.
+    void push(const QString &collection, const QJsonValue &recordOrList);
     QList<PendingPush> takePushes() { return std::exchange(m_pushes, {}); }
 
     // Ends every session of a login: its tokens are refused from now on, and once the request

@@ -3,6 +3,7 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "random_key.h"
+#include "store/domain_lock.h"
 #include "store/page_source.h"
 #include "utils/clock.h"
 
@@ -35,7 +36,15 @@ Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
         ServiceError expired(ErrorCode::CursorExpired, QStringLiteral("the list has expired; load it again"));
         throw isInData(id) ? expired.inData() : expired;
     }
-    return page(ctx, id, std::move(*cursor));
+    // A page that finds the company's lock held runs again a moment later (see DomainLock), before
+    // its source has moved on: the cursor waits on the shelf for it.
+    CursorShelf::Cursor kept = *cursor;
+    try {
+        return page(ctx, id, std::move(*cursor));
+    } catch (const DomainLock::Busy &) {
+        ctx.cursorShelf().put(id, std::move(kept), Clock::nowMs() + m_idle.count(), MaxPerUser);
+        throw;
+    }
 }
 
 void CursorRegistry::dropExpired(CursorShelf &shelf)

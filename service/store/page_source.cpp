@@ -65,6 +65,8 @@ QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &ha
                                      : record.json);
         }
     }
+    // Only once the page is whole: a completion that finds the company's lock busy runs the page
+    // again from where it began (CursorRegistry::nextPage).
     if (!slice.records.isEmpty())
         m_afterSeq = slice.records.last().seq;
     hasMore = slice.hasMore;

@@ -23,8 +23,9 @@ QList<QJsonObject> all(StoreTransaction &transaction, const QString &domain, con
 QList<QJsonObject> byId(StoreTransaction &transaction, const QString &domain, const QString &collection,
                         const QString &conditionText, const QString &id)
 {
-    // The few condition texts of the service are parsed once each.
-    static QHash<QString, Condition> parsed;
+    // The few condition texts of the service are parsed once each per thread: the request workers
+    // run side by side, and one table written by all of them would need a lock on every read.
+    thread_local QHash<QString, Condition> parsed;
     auto it = parsed.find(conditionText);
     if (it == parsed.end())
         it = parsed.insert(conditionText, Condition::parse(conditionText));

@@ -395,10 +395,9 @@ void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany()
     qint64 most = 0;
     for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 0; ++i) {
         QCOMPARE(client.run("record.new", {{"collection", "task"}, {"record", record}}).status, 200);
-        // The pushes go out once the reply has: read the hub's figure after they have.
-        QTest::qWait(10);
+        // The write's pushes are queued before its reply is sent: the hub's figure holds them now.
         most = std::max(most, service.service().pushHub().backlogBytes(domain));
     }
-    QVERIFY2(most <= PerGroup, qPrintable(QString::number(most)));
+    QVERIFY2(most > 0 && most <= PerGroup, qPrintable(QString::number(most)));
     QVERIFY(service.service().pushHub().authenticatedCount(domain) < 4);
 }

@@ -204,6 +204,35 @@ void ClusterIsolationTest::balanceRecomputationsTakeTheCompanyLock()
     QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
 }
 
+void ClusterIsolationTest::pageWaitingForTheLockKeepsItsList()
+{
+    TwoInstances cluster([](Config &config) { config.pageSize = 2; });
+    const QString domain = cluster.a().company().domain;
+    for (const QString &key : {QStringLiteral("main"), QStringLiteral("bank")})
+        cluster.a().seed(domain, {{"_id", "accounts/" + key}, {"_key", key}, {"name", key}});
+    TestClient client(cluster.a().url(), cluster.a().token());
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(client.run("record.new", paymentEnvelopeData()).errorCode(), QString());
+    const QJsonObject first = client.run("collection.list", {{"collection", "ledger"}}).object();
+    QVERIFY2(first.value("hasMore").toBool(), qPrintable(QJsonDocument(first).toJson()));
+
+    // The next page works its balances out under the company's lock, held here by a writer...
+    OtherConnection other(cluster.a());
+    QVERIFY(other.lockCompany(domain));
+    RawConnection next(cluster.b().url());
+    next.post(envelope("cursor.next", {{"id", first.value("id")}}), "application/json", cluster.a().token());
+    QTRY_VERIFY(cluster.b().service().pendingStoreWork() > 0);
+    QVERIFY(next.reply(500).isEmpty());
+
+    // ... and, once it is free, answers the rest of the list: its tries meanwhile did not use up
+    // the cursor.
+    QVERIFY(other.unlockCompany(domain));
+    const QJsonObject page = QJsonDocument::fromJson(RawConnection::bodyOf(next.reply())).object();
+    QVERIFY2(!page.contains("error"), qPrintable(page.value("error").toString()));
+    QCOMPARE(page.value("result").toArray().size(), 1);
+    QCOMPARE(page.value("hasMore").toBool(), false);
+}
+
 void ClusterIsolationTest::oneEmailRegisteredOnBothMakesOneCompany()
 {
     TwoInstances cluster([](Config &config) {

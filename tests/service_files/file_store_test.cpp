@@ -111,10 +111,10 @@ void FileStoreTest::uploadAndDownload()
     TestService service;
     TestClient client(service.url(), service.token());
     FileTestClient files(service.url(), service.token());
-    mkdir(client, "/", "corvana");
-    mkdir(client, "/corvana", "home");
     TestSocket socket(service.url());
     QVERIFY(socket.authenticate(service.token()));
+    mkdir(client, "/", "corvana");
+    QVERIFY(socket.skipPast(mkdir(client, "/corvana", "home")["_rev"].toString()));
 
     const QString name = QStringLiteral("Çalışma Raporu ğüşiöç İ.pdf");
     QByteArray content("%PDF-1.4\n");
@@ -203,16 +203,17 @@ void FileStoreTest::moveFolderWithChildren()
 {
     TestService service;
     TestClient client(service.url(), service.token());
+    // Opened before the writes: on a shared database their pushes may come after their replies.
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
     mkdir(client, "/", "docs");
     mkdir(client, "/docs", "a");
     mkdir(client, "/docs/a", "b");
     mkdir(client, "/", "target");
-    const QString location =
-        client.run("fs.base64", {{"directory", "/docs/a/b"}, {"name", "f.txt"}, {"base64", "QUJD"}})
-            .object()["location"]
-            .toString();
-    TestSocket socket(service.url());
-    QVERIFY(socket.authenticate(service.token()));
+    const QJsonObject file =
+        client.run("fs.base64", {{"directory", "/docs/a/b"}, {"name", "f.txt"}, {"base64", "QUJD"}}).object();
+    const QString location = file["location"].toString();
+    QVERIFY(socket.skipPast(file["_rev"].toString()));
 
     const QJsonObject moved =
         client.run("fs.mv", {{"directory", "/docs"}, {"name", "a"}, {"target_directory", "/target"}})
@@ -236,12 +237,14 @@ void FileStoreTest::renameKeepsLocation()
 {
     TestService service;
     TestClient client(service.url(), service.token());
+    // Opened before the writes: on a shared database their pushes may come after their replies.
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(service.token()));
     mkdir(client, "/", "docs");
     const QJsonObject file =
         client.run("fs.base64", {{"directory", "/docs"}, {"name", "rapor.pdf"}, {"base64", "JVBERi0x"}})
             .object();
-    TestSocket socket(service.url());
-    QVERIFY(socket.authenticate(service.token()));
+    QVERIFY(socket.skipPast(file["_rev"].toString()));
 
     const QJsonObject renamed = client
                                     .run("fs.mv", {{"directory", "/docs"},
@@ -264,14 +267,15 @@ void FileStoreTest::removeToTrash()
 {
     TestService service;
     TestClient client(service.url(), service.token());
-    mkdir(client, "/", "docs");
-    mkdir(client, "/docs", "old");
-    const QString location =
-        client.run("fs.base64", {{"directory", "/docs/old"}, {"name", "x.txt"}, {"base64", "QUJD"}})
-            .object()["location"]
-            .toString();
+    // Opened before the writes: on a shared database their pushes may come after their replies.
     TestSocket socket(service.url());
     QVERIFY(socket.authenticate(service.token()));
+    mkdir(client, "/", "docs");
+    mkdir(client, "/docs", "old");
+    const QJsonObject file =
+        client.run("fs.base64", {{"directory", "/docs/old"}, {"name", "x.txt"}, {"base64", "QUJD"}}).object();
+    const QString location = file["location"].toString();
+    QVERIFY(socket.skipPast(file["_rev"].toString()));
 
     const QJsonObject removed = client.run("fs.rm", {{"directory", "/docs"}, {"name", "old"}}).object();
     QCOMPARE(removed["directory"].toString(), Trash);
