@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <tuple>
+
 Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 
 namespace {
@@ -69,24 +71,26 @@ void bindColumns(QSqlQuery &q, const QJsonObject &document)
         q.addBindValue(columnValue(document.value(member)));
 }
 
-// Writes a record; when one is stored at its address, replaces it only if every indexed column
-// keeps its value, so that rewriting a record's other members touches no index. Binds the
-// address, the text and the indexed columns.
-const QString &putSql()
+// Writes `rows` records; when one is stored at its address, replaces it only if every indexed
+// column keeps its value, so that rewriting a record's other members touches no index. Binds, record
+// after record, the address, the text and the indexed columns.
+QString putSql(qsizetype rows)
 {
-    static const QString sql = [] {
+    static const auto [head, row, tail] = [] {
         QStringList columns, unchanged;
         for (const QString &member : SqliteRecordStore::indexedMembers()) {
             columns << columnOf(member);
             unchanged << QStringLiteral("%1 IS excluded.%1").arg(columnOf(member));
         }
-        return QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES(?, ?, ?, "
-                              "CAST(? AS TEXT)%2) ON CONFLICT(domain, collection, key) DO UPDATE SET "
-                              "doc = excluded.doc WHERE %3")
-            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
-                 unchanged.join(QStringLiteral(" AND ")));
+        return std::tuple{
+            QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES")
+                .arg(columns.join(QStringLiteral(", "))),
+            QStringLiteral("(?, ?, ?, CAST(? AS TEXT)%1)")
+                .arg(QStringLiteral(", ?").repeated(columns.size())),
+            QStringLiteral(" ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc WHERE %1")
+                .arg(unchanged.join(QStringLiteral(" AND ")))};
     }();
-    return sql;
+    return head + QStringList(rows, row).join(u',') + tail;
 }
 
 // "m_date = ?, m_… = ?": sets every indexed column.
@@ -161,6 +165,9 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 
 } // namespace
 
+// Writes are held back and sent several hundred in one statement, which saves SQLite's and the
+// driver's work per statement; they go out before anything that could see them (a selection, the
+// commit), and a record read by its address while its write waits is answered from that write.
 class SqliteTransaction : public StoreTransaction
 {
 public:
@@ -191,6 +198,9 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
+        const auto waiting = m_waitingAt.constFind(addressKey(a));
+        if (waiting != m_waitingAt.constEnd())
+            return m_waiting.at(*waiting).document;
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -206,30 +216,26 @@ public:
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);
-        QSqlQuery &q = m_store.prepared(putSql());
-        bindAddress(q, a);
-        q.addBindValue(json);
-        bindColumns(q, document);
-        if (!q.exec())
-            storageFailure(q.lastError());
-        ++m_store.m_writesSinceAnalyze;
-        if (q.numRowsAffected() > 0)
-            return json;
-        // The stored record has other values in indexed members: text and columns change together.
-        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
-                                        columnAssignments() +
-                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
-        u.addBindValue(json);
-        bindColumns(u, document);
-        bindAddress(u, a);
-        if (!u.exec())
-            storageFailure(u.lastError());
+        // A second write to an address still waiting replaces the first where it stands, which
+        // keeps a new record's place in the insertion order.
+        const QString key = addressKey(a);
+        const auto waiting = m_waitingAt.constFind(key);
+        if (waiting != m_waitingAt.constEnd()) {
+            m_waiting[*waiting] = {a, document, json};
+        } else {
+            m_waitingAt.insert(key, m_waiting.size());
+            m_waiting.append({a, document, json});
+        }
+        if (m_waiting.size() >= WritesPerStatement)
+            flush();
         return json;
     }
 
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
                        const QStringList &changedMembers) override
     {
+        if (m_waitingAt.contains(addressKey(a)))
+            return put(a, document);
         const QStringList &indexed = SqliteRecordStore::indexedMembers();
         if (std::any_of(changedMembers.begin(), changedMembers.end(),
                         [&](const QString &member) { return indexed.contains(member); }))
@@ -249,6 +255,7 @@ public:
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
+        flush();
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "
@@ -267,6 +274,7 @@ public:
 
     void commit() override
     {
+        flush();
         if (!m_store.m_db.commit())
             storageFailure(m_store.m_db.lastError());
         m_store.m_inTransaction = false;
@@ -274,7 +282,70 @@ public:
     }
 
 private:
+    struct Write
+    {
+        RecordAddress address;
+        QJsonObject document;
+        QByteArray json;
+    };
+
+    // Each record binds 4 + 9 values; SQLite (from 3.32) takes up to 32,766 in one statement.
+    static constexpr qsizetype WritesPerStatement = 500;
+
+    static QString addressKey(const RecordAddress &a)
+    {
+        return a.domain + QChar(0) + a.collection + QChar(0) + a.key;
+    }
+
+    void flush()
+    {
+        for (qsizetype first = 0; first < m_waiting.size(); first += WritesPerStatement) {
+            const QList<Write> chunk = m_waiting.mid(first, WritesPerStatement);
+            QSqlQuery &q = m_store.prepared(putSql(chunk.size()));
+            for (const Write &write : chunk) {
+                bindAddress(q, write.address);
+                q.addBindValue(write.json);
+                bindColumns(q, write.document);
+            }
+            if (!q.exec())
+                storageFailure(q.lastError());
+            m_store.m_writesSinceAnalyze += chunk.size();
+            // A stored record whose indexed members change is left as it was by the statement: the
+            // records of such a chunk are written again one by one.
+            if (q.numRowsAffected() < chunk.size()) {
+                for (const Write &write : chunk)
+                    write1(write.address, write.document, write.json);
+            }
+        }
+        m_waiting.clear();
+        m_waitingAt.clear();
+    }
+
+    void write1(const RecordAddress &a, const QJsonObject &document, const QByteArray &json)
+    {
+        QSqlQuery &q = m_store.prepared(putSql(1));
+        bindAddress(q, a);
+        q.addBindValue(json);
+        bindColumns(q, document);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() > 0)
+            return;
+        // The stored record has other values in indexed members: text and columns change together.
+        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
+                                        columnAssignments() +
+                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
+        u.addBindValue(json);
+        bindColumns(u, document);
+        bindAddress(u, a);
+        if (!u.exec())
+            storageFailure(u.lastError());
+    }
+
     SqliteRecordStore &m_store;
+    QList<Write> m_waiting;
+    QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
 };
 
 QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
