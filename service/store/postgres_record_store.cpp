@@ -270,7 +270,7 @@ public:
         const auto waiting = m_waitingAt.constFind(addressKey(a));
         if (waiting != m_waitingAt.constEnd())
             return QJsonDocument::fromJson(m_waiting.at(*waiting).json).object();
-        m_store.refreshStatistics();
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -296,7 +296,7 @@ public:
         }
         if (unread.isEmpty())
             return found;
-        m_store.refreshStatistics();
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
             "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
         q.addBindValue(domain);
@@ -338,7 +338,7 @@ public:
                        qint64 afterSeq, int limit) override
     {
         flush();
-        m_store.refreshStatistics();
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql =
@@ -449,21 +449,33 @@ QByteArray PostgresRecordStore::storedText(const QJsonObject &document) const
 
 void PostgresRecordStore::maintain()
 {
-    refreshStatistics();
+    refreshStatistics(Refresh::BetweenRequests);
 }
 
-void PostgresRecordStore::refreshStatistics()
+void PostgresRecordStore::refreshStatistics(Refresh when)
 {
     // The planner picks its indexes by the statistics of the table. The server's autovacuum
     // refreshes them only every minute or so; until then, after a large write, they would show
     // far fewer records than there are, and a lookup by key could walk a whole collection. So
-    // they are refreshed here once a tenth of the records (at least 1,000) have been written
-    // since, also in the middle of a transaction: ANALYZE counts the transaction's own records.
+    // between requests they are refreshed once a tenth of the records (at least 1,000) have been
+    // written since; in the middle of a transaction (ANALYZE counts the transaction's own records)
+    // only once the table has grown to twice what they show, since a refresh there is part of the
+    // request's time (a large company's bulk write would otherwise pay for one every time).
     // It skips the table when another transaction analyzes it: waiting for that one's lock could
     // close a circle with the company locks, a transaction on each side waiting for the other.
-    if (m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+    // Only the columns that the planner weighs are sampled: the documents' text and their jsonb
+    // copy (the bulk of a row) tell it nothing it uses.
+    const qint64 due = when == Refresh::BetweenRequests ? m_analyzedRows / 10 : m_analyzedRows;
+    if (m_writesSinceAnalyze < std::max<qint64>(1000, due))
         return;
-    m_connection.exec(QStringLiteral("ANALYZE (SKIP_LOCKED) records"));
+    static const QString analyze = [] {
+        QStringList columns{QStringLiteral("domain"), QStringLiteral("collection"), QStringLiteral("key"),
+                            QStringLiteral("seq")};
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            columns << columnName(member);
+        return QStringLiteral("ANALYZE (SKIP_LOCKED) records(%1)").arg(columns.join(QStringLiteral(", ")));
+    }();
+    m_connection.exec(analyze);
     m_writesSinceAnalyze = 0;
     countRows();
 }
