@@ -1,6 +1,7 @@
 #include "store/postgres_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
 
@@ -267,9 +268,8 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
-        const auto waiting = m_waitingAt.constFind(addressKey(a));
-        if (waiting != m_waitingAt.constEnd())
-            return QJsonDocument::fromJson(m_waiting.at(*waiting).json).object();
+        if (std::optional<QJsonObject> held = m_held.find(a))
+            return held;
         m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
@@ -288,9 +288,8 @@ public:
         QHash<QString, QJsonObject> found;
         QStringList unread;
         for (const QString &key : keys) {
-            const auto waiting = m_waitingAt.constFind(addressKey({domain, collection, key}));
-            if (waiting != m_waitingAt.constEnd())
-                found.insert(key, m_waiting.at(*waiting).document);
+            if (std::optional<QJsonObject> held = m_held.find({domain, collection, key}))
+                found.insert(key, std::move(*held));
             else
                 unread << key;
         }
@@ -313,17 +312,8 @@ public:
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);
-        // A second write to an address still waiting replaces the first where it stands, which
-        // keeps a new record's place in the insertion order.
-        const QString key = addressKey(a);
-        const auto waiting = m_waitingAt.constFind(key);
-        if (waiting != m_waitingAt.constEnd()) {
-            m_waiting[*waiting] = {a, document, json};
-        } else {
-            m_waitingAt.insert(key, m_waiting.size());
-            m_waiting.append({a, document, json});
-        }
-        if (m_waiting.size() >= WritesPerStatement)
+        m_held.hold(a, document, json);
+        if (m_held.size() >= WritesPerStatement)
             flush();
         return json;
     }
@@ -371,31 +361,19 @@ public:
     }
 
 private:
-    struct Write
-    {
-        RecordAddress address;
-        QJsonObject document;
-        QByteArray json;
-    };
-
     // Large enough that a round trip costs little beside the rows, small enough to keep one
     // statement's text at a few megabytes.
     static constexpr qsizetype WritesPerStatement = 2000;
 
-    static QString addressKey(const RecordAddress &a)
-    {
-        return a.domain + QChar(0) + a.collection + QChar(0) + a.key;
-    }
-
     void flush()
     {
-        if (m_waiting.isEmpty())
+        if (m_held.isEmpty())
             return;
         const QStringList &members = SqliteRecordStore::indexedMembers();
         QList<QVariantList> columns(4 + members.size());
         for (QVariantList &column : columns)
-            column.reserve(m_waiting.size());
-        for (const Write &write : std::as_const(m_waiting)) {
+            column.reserve(m_held.size());
+        for (const HeldWrites::Write &write : m_held.writes()) {
             columns[0] << write.address.domain;
             columns[1] << write.address.collection;
             columns[2] << write.address.key;
@@ -408,14 +386,12 @@ private:
             q.addBindValue(arrayParam(column));
         PostgresConnection::run(q);
         q.finish();
-        m_store.m_writesSinceAnalyze += m_waiting.size();
-        m_waiting.clear();
-        m_waitingAt.clear();
+        m_store.m_writesSinceAnalyze += m_held.size();
+        m_held.clear();
     }
 
     PostgresRecordStore &m_store;
-    QList<Write> m_waiting;
-    QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
+    HeldWrites m_held;
 };
 
 PostgresRecordStore::PostgresRecordStore(const PostgresAddress &address, qint64 maxRecordBytes, Tables tables)

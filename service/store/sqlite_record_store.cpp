@@ -1,6 +1,7 @@
 #include "store/sqlite_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 
 #include <QJsonArray>
@@ -198,9 +199,8 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
-        const auto waiting = m_waitingAt.constFind(addressKey(a));
-        if (waiting != m_waitingAt.constEnd())
-            return m_waiting.at(*waiting).document;
+        if (std::optional<QJsonObject> held = m_held.find(a))
+            return held;
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -216,17 +216,8 @@ public:
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);
-        // A second write to an address still waiting replaces the first where it stands, which
-        // keeps a new record's place in the insertion order.
-        const QString key = addressKey(a);
-        const auto waiting = m_waitingAt.constFind(key);
-        if (waiting != m_waitingAt.constEnd()) {
-            m_waiting[*waiting] = {a, document, json};
-        } else {
-            m_waitingAt.insert(key, m_waiting.size());
-            m_waiting.append({a, document, json});
-        }
-        if (m_waiting.size() >= WritesPerStatement)
+        m_held.hold(a, document, json);
+        if (m_held.size() >= WritesPerStatement)
             flush();
         return json;
     }
@@ -234,7 +225,7 @@ public:
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
                        const QStringList &changedMembers) override
     {
-        if (m_waitingAt.contains(addressKey(a)))
+        if (m_held.holds(a))
             return put(a, document);
         const QStringList &indexed = SqliteRecordStore::indexedMembers();
         if (std::any_of(changedMembers.begin(), changedMembers.end(),
@@ -282,27 +273,15 @@ public:
     }
 
 private:
-    struct Write
-    {
-        RecordAddress address;
-        QJsonObject document;
-        QByteArray json;
-    };
-
     // Each record binds 4 + 9 values; SQLite (from 3.32) takes up to 32,766 in one statement.
     static constexpr qsizetype WritesPerStatement = 500;
 
-    static QString addressKey(const RecordAddress &a)
-    {
-        return a.domain + QChar(0) + a.collection + QChar(0) + a.key;
-    }
-
     void flush()
     {
-        for (qsizetype first = 0; first < m_waiting.size(); first += WritesPerStatement) {
-            const QList<Write> chunk = m_waiting.mid(first, WritesPerStatement);
+        for (qsizetype first = 0; first < m_held.size(); first += WritesPerStatement) {
+            const QList<HeldWrites::Write> chunk = m_held.writes().mid(first, WritesPerStatement);
             QSqlQuery &q = m_store.prepared(putSql(chunk.size()));
-            for (const Write &write : chunk) {
+            for (const HeldWrites::Write &write : chunk) {
                 bindAddress(q, write.address);
                 q.addBindValue(write.json);
                 bindColumns(q, write.document);
@@ -313,12 +292,11 @@ private:
             // A stored record whose indexed members change is left as it was by the statement: the
             // records of such a chunk are written again one by one.
             if (q.numRowsAffected() < chunk.size()) {
-                for (const Write &write : chunk)
+                for (const HeldWrites::Write &write : chunk)
                     write1(write.address, write.document, write.json);
             }
         }
-        m_waiting.clear();
-        m_waitingAt.clear();
+        m_held.clear();
     }
 
     void write1(const RecordAddress &a, const QJsonObject &document, const QByteArray &json)
@@ -344,8 +322,7 @@ private:
     }
 
     SqliteRecordStore &m_store;
-    QList<Write> m_waiting;
-    QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
+    HeldWrites m_held;
 };
 
 QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
