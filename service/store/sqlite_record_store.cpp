@@ -1,7 +1,6 @@
 #include "store/sqlite_record_store.h"
 
 #include "protocol/service_error.h"
-#include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 
 #include <QJsonArray>
@@ -9,8 +8,6 @@
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QUuid>
-
-#include <tuple>
 
 Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 
@@ -72,26 +69,24 @@ void bindColumns(QSqlQuery &q, const QJsonObject &document)
         q.addBindValue(columnValue(document.value(member)));
 }
 
-// Writes `rows` records; when one is stored at its address, replaces it only if every indexed
-// column keeps its value, so that rewriting a record's other members touches no index. Binds, record
-// after record, the address, the text and the indexed columns.
-QString putSql(qsizetype rows)
+// Writes a record; when one is stored at its address, replaces it only if every indexed column
+// keeps its value, so that rewriting a record's other members touches no index. Binds the
+// address, the text and the indexed columns.
+const QString &putSql()
 {
-    static const auto [head, row, tail] = [] {
+    static const QString sql = [] {
         QStringList columns, unchanged;
         for (const QString &member : SqliteRecordStore::indexedMembers()) {
             columns << columnOf(member);
             unchanged << QStringLiteral("%1 IS excluded.%1").arg(columnOf(member));
         }
-        return std::tuple{
-            QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES")
-                .arg(columns.join(QStringLiteral(", "))),
-            QStringLiteral("(?, ?, ?, CAST(? AS TEXT)%1)")
-                .arg(QStringLiteral(", ?").repeated(columns.size())),
-            QStringLiteral(" ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc WHERE %1")
-                .arg(unchanged.join(QStringLiteral(" AND ")))};
+        return QStringLiteral("INSERT INTO records(domain, collection, key, doc, %1) VALUES(?, ?, ?, "
+                              "CAST(? AS TEXT)%2) ON CONFLICT(domain, collection, key) DO UPDATE SET "
+                              "doc = excluded.doc WHERE %3")
+            .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
+                 unchanged.join(QStringLiteral(" AND ")));
     }();
-    return head + QStringList(rows, row).join(u',') + tail;
+    return sql;
 }
 
 // "m_date = ?, m_… = ?": sets every indexed column.
@@ -166,9 +161,6 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 
 } // namespace
 
-// Writes are held back and sent several hundred in one statement, which saves SQLite's and the
-// driver's work per statement; they go out before anything that could see them (a selection, the
-// commit), and a record read by its address while its write waits is answered from that write.
 class SqliteTransaction : public StoreTransaction
 {
 public:
@@ -199,8 +191,6 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
-        if (std::optional<QJsonObject> held = m_held.find(a))
-            return held;
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -216,17 +206,30 @@ public:
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);
-        m_held.hold(a, document, json);
-        if (m_held.size() >= WritesPerStatement)
-            flush();
+        QSqlQuery &q = m_store.prepared(putSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        bindColumns(q, document);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() > 0)
+            return json;
+        // The stored record has other values in indexed members: text and columns change together.
+        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
+                                        columnAssignments() +
+                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
+        u.addBindValue(json);
+        bindColumns(u, document);
+        bindAddress(u, a);
+        if (!u.exec())
+            storageFailure(u.lastError());
         return json;
     }
 
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
                        const QStringList &changedMembers) override
     {
-        if (m_held.holds(a))
-            return put(a, document);
         const QStringList &indexed = SqliteRecordStore::indexedMembers();
         if (std::any_of(changedMembers.begin(), changedMembers.end(),
                         [&](const QString &member) { return indexed.contains(member); }))
@@ -246,7 +249,6 @@ public:
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
-        flush();
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "
@@ -265,7 +267,6 @@ public:
 
     void commit() override
     {
-        flush();
         if (!m_store.m_db.commit())
             storageFailure(m_store.m_db.lastError());
         m_store.m_inTransaction = false;
@@ -273,56 +274,7 @@ public:
     }
 
 private:
-    // Each record binds 4 + 9 values; SQLite (from 3.32) takes up to 32,766 in one statement.
-    static constexpr qsizetype WritesPerStatement = 500;
-
-    void flush()
-    {
-        for (qsizetype first = 0; first < m_held.size(); first += WritesPerStatement) {
-            const QList<HeldWrites::Write> chunk = m_held.writes().mid(first, WritesPerStatement);
-            QSqlQuery &q = m_store.prepared(putSql(chunk.size()));
-            for (const HeldWrites::Write &write : chunk) {
-                bindAddress(q, write.address);
-                q.addBindValue(write.json);
-                bindColumns(q, write.document);
-            }
-            if (!q.exec())
-                storageFailure(q.lastError());
-            m_store.m_writesSinceAnalyze += chunk.size();
-            // A stored record whose indexed members change is left as it was by the statement: the
-            // records of such a chunk are written again one by one.
-            if (q.numRowsAffected() < chunk.size()) {
-                for (const HeldWrites::Write &write : chunk)
-                    write1(write.address, write.document, write.json);
-            }
-        }
-        m_held.clear();
-    }
-
-    void write1(const RecordAddress &a, const QJsonObject &document, const QByteArray &json)
-    {
-        QSqlQuery &q = m_store.prepared(putSql(1));
-        bindAddress(q, a);
-        q.addBindValue(json);
-        bindColumns(q, document);
-        if (!q.exec())
-            storageFailure(q.lastError());
-        ++m_store.m_writesSinceAnalyze;
-        if (q.numRowsAffected() > 0)
-            return;
-        // The stored record has other values in indexed members: text and columns change together.
-        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
-                                        columnAssignments() +
-                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
-        u.addBindValue(json);
-        bindColumns(u, document);
-        bindAddress(u, a);
-        if (!u.exec())
-            storageFailure(u.lastError());
-    }
-
     SqliteRecordStore &m_store;
-    HeldWrites m_held;
 };
 
 QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
