@@ -15,6 +15,7 @@
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
+// Arguments ("bulk", "backdated", "crews") run only the scenarios named.
 
 #include "postgres_cluster.h"
 #include "server/push_dispatch.h"
@@ -249,14 +250,19 @@ int main(int argc, char *argv[])
     const Store postgresql = [](Config &c) { c.database = PostgresCluster::shared().createDatabase(); };
     const struct
     {
+        const char *name;
         const char *title;
         Figures (*run)(const Store &);
     } scenarios[] = {
-        {"bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
-        {"one entry into an employee with 10,000 entries (median of 5)", &backDatedInsert},
-        {"a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
+        {"bulk", "bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
+        {"backdated", "one entry into an employee with 10,000 entries (median of 5)", &backDatedInsert},
+        {"crews", "a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
     };
+    // Names given on the command line run only those scenarios.
+    const QStringList chosen = app.arguments().mid(1);
     for (const auto &scenario : scenarios) {
+        if (!chosen.isEmpty() && !chosen.contains(QLatin1String(scenario.name)))
+            continue;
         const Figures onSqlite = scenario.run(sqlite);
         const Figures onPostgres = scenario.run(postgresql);
         std::printf("%s:\n  %-52s %10s %10s %7s\n", scenario.title, "", "sqlite", "postgresql", "ratio");

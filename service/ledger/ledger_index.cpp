@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <QDate>
 #include <QJsonArray>
+#include <utility>
 
 namespace {
 
 const QString TotalsCollection = QStringLiteral("ledger_totals");
 const QString MonthsCollection = QStringLiteral("ledger_months");
 const QString DaysCollection = QStringLiteral("ledger_days");
+// The key of the write count among the totals; endpoints are "_id"s, which hold a "/".
+const QString SequenceKey = QStringLiteral("sequence");
 constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
 
 // A sum as integer texts of its non-zero currencies (units beyond 2^53 stay exact).
@@ -149,7 +152,13 @@ void LedgerIndex::loadTotals(const QStringList &endpoints)
 {
     if (endpoints.isEmpty())
         return;
-    const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, TotalsCollection, endpoints);
+    // The write count comes with the first totals, in the same read.
+    QStringList keys = endpoints;
+    if (!m_sequenceRead)
+        keys << SequenceKey;
+    const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, TotalsCollection, keys);
+    if (!std::exchange(m_sequenceRead, true))
+        m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
         Totals &totals = m_totals[endpoint];
         const QJsonObject record = stored.value(endpoint);
@@ -278,6 +287,7 @@ void LedgerIndex::fill(QJsonObject &entry)
 {
     if (entry.value("archived").toBool())
         return;
+    entry.insert("ledger_seq", m_sequence);
     for (const auto &[side, member] : {std::pair{"_from", "from_balance"}, std::pair{"_to", "to_balance"}}) {
         if (const std::optional<qint64> balance = balanceAfter(entry, entry.value(side).toString()))
             entry.insert(QLatin1String(member), MoneySum::fromUnits(*balance));
@@ -286,6 +296,9 @@ void LedgerIndex::fill(QJsonObject &entry)
 
 void LedgerIndex::save()
 {
+    if (m_changedTotals.isEmpty() && m_changedMonths.isEmpty() && m_changedDays.isEmpty())
+        return;
+    m_transaction.put({m_domain, TotalsCollection, SequenceKey}, {{"value", ++m_sequence}});
     for (const QString &endpoint : std::as_const(m_changedTotals)) {
         const Totals &totals = m_totals[endpoint];
         m_transaction.put({m_domain, TotalsCollection, endpoint}, {{"endpoint", endpoint},

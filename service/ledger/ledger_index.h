@@ -29,6 +29,13 @@ class StoreTransaction;
 // endpoint, however many entries come after it; a reply, a page or a push works the balances out
 // as it carries them. Sums are exact integers of 1/10,000, as everywhere in the ledger.
 //
+// Beside the endpoints, ledger_totals keeps under the key "sequence" how many writes have changed
+// these records so far. A write counts itself in its transaction, under the company's lock, so the
+// numbers follow the order in which the writes commit. Every entry whose balances are worked out
+// here carries, as "ledger_seq", the number of the last write they count: a page that loaded its
+// rows tells by it whether a push that reaches it later (relayed from another instance) is counted
+// in them already.
+//
 // An endpoint that no write has touched since these records were introduced has none yet; its
 // entries still carry the balances stored in them, which the earlier writer kept current. The first
 // write that touches it builds its records from its whole history.
@@ -50,15 +57,18 @@ public:
     // records gets them from its history.
     void prepare(const QList<QJsonObject> &entries, Mode mode);
 
-    // Sets the "from_balance" and "to_balance" of a live entry to its balances as of now; leaves
-    // an archived entry's as they are (those it had when it was archived).
+    // Sets the "from_balance" and "to_balance" of a live entry to its balances as of now, and its
+    // "ledger_seq" to sequence(); leaves an archived entry's as they are (those it had when it was
+    // archived).
     void fill(QJsonObject &entry);
     // Counts a new live entry as stored (with "_key" and "created_at").
     void add(const QJsonObject &entry);
     // Stops counting a live entry.
     void remove(const QJsonObject &entry);
-    // Writes the records that changed.
+    // Writes the records that changed and, when any did, counts the write (see sequence()).
     void save();
+    // The number of the last write these records count (read by prepare(); 0 before the first).
+    qint64 sequence() const { return m_sequence; }
 
     // The endpoint's total per currency (prepared and built).
     MoneySum total(const QString &endpoint) const;
@@ -119,4 +129,6 @@ private:
     QHash<QString, Month> m_months;  // by monthKey()
     QHash<QString, Day> m_days;      // by dayKey()
     QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
+    qint64 m_sequence = 0;
+    bool m_sequenceRead = false;
 };

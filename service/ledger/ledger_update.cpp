@@ -33,6 +33,7 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
 
     // An archived entry keeps the balances it had until now; it counts no longer.
     Outcome outcome;
+    QList<qsizetype> newlyArchived; // in outcome.archived
     for (const QJsonObject &record : std::as_const(m_archived)) {
         QJsonObject archived = record;
         if (!record.value("archived").toBool()) {
@@ -45,6 +46,7 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
                 archived.insert(member, until.value(member));
             m_ctx.transaction().rewrite({m_ctx.domain(), LedgerCollection, archived.value("_key").toString()},
                                         archived, BalanceMembers);
+            newlyArchived.append(outcome.archived.size());
         }
         outcome.archived.append(archived);
     }
@@ -55,6 +57,13 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         index.add(added.last());
     }
     index.save();
+    // An entry archived here leaves the balances with this write: a page whose rows count the write
+    // already takes nothing away for it. (One archived before is answered without a number.)
+    for (const qsizetype i : std::as_const(newlyArchived)) {
+        QJsonObject archived = outcome.archived.at(i).toObject();
+        archived.insert("ledger_seq", index.sequence());
+        outcome.archived.replace(i, archived);
+    }
 
     // Only the entries of this request travel, each with its balances as of now; a page that shows
     // later entries moves their balances by this entry's value itself.

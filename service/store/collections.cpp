@@ -48,7 +48,7 @@ const QStringList &ownedMembers()
     static const QStringList members{
         QStringLiteral("balance"),      QStringLiteral("total_paid"), QStringLiteral("total_due"),
         QStringLiteral("from_balance"), QStringLiteral("to_balance"), QStringLiteral("created_at"),
-        QStringLiteral("created_by"),
+        QStringLiteral("created_by"),   QStringLiteral("ledger_seq"),
     };
     return members;
 }

@@ -1,6 +1,7 @@
 #include "store/postgres_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
 
@@ -267,10 +268,9 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
-        const auto waiting = m_waitingAt.constFind(addressKey(a));
-        if (waiting != m_waitingAt.constEnd())
-            return QJsonDocument::fromJson(m_waiting.at(*waiting).json).object();
-        m_store.refreshStatistics();
+        if (std::optional<QJsonObject> held = m_held.find(a))
+            return held;
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -288,15 +288,14 @@ public:
         QHash<QString, QJsonObject> found;
         QStringList unread;
         for (const QString &key : keys) {
-            const auto waiting = m_waitingAt.constFind(addressKey({domain, collection, key}));
-            if (waiting != m_waitingAt.constEnd())
-                found.insert(key, m_waiting.at(*waiting).document);
+            if (std::optional<QJsonObject> held = m_held.find({domain, collection, key}))
+                found.insert(key, std::move(*held));
             else
                 unread << key;
         }
         if (unread.isEmpty())
             return found;
-        m_store.refreshStatistics();
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
             "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
         q.addBindValue(domain);
@@ -313,17 +312,8 @@ public:
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         const QByteArray json = m_store.storedText(document);
-        // A second write to an address still waiting replaces the first where it stands, which
-        // keeps a new record's place in the insertion order.
-        const QString key = addressKey(a);
-        const auto waiting = m_waitingAt.constFind(key);
-        if (waiting != m_waitingAt.constEnd()) {
-            m_waiting[*waiting] = {a, document, json};
-        } else {
-            m_waitingAt.insert(key, m_waiting.size());
-            m_waiting.append({a, document, json});
-        }
-        if (m_waiting.size() >= WritesPerStatement)
+        m_held.hold(a, document, json);
+        if (m_held.size() >= WritesPerStatement)
             flush();
         return json;
     }
@@ -338,7 +328,7 @@ public:
                        qint64 afterSeq, int limit) override
     {
         flush();
-        m_store.refreshStatistics();
+        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql =
@@ -371,31 +361,19 @@ public:
     }
 
 private:
-    struct Write
-    {
-        RecordAddress address;
-        QJsonObject document;
-        QByteArray json;
-    };
-
     // Large enough that a round trip costs little beside the rows, small enough to keep one
     // statement's text at a few megabytes.
     static constexpr qsizetype WritesPerStatement = 2000;
 
-    static QString addressKey(const RecordAddress &a)
-    {
-        return a.domain + QChar(0) + a.collection + QChar(0) + a.key;
-    }
-
     void flush()
     {
-        if (m_waiting.isEmpty())
+        if (m_held.isEmpty())
             return;
         const QStringList &members = SqliteRecordStore::indexedMembers();
         QList<QVariantList> columns(4 + members.size());
         for (QVariantList &column : columns)
-            column.reserve(m_waiting.size());
-        for (const Write &write : std::as_const(m_waiting)) {
+            column.reserve(m_held.size());
+        for (const HeldWrites::Write &write : m_held.writes()) {
             columns[0] << write.address.domain;
             columns[1] << write.address.collection;
             columns[2] << write.address.key;
@@ -408,14 +386,12 @@ private:
             q.addBindValue(arrayParam(column));
         PostgresConnection::run(q);
         q.finish();
-        m_store.m_writesSinceAnalyze += m_waiting.size();
-        m_waiting.clear();
-        m_waitingAt.clear();
+        m_store.m_writesSinceAnalyze += m_held.size();
+        m_held.clear();
     }
 
     PostgresRecordStore &m_store;
-    QList<Write> m_waiting;
-    QHash<QString, qsizetype> m_waitingAt; // index in m_waiting by addressKey()
+    HeldWrites m_held;
 };
 
 PostgresRecordStore::PostgresRecordStore(const PostgresAddress &address, qint64 maxRecordBytes, Tables tables)
@@ -449,21 +425,33 @@ QByteArray PostgresRecordStore::storedText(const QJsonObject &document) const
 
 void PostgresRecordStore::maintain()
 {
-    refreshStatistics();
+    refreshStatistics(Refresh::BetweenRequests);
 }
 
-void PostgresRecordStore::refreshStatistics()
+void PostgresRecordStore::refreshStatistics(Refresh when)
 {
     // The planner picks its indexes by the statistics of the table. The server's autovacuum
     // refreshes them only every minute or so; until then, after a large write, they would show
     // far fewer records than there are, and a lookup by key could walk a whole collection. So
-    // they are refreshed here once a tenth of the records (at least 1,000) have been written
-    // since, also in the middle of a transaction: ANALYZE counts the transaction's own records.
+    // between requests they are refreshed once a tenth of the records (at least 1,000) have been
+    // written since; in the middle of a transaction (ANALYZE counts the transaction's own records)
+    // only once the table has grown to twice what they show, since a refresh there is part of the
+    // request's time (a large company's bulk write would otherwise pay for one every time).
     // It skips the table when another transaction analyzes it: waiting for that one's lock could
     // close a circle with the company locks, a transaction on each side waiting for the other.
-    if (m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
+    // Only the columns that the planner weighs are sampled: the documents' text and their jsonb
+    // copy (the bulk of a row) tell it nothing it uses.
+    const qint64 due = when == Refresh::BetweenRequests ? m_analyzedRows / 10 : m_analyzedRows;
+    if (m_writesSinceAnalyze < std::max<qint64>(1000, due))
         return;
-    m_connection.exec(QStringLiteral("ANALYZE (SKIP_LOCKED) records"));
+    static const QString analyze = [] {
+        QStringList columns{QStringLiteral("domain"), QStringLiteral("collection"), QStringLiteral("key"),
+                            QStringLiteral("seq")};
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            columns << columnName(member);
+        return QStringLiteral("ANALYZE (SKIP_LOCKED) records(%1)").arg(columns.join(QStringLiteral(", ")));
+    }();
+    m_connection.exec(analyze);
     m_writesSinceAnalyze = 0;
     countRows();
 }

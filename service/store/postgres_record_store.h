@@ -29,8 +29,10 @@ public:
 private:
     friend class PostgresTransaction;
 
+    enum class Refresh { InTransaction, BetweenRequests };
+
     QByteArray storedText(const QJsonObject &document) const;
-    void refreshStatistics();
+    void refreshStatistics(Refresh when);
     void countRows();
 
     PostgresConnection m_connection;

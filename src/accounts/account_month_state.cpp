@@ -138,7 +138,13 @@ bool AccountMonthState::touches(const LedgerModel &record) const
 void AccountMonthState::apply(const std::shared_ptr<LedgerModel> &record)
 {
     const qsizetype row = m_rows.rowOf(recordId(*record));
-    const std::shared_ptr<LedgerModel> old = row >= 0 ? m_ledgers.at(row) : nullptr;
+    std::shared_ptr<LedgerModel> old = row >= 0 ? m_ledgers.at(row) : nullptr;
+    if (old) {
+        // What the row added leaves the later balances with the pushed write, not with the load
+        // that showed the row: rows that count that write already keep their balances.
+        old = std::make_shared<LedgerModel>(*old);
+        old->ledgerSeq = record->ledgerSeq;
+    }
     const bool keep = belongs(*record);
     if (old && keep && ledgerOrder(*old) == ledgerOrder(*record) &&
         ledgerCurrency(*old) == ledgerCurrency(*record)) {

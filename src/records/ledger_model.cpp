@@ -53,6 +53,7 @@ LedgerModel LedgerModel::fromJson(const QJsonObject &json)
         .createdBy = r.text("created_by").value_or(QString()),
         .updatedAt = r.integer("updated_at").value_or(0),
         .updatedBy = r.text("updated_by").value_or(QString()),
+        .ledgerSeq = r.integerOrNothing("ledger_seq"),
     };
 }
 
@@ -132,9 +133,15 @@ qint64 ledgerUnitsInto(const LedgerModel &entry, const QJsonValue &endpoint)
 
 } // namespace
 
+bool ledgerCounts(const LedgerModel &record, std::optional<qint64> write)
+{
+    return record.ledgerSeq && write && *write <= *record.ledgerSeq;
+}
+
 std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign)
 {
-    if (ledgerCurrency(record) != ledgerCurrency(entry) || !(ledgerOrder(entry) < ledgerOrder(record)))
+    if (ledgerCurrency(record) != ledgerCurrency(entry) || !(ledgerOrder(entry) < ledgerOrder(record)) ||
+        ledgerCounts(record, entry.ledgerSeq))
         return nullptr;
     const qint64 intoFrom = record.fromBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.from) : 0;
     const qint64 intoTo = record.toBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.to) : 0;

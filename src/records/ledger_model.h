@@ -49,12 +49,16 @@ struct LedgerModel
     std::optional<QString> createdBy{};
     std::optional<qint64> updatedAt{};
     std::optional<QString> updatedBy{};
+    // "ledger_seq": the number of the company's last ledger write that the balances count, as the
+    // service answered or pushed the record (ledger writes are numbered in the order they commit).
+    // Absent from older services. Never written back: the service keeps it.
+    std::optional<qint64> ledgerSeq{};
 
     bool operator==(const LedgerModel &) const = default;
 
     // Throws RecordFormatError when a tested member has the wrong JSON type.
     static LedgerModel fromJson(const QJsonObject &json);
-    // All 32 keys, nulls included.
+    // All 32 keys, nulls included ("ledger_seq" is the service's and not among them).
     QJsonObject toJson() const;
 };
 
@@ -76,5 +80,8 @@ std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record);
 // away for a negative `sign`: an archived entry), when `record` comes after `entry` in the ledger's
 // order and has its currency; null when nothing moves. A record of a loaded page knows its balances
 // only from the load, so a page follows a pushed entry, dated before its rows or among them, with
-// this alone. A balance the record lacks stays absent.
+// this alone. A balance the record lacks stays absent. Nothing moves either when `record`'s balances
+// count `entry`'s write already: a push relayed after a load that read past it.
 std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign);
+// Whether `record`'s balances count the ledger write numbered `write` (both known, `write` no later).
+bool ledgerCounts(const LedgerModel &record, std::optional<qint64> write);

@@ -25,6 +25,7 @@
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/summary_parts.h"
+#include "tallet/employee_month_loader.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -141,6 +142,29 @@ QString frameOf(const QStringList &held, const QStringList &ids)
         }
     }
     return QString::fromUtf8(QJsonDocument(QJsonArray{"ledger", records}).toJson(QJsonDocument::Compact));
+}
+
+// Each entry of a month list with both its running balances, ordered by "_id".
+QStringList monthBalances(const QList<std::shared_ptr<LedgerModel>> &entries)
+{
+    QStringList rows;
+    for (const auto &entry : entries)
+        rows.append(QStringLiteral("%1 %2 %3")
+                        .arg(entry->id.toString())
+                        .arg(entry->fromBalance.toDouble(), 0, 'f', 2)
+                        .arg(entry->toBalance.toDouble(), 0, 'f', 2));
+    rows.sort();
+    return rows;
+}
+
+// December as a fresh load of a page's filter answers it.
+QStringList freshDecember(const QString &query, const QString &idVariable, const QString &id)
+{
+    MonthLoader loader(query, idVariable, id);
+    loader.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
+    if (!waitUntil([&] { return !loader.isLoading().value(); }))
+        qWarning("the month did not load");
+    return monthBalances(loader.records());
 }
 
 } // namespace
@@ -598,6 +622,62 @@ void TestAccountLedger::pushesApplyWithoutLoading()
     QCOMPARE(page.model()->record(page.menuRow())->id.toString(), opened);
     QCOMPARE(balanceRows(ledgers, scenario.a1), loadedDecember(scenario.a1));
     menu->close();
+}
+
+void TestAccountLedger::latePushCountsOnce_data()
+{
+    QTest::addColumn<bool>("archived");
+
+    QTest::newRow("entry booked in November") << false;
+    QTest::newRow("November entry deleted") << true;
+}
+
+// On PostgreSQL every push of a write is relayed, and may reach the program after a load of the
+// month that counts the write already. The pages that move their rows by pushed entries (an
+// account's month, an employee's month) then leave them as that load showed them.
+void TestAccountLedger::latePushCountsOnce()
+{
+    QFETCH(bool, archived);
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    // Out of the account into the employee: both months start from it.
+    const QJsonObject november{{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 40}};
+    const qint64 nov20 = QDateTime(QDate(2024, 11, 20), QTime(12, 0)).toMSecsSinceEpoch();
+    const QString earlier = archived ? scenario.book(november, nov20).value("_id").toString() : QString();
+
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountMonthState accountMonth(AccountMonthState::Kind::Transactions, observed(account, scenario.a1),
+                                   ledgers);
+    accountMonth.setMonth(Clock::now());
+    QObject employeePage;
+    MonthLoader *employeeMonth = EmployeeMonth::loader(scenario.e1, &employeePage);
+    employeeMonth->setMonth(Clock::now());
+    const auto loading = [&] { return accountMonth.loading().value() || employeeMonth->isLoading().value(); };
+    QVERIFY(waitUntil([&] { return !loading(); }));
+    QVERIFY(!ledgers.isEmpty());
+    QVERIFY(!employeeMonth->records().isEmpty());
+
+    socketChannel().holdFrames(true);
+    QString written = earlier;
+    if (archived)
+        QVERIFY(fixture.archiveLedger({earlier}));
+    else
+        written =
+            fixture.write("ledger", november, {{"date", QJsonArray{double(nov20)}}}).value("_id").toString();
+    QVERIFY(waitUntil([&] { return !socketChannel().heldFrames().filter(written).isEmpty(); }));
+    // Both months load again and count the write; then its push arrives.
+    accountMonth.loadLedgers();
+    employeeMonth->load();
+    QVERIFY(waitUntil([&] { return !loading(); }));
+    socketChannel().holdFrames(false);
+
+    QVERIFY(!loading());
+    QCOMPARE(monthBalances(ledgers.value()),
+             freshDecember(AccountMonthState::monthQuery(), "id", scenario.a1));
+    QCOMPARE(monthBalances(employeeMonth->records()),
+             freshDecember(EmployeeMonth::query(), "employeid", scenario.e1));
 }
 
 void TestAccountLedger::summaryFollowsPushes()

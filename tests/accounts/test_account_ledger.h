@@ -27,6 +27,8 @@ private Q_SLOTS:
     void monthWindowAndPushes();
     void pushesApplyWithoutLoading_data();
     void pushesApplyWithoutLoading();
+    void latePushCountsOnce_data();
+    void latePushCountsOnce();
     void summaryFollowsPushes();
     void lateReplyOfEarlierMonthIgnored();
     void summaryWithoutServiceShowsZeros();

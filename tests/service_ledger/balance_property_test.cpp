@@ -133,13 +133,18 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
         QCOMPARE(entries.size(), live.size());
         QCOMPARE(wrongBalances(entries), QStringList());
         // Each live entry pushed now carries its balances as listed.
+        // Every step is one write, numbered in order: the list and the push name it as the last
+        // write their balances count.
         QHash<QString, QJsonObject> listed;
-        for (const QJsonObject &e : entries)
+        for (const QJsonObject &e : entries) {
             listed.insert(e["_id"].toString(), e);
+            QCOMPARE(e["ledger_seq"].toInteger(-1), step + 1);
+        }
         const QHash<QString, QJsonObject> pushed =
             LedgerFixture::pushed({nextLedgerFrame(fixture)}, "ledger");
         QVERIFY(!pushed.isEmpty());
         for (const QJsonObject &p : pushed) {
+            QCOMPARE(p["ledger_seq"].toInteger(-1), step + 1);
             if (p["archived"].toBool())
                 continue;
             QCOMPARE(p["from_balance"], listed.value(p["_id"].toString())["from_balance"]);

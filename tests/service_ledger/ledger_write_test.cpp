@@ -308,6 +308,7 @@ void LedgerWriteTest::pushedEntriesPassThePolicy()
     shown.remove("tags");
     shown.insert("from_balance", -6.0);
     shown.insert("to_balance", 6.0);
+    shown.insert("ledger_seq", 3); // as of the third write
     QCOMPARE(fixture.answered(later), shown);
     QCOMPARE(fixture.answered(hidden).value("to_balance").toDouble(), 3.0);
 }
