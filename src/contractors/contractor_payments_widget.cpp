@@ -36,11 +36,6 @@ void ContractorPaymentsWidget::setValues(std::shared_ptr<const ProjectContractor
     m_contractor = std::move(contractor);
 }
 
-QString ContractorPaymentsWidget::editTitle()
-{
-    return paymentEditTitle();
-}
-
 void ContractorPaymentsWidget::showAddDialog()
 {
     if (!m_link || !m_link->id)

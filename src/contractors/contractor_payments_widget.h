@@ -29,9 +29,6 @@ public:
     void showAddDialog() override;
     PaymentsListModel *model() const { return m_model; }
 
-    // The title of the payment editor.
-    static QString editTitle();
-
 protected:
     QString headerTitle() const override;
     QString addText() const override;

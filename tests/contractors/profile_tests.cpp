@@ -1,6 +1,7 @@
 #include "test_contractors.h"
 
 #include "accounts/balance_display_widget.h"
+#include "accounts/ledger_form_titles.h"
 #include "contractors/contractor_add.h"
 #include "contractors/contractor_payments_widget.h"
 #include "contractors/contractor_profile_widget.h"
@@ -196,7 +197,7 @@ void TestContractors::textsFollowLanguage()
     QCOMPARE(form.nameField()->label(), QStringLiteral("Contractor name"));
     QCOMPARE(tab.header()->title()->text(), QStringLiteral("Payments"));
     QCOMPARE(tab.addButton()->toolTip(), QStringLiteral("Add payment"));
-    QCOMPARE(ContractorPaymentsWidget::editTitle(), QStringLiteral("Edit payment"));
+    QCOMPARE(paymentEditTitle(), QStringLiteral("Edit payment"));
     QCOMPARE(DesktopProjectContractorAccount::tabTitle("payments"), QStringLiteral("Payments"));
     lang().replaceAll({});
     QCOMPARE(tab.header()->title()->text(), QStringLiteral("Ödemeler"));
