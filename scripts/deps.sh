@@ -18,8 +18,9 @@ packages=(
   # libraries (the keychain loads libsecret at run time to reach the Secret Service)
   qtkeychain-qt6-dev libsecret-1-0 libsodium-dev libphonenumber-dev libxlsxwriter-dev
   libicu-dev
-  # the service's PostgreSQL store: the server that tests start a throw-away cluster of
-  postgresql
+  # the service's PostgreSQL store: its client library (large writes), and the server that tests
+  # start a throw-away cluster of
+  libpq-dev postgresql
   # fonts bundled into the program
   fonts-roboto fonts-dejavu-core fonts-material-design-icons-iconfont
   # tests: screens under Xvfb, a private keyring, a settable clock, PDF pages as PNG, test certificates,

@@ -31,11 +31,20 @@ QString keyArray(const QStringList &keys)
     return u'{' + quoted.join(u',') + u'}';
 }
 
-const QList<QStringList> Schema{{
-    QStringLiteral("CREATE TABLE push_batches(id BIGSERIAL PRIMARY KEY, body TEXT NOT NULL, "
-                   "created_at TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp())"),
-    QStringLiteral("CREATE INDEX push_batches_created ON push_batches(created_at)"),
-}};
+// Batches live for minutes and are read back at once. They skip the write-ahead log (after a crash
+// of the database they are gone; every listener has lost its connection then and has its clients
+// reload) and are kept uncompressed (a bulk write's batch runs to megabytes).
+const QList<QStringList> Schema{
+    {
+        QStringLiteral("CREATE TABLE push_batches(id BIGSERIAL PRIMARY KEY, body TEXT NOT NULL, "
+                       "created_at TIMESTAMPTZ NOT NULL DEFAULT clock_timestamp())"),
+        QStringLiteral("CREATE INDEX push_batches_created ON push_batches(created_at)"),
+    },
+    {
+        QStringLiteral("ALTER TABLE push_batches SET UNLOGGED"),
+        QStringLiteral("ALTER TABLE push_batches ALTER COLUMN body SET STORAGE EXTERNAL"),
+    },
+};
 
 } // namespace
 
@@ -272,11 +281,10 @@ void PushRelay::record(StoreTransaction &transaction, const PushBatch &batch)
         notify.finish();
         return;
     }
-    QSqlQuery &insert = connection->prepared(
-        QStringLiteral("WITH b AS (INSERT INTO push_batches(body) VALUES(?) RETURNING id) "
-                       "SELECT pg_notify('%1', '%2' || id::text) FROM b")
-            .arg(Channel, QString(QLatin1Char(RowMark))));
-    insert.addBindValue(QString::fromUtf8(text));
-    PostgresConnection::run(insert);
-    insert.finish();
+    static const QByteArray insert =
+        QStringLiteral("WITH b AS (INSERT INTO push_batches(body) VALUES($1) "
+                       "RETURNING id) SELECT pg_notify('%1', '%2' || id::text) FROM b")
+            .arg(Channel, QString(QLatin1Char(RowMark)))
+            .toUtf8();
+    connection->execParams(insert, {text});
 }

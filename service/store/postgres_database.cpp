@@ -2,7 +2,9 @@
 
 #include "protocol/service_error.h"
 
+#include <libpq-fe.h>
 #include <QLoggingCategory>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
@@ -136,6 +138,28 @@ void PostgresConnection::exec(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(QStringLiteral("a statement failed"), q.lastError().text());
+}
+
+void PostgresConnection::execParams(const QByteArray &sql, const QList<QByteArray> &values)
+{
+    // The driver's own connection (QSqlDriver::handle(), whose type is named by the struct behind
+    // PGconn), so that the statement runs in the driver's transaction.
+    const QVariant handle = m_db.driver()->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        fail(QStringLiteral("the PostgreSQL driver gives no connection"), {});
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    QList<const char *> texts;
+    texts.reserve(values.size());
+    for (const QByteArray &value : values)
+        texts.append(value.isNull() ? nullptr : value.constData());
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexecParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(), nullptr,
+                     nullptr, 0),
+        &PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQresultErrorMessage(result.get())));
 }
 
 void PostgresConnection::run(QSqlQuery &query)

@@ -49,6 +49,11 @@ public:
     void exec(const QString &sql);
     // Runs a prepared query that was given its values; throws on failure.
     static void run(QSqlQuery &query);
+    // Runs sql with its values ("$1", "$2"… in it) sent beside the statement, each as UTF-8 text
+    // (a null QByteArray is NULL); throws on failure. For large values: the
+    // prepared queries of QtSql write the values into the statement's text, which the server then
+    // reads through again, so a few megabytes cost several copies on both sides.
+    void execParams(const QByteArray &sql, const QList<QByteArray> &values);
 
     // Brings one component's tables to the last of its steps (each a list of statements; step i
     // makes version i + 1), in one transaction. Instances that start together migrate once: the

@@ -44,16 +44,17 @@ bool holdsNul(const QJsonValue &value)
     return value.isString() && value.toString().contains(QChar(0));
 }
 
-QVariant columnParam(const QString &member, const QJsonValue &value)
+// A member's column value in UTF-8; a null QByteArray for NULL.
+QByteArray columnText(const QString &member, const QJsonValue &value)
 {
     if (columnOf(member) == Column::Number) {
         if (value.isDouble())
-            return numberParam(value.toDouble());
+            return numberParam(value.toDouble()).toString().toLatin1();
         if (value.isString() || value.isArray() || value.isObject())
-            return numberParam(std::numeric_limits<double>::infinity());
+            return numberParam(std::numeric_limits<double>::infinity()).toString().toLatin1();
         return {};
     }
-    return value.isString() && !holdsNul(value) ? QVariant(value.toString()) : QVariant();
+    return value.isString() && !holdsNul(value) ? value.toString().toUtf8() : QByteArray();
 }
 
 // One JSON value as compact text (a jsonb parameter).
@@ -63,27 +64,38 @@ QString jsonbParam(const QJsonValue &value)
     return QString::fromUtf8(list.mid(1, list.size() - 2));
 }
 
-// Values as one array parameter ({"a","b\\"c",NULL}): each text quoted, a null value NULL. Bound as
-// a value like any other, so that the planner sees how many there are.
-QString arrayParam(const QVariantList &values)
+// Values as one array parameter in UTF-8 ({"a","b\\"c",NULL}): each text quoted, a null
+// QByteArray NULL. Bound as a value like any other, so that the planner sees how many there are.
+class ArrayText
 {
-    QStringList elements;
-    elements.reserve(values.size());
-    for (const QVariant &value : values) {
+public:
+    void append(const QByteArray &value)
+    {
+        m_text += m_text.size() == 1 ? "" : ",";
         if (value.isNull()) {
-            elements << QStringLiteral("NULL");
-            continue;
+            m_text += "NULL";
+            return;
         }
-        QString text = value.toString();
-        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-        elements << u'"' + text + u'"';
+        m_text += '"';
+        for (const char c : value) {
+            if (c == '\\' || c == '"')
+                m_text += '\\';
+            m_text += c;
+        }
+        m_text += '"';
     }
-    return u'{' + elements.join(u',') + u'}';
-}
+    QByteArray text() const { return m_text + '}'; }
+
+private:
+    QByteArray m_text{"{"};
+};
 
 QString textArray(const QStringList &texts)
 {
-    return arrayParam(QVariantList(texts.begin(), texts.end()));
+    ArrayText array;
+    for (const QString &text : texts)
+        array.append(text.toUtf8());
+    return QString::fromUtf8(array.text());
 }
 
 void bindAddress(QSqlQuery &q, const RecordAddress &a)
@@ -94,25 +106,29 @@ void bindAddress(QSqlQuery &q, const RecordAddress &a)
 }
 
 // Creates records or replaces the ones at their addresses, keeping their places in the insertion
-// order; new ones take theirs in the order given. Each column is one array parameter; no address
-// may come twice. (PostgreSQL leaves the indexes alone by itself when no indexed column changes.)
-const QString &writeSql()
+// order; new ones take theirs in the order given. Each column is one array parameter ($1, $2…); no
+// address may come twice. (PostgreSQL leaves the indexes alone by itself when no indexed column
+// changes.)
+const QByteArray &writeSql()
 {
-    static const QString sql = [] {
+    static const QByteArray sql = [] {
         QStringList columns{QStringLiteral("domain"), QStringLiteral("collection"), QStringLiteral("key"),
                             QStringLiteral("doc")};
-        QStringList arrays(columns.size(), QStringLiteral("?::text[]"));
+        QStringList types(columns.size(), QStringLiteral("text"));
         QStringList assignments{QStringLiteral("doc = excluded.doc")};
         for (const QString &member : SqliteRecordStore::indexedMembers()) {
             columns << columnName(member);
-            arrays << (columnOf(member) == Column::Number ? QStringLiteral("?::float8[]")
-                                                          : QStringLiteral("?::text[]"));
+            types << (columnOf(member) == Column::Number ? QStringLiteral("float8") : QStringLiteral("text"));
             assignments << QStringLiteral("%1 = excluded.%1").arg(columnName(member));
         }
+        QStringList arrays;
+        for (qsizetype i = 0; i < types.size(); ++i)
+            arrays << QStringLiteral("$%1::%2[]").arg(i + 1).arg(types.at(i));
         const QString names = columns.join(QStringLiteral(", "));
         return QStringLiteral("INSERT INTO records(%1) SELECT %1 FROM unnest(%2) WITH ORDINALITY AS w(%1, n) "
                               "ORDER BY n ON CONFLICT(domain, collection, key) DO UPDATE SET %3")
-            .arg(names, arrays.join(QStringLiteral(", ")), assignments.join(QStringLiteral(", ")));
+            .arg(names, arrays.join(QStringLiteral(", ")), assignments.join(QStringLiteral(", ")))
+            .toUtf8();
     }();
     return sql;
 }
@@ -270,7 +286,6 @@ public:
     {
         if (std::optional<QJsonObject> held = m_held.find(a))
             return held;
-        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -295,7 +310,6 @@ public:
         }
         if (unread.isEmpty())
             return found;
-        m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
             "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
         q.addBindValue(domain);
@@ -370,22 +384,19 @@ private:
         if (m_held.isEmpty())
             return;
         const QStringList &members = SqliteRecordStore::indexedMembers();
-        QList<QVariantList> columns(4 + members.size());
-        for (QVariantList &column : columns)
-            column.reserve(m_held.size());
+        QList<ArrayText> columns(4 + members.size());
         for (const HeldWrites::Write &write : m_held.writes()) {
-            columns[0] << write.address.domain;
-            columns[1] << write.address.collection;
-            columns[2] << write.address.key;
-            columns[3] << QString::fromUtf8(write.json);
+            columns[0].append(write.address.domain.toUtf8());
+            columns[1].append(write.address.collection.toUtf8());
+            columns[2].append(write.address.key.toUtf8());
+            columns[3].append(write.json);
             for (qsizetype i = 0; i < members.size(); ++i)
-                columns[4 + i] << columnParam(members.at(i), write.document.value(members.at(i)));
+                columns[4 + i].append(columnText(members.at(i), write.document.value(members.at(i))));
         }
-        QSqlQuery &q = m_store.m_connection.prepared(writeSql());
-        for (const QVariantList &column : std::as_const(columns))
-            q.addBindValue(arrayParam(column));
-        PostgresConnection::run(q);
-        q.finish();
+        QList<QByteArray> values;
+        for (const ArrayText &column : std::as_const(columns))
+            values.append(column.text());
+        m_store.m_connection.execParams(writeSql(), values);
         m_store.m_writesSinceAnalyze += m_held.size();
         m_held.clear();
     }
@@ -432,11 +443,14 @@ void PostgresRecordStore::refreshStatistics(Refresh when)
 {
     // The planner picks its indexes by the statistics of the table. The server's autovacuum
     // refreshes them only every minute or so; until then, after a large write, they would show
-    // far fewer records than there are, and a lookup by key could walk a whole collection. So
+    // far fewer records than there are, and a selection could walk a whole collection. So
     // between requests they are refreshed once a tenth of the records (at least 1,000) have been
-    // written since; in the middle of a transaction (ANALYZE counts the transaction's own records)
-    // only once the table has grown to twice what they show, since a refresh there is part of the
-    // request's time (a large company's bulk write would otherwise pay for one every time).
+    // written since; before a selection in the middle of a transaction (ANALYZE counts the
+    // transaction's own records) only once the table has grown to twice what they show, since a
+    // refresh there is part of the request's time (a large company's bulk write would otherwise pay
+    // for one every time). Reads by address need none: a lookup by the whole primary key is
+    // planned on that index whatever the statistics say, and the planner takes the table's size
+    // from its file, not from them.
     // It skips the table when another transaction analyzes it: waiting for that one's lock could
     // close a circle with the company locks, a transaction on each side waiting for the other.
     // Only the columns that the planner weighs are sampled: the documents' text and their jsonb
