@@ -7,6 +7,7 @@
 #include "store/store_scan.h"
 
 #include <algorithm>
+#include <functional>
 #include <QDate>
 #include <QJsonArray>
 #include <utility>
@@ -122,29 +123,38 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     }
     loadTotals(endpoints);
     if (mode == Build) {
+        QStringList unindexed;
         for (const QString &endpoint : std::as_const(endpoints)) {
             if (!m_totals.value(endpoint).indexed)
-                build(endpoint);
+                unindexed << endpoint;
         }
+        build(unindexed);
     }
 
+    // The months first: only those that keep their entries in days need those read.
     QStringList months, days;
     QSet<QString> seenMonths, seenDays;
-    for (const QJsonObject &entry : entries) {
-        const qint64 day = dayOf(entry.value("date").toInteger());
-        for (const char *side : {"_from", "_to"}) {
-            const QString endpoint = entry.value(side).toString();
-            if (!m_totals.value(endpoint).indexed)
-                continue;
-            const QString month = monthKey(endpoint, monthOf(day));
-            if (!m_months.contains(month))
-                collect(months, seenMonths, month);
-            const QString dayRecord = dayKey(endpoint, day);
-            if (!m_days.contains(dayRecord))
-                collect(days, seenDays, dayRecord);
+    const auto eachIndexedSide = [&](const std::function<void(const QString &, qint64)> &visit) {
+        for (const QJsonObject &entry : entries) {
+            const qint64 day = dayOf(entry.value("date").toInteger());
+            for (const char *side : {"_from", "_to"}) {
+                const QString endpoint = entry.value(side).toString();
+                if (m_totals.value(endpoint).indexed)
+                    visit(endpoint, day);
+            }
         }
-    }
+    };
+    eachIndexedSide([&](const QString &endpoint, qint64 day) {
+        const QString month = monthKey(endpoint, monthOf(day));
+        if (!m_months.contains(month))
+            collect(months, seenMonths, month);
+    });
     loadMonths(months);
+    eachIndexedSide([&](const QString &endpoint, qint64 day) {
+        const QString dayRecord = dayKey(endpoint, day);
+        if (!m_months.value(monthKey(endpoint, monthOf(day))).holdsEntries && !m_days.contains(dayRecord))
+            collect(days, seenDays, dayRecord);
+    });
     loadDays(days);
 }
 
@@ -176,8 +186,15 @@ void LedgerIndex::loadMonths(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, MonthsCollection, keys);
-    for (const QString &key : keys)
-        m_months[key].days = periodsFrom(stored.value(key).value("days").toObject());
+    for (const QString &key : keys) {
+        Month &month = m_months[key];
+        const auto record = stored.constFind(key);
+        if (record == stored.constEnd())
+            continue; // none yet: it starts keeping its entries
+        month.days = periodsFrom(record->value("days").toObject());
+        month.holdsEntries = record->contains("entries");
+        month.entries = entriesFrom(record->value("entries").toArray());
+    }
 }
 
 void LedgerIndex::loadDays(const QStringList &keys)
@@ -185,39 +202,62 @@ void LedgerIndex::loadDays(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
-    for (const QString &key : keys) {
-        Day &day = m_days[key];
-        const QJsonArray entries = stored.value(key).value("entries").toArray();
-        day.entries.reserve(entries.size());
-        for (const QJsonValue &value : entries) {
-            const QJsonArray e = value.toArray();
-            day.entries.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
-                                e.at(3).toString(), e.at(4).toInteger()});
-        }
-    }
+    for (const QString &key : keys)
+        m_days[key].entries = entriesFrom(stored.value(key).value("entries").toArray());
 }
 
-void LedgerIndex::build(const QString &endpoint)
+QList<LedgerIndex::DayEntry> LedgerIndex::entriesFrom(const QJsonArray &stored)
 {
-    static const QString history =
-        QStringLiteral("(r._from == @id OR r._to == @id) AND (r.archived != true)");
-    Totals &totals = m_totals[endpoint];
-    totals = Totals();
-    totals.indexed = true;
-    m_changedTotals.insert(endpoint);
-    // Every day and month of the endpoint is known from here on: none is read from the store.
     QList<DayEntry> entries;
-    for (const QJsonObject &entry :
-         StoreScan::byId(m_transaction, m_domain, LedgerCollection, history, endpoint))
-        entries.append(dayEntry(entry, endpoint));
-    std::sort(entries.begin(), entries.end());
-    for (const DayEntry &entry : std::as_const(entries)) {
-        const qint64 day = dayOf(entry.date);
-        m_months.insert(monthKey(endpoint, monthOf(day)), {});
-        m_days.insert(dayKey(endpoint, day), {});
+    entries.reserve(stored.size());
+    for (const QJsonValue &value : stored) {
+        const QJsonArray e = value.toArray();
+        entries.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(), e.at(3).toString(),
+                        e.at(4).toInteger()});
     }
-    for (const DayEntry &entry : std::as_const(entries))
-        count(entry, endpoint, 1);
+    return entries;
+}
+
+QJsonArray LedgerIndex::entryTexts(const QList<DayEntry> &entries)
+{
+    QJsonArray stored;
+    for (const DayEntry &e : entries)
+        stored.append(QJsonArray{e.date, e.createdAt, e.key, e.currency, e.units});
+    return stored;
+}
+
+void LedgerIndex::build(const QStringList &endpoints)
+{
+    if (endpoints.isEmpty())
+        return;
+    // Their live entries in one read (a new crew's first write names a thousand employees).
+    const QSet<QString> ids(endpoints.begin(), endpoints.end());
+    const Condition history =
+        Condition::allOf({Condition::anyOf({Condition::memberOf(QStringLiteral("_from"), ids),
+                                            Condition::memberOf(QStringLiteral("_to"), ids)}),
+                          Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
+    QHash<QString, QList<DayEntry>> entries;
+    for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, history)) {
+        const QString from = entry.value("_from").toString();
+        const QString to = entry.value("_to").toString();
+        if (ids.contains(from))
+            entries[from].append(dayEntry(entry, from));
+        if (ids.contains(to) && to != from)
+            entries[to].append(dayEntry(entry, to));
+    }
+    for (const QString &endpoint : endpoints) {
+        Totals &totals = m_totals[endpoint];
+        totals = Totals();
+        totals.indexed = true;
+        m_changedTotals.insert(endpoint);
+        // Every day and month of the endpoint is known from here on: none is read from the store.
+        QList<DayEntry> &history = entries[endpoint];
+        std::sort(history.begin(), history.end());
+        for (const DayEntry &entry : std::as_const(history))
+            m_months.insert(monthKey(endpoint, monthOf(dayOf(entry.date))), {});
+        for (const DayEntry &entry : std::as_const(history))
+            count(entry, endpoint, 1);
+    }
 }
 
 void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign)
@@ -229,17 +269,37 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     totals.total.add(entry.currency, units);
     totals.months[month].add(entry.currency, units);
     const QString monthRecord = monthKey(endpoint, month);
-    m_months[monthRecord].days[day].add(entry.currency, units);
-    const QString dayRecord = dayKey(endpoint, day);
-    QList<DayEntry> &entries = m_days[dayRecord].entries;
-    const auto at = std::lower_bound(entries.begin(), entries.end(), entry);
-    if (sign > 0)
-        entries.insert(at, entry);
-    else if (at != entries.end() && at->key == entry.key)
-        entries.erase(at);
+    Month &held = m_months[monthRecord];
+    held.days[day].add(entry.currency, units);
     m_changedTotals.insert(endpoint);
     m_changedMonths.insert(monthRecord);
-    m_changedDays.insert(dayRecord);
+    QList<DayEntry> *entries = &held.entries;
+    if (!held.holdsEntries) {
+        const QString dayRecord = dayKey(endpoint, day);
+        entries = &m_days[dayRecord].entries;
+        m_changedDays.insert(dayRecord);
+    }
+    const auto at = std::lower_bound(entries->begin(), entries->end(), entry);
+    if (sign > 0)
+        entries->insert(at, entry);
+    else if (at != entries->end() && at->key == entry.key)
+        entries->erase(at);
+    if (held.holdsEntries && held.entries.size() > MonthEntries)
+        splitIntoDays(held, endpoint);
+}
+
+void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
+{
+    // A month that kept its entries has no day records: each day starts from its share of them.
+    QHash<QString, QList<DayEntry>> days;
+    for (const DayEntry &entry : std::as_const(month.entries))
+        days[dayKey(endpoint, dayOf(entry.date))].append(entry); // in order, as the month had them
+    for (auto it = days.begin(); it != days.end(); ++it) {
+        m_days[it.key()].entries = std::move(*it);
+        m_changedDays.insert(it.key());
+    }
+    month.holdsEntries = false;
+    month.entries.clear();
 }
 
 void LedgerIndex::add(const QJsonObject &entry)
@@ -269,12 +329,16 @@ std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const 
     qint64 balance = 0;
     for (auto it = totals->months.begin(); it != totals->months.end() && it.key() < month; ++it)
         balance = MoneySum::plus(balance, it->units(self.currency));
-    const Month &days = m_months[monthKey(endpoint, month)];
-    for (auto it = days.days.begin(); it != days.days.end() && it.key() < day; ++it)
-        balance = MoneySum::plus(balance, it->units(self.currency));
+    const Month &held = m_months[monthKey(endpoint, month)];
+    const QList<DayEntry> *entries = &held.entries;
+    if (!held.holdsEntries) {
+        for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
+            balance = MoneySum::plus(balance, it->units(self.currency));
+        entries = &m_days[dayKey(endpoint, day)].entries;
+    }
     // Up to and including the entry: an entry no longer counted (archived meanwhile) ends where
     // it stood.
-    for (const DayEntry &other : std::as_const(m_days[dayKey(endpoint, day)].entries)) {
+    for (const DayEntry &other : std::as_const(*entries)) {
         if (self < other)
             break;
         if (other.currency == self.currency)
@@ -305,14 +369,15 @@ void LedgerIndex::save()
                                                                    {"units", totals.total.toUnitTexts()},
                                                                    {"months", periodTexts(totals.months)}});
     }
-    for (const QString &key : std::as_const(m_changedMonths))
-        m_transaction.put({m_domain, MonthsCollection, key}, {{"days", periodTexts(m_months[key].days)}});
-    for (const QString &key : std::as_const(m_changedDays)) {
-        QJsonArray entries;
-        for (const DayEntry &e : std::as_const(m_days[key].entries))
-            entries.append(QJsonArray{e.date, e.createdAt, e.key, e.currency, e.units});
-        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", entries}});
+    for (const QString &key : std::as_const(m_changedMonths)) {
+        const Month &month = m_months[key];
+        QJsonObject record{{"days", periodTexts(month.days)}};
+        if (month.holdsEntries)
+            record.insert("entries", entryTexts(month.entries));
+        m_transaction.put({m_domain, MonthsCollection, key}, record);
     }
+    for (const QString &key : std::as_const(m_changedDays))
+        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", entryTexts(m_days[key].entries)}});
     m_changedTotals.clear();
     m_changedMonths.clear();
     m_changedDays.clear();

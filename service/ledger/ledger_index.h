@@ -3,6 +3,7 @@
 #include "ledger/money_sum.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -21,13 +22,18 @@ class StoreTransaction;
 // do not count. Three kinds of private records (never listed or pushed) hold what it takes to work
 // one out, each endpoint's days and months taken in UTC:
 //   ledger_totals  per endpoint: its total, and its total of each month;
-//   ledger_months  per endpoint and month: its total of each day of the month;
-//   ledger_days    per endpoint and day: that day's live entries in the ledger's order, each as
-//                  [date, "created_at", key, currency, signed amount in 1/10,000].
-// A balance is the months before the entry's + the days of its month before its day + the entries
-// of its day up to and including it. A new or archived entry changes one record of each kind per
-// endpoint, however many entries come after it; a reply, a page or a push works the balances out
-// as it carries them. Sums are exact integers of 1/10,000, as everywhere in the ledger.
+//   ledger_months  per endpoint and month: its total of each day of the month, and, while the month
+//                  has at most MonthEntries live entries, those entries in the ledger's order, each
+//                  as [date, "created_at", key, currency, signed amount in 1/10,000];
+//   ledger_days    per endpoint and day of a month with more entries than that: the day's live
+//                  entries, as above.
+// A balance is the months before the entry's + the entries of its month up to and including it;
+// in a month that keeps its entries in days, the days of its month before its day + the entries of
+// its day up to and including it. A new or archived entry changes one record of each kind per
+// endpoint at most, however many entries come after it; a reply, a page or a push works the
+// balances out as it carries them. Sums are exact integers of 1/10,000, as everywhere in the
+// ledger. Most endpoints (an employee: about a timesheet entry a day) have far fewer entries a
+// month than the limit, so a write stores one record per month they touch, not one per day.
 //
 // Beside the endpoints, ledger_totals keeps under the key "sequence" how many writes have changed
 // these records so far. A write counts itself in its transaction, under the company's lock, so the
@@ -49,6 +55,8 @@ class LedgerIndex
 {
 public:
     enum Mode { Read, Build };
+    // The most live entries of one endpoint that a month's record keeps itself (about 4 KB).
+    static constexpr qsizetype MonthEntries = 64;
 
     LedgerIndex(StoreTransaction &transaction, QString domain);
 
@@ -103,6 +111,10 @@ private:
     struct Month
     {
         QMap<qint64, MoneySum> days;
+        // The month's entries are kept here (in the ledger's order), not in day records. A month
+        // without a record starts so; one that outgrows the limit moves them to its days for good.
+        bool holdsEntries = true;
+        QList<DayEntry> entries;
     };
     struct Day
     {
@@ -114,12 +126,17 @@ private:
     static QString monthKey(const QString &endpoint, qint64 month);
     static QString dayKey(const QString &endpoint, qint64 day);
     static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
+    static QList<DayEntry> entriesFrom(const QJsonArray &stored);
+    static QJsonArray entryTexts(const QList<DayEntry> &entries);
 
     void loadTotals(const QStringList &endpoints);
     void loadMonths(const QStringList &keys);
     void loadDays(const QStringList &keys);
-    void build(const QString &endpoint);
+    // Counts the whole history of endpoints that have no records yet.
+    void build(const QStringList &endpoints);
     void count(const DayEntry &entry, const QString &endpoint, int sign);
+    // Moves a month's entries from its record to day records.
+    void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
     std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
 

@@ -3,6 +3,7 @@
 #include "ledger_fixture.h"
 #include "utils/clock.h"
 
+#include <algorithm>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
@@ -97,7 +98,7 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
     const auto pick = [&](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
 
     for (int step = 0; step < 80; ++step) {
-        const int kind = live.isEmpty() ? 0 : random.bounded(4);
+        const int kind = live.isEmpty() ? 0 : random.bounded(5);
         QString from = pick(PropertyEndpoints);
         QString to = pick(PropertyEndpoints);
         while (to == from)
@@ -110,24 +111,38 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
                                 LedgerFixture::Day +
                             random.bounded(3) * LedgerFixture::Day / 4;
         latest = std::max(latest, date);
+        QJsonArray dates{date};
+        // A bulk write of many dates in January or February, so that months outgrow the entries
+        // their record keeps and move them into days, while others keep theirs.
+        if (kind == 4) {
+            const qint64 month = LedgerFixture::FirstDay + random.bounded(2) * 31 * LedgerFixture::Day;
+            for (int n = random.bounded(20, 60); n > 0; --n)
+                dates.append(month + random.bounded(28) * LedgerFixture::Day +
+                             random.bounded(3) * LedgerFixture::Day / 4);
+        }
         const QJsonObject entry{{"_from", from},
                                 {"_to", to},
                                 {"value", random.bounded(1, 100000) / 100.0},
                                 {"currency", pick(PropertyCurrencies)},
                                 {"tags", QJsonArray{random.bounded(2) ? "payment" : "expense"}}};
         TestClient::Reply reply;
-        if (kind <= 1) { // new, or back-dated
-            reply = fixture.write("ledger", entry, {{"date", QJsonArray{date}}});
-            live << reply.object()["_id"].toString();
-        } else if (kind == 2) { // edited: replaced by one with other values
+        if (kind == 2) { // edited: replaced by one with other values
             const QString old = live.takeAt(random.bounded(int(live.size())));
-            reply =
-                fixture.write("ledger", entry, {{"date", QJsonArray{date}}, {"replaces", QJsonArray{old}}});
-            live << reply.object()["_id"].toString();
-        } else {
+            reply = fixture.write("ledger", entry, {{"date", dates}, {"replaces", QJsonArray{old}}});
+        } else if (kind == 3) {
             reply = fixture.archive({live.takeAt(random.bounded(int(live.size())))});
+        } else { // new, back-dated or many at once
+            reply = fixture.write("ledger", entry, {{"date", dates}});
         }
         QVERIFY2(!reply.object().contains("error"), reply.body);
+        // The push carries every entry of the write: the new ones live.
+        const QHash<QString, QJsonObject> pushed =
+            LedgerFixture::pushed({nextLedgerFrame(fixture)}, "ledger");
+        QCOMPARE(pushed.size(), kind == 2 ? 2 : kind == 3 ? 1 : dates.size());
+        for (const QJsonObject &p : pushed) {
+            if (!p["archived"].toBool())
+                live << p["_id"].toString();
+        }
 
         const QList<QJsonObject> entries = listedEntries(fixture);
         QCOMPARE(entries.size(), live.size());
@@ -140,9 +155,6 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
             listed.insert(e["_id"].toString(), e);
             QCOMPARE(e["ledger_seq"].toInteger(-1), step + 1);
         }
-        const QHash<QString, QJsonObject> pushed =
-            LedgerFixture::pushed({nextLedgerFrame(fixture)}, "ledger");
-        QVERIFY(!pushed.isEmpty());
         for (const QJsonObject &p : pushed) {
             QCOMPARE(p["ledger_seq"].toInteger(-1), step + 1);
             if (p["archived"].toBool())
@@ -152,6 +164,11 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
         }
         QCOMPARE(fixture.balanceMismatches(), QStringList());
     }
+    // Both ways of keeping a month's entries were taken.
+    const QJsonArray months = fixture.all("ledger_months");
+    QVERIFY(std::any_of(months.begin(), months.end(),
+                        [](const QJsonValue &month) { return month.toObject().contains("entries"); }));
+    QVERIFY(!fixture.all("ledger_days").isEmpty());
 }
 
 void BalancePropertyTest::earlierLedgerCountsFromItsFirstWrite()
@@ -191,4 +208,58 @@ void BalancePropertyTest::earlierLedgerCountsFromItsFirstWrite()
     QCOMPARE(fixture.answered("ledger/old3")["to_balance"].toDouble(), 45.0);
     QCOMPARE(fixture.stored("employees/ali")["balance"].toObject()["TRY"].toDouble(), 45.0);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void BalancePropertyTest::monthKeptInDaysStillCounts()
+{
+    LedgerFixture fixture;
+    // Two entries of January 1 and 2 as a service that kept every month's entries in day records
+    // left them (its month records have day totals only).
+    const qint64 firstDay = LedgerFixture::FirstDay / LedgerFixture::Day;
+    const QString january = QString::number(2026 * 12);
+    QList<QJsonObject> earlier;
+    for (int i = 0; i < 2; ++i) {
+        earlier.append({{"_id", QStringLiteral("ledger/old%1").arg(i)},
+                        {"_from", "accounts/main"},
+                        {"_to", "employees/ali"},
+                        {"value", 10},
+                        {"currency", "TRY"},
+                        {"date", LedgerFixture::FirstDay + i * LedgerFixture::Day},
+                        {"created_at", LedgerFixture::FirstDay}});
+    }
+    for (const auto &[endpoint, sign] :
+         {std::pair{QStringLiteral("accounts/main"), -1}, std::pair{QStringLiteral("employees/ali"), 1}}) {
+        const QJsonObject units{{"TRY", QString::number(sign * 100000)}};
+        const QJsonObject both{{"TRY", QString::number(sign * 200000)}};
+        earlier.append({{"_id", "ledger_totals/" + endpoint},
+                        {"endpoint", endpoint},
+                        {"units", both},
+                        {"months", QJsonObject{{january, both}}}});
+        earlier.append({{"_id", QStringLiteral("ledger_months/%1|%2").arg(endpoint, january)},
+                        {"days", QJsonObject{{QString::number(firstDay), units},
+                                             {QString::number(firstDay + 1), units}}}});
+        for (int i = 0; i < 2; ++i) {
+            earlier.append(
+                {{"_id", QStringLiteral("ledger_days/%1|%2").arg(endpoint).arg(firstDay + i)},
+                 {"entries", QJsonArray{QJsonArray{LedgerFixture::FirstDay + i * LedgerFixture::Day,
+                                                   LedgerFixture::FirstDay, QStringLiteral("old%1").arg(i),
+                                                   "TRY", sign * 100000}}}});
+        }
+    }
+    fixture.seed(earlier);
+    fixture.seed({{"_id", "employees/ali"}, {"name", "ali"}, {"balance", QJsonObject{{"TRY", 20}}}});
+    fixture.seed({{"_id", "accounts/main"}, {"name", "main"}, {"balance", QJsonObject{{"TRY", -20}}}});
+    QCOMPARE(fixture.answered("ledger/old1")["to_balance"].toDouble(), 20.0);
+
+    const QJsonObject added =
+        fixture.book("accounts/main", "employees/ali", 5, "TRY", LedgerFixture::FirstDay + 1).object();
+    QCOMPARE(added["to_balance"].toDouble(), 15.0);
+    QCOMPARE(fixture.answered("ledger/old1")["to_balance"].toDouble(), 25.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+    // The month goes on keeping its entries in its days.
+    QCOMPARE(fixture.stored(QStringLiteral("ledger_days/employees/ali|%1").arg(firstDay))["entries"]
+                 .toArray()
+                 .size(),
+             2);
+    QVERIFY(!fixture.stored("ledger_months/employees/ali|" + january).contains("entries"));
 }

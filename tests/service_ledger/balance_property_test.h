@@ -9,12 +9,14 @@ class BalancePropertyTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // New, back-dated, edited and archived entries over several endpoints and currencies; after
-    // each step every live entry as listed and as pushed, and every kept balance, equal a
-    // recomputation from scratch.
+    // New, back-dated, edited and archived entries over several endpoints and currencies, and
+    // bulk writes of many dates; after each step every live entry as listed and as pushed, and
+    // every kept balance, equal a recomputation from scratch.
     void randomStepsAgreeWithRecomputation_data();
     void randomStepsAgreeWithRecomputation();
     // Entries written before balances were kept per day answer the balances stored in them, and
     // the first write that touches their endpoints counts them all.
     void earlierLedgerCountsFromItsFirstWrite();
+    // A month whose entries an earlier service kept in day records goes on counting them there.
+    void monthKeptInDaysStillCounts();
 };
