@@ -63,12 +63,12 @@ using Store = std::function<void(Config &)>;
 // One figure of a scenario: what it is and how many milliseconds it took.
 using Figures = QList<QPair<QString, double>>;
 
-void seed(TestService &service, const QStringList &ids)
+void seed(TestService &service, const QStringList &ids, const QString &domain = {})
 {
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     for (const QString &id : ids) {
         const QString key = id.section(u'/', 1);
-        transaction->put({service.company().domain, id.section(u'/', 0, 0), key},
+        transaction->put({domain.isEmpty() ? service.company().domain : domain, id.section(u'/', 0, 0), key},
                          {{"_id", id}, {"_key", key}, {"name", id}});
     }
     transaction->commit();
@@ -91,14 +91,42 @@ int awaitLedgerRecords(TestSocket &socket, int records)
     return frames;
 }
 
+// Writes the employees' timesheets of Days days from the run's first day in one request; answers
+// when the reply came, in ms from timer's start.
+double writeDays(TestClient &client, const QStringList &employees, int run, QElapsedTimer &timer)
+{
+    QJsonArray dates, items;
+    for (int d = 0; d < Days; ++d)
+        dates.append(FirstDay + (run * Days + d) * Day);
+    for (int i = 0; i < Employees; ++i)
+        items.append(
+            QJsonObject{{"_from", employees.at(i)}, {"hourly_wage", 50 + i}, {"value", 400 + i * 8.25}});
+    timer.start();
+    const auto reply = client.run(
+        "record.new",
+        {{"collection", "ledger"}, {"record", timesheet()}, {"date", dates}, {"_employees", items}});
+    const double replyMs = timer.nsecsElapsed() / 1e6;
+    if (reply.object().contains("error"))
+        qFatal("bulk write failed: %s", reply.body.constData());
+    return replyMs;
+}
+
 Figures bulkWrite(const Store &store)
 {
     TestService service(store);
     QStringList employees;
     for (int i = 0; i < Employees; ++i)
         employees << QStringLiteral("employees/e%1").arg(i);
-    seed(service, employees);
-    seed(service, {"accounts/claims"});
+    seed(service, employees + QStringList{"accounts/claims"});
+    // The same write for another company first, so that the runs measure a service and a database
+    // that have been working (their memory and caches), not their start; this company stays empty.
+    {
+        const TestService::Company other = service.createCompany(QStringLiteral("Başka İnşaat"));
+        seed(service, employees + QStringList{"accounts/claims"}, other.domain);
+        TestClient warm(service.url(), other.token);
+        QElapsedTimer timer;
+        writeDays(warm, employees, 0, timer);
+    }
     TestClient client(service.url(), service.token());
     TestSocket socket(service.url());
     if (!socket.authenticate(service.token()))
@@ -106,20 +134,8 @@ Figures bulkWrite(const Store &store)
 
     Figures figures;
     for (int run = 0; run < Runs; ++run) {
-        QJsonArray dates, items;
-        for (int d = 0; d < Days; ++d)
-            dates.append(FirstDay + (run * Days + d) * Day);
-        for (int i = 0; i < Employees; ++i)
-            items.append(
-                QJsonObject{{"_from", employees.at(i)}, {"hourly_wage", 50 + i}, {"value", 400 + i * 8.25}});
         QElapsedTimer timer;
-        timer.start();
-        const auto reply = client.run(
-            "record.new",
-            {{"collection", "ledger"}, {"record", timesheet()}, {"date", dates}, {"_employees", items}});
-        const double replyMs = timer.nsecsElapsed() / 1e6;
-        if (reply.object().contains("error"))
-            qFatal("bulk write failed: %s", reply.body.constData());
+        const double replyMs = writeDays(client, employees, run, timer);
         awaitLedgerRecords(socket, Employees * Days);
         const double pushedMs = timer.nsecsElapsed() / 1e6;
         while (!socket.next(200).isEmpty()) { // the employees and the claims account
