@@ -30,10 +30,11 @@ class StoreTransaction;
 // A balance is the months before the entry's + the entries of its month up to and including it;
 // in a month that keeps its entries in days, the days of its month before its day + the entries of
 // its day up to and including it. A new or archived entry changes one record of each kind per
-// endpoint at most, however many entries come after it; a reply, a page or a push works the
-// balances out as it carries them. Sums are exact integers of 1/10,000, as everywhere in the
-// ledger. Most endpoints (an employee: about a timesheet entry a day) have far fewer entries a
-// month than the limit, so a write stores one record per month they touch, not one per day.
+// endpoint at most (besides, once, the days of a month it takes past the limit), however many
+// entries come after it; a reply, a page or a push works the balances out as it carries them.
+// Sums are exact integers of 1/10,000, as everywhere in the ledger. Most endpoints (an employee:
+// about a timesheet entry a day) have far fewer entries a month than the limit, so a write stores
+// one record per month they touch, not one per day.
 //
 // Beside the endpoints, ledger_totals keeps under the key "sequence" how many writes have changed
 // these records so far. A write counts itself in its transaction, under the company's lock, so the
