@@ -78,6 +78,19 @@ QJsonArray nextLedgerFrame(LedgerFixture &fixture)
     }
 }
 
+// An entry of 10 TRY from the main account to Ali on the given day of January, as an earlier
+// service stored it ("ledger/old<day>").
+QJsonObject earlierEntry(int day)
+{
+    return {{"_id", QStringLiteral("ledger/old%1").arg(day)},
+            {"_from", "accounts/main"},
+            {"_to", "employees/ali"},
+            {"value", 10},
+            {"currency", "TRY"},
+            {"date", LedgerFixture::FirstDay + day * LedgerFixture::Day},
+            {"created_at", LedgerFixture::FirstDay}};
+}
+
 } // namespace
 
 void BalancePropertyTest::randomStepsAgreeWithRecomputation_data()
@@ -178,15 +191,10 @@ void BalancePropertyTest::earlierLedgerCountsFromItsFirstWrite()
     // endpoint without months.
     QList<QJsonObject> earlier;
     for (int i = 0; i < 4; ++i) {
-        earlier.append({{"_id", QStringLiteral("ledger/old%1").arg(i)},
-                        {"_from", "accounts/main"},
-                        {"_to", "employees/ali"},
-                        {"value", 10},
-                        {"currency", "TRY"},
-                        {"date", LedgerFixture::FirstDay + i * LedgerFixture::Day},
-                        {"created_at", LedgerFixture::FirstDay},
-                        {"from_balance", -10 * (i + 1)},
-                        {"to_balance", 10 * (i + 1)}});
+        QJsonObject entry = earlierEntry(i);
+        entry.insert("from_balance", -10 * (i + 1));
+        entry.insert("to_balance", 10 * (i + 1));
+        earlier.append(entry);
     }
     earlier.append({{"_id", "ledger_totals/accounts/main"},
                     {"endpoint", "accounts/main"},
@@ -217,16 +225,7 @@ void BalancePropertyTest::monthKeptInDaysStillCounts()
     // left them (its month records have day totals only).
     const qint64 firstDay = LedgerFixture::FirstDay / LedgerFixture::Day;
     const QString january = QString::number(2026 * 12);
-    QList<QJsonObject> earlier;
-    for (int i = 0; i < 2; ++i) {
-        earlier.append({{"_id", QStringLiteral("ledger/old%1").arg(i)},
-                        {"_from", "accounts/main"},
-                        {"_to", "employees/ali"},
-                        {"value", 10},
-                        {"currency", "TRY"},
-                        {"date", LedgerFixture::FirstDay + i * LedgerFixture::Day},
-                        {"created_at", LedgerFixture::FirstDay}});
-    }
+    QList<QJsonObject> earlier{earlierEntry(0), earlierEntry(1)};
     for (const auto &[endpoint, sign] :
          {std::pair{QStringLiteral("accounts/main"), -1}, std::pair{QStringLiteral("employees/ali"), 1}}) {
         const QJsonObject units{{"TRY", QString::number(sign * 100000)}};
