@@ -7,7 +7,6 @@
 #include "store/store_scan.h"
 
 #include <algorithm>
-#include <functional>
 #include <QDate>
 #include <QJsonArray>
 #include <utility>
@@ -134,7 +133,7 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     // The months first: only those that keep their entries in days need those read.
     QStringList months, days;
     QSet<QString> seenMonths, seenDays;
-    const auto eachIndexedSide = [&](const std::function<void(const QString &, qint64)> &visit) {
+    const auto eachIndexedSide = [&](const auto &visit) {
         for (const QJsonObject &entry : entries) {
             const qint64 day = dayOf(entry.value("date").toInteger());
             for (const char *side : {"_from", "_to"}) {
