@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPostgres, "corvana.store.postgres")
 
@@ -140,26 +141,56 @@ void PostgresConnection::exec(const QString &sql)
         fail(QStringLiteral("a statement failed"), q.lastError().text());
 }
 
-void PostgresConnection::execParams(const QByteArray &sql, const QList<QByteArray> &values)
+namespace {
+
+// The driver's own connection (QSqlDriver::handle(), whose type is named by the struct behind
+// PGconn), so that statements sent through libpq run in the driver's transaction.
+PGconn *driverConnection(QSqlDatabase &db)
 {
-    // The driver's own connection (QSqlDriver::handle(), whose type is named by the struct behind
-    // PGconn), so that the statement runs in the driver's transaction.
-    const QVariant handle = m_db.driver()->handle();
+    const QVariant handle = db.driver()->handle();
     if (!handle.isValid() ||
         (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
-        fail(QStringLiteral("the PostgreSQL driver gives no connection"), {});
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+        PostgresConnection::fail(QStringLiteral("the PostgreSQL driver gives no connection"), {});
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+} // namespace
+
+void PostgresConnection::execParams(const QByteArray &sql, const QList<QByteArray> &values)
+{
+    sendParams(sql, values);
+    awaitSent();
+}
+
+void PostgresConnection::sendParams(const QByteArray &sql, const QList<QByteArray> &values)
+{
+    awaitSent();
+    PGconn *connection = driverConnection(m_db);
     QList<const char *> texts;
     texts.reserve(values.size());
     for (const QByteArray &value : values)
         texts.append(value.isNull() ? nullptr : value.constData());
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
-        PQexecParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(), nullptr,
-                     nullptr, 0),
-        &PQclear);
-    const ExecStatusType status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQresultErrorMessage(result.get())));
+    if (!PQsendQueryParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
+                           nullptr, nullptr, 0))
+        fail(QStringLiteral("a statement could not be sent"), QString::fromUtf8(PQerrorMessage(connection)));
+    m_sent = true;
+}
+
+void PostgresConnection::awaitSent()
+{
+    if (!std::exchange(m_sent, false))
+        return;
+    PGconn *connection = driverConnection(m_db);
+    QString error;
+    // Every result is read, so that the connection is free again whatever happened.
+    while (PGresult *result = PQgetResult(connection)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && error.isEmpty())
+            error = QString::fromUtf8(PQresultErrorMessage(result));
+        PQclear(result);
+    }
+    if (!error.isEmpty())
+        fail(QStringLiteral("a statement failed"), error);
 }
 
 void PostgresConnection::run(QSqlQuery &query)

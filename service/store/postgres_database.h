@@ -50,10 +50,15 @@ public:
     // Runs a prepared query that was given its values; throws on failure.
     static void run(QSqlQuery &query);
     // Runs sql with its values ("$1", "$2"… in it) sent beside the statement, each as UTF-8 text
-    // (a null QByteArray is NULL); throws on failure. For large values: the
-    // prepared queries of QtSql write the values into the statement's text, which the server then
-    // reads through again, so a few megabytes cost several copies on both sides.
+    // (a null QByteArray is NULL); throws on failure. For large values: the prepared queries of
+    // QtSql write the values into the statement's text, which the server then reads through again,
+    // so a few megabytes cost several copies on both sides.
     void execParams(const QByteArray &sql, const QList<QByteArray> &values);
+    // Sends such a statement without waiting for its outcome, so that the caller goes on while the
+    // server runs it; awaitSent() then waits for it and throws if it failed. Until then nothing else
+    // may use the connection (sending another one waits for the first).
+    void sendParams(const QByteArray &sql, const QList<QByteArray> &values);
+    void awaitSent();
 
     // Brings one component's tables to the last of its steps (each a list of statements; step i
     // makes version i + 1), in one transaction. Instances that start together migrate once: the
@@ -68,5 +73,6 @@ public:
 private:
     QString m_name;
     QSqlDatabase m_db;
+    bool m_sent = false; // a statement of sendParams() waits for awaitSent()
     QHash<QString, QSqlQuery> m_statements;
 };

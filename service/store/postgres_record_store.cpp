@@ -255,10 +255,12 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 
 } // namespace
 
-// Writes are held back and sent together, a few thousand in one statement, since each statement
-// costs a round trip to the server. They go out before anything that could see them (a selection,
-// the connection handed out to other parts, the commit), so the transaction always reads its own
-// writes; a record read by its address while its write waits is answered from that write.
+// Writes are held back and sent together, hundreds in one statement, since each statement costs a
+// round trip to the server. A full statement is sent without waiting: the request goes on making
+// the next writes while the server stores these, and anything else on the connection waits for it
+// first. The rest go out before anything that could see them (a selection, the connection handed
+// out to other parts, the commit), so the transaction always reads its own writes; a record read
+// by its address while its write is held is answered from that write.
 class PostgresTransaction : public StoreTransaction
 {
 public:
@@ -277,6 +279,11 @@ public:
     ~PostgresTransaction() override
     {
         if (m_store.m_inTransaction) {
+            try {
+                m_store.m_connection.awaitSent();
+            } catch (const ServiceError &) {
+                // Logged; the transaction ends here anyway.
+            }
             m_store.m_connection.database().rollback();
             m_store.m_inTransaction = false;
         }
@@ -286,6 +293,7 @@ public:
     {
         if (std::optional<QJsonObject> held = m_held.find(a))
             return held;
+        m_store.m_connection.awaitSent();
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -310,6 +318,7 @@ public:
         }
         if (unread.isEmpty())
             return found;
+        m_store.m_connection.awaitSent();
         QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
             "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
         q.addBindValue(domain);
@@ -328,7 +337,7 @@ public:
         const QByteArray json = m_store.storedText(document);
         m_held.hold(a, document, json);
         if (m_held.size() >= WritesPerStatement)
-            flush();
+            send();
         return json;
     }
 
@@ -375,11 +384,19 @@ public:
     }
 
 private:
-    // Large enough that a round trip costs little beside the rows, small enough to keep one
-    // statement's text at a few megabytes.
-    static constexpr qsizetype WritesPerStatement = 2000;
+    // Large enough that a round trip costs little beside the rows, small enough that the server
+    // stores a statement's while the request makes the next.
+    static constexpr qsizetype WritesPerStatement = 500;
 
+    // Sends the held writes and waits until the server has them.
     void flush()
+    {
+        send();
+        m_store.m_connection.awaitSent();
+    }
+
+    // Sends the held writes without waiting.
+    void send()
     {
         if (m_held.isEmpty())
             return;
@@ -396,7 +413,7 @@ private:
         QList<QByteArray> values;
         for (const ArrayText &column : std::as_const(columns))
             values.append(column.text());
-        m_store.m_connection.execParams(writeSql(), values);
+        m_store.m_connection.sendParams(writeSql(), values);
         m_store.m_writesSinceAnalyze += m_held.size();
         m_held.clear();
     }
