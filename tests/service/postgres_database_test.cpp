@@ -4,6 +4,7 @@
 #include "postgres_cluster.h"
 #include "protocol/service_error.h"
 #include "store/postgres_database.h"
+#include "store/postgres_record_store.h"
 #include "test_client.h"
 #include "test_service.h"
 
@@ -99,4 +100,37 @@ void PostgresDatabaseTest::carriesOnAfterOutage()
     for (const QJsonValue &record : client.listAll("collection.list", {{"collection", "task"}}))
         names << record.toObject().value("name").toString();
     QCOMPARE(names, (QStringList{"before", "after"}));
+}
+
+void PostgresDatabaseTest::writeFailingUnseenFailsItsTransaction()
+{
+    QString error;
+    const PostgresAddress database =
+        *PostgresAddress::parse(PostgresCluster::shared().createDatabase(), &error);
+    PostgresAddress address = database;
+    address.statementTimeout = std::chrono::milliseconds(300);
+    PostgresRecordStore store(address);
+    const auto write = [&](int count) {
+        const std::unique_ptr<StoreTransaction> transaction = store.begin();
+        for (int i = 0; i < count; ++i) {
+            const QString key = QStringLiteral("t%1").arg(i);
+            transaction->put({"acme", "task", key}, {{"_id", "task/" + key}, {"_key", key}});
+        }
+        transaction->commit();
+    };
+    // Another connection lets the records be read but not written: the writes sent while the
+    // transaction went on making more wait, and their time runs out unseen.
+    PostgresConnection other(database, QStringLiteral("test"));
+    QVERIFY(other.database().transaction());
+    other.exec(QStringLiteral("LOCK TABLE records IN SHARE MODE"));
+    QVERIFY_THROWS_EXCEPTION(ServiceError, write(1200));
+    QVERIFY(other.database().rollback());
+
+    // Nothing of it was stored, and the connection serves the next transaction.
+    const auto stored = [&] {
+        return store.begin()->select("acme", "task", nullptr, 0, 10000).records.size();
+    };
+    QCOMPARE(stored(), 0);
+    write(1200);
+    QCOMPARE(stored(), 1200);
 }
