@@ -123,6 +123,7 @@ void PostgresConnection::fail(const QString &what, const QString &detail)
 
 QSqlQuery &PostgresConnection::prepared(const QString &sql)
 {
+    awaitSent();
     auto it = m_statements.find(sql);
     if (it != m_statements.end())
         return *it;
@@ -136,6 +137,7 @@ QSqlQuery &PostgresConnection::prepared(const QString &sql)
 
 void PostgresConnection::exec(const QString &sql)
 {
+    awaitSent();
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(QStringLiteral("a statement failed"), q.lastError().text());

@@ -55,8 +55,8 @@ public:
     // so a few megabytes cost several copies on both sides.
     void execParams(const QByteArray &sql, const QList<QByteArray> &values);
     // Sends such a statement without waiting for its outcome, so that the caller goes on while the
-    // server runs it; awaitSent() then waits for it and throws if it failed. Until then nothing else
-    // may use the connection (sending another one waits for the first).
+    // server runs it; awaitSent() then waits for it and throws if it failed. The other statements
+    // of this class wait for it first; the driver's own calls (database()) must not come between.
     void sendParams(const QByteArray &sql, const QList<QByteArray> &values);
     void awaitSent();
 

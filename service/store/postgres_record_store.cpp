@@ -293,7 +293,6 @@ public:
     {
         if (std::optional<QJsonObject> held = m_held.find(a))
             return held;
-        m_store.m_connection.awaitSent();
         QSqlQuery &q = m_store.m_connection.prepared(
             QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -318,7 +317,6 @@ public:
         }
         if (unread.isEmpty())
             return found;
-        m_store.m_connection.awaitSent();
         QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
             "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
         q.addBindValue(domain);
