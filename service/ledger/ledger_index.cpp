@@ -190,9 +190,11 @@ void LedgerIndex::loadMonths(const QStringList &keys)
         const auto record = stored.constFind(key);
         if (record == stored.constEnd())
             continue; // none yet: it starts keeping its entries
-        month.days = periodsFrom(record->value("days").toObject());
         month.holdsEntries = record->contains("entries");
-        month.entries = entriesFrom(record->value("entries").toArray());
+        if (month.holdsEntries)
+            month.entries = entriesFrom(record->value("entries").toArray());
+        else
+            month.days = periodsFrom(record->value("days").toObject());
     }
 }
 
@@ -269,11 +271,11 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     totals.months[month].add(entry.currency, units);
     const QString monthRecord = monthKey(endpoint, month);
     Month &held = m_months[monthRecord];
-    held.days[day].add(entry.currency, units);
     m_changedTotals.insert(endpoint);
     m_changedMonths.insert(monthRecord);
     QList<DayEntry> *entries = &held.entries;
     if (!held.holdsEntries) {
+        held.days[day].add(entry.currency, units);
         const QString dayRecord = dayKey(endpoint, day);
         entries = &m_days[dayRecord].entries;
         m_changedDays.insert(dayRecord);
@@ -291,8 +293,11 @@ void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
 {
     // A month that kept its entries has no day records: each day starts from its share of them.
     QHash<QString, QList<DayEntry>> days;
-    for (const DayEntry &entry : std::as_const(month.entries))
-        days[dayKey(endpoint, dayOf(entry.date))].append(entry); // in order, as the month had them
+    for (const DayEntry &entry : std::as_const(month.entries)) {
+        const qint64 day = dayOf(entry.date);
+        month.days[day].add(entry.currency, entry.units);
+        days[dayKey(endpoint, day)].append(entry); // in order, as the month had them
+    }
     for (auto it = days.begin(); it != days.end(); ++it) {
         m_days[it.key()].entries = std::move(*it);
         m_changedDays.insert(it.key());
@@ -370,10 +375,9 @@ void LedgerIndex::save()
     }
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];
-        QJsonObject record{{"days", periodTexts(month.days)}};
-        if (month.holdsEntries)
-            record.insert("entries", entryTexts(month.entries));
-        m_transaction.put({m_domain, MonthsCollection, key}, record);
+        m_transaction.put({m_domain, MonthsCollection, key},
+                          month.holdsEntries ? QJsonObject{{"entries", entryTexts(month.entries)}}
+                                             : QJsonObject{{"days", periodTexts(month.days)}});
     }
     for (const QString &key : std::as_const(m_changedDays))
         m_transaction.put({m_domain, DaysCollection, key}, {{"entries", entryTexts(m_days[key].entries)}});

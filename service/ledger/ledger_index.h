@@ -22,9 +22,9 @@ class StoreTransaction;
 // do not count. Three kinds of private records (never listed or pushed) hold what it takes to work
 // one out, each endpoint's days and months taken in UTC:
 //   ledger_totals  per endpoint: its total, and its total of each month;
-//   ledger_months  per endpoint and month: its total of each day of the month, and, while the month
-//                  has at most MonthEntries live entries, those entries in the ledger's order, each
-//                  as [date, "created_at", key, currency, signed amount in 1/10,000];
+//   ledger_months  per endpoint and month: while the month has at most MonthEntries live entries,
+//                  those entries in the ledger's order, each as [date, "created_at", key, currency,
+//                  signed amount in 1/10,000]; past that, its total of each day of the month;
 //   ledger_days    per endpoint and day of a month with more entries than that: the day's live
 //                  entries, as above.
 // A balance is the months before the entry's + the entries of its month up to and including it;
@@ -111,11 +111,11 @@ private:
     };
     struct Month
     {
-        QMap<qint64, MoneySum> days;
         // The month's entries are kept here (in the ledger's order), not in day records. A month
         // without a record starts so; one that outgrows the limit moves them to its days for good.
         bool holdsEntries = true;
         QList<DayEntry> entries;
+        QMap<qint64, MoneySum> days; // once kept in days: the total of each day
     };
     struct Day
     {

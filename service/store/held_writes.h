@@ -42,7 +42,6 @@ public:
             return std::nullopt;
         return m_writes.at(*held).document;
     }
-    bool holds(const RecordAddress &address) const { return m_at.contains(keyOf(address)); }
 
     qsizetype size() const { return m_writes.size(); }
     bool isEmpty() const { return m_writes.isEmpty(); }

@@ -131,12 +131,13 @@ qint64 ledgerUnitsInto(const LedgerModel &entry, const QJsonValue &endpoint)
     return (entry.to == endpoint ? units : 0) - (entry.from == endpoint ? units : 0);
 }
 
-} // namespace
-
+// Whether `record`'s balances count the ledger write numbered `write` (both known, `write` no later).
 bool ledgerCounts(const LedgerModel &record, std::optional<qint64> write)
 {
     return record.ledgerSeq && write && *write <= *record.ledgerSeq;
 }
+
+} // namespace
 
 std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign)
 {

@@ -83,5 +83,3 @@ std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record);
 // this alone. A balance the record lacks stays absent. Nothing moves either when `record`'s balances
 // count `entry`'s write already: a push relayed after a load that read past it.
 std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign);
-// Whether `record`'s balances count the ledger write numbered `write` (both known, `write` no later).
-bool ledgerCounts(const LedgerModel &record, std::optional<qint64> write);
