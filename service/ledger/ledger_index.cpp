@@ -204,7 +204,7 @@ void LedgerIndex::loadDays(const QStringList &keys)
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
     for (const QString &key : keys)
-        m_days[key].entries = entriesFrom(stored.value(key).value("entries").toArray());
+        m_days[key] = Day{entriesFrom(stored.value(key).value("entries").toArray()), {}};
 }
 
 QList<LedgerIndex::DayEntry> LedgerIndex::entriesFrom(const QJsonArray &stored)
@@ -277,7 +277,9 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     if (!held.holdsEntries) {
         held.days[day].add(entry.currency, units);
         const QString dayRecord = dayKey(endpoint, day);
-        entries = &m_days[dayRecord].entries;
+        Day &changed = m_days[dayRecord];
+        changed.sums.clear();
+        entries = &changed.entries;
         m_changedDays.insert(dayRecord);
     }
     const auto at = std::lower_bound(entries->begin(), entries->end(), entry);
@@ -299,7 +301,7 @@ void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
         days[dayKey(endpoint, day)].append(entry); // in order, as the month had them
     }
     for (auto it = days.begin(); it != days.end(); ++it) {
-        m_days[it.key()].entries = std::move(*it);
+        m_days[it.key()] = Day{std::move(*it), {}};
         m_changedDays.insert(it.key());
     }
     month.holdsEntries = false;
@@ -334,21 +336,37 @@ std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const 
     for (auto it = totals->months.begin(); it != totals->months.end() && it.key() < month; ++it)
         balance = MoneySum::plus(balance, it->units(self.currency));
     const Month &held = m_months[monthKey(endpoint, month)];
-    const QList<DayEntry> *entries = &held.entries;
     if (!held.holdsEntries) {
         for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
             balance = MoneySum::plus(balance, it->units(self.currency));
-        entries = &m_days[dayKey(endpoint, day)].entries;
+        return MoneySum::plus(balance, m_days[dayKey(endpoint, day)].sumThrough(self));
     }
     // Up to and including the entry: an entry no longer counted (archived meanwhile) ends where
     // it stood.
-    for (const DayEntry &other : std::as_const(*entries)) {
+    for (const DayEntry &other : held.entries) {
         if (self < other)
             break;
         if (other.currency == self.currency)
             balance = MoneySum::plus(balance, other.units);
     }
     return balance;
+}
+
+qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry)
+{
+    if (sums.isEmpty()) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QList<qint64> &before = sums[entries[i].currency];
+            // A currency first met here had nothing before this position.
+            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
+            before.append(MoneySum::plus(before.last(), entries[i].units));
+        }
+    }
+    const QList<qint64> before = sums.value(entry.currency);
+    const qsizetype through = std::upper_bound(entries.begin(), entries.end(), entry) - entries.begin();
+    if (before.isEmpty())
+        return 0;
+    return before.value(through, before.last());
 }
 
 void LedgerIndex::fill(QJsonObject &entry)

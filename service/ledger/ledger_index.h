@@ -120,6 +120,14 @@ private:
     struct Day
     {
         QList<DayEntry> entries; // in the ledger's order
+        // Per currency, the sum of the entries before each position (one more than the entries),
+        // worked out when a balance first asks after a change: a write of thousands of entries on
+        // one day works them out once, not once per entry.
+        QHash<QString, QList<qint64>> sums;
+
+        // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
+        // counted ends where it stood).
+        qint64 sumThrough(const DayEntry &entry);
     };
 
     static qint64 dayOf(qint64 date);
