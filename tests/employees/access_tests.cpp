@@ -123,13 +123,14 @@ std::shared_ptr<EmployeeModel> TestEmployeeAccess::createEmployee(const QString 
 {
     QJsonObject record = more;
     record.insert(QStringLiteral("name"), name);
+    // Listening before the write: its push may come while the reply is awaited.
+    HeardChanges<EmployeeModel> told(employeeChanges());
     const QJsonObject stored =
         m_client->run(QStringLiteral("record.new"), {{"collection", "employees"}, {"record", record}})
             .object();
     const QString id = stored.value(QStringLiteral("_id")).toString();
     if (id.isEmpty())
         qWarning("the employee was not stored");
-    HeardChanges<EmployeeModel> told(employeeChanges());
     std::shared_ptr<EmployeeModel> listed;
     const bool heard = QTest::qWaitFor([&] {
         for (const auto &employee : employeeList().value())
