@@ -144,29 +144,6 @@ QString frameOf(const QStringList &held, const QStringList &ids)
     return QString::fromUtf8(QJsonDocument(QJsonArray{"ledger", records}).toJson(QJsonDocument::Compact));
 }
 
-// Each entry of a month list with both its running balances, ordered by "_id".
-QStringList monthBalances(const QList<std::shared_ptr<LedgerModel>> &entries)
-{
-    QStringList rows;
-    for (const auto &entry : entries)
-        rows.append(QStringLiteral("%1 %2 %3")
-                        .arg(entry->id.toString())
-                        .arg(entry->fromBalance.toDouble(), 0, 'f', 2)
-                        .arg(entry->toBalance.toDouble(), 0, 'f', 2));
-    rows.sort();
-    return rows;
-}
-
-// December as a fresh load of a page's filter answers it.
-QStringList freshDecember(const QString &query, const QString &idVariable, const QString &id)
-{
-    MonthLoader loader(query, idVariable, id);
-    loader.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
-    if (!waitUntil([&] { return !loader.isLoading().value(); }))
-        qWarning("the month did not load");
-    return monthBalances(loader.records());
-}
-
 } // namespace
 
 void TestAccountLedger::transactionRows_data()
@@ -674,10 +651,10 @@ void TestAccountLedger::latePushCountsOnce()
     socketChannel().holdFrames(false);
 
     QVERIFY(!loading());
-    QCOMPARE(monthBalances(ledgers.value()),
-             freshDecember(AccountMonthState::monthQuery(), "id", scenario.a1));
-    QCOMPARE(monthBalances(employeeMonth->records()),
-             freshDecember(EmployeeMonth::query(), "employeid", scenario.e1));
+    QCOMPARE(LedgerScenario::monthBalances(ledgers.value()),
+             LedgerScenario::freshDecember(AccountMonthState::monthQuery(), "id", scenario.a1));
+    QCOMPARE(LedgerScenario::monthBalances(employeeMonth->records()),
+             LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1));
 }
 
 void TestAccountLedger::summaryFollowsPushes()

@@ -7,6 +7,7 @@
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
+#include "server/month_loader.h"
 #include "utils/global_state.h"
 
 #include <QJsonArray>
@@ -41,6 +42,27 @@ QJsonObject LedgerScenario::book(const QJsonObject &record, qint64 dateMs)
     if (!waitUntil([&] { return heard.has(id); }))
         qWarning("the push of %s did not arrive", qPrintable(id));
     return stored;
+}
+
+QStringList LedgerScenario::monthBalances(const QList<std::shared_ptr<LedgerModel>> &entries)
+{
+    QStringList rows;
+    for (const auto &entry : entries)
+        rows.append(QStringLiteral("%1 %2 %3")
+                        .arg(entry->id.toString())
+                        .arg(entry->fromBalance.toDouble(), 0, 'f', 2)
+                        .arg(entry->toBalance.toDouble(), 0, 'f', 2));
+    rows.sort();
+    return rows;
+}
+
+QStringList LedgerScenario::freshDecember(const QString &query, const QString &idVariable, const QString &id)
+{
+    MonthLoader loader(query, idVariable, id);
+    loader.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
+    if (!waitUntil([&] { return !loader.isLoading().value(); }))
+        qWarning("the month did not load");
+    return monthBalances(loader.records());
 }
 
 LedgerScenario::LedgerScenario(AccountsFixture &f) : fixture(f)
