@@ -107,6 +107,7 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
     QRandomGenerator random(seed);
     LedgerFixture fixture;
     QStringList live;
+    QHash<QString, qint64> liveDates;
     qint64 latest = LedgerFixture::FirstDay;
     const auto pick = [&](const QStringList &list) { return list.at(random.bounded(int(list.size()))); };
 
@@ -139,8 +140,10 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
                                 {"currency", pick(PropertyCurrencies)},
                                 {"tags", QJsonArray{random.bounded(2) ? "payment" : "expense"}}};
         TestClient::Reply reply;
-        if (kind == 2) { // edited: replaced by one with other values
+        if (kind == 2) { // edited: replaced by one with other values, half of them on its own date
             const QString old = live.takeAt(random.bounded(int(live.size())));
+            if (random.bounded(2))
+                dates = QJsonArray{liveDates.value(old)};
             reply = fixture.write("ledger", entry, {{"date", dates}, {"replaces", QJsonArray{old}}});
         } else if (kind == 3) {
             reply = fixture.archive({live.takeAt(random.bounded(int(live.size())))});
@@ -153,8 +156,10 @@ void BalancePropertyTest::randomStepsAgreeWithRecomputation()
             LedgerFixture::pushed({nextLedgerFrame(fixture)}, "ledger");
         QCOMPARE(pushed.size(), kind == 2 ? 2 : kind == 3 ? 1 : dates.size());
         for (const QJsonObject &p : pushed) {
-            if (!p["archived"].toBool())
+            if (!p["archived"].toBool()) {
                 live << p["_id"].toString();
+                liveDates.insert(p["_id"].toString(), p["date"].toInteger());
+            }
         }
 
         const QList<QJsonObject> entries = listedEntries(fixture);
