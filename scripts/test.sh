@@ -9,5 +9,6 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-# Twice as many test programs as cores: most of their time is spent waiting for replies and pushes.
-ctest --output-on-failure --parallel "$((2 * $(nproc)))" "$@"
+# Three test programs per core: most of their time is spent waiting for replies and pushes (on two
+# cores, twice as many left a quarter of the processor idle).
+ctest --output-on-failure --parallel "$((3 * $(nproc)))" "$@"
