@@ -192,7 +192,7 @@ void LedgerIndex::loadMonths(const QStringList &keys)
             continue; // none yet: it starts keeping its entries
         month.holdsEntries = record->contains("entries");
         if (month.holdsEntries)
-            month.entries = entriesFrom(record->value("entries").toArray());
+            month.entries = Entries::fromStored(record->value("entries").toArray());
         else
             month.days = periodsFrom(record->value("days").toObject());
     }
@@ -204,27 +204,54 @@ void LedgerIndex::loadDays(const QStringList &keys)
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
     for (const QString &key : keys)
-        m_days[key] = Day{entriesFrom(stored.value(key).value("entries").toArray()), {}};
+        m_days[key] = Entries::fromStored(stored.value(key).value("entries").toArray());
 }
 
-QList<LedgerIndex::DayEntry> LedgerIndex::entriesFrom(const QJsonArray &stored)
+LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
 {
-    QList<DayEntry> entries;
-    entries.reserve(stored.size());
+    Entries entries;
+    entries.m_list.reserve(stored.size());
     for (const QJsonValue &value : stored) {
         const QJsonArray e = value.toArray();
-        entries.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(), e.at(3).toString(),
-                        e.at(4).toInteger()});
+        entries.m_list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
+                               e.at(3).toString(), e.at(4).toInteger()});
     }
     return entries;
 }
 
-QJsonArray LedgerIndex::entryTexts(const QList<DayEntry> &entries)
+QJsonArray LedgerIndex::Entries::toStored() const
 {
     QJsonArray stored;
-    for (const DayEntry &e : entries)
+    for (const DayEntry &e : m_list)
         stored.append(QJsonArray{e.date, e.createdAt, e.key, e.currency, e.units});
     return stored;
+}
+
+void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
+{
+    const auto at = std::lower_bound(m_list.begin(), m_list.end(), entry);
+    if (sign > 0)
+        m_list.insert(at, entry);
+    else if (at != m_list.end() && at->key == entry.key)
+        m_list.erase(at);
+    m_sums.clear();
+}
+
+qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry)
+{
+    if (m_sums.isEmpty()) {
+        for (qsizetype i = 0; i < m_list.size(); ++i) {
+            QList<qint64> &before = m_sums[m_list[i].currency];
+            // A currency first met here had nothing before this position.
+            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
+            before.append(MoneySum::plus(before.last(), m_list[i].units));
+        }
+    }
+    const QList<qint64> before = m_sums.value(entry.currency);
+    if (before.isEmpty())
+        return 0; // none of its currency
+    const qsizetype through = std::upper_bound(m_list.begin(), m_list.end(), entry) - m_list.begin();
+    return before.value(through, before.last());
 }
 
 void LedgerIndex::build(const QStringList &endpoints)
@@ -251,11 +278,10 @@ void LedgerIndex::build(const QStringList &endpoints)
         totals = Totals();
         totals.indexed = true;
         m_changedTotals.insert(endpoint);
-        // Every day and month of the endpoint is known from here on: none is read from the store.
+        // Every month and day of the endpoint that has entries is made here: none is read from the
+        // store.
         QList<DayEntry> &history = entries[endpoint];
         std::sort(history.begin(), history.end());
-        for (const DayEntry &entry : std::as_const(history))
-            m_months.insert(monthKey(endpoint, monthOf(dayOf(entry.date))), {});
         for (const DayEntry &entry : std::as_const(history))
             count(entry, endpoint, 1);
     }
@@ -273,20 +299,14 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     Month &held = m_months[monthRecord];
     m_changedTotals.insert(endpoint);
     m_changedMonths.insert(monthRecord);
-    QList<DayEntry> *entries = &held.entries;
+    Entries *entries = &held.entries;
     if (!held.holdsEntries) {
         held.days[day].add(entry.currency, units);
         const QString dayRecord = dayKey(endpoint, day);
-        Day &changed = m_days[dayRecord];
-        changed.sums.clear();
-        entries = &changed.entries;
+        entries = &m_days[dayRecord];
         m_changedDays.insert(dayRecord);
     }
-    const auto at = std::lower_bound(entries->begin(), entries->end(), entry);
-    if (sign > 0)
-        entries->insert(at, entry);
-    else if (at != entries->end() && at->key == entry.key)
-        entries->erase(at);
+    entries->change(entry, sign);
     if (held.holdsEntries && held.entries.size() > MonthEntries)
         splitIntoDays(held, endpoint);
 }
@@ -294,18 +314,15 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
 void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
 {
     // A month that kept its entries has no day records: each day starts from its share of them.
-    QHash<QString, QList<DayEntry>> days;
-    for (const DayEntry &entry : std::as_const(month.entries)) {
+    for (const DayEntry &entry : month.entries.list()) {
         const qint64 day = dayOf(entry.date);
         month.days[day].add(entry.currency, entry.units);
-        days[dayKey(endpoint, day)].append(entry); // in order, as the month had them
-    }
-    for (auto it = days.begin(); it != days.end(); ++it) {
-        m_days[it.key()] = Day{std::move(*it), {}};
-        m_changedDays.insert(it.key());
+        const QString dayRecord = dayKey(endpoint, day);
+        m_days[dayRecord].change(entry, 1);
+        m_changedDays.insert(dayRecord);
     }
     month.holdsEntries = false;
-    month.entries.clear();
+    month.entries = {};
 }
 
 void LedgerIndex::add(const QJsonObject &entry)
@@ -335,38 +352,14 @@ std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const 
     qint64 balance = 0;
     for (auto it = totals->months.begin(); it != totals->months.end() && it.key() < month; ++it)
         balance = MoneySum::plus(balance, it->units(self.currency));
-    const Month &held = m_months[monthKey(endpoint, month)];
+    Month &held = m_months[monthKey(endpoint, month)];
+    Entries *entries = &held.entries;
     if (!held.holdsEntries) {
         for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
             balance = MoneySum::plus(balance, it->units(self.currency));
-        return MoneySum::plus(balance, m_days[dayKey(endpoint, day)].sumThrough(self));
+        entries = &m_days[dayKey(endpoint, day)];
     }
-    // Up to and including the entry: an entry no longer counted (archived meanwhile) ends where
-    // it stood.
-    for (const DayEntry &other : held.entries) {
-        if (self < other)
-            break;
-        if (other.currency == self.currency)
-            balance = MoneySum::plus(balance, other.units);
-    }
-    return balance;
-}
-
-qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry)
-{
-    if (sums.isEmpty()) {
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            QList<qint64> &before = sums[entries[i].currency];
-            // A currency first met here had nothing before this position.
-            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
-            before.append(MoneySum::plus(before.last(), entries[i].units));
-        }
-    }
-    const QList<qint64> before = sums.value(entry.currency);
-    const qsizetype through = std::upper_bound(entries.begin(), entries.end(), entry) - entries.begin();
-    if (before.isEmpty())
-        return 0;
-    return before.value(through, before.last());
+    return MoneySum::plus(balance, entries->sumThrough(self));
 }
 
 void LedgerIndex::fill(QJsonObject &entry)
@@ -394,11 +387,11 @@ void LedgerIndex::save()
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];
         m_transaction.put({m_domain, MonthsCollection, key},
-                          month.holdsEntries ? QJsonObject{{"entries", entryTexts(month.entries)}}
+                          month.holdsEntries ? QJsonObject{{"entries", month.entries.toStored()}}
                                              : QJsonObject{{"days", periodTexts(month.days)}});
     }
     for (const QString &key : std::as_const(m_changedDays))
-        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", entryTexts(m_days[key].entries)}});
+        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", m_days[key].toStored()}});
     m_changedTotals.clear();
     m_changedMonths.clear();
     m_changedDays.clear();

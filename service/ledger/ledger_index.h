@@ -109,25 +109,36 @@ private:
         MoneySum total;
         QMap<qint64, MoneySum> months;
     };
-    struct Month
+    // The live entries of one endpoint in a month or a day, in the ledger's order.
+    class Entries
     {
-        // The month's entries are kept here (in the ledger's order), not in day records. A month
-        // without a record starts so; one that outgrows the limit moves them to its days for good.
-        bool holdsEntries = true;
-        QList<DayEntry> entries;
-        QMap<qint64, MoneySum> days; // once kept in days: the total of each day
-    };
-    struct Day
-    {
-        QList<DayEntry> entries; // in the ledger's order
-        // Per currency, the sum of the entries before each position (one more than the entries),
-        // worked out when a balance first asks after a change: a write of thousands of entries on
-        // one day works them out once, not once per entry.
-        QHash<QString, QList<qint64>> sums;
+    public:
+        // As a record keeps them: each [date, "created_at", key, currency, signed units].
+        static Entries fromStored(const QJsonArray &stored);
+        QJsonArray toStored() const;
+        qsizetype size() const { return m_list.size(); }
+        const QList<DayEntry> &list() const { return m_list; }
 
+        // Counts a new entry (sign 1) or stops counting one (sign -1).
+        void change(const DayEntry &entry, int sign);
         // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
         // counted ends where it stood).
         qint64 sumThrough(const DayEntry &entry);
+
+    private:
+        QList<DayEntry> m_list;
+        // Per currency, the sum of the entries before each position (one more than the entries),
+        // worked out when a balance first asks after a change: a write of thousands of entries on
+        // one day works them out once, not once per entry.
+        QHash<QString, QList<qint64>> m_sums;
+    };
+    struct Month
+    {
+        // The month's entries are kept here, not in day records. A month without a record starts
+        // so; one that outgrows the limit moves them to its days for good.
+        bool holdsEntries = true;
+        Entries entries;
+        QMap<qint64, MoneySum> days; // once kept in days: the total of each day
     };
 
     static qint64 dayOf(qint64 date);
@@ -135,8 +146,6 @@ private:
     static QString monthKey(const QString &endpoint, qint64 month);
     static QString dayKey(const QString &endpoint, qint64 day);
     static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
-    static QList<DayEntry> entriesFrom(const QJsonArray &stored);
-    static QJsonArray entryTexts(const QList<DayEntry> &entries);
 
     void loadTotals(const QStringList &endpoints);
     void loadMonths(const QStringList &keys);
@@ -153,7 +162,7 @@ private:
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Month> m_months;  // by monthKey()
-    QHash<QString, Day> m_days;      // by dayKey()
+    QHash<QString, Entries> m_days;  // by dayKey()
     QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
