@@ -9,6 +9,7 @@ bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
-# Three test programs per core: most of their time is spent waiting for replies and pushes (on two
-# cores, twice as many left a quarter of the processor idle).
-ctest --output-on-failure --parallel "$((3 * $(nproc)))" "$@"
+# Four test programs more than cores: most of their time is spent waiting for replies and pushes
+# (on two cores, two programs per core left a quarter of the processor idle), but three per core
+# overload a machine of eight: sign-ins there took seconds and tests timed out.
+ctest --output-on-failure --parallel "$(($(nproc) + 4))" "$@"

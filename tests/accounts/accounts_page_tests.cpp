@@ -52,6 +52,8 @@ int rowOf(const DesktopAccounts &page, const QString &id)
 CustomConfirmDialog *toggleFromMenu(DesktopAccounts &page, const QString &id)
 {
     QMenu *menu = page.showContextMenu(rowOf(page, id), QPoint(10, 10));
+    if (!menu)
+        return nullptr; // the account is not listed: the caller's check fails
     menu->actions().constLast()->trigger();
     menu->close();
     auto *dialog = qobject_cast<CustomConfirmDialog *>(QApplication::activeModalWidget());
