@@ -23,9 +23,20 @@ std::optional<QJsonObject> before(EntityBalances &balances, const QString &colle
     return id.isString() ? balances.current(collection, id.toString()) : std::nullopt;
 }
 
+// Whether a work item or a link counts depends on "archived": a value that is neither true nor
+// false would count here (only true leaves a record out) while the client, unable to read the
+// record, shows it nowhere.
+void requireArchivedFlag(const QJsonObject &record)
+{
+    const QJsonValue archived = record.value("archived");
+    if (!archived.isUndefined() && !archived.isNull() && !archived.isBool())
+        throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"archived\" must be true or false"));
+}
+
 QJsonValue writeTask(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonObject record = data.value("record").toObject();
+    requireArchivedFlag(record);
     const QJsonValue amount = record.value("amount");
     if (!amount.isUndefined() && !amount.isNull() && !MoneySum::toUnits(amount))
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"amount\" must be a number in range"));
@@ -45,6 +56,7 @@ QJsonValue writeTask(RequestContext &ctx, const QJsonObject &data)
 
 QJsonValue writeLink(RequestContext &ctx, const QJsonObject &data)
 {
+    requireArchivedFlag(data.value("record").toObject());
     EntityBalances balances(ctx);
     const std::optional<QJsonObject> old = before(balances, Links, data.value("record").toObject());
     const QJsonObject stored = RecordWriter::store(ctx, Links, data.value("record").toObject());

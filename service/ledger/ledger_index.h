@@ -2,6 +2,7 @@
 
 #include "ledger/money_sum.h"
 
+#include <limits>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -75,6 +76,8 @@ public:
     // Stops counting a live entry.
     void remove(const QJsonObject &entry);
     // Writes the records that changed and, when any did, counts the write (see sequence()).
+    // Throws "bad_request", writing nothing, when a running balance could then leave what a
+    // balance holds (see checkRanges()).
     void save();
     // The number of the last write these records count (read by prepare(); 0 before the first).
     qint64 sequence() const { return m_sequence; }
@@ -157,6 +160,16 @@ private:
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
     std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
+
+    // Every running balance of an endpoint is a month's end + its month's day ends up to the day
+    // before + its day's entries up to it. Each part is kept within its own bound, checked on the
+    // records a write changes: the month ends from the first month it changed on, and the sums
+    // within each changed month and day. Together they keep every running balance, those between
+    // entries that no write reads too, within what a balance holds (ledger_index_ranges.cpp).
+    static constexpr qint64 MaxSwingUnits = 100'000'000'000'000'000; // 10 trillion
+    static constexpr qint64 MaxMonthEndUnits = std::numeric_limits<qint64>::max() - 2 * MaxSwingUnits;
+    void checkRanges() const;
+    static void checkSwings(const QList<DayEntry> &entries, bool acrossDays);
 
     StoreTransaction &m_transaction;
     QString m_domain;

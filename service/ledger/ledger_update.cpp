@@ -28,8 +28,15 @@ void LedgerUpdate::archive(const QJsonObject &stored)
 LedgerUpdate::Outcome LedgerUpdate::apply()
 {
     static const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance")};
+    // Only live entries change anything: one archived already is answered as it stands and is
+    // neither counted, stored nor pushed again (a page would otherwise take it away twice).
+    QList<QJsonObject> archiving;
+    for (const QJsonObject &record : std::as_const(m_archived)) {
+        if (!record.value("archived").toBool())
+            archiving.append(record);
+    }
     LedgerIndex index(m_ctx.transaction(), m_ctx.domain());
-    index.prepare(m_added + m_archived, LedgerIndex::Build);
+    index.prepare(m_added + archiving, LedgerIndex::Build);
 
     // An archived entry keeps the balances it had until now; it counts no longer.
     Outcome outcome;
@@ -59,25 +66,27 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
     index.save();
     // An entry archived here leaves the balances with this write: a page whose rows count the write
     // already takes nothing away for it. (One archived before is answered without a number.)
+    // Only the entries this request changed travel, each with its balances as of now; a page that
+    // shows later entries moves their balances by this entry's value itself.
+    QJsonArray frame;
     for (const qsizetype i : std::as_const(newlyArchived)) {
         QJsonObject archived = outcome.archived.at(i).toObject();
         archived.insert("ledger_seq", index.sequence());
         outcome.archived.replace(i, archived);
+        frame.append(archived);
     }
-
-    // Only the entries of this request travel, each with its balances as of now; a page that shows
-    // later entries moves their balances by this entry's value itself.
-    QJsonArray frame = outcome.archived;
     for (QJsonObject &record : added) {
         index.fill(record);
         outcome.added.append(record);
         frame.append(record);
     }
+    if (frame.isEmpty())
+        return outcome;
     m_ctx.push(LedgerCollection, frame.size() == 1 ? frame.first() : QJsonValue(frame));
 
     QStringList endpoints;
     QSet<QString> seen;
-    for (const QList<QJsonObject> *records : {&m_archived, &m_added}) {
+    for (const QList<QJsonObject> *records : {&archiving, &m_added}) {
         for (const QJsonObject &record : *records) {
             for (const char *side : {"_from", "_to"}) {
                 const QString endpoint = record.value(side).toString();

@@ -19,7 +19,8 @@ public:
 
     // A new, validated record without "_id".
     void add(QJsonObject record);
-    // A stored ledger record to archive; one already archived is answered as it stands.
+    // A stored ledger record to archive; one already archived is answered as it stands, and
+    // changes, counts and pushes nothing.
     void archive(const QJsonObject &stored);
 
     struct Outcome

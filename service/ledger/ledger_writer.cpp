@@ -83,6 +83,11 @@ void checkRecord(const QJsonObject &record, EndpointCheck &endpoints)
         badRequest(QStringLiteral("\"value\" is out of range"));
 }
 
+// The dates an entry may carry: the days from 1900-01-01 to 2200-12-31, UTC. A ledger spans a few
+// hundred months at most, and no balance record has to keep an unbounded number of them.
+constexpr qint64 FirstDateMs = -25567LL * 24 * 60 * 60 * 1000; // 1900-01-01T00:00Z
+constexpr qint64 EndDateMs = 84371LL * 24 * 60 * 60 * 1000;    // 2201-01-01T00:00Z
+
 QList<qint64> datesOf(const QJsonObject &data)
 {
     const QJsonArray dates = data.value("date").toArray();
@@ -93,9 +98,20 @@ QList<qint64> datesOf(const QJsonObject &data)
         const double ms = date.toDouble(NAN);
         if (!date.isDouble() || std::trunc(ms) != ms || std::abs(ms) > 1e15)
             badRequest(QStringLiteral("each date must be whole milliseconds"));
+        if (ms < double(FirstDateMs) || ms >= double(EndDateMs))
+            badRequest(QStringLiteral("each date must fall between 1900-01-01 and 2200-12-31 (UTC)"));
         result.append(qint64(ms));
     }
     return result;
+}
+
+// A new entry is live: one stored archived would be left out of every list and page while a
+// write counted it. Archiving is "ledger.archive" (or "replaces"); the client sends false.
+void requireLive(const QJsonObject &record)
+{
+    const QJsonValue archived = record.value("archived");
+    if (!archived.isUndefined() && !archived.isNull() && archived != QJsonValue(false))
+        badRequest(QStringLiteral("a new ledger entry cannot be archived; \"ledger.archive\" archives one"));
 }
 
 // The "_employees" items, or one empty item when the template stands alone.
@@ -142,6 +158,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     const QJsonObject loaded{{"_rev", base.value("_rev")}};
     for (const char *member : {"_id", "_key", "_rev", "from_balance", "to_balance"})
         base.remove(QLatin1String(member));
+    requireLive(base);
     const QList<qint64> dates = datesOf(data);
     const QJsonArray items = itemsOf(data);
     if (dates.size() * items.size() > MaxRecordsPerWrite)

@@ -9,14 +9,20 @@ namespace {
 
 constexpr double Largest = 1e11; // the largest amount one record may carry
 
-// One payment of the largest amount from the main account to Ali on each of count days.
-TestClient::Reply payLargest(LedgerFixture &fixture, int count, qint64 firstDay)
+// One payment of the largest amount from `from` to `to` on each of count days.
+TestClient::Reply moveLargest(LedgerFixture &fixture, const QString &from, const QString &to, int count,
+                              qint64 firstDay)
 {
     QJsonArray dates;
     for (int i = 0; i < count; ++i)
         dates.append(firstDay + i * LedgerFixture::Day);
-    return fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
-                         {{"date", dates}});
+    return fixture.write("ledger", {{"_from", from}, {"_to", to}, {"value", Largest}}, {{"date", dates}});
+}
+
+// One payment of the largest amount from the main account to Ali on each of count days.
+TestClient::Reply payLargest(LedgerFixture &fixture, int count, qint64 firstDay)
+{
+    return moveLargest(fixture, "accounts/main", "employees/ali", count, firstDay);
 }
 
 // Reads the pushes of a payLargest of count entries: every entry, Ali and the main account.
@@ -67,6 +73,65 @@ void BalanceRangeTest::sumBeyondRangeStoresNothing()
     QCOMPARE(fixture.all("ledger").size(), kept);
     QCOMPARE(fixture.stored("employees/ali"), before);
     QVERIFY(fixture.socket.staysQuiet(200));
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void BalanceRangeTest::backDatedBlockCannotPushLaterSumsOver()
+{
+    // Ali's balance climbs by 4,650 of the largest amount, then falls by 100. The same climb again,
+    // dated before all of it, keeps every total and every balance of its own entries within range,
+    // but would take the balances at the top of the first climb past what one holds (about 9,223
+    // such amounts), leaving no page of Ali's or of the main account readable.
+    constexpr int Climb = 4650;
+    constexpr int Fall = 100;
+    LedgerFixture fixture;
+    const auto climb = payLargest(fixture, Climb, LedgerFixture::FirstDay);
+    QVERIFY2(climb.errorCode().isEmpty(), climb.body.left(200));
+    QVERIFY(readPaymentPushes(fixture, Climb));
+    const qint64 fallFrom = LedgerFixture::FirstDay + Climb * LedgerFixture::Day;
+    const auto fall = moveLargest(fixture, "employees/ali", "accounts/main", Fall, fallFrom);
+    QVERIFY2(fall.errorCode().isEmpty(), fall.body.left(200));
+    fixture.frames();
+    const QJsonObject before = fixture.stored("employees/ali");
+
+    const auto reply = payLargest(fixture, Climb, LedgerFixture::FirstDay - Climb * LedgerFixture::Day);
+    QCOMPARE(reply.errorCode(), "bad_request");
+    QCOMPARE(fixture.all("ledger").size(), Climb + Fall);
+    QCOMPARE(fixture.stored("employees/ali"), before);
+    QVERIFY(fixture.socket.staysQuiet(200));
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+    const QJsonObject top = fall.object();
+    QCOMPARE(fixture.answered(top.value("_id").toString()).value("from_balance").toDouble(),
+             (Climb - 1) * Largest);
+}
+
+void BalanceRangeTest::swingWithinAMonthOrDayIsBounded_data()
+{
+    // Up to 10 trillion a day and a month: 100 of the largest amount.
+    QTest::addColumn<int>("perDay");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a day at the bound") << 100 << 1 << "";
+    QTest::newRow("a day past it") << 101 << 1 << "bad_request";
+    QTest::newRow("a month at the bound") << 4 << 25 << "";
+    QTest::newRow("a month past it, no day past it") << 4 << 26 << "bad_request";
+}
+
+void BalanceRangeTest::swingWithinAMonthOrDayIsBounded()
+{
+    QFETCH(int, perDay);
+    QFETCH(int, days);
+    QFETCH(QString, error);
+    LedgerFixture fixture;
+    QJsonArray dates;
+    for (int day = 0; day < days; ++day)
+        for (int i = 0; i < perDay; ++i)
+            dates.append(LedgerFixture::FirstDay + day * LedgerFixture::Day);
+    const auto reply =
+        fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
+                      {{"date", dates}});
+    QCOMPARE(reply.errorCode(), error);
+    QCOMPARE(fixture.all("ledger").size(), error.isEmpty() ? perDay * days : 0);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 

@@ -108,6 +108,53 @@ void EntityBalanceTest::projectBalanceIsItemsLessPayments()
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
+void EntityBalanceTest::onlyLiveRecordsCount_data()
+{
+    // What is written with "archived": a new work item of the link, or the link's work item or the
+    // link itself edited. Only true leaves a record out of the balances; a value the client cannot
+    // read as true or false is refused, since it would count while no page shows the record.
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QJsonValue>("archived");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("new item, archived") << "new item" << QJsonValue(true) << "";
+    QTest::newRow("new item, archived as text") << "new item" << QJsonValue("true") << "bad_request";
+    QTest::newRow("new item, archived as a number") << "new item" << QJsonValue(1) << "bad_request";
+    QTest::newRow("item edited, archived as text") << "item" << QJsonValue("yes") << "bad_request";
+    QTest::newRow("link edited, archived as text") << "link" << QJsonValue("yes") << "bad_request";
+}
+
+void EntityBalanceTest::onlyLiveRecordsCount()
+{
+    QFETCH(QString, target);
+    QFETCH(QJsonValue, archived);
+    QFETCH(QString, error);
+    LedgerFixture fixture;
+    const QJsonObject item{{"name", "Kaba inşaat"},          {"type", "contractor"},
+                           {"project_id", "projects/villa"}, {"contractor_id", "contractors/usta"},
+                           {"project_contractor_id", Link},  {"amount", 2500}};
+    const QString itemId = fixture.write("task", item).object()["_id"].toString();
+    fixture.book("accounts/main", Link, 1000, "EUR", LedgerFixture::FirstDay);
+    fixture.frames();
+    const QStringList kept{Link, "contractors/usta", "projects/villa"};
+    QHash<QString, QJsonObject> before;
+    for (const QString &id : kept)
+        before.insert(id, fixture.stored(id));
+    const QJsonArray items = fixture.all("task");
+    QCOMPARE(amounts(before[Link], "balance")["EUR"].toDouble(), 1500.0);
+
+    QJsonObject record = target == u"new item" ? item : fixture.stored(target == u"item" ? itemId : Link);
+    record.insert("archived", archived);
+    const auto reply = fixture.write(target == u"link" ? "project_contractors" : "task", record);
+    QCOMPARE(reply.errorCode(), error);
+    for (const QString &id : kept)
+        QCOMPARE(fixture.stored(id), before[id]);
+    if (!error.isEmpty()) {
+        QCOMPARE(fixture.all("task"), items);
+        QVERIFY(fixture.socket.staysQuiet(200));
+    }
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
 void EntityBalanceTest::namedQueriesRepairIdempotently_data()
 {
     QTest::addColumn<QString>("key");

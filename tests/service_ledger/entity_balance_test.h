@@ -11,6 +11,8 @@ class EntityBalanceTest : public QObject
 private Q_SLOTS:
     void contractorAmountsFollowPaymentsItemsAndLinks();
     void projectBalanceIsItemsLessPayments();
+    void onlyLiveRecordsCount_data();
+    void onlyLiveRecordsCount();
     void namedQueriesRepairIdempotently_data();
     void namedQueriesRepairIdempotently();
     void namedQueriesIgnoreMissingIds_data();

@@ -19,6 +19,10 @@ QJsonObject timesheet(const char *currency = "USD")
             {"project_link_id", "projects/okul"}, {"start_time", "08:00"}, {"end_time", "17:00"}};
 }
 
+// The first and the last millisecond an entry may be dated: 1900-01-01 and 2200-12-31, UTC.
+constexpr qint64 FirstDateMs = -2208988800000;
+constexpr qint64 EndDateMs = 7289654400000; // 2201-01-01T00:00Z
+
 QJsonObject wage(const char *employee, double value)
 {
     return {{"_from", QStringLiteral("employees/%1").arg(employee)},
@@ -151,6 +155,15 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::newRow("value out of range") << with(payment, "value", 1e15) << oneDay;
     QTest::newRow("no dates") << payment << QJsonObject{{"date", QJsonArray{}}};
     QTest::newRow("fractional date") << payment << QJsonObject{{"date", QJsonArray{1.5}}};
+    QTest::newRow("date before 1900") << payment << QJsonObject{{"date", QJsonArray{FirstDateMs - 1}}};
+    QTest::newRow("date after 2200") << payment << QJsonObject{{"date", QJsonArray{EndDateMs}}};
+    QTest::newRow("date far ahead") << payment << QJsonObject{{"date", QJsonArray{1e15}}};
+    QTest::newRow("date far back") << payment << QJsonObject{{"date", QJsonArray{-1e15}}};
+    QTest::newRow("one date of many out of range")
+        << payment
+        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay, EndDateMs + LedgerFixture::Day}}};
+    QTest::newRow("archived") << with(payment, "archived", true) << oneDay;
+    QTest::newRow("archived as text") << with(payment, "archived", "true") << oneDay;
     QTest::newRow("second item unknown")
         << timesheet()
         << QJsonObject{
@@ -182,6 +195,66 @@ void LedgerWriteTest::invalidWriteStoresNothing()
     QCOMPARE(reply.errorCode(), "bad_request");
     QCOMPARE(fixture.all("ledger").size(), 0);
     QVERIFY(fixture.socket.staysQuiet(200));
+}
+
+void LedgerWriteTest::datesAtTheBoundsAreKept()
+{
+    LedgerFixture fixture;
+    const auto reply =
+        fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 5}},
+                      {{"date", QJsonArray{FirstDateMs, EndDateMs - 1}}});
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body);
+    QCOMPARE(reply.object().value("to_balance").toDouble(), 5.0);
+    QCOMPARE(fixture.all("ledger").size(), 2);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::newEntryIsNeverStoredArchived_data()
+{
+    // Whose write it is: a manager's edit, or a sub-user who may book only his own timesheets.
+    QTest::addColumn<QStringList>("roles");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("own timesheet of a sub-user") << QStringList{"self_tallet"} << false;
+    QTest::newRow("bulk timesheet of a sub-user") << QStringList{"menu_write_tallet"} << false;
+    QTest::newRow("edit by the manager") << QStringList() << true;
+}
+
+void LedgerWriteTest::newEntryIsNeverStoredArchived()
+{
+    QFETCH(QStringList, roles);
+    QFETCH(bool, edit);
+    LedgerFixture fixture;
+    const QString employee = QStringLiteral("employees/veli");
+    const QString live =
+        fixture.book(employee, "accounts/claims", 1500, "TRY", LedgerFixture::FirstDay, {"tallet"})
+            .object()["_id"]
+            .toString();
+    fixture.frames();
+    const QJsonArray before = fixture.all("ledger");
+    const QJsonObject employeeBefore = fixture.stored(employee);
+
+    TestClient client(fixture.service.url(), fixture.service.token());
+    if (!roles.isEmpty())
+        client.setToken(fixture.service.createUser(fixture.service.company().domain, roles, employee).token);
+    QJsonObject record{{"_from", employee},
+                       {"_to", "accounts/claims"},
+                       {"value", 250000},
+                       {"currency", "TRY"},
+                       {"tags", QJsonArray{"tallet"}},
+                       {"start_time", "08:00"},
+                       {"end_time", "17:00"},
+                       {"archived", true}};
+    QJsonObject data{{"collection", "ledger"},
+                     {"record", record},
+                     {"date", QJsonArray{LedgerFixture::FirstDay + LedgerFixture::Day}}};
+    if (edit)
+        data.insert("replaces", QJsonArray{live});
+    QCOMPARE(client.run("record.new", data).errorCode(), "bad_request");
+    QCOMPARE(fixture.all("ledger"), before);
+    QCOMPARE(fixture.stored(employee), employeeBefore);
+    QVERIFY(fixture.socket.staysQuiet(200));
+    QCOMPARE(fixture.answered(live).value("from_balance").toDouble(), -1500.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
 void LedgerWriteTest::backDatedEntryCorrectsLaterBalances()
@@ -379,6 +452,51 @@ void LedgerWriteTest::archiveRefusesBadIds()
     data.insert("ids", ids);
     QCOMPARE(fixture.client.run("ledger.archive", data).errorCode(), error);
     QVERIFY(!fixture.stored(id).value("archived").toBool());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void LedgerWriteTest::archivingAnArchivedEntryChangesNothing()
+{
+    LedgerFixture fixture;
+    const QString first = fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay)
+                              .object()["_id"]
+                              .toString();
+    const QString second =
+        fixture
+            .book("accounts/main", "employees/ali", 20, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day)
+            .object()["_id"]
+            .toString();
+    // An archived entry of an endpoint that has no balance records yet (as an upgrade leaves it).
+    fixture.seed({{"_id", "ledger/old"},
+                  {"_from", "accounts/bank"},
+                  {"_to", "employees/ayse"},
+                  {"value", 30},
+                  {"currency", "TRY"},
+                  {"date", LedgerFixture::FirstDay},
+                  {"archived", true}});
+    QVERIFY(fixture.archive({first}).errorCode().isEmpty());
+    fixture.frames();
+    const QJsonObject sequence = fixture.stored("ledger_totals/sequence");
+    const QJsonObject firstArchived = fixture.stored(first);
+
+    // Answered as it stands, without a number: no write counts it.
+    for (const QStringList &ids : {QStringList{first}, QStringList{"ledger/old"}}) {
+        const auto again = fixture.archive(ids);
+        QVERIFY2(again.errorCode().isEmpty(), again.body);
+        QCOMPARE(again.object().value("_id").toString(), ids.first());
+        QVERIFY(again.object().value("archived").toBool());
+        QVERIFY(!again.object().contains("ledger_seq"));
+        QVERIFY2(fixture.socket.staysQuiet(300), qPrintable(ids.first() + " was pushed again"));
+    }
+    QCOMPARE(fixture.stored("ledger_totals/sequence"), sequence);
+    QCOMPARE(fixture.stored(first), firstArchived);
+
+    // Beside a live one, only the live one travels.
+    QVERIFY(fixture.archive({first, second}).errorCode().isEmpty());
+    const QHash<QString, QJsonObject> pushed = LedgerFixture::pushed(fixture.frames(), "ledger");
+    QCOMPARE(pushed.keys(), QStringList{second});
+    QCOMPARE(pushed[second].value("ledger_seq").toInteger(), sequence.value("value").toInteger() + 1);
+    QCOMPARE(fixture.stored(first), firstArchived);
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 

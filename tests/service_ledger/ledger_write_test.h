@@ -15,12 +15,16 @@ private Q_SLOTS:
     void halfwayAmountsRoundAwayFromZero();
     void invalidWriteStoresNothing_data();
     void invalidWriteStoresNothing();
+    void datesAtTheBoundsAreKept();
+    void newEntryIsNeverStoredArchived_data();
+    void newEntryIsNeverStoredArchived();
     void backDatedEntryCorrectsLaterBalances();
     void largeCrewWritesKeepBalances();
     void pushedEntriesPassThePolicy();
     void archiveReversesEverything();
     void archiveRefusesBadIds_data();
     void archiveRefusesBadIds();
+    void archivingAnArchivedEntryChangesNothing();
     void replacesArchivesAndStoresAtomically();
     void staleEditIsRefused_data();
     void staleEditIsRefused();
