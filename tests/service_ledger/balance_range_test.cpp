@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -105,33 +106,38 @@ void BalanceRangeTest::backDatedBlockCannotPushLaterSumsOver()
              (Climb - 1) * Largest);
 }
 
-void BalanceRangeTest::swingWithinAMonthOrDayIsBounded_data()
-{
-    // Up to 10 trillion a day and a month: 100 of the largest amount.
-    QTest::addColumn<int>("perDay");
-    QTest::addColumn<int>("days");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("a day at the bound") << 100 << 1 << "";
-    QTest::newRow("a day past it") << 101 << 1 << "bad_request";
-    QTest::newRow("a month at the bound") << 4 << 25 << "";
-    QTest::newRow("a month past it, no day past it") << 4 << 26 << "bad_request";
-}
-
 void BalanceRangeTest::swingWithinAMonthOrDayIsBounded()
 {
-    QFETCH(int, perDay);
-    QFETCH(int, days);
-    QFETCH(QString, error);
+    // Up to 10 trillion within a day and within a month: 100 of the largest amount. Each case in a
+    // month of its own, one after the other.
+    struct Case
+    {
+        const char *name;
+        int perDay;
+        int days;
+        const char *error;
+    };
+    const Case cases[] = {{"a day at the bound", 100, 1, ""},
+                          {"a day past it", 101, 1, "bad_request"},
+                          {"a month at the bound", 4, 25, ""},
+                          {"a month past it, no day past it", 4, 26, "bad_request"}};
     LedgerFixture fixture;
-    QJsonArray dates;
-    for (int day = 0; day < days; ++day)
-        for (int i = 0; i < perDay; ++i)
-            dates.append(LedgerFixture::FirstDay + day * LedgerFixture::Day);
-    const auto reply =
-        fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
-                      {{"date", dates}});
-    QCOMPARE(reply.errorCode(), error);
-    QCOMPARE(fixture.all("ledger").size(), error.isEmpty() ? perDay * days : 0);
+    qsizetype kept = 0;
+    QDate month(2026, 1, 1);
+    for (const Case &c : cases) {
+        const qint64 first = month.startOfDay(QTimeZone::utc()).toMSecsSinceEpoch();
+        QJsonArray dates;
+        for (int day = 0; day < c.days; ++day)
+            for (int i = 0; i < c.perDay; ++i)
+                dates.append(first + day * LedgerFixture::Day);
+        const auto reply =
+            fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
+                          {{"date", dates}});
+        QVERIFY2(reply.errorCode() == QLatin1String(c.error), c.name);
+        kept += reply.errorCode().isEmpty() ? dates.size() : 0;
+        QCOMPARE(fixture.all("ledger").size(), kept);
+        month = month.addMonths(1);
+    }
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 

@@ -13,7 +13,6 @@ private Q_SLOTS:
     // A block dated before entries already kept must not push their balances past the range.
     void backDatedBlockCannotPushLaterSumsOver();
     // Within a month, and within a day, a balance moves at most a bounded amount.
-    void swingWithinAMonthOrDayIsBounded_data();
     void swingWithinAMonthOrDayIsBounded();
     // A kept balance may exceed the largest single amount; totals built on it count it whole.
     void contractorCountsLinkBalancesAboveOneAmount();

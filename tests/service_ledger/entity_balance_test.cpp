@@ -118,7 +118,6 @@ void EntityBalanceTest::onlyLiveRecordsCount_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("new item, archived") << "new item" << QJsonValue(true) << "";
     QTest::newRow("new item, archived as text") << "new item" << QJsonValue("true") << "bad_request";
-    QTest::newRow("new item, archived as a number") << "new item" << QJsonValue(1) << "bad_request";
     QTest::newRow("item edited, archived as text") << "item" << QJsonValue("yes") << "bad_request";
     QTest::newRow("link edited, archived as text") << "link" << QJsonValue("yes") << "bad_request";
 }

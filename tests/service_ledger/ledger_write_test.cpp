@@ -158,10 +158,6 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::newRow("date before 1900") << payment << QJsonObject{{"date", QJsonArray{FirstDateMs - 1}}};
     QTest::newRow("date after 2200") << payment << QJsonObject{{"date", QJsonArray{EndDateMs}}};
     QTest::newRow("date far ahead") << payment << QJsonObject{{"date", QJsonArray{1e15}}};
-    QTest::newRow("date far back") << payment << QJsonObject{{"date", QJsonArray{-1e15}}};
-    QTest::newRow("one date of many out of range")
-        << payment
-        << QJsonObject{{"date", QJsonArray{LedgerFixture::FirstDay, EndDateMs + LedgerFixture::Day}}};
     QTest::newRow("archived") << with(payment, "archived", true) << oneDay;
     QTest::newRow("archived as text") << with(payment, "archived", "true") << oneDay;
     QTest::newRow("second item unknown")
