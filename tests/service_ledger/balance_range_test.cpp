@@ -130,9 +130,9 @@ void BalanceRangeTest::swingWithinAMonthOrDayIsBounded()
         for (int day = 0; day < c.days; ++day)
             for (int i = 0; i < c.perDay; ++i)
                 dates.append(first + day * LedgerFixture::Day);
-        const auto reply =
-            fixture.write("ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
-                          {{"date", dates}});
+        const auto reply = fixture.write(
+            "ledger", {{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", Largest}},
+            {{"date", dates}});
         QVERIFY2(reply.errorCode() == QLatin1String(c.error), c.name);
         kept += reply.errorCode().isEmpty() ? dates.size() : 0;
         QCOMPARE(fixture.all("ledger").size(), kept);
