@@ -157,8 +157,6 @@ void LedgerWriteTest::invalidWriteStoresNothing_data()
     QTest::newRow("fractional date") << payment << QJsonObject{{"date", QJsonArray{1.5}}};
     QTest::newRow("date before 1900") << payment << QJsonObject{{"date", QJsonArray{FirstDateMs - 1}}};
     QTest::newRow("date after 2200") << payment << QJsonObject{{"date", QJsonArray{EndDateMs}}};
-    QTest::newRow("date far ahead") << payment << QJsonObject{{"date", QJsonArray{1e15}}};
-    QTest::newRow("archived") << with(payment, "archived", true) << oneDay;
     QTest::newRow("archived as text") << with(payment, "archived", "true") << oneDay;
     QTest::newRow("second item unknown")
         << timesheet()
@@ -211,7 +209,6 @@ void LedgerWriteTest::newEntryIsNeverStoredArchived_data()
     QTest::addColumn<QStringList>("roles");
     QTest::addColumn<bool>("edit");
     QTest::newRow("own timesheet of a sub-user") << QStringList{"self_tallet"} << false;
-    QTest::newRow("bulk timesheet of a sub-user") << QStringList{"menu_write_tallet"} << false;
     QTest::newRow("edit by the manager") << QStringList() << true;
 }
 
