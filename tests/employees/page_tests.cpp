@@ -424,7 +424,11 @@ void TestEmployeesPage::dayDotsByCalendarDay()
     entry(m_fixture->halil, berlinMs(29, 23));
     QTRY_COMPARE(days(m_fixture->halil), (std::array<bool, 3>{false, false, true}));
     // Archived, another's or untagged entries fill nothing.
-    entry(m_fixture->isik, berlinMs(30, 9), {{"archived", true}});
+    const QJsonObject archived = entry(m_fixture->isik, berlinMs(30, 9));
+    QVERIFY(m_fixture->client()
+                .run("ledger.archive", {{"ids", QJsonArray{archived.value("_id")}}})
+                .errorCode()
+                .isEmpty());
     entry(m_fixture->isik, berlinMs(30, 10), {{"tags", QJsonArray{"payment"}}});
     entry(m_fixture->mehmet, berlinMs(31, 0));
     QTRY_COMPARE(days(m_fixture->mehmet), (std::array<bool, 3>{true, false, false}));
