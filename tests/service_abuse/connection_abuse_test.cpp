@@ -379,25 +379,134 @@ void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany()
         config.maxPushBacklogBytesPerCompany = ofOneLogin ? 100 * PerSocket : PerGroup;
     });
     const QString domain = service.company().domain;
-    // Four sockets that never read, each of another login when the company's bound is tested.
+    // Four sockets that never read, each of another login when the company's bound is tested. Each
+    // login writes records only its own sockets receive, so that the sockets hold bytes apart
+    // (a message they all receive is held once).
+    QList<QByteArray> writers;
     std::vector<std::unique_ptr<RawConnection>> stuck;
     for (int i = 0; i < 4; ++i) {
         const QByteArray token = ofOneLogin ? service.token() : service.createUser(domain, {"admin"}).token;
+        if (writers.isEmpty() || !ofOneLogin)
+            writers.append(token);
         stuck.push_back(std::make_unique<RawConnection>(service.url()));
         stuck.back()->socket().setReadBufferSize(1024);
         QVERIFY(upgradeToPush(*stuck.back()));
         stuck.back()->send(wsFrame(0x81, jwtFrame(token)));
     }
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 4);
+    // A socket of the first login that reads: it is never the one to go.
+    TestSocket reader(service.url());
+    QVERIFY(reader.authenticate(writers.first()));
 
-    TestClient client(service.url(), service.token());
-    const QJsonObject record{{"note", QString(100 * 1024, u'x')}};
+    const QJsonObject record{{"type", "note"}, {"note", QString(250 * 1024, u'x')}};
     qint64 most = 0;
-    for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 0; ++i) {
-        QCOMPARE(client.run("record.new", {{"collection", "task"}, {"record", record}}).status, 200);
+    for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 1; ++i) {
+        TestClient client(service.url(), writers.at(i % writers.size()));
+        QCOMPARE(client.run("record.new", {{"collection", "local_sync"}, {"record", record}}).status, 200);
         // The write's pushes are queued before its reply is sent: the hub's figure holds them now.
         most = std::max(most, service.service().pushHub().backlogBytes(domain));
+        while (!reader.next(0).isEmpty()) {
+        }
     }
     QVERIFY2(most > 0 && most <= PerGroup, qPrintable(QString::number(most)));
-    QVERIFY(service.service().pushHub().authenticatedCount(domain) < 4);
+    QVERIFY(service.service().pushHub().authenticatedCount(domain) < 5);
+    QVERIFY(reader.isOpen());
+}
+
+void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
+{
+    // One write of 10,000 ledger entries, one frame of some 4 MB, to 36 logins with one socket
+    // each that reads: the frame is held once, within every bound however many sockets hold it.
+    TestService service;
+    const QString domain = service.company().domain;
+    for (const QString account : {"main", "bank"})
+        service.seed(domain, {{"_id", "accounts/" + account}, {"_key", account}, {"name", account}});
+    std::vector<std::unique_ptr<TestSocket>> readers;
+    for (int i = 0; i < 36; ++i) {
+        readers.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(readers.back()->authenticate(service.createUser(domain, {"admin"}).token));
+    }
+    constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
+    QJsonArray dates;
+    for (int i = 0; i < 10000; ++i)
+        dates.append(FirstDay + i * qint64(24 * 60 * 60 * 1000));
+    const QJsonObject entry{{"_from", "accounts/main"},
+                            {"_to", "accounts/bank"},
+                            {"value", 12.5},
+                            {"currency", "TRY"},
+                            {"tags", QJsonArray{"payment"}}};
+    TestClient client(service.url(), service.token());
+    const TestClient::Reply reply =
+        client.run("record.new", {{"collection", "ledger"}, {"record", entry}, {"date", dates}});
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body.left(200));
+    for (const auto &reader : readers) {
+        QString frame;
+        while (!frame.startsWith(u"[\"ledger\"") && !(frame = reader->next(10000)).isEmpty()) {
+        }
+        QVERIFY2(!frame.isEmpty(), "a socket missed the ledger's frame");
+        QCOMPARE(QJsonDocument::fromJson(frame.toUtf8()).array().at(1).toArray().size(), 10000);
+        QVERIFY(reader->isOpen());
+    }
+    QCOMPARE(service.service().pushHub().authenticatedCount(domain), 36);
+}
+
+void ConnectionAbuseTest::officePushSocketsOutlastCrowds_data()
+{
+    QTest::addColumn<QByteArray>("opening"); // what each connection of the crowd sends
+    QTest::addColumn<bool>("atTheOffice");   // the crowd comes from the office's own address
+    const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                               "Sec-WebSocket-Version: 13\r\n\r\n";
+    QTest::newRow("outside addresses, plain connections") << QByteArray() << false;
+    QTest::newRow("outside addresses, upgrades without a token") << upgrade << false;
+    QTest::newRow("a device at the office's address") << QByteArray() << true;
+}
+
+void ConnectionAbuseTest::officePushSocketsOutlastCrowds()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, atTheOffice);
+    constexpr int Cap = 236;
+    constexpr int OfficeSockets = 10;
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.maxPushSocketsPerLogin = OfficeSockets;
+    });
+    // The office (127.0.0.1) signs in its push sockets, which then go quiet between their pings.
+    std::vector<std::unique_ptr<TestSocket>> office;
+    for (int i = 0; i < OfficeSockets; ++i) {
+        office.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(office.back()->authenticate(service.token()));
+    }
+    QTest::qWait(100);
+    // 110 outside addresses holding two connections each, then coming back for a third; or one
+    // device that has not signed in opening 400 at the office's address.
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < (atTheOffice ? 400 : 3 * 110); ++i) {
+        const QHostAddress from = atTheOffice ? QHostAddress(QHostAddress::LocalHost)
+                                              : QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 110));
+        crowd.push_back(std::make_unique<RawConnection>(service.url(), from));
+        if (!opening.isEmpty())
+            crowd.back()->send(opening);
+        // The service accepts as they come, before its backlog of connections fills.
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(service.service().openConnections() <= Cap);
+    QTest::qWait(100);
+    for (const auto &socket : office) {
+        QVERIFY(socket->isOpen());
+        socket->send(QStringLiteral("ping"));
+        QCOMPARE(socket->next(), QStringLiteral("pong"));
+    }
+    QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), OfficeSockets);
+    // Another company's requests get in every time, from the office's address.
+    const TestService::Company other = service.createCompany(QStringLiteral("Başka Yapı"));
+    int served = 0;
+    for (int i = 0; i < 10; ++i) {
+        TestClient client(service.url(), other.token);
+        const TestClient::Reply reply = client.run("collection.list", {{"collection", "task"}});
+        served += reply.status == 200 && reply.errorCode().isEmpty() ? 1 : 0;
+    }
+    QCOMPARE(served, 10);
+    QVERIFY(service.service().openConnections() <= Cap);
 }
