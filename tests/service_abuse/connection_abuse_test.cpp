@@ -247,7 +247,9 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers_data()
         << false;
     QTest::newRow("half-open upgrades")
         << QByteArray("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n") << false;
-    QTest::newRow("signed-in push sockets") << QByteArray() << true;
+    // Signed-in push sockets hold their places (the connection cap closes none of them): their
+    // login's cap bounds them.
+    QTest::newRow("signed-in push sockets beyond their login's cap") << QByteArray() << true;
 }
 
 void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
@@ -257,7 +259,7 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
     constexpr int Cap = 24;
     TestService service([](Config &config) {
         config.maxConnections = Cap;
-        config.maxPushSocketsPerLogin = Cap;
+        config.maxPushSocketsPerLogin = Cap / 2;
     });
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < Cap; ++i) {
@@ -269,7 +271,7 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
             held.back()->send(opening);
         }
     }
-    QTRY_COMPARE(service.service().openConnections(), Cap);
+    QTRY_COMPARE(service.service().openConnections(), signIn ? Cap / 2 : Cap);
     // Another company's client is served every time, from its own address.
     const TestService::Company other = service.createCompany(QStringLiteral("Başka Yapı"));
     int served = 0;
