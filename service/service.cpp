@@ -72,8 +72,8 @@ std::optional<QStringList> currentRoles(StoreTransaction &tx, const Principal &p
 {
     if (!isCurrentSession(tx, principal))
         return std::nullopt;
-    const std::optional<QJsonObject> login =
-        tx.get({principal.domain, QStringLiteral("login"), principal.user.mid(QStringLiteral("login/").size())});
+    const std::optional<QJsonObject> login = tx.get(
+        {principal.domain, QStringLiteral("login"), principal.user.mid(QStringLiteral("login/").size())});
     return login ? RoleKeys::effective(*login) : QStringList();
 }
 

@@ -30,9 +30,9 @@ QByteArray signInAgain()
 ConnectionGuard::ConnectionGuard(const Limits &limits, TokenCheck tokenCheck, QObject *parent)
     : QObject(parent), m_limits(limits), m_tokenCheck(std::move(tokenCheck))
 {
-    m_sweep.setInterval(std::clamp<std::chrono::milliseconds>(
-        std::min(m_limits.idleTimeout, m_limits.signInTimeout) / 4, std::chrono::milliseconds(20),
-        std::chrono::seconds(5)));
+    m_sweep.setInterval(
+        std::clamp<std::chrono::milliseconds>(std::min(m_limits.idleTimeout, m_limits.signInTimeout) / 4,
+                                              std::chrono::milliseconds(20), std::chrono::seconds(5)));
     connect(&m_sweep, &QTimer::timeout, this, &ConnectionGuard::sweep);
     m_sweep.start();
 }

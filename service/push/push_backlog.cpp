@@ -24,7 +24,8 @@ void PushBacklog::release(const Principal &owner, quint64 message)
 {
     if (auto it = m_companies.find(owner.domain); it != m_companies.end() && !release(*it, message))
         m_companies.erase(it);
-    if (auto it = m_logins.find(loginKey(owner.domain, owner.user)); it != m_logins.end() && !release(*it, message))
+    if (auto it = m_logins.find(loginKey(owner.domain, owner.user));
+        it != m_logins.end() && !release(*it, message))
         m_logins.erase(it);
 }
 

@@ -237,17 +237,17 @@ void PushHub::authenticate(PushSocket *socket, const QString &message)
         return;
     }
     m_peers[socket].checking = true;
-    m_sessionCheck(verified->principal, [this, guard = QPointer<PushSocket>(socket),
-                                         verified](std::optional<QStringList> roles) {
-        PushSocket *socket = guard.data();
-        if (!socket || !m_peers.contains(socket))
-            return;
-        m_peers[socket].checking = false;
-        if (roles)
-            accept(socket, {verified->principal, *roles}, verified->expiry);
-        else
-            reject(socket);
-    });
+    m_sessionCheck(verified->principal,
+                   [this, guard = QPointer<PushSocket>(socket), verified](std::optional<QStringList> roles) {
+                       PushSocket *socket = guard.data();
+                       if (!socket || !m_peers.contains(socket))
+                           return;
+                       m_peers[socket].checking = false;
+                       if (roles)
+                           accept(socket, {verified->principal, *roles}, verified->expiry);
+                       else
+                           reject(socket);
+                   });
 }
 
 void PushHub::accept(PushSocket *socket, const PushRecipient &recipient, const QDateTime &expiry)

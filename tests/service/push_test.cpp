@@ -1,15 +1,15 @@
 #include "push_test.h"
 
-#include "push/push_hub.h"
-#include "store/record_writer.h"
+#include "accounts/token_service.h"
+#include "postgres_cluster.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
+#include "push/push_hub.h"
+#include "sanitized_build.h"
+#include "store/record_writer.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
-#include "accounts/token_service.h"
-#include "postgres_cluster.h"
-#include "sanitized_build.h"
 
 #include <memory>
 #include <QJsonArray>
@@ -224,8 +224,9 @@ void PushTest::loginPushLeavesTheEventLoopFree()
     const auto bulkDone = std::make_shared<int>(0);
     constexpr int BulkWrites = 6;
     for (int i = 0; i < BulkWrites; ++i)
-        service.service().run(R"({"action":"test.bulk_write","data":{}})", bulk.token, QHostAddress::LocalHost,
-                              "application/json", [bulkDone](const QByteArray &) { ++*bulkDone; });
+        service.service().run(R"({"action":"test.bulk_write","data":{}})", bulk.token,
+                              QHostAddress::LocalHost, "application/json",
+                              [bulkDone](const QByteArray &) { ++*bulkDone; });
     // The manager renames himself while the bulk writes take turns with his write at the writer.
     QTest::qWait(50);
     QVERIFY(client.run("record.new", {{"collection", "login"}, {"record", login}}).errorCode().isEmpty());
