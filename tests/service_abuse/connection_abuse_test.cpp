@@ -2,6 +2,7 @@
 
 #include "push/push_hub.h"
 #include "raw_connection.h"
+#include "sanitized_build.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
@@ -9,9 +10,12 @@
 #include <fcntl.h>
 #include <memory>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 #include <sys/resource.h>
 #include <vector>
 
@@ -423,11 +427,21 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
     const QString domain = service.company().domain;
     for (const QString account : {"main", "bank"})
         service.seed(domain, {{"_id", "accounts/" + account}, {"_key", account}, {"name", account}});
-    std::vector<std::unique_ptr<TestSocket>> readers;
-    for (int i = 0; i < 36; ++i) {
-        readers.push_back(std::make_unique<TestSocket>(service.url()));
-        QVERIFY(readers.back()->authenticate(service.createUser(domain, {"admin"}).token));
+    // Readers of the raw stream: a WebSocket client of this thread would take longer to decode
+    // 36 such frames than the service takes to send them.
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    std::vector<QByteArray> received(36);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        readers.push_back(std::make_unique<RawConnection>(service.url()));
+        QVERIFY(upgradeToPush(*readers.back()));
+        QTcpSocket &socket = readers.back()->socket();
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&socket, &stream = received[i]] {
+            stream += socket.readAll();
+        });
+        readers.back()->send(wsFrame(0x81, jwtFrame(service.createUser(domain, {"admin"}).token)));
     }
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 36);
+
     constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
     QJsonArray dates;
     for (int i = 0; i < 10000; ++i)
@@ -441,13 +455,36 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
     const TestClient::Reply reply =
         client.run("record.new", {{"collection", "ledger"}, {"record", entry}, {"date", dates}});
     QVERIFY2(reply.errorCode().isEmpty(), reply.body.left(200));
-    for (const auto &reader : readers) {
-        QString frame;
-        while (!frame.startsWith(u"[\"ledger\"") && !(frame = reader->next(10000)).isEmpty()) {
-        }
-        QVERIFY2(!frame.isEmpty(), "a socket missed the ledger's frame");
-        QCOMPARE(QJsonDocument::fromJson(frame.toUtf8()).array().at(1).toArray().size(), 10000);
-        QVERIFY(reader->isOpen());
+
+    // The ledger's frame in what a reader got (an unmasked text frame with a 64-bit length): where
+    // its text starts and ends, once it is whole.
+    const auto ledgerFrame = [](const QByteArray &stream) -> std::pair<qsizetype, qsizetype> {
+        const qsizetype at = stream.indexOf("[\"ledger\",[");
+        if (at < 10 || quint8(stream.at(at - 9)) != 127)
+            return {-1, -1};
+        const qint64 length = qFromBigEndian<quint64>(stream.constData() + at - 8);
+        if (stream.size() < at + length)
+            return {-1, -1};
+        return {at, at + length};
+    };
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (std::all_of(received.begin(), received.end(),
+                        [&](const QByteArray &stream) { return ledgerFrame(stream).first >= 0; }))
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(30000 * kSanitizedSlowdown, &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto [from, to] = ledgerFrame(received.front());
+    const QByteArray ledger = received.front().mid(from, to - from);
+    QCOMPARE(QJsonDocument::fromJson(ledger).array().at(1).toArray().size(), 10000);
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        const auto [start, end] = ledgerFrame(received[i]);
+        QVERIFY2(QByteArrayView(received[i]).sliced(start, end - start) == ledger,
+                 qPrintable(QStringLiteral("reader %1").arg(i)));
+        QVERIFY(readers[i]->isOpen());
     }
     QCOMPARE(service.service().pushHub().authenticatedCount(domain), 36);
 }
