@@ -13,9 +13,9 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QtEndian>
 #include <QTest>
 #include <QTimer>
-#include <QtEndian>
 #include <sys/resource.h>
 #include <vector>
 
@@ -435,9 +435,8 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
         readers.push_back(std::make_unique<RawConnection>(service.url()));
         QVERIFY(upgradeToPush(*readers.back()));
         QTcpSocket &socket = readers.back()->socket();
-        QObject::connect(&socket, &QTcpSocket::readyRead, [&socket, &stream = received[i]] {
-            stream += socket.readAll();
-        });
+        QObject::connect(&socket, &QTcpSocket::readyRead,
+                         [&socket, &stream = received[i]] { stream += socket.readAll(); });
         readers.back()->send(wsFrame(0x81, jwtFrame(service.createUser(domain, {"admin"}).token)));
     }
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 36);
@@ -470,8 +469,12 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (std::all_of(received.begin(), received.end(),
-                        [&](const QByteArray &stream) { return ledgerFrame(stream).first >= 0; }))
+        const bool whole = std::all_of(received.begin(), received.end(), [&](const QByteArray &stream) {
+            return ledgerFrame(stream).first >= 0;
+        });
+        const bool closed =
+            std::any_of(readers.begin(), readers.end(), [](const auto &r) { return !r->isOpen(); });
+        if (whole || closed)
             loop.quit();
     });
     check.start(20);
@@ -481,10 +484,10 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
     const QByteArray ledger = received.front().mid(from, to - from);
     QCOMPARE(QJsonDocument::fromJson(ledger).array().at(1).toArray().size(), 10000);
     for (std::size_t i = 0; i < readers.size(); ++i) {
+        QVERIFY2(readers[i]->isOpen(), qPrintable(QStringLiteral("reader %1 was closed").arg(i)));
         const auto [start, end] = ledgerFrame(received[i]);
-        QVERIFY2(QByteArrayView(received[i]).sliced(start, end - start) == ledger,
-                 qPrintable(QStringLiteral("reader %1").arg(i)));
-        QVERIFY(readers[i]->isOpen());
+        QVERIFY(start >= 0);
+        QVERIFY(QByteArrayView(received[i]).sliced(start, end - start) == ledger);
     }
     QCOMPARE(service.service().pushHub().authenticatedCount(domain), 36);
 }
