@@ -93,7 +93,6 @@ void ConnectionGuard::watch(QTcpSocket *socket)
     Connection &connection = m_watched[socket];
     connection.client = socket->peerAddress().toString();
     connection.quiet.start();
-    ++m_connectionsOf[connection.client];
     // The count follows a child of the socket, which goes whoever deletes the socket.
     connect(new QObject(socket), &QObject::destroyed, this, [this, socket] {
         forget(socket);
@@ -260,9 +259,6 @@ void ConnectionGuard::forget(QTcpSocket *socket)
     if (it == m_watched.end())
         return;
     forgetBytes(*it);
-    auto count = m_connectionsOf.find(it->client);
-    if (count != m_connectionsOf.end() && --*count <= 0)
-        m_connectionsOf.erase(count);
     m_watched.erase(it);
 }
 

@@ -96,7 +96,6 @@ private:
     Limits m_limits;
     TokenCheck m_tokenCheck;
     QHash<QTcpSocket *, Connection> m_watched;
-    QHash<QString, int> m_connectionsOf; // by client address
     QHash<QString, qint64> m_bufferedOf; // by client address
     int m_open = 0;
     qint64 m_buffered = 0;

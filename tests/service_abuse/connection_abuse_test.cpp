@@ -552,3 +552,22 @@ void ConnectionAbuseTest::officePushSocketsOutlastCrowds()
     QCOMPARE(served, 10);
     QVERIFY(service.service().openConnections() <= Cap);
 }
+
+void ConnectionAbuseTest::connectionsHaveAShortTimeToSignIn()
+{
+    TestService service([](Config &config) { config.socketAuthTimeout = std::chrono::milliseconds(300); });
+    // Connections waiting for a request that have not signed in: one that never sent a request,
+    // one whose only request had no token.
+    RawConnection silent(service.url(), Stranger);
+    RawConnection tokenless(service.url(), Stranger);
+    tokenless.post(R"({"action":"domain.is_user_taken","data":{"email":"kimse@example.com"}})");
+    QVERIFY(tokenless.reply().startsWith("HTTP/1.1 200"));
+    RawConnection signedIn(service.url());
+    signedIn.post(R"({"action":"collection.list","data":{"collection":"task"}})", "application/json",
+                  service.token());
+    QVERIFY(signedIn.reply().startsWith("HTTP/1.1 200"));
+    QVERIFY(silent.waitClosed(3000));
+    QVERIFY(tokenless.waitClosed(3000));
+    // One that has signed in waits for its next request as long as the idle time-out (30 s).
+    QVERIFY(signedIn.isOpen());
+}

@@ -33,4 +33,5 @@ private slots:
     void largePushToManyLoginsClosesNone();
     void officePushSocketsOutlastCrowds_data();
     void officePushSocketsOutlastCrowds();
+    void connectionsHaveAShortTimeToSignIn();
 };
