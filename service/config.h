@@ -52,7 +52,8 @@ struct Config
     // Bytes of unfinished requests one client address may hold (four largest bodies).
     qint64 maxBufferedBytesPerClient = 4 * (maxBodyBytes + 64 * 1024);
     // Open connections (HTTP and push sockets); lowered at start to fit the open-files limit. At
-    // the cap the client address holding the most gives up its quietest one.
+    // the cap those that have not signed in give way first, then signed-in plain ones (of them, the
+    // client address holding the most gives up its quietest one); signed-in push sockets never.
     int maxConnections = 10000;
     // Push sockets of one login (its oldest gives way to a new one) and of one company (one more
     // is refused).
@@ -61,8 +62,9 @@ struct Config
     // An authenticated push socket that sends nothing for this long is closed; clients ping every
     // 20 seconds.
     std::chrono::milliseconds pushIdleTimeout = std::chrono::seconds(60);
-    // Unsent bytes of one push socket, of the sockets of one login, and of one company: beyond,
-    // the socket furthest behind is closed (its client reconnects and reloads).
+    // Unsent bytes of one push socket, of the sockets of one login, and of one company (a message
+    // several of them hold counted once): beyond, the socket furthest behind is closed (its client
+    // reconnects and reloads).
     qint64 maxPushBacklogBytes = 16 * 1024 * 1024;
     qint64 maxPushBacklogBytesPerLogin = 32 * 1024 * 1024;
     qint64 maxPushBacklogBytesPerCompany = 128 * 1024 * 1024;
@@ -72,6 +74,9 @@ struct Config
     int passwordWorkers = 2;
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
+    // The time a connection has to sign in: a push socket that has sent no valid token by then,
+    // and a plain connection that has waited this long for a request without having sent one with
+    // a valid token, is closed.
     std::chrono::milliseconds socketAuthTimeout = std::chrono::seconds(10);
     // How often an instance on a shared database checks the connection it receives pushes on.
     std::chrono::milliseconds pushListenProbe = std::chrono::seconds(2);

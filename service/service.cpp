@@ -2,6 +2,7 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/password_work.h"
+#include "accounts/role_keys.h"
 #include "accounts/token_service.h"
 #include "protocol/envelope.h"
 #include "protocol/form_envelope.h"
@@ -63,6 +64,17 @@ bool isCurrentSession(StoreTransaction &tx, const Principal &principal)
     return principal.user.startsWith(prefix) &&
            AccountDirectory::session(tx, principal.domain, principal.user.mid(prefix.size())) ==
                principal.session;
+}
+
+// The roles of the token's login when its session is the current one, else nothing: what a push
+// socket signs in with.
+std::optional<QStringList> currentRoles(StoreTransaction &tx, const Principal &principal)
+{
+    if (!isCurrentSession(tx, principal))
+        return std::nullopt;
+    const std::optional<QJsonObject> login = tx.get(
+        {principal.domain, QStringLiteral("login"), principal.user.mid(QStringLiteral("login/").size())});
+    return login ? RoleKeys::effective(*login) : QStringList();
 }
 
 QString sqlitePath(const Config &config)
@@ -141,19 +153,22 @@ Service::Service(Config config, QObject *parent)
     m_store = openStore(m_config);
     registerServiceModules(m_actions, *this);
     m_pushHub = new PushHub(*m_state.tokens, m_config, this);
-    m_pushHub->setSessionCheck([this](const Principal &principal, std::function<void(bool)> done) {
-        schedule(QStringLiteral("sessions/") + principal.domain, Group::Read,
-                 [this, principal, done = std::move(done)](WorkerStores &stores) {
-                     bool current = false;
-                     try {
-                         current = isCurrentSession(*stores.records().begin(), principal);
-                     } catch (const ServiceError &) {
-                     }
-                     QMetaObject::invokeMethod(
-                         this, [done, current] { done(current); }, Qt::QueuedConnection);
-                     return Step::done();
-                 });
-    });
+    // A push socket's sign-in is checked on a worker, and its login's roles read there with it:
+    // the hub's audiences never read the store on the event loop.
+    m_pushHub->setSessionCheck(
+        [this](const Principal &principal, std::function<void(std::optional<QStringList>)> done) {
+            schedule(QStringLiteral("sessions/") + principal.domain, Group::Read,
+                     [this, principal, done = std::move(done)](WorkerStores &stores) {
+                         std::optional<QStringList> roles;
+                         try {
+                             roles = currentRoles(*stores.records().begin(), principal);
+                         } catch (const ServiceError &) {
+                         }
+                         QMetaObject::invokeMethod(
+                             this, [done, roles] { done(roles); }, Qt::QueuedConnection);
+                         return Step::done();
+                     });
+        });
     if (!m_config.database.isEmpty()) {
         m_pushRelay = std::make_unique<PushRelay>(
             m_config.postgresAddress(), m_config.pushListenProbe,

@@ -16,7 +16,7 @@ void registerAccountModule(ActionRegistry &registry, Service &service)
     registerRegistrationActions(registry, services);
     registerSignInActions(registry, services);
     registerPasswordResetActions(registry, services);
-    registerLoginRules(registry, service);
+    registerLoginRules(registry);
     registerSettingsRules(registry);
     registerLocalSyncRules(registry);
     registerEmployeeRules(registry);

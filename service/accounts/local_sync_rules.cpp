@@ -38,7 +38,7 @@ void registerLocalSyncRules(ActionRegistry &registry)
     policy.readScope = [](RequestContext &ctx) -> std::optional<Condition> {
         return Condition::comparison(Owner, Condition::Op::Equal, ctx.userId());
     };
-    policy.audience = [](const QJsonObject &record, const Principal &recipient) {
+    policy.audience = [](const QJsonObject &record, const PushRecipient &recipient) {
         return record.value(Owner).toString() == recipient.user;
     };
     registry.setPolicy(LocalSync, std::move(policy));

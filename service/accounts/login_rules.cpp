@@ -1,7 +1,6 @@
 #include "accounts/login_rules.h"
 
 #include "accounts/account_directory.h"
-#include "accounts/role_keys.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
@@ -56,22 +55,6 @@ QJsonObject managedLogin(RequestContext &ctx, QJsonObject record, QString &passw
     return record;
 }
 
-// Whether recipient's login holds the role "manager", as stored now: pushes go out on every
-// instance, and any of them may have changed the roles. Roles change rarely and end the login's
-// sessions, and a login's pushes are few, so one read per recipient is cheap enough.
-bool isManager(Service &service, const Principal &recipient)
-{
-    if (!recipient.user.startsWith(LoginPrefix))
-        return false;
-    try {
-        const std::optional<QJsonObject> login =
-            service.store().begin()->get({recipient.domain, Login, recipient.user.mid(LoginPrefix.size())});
-        return login && RoleKeys::effective(*login).contains(QStringLiteral("manager"));
-    } catch (const ServiceError &) {
-        return false; // logged by the store
-    }
-}
-
 QJsonValue writeLogin(RequestContext &ctx, const QJsonObject &data)
 {
     const QJsonObject sent = data.value("record").toObject();
@@ -106,7 +89,7 @@ bool callerIsManager(RequestContext &ctx)
     return ctx.roles().contains(QStringLiteral("manager"));
 }
 
-void registerLoginRules(ActionRegistry &registry, Service &service)
+void registerLoginRules(ActionRegistry &registry)
 {
     registry.setRecordWriter(Login, &writeLogin);
 
@@ -118,8 +101,10 @@ void registerLoginRules(ActionRegistry &registry, Service &service)
     };
     // Passwords are kept apart from the records; whatever a record holds, none leaves the service.
     policy.present = [](QJsonObject &record) { record.remove(QStringLiteral("password")); };
-    policy.audience = [&service](const QJsonObject &record, const Principal &recipient) {
-        return record.value("_id").toString() == recipient.user || isManager(service, recipient);
+    // The roles a socket signed in with are its login's roles now: other roles end its sessions.
+    policy.audience = [](const QJsonObject &record, const PushRecipient &recipient) {
+        return record.value("_id").toString() == recipient.user ||
+               recipient.roles.contains(QStringLiteral("manager"));
     };
     registry.setPolicy(Login, std::move(policy));
 }

@@ -71,8 +71,9 @@ struct CollectionPolicy
     std::function<std::optional<Condition>(RequestContext &ctx)> readScope;
     // Applied to each record of the collection before it leaves the service (replies, pages, pushes).
     std::function<void(QJsonObject &record)> present;
-    // Which authenticated sockets of the company receive a pushed record of the collection.
-    std::function<bool(const QJsonObject &record, const Principal &recipient)> audience;
+    // Which authenticated sockets of the company receive a pushed record of the collection. Runs on
+    // the event loop for each socket: it may read only the record and the recipient, never the store.
+    std::function<bool(const QJsonObject &record, const PushRecipient &recipient)> audience;
 };
 
 class ActionRegistry

@@ -30,8 +30,9 @@ QByteArray signInAgain()
 ConnectionGuard::ConnectionGuard(const Limits &limits, TokenCheck tokenCheck, QObject *parent)
     : QObject(parent), m_limits(limits), m_tokenCheck(std::move(tokenCheck))
 {
-    m_sweep.setInterval(std::clamp<std::chrono::milliseconds>(
-        m_limits.idleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
+    m_sweep.setInterval(
+        std::clamp<std::chrono::milliseconds>(std::min(m_limits.idleTimeout, m_limits.signInTimeout) / 4,
+                                              std::chrono::milliseconds(20), std::chrono::seconds(5)));
     connect(&m_sweep, &QTimer::timeout, this, &ConnectionGuard::sweep);
     m_sweep.start();
 }
@@ -40,28 +41,50 @@ bool ConnectionGuard::admit()
 {
     if (m_open < m_limits.maxConnections)
         return true;
-    // The client holding the most connections gives up the one of them quiet the longest.
-    QString busiest;
-    int most = 0;
-    for (auto it = m_connectionsOf.cbegin(); it != m_connectionsOf.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            busiest = it.key();
-        }
-    }
-    QTcpSocket *quietest = nullptr;
-    qint64 longest = -1;
-    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-        if (it->client == busiest && it->quiet.elapsed() > longest) {
-            longest = it->quiet.elapsed();
-            quietest = it.key();
-        }
-    }
-    if (!quietest)
+    QTcpSocket *yielding = this->yielding();
+    if (!yielding)
         return false;
-    forget(quietest);
-    quietest->abort();
+    forget(yielding);
+    yielding->abort();
     return true;
+}
+
+QTcpSocket *ConnectionGuard::yielding() const
+{
+    enum Standing { Unsigned, SignedInPlain, SignedInPush };
+    const auto standingOf = [](const Connection &connection) {
+        if (connection.push)
+            return connection.pushSignedIn && connection.pushSignedIn() ? SignedInPush : Unsigned;
+        return connection.signedIn ? SignedInPlain : Unsigned;
+    };
+    // Those that have not signed in first, then signed-in plain ones: of them, the client holding
+    // the most gives up the one quiet the longest.
+    for (const Standing standing : {Unsigned, SignedInPlain}) {
+        QHash<QString, int> counts;
+        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+            if (standingOf(*it) == standing)
+                ++counts[it->client];
+        }
+        QString busiest;
+        int most = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > most) {
+                most = it.value();
+                busiest = it.key();
+            }
+        }
+        QTcpSocket *quietest = nullptr;
+        qint64 longest = -1;
+        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+            if (it->client == busiest && it->quiet.elapsed() > longest && standingOf(*it) == standing) {
+                longest = it->quiet.elapsed();
+                quietest = it.key();
+            }
+        }
+        if (quietest)
+            return quietest;
+    }
+    return nullptr;
 }
 
 void ConnectionGuard::watch(QTcpSocket *socket)
@@ -70,7 +93,6 @@ void ConnectionGuard::watch(QTcpSocket *socket)
     Connection &connection = m_watched[socket];
     connection.client = socket->peerAddress().toString();
     connection.quiet.start();
-    ++m_connectionsOf[connection.client];
     // The count follows a child of the socket, which goes whoever deletes the socket.
     connect(new QObject(socket), &QObject::destroyed, this, [this, socket] {
         forget(socket);
@@ -88,11 +110,12 @@ void ConnectionGuard::watch(QTcpSocket *socket)
     });
 }
 
-void ConnectionGuard::divert(QTcpSocket *socket)
+void ConnectionGuard::divert(QTcpSocket *socket, std::function<bool()> signedIn)
 {
     if (auto it = m_watched.find(socket); it != m_watched.end()) {
         forgetBytes(*it);
         it->push = true;
+        it->pushSignedIn = std::move(signedIn);
         it->quiet.start();
     }
 }
@@ -167,6 +190,7 @@ bool ConnectionGuard::readHead(QTcpSocket *socket, Connection &connection, const
         return true; // the HTTP server refuses it
     // Only a signed-in client may send more than a public action's small body.
     connection.tokenless = authorization.isEmpty() || !m_tokenCheck(authorization);
+    connection.signedIn = connection.signedIn || !connection.tokenless;
     if (connection.tokenless && declared > m_limits.maxPublicBodyBytes) {
         const bool run = lines.first().split(' ').value(1).startsWith("/run");
         refuse(socket, connection, run ? signInAgain() : PayloadTooLarge);
@@ -235,20 +259,20 @@ void ConnectionGuard::forget(QTcpSocket *socket)
     if (it == m_watched.end())
         return;
     forgetBytes(*it);
-    auto count = m_connectionsOf.find(it->client);
-    if (count != m_connectionsOf.end() && --*count <= 0)
-        m_connectionsOf.erase(count);
     m_watched.erase(it);
 }
 
 void ConnectionGuard::sweep()
 {
     const qint64 idle = m_limits.idleTimeout.count();
+    // A connection waiting for a request has a shorter while to sign in.
+    const qint64 unsignedIdle = std::min(idle, qint64(m_limits.signInTimeout.count()));
     QList<QTcpSocket *> closing;
     for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
         if (it->push)
             continue; // the push hub closes its quiet sockets
-        const bool quiet = it->quiet.elapsed() >= idle;
+        const bool waiting = it->received == 0 && !it->signedIn;
+        const bool quiet = it->quiet.elapsed() >= (waiting ? unsignedIdle : idle);
         // A request under way must come at a pace, not a byte now and then.
         const qint64 running = it->received > 0 && it->started.isValid() ? it->started.elapsed() : 0;
         const bool slow = running >= idle && (it->expected < 0 || it->received < it->expected) &&

@@ -21,11 +21,14 @@ class QTcpSocket;
 //     its client holds less than its share (the bound divided among the clients holding bytes);
 //   - a connection that sends nothing for idleTimeout, also in the middle of a request, is
 //     closed, and so is one whose request, after idleTimeout, has come slower than
-//     minBytesPerSecond;
-//   - at most maxConnections are open: at the cap the client address holding the most
-//     connections gives up the one of them quiet the longest, push sockets included.
-// Push connections are counted and may give way at the cap; the push hub reads them and closes
-// those that go quiet.
+//     minBytesPerSecond; one that has not signed in (sent no request with a valid token) is
+//     closed once it has waited signInTimeout for a request;
+//   - at most maxConnections are open: at the cap the connections that have not signed in give
+//     way first (plain ones and push sockets without an accepted token), then the signed-in plain
+//     ones: of them, the client address holding the most gives up the one quiet the longest. A
+//     signed-in push socket never gives way here (its login's and company's caps bound those),
+//     so a crowd at the address of an office does not cost the office its pushes.
+// Push connections are counted; the push hub reads them and closes those that go quiet.
 class ConnectionGuard : public QObject
 {
     Q_OBJECT
@@ -40,6 +43,7 @@ public:
         qint64 minBytesPerSecond;
         int maxConnections;
         std::chrono::milliseconds idleTimeout;
+        std::chrono::milliseconds signInTimeout;
     };
     // Whether the value of an Authorization header is a valid sign-in token.
     using TokenCheck = std::function<bool(const QByteArray &authorization)>;
@@ -50,8 +54,9 @@ public:
     bool admit();
     // Must be called before the HTTP server connects to the socket, so this guard reads first.
     void watch(QTcpSocket *socket);
-    // The connection has become a push socket: it stays counted, its bytes are not read here.
-    void divert(QTcpSocket *socket);
+    // The connection has become a push socket: it stays counted, its bytes are not read here;
+    // signedIn tells whether its token has been accepted.
+    void divert(QTcpSocket *socket, std::function<bool()> signedIn);
     // A push connection made progress (a whole frame came in).
     void heard(QTcpSocket *socket);
 
@@ -64,6 +69,8 @@ private:
     {
         QString client;      // the peer's address
         bool push = false;   // read by the push hub
+        std::function<bool()> pushSignedIn;
+        bool signedIn = false; // a plain one that has sent a request with a valid token
         qint64 received = 0; // since our last reply; -1 once refused
         qint64 reserved = 0; // bytes of the current request counted in the buffers
         qint64 headerBytes = -1; // once the header has been read
@@ -74,6 +81,8 @@ private:
         QElapsedTimer started; // since the first byte of its current request
     };
 
+    // The connection that gives way at the cap, if any may.
+    QTcpSocket *yielding() const;
     void onReadyRead(QTcpSocket *socket);
     // Reads the header (once whole) of the connection's request; false when it was refused.
     bool readHead(QTcpSocket *socket, Connection &connection, const QByteArray &arrived);
@@ -87,7 +96,6 @@ private:
     Limits m_limits;
     TokenCheck m_tokenCheck;
     QHash<QTcpSocket *, Connection> m_watched;
-    QHash<QString, int> m_connectionsOf; // by client address
     QHash<QString, qint64> m_bufferedOf; // by client address
     int m_open = 0;
     qint64 m_buffered = 0;

@@ -188,7 +188,7 @@ HttpEndpoint::HttpEndpoint(Service &service, QObject *parent)
     m_guard = new ConnectionGuard(
         {config.maxBodyBytes, config.maxBufferedBytes, config.maxBufferedBytesPerClient,
          config.maxPublicBodyBytes, config.minRequestBytesPerSecond, config.maxConnections,
-         config.idleTimeout},
+         config.idleTimeout, config.socketAuthTimeout},
         [&service](const QByteArray &authorization) {
             return service.tokens().verify(authorization).has_value();
         },
@@ -216,10 +216,10 @@ bool HttpEndpoint::listen(QString *error)
 std::function<void(QTcpSocket *)> HttpEndpoint::takePush()
 {
     return [this](QTcpSocket *socket) {
-        m_guard->divert(socket);
         // A closed push socket whose peer takes nothing goes after as long as an idle connection.
         const Config &config = m_service.config();
         auto *push = new PushSocket(socket, config.maxFrameBytes, config.idleTimeout);
+        m_guard->divert(socket, [push = QPointer<PushSocket>(push)] { return push && push->isSignedIn(); });
         connect(push, &PushSocket::heard, m_guard, [guard = m_guard, socket] { guard->heard(socket); });
         m_service.pushHub().adopt(push);
     };

@@ -56,15 +56,17 @@ void PushHub::adopt(PushSocket *socket)
     socket->setParent(nullptr);
     m_peers.insert(socket, {});
     connect(socket, &PushSocket::disconnected, this, [this, socket] { forget(socket); });
+    connect(socket, &PushSocket::messageSent, this,
+            [this, socket](quint64 number) { onMessageSent(socket, number); });
     connect(socket, &PushSocket::textMessageReceived, this,
             [this, socket](const QString &message) { onMessage(socket, message); });
     connect(socket, &PushSocket::binaryMessageReceived, this, [this, socket] {
         const Peer &peer = m_peers.value(socket);
-        if (!peer.principal.isValid() && !peer.checking)
+        if (!peer.recipient.isValid() && !peer.checking)
             reject(socket);
     });
     QTimer::singleShot(m_config.socketAuthTimeout, socket, [this, socket] {
-        if (!m_peers.value(socket).principal.isValid())
+        if (!m_peers.value(socket).recipient.isValid())
             socket->close(SilentCloseCode, QStringLiteral("authentication timed out"));
     });
 }
@@ -74,17 +76,19 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
 {
     if (records.isEmpty())
         return;
+    // One message for every socket, held once however many hold it.
     const QByteArray shared = audience ? QByteArray() : frame(tag, textsOf(records), asList);
+    const quint64 sharedNumber = audience ? 0 : ++m_lastMessage;
     // A copy: a socket too far behind leaves the table while the others are served.
     const QList<PushSocket *> sockets = m_byDomain.values(domain);
     for (PushSocket *socket : sockets) {
         if (!m_byDomain.contains(domain, socket))
             continue; // it went to make room for another's message
         if (!audience) {
-            send(socket, shared);
+            send(socket, shared, sharedNumber);
             continue;
         }
-        const Principal &recipient = m_peers.value(socket).principal;
+        const PushRecipient recipient = m_peers.value(socket).recipient;
         QByteArrayList visible;
         for (const Record &record : records) {
             if (audience(record.object, recipient))
@@ -95,60 +99,90 @@ void PushHub::publish(const QString &domain, const QString &tag, const QList<Rec
     }
 }
 
-bool PushHub::send(PushSocket *socket, const QByteArray &message)
+bool PushHub::send(PushSocket *socket, const QByteArray &message, quint64 number)
 {
+    if (!number)
+        number = ++m_lastMessage;
     // A socket that does not read would hold ever more of our memory: it goes, and its client
-    // reconnects and reloads. So do the sockets of one login, and of one company, together.
+    // reconnects and reloads. So does the one furthest behind of a login's, and of a company's,
+    // sockets that hold too much together. A message several of them hold costs its bytes once,
+    // so a large one sent to many closes none of those that read.
     if (socket->bytesToWrite() + message.size() > m_config.maxPushBacklogBytes) {
         drop(socket, BacklogCloseCode, QStringLiteral("too far behind"));
         return false;
     }
-    const Principal &owner = m_peers.value(socket).principal;
+    const Principal owner = m_peers.value(socket).recipient;
     const std::pair<QString, qint64> groups[] = {{owner.user, m_config.maxPushBacklogBytesPerLogin},
                                                  {QString(), m_config.maxPushBacklogBytesPerCompany}};
     for (const auto &[user, limit] : groups) {
-        for (;;) {
-            qint64 total = 0;
-            PushSocket *furthest = nullptr;
-            for (PushSocket *member : socketsOf(owner.domain, user)) {
-                total += member->bytesToWrite();
-                if (!furthest || member->bytesToWrite() > furthest->bytesToWrite())
-                    furthest = member;
-            }
-            if (!furthest || total + message.size() <= limit)
+        while (m_backlog.bytes(owner.domain, user) +
+                   m_backlog.added(owner.domain, user, number, message.size()) >
+               limit) {
+            PushSocket *furthest = furthestBehind(owner.domain, user);
+            if (!furthest)
                 break;
             drop(furthest, BacklogCloseCode, QStringLiteral("too far behind"));
             if (furthest == socket)
                 return false;
         }
     }
-    socket->sendTextMessage(message);
-    return true;
+    // Counted before it is queued: a small message may be handed over at once.
+    m_peers[socket].unsent.append(number);
+    m_backlog.hold(owner, number, message.size());
+    if (socket->sendTextMessage(message, number))
+        return true;
+    onMessageSent(socket, number);
+    return false;
+}
+
+PushSocket *PushHub::furthestBehind(const QString &domain, const QString &user) const
+{
+    PushSocket *furthest = nullptr;
+    for (PushSocket *member : socketsOf(domain, user)) {
+        if (!m_peers.value(member).unsent.isEmpty() &&
+            (!furthest || member->bytesToWrite() > furthest->bytesToWrite()))
+            furthest = member;
+    }
+    return furthest;
+}
+
+void PushHub::onMessageSent(PushSocket *socket, quint64 number)
+{
+    const auto peer = m_peers.find(socket);
+    if (peer != m_peers.end() && peer->unsent.removeOne(number))
+        m_backlog.release(peer->recipient, number);
+}
+
+void PushHub::releaseAll(PushSocket *socket)
+{
+    const auto peer = m_peers.find(socket);
+    if (peer == m_peers.end())
+        return;
+    for (const quint64 number : std::exchange(peer->unsent, {}))
+        m_backlog.release(peer->recipient, number);
 }
 
 void PushHub::drop(PushSocket *socket, int code, const QString &reason)
 {
-    m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
+    m_byDomain.remove(m_peers.value(socket).recipient.domain, socket);
     socket->close(code, reason);
     if (code == BacklogCloseCode) {
         // Its peer reads nothing anyway; what waits for it is let go at once.
+        releaseAll(socket);
         socket->abort();
     }
 }
 
 qint64 PushHub::backlogBytes(const QString &domain, const QString &user) const
 {
-    qint64 total = 0;
-    for (PushSocket *socket : socketsOf(domain, user))
-        total += socket->bytesToWrite();
-    return total;
+    return m_backlog.bytes(domain, user);
 }
 
 QList<PushSocket *> PushHub::socketsOf(const QString &domain, const QString &user) const
 {
     QList<PushSocket *> sockets = m_byDomain.values(domain);
     if (!user.isEmpty())
-        sockets.removeIf([&](PushSocket *socket) { return m_peers.value(socket).principal.user != user; });
+        sockets.removeIf([&](PushSocket *socket) { return m_peers.value(socket).recipient.user != user; });
     return sockets;
 }
 
@@ -178,7 +212,7 @@ void PushHub::onMessage(PushSocket *socket, const QString &message)
     Peer &peer = m_peers[socket];
     if (peer.checking) {
         peer.held.append(message);
-    } else if (!peer.principal.isValid()) {
+    } else if (!peer.recipient.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
         // Through the backlog check: a client that pings without reading is closed like any other.
@@ -199,24 +233,26 @@ void PushHub::authenticate(PushSocket *socket, const QString &message)
         return;
     }
     if (!m_sessionCheck) {
-        accept(socket, verified->principal, verified->expiry);
+        accept(socket, {verified->principal, {}}, verified->expiry);
         return;
     }
     m_peers[socket].checking = true;
-    m_sessionCheck(verified->principal, [this, guard = QPointer<PushSocket>(socket), verified](bool current) {
-        PushSocket *socket = guard.data();
-        if (!socket || !m_peers.contains(socket))
-            return;
-        m_peers[socket].checking = false;
-        if (current)
-            accept(socket, verified->principal, verified->expiry);
-        else
-            reject(socket);
-    });
+    m_sessionCheck(verified->principal,
+                   [this, guard = QPointer<PushSocket>(socket), verified](std::optional<QStringList> roles) {
+                       PushSocket *socket = guard.data();
+                       if (!socket || !m_peers.contains(socket))
+                           return;
+                       m_peers[socket].checking = false;
+                       if (roles)
+                           accept(socket, {verified->principal, *roles}, verified->expiry);
+                       else
+                           reject(socket);
+                   });
 }
 
-void PushHub::accept(PushSocket *socket, const Principal &principal, const QDateTime &expiry)
+void PushHub::accept(PushSocket *socket, const PushRecipient &recipient, const QDateTime &expiry)
 {
+    const Principal &principal = recipient;
     // A login's oldest socket gives way to its newest (perhaps the same client connecting again
     // before its old connection has been found gone).
     QList<PushSocket *> own = socketsOf(principal.domain, principal.user);
@@ -232,9 +268,10 @@ void PushHub::accept(PushSocket *socket, const Principal &principal, const QDate
         return;
     }
     Peer &peer = m_peers[socket];
-    peer.principal = principal;
+    peer.recipient = recipient;
     peer.order = ++m_authenticated;
     m_byDomain.insert(principal.domain, socket);
+    socket->setSignedIn();
     rejectAt(socket, expiry);
     for (const QString &message : std::exchange(peer.held, {})) {
         if (!m_byDomain.contains(principal.domain, socket))
@@ -256,7 +293,7 @@ void PushHub::rejectAt(PushSocket *socket, const QDateTime &expiry)
     const qint64 remaining = QDateTime::currentDateTimeUtc().msecsTo(expiry);
     if (remaining <= 0) {
         // Nothing more is pushed to it while it closes.
-        m_byDomain.remove(m_peers.value(socket).principal.domain, socket);
+        m_byDomain.remove(m_peers.value(socket).recipient.domain, socket);
         reject(socket);
         return;
     }
@@ -278,8 +315,9 @@ void PushHub::forget(PushSocket *socket)
 {
     if (!m_peers.contains(socket))
         return;
+    releaseAll(socket);
     const Peer peer = m_peers.take(socket);
-    if (peer.principal.isValid())
-        m_byDomain.remove(peer.principal.domain, socket);
+    if (peer.recipient.isValid())
+        m_byDomain.remove(peer.recipient.domain, socket);
     socket->deleteLater();
 }

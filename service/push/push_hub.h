@@ -1,9 +1,11 @@
 #pragma once
 
 #include "protocol/principal.h"
+#include "push/push_backlog.h"
 #include "push/push_batch.h"
 
 #include <functional>
+#include <optional>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -26,16 +28,20 @@ struct Config;
 // What one client may hold is bounded: a login keeps at most Config::maxPushSocketsPerLogin
 // sockets (its oldest gives way to a new one) and a company Config::maxPushSocketsPerCompany (one
 // more is closed with CrowdedCloseCode). The bytes waiting to be sent are bounded per socket
-// (Config::maxPushBacklogBytes), per login and per company: beyond, the socket of that login or
-// company furthest behind (it does not read) is closed with BacklogCloseCode, so that its client
-// connects again and reloads. reloadAll() closes every socket with ReloadCloseCode to the same
-// end, when pushes may have been missed.
+// (Config::maxPushBacklogBytes), per login and per company (what their sockets hold, a message
+// held by several of them counted once): beyond, the socket of that login or company furthest
+// behind (the most bytes waiting: it does not read) is closed with BacklogCloseCode, so that its
+// client connects again and reloads. reloadAll() closes every socket with ReloadCloseCode to the
+// same end, when pushes may have been missed.
+//
+// Nothing here reads the store: a session is checked on a store worker, which also answers the
+// login's roles; audiences see them (PushRecipient) and nothing else.
 class PushHub : public QObject
 {
     Q_OBJECT
 
 public:
-    using Audience = std::function<bool(const QJsonObject &record, const Principal &recipient)>;
+    using Audience = std::function<bool(const QJsonObject &record, const PushRecipient &recipient)>;
 
     using Record = PushBatch::Record;
 
@@ -44,10 +50,11 @@ public:
     static constexpr int BacklogCloseCode = 1013; // "try again later"
     static constexpr int CrowdedCloseCode = 1013;
     static constexpr int ReloadCloseCode = 4000;
-    // Whether a token's session is still current; tokens of ended sessions are refused. The check
-    // may answer later (it reads the store on a worker); done runs on the hub's thread.
-    using SessionCheck =
-        std::function<void(const Principal &principal, std::function<void(bool current)> done)>;
+    // Whether a token's session is still current, and its login's roles (RoleKeys::effective) if
+    // so; tokens of ended sessions are refused. The check may answer later (it reads the store on
+    // a worker); done runs on the hub's thread, given nothing for a session that is not current.
+    using SessionCheck = std::function<void(const Principal &principal,
+                                            std::function<void(std::optional<QStringList> roles)> done)>;
 
     PushHub(const TokenService &tokens, const Config &config, QObject *parent = nullptr);
     ~PushHub() override;
@@ -61,7 +68,8 @@ public:
                  const Audience &audience = nullptr);
 
     int authenticatedCount(const QString &domain) const;
-    // The bytes waiting to be sent to the company's sockets, and to those of one of its logins.
+    // The bytes of messages waiting to be sent that the company's sockets hold, or those of one
+    // of its logins (a message held by several of them counted once).
     qint64 backlogBytes(const QString &domain, const QString &user = {}) const;
 
     void setSessionCheck(SessionCheck check) { m_sessionCheck = std::move(check); }
@@ -73,18 +81,25 @@ public:
 private:
     struct Peer
     {
-        Principal principal; // empty until the "jwt" frame has been checked
+        PushRecipient recipient; // empty until the "jwt" frame has been checked
         bool checking = false;
         QStringList held; // frames that came while the session was checked
         qint64 order = 0; // of authentication, to tell the oldest
+        QList<quint64> unsent; // the numbers of the messages it holds, oldest first
     };
 
-    // Queues message for socket within every bound; false when the socket had to go.
-    bool send(PushSocket *socket, const QByteArray &message);
+    // Queues message for socket within every bound; false when the socket had to go. number names
+    // the message in m_backlog: the same for every socket given the same bytes, 0 for a new one.
+    bool send(PushSocket *socket, const QByteArray &message, quint64 number = 0);
+    // The socket of the company (or of one login) with the most bytes waiting.
+    PushSocket *furthestBehind(const QString &domain, const QString &user) const;
+    void onMessageSent(PushSocket *socket, quint64 number);
+    // Lets go of what the socket holds in the backlog's count.
+    void releaseAll(PushSocket *socket);
 
     void onMessage(PushSocket *socket, const QString &message);
     void authenticate(PushSocket *socket, const QString &message);
-    void accept(PushSocket *socket, const Principal &principal, const QDateTime &expiry);
+    void accept(PushSocket *socket, const PushRecipient &recipient, const QDateTime &expiry);
     void reject(PushSocket *socket);
     // Rejects socket once expiry has passed.
     void rejectAt(PushSocket *socket, const QDateTime &expiry);
@@ -100,5 +115,7 @@ private:
     QHash<PushSocket *, Peer> m_peers;
     QMultiHash<QString, PushSocket *> m_byDomain;
     qint64 m_authenticated = 0;
+    PushBacklog m_backlog;
+    quint64 m_lastMessage = 0;
     QTimer m_quietSweep;
 };

@@ -106,10 +106,12 @@ void PushSocket::refuse(QByteArrayView status)
     m_socket->disconnectFromHost();
 }
 
-void PushSocket::sendTextMessage(const QByteArray &utf8)
+bool PushSocket::sendTextMessage(const QByteArray &utf8, quint64 message)
 {
-    if (m_upgraded && !m_closeSent)
-        sendFrame(Text, utf8);
+    if (!m_socket || !m_upgraded || m_closeSent)
+        return false;
+    sendFrame(Text, utf8, message);
+    return true;
 }
 
 void PushSocket::close(int code, const QString &reason)
@@ -153,14 +155,16 @@ void PushSocket::pump()
     if (!m_socket)
         return;
     while (!m_out.isEmpty() && m_socket->bytesToWrite() < HandedOverBytes) {
-        const QByteArray &front = m_out.first();
+        const QByteArray &front = m_out.first().bytes;
         const qint64 piece = std::min<qint64>(front.size() - m_outOffset, HandedOverBytes);
         m_socket->write(front.constData() + m_outOffset, piece);
         m_outOffset += piece;
         m_queued -= piece;
         if (m_outOffset == front.size()) {
-            m_out.removeFirst();
+            const quint64 sent = m_out.takeFirst().message;
             m_outOffset = 0;
+            if (sent)
+                emit messageSent(sent);
         }
     }
     if (m_out.isEmpty() && m_disconnectWhenSent)
@@ -294,7 +298,7 @@ void PushSocket::deliver(quint8 opCode, const QByteArray &message)
     emit textMessageReceived(text);
 }
 
-void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload)
+void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload, quint64 message)
 {
     if (!m_socket || m_disconnectWhenSent)
         return;
@@ -312,9 +316,12 @@ void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload)
         qToBigEndian(quint64(payload.size()), header.data() + 2);
     }
     m_queued += header.size() + payload.size();
-    m_out.append(header);
     // The payload itself is shared with whoever else sends it.
-    if (!payload.isEmpty())
-        m_out.append(payload);
+    if (payload.isEmpty()) {
+        m_out.append({header, message});
+    } else {
+        m_out.append({header});
+        m_out.append({payload, message});
+    }
     pump();
 }

@@ -21,7 +21,9 @@
 //
 // What waits to be sent is kept as the messages given, not copied: one message sent to many
 // sockets is held once however far behind they are, and only a little of it at a time is handed
-// to the connection. All of it goes when the socket does.
+// to the connection. All of it goes when the socket does. A message given with a number is
+// reported by messageSent once it has been handed over whole, so that its sender knows who still
+// holds it.
 class PushSocket : public QObject
 {
     Q_OBJECT
@@ -45,7 +47,8 @@ public:
     ~PushSocket() override;
 
     QUrl requestUrl() const { return m_url; }
-    void sendTextMessage(const QByteArray &utf8);
+    // Queues a text message; false when the socket sends nothing any more (closed or not upgraded).
+    bool sendTextMessage(const QByteArray &utf8, quint64 message = 0);
     // Sends a close frame (once) and closes the connection after what is queued has been sent.
     void close(int code, const QString &reason);
     void abort();
@@ -53,6 +56,9 @@ public:
     qint64 bytesToWrite() const;
     // How long since the peer last sent a whole frame (or, before that, since the connection came).
     qint64 quietMs() const { return m_heard.elapsed(); }
+    // Marks the socket as signed in (its owner accepted its token); it stays so until it closes.
+    void setSignedIn() { m_signedIn = true; }
+    bool isSignedIn() const { return m_signedIn && !m_closeSent && m_socket; }
 
 signals:
     void textMessageReceived(const QString &message);
@@ -60,6 +66,8 @@ signals:
     // A whole frame or the upgrade request came in.
     void heard();
     void disconnected();
+    // The message of that number (see sendTextMessage) has been handed to the connection whole.
+    void messageSent(quint64 message);
 
 private:
     enum OpCode : quint8 {
@@ -81,7 +89,7 @@ private:
     bool takeFrame();
     void onFrame(quint8 opCode, bool final, const QByteArray &payload);
     void deliver(quint8 opCode, const QByteArray &message);
-    void sendFrame(quint8 opCode, const QByteArray &payload);
+    void sendFrame(quint8 opCode, const QByteArray &payload, quint64 message = 0);
     // Hands queued bytes to the connection while little of them waits there.
     void pump();
 
@@ -96,7 +104,14 @@ private:
     quint8 m_messageOpCode = 0; // Text or Binary while a message is under way
     bool m_closeSent = false;
     bool m_disconnectWhenSent = false;
-    QList<QByteArray> m_out;   // frame headers and payloads, in order
+    bool m_signedIn = false;
+    struct Piece
+    {
+        QByteArray bytes;
+        quint64 message = 0; // the number of the message it ends, if any
+    };
+
+    QList<Piece> m_out;        // frame headers and payloads, in order
     qsizetype m_outOffset = 0; // of m_out's first piece, already handed over
     qint64 m_queued = 0;       // bytes of m_out not handed over yet
     QElapsedTimer m_heard;

@@ -1,17 +1,22 @@
 #include "push_test.h"
 
-#include "push/push_hub.h"
-#include "store/record_writer.h"
+#include "accounts/token_service.h"
+#include "postgres_cluster.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
+#include "push/push_hub.h"
+#include "sanitized_build.h"
+#include "store/record_writer.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
-#include "accounts/token_service.h"
 
+#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <QThread>
+#include <vector>
 
 namespace {
 
@@ -181,4 +186,55 @@ void PushTest::otherPathIsClosed()
     socket.open();
     QVERIFY(socket.waitClosed());
     QVERIFY(!socket.isOpen());
+}
+
+void PushTest::loginPushLeavesTheEventLoopFree()
+{
+    if (testStore() == u"postgresql")
+        QSKIP("one writer at a time holds SQLite only");
+    TestService service;
+    // A bulk write that holds the writer for a while, one after another from one company.
+    service.service().actions().addAction("test.bulk_write", [](RequestContext &ctx, const QJsonObject &) {
+        for (int i = 0; i < 50; ++i)
+            RecordWriter::store(ctx, "task", {{"n", i}});
+        QThread::msleep(250);
+        return QJsonValue(true);
+    });
+    const QString domain = service.company().domain;
+    TestSocket manager(service.url());
+    QVERIFY(manager.authenticate(service.token()));
+    std::vector<std::unique_ptr<TestSocket>> subUsers;
+    for (int i = 0; i < 3; ++i) {
+        subUsers.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(subUsers.back()->authenticate(service.createUser(domain, {"admin"}).token));
+    }
+    const TestService::Company bulk = service.createCompany(QStringLiteral("Toplu Yapı"));
+    TestSocket third(service.url());
+    QVERIFY(third.authenticate(service.createCompany(QStringLiteral("Üçüncü Yapı")).token));
+
+    TestClient client(service.url(), service.token());
+    QJsonObject login;
+    for (const QJsonValue &stored : client.listAll("collection.list", {{"collection", "login"}})) {
+        if (stored["_id"] == service.company().userId)
+            login = stored.toObject();
+    }
+    login.insert("name", "Yeni Ad");
+
+    third.startPinging(50);
+    const auto bulkDone = std::make_shared<int>(0);
+    constexpr int BulkWrites = 6;
+    for (int i = 0; i < BulkWrites; ++i)
+        service.service().run(R"({"action":"test.bulk_write","data":{}})", bulk.token,
+                              QHostAddress::LocalHost, "application/json",
+                              [bulkDone](const QByteArray &) { ++*bulkDone; });
+    // The manager renames himself while the bulk writes take turns with his write at the writer.
+    QTest::qWait(50);
+    QVERIFY(client.run("record.new", {{"collection", "login"}, {"record", login}}).errorCode().isEmpty());
+    QVERIFY(manager.skipPast("Yeni Ad"));
+    QTRY_COMPARE(*bulkDone, BulkWrites);
+    const qint64 longest = third.stopPinging();
+
+    QVERIFY2(longest < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+    for (const auto &subUser : subUsers)
+        QVERIFY(subUser->staysQuiet(0));
 }

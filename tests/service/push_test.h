@@ -2,7 +2,8 @@
 
 #include <QObject>
 
-// The "/ws" push hub: authentication, keep-alive answers, and who receives which record.
+// The "/ws" push hub: authentication, keep-alive answers, and who receives which record (worked
+// out without waiting for the store).
 class PushTest : public QObject
 {
     Q_OBJECT
@@ -19,4 +20,5 @@ private Q_SLOTS:
     void answersPingAndChannelList();
     void otherPathIsClosed();
     void oversizedFrameClosesSocket();
+    void loginPushLeavesTheEventLoopFree();
 };

@@ -2,6 +2,7 @@
 
 #include "push/push_hub.h"
 #include "raw_connection.h"
+#include "sanitized_build.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
@@ -9,7 +10,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QtEndian>
 #include <QTest>
 #include <QTimer>
 #include <sys/resource.h>
@@ -247,7 +251,9 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers_data()
         << false;
     QTest::newRow("half-open upgrades")
         << QByteArray("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n") << false;
-    QTest::newRow("signed-in push sockets") << QByteArray() << true;
+    // Signed-in push sockets hold their places (the connection cap closes none of them): their
+    // login's cap bounds them.
+    QTest::newRow("signed-in push sockets beyond their login's cap") << QByteArray() << true;
 }
 
 void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
@@ -257,7 +263,7 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
     constexpr int Cap = 24;
     TestService service([](Config &config) {
         config.maxConnections = Cap;
-        config.maxPushSocketsPerLogin = Cap;
+        config.maxPushSocketsPerLogin = Cap / 2;
     });
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < Cap; ++i) {
@@ -269,7 +275,7 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
             held.back()->send(opening);
         }
     }
-    QTRY_COMPARE(service.service().openConnections(), Cap);
+    QTRY_COMPARE(service.service().openConnections(), signIn ? Cap / 2 : Cap);
     // Another company's client is served every time, from its own address.
     const TestService::Company other = service.createCompany(QStringLiteral("Başka Yapı"));
     int served = 0;
@@ -379,25 +385,189 @@ void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany()
         config.maxPushBacklogBytesPerCompany = ofOneLogin ? 100 * PerSocket : PerGroup;
     });
     const QString domain = service.company().domain;
-    // Four sockets that never read, each of another login when the company's bound is tested.
+    // Four sockets that never read, each of another login when the company's bound is tested. Each
+    // login writes records only its own sockets receive, so that the sockets hold bytes apart
+    // (a message they all receive is held once).
+    QList<QByteArray> writers;
     std::vector<std::unique_ptr<RawConnection>> stuck;
     for (int i = 0; i < 4; ++i) {
         const QByteArray token = ofOneLogin ? service.token() : service.createUser(domain, {"admin"}).token;
+        if (writers.isEmpty() || !ofOneLogin)
+            writers.append(token);
         stuck.push_back(std::make_unique<RawConnection>(service.url()));
         stuck.back()->socket().setReadBufferSize(1024);
         QVERIFY(upgradeToPush(*stuck.back()));
         stuck.back()->send(wsFrame(0x81, jwtFrame(token)));
     }
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 4);
+    // A socket of the first login that reads: it is never the one to go.
+    TestSocket reader(service.url());
+    QVERIFY(reader.authenticate(writers.first()));
 
-    TestClient client(service.url(), service.token());
-    const QJsonObject record{{"note", QString(100 * 1024, u'x')}};
+    const QJsonObject record{{"type", "note"}, {"note", QString(250 * 1024, u'x')}};
     qint64 most = 0;
-    for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 0; ++i) {
-        QCOMPARE(client.run("record.new", {{"collection", "task"}, {"record", record}}).status, 200);
+    for (int i = 0; i < 60 && service.service().pushHub().authenticatedCount(domain) > 1; ++i) {
+        TestClient client(service.url(), writers.at(i % writers.size()));
+        QCOMPARE(client.run("record.new", {{"collection", "local_sync"}, {"record", record}}).status, 200);
         // The write's pushes are queued before its reply is sent: the hub's figure holds them now.
         most = std::max(most, service.service().pushHub().backlogBytes(domain));
+        while (!reader.next(0).isEmpty()) {
+        }
     }
     QVERIFY2(most > 0 && most <= PerGroup, qPrintable(QString::number(most)));
-    QVERIFY(service.service().pushHub().authenticatedCount(domain) < 4);
+    QVERIFY(service.service().pushHub().authenticatedCount(domain) < 5);
+    QVERIFY(reader.isOpen());
+}
+
+void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
+{
+    // One write of 10,000 ledger entries, one frame of some 4 MB, to 36 logins with one socket
+    // each that reads: the frame is held once, within every bound however many sockets hold it.
+    TestService service;
+    const QString domain = service.company().domain;
+    for (const QString account : {"main", "bank"})
+        service.seed(domain, {{"_id", "accounts/" + account}, {"_key", account}, {"name", account}});
+    // Readers of the raw stream: a WebSocket client of this thread would take longer to decode
+    // 36 such frames than the service takes to send them.
+    std::vector<std::unique_ptr<RawConnection>> readers;
+    std::vector<QByteArray> received(36);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        readers.push_back(std::make_unique<RawConnection>(service.url()));
+        QVERIFY(upgradeToPush(*readers.back()));
+        QTcpSocket &socket = readers.back()->socket();
+        QObject::connect(&socket, &QTcpSocket::readyRead,
+                         [&socket, &stream = received[i]] { stream += socket.readAll(); });
+        readers.back()->send(wsFrame(0x81, jwtFrame(service.createUser(domain, {"admin"}).token)));
+    }
+    QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 36);
+
+    constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
+    QJsonArray dates;
+    for (int i = 0; i < 10000; ++i)
+        dates.append(FirstDay + i * qint64(24 * 60 * 60 * 1000));
+    const QJsonObject entry{{"_from", "accounts/main"},
+                            {"_to", "accounts/bank"},
+                            {"value", 12.5},
+                            {"currency", "TRY"},
+                            {"tags", QJsonArray{"payment"}}};
+    TestClient client(service.url(), service.token());
+    const TestClient::Reply reply =
+        client.run("record.new", {{"collection", "ledger"}, {"record", entry}, {"date", dates}});
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body.left(200));
+
+    // The ledger's frame in what a reader got (an unmasked text frame with a 64-bit length): where
+    // its text starts and ends, once it is whole.
+    const auto ledgerFrame = [](const QByteArray &stream) -> std::pair<qsizetype, qsizetype> {
+        const qsizetype at = stream.indexOf("[\"ledger\",[");
+        if (at < 10 || quint8(stream.at(at - 9)) != 127)
+            return {-1, -1};
+        const qint64 length = qFromBigEndian<quint64>(stream.constData() + at - 8);
+        if (stream.size() < at + length)
+            return {-1, -1};
+        return {at, at + length};
+    };
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        const bool whole = std::all_of(received.begin(), received.end(), [&](const QByteArray &stream) {
+            return ledgerFrame(stream).first >= 0;
+        });
+        const bool closed =
+            std::any_of(readers.begin(), readers.end(), [](const auto &r) { return !r->isOpen(); });
+        if (whole || closed)
+            loop.quit();
+    });
+    check.start(20);
+    QTimer::singleShot(30000 * kSanitizedSlowdown, &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto [from, to] = ledgerFrame(received.front());
+    const QByteArray ledger = received.front().mid(from, to - from);
+    QCOMPARE(QJsonDocument::fromJson(ledger).array().at(1).toArray().size(), 10000);
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        QVERIFY2(readers[i]->isOpen(), qPrintable(QStringLiteral("reader %1 was closed").arg(i)));
+        const auto [start, end] = ledgerFrame(received[i]);
+        QVERIFY(start >= 0);
+        QVERIFY(QByteArrayView(received[i]).sliced(start, end - start) == ledger);
+    }
+    QCOMPARE(service.service().pushHub().authenticatedCount(domain), 36);
+}
+
+void ConnectionAbuseTest::officePushSocketsOutlastCrowds_data()
+{
+    QTest::addColumn<QByteArray>("opening"); // what each connection of the crowd sends
+    QTest::addColumn<bool>("atTheOffice");   // the crowd comes from the office's own address
+    const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                               "Sec-WebSocket-Version: 13\r\n\r\n";
+    QTest::newRow("outside addresses, plain connections") << QByteArray() << false;
+    QTest::newRow("outside addresses, upgrades without a token") << upgrade << false;
+    QTest::newRow("a device at the office's address") << QByteArray() << true;
+}
+
+void ConnectionAbuseTest::officePushSocketsOutlastCrowds()
+{
+    QFETCH(QByteArray, opening);
+    QFETCH(bool, atTheOffice);
+    constexpr int Cap = 236;
+    constexpr int OfficeSockets = 10;
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.maxPushSocketsPerLogin = OfficeSockets;
+    });
+    // The office (127.0.0.1) signs in its push sockets, which then go quiet between their pings.
+    std::vector<std::unique_ptr<TestSocket>> office;
+    for (int i = 0; i < OfficeSockets; ++i) {
+        office.push_back(std::make_unique<TestSocket>(service.url()));
+        QVERIFY(office.back()->authenticate(service.token()));
+    }
+    QTest::qWait(100);
+    // 110 outside addresses holding two connections each, then coming back for a third; or one
+    // device that has not signed in opening 400 at the office's address.
+    std::vector<std::unique_ptr<RawConnection>> crowd;
+    for (int i = 0; i < (atTheOffice ? 400 : 3 * 110); ++i) {
+        const QHostAddress from = atTheOffice ? QHostAddress(QHostAddress::LocalHost)
+                                              : QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i % 110));
+        crowd.push_back(std::make_unique<RawConnection>(service.url(), from));
+        if (!opening.isEmpty())
+            crowd.back()->send(opening);
+        // The service accepts as they come, before its backlog of connections fills.
+        QCoreApplication::processEvents();
+    }
+    QTRY_VERIFY(service.service().openConnections() <= Cap);
+    QTest::qWait(100);
+    for (const auto &socket : office) {
+        QVERIFY(socket->isOpen());
+        socket->send(QStringLiteral("ping"));
+        QCOMPARE(socket->next(), QStringLiteral("pong"));
+    }
+    QCOMPARE(service.service().pushHub().authenticatedCount(service.company().domain), OfficeSockets);
+    // Another company's requests get in every time, from the office's address.
+    const TestService::Company other = service.createCompany(QStringLiteral("Başka Yapı"));
+    int served = 0;
+    for (int i = 0; i < 10; ++i) {
+        TestClient client(service.url(), other.token);
+        const TestClient::Reply reply = client.run("collection.list", {{"collection", "task"}});
+        served += reply.status == 200 && reply.errorCode().isEmpty() ? 1 : 0;
+    }
+    QCOMPARE(served, 10);
+    QVERIFY(service.service().openConnections() <= Cap);
+}
+
+void ConnectionAbuseTest::connectionsHaveAShortTimeToSignIn()
+{
+    TestService service([](Config &config) { config.socketAuthTimeout = std::chrono::milliseconds(300); });
+    // Connections waiting for a request that have not signed in: one that never sent a request,
+    // one whose only request had no token.
+    RawConnection silent(service.url(), Stranger);
+    RawConnection tokenless(service.url(), Stranger);
+    tokenless.post(R"({"action":"domain.is_user_taken","data":{"email":"kimse@example.com"}})");
+    QVERIFY(tokenless.reply().startsWith("HTTP/1.1 200"));
+    RawConnection signedIn(service.url());
+    signedIn.post(R"({"action":"collection.list","data":{"collection":"task"}})", "application/json",
+                  service.token());
+    QVERIFY(signedIn.reply().startsWith("HTTP/1.1 200"));
+    QVERIFY(silent.waitClosed(3000));
+    QVERIFY(tokenless.waitClosed(3000));
+    // One that has signed in waits for its next request as long as the idle time-out (30 s).
+    QVERIFY(signedIn.isOpen());
 }

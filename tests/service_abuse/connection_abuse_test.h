@@ -4,7 +4,8 @@
 
 // Connections and bodies sent to wear the service down: stalled and idle connections, more of
 // them than descriptors allow, bodies built to be slow to decode, push sockets that never read,
-// malformed tokens, one client address holding the connection slots or the request buffer.
+// malformed tokens, one client address holding the connection slots or the request buffer; and
+// what these bounds must leave alone: sockets that read, an office's signed-in push sockets.
 class ConnectionAbuseTest : public QObject
 {
     Q_OBJECT
@@ -29,4 +30,8 @@ private slots:
     void strangerHoldsOnlyItsShareOfTheBuffer();
     void pushBacklogIsBoundedPerLoginAndCompany_data();
     void pushBacklogIsBoundedPerLoginAndCompany();
+    void largePushToManyLoginsClosesNone();
+    void officePushSocketsOutlastCrowds_data();
+    void officePushSocketsOutlastCrowds();
+    void connectionsHaveAShortTimeToSignIn();
 };

@@ -10,8 +10,14 @@ TestSocket::TestSocket(const QUrl &base, const QString &path)
     m_url = base;
     m_url.setScheme(base.scheme() == u"https" ? QStringLiteral("wss") : QStringLiteral("ws"));
     m_url.setPath(path);
-    QObject::connect(&m_socket, &QWebSocket::textMessageReceived,
-                     [this](const QString &m) { m_frames << m; });
+    QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString &m) {
+        if (m == u"pong" && !m_pingsDue.isEmpty())
+            m_longestPongWait = std::max(m_longestPongWait, m_clock.elapsed() - m_pingsDue.takeFirst());
+        else
+            m_frames << m;
+    });
+    m_pinger.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_pinger, &QTimer::timeout, [this] { onPingDue(); });
     QObject::connect(&m_socket, &QWebSocket::disconnected, [this] { m_closed = true; });
 }
 
@@ -79,4 +85,32 @@ bool TestSocket::waitFor(const std::function<bool()> &done, int timeoutMs)
         QTest::qWait(5);
     }
     return true;
+}
+
+void TestSocket::startPinging(int intervalMs)
+{
+    m_clock.start();
+    m_longestPongWait = 0;
+    m_pingsDue.clear();
+    m_nextPingDue = intervalMs;
+    m_pinger.start(intervalMs);
+}
+
+void TestSocket::onPingDue()
+{
+    // Pings that fell due while the timer could not fire are one ping, due at the first of them.
+    const qint64 interval = m_pinger.interval();
+    const qint64 now = m_clock.elapsed();
+    m_pingsDue.append(std::min(m_nextPingDue, now));
+    send(QStringLiteral("ping"));
+    m_nextPingDue = std::max(m_nextPingDue + interval, now - now % interval + interval);
+}
+
+qint64 TestSocket::stopPinging()
+{
+    m_pinger.stop();
+    if (!m_pingsDue.isEmpty())
+        m_longestPongWait = std::max(m_longestPongWait, m_clock.elapsed() - m_pingsDue.first());
+    m_pingsDue.clear();
+    return m_longestPongWait;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -28,6 +30,12 @@ public:
     // True when no frame arrives within ms.
     bool staysQuiet(int ms);
     bool waitClosed(int timeoutMs = 5000);
+    // Sends "ping" every intervalMs until stopPinging, as a client does, and keeps the pongs apart
+    // from the frames. stopPinging answers the longest wait for a pong in ms (one still awaited
+    // included), counted from when each ping was due: a ping the timer sent late (this thread was
+    // held) waited from its due time, as one of a client elsewhere would have.
+    void startPinging(int intervalMs);
+    qint64 stopPinging();
     int closeCode() const { return int(m_socket.closeCode()); }
     bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
@@ -36,6 +44,13 @@ private:
 
     QUrl m_url;
     QWebSocket m_socket;
+    void onPingDue();
+
     QStringList m_frames;
     bool m_closed = false;
+    QTimer m_pinger;
+    QElapsedTimer m_clock;
+    qint64 m_nextPingDue = 0;
+    QList<qint64> m_pingsDue; // of the pings not answered yet, oldest first
+    qint64 m_longestPongWait = 0;
 };
