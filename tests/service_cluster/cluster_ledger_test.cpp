@@ -5,11 +5,14 @@
 #include "sanitized_build.h"
 #include "service_process.h"
 #include "store/record_store.h"
+#include "test_client.h"
 #include "test_service.h"
 #include "wait_helpers.h"
 #include "write_stream.h"
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -125,4 +128,77 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
     QVERIFY(acknowledged >= Clients * EntriesPerClient - (killSecond ? Clients : 0));
     QCOMPARE(BalanceCheck::mismatches(first.service().store(), domain), QStringList());
     QVERIFY2(second.stop(), qPrintable(second.error()));
+}
+
+void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
+{
+    // Three instances on one database: three clients on each of two read the company's ledger
+    // without pause, one client writes single entries through the third.
+    constexpr int ReadersPerInstance = 3;
+    constexpr int Writes = 21;
+    const QString database = PostgresCluster::shared().createDatabase();
+    const auto configure = [&](Config &c) {
+        c.database = database;
+        c.userRequestsPerMinute = 1000000;
+    };
+    TestService writing(configure);
+    TestService readingA(configure);
+    TestService readingB(configure);
+    const QString domain = writing.company().domain;
+    for (const QString &id : Endpoints)
+        writing.seed(domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+    // Enough entries that a read takes a while.
+    QJsonArray dates;
+    for (int n = 0; n < 300; ++n)
+        dates.append(FirstDay + n * Hour);
+    const QJsonObject record{{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 10},
+                             {"currency", "TRY"},        {"tags", QJsonArray{"payment"}}};
+    TestClient client(writing.url(), writing.token());
+    const TestClient::Reply seeded = client.run(
+        "record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
+    QVERIFY2(seeded.errorCode().isEmpty(), seeded.body.constData());
+
+    const QJsonObject read{
+        {"action", "collection.filter"},
+        {"data", QJsonObject{{"collection", "ledger"},
+                             {"query", "(r._from == @id OR r._to == @id) AND (r.archived != true)"},
+                             {"vars", QJsonObject{{"id", "accounts/main"}}}}}};
+    std::vector<std::unique_ptr<WriteStream>> readers;
+    for (TestService *instance : {&readingA, &readingB}) {
+        for (int r = 0; r < ReadersPerInstance; ++r) {
+            readers.push_back(std::make_unique<WriteStream>(instance->url(), writing.token(), 1000000,
+                                                            [&read](int) { return read; }));
+            readers.back()->start();
+        }
+    }
+    // The readers have their reads under way before the first write.
+    QVERIFY(waitBusyUntil([&] { return readers.front()->durations().size() >= 3; }, 30000));
+
+    QRandomGenerator random(20260102);
+    WriteStream writer(writing.url(), writing.token(), Writes,
+                       [&random](int n) { return ledgerEntry(QStringLiteral("w%1").arg(n), n, random); });
+    writer.start();
+    QVERIFY(waitBusyUntil([&] { return writer.isDone() || writer.isStalled(); }, WritingTimeoutMs));
+    QVERIFY(writer.isDone());
+    for (const auto &reader : readers) {
+        QCOMPARE(reader->refused(), 0);
+        QVERIFY(!reader->isStalled());
+    }
+    QCOMPARE(writer.refused(), 0);
+    // Writes take about 15 ms on a quiet machine; in order behind each other, never behind the
+    // readers. The median leaves room for a loaded machine.
+    QList<qint64> took = writer.durations();
+    std::sort(took.begin(), took.end());
+    const qint64 median = took.at(took.size() / 2);
+    qInfo() << "single-entry writes beside" << readers.size() << "readers: median" << median << "ms, max"
+            << took.last() << "ms; reads answered:"
+            << std::accumulate(readers.begin(), readers.end(), qsizetype(0),
+                               [](qsizetype sum, const auto &r) { return sum + r->durations().size(); });
+    QVERIFY2(median < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("median %1 ms").arg(median)));
+    for (const auto &reader : readers)
+        reader->stop();
+    QVERIFY(waitBusyUntil(
+        [&] { return std::all_of(readers.begin(), readers.end(), [](const auto &r) { return r->isDone(); }); },
+        30000));
+    QCOMPARE(BalanceCheck::mismatches(writing.service().store(), domain), QStringList());
 }
