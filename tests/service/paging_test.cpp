@@ -280,6 +280,9 @@ void PagingTest::cursorMemoryIsBounded()
     QCOMPARE(refused.errorCode(), QStringLiteral("bad_query"));
     QCOMPARE(service.service().cursors().size(), 0);
 
+    // Cursors kept in the database (PostgreSQL) take none of the instance's memory.
+    if (!service.database().isEmpty())
+        return;
     const QString lightId = light.run("collection.list", {{"collection", "task"}}).object()["id"].toString();
     QStringList heavyIds;
     for (int i = 0; i < 3; ++i)
