@@ -119,7 +119,8 @@ int main(int argc, char *argv[])
     TestClient heavyClient(service.url(), heavy.token);
     QElapsedTimer alone;
     alone.start();
-    const TestClient::Reply first = heavyClient.run("record.new", heavyWrite(months, 0).value("data").toObject());
+    const TestClient::Reply first =
+        heavyClient.run("record.new", heavyWrite(months, 0).value("data").toObject());
     const qint64 aloneMs = alone.elapsed();
 
     // One write every PaceMs, so that the writes fall anywhere in the heavy ones (writes sent back
@@ -140,12 +141,14 @@ int main(int argc, char *argv[])
     std::sort(loaded.begin(), loaded.end());
     const double loadedMs = loaded[loaded.size() / 2];
 
-    std::printf("SQLite, one writer; the heavy company writes %d dates, each in a month of its own\n", months);
+    std::printf("SQLite, one writer; the heavy company writes %d dates, each in a month of its own\n",
+                months);
     std::printf("  one heavy write alone:                      %8lld ms (%s)\n", aloneMs,
                 first.errorCode().isEmpty() ? "stored" : qPrintable(first.errorCode()));
     std::printf("  another company's one-entry write, quiet:    %8.1f ms (median)\n", quietMs);
     std::printf("  the same during the heavy writes' loop:      %8.1f ms (median, max %.0f; aim < 500)\n",
                 loadedMs, loaded.back());
-    std::printf("  heavy writes answered during it:             %8d (%d refused)\n", loop.done(), loop.refused());
+    std::printf("  heavy writes answered during it:             %8d (%d refused)\n", loop.done(),
+                loop.refused());
     return 0;
 }

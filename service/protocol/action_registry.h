@@ -46,7 +46,8 @@ using ReadCompletion = std::function<void(RequestContext &ctx, QList<QJsonObject
 // Named queries answer a list of records, sent as pages inside "data": a short list at once, or
 // what the pages are read from, one at a time, when the list may be long.
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
-using PagedQueryHandler = std::function<std::shared_ptr<PageSource>(RequestContext &ctx, const QJsonObject &vars)>;
+using PagedQueryHandler =
+    std::function<std::shared_ptr<PageSource>(RequestContext &ctx, const QJsonObject &vars)>;
 
 // The reply to a request on a path of its own.
 struct RouteReply

@@ -13,8 +13,8 @@ class RequestContext;
 // "cursor.next". A cursor is a random text bound to the company and user that opened it; it
 // ends with its last page, after being left idle, or when its user opens more than MaxPerUser
 // (the least recently used one goes). A cursor keeps where its list stands, not its records, and
-// at most maxBytes of it (a list's condition can be long). The cursors wait on a shelf that decides which processes
-// may continue them, reached through the request's thread (RequestContext::cursorShelf()).
+// at most maxBytes of it (a list's condition can be long). The cursors wait on a shelf that decides which
+// processes may continue them, reached through the request's thread (RequestContext::cursorShelf()).
 class CursorRegistry
 {
 public:

@@ -3,8 +3,8 @@
 #include "protocol/service_error.h"
 #include "store/held_writes.h"
 #include "store/sql_narrowing.h"
-#include "store/work_deadline.h"
 #include "store/sqlite_record_store.h"
+#include "store/work_deadline.h"
 
 #include <cmath>
 #include <QJsonArray>

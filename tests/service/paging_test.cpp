@@ -228,10 +228,13 @@ void PagingTest::ledgerQueryCursorKeepsItsPlaceNotItsRecords()
     for (const char *id : {"accounts/cash", "accounts/bank"})
         service.seed(domain, {{"_id", id}, {"_key", QString(id).section(u'/', 1)}, {"name", id}});
     const auto book = [&](qint64 date, double value) {
-        const QJsonObject record{{"_from", "accounts/cash"}, {"_to", "accounts/bank"}, {"value", value},
-                                 {"currency", "TRY"},        {"tags", QJsonArray{"payment"}}};
-        const auto reply =
-            client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", QJsonArray{date}}});
+        const QJsonObject record{{"_from", "accounts/cash"},
+                                 {"_to", "accounts/bank"},
+                                 {"value", value},
+                                 {"currency", "TRY"},
+                                 {"tags", QJsonArray{"payment"}}};
+        const auto reply = client.run(
+            "record.new", {{"collection", "ledger"}, {"record", record}, {"date", QJsonArray{date}}});
         return reply.object().value("_id").toString();
     };
     constexpr qint64 Day = 24 * 3600 * 1000;
@@ -240,10 +243,10 @@ void PagingTest::ledgerQueryCursorKeepsItsPlaceNotItsRecords()
     for (int n = 0; n < 5; ++n)
         ids << book(now - (5 - n) * Day, 10);
 
-    const QJsonObject first =
-        client.run("query.named", {{"query_key", "get_ledger_transactions_last_month"},
-                                   {"vars", QJsonObject{{"entity_id", "accounts/bank"}}}})
-            .object();
+    const QJsonObject first = client
+                                  .run("query.named", {{"query_key", "get_ledger_transactions_last_month"},
+                                                       {"vars", QJsonObject{{"entity_id", "accounts/bank"}}}})
+                                  .object();
     QCOMPARE(first.value("data").toObject().value("result").toArray().size(), 2);
     // The cursor keeps where the list stands, a few hundred bytes whatever the list's length.
     QVERIFY2(service.service().cursors().bytes() < 2048,
@@ -290,7 +293,8 @@ void PagingTest::cursorMemoryIsBounded()
     // The third did not fit beside the others: the user holding the most gave up its oldest.
     QVERIFY(service.service().cursors().bytes() <= 50 * 1024);
     QCOMPARE(service.service().cursors().size(), 3);
-    QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.first()}}).errorCode(), QStringLiteral("cursor_expired"));
+    QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.first()}}).errorCode(),
+             QStringLiteral("cursor_expired"));
     QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.last()}}).object()["result"].toArray().size(), 1);
     QCOMPARE(light.run("cursor.next", {{"id", lightId}}).object()["result"].toArray().size(), 1);
 }

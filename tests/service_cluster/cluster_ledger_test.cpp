@@ -151,11 +151,14 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     QJsonArray dates;
     for (int n = 0; n < 300; ++n)
         dates.append(FirstDay + n * Hour);
-    const QJsonObject record{{"_from", "accounts/main"}, {"_to", "employees/ali"}, {"value", 10},
-                             {"currency", "TRY"},        {"tags", QJsonArray{"payment"}}};
+    const QJsonObject record{{"_from", "accounts/main"},
+                             {"_to", "employees/ali"},
+                             {"value", 10},
+                             {"currency", "TRY"},
+                             {"tags", QJsonArray{"payment"}}};
     TestClient client(writing.url(), writing.token());
-    const TestClient::Reply seeded = client.run(
-        "record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
+    const TestClient::Reply seeded =
+        client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
     QVERIFY2(seeded.errorCode().isEmpty(), seeded.body.constData());
 
     const QJsonObject read{
@@ -198,7 +201,9 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     for (const auto &reader : readers)
         reader->stop();
     QVERIFY(waitBusyUntil(
-        [&] { return std::all_of(readers.begin(), readers.end(), [](const auto &r) { return r->isDone(); }); },
+        [&] {
+            return std::all_of(readers.begin(), readers.end(), [](const auto &r) { return r->isDone(); });
+        },
         30000));
     QCOMPARE(BalanceCheck::mismatches(writing.service().store(), domain), QStringList());
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
-#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
