@@ -11,12 +11,13 @@
 #include "write_stream.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
-#include <numeric>
 #include <QJsonArray>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -166,27 +167,37 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
         {"data", QJsonObject{{"collection", "ledger"},
                              {"query", "(r._from == @id OR r._to == @id) AND (r.archived != true)"},
                              {"vars", QJsonObject{{"id", "accounts/main"}}}}}};
+    // The readers' client runs on a thread of its own: what it spends reading the answers is not
+    // spent on this thread's event loop, which serves the instances and the writer.
+    QThread readerThread;
+    readerThread.start();
+    QObject readerSide;
+    readerSide.moveToThread(&readerThread);
+    const auto onReaderThread = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&readerSide, work, Qt::BlockingQueuedConnection);
+    };
     std::vector<std::unique_ptr<WriteStream>> readers;
-    for (TestService *instance : {&readingA, &readingB}) {
-        for (int r = 0; r < ReadersPerInstance; ++r) {
-            readers.push_back(std::make_unique<WriteStream>(instance->url(), writing.token(), 1000000,
-                                                            [&read](int) { return read; }));
-            readers.back()->start();
+    std::atomic<int> reads = 0;
+    onReaderThread([&] {
+        for (TestService *instance : {&readingA, &readingB}) {
+            for (int r = 0; r < ReadersPerInstance; ++r) {
+                readers.push_back(std::make_unique<WriteStream>(instance->url(), writing.token(), 1000000,
+                                                                [&read](int) { return read; }));
+                connect(readers.back().get(), &WriteStream::acknowledgedOne, [&reads] { ++reads; });
+                readers.back()->start();
+            }
         }
-    }
+    });
     // The readers have their reads under way before the first write.
-    QVERIFY(waitBusyUntil([&] { return readers.front()->durations().size() >= 3; }, 30000));
+    QVERIFY(waitBusyUntil([&] { return reads >= 6; }, 30000));
 
     QRandomGenerator random(20260102);
     WriteStream writer(writing.url(), writing.token(), Writes,
                        [&random](int n) { return ledgerEntry(QStringLiteral("w%1").arg(n), n, random); });
     writer.start();
     QVERIFY(waitBusyUntil([&] { return writer.isDone() || writer.isStalled(); }, WritingTimeoutMs));
+    const int readsMeanwhile = reads;
     QVERIFY(writer.isDone());
-    for (const auto &reader : readers) {
-        QCOMPARE(reader->refused(), 0);
-        QVERIFY(!reader->isStalled());
-    }
     QCOMPARE(writer.refused(), 0);
     // Writes take about 15 ms on a quiet machine; in order behind each other, never behind the
     // readers. The median leaves room for a loaded machine.
@@ -194,16 +205,36 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     std::sort(took.begin(), took.end());
     const qint64 median = took.at(took.size() / 2);
     qInfo() << "single-entry writes beside" << readers.size() << "readers: median" << median << "ms, max"
-            << took.last() << "ms; reads answered:"
-            << std::accumulate(readers.begin(), readers.end(), qsizetype(0),
-                               [](qsizetype sum, const auto &r) { return sum + r->durations().size(); });
+            << took.last() << "ms; reads answered:" << readsMeanwhile;
     QVERIFY2(median < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("median %1 ms").arg(median)));
-    for (const auto &reader : readers)
-        reader->stop();
+
+    // The readers finish their last reads, none of them refused.
+    onReaderThread([&] {
+        for (const auto &reader : readers)
+            reader->stop();
+    });
+    bool finished = false;
     QVERIFY(waitBusyUntil(
         [&] {
-            return std::all_of(readers.begin(), readers.end(), [](const auto &r) { return r->isDone(); });
+            onReaderThread([&] {
+                finished = std::all_of(readers.begin(), readers.end(),
+                                       [](const auto &r) { return r->isDone() || r->isStalled(); });
+            });
+            return finished;
         },
         30000));
+    int refusedReads = 0;
+    int stalledReaders = 0;
+    onReaderThread([&] {
+        for (const auto &reader : readers) {
+            refusedReads += reader->refused();
+            stalledReaders += reader->isStalled() ? 1 : 0;
+        }
+        readers.clear();
+    });
+    readerThread.quit();
+    readerThread.wait();
+    QCOMPARE(refusedReads, 0);
+    QCOMPARE(stalledReaders, 0);
     QCOMPARE(BalanceCheck::mismatches(writing.service().store(), domain), QStringList());
 }
