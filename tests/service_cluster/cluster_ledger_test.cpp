@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -141,6 +143,7 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     const auto configure = [&](Config &c) {
         c.database = database;
         c.userRequestsPerMinute = 1000000;
+        c.pageSize = 50;
     };
     TestService writing(configure);
     TestService readingA(configure);
@@ -148,10 +151,11 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     const QString domain = writing.company().domain;
     for (const QString &id : Endpoints)
         writing.seed(domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
-    // Enough entries that a read takes a while.
+    // An account with an entry every 20 minutes of the last four weeks, which its page reads.
     QJsonArray dates;
-    for (int n = 0; n < 300; ++n)
-        dates.append(FirstDay + n * Hour);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int n = 0; n < 2000; ++n)
+        dates.append(now - 28 * 24 * Hour + n * Hour / 3);
     const QJsonObject record{{"_from", "accounts/main"},
                              {"_to", "employees/ali"},
                              {"value", 10},
@@ -162,11 +166,9 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
         client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
     QVERIFY2(seeded.errorCode().isEmpty(), seeded.body.constData());
 
-    const QJsonObject read{
-        {"action", "collection.filter"},
-        {"data", QJsonObject{{"collection", "ledger"},
-                             {"query", "(r._from == @id OR r._to == @id) AND (r.archived != true)"},
-                             {"vars", QJsonObject{{"id", "accounts/main"}}}}}};
+    const QJsonObject read{{"action", "query.named"},
+                           {"data", QJsonObject{{"query_key", "get_ledger_transactions_last_month"},
+                                                {"vars", QJsonObject{{"entity_id", "accounts/main"}}}}}};
     // The readers' client runs on a thread of its own: what it spends reading the answers is not
     // spent on this thread's event loop, which serves the instances and the writer.
     QThread readerThread;
@@ -177,6 +179,12 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
         QMetaObject::invokeMethod(&readerSide, work, Qt::BlockingQueuedConnection);
     };
     std::vector<std::unique_ptr<WriteStream>> readers;
+    // The readers end on their thread, also when a check fails early.
+    const auto endReaders = qScopeGuard([&] {
+        onReaderThread([&] { readers.clear(); });
+        readerThread.quit();
+        readerThread.wait();
+    });
     std::atomic<int> reads = 0;
     onReaderThread([&] {
         for (TestService *instance : {&readingA, &readingB}) {
@@ -207,6 +215,9 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     qInfo() << "single-entry writes beside" << readers.size() << "readers: median" << median << "ms, max"
             << took.last() << "ms; reads answered:" << readsMeanwhile;
     QVERIFY2(median < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("median %1 ms").arg(median)));
+    // A write that waited for the readers to leave the lock free took a second and more.
+    QVERIFY2(took.last() < 500 * kSanitizedSlowdown,
+             qPrintable(QStringLiteral("max %1 ms").arg(took.last())));
 
     // The readers finish their last reads, none of them refused.
     onReaderThread([&] {
@@ -230,10 +241,7 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
             refusedReads += reader->refused();
             stalledReaders += reader->isStalled() ? 1 : 0;
         }
-        readers.clear();
     });
-    readerThread.quit();
-    readerThread.wait();
     QCOMPARE(refusedReads, 0);
     QCOMPARE(stalledReaders, 0);
     QCOMPARE(BalanceCheck::mismatches(writing.service().store(), domain), QStringList());
