@@ -74,6 +74,12 @@ struct Config
     int passwordWorkers = 2;
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
+    // What one list cursor may keep between pages (its position and condition; see
+    // PageSource::footprint): a list whose cursor would keep more is refused as "bad_query".
+    qint64 maxCursorBytes = 2 * 1024 * 1024;
+    // What the cursors kept in the instance's memory (without --database) hold together: beyond,
+    // the user holding the most gives up its oldest cursor.
+    qint64 maxCursorBytesTotal = 64 * 1024 * 1024;
     // The time a connection has to sign in: a push socket that has sent no valid token by then,
     // and a plain connection that has waited this long for a request without having sent one with
     // a valid token, is closed.

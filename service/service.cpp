@@ -15,6 +15,7 @@
 #include "store/domain_lock.h"
 #include "store/postgres_record_store.h"
 #include "store/sqlite_record_store.h"
+#include "store/work_deadline.h"
 #include "utils/clock.h"
 #include "worker_stores.h"
 
@@ -34,8 +35,8 @@ namespace {
 
 using Group = RequestScheduler::Group;
 
-// How long a request whose company's lock is held elsewhere waits before it tries again: a little
-// longer each time, up to a bound.
+// How long a request whose wait for a lock would have closed a cycle of waits (DomainLock::Busy)
+// waits before it tries again: a little longer each time, up to a bound.
 constexpr auto FirstLockRetry = std::chrono::milliseconds(1);
 constexpr auto LongestLockRetry = std::chrono::milliseconds(20);
 
@@ -140,12 +141,14 @@ struct Service::Call
     QHostAddress peer;
     PasswordWork passwords;
     QElapsedTimer timer;
+    // When it is answered "internal" if it has not been answered before.
+    WorkDeadline::Clock::time_point deadline;
     Answer answer;
 };
 
 Service::Service(Config config, QObject *parent)
     : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
-      m_cursors(m_config.cursorIdle, *m_state.cursors),
+      m_cursors(m_config.cursorIdle, m_config.maxCursorBytes, *m_state.cursors),
       m_publicLimiter(QStringLiteral("public"), m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
       m_userLimiter(QStringLiteral("user"), m_config.userRequestsPerMinute, std::chrono::minutes(1))
 {
@@ -248,6 +251,7 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
 {
     auto call = std::make_shared<Call>();
     call->timer.start();
+    call->deadline = WorkDeadline::Clock::now() + m_config.requestTimeout;
     call->peer = peer;
     call->answer = std::move(answer);
     const QByteArray token = authorization.trimmed();
@@ -333,6 +337,8 @@ Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &sto
         return again(Step::again(call->group, call->lockRetry));
     } catch (const Abandoned &) {
         return Step::done();
+    } catch (const WorkDeadline::Passed &) {
+        return Step::done(); // answered at its deadline: what it did rolls back
     } catch (const ServiceError &e) {
         const QJsonObject error{{"error", e.text()}};
         reply = (call->action && call->action->shape == ReplyShape::InData) || e.isInData()
@@ -350,7 +356,12 @@ Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &sto
 
 Reply Service::dispatch(Call &call, WorkerStores &stores, PushBatch &local)
 {
-    const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+    // Its store work ends where it finds the call answered at its deadline, and waits for no lock
+    // longer than the deadline leaves.
+    const WorkDeadline::Scope deadline(call.deadline, [&call] { return call.state == Call::Answered; });
+    // A request that only reads sees one moment of the store and waits for no writer.
+    const std::unique_ptr<StoreTransaction> transaction =
+        call.group == Group::Read ? stores.records().beginRead() : stores.records().begin();
     const Principal &principal = call.principal;
     if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));

@@ -408,8 +408,10 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     if (entries.isEmpty())
         return;
     // What is read here is what the last balance-changing write committed, not half of one that
-    // commits meanwhile (each statement would otherwise see what was committed before it began).
-    DomainLock::share(ctx.transaction(), ctx.domain());
+    // commits meanwhile: a request that only reads sees one snapshot; any other shares the
+    // company's lock (each statement would otherwise see what was committed before it began).
+    if (!ctx.transaction().readsSnapshot())
+        DomainLock::share(ctx.transaction(), ctx.domain());
     LedgerIndex index(ctx.transaction(), ctx.domain());
     QList<QJsonObject> live;
     for (const QJsonObject &entry : std::as_const(entries)) {

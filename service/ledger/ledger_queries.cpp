@@ -1,15 +1,12 @@
 #include "ledger/ledger_queries.h"
 
 #include "ledger/entity_balances.h"
-#include "ledger/ledger_index.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "service.h"
 #include "store/domain_lock.h"
-#include "store/record_store.h"
-#include "store/store_scan.h"
+#include "store/page_source.h"
 
-#include <algorithm>
 #include <QDateTime>
 
 namespace {
@@ -49,24 +46,19 @@ QJsonArray updateProjectBalance(RequestContext &ctx, const QJsonObject &vars)
                       &EntityBalances::refreshProject);
 }
 
-QJsonArray lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
+// The endpoint's live entries dated from 31 days ago on, paged from the store like any filter:
+// a cursor keeps the window and its place in it, not the entries, which each page reads (with
+// their balances as of then). In the store's order; the client orders them by date itself.
+std::shared_ptr<PageSource> lastMonthTransactions(RequestContext &ctx, const QJsonObject &vars)
 {
     const QString id = vars.value("entity_id").toString();
     if (id.isEmpty())
-        return {};
+        return std::make_shared<ListPageSource>(QJsonArray());
     static const Condition recent = Condition::parse(
         QStringLiteral("(r._from == @id OR r._to == @id) AND (r.date >= @from) AND (r.archived != true)"));
     const qint64 from = QDateTime::currentMSecsSinceEpoch() - 31 * Day;
-    QList<QJsonObject> records = StoreScan::all(ctx.transaction(), ctx.domain(), QStringLiteral("ledger"),
-                                                recent.bound({{"id", id}, {"from", from}}));
-    std::stable_sort(records.begin(), records.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value("date").toInteger() < b.value("date").toInteger();
-    });
-    LedgerIndex::completeRead(ctx, records);
-    QJsonArray result;
-    for (const QJsonObject &record : std::as_const(records))
-        result.append(ctx.service().present(QStringLiteral("ledger"), record));
-    return result;
+    return std::make_shared<QueryPageSource>(QStringLiteral("ledger"),
+                                             recent.bound({{"id", id}, {"from", from}}));
 }
 
 } // namespace
@@ -78,5 +70,5 @@ void registerLedgerQueries(ActionRegistry &registry)
     registry.addNamedQuery(QStringLiteral("contractor_update_balance"), &updateContractorBalance,
                            Effect::Writes);
     registry.addNamedQuery(QStringLiteral("project_balance_update"), &updateProjectBalance, Effect::Writes);
-    registry.addNamedQuery(QStringLiteral("get_ledger_transactions_last_month"), &lastMonthTransactions);
+    registry.addPagedQuery(QStringLiteral("get_ledger_transactions_last_month"), &lastMonthTransactions);
 }

@@ -6,6 +6,7 @@
 #include "protocol/request_context.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
+#include "store/work_deadline.h"
 
 #include <QSet>
 
@@ -76,6 +77,7 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         frame.append(archived);
     }
     for (QJsonObject &record : added) {
+        WorkDeadline::check(); // no store call here: a request answered meanwhile ends now
         index.fill(record);
         outcome.added.append(record);
         frame.append(record);

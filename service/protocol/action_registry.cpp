@@ -1,5 +1,7 @@
 #include "protocol/action_registry.h"
 
+#include "store/page_source.h"
+
 namespace {
 
 template<typename T> const T *find(const QHash<QString, T> &hash, const QString &key)
@@ -51,11 +53,21 @@ const ReadCompletion *ActionRegistry::readCompletion(const QString &collection) 
 
 void ActionRegistry::addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect)
 {
+    addPagedQuery(
+        key,
+        [handler = std::move(handler)](RequestContext &ctx, const QJsonObject &vars) {
+            return std::make_shared<ListPageSource>(handler(ctx, vars));
+        },
+        effect);
+}
+
+void ActionRegistry::addPagedQuery(const QString &key, PagedQueryHandler handler, Effect effect)
+{
     m_namedQueries.insert(key, std::move(handler));
     m_namedQueryEffects.insert(key, effect);
 }
 
-const NamedQueryHandler *ActionRegistry::namedQuery(const QString &key) const
+const PagedQueryHandler *ActionRegistry::namedQuery(const QString &key) const
 {
     return find(m_namedQueries, key);
 }

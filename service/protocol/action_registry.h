@@ -24,6 +24,7 @@
 #include "protocol/reply.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QHash>
 #include <QJsonArray>
@@ -32,6 +33,7 @@
 #include <QList>
 #include <QString>
 
+class PageSource;
 class QHttpServerRequest;
 class RequestContext;
 class Service;
@@ -41,8 +43,11 @@ using ActionHandler = std::function<Reply(RequestContext &ctx, const QJsonObject
 // Completes records of a collection as read from the store, before they leave in a page, with
 // what the service works out when it hands a record out (the ledger's running balances).
 using ReadCompletion = std::function<void(RequestContext &ctx, QList<QJsonObject> &records)>;
-// Named queries answer a list of records, sent as pages inside "data".
+// Named queries answer a list of records, sent as pages inside "data": a short list at once, or
+// what the pages are read from, one at a time, when the list may be long.
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;
+using PagedQueryHandler =
+    std::function<std::shared_ptr<PageSource>(RequestContext &ctx, const QJsonObject &vars)>;
 
 // The reply to a request on a path of its own.
 struct RouteReply
@@ -102,7 +107,8 @@ public:
     const ReadCompletion *readCompletion(const QString &collection) const;
 
     void addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect = Effect::Reads);
-    const NamedQueryHandler *namedQuery(const QString &key) const;
+    void addPagedQuery(const QString &key, PagedQueryHandler handler, Effect effect = Effect::Reads);
+    const PagedQueryHandler *namedQuery(const QString &key) const;
 
     void setPolicy(const QString &collection, CollectionPolicy policy);
     const CollectionPolicy *policy(const QString &collection) const;
@@ -115,7 +121,7 @@ private:
     QHash<QString, Action> m_actions;
     QHash<QString, ActionHandler> m_writers;
     QHash<QString, ReadCompletion> m_completions;
-    QHash<QString, NamedQueryHandler> m_namedQueries;
+    QHash<QString, PagedQueryHandler> m_namedQueries;
     QHash<QString, Effect> m_namedQueryEffects;
     QHash<QString, CollectionPolicy> m_policies;
     QList<std::pair<QString, RouteHandler>> m_routes;

@@ -26,7 +26,7 @@ InstanceState InstanceState::open(const Config &config)
 {
     if (config.database.isEmpty()) {
         InstanceState state;
-        state.cursors = std::make_shared<MemoryCursorShelf>();
+        state.cursors = std::make_shared<MemoryCursorShelf>(config.maxCursorBytesTotal);
         state.tallies = std::make_shared<MemoryTallyStore>();
         state.blobs = std::make_shared<FolderBlobStore>(config.dataDir);
         state.tokens = std::make_shared<TokenService>(config.dataDir);

@@ -64,13 +64,13 @@ Reply nextPage(RequestContext &ctx, const QJsonObject &data)
 
 Reply runNamedQuery(RequestContext &ctx, const QJsonObject &data)
 {
-    const NamedQueryHandler *query = ctx.service().actions().namedQuery(data.value("query_key").toString());
+    const PagedQueryHandler *query = ctx.service().actions().namedQuery(data.value("query_key").toString());
     if (!query)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("unknown named query"));
     const QJsonValue vars = data.value("vars");
     if (!vars.isUndefined() && !vars.isNull() && !vars.isObject())
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("\"vars\" must be an object"));
-    auto source = std::make_shared<ListPageSource>((*query)(ctx, vars.toObject()));
+    std::shared_ptr<PageSource> source = (*query)(ctx, vars.toObject());
     return ctx.service().cursors().firstPage(ctx, std::move(source), ctx.service().config().pageSize, true);
 }
 

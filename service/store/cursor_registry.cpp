@@ -26,6 +26,11 @@ Reply CursorRegistry::firstPage(RequestContext &ctx, std::shared_ptr<PageSource>
                                 bool inData)
 {
     const QString id = inData ? InDataMark + RandomKey::make() : RandomKey::make();
+    // Refused before any work: the pages after the first could not be kept.
+    if (source->footprint() > m_maxBytes) {
+        ServiceError tooLarge(ErrorCode::BadQuery, QStringLiteral("the list's condition is too large"));
+        throw inData ? tooLarge.inData() : tooLarge;
+    }
     return page(ctx, id, {ctx.principal(), std::move(source), pageSize});
 }
 
@@ -36,8 +41,8 @@ Reply CursorRegistry::nextPage(RequestContext &ctx, const QString &id)
         ServiceError expired(ErrorCode::CursorExpired, QStringLiteral("the list has expired; load it again"));
         throw isInData(id) ? expired.inData() : expired;
     }
-    // A page that finds the company's lock held runs again a moment later (see DomainLock), before
-    // its source has moved on: the cursor waits on the shelf for it.
+    // A page whose wait for the company's lock would deadlock runs again a moment later (see
+    // DomainLock), before its source has moved on: the cursor waits on the shelf for it.
     CursorShelf::Cursor kept = *cursor;
     try {
         return page(ctx, id, std::move(*cursor));

@@ -2,6 +2,7 @@
 
 #include "protocol/principal.h"
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <QHash>
@@ -33,16 +34,21 @@ public:
     virtual std::optional<Cursor> take(const QString &id, const Principal &owner, qint64 now) = 0;
     virtual void dropExpired(qint64 now) = 0;
     virtual qsizetype size() = 0;
+    // What the cursors kept in this process's memory hold together (PageSource::footprint()).
+    virtual qint64 bytes() { return 0; }
 };
 
-// In memory, for the threads of one process.
+// In memory, for the threads of one process, holding together at most maxBytes: beyond, the
+// owner (company and user) whose cursors hold the most gives up its oldest, until they fit.
 class MemoryCursorShelf : public CursorShelf
 {
 public:
+    explicit MemoryCursorShelf(qint64 maxBytes = std::numeric_limits<qint64>::max()) : m_maxBytes(maxBytes) {}
     void put(const QString &id, Cursor cursor, qint64 expiresAt, qsizetype perUser) override;
     std::optional<Cursor> take(const QString &id, const Principal &owner, qint64 now) override;
     void dropExpired(qint64 now) override;
     qsizetype size() override;
+    qint64 bytes() override;
 
 private:
     struct Kept
@@ -50,11 +56,20 @@ private:
         Cursor cursor;
         qint64 expiresAt = 0;
         qint64 order = 0; // of puts at the same millisecond, the later one is newer
+        qint64 bytes = 0;
     };
+    using Iterator = QHash<QString, Kept>::iterator;
 
     void dropExpiredLocked(qint64 now);
+    // The oldest cursor of owner (company and user), and how many it holds.
+    Iterator oldestOf(const Principal &owner, qsizetype *held);
+    void drop(Iterator it);
+    // Drops cursors until those kept fit m_maxBytes.
+    void fit();
 
+    const qint64 m_maxBytes;
     QMutex m_mutex;
     QHash<QString, Kept> m_cursors;
     qint64 m_puts = 0;
+    qint64 m_bytes = 0;
 };

@@ -1,7 +1,11 @@
 #include "store/domain_lock.h"
 
+#include "protocol/service_error.h"
 #include "store/postgres_database.h"
 #include "store/record_store.h"
+#include "store/work_deadline.h"
+
+#include <QSqlError>
 
 namespace {
 
@@ -12,20 +16,50 @@ constexpr int CompanyLockClass = 0x636f7270; // "corp"
 // The same for named locks.
 constexpr int NamedLockClass = 0x6e616d65; // "name"
 
-// Takes the lock with `function` (one of the pg_try_advisory_xact_lock family) or throws Busy.
-void tryLock(StoreTransaction &transaction, const char *function, int lockClass, const QString &name)
+// SQLSTATEs of a wait that ended without the lock.
+const QString LockNotAvailable = QStringLiteral("55P03");
+const QString DeadlockDetected = QStringLiteral("40P01");
+
+// Runs the prepared statement q and answers its first value as a boolean; throws as take()
+// describes.
+bool answer(QSqlQuery &q)
+{
+    if (!q.exec()) {
+        const QString state = q.lastError().nativeErrorCode();
+        q.finish();
+        if (state == DeadlockDetected)
+            throw DomainLock::Busy();
+        if (state == LockNotAvailable)
+            throw ServiceError(ErrorCode::Internal, QStringLiteral("the request took too long"));
+        PostgresConnection::fail(QStringLiteral("a lock failed"), q.lastError().text());
+    }
+    const bool value = q.next() && q.value(0).toBool();
+    q.finish();
+    return value;
+}
+
+// Takes the lock, exclusive or shared, of lockClass and name for the transaction: at once when
+// it is free and nobody waits for it, else after the transactions that waited before.
+void lock(StoreTransaction &transaction, bool shared, int lockClass, const QString &name)
 {
     PostgresConnection *connection = transaction.postgres();
     if (!connection)
         return;
-    QSqlQuery &lock = connection->prepared(
-        QStringLiteral("SELECT %1(%2, hashtext(?))").arg(QLatin1String(function)).arg(lockClass));
-    lock.addBindValue(name);
-    PostgresConnection::run(lock);
-    const bool taken = lock.next() && lock.value(0).toBool();
-    lock.finish();
-    if (!taken)
-        throw DomainLock::Busy();
+    const QLatin1String suffix = shared ? QLatin1String("_shared") : QLatin1String("");
+    QSqlQuery &attempt = connection->prepared(
+        QStringLiteral("SELECT pg_try_advisory_xact_lock%1(%2, hashtext(?))").arg(suffix).arg(lockClass));
+    attempt.addBindValue(name);
+    if (answer(attempt))
+        return;
+    // Waits no longer than the request may: the connection's own bound is the whole request time.
+    QSqlQuery &bound = connection->prepared(QStringLiteral("SELECT set_config('lock_timeout', ?, true)"));
+    bound.addBindValue(QString::number(WorkDeadline::remaining().count()));
+    PostgresConnection::run(bound);
+    bound.finish();
+    QSqlQuery &wait = connection->prepared(
+        QStringLiteral("SELECT pg_advisory_xact_lock%1(%2, hashtext(?))").arg(suffix).arg(lockClass));
+    wait.addBindValue(name);
+    answer(wait);
 }
 
 } // namespace
@@ -34,17 +68,17 @@ namespace DomainLock {
 
 void take(StoreTransaction &transaction, const QString &domain)
 {
-    tryLock(transaction, "pg_try_advisory_xact_lock", CompanyLockClass, domain);
+    lock(transaction, false, CompanyLockClass, domain);
 }
 
 void share(StoreTransaction &transaction, const QString &domain)
 {
-    tryLock(transaction, "pg_try_advisory_xact_lock_shared", CompanyLockClass, domain);
+    lock(transaction, true, CompanyLockClass, domain);
 }
 
 void takeNamed(StoreTransaction &transaction, const QString &kind, const QString &name)
 {
-    tryLock(transaction, "pg_try_advisory_xact_lock", NamedLockClass, kind + u':' + name);
+    lock(transaction, false, NamedLockClass, kind + u':' + name);
 }
 
 } // namespace DomainLock

@@ -16,6 +16,13 @@ QByteArray jsonText(const QJsonObject &record)
     return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }
 
+// PageSource::footprint() of a source whose kept form is this many bytes of JSON text.
+qint64 footprintOf(qint64 keptTextBytes)
+{
+    constexpr qint64 Itself = 512;
+    return Itself + 2 * keptTextBytes;
+}
+
 } // namespace
 
 std::shared_ptr<PageSource> PageSource::load(const QJsonObject &saved)
@@ -34,7 +41,12 @@ std::shared_ptr<PageSource> PageSource::load(const QJsonObject &saved)
 
 QueryPageSource::QueryPageSource(QString collection, std::optional<Condition> condition, qint64 afterSeq)
     : m_collection(std::move(collection)), m_condition(std::move(condition)), m_afterSeq(afterSeq)
-{}
+{
+    m_footprint = footprintOf(
+        m_collection.size() +
+        (m_condition ? QJsonDocument(ConditionJson::save(*m_condition)).toJson(QJsonDocument::Compact).size()
+                     : 0));
+}
 
 QJsonObject QueryPageSource::save() const
 {
@@ -65,13 +77,18 @@ QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &ha
                                      : record.json);
         }
     }
-    // Only once the page is whole: a completion that finds the company's lock busy runs the page
+    // Only once the page is whole: a completion that cannot take the company's lock runs the page
     // again from where it began (CursorRegistry::nextPage).
     if (!slice.records.isEmpty())
         m_afterSeq = slice.records.last().seq;
     hasMore = slice.hasMore;
     return records;
 }
+
+ListPageSource::ListPageSource(QJsonArray records)
+    : m_records(std::move(records)),
+      m_footprint(footprintOf(QJsonDocument(m_records).toJson(QJsonDocument::Compact).size()))
+{}
 
 QList<QByteArray> ListPageSource::next(RequestContext &, int limit, bool &hasMore)
 {

@@ -4,6 +4,7 @@
 #include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
+#include "store/work_deadline.h"
 
 #include <cmath>
 #include <QJsonArray>
@@ -264,7 +265,8 @@ QString leafTerm(const Condition &c, const QList<Condition> &siblings, QVariantL
 class PostgresTransaction : public StoreTransaction
 {
 public:
-    explicit PostgresTransaction(PostgresRecordStore &store) : m_store(store)
+    // readOnly: one snapshot for every statement, and no writes (RecordStore::beginRead).
+    PostgresTransaction(PostgresRecordStore &store, bool readOnly) : m_store(store)
     {
         if (m_store.m_inTransaction)
             throw ServiceError(ErrorCode::Internal, QStringLiteral("nested transaction"));
@@ -274,6 +276,17 @@ public:
         if (!db.transaction() && (!m_store.m_connection.reopen() || !db.transaction()))
             PostgresConnection::fail(QStringLiteral("cannot begin a transaction"), db.lastError().text());
         m_store.m_inTransaction = true;
+        if (readOnly) {
+            try {
+                m_store.m_connection.exec(
+                    QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            } catch (const ServiceError &) {
+                db.rollback();
+                m_store.m_inTransaction = false;
+                throw;
+            }
+            setReadsSnapshot();
+        }
     }
 
     ~PostgresTransaction() override
@@ -291,6 +304,7 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
+        WorkDeadline::check();
         if (std::optional<QJsonObject> held = m_held.find(a))
             return held;
         QSqlQuery &q = m_store.m_connection.prepared(
@@ -307,6 +321,7 @@ public:
     QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
                                         const QStringList &keys) override
     {
+        WorkDeadline::check();
         QHash<QString, QJsonObject> found;
         QStringList unread;
         for (const QString &key : keys) {
@@ -332,6 +347,7 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
+        WorkDeadline::check();
         const QByteArray json = m_store.storedText(document);
         m_held.hold(a, document, json);
         if (m_held.size() >= WritesPerStatement)
@@ -348,6 +364,7 @@ public:
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
+        WorkDeadline::check();
         flush();
         m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QVariantList narrowBinds;
@@ -438,7 +455,12 @@ PostgresRecordStore::~PostgresRecordStore() = default;
 
 std::unique_ptr<StoreTransaction> PostgresRecordStore::begin()
 {
-    return std::make_unique<PostgresTransaction>(*this);
+    return std::make_unique<PostgresTransaction>(*this, false);
+}
+
+std::unique_ptr<StoreTransaction> PostgresRecordStore::beginRead()
+{
+    return std::make_unique<PostgresTransaction>(*this, true);
 }
 
 QByteArray PostgresRecordStore::storedText(const QJsonObject &document) const

@@ -24,6 +24,7 @@ public:
     // A lost connection is opened again here; while the database cannot be reached every
     // request fails with "internal".
     std::unique_ptr<StoreTransaction> begin() override;
+    std::unique_ptr<StoreTransaction> beginRead() override;
     void maintain() override;
 
 private:

@@ -65,6 +65,10 @@ public:
     // service keep beside the records and write in the same transaction; nothing on SQLite.
     virtual PostgresConnection *postgres() { return nullptr; }
 
+    // Whether every read of the transaction sees one and the same state of the store (see
+    // RecordStore::beginRead), so that no write can commit between two of them.
+    bool readsSnapshot() const { return m_snapshot; }
+
     // Undoes, should the transaction not commit, something a request made outside the store (a
     // file's contents in a folder).
     void atRollback(std::function<void()> undo) { m_undo.append(std::move(undo)); }
@@ -72,9 +76,12 @@ public:
 protected:
     // The stores' commit() calls this once committed.
     void committed() { m_undo.clear(); }
+    // For the stores: the transaction reads from one snapshot.
+    void setReadsSnapshot() { m_snapshot = true; }
 
 private:
     QList<std::function<void()>> m_undo;
+    bool m_snapshot = false;
 };
 
 inline StoreTransaction::~StoreTransaction()
@@ -91,6 +98,11 @@ public:
     virtual ~RecordStore() = default;
     // Starts the one transaction of a request. Throws ServiceError when the store fails.
     virtual std::unique_ptr<StoreTransaction> begin() = 0;
+    // Starts the transaction of a request that only reads: every read sees the store as one
+    // moment left it, with each write there whole or not at all, and waits for no writer. On
+    // PostgreSQL a REPEATABLE READ, READ ONLY transaction; on SQLite every transaction already
+    // reads one snapshot (WAL), so begin() serves.
+    virtual std::unique_ptr<StoreTransaction> beginRead() { return begin(); }
     // Housekeeping between requests (for SQLite: refreshing the statistics the planner uses
     // to pick an index once enough has been written). Called now and then by the service.
     virtual void maintain() = 0;

@@ -2,6 +2,7 @@
 
 #include "protocol/service_error.h"
 #include "store/sql_narrowing.h"
+#include "store/work_deadline.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,6 +180,9 @@ public:
                 storageFailure(begin.lastError());
         }
         m_store.m_inTransaction = true;
+        // In WAL mode a transaction reads the database as its first read found it, and a writing
+        // one holds the write lock from its start.
+        setReadsSnapshot();
     }
 
     ~SqliteTransaction() override
@@ -191,6 +195,7 @@ public:
 
     std::optional<QJsonObject> get(const RecordAddress &a) override
     {
+        WorkDeadline::check();
         QSqlQuery &q = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         bindAddress(q, a);
@@ -205,6 +210,7 @@ public:
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
+        WorkDeadline::check();
         const QByteArray json = m_store.storedText(document);
         QSqlQuery &q = m_store.prepared(putSql());
         bindAddress(q, a);
@@ -230,6 +236,7 @@ public:
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
                        const QStringList &changedMembers) override
     {
+        WorkDeadline::check();
         const QStringList &indexed = SqliteRecordStore::indexedMembers();
         if (std::any_of(changedMembers.begin(), changedMembers.end(),
                         [&](const QString &member) { return indexed.contains(member); }))
@@ -249,6 +256,7 @@ public:
     RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                        qint64 afterSeq, int limit) override
     {
+        WorkDeadline::check();
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
         const QString sql = QStringLiteral("SELECT seq, CAST(doc AS BLOB) FROM records WHERE domain = ? AND "

@@ -6,6 +6,7 @@
 #include "test_service.h"
 #include "accounts/token_service.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QTest>
 
@@ -35,6 +36,28 @@ QStringList names(const QJsonArray &records)
     for (const QJsonValue &r : records)
         out << r.toObject().value("name").toString();
     return out;
+}
+
+// The records of every page of a named query, from its first reply on.
+QJsonArray namedPages(TestClient &client, QJsonObject reply)
+{
+    QJsonArray all;
+    for (;;) {
+        const QJsonObject page = reply.value("data").toObject();
+        for (const QJsonValue &record : page.value("result").toArray())
+            all.append(record);
+        if (!page.value("hasMore").toBool())
+            return all;
+        reply = client.run("cursor.next", {{"id", page.value("id")}, {"hasMore", true}}).object();
+    }
+}
+
+// A filter of tasks whose condition names a text of length characters.
+QJsonObject longFilter(int length)
+{
+    return {{"collection", "task"},
+            {"query", "(r.name != @long)"},
+            {"vars", QJsonObject{{"long", QString(length, u'x')}}}};
 }
 
 } // namespace
@@ -195,4 +218,83 @@ void PagingTest::companiesSeeOnlyTheirOwn()
     takeover.insert("name", "taken");
     mine.run("record.new", {{"collection", "task"}, {"record", takeover}});
     QCOMPARE(names(theirs.listAll("collection.list", {{"collection", "task"}})).first(), "theirs0");
+}
+
+void PagingTest::ledgerQueryCursorKeepsItsPlaceNotItsRecords()
+{
+    TestService service([](Config &c) { c.pageSize = 2; });
+    TestClient client(service.url(), service.token());
+    const QString domain = service.company().domain;
+    for (const char *id : {"accounts/cash", "accounts/bank"})
+        service.seed(domain, {{"_id", id}, {"_key", QString(id).section(u'/', 1)}, {"name", id}});
+    const auto book = [&](qint64 date, double value) {
+        const QJsonObject record{{"_from", "accounts/cash"},
+                                 {"_to", "accounts/bank"},
+                                 {"value", value},
+                                 {"currency", "TRY"},
+                                 {"tags", QJsonArray{"payment"}}};
+        const auto reply = client.run(
+            "record.new", {{"collection", "ledger"}, {"record", record}, {"date", QJsonArray{date}}});
+        return reply.object().value("_id").toString();
+    };
+    constexpr qint64 Day = 24 * 3600 * 1000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QStringList ids;
+    for (int n = 0; n < 5; ++n)
+        ids << book(now - (5 - n) * Day, 10);
+
+    const QJsonObject first = client
+                                  .run("query.named", {{"query_key", "get_ledger_transactions_last_month"},
+                                                       {"vars", QJsonObject{{"entity_id", "accounts/bank"}}}})
+                                  .object();
+    QCOMPARE(first.value("data").toObject().value("result").toArray().size(), 2);
+    // The cursor keeps where the list stands, a few hundred bytes whatever the list's length.
+    QVERIFY2(service.service().cursors().bytes() < 2048,
+             qPrintable(QString::number(service.service().cursors().bytes())));
+    // The later pages are read when they are asked for: an entry archived meanwhile is gone, one
+    // written meanwhile comes, and balances are those of then.
+    QCOMPARE(client.run("ledger.archive", {{"ids", QJsonArray{ids.at(3)}}}).errorCode(), QString());
+    const QString late = book(now - 6 * Day, 5);
+    const QJsonArray all = namedPages(client, first);
+    QStringList seen;
+    for (const QJsonValue &record : all)
+        seen << record["_id"].toString();
+    QCOMPARE(seen, QStringList({ids.at(0), ids.at(1), ids.at(2), ids.at(4), late}));
+    // Balances of the bank account after each entry, the late entry dated before them all.
+    QCOMPARE(all.at(2)["to_balance"].toDouble(), 35.0);
+    QCOMPARE(all.at(4)["to_balance"].toDouble(), 5.0);
+    QCOMPARE(service.service().cursors().size(), 0);
+}
+
+void PagingTest::cursorMemoryIsBounded()
+{
+    // Room for two cursors of long conditions; one of them alone is well inside a cursor's bound.
+    TestService service([](Config &c) {
+        c.pageSize = 1;
+        c.maxCursorBytes = 64 * 1024;
+        c.maxCursorBytesTotal = 50 * 1024;
+    });
+    TestClient heavy(service.url(), service.token());
+    TestClient light(service.url(), service.createUser(service.company().domain, {"manager"}).token);
+    writeTasks(heavy, 2);
+
+    // A condition longer than a cursor may keep is refused before any page.
+    const auto refused = heavy.run("collection.filter", longFilter(40 * 1024));
+    QCOMPARE(refused.errorCode(), QStringLiteral("bad_query"));
+    QCOMPARE(service.service().cursors().size(), 0);
+
+    // Cursors kept in the database (PostgreSQL) take none of the instance's memory.
+    if (!service.database().isEmpty())
+        return;
+    const QString lightId = light.run("collection.list", {{"collection", "task"}}).object()["id"].toString();
+    QStringList heavyIds;
+    for (int i = 0; i < 3; ++i)
+        heavyIds << heavy.run("collection.filter", longFilter(10 * 1024)).object()["id"].toString();
+    // The third did not fit beside the others: the user holding the most gave up its oldest.
+    QVERIFY(service.service().cursors().bytes() <= 50 * 1024);
+    QCOMPARE(service.service().cursors().size(), 3);
+    QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.first()}}).errorCode(),
+             QStringLiteral("cursor_expired"));
+    QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.last()}}).object()["result"].toArray().size(), 1);
+    QCOMPARE(light.run("cursor.next", {{"id", lightId}}).object()["result"].toArray().size(), 1);
 }

@@ -15,4 +15,6 @@ private Q_SLOTS:
     void namedQueryPagesSitInData();
     void unknownNamedQuery();
     void companiesSeeOnlyTheirOwn();
+    void ledgerQueryCursorKeepsItsPlaceNotItsRecords();
+    void cursorMemoryIsBounded();
 };

@@ -3,6 +3,7 @@
 #include "message_abuse_test.h"
 #include "push_protocol_test.h"
 #include "session_abuse_test.h"
+#include "writer_turns_test.h"
 
 #include "test_classes.h"
 #include "test_program.h"
@@ -18,5 +19,6 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     InputLimitsTest inputs;
     MessageAbuseTest messages;
     PushProtocolTest push;
-    return runTestClasses(argc, argv, {&connections, &sessions, &inputs, &messages, &push});
+    WriterTurnsTest writerTurns;
+    return runTestClasses(argc, argv, {&connections, &sessions, &inputs, &messages, &push, &writerTurns});
 }

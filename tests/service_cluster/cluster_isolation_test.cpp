@@ -204,7 +204,7 @@ void ClusterIsolationTest::balanceRecomputationsTakeTheCompanyLock()
     QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
 }
 
-void ClusterIsolationTest::pageWaitingForTheLockKeepsItsList()
+void ClusterIsolationTest::pageIsReadBesideAWriterHoldingTheLock()
 {
     TwoInstances cluster([](Config &config) { config.pageSize = 2; });
     const QString domain = cluster.a().company().domain;
@@ -216,21 +216,17 @@ void ClusterIsolationTest::pageWaitingForTheLockKeepsItsList()
     const QJsonObject first = client.run("collection.list", {{"collection", "ledger"}}).object();
     QVERIFY2(first.value("hasMore").toBool(), qPrintable(QJsonDocument(first).toJson()));
 
-    // The next page works its balances out under the company's lock, held here by a writer...
+    // A writer holds the company's lock; the next page works its balances out from one snapshot
+    // of the database, which holds every write whole or not at all, without waiting for it.
     OtherConnection other(cluster.a());
     QVERIFY(other.lockCompany(domain));
-    RawConnection next(cluster.b().url());
-    next.post(envelope("cursor.next", {{"id", first.value("id")}}), "application/json", cluster.a().token());
-    QTRY_VERIFY(cluster.b().service().pendingStoreWork() > 0);
-    QVERIFY(next.reply(500).isEmpty());
-
-    // ... and, once it is free, answers the rest of the list: its tries meanwhile did not use up
-    // the cursor.
-    QVERIFY(other.unlockCompany(domain));
-    const QJsonObject page = QJsonDocument::fromJson(RawConnection::bodyOf(next.reply())).object();
+    TestClient onSecond(cluster.b().url(), cluster.a().token());
+    const QJsonObject page = onSecond.run("cursor.next", {{"id", first.value("id")}}).object();
     QVERIFY2(!page.contains("error"), qPrintable(page.value("error").toString()));
     QCOMPARE(page.value("result").toArray().size(), 1);
+    QVERIFY(page.value("result").toArray().first()["to_balance"].toDouble() > 0);
     QCOMPARE(page.value("hasMore").toBool(), false);
+    QVERIFY(other.unlockCompany(domain));
 }
 
 void ClusterIsolationTest::oneEmailRegisteredOnBothMakesOneCompany()

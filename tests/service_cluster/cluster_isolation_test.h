@@ -5,8 +5,8 @@
 // What one company or a stalled database does to the others on instances that share a database:
 // a company's lock held elsewhere stalls only that company's writes, a stalled database is
 // answered quickly while push sockets stay served, the balance recomputations wait for the
-// company's lock like every balance-changing write, and a ledger page that waits for it keeps its
-// list. Writes that race on both instances end as on
+// company's lock like every balance-changing write, and a ledger page is read beside a writer
+// that holds it. Writes that race on both instances end as on
 // one: one company per e-mail address, one folder per name, five attempts at a code.
 class ClusterIsolationTest : public QObject
 {
@@ -17,7 +17,7 @@ private slots:
     void stalledDatabaseIsAnsweredAndPushesGoOn();
     void balanceRecomputationsTakeTheCompanyLock_data();
     void balanceRecomputationsTakeTheCompanyLock();
-    void pageWaitingForTheLockKeepsItsList();
+    void pageIsReadBesideAWriterHoldingTheLock();
     void oneEmailRegisteredOnBothMakesOneCompany();
     void oneFolderNameMadeOnceOnBoth();
     void codeAttemptsAreCountedAcrossInstances();

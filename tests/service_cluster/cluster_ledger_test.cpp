@@ -5,15 +5,21 @@
 #include "sanitized_build.h"
 #include "service_process.h"
 #include "store/record_store.h"
+#include "test_client.h"
 #include "test_service.h"
 #include "wait_helpers.h"
 #include "write_stream.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -125,4 +131,118 @@ void ClusterLedgerTest::concurrentWritesKeepBalances()
     QVERIFY(acknowledged >= Clients * EntriesPerClient - (killSecond ? Clients : 0));
     QCOMPARE(BalanceCheck::mismatches(first.service().store(), domain), QStringList());
     QVERIFY2(second.stop(), qPrintable(second.error()));
+}
+
+void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
+{
+    // Three instances on one database: three clients on each of two read the company's ledger
+    // without pause, one client writes single entries through the third.
+    constexpr int ReadersPerInstance = 3;
+    constexpr int Writes = 21;
+    const QString database = PostgresCluster::shared().createDatabase();
+    const auto configure = [&](Config &c) {
+        c.database = database;
+        c.userRequestsPerMinute = 1000000;
+        c.pageSize = 50;
+    };
+    TestService writing(configure);
+    TestService readingA(configure);
+    TestService readingB(configure);
+    const QString domain = writing.company().domain;
+    for (const QString &id : Endpoints)
+        writing.seed(domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+    // An account with an entry every 20 minutes of the last four weeks, which its page reads.
+    QJsonArray dates;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (int n = 0; n < 2000; ++n)
+        dates.append(now - 28 * 24 * Hour + n * Hour / 3);
+    const QJsonObject record{{"_from", "accounts/main"},
+                             {"_to", "employees/ali"},
+                             {"value", 10},
+                             {"currency", "TRY"},
+                             {"tags", QJsonArray{"payment"}}};
+    TestClient client(writing.url(), writing.token());
+    const TestClient::Reply seeded =
+        client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
+    QVERIFY2(seeded.errorCode().isEmpty(), seeded.body.constData());
+
+    const QJsonObject read{{"action", "query.named"},
+                           {"data", QJsonObject{{"query_key", "get_ledger_transactions_last_month"},
+                                                {"vars", QJsonObject{{"entity_id", "accounts/main"}}}}}};
+    // The readers' client runs on a thread of its own: what it spends reading the answers is not
+    // spent on this thread's event loop, which serves the instances and the writer.
+    QThread readerThread;
+    readerThread.start();
+    QObject readerSide;
+    readerSide.moveToThread(&readerThread);
+    const auto onReaderThread = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&readerSide, work, Qt::BlockingQueuedConnection);
+    };
+    std::vector<std::unique_ptr<WriteStream>> readers;
+    // The readers end on their thread, also when a check fails early.
+    const auto endReaders = qScopeGuard([&] {
+        onReaderThread([&] { readers.clear(); });
+        readerThread.quit();
+        readerThread.wait();
+    });
+    std::atomic<int> reads = 0;
+    onReaderThread([&] {
+        for (TestService *instance : {&readingA, &readingB}) {
+            for (int r = 0; r < ReadersPerInstance; ++r) {
+                readers.push_back(std::make_unique<WriteStream>(instance->url(), writing.token(), 1000000,
+                                                                [&read](int) { return read; }));
+                connect(readers.back().get(), &WriteStream::acknowledgedOne, [&reads] { ++reads; });
+                readers.back()->start();
+            }
+        }
+    });
+    // The readers have their reads under way before the first write.
+    QVERIFY(waitBusyUntil([&] { return reads >= 6; }, 30000));
+
+    QRandomGenerator random(20260102);
+    WriteStream writer(writing.url(), writing.token(), Writes,
+                       [&random](int n) { return ledgerEntry(QStringLiteral("w%1").arg(n), n, random); });
+    writer.start();
+    QVERIFY(waitBusyUntil([&] { return writer.isDone() || writer.isStalled(); }, WritingTimeoutMs));
+    const int readsMeanwhile = reads;
+    QVERIFY(writer.isDone());
+    QCOMPARE(writer.refused(), 0);
+    // Writes take about 15 ms on a quiet machine; in order behind each other, never behind the
+    // readers. The median leaves room for a loaded machine.
+    QList<qint64> took = writer.durations();
+    std::sort(took.begin(), took.end());
+    const qint64 median = took.at(took.size() / 2);
+    qInfo() << "single-entry writes beside" << readers.size() << "readers: median" << median << "ms, max"
+            << took.last() << "ms; reads answered:" << readsMeanwhile;
+    QVERIFY2(median < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("median %1 ms").arg(median)));
+    // A write that waited for the readers to leave the lock free took a second and more.
+    QVERIFY2(took.last() < 500 * kSanitizedSlowdown,
+             qPrintable(QStringLiteral("max %1 ms").arg(took.last())));
+
+    // The readers finish their last reads, none of them refused.
+    onReaderThread([&] {
+        for (const auto &reader : readers)
+            reader->stop();
+    });
+    bool finished = false;
+    QVERIFY(waitBusyUntil(
+        [&] {
+            onReaderThread([&] {
+                finished = std::all_of(readers.begin(), readers.end(),
+                                       [](const auto &r) { return r->isDone() || r->isStalled(); });
+            });
+            return finished;
+        },
+        30000));
+    int refusedReads = 0;
+    int stalledReaders = 0;
+    onReaderThread([&] {
+        for (const auto &reader : readers) {
+            refusedReads += reader->refused();
+            stalledReaders += reader->isStalled() ? 1 : 0;
+        }
+    });
+    QCOMPARE(refusedReads, 0);
+    QCOMPARE(stalledReaders, 0);
+    QCOMPARE(BalanceCheck::mismatches(writing.service().store(), domain), QStringList());
 }

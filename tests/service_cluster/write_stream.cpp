@@ -30,13 +30,16 @@ void WriteStream::sendNext()
     QNetworkReply *reply =
         m_network.post(request, QJsonDocument(m_request(n)).toJson(QJsonDocument::Compact));
     ++m_inFlight;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, n] {
+    QElapsedTimer timer;
+    timer.start();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, n, timer] {
         reply->deleteLater();
         --m_inFlight;
         if (reply->error() != QNetworkReply::NoError) {
             m_stalled = true;
             return;
         }
+        m_durations.append(timer.elapsed());
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         if (answer.contains(QStringLiteral("error"))) {
             ++m_refused;

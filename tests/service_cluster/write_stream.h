@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -23,6 +24,8 @@ public:
     void start();
     // Goes on with the request after the one that got no answer, at base.
     void resume(const QUrl &base);
+    // Sends no further request; the one under way still gets its answer.
+    void stop() { m_count = m_next; }
 
     bool isDone() const { return m_next >= m_count && m_inFlight == 0; }
     bool isStalled() const { return m_stalled; }
@@ -30,6 +33,8 @@ public:
     const QHash<int, QJsonObject> &acknowledged() const { return m_acknowledged; }
     // Requests answered with an "error" (the service refused them, nothing of them is stored).
     int refused() const { return m_refused; }
+    // How long each answered request took, in milliseconds, in the order they were answered.
+    const QList<qint64> &durations() const { return m_durations; }
 
 signals:
     void acknowledgedOne();
@@ -47,4 +52,5 @@ private:
     bool m_stalled = false;
     int m_refused = 0;
     QHash<int, QJsonObject> m_acknowledged;
+    QList<qint64> m_durations;
 };
