@@ -7,7 +7,7 @@
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
 #include "accounts/desktop_accounts_account.h"
-#include "accounts/desktop_accounts_account_state.h"
+#include "records/ledger_model.h"
 #include "accounts/summary/account_summary_cards.h"
 #include "accounts/summary/account_summary_sums.h"
 #include "accounts/summary/account_summary_widget.h"
@@ -184,7 +184,7 @@ void TestEmployeeAccount::figures()
     QList<std::shared_ptr<LedgerModel>> held;
     for (const QJsonValue &record : records)
         held.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(record.toObject())));
-    DesktopAccountsAccountState::sortLedgers(held);
+    sortNewestFirst(held);
     const EmployeeAccountFigures figures(held, kEmployee, currency);
     QCOMPARE(figures.earnings(), Money::fromDouble(sums[0]));
     QCOMPARE(figures.payments(), Money::fromDouble(sums[1]));
