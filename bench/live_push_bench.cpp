@@ -241,22 +241,10 @@ QStringList writeAndListen(ServiceThread &thread, const QJsonObject &data)
     return frames;
 }
 
-// `frames` with the records whose "_id" is `id` renamed to a key of their own.
-QStringList renamed(const QStringList &frames, const QString &id, const QString &key)
-{
-    QStringList copies;
-    for (const QString &frame : frames) {
-        QString copy = frame;
-        copy.replace(QStringLiteral("\"%1\"").arg(id), QStringLiteral("\"ledger/%1\"").arg(key));
-        copy.replace(QStringLiteral("\"%1\"").arg(id.section('/', 1)), QStringLiteral("\"%1\"").arg(key));
-        copies.append(copy);
-    }
-    return copies;
-}
-
 // `frames` with every pushed ledger entry under a key of its own (`prefix` and its place) and with its
-// "ledger_seq" raised by `seqStep`: the same write again, as a new one.
-QStringList renumbered(const QStringList &frames, const QString &prefix, int seqStep)
+// "ledger_seq" raised by `step` millions: the same write again, as a new one (the session takes a
+// write's frame once).
+QStringList renumbered(const QStringList &frames, const QString &prefix, int step)
 {
     QStringList copies;
     int serial = 0;
@@ -272,7 +260,7 @@ QStringList renumbered(const QStringList &frames, const QString &prefix, int seq
             record.insert("_id", QStringLiteral("ledger/") + key);
             record.insert("_key", key);
             if (record.contains("ledger_seq"))
-                record.insert("ledger_seq", record.value("ledger_seq").toInteger() + seqStep);
+                record.insert("ledger_seq", record.value("ledger_seq").toInteger() + qint64(step) * 1000000);
             records.replace(i, record);
         }
         message.replace(1, many ? QJsonValue(records) : records.first());
@@ -384,17 +372,12 @@ int main(int argc, char **argv)
                                                            {"currency", "TRY"},
                                                            {"description", "Ay ortası"}}},
                                     {"date", QJsonArray{double(midMonth)}}});
-        const QString entryId = QJsonDocument::fromJson(written.first().toUtf8())
-                                    .array()
-                                    .at(1)
-                                    .toObject()
-                                    .value("_id")
-                                    .toString();
         std::printf("account transactions page: %d rows in the month shown, row 1500 in sight\n",
                     page.model()->rowCount());
         QList<PageRun> runs;
         for (int run = 0; run < Runs; ++run)
-            runs.append(pushIntoPage(page, renamed(written, entryId, QStringLiteral("entry%1").arg(run))));
+            runs.append(
+                pushIntoPage(page, renumbered(written, QStringLiteral("entry%1x").arg(run), run + 1)));
         printPage(qPrintable(QStringLiteral("one entry pushed (%1 frames):").arg(written.size())), runs);
     }
 
@@ -493,13 +476,12 @@ int main(int argc, char **argv)
                                                        {"tags", QJsonArray{"payment"}},
                                                        {"description", "Avans"}}},
                                 {"date", QJsonArray{double(Now.toMSecsSinceEpoch())}}});
-    const QString paymentId =
-        QJsonDocument::fromJson(payment.first().toUtf8()).array().at(1).toObject().value("_id").toString();
     std::vector<double> cpu;
     int run = 0;
     const Figures wall = measure(Runs, [&] {
         const double before = thread.clientCpuMs();
-        feed(renamed(payment, paymentId, QStringLiteral("pay%1").arg(run++)));
+        feed(renumbered(payment, QStringLiteral("pay%1x").arg(run), run + 1));
+        ++run;
         // Past the cards' old 600 ms wait, then until every load it started has ended.
         QTest::qWait(800);
         if (!waitBusyUntil(quiet, 60000))

@@ -4,6 +4,13 @@
 
 #include <utility>
 
+namespace {
+
+// The most rows that join or leave the list one by one; past it the list is replaced.
+constexpr qsizetype kRowByRow = 8;
+
+} // namespace
+
 const QString &AccountMonthState::monthQuery()
 {
     static const QString query = QStringLiteral(
@@ -77,7 +84,9 @@ void AccountMonthState::follow(const LedgerRowsChange &change)
         return;
     const QList<std::shared_ptr<LedgerModel>> &rows = m_loader->records();
     const qsizetype before = m_ledgers.size();
-    if (before - change.removed.size() + change.inserted.size() != rows.size()) {
+    // Many rows coming or going at once (a crew's bulk write): the list changes once, whole.
+    if (change.removed.size() + change.inserted.size() > kRowByRow ||
+        before - change.removed.size() + change.inserted.size() != rows.size()) {
         showAll();
         return;
     }

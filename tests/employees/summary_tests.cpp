@@ -7,7 +7,7 @@
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
 #include "accounts/desktop_accounts_account.h"
-#include "records/ledger_model.h"
+#include "accounts/desktop_accounts_account_state.h"
 #include "accounts/summary/account_summary_cards.h"
 #include "accounts/summary/account_summary_sums.h"
 #include "accounts/summary/account_summary_widget.h"
@@ -20,6 +20,7 @@
 #include "employees/employee_profile_widget.h"
 #include "records/account_model.h"
 #include "records/employee_model.h"
+#include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -444,5 +445,6 @@ void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
     QTRY_COMPARE(summaryOf(2)->state().records().size(), isikRecords + 1);
     QTRY_COMPARE(movements->state().records().size(), halilRows + 1);
     QTRY_COMPARE(rows->model()->rowCount(), claimsRowsBefore + 3);
-    QTRY_COMPARE(cards->incomeCard()->headline()->text(), summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
+    QTRY_COMPARE(cards->incomeCard()->headline()->text(),
+                 summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
 }
