@@ -6,7 +6,11 @@
 //    middle of the month, with the frames the service sends for it (the entry, then the accounts with
 //    their new balances). Measured from the frames' arrival until the page shows the new row, with
 //    the loads started and whether the list was emptied meanwhile.
-// 2. The home frame on its dashboard, over a company of 60 employees with a year of timesheet entries
+// 2. Frames of back-dated entries on large months: the account transactions page showing an
+//    account's month of 10,000, 5,000 and 20,000 records takes one pushed frame of 200, 100 and one
+//    entries dated across the month (a crew's bulk write, as the service pushes it). Measured from
+//    the frame's arrival until the page shows the new rows.
+// 3. The home frame on its dashboard, over a company of 60 employees with a year of timesheet entries
 //    and payments: a payment booked today (its ledger frame, then the account and the employee with
 //    their new balances). Measured as the client's CPU time from the frames' arrival until every card
 //    is quiet again, with the card loads started.
@@ -48,6 +52,14 @@
 #include <ctime>
 #include <pthread.h>
 
+// The medians measured here before the session's ledger engine took the pushes (each page applied
+// them itself, entry by entry), on the same seed, in ms.
+#define BEFORE_10K 3309
+#define BEFORE_5K 1007
+#define BEFORE_20K 34
+#define BEFORE_ONE_ENTRY 28.9
+#define BEFORE_HOME_CPU 260
+
 namespace {
 
 constexpr int Runs = 9;
@@ -56,6 +68,22 @@ constexpr int Employees = 60;
 const QString Bench = QStringLiteral("accounts/bench");
 const QDateTime Now(QDate(2025, 11, 14), QTime(10, 0));
 const QDate ShownMonth(2025, 10, 1);
+
+// The large months of part 2: an account, its records in October, the entries of the frame, the aim
+// and the figure measured before the session's ledger engine took the pushes (median, ms).
+struct LargeMonth
+{
+    const char *key;
+    int records;
+    int entries;
+    double aimMs;
+    double beforeMs;
+};
+const LargeMonth LargeMonths[] = {
+    {"big10k", 10000, 200, 50, BEFORE_10K},
+    {"big5k", 5000, 100, 25, BEFORE_5K},
+    {"big20k", 20000, 1, 5, BEFORE_20K},
+};
 
 double cpuMs(clockid_t clock)
 {
@@ -167,6 +195,26 @@ private:
                  {"from_balance", -i},
                  {"to_balance", i}});
         }
+        // The large months: records spread over October, in and out of each account.
+        const qint64 monthLength =
+            QDateTime(ShownMonth.addMonths(1), QTime(0, 0)).toMSecsSinceEpoch() - monthStart;
+        for (const LargeMonth &large : LargeMonths) {
+            const QString account = QStringLiteral("accounts/") + QLatin1String(large.key);
+            put("accounts", QLatin1String(large.key),
+                {{"name", QLatin1String(large.key)}, {"default_currency", "TRY"}, {"balance", zero}});
+            for (int i = 0; i < large.records; ++i) {
+                const bool incoming = i % 3 == 0;
+                put("ledger", {},
+                    {{"_from", incoming ? QStringLiteral("accounts/other_revenues") : account},
+                     {"_to", incoming ? account : QStringLiteral("employees/e%1").arg(i % Employees)},
+                     {"value", 100 + i % 250},
+                     {"currency", "TRY"},
+                     {"date", double(monthStart + qint64(i) * (monthLength - 60000) / large.records)},
+                     {"description", "Büyük ay"},
+                     {"from_balance", -i},
+                     {"to_balance", i}});
+            }
+        }
         seededLedger = serial;
         transaction->commit();
     }
@@ -193,15 +241,30 @@ QStringList writeAndListen(ServiceThread &thread, const QJsonObject &data)
     return frames;
 }
 
-// `frames` with the records whose "_id" is `id` renamed to a key of their own.
-QStringList renamed(const QStringList &frames, const QString &id, const QString &key)
+// `frames` with every pushed ledger entry under a key of its own (`prefix` and its place) and with its
+// "ledger_seq" raised by `step` millions: the same write again, as a new one (the session takes a
+// write's frame once).
+QStringList renumbered(const QStringList &frames, const QString &prefix, int step)
 {
     QStringList copies;
+    int serial = 0;
     for (const QString &frame : frames) {
-        QString copy = frame;
-        copy.replace(QStringLiteral("\"%1\"").arg(id), QStringLiteral("\"ledger/%1\"").arg(key));
-        copy.replace(QStringLiteral("\"%1\"").arg(id.section('/', 1)), QStringLiteral("\"%1\"").arg(key));
-        copies.append(copy);
+        QJsonArray message = QJsonDocument::fromJson(frame.toUtf8()).array();
+        const bool many = message.at(1).isArray();
+        QJsonArray records = many ? message.at(1).toArray() : QJsonArray{message.at(1)};
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            QJsonObject record = records.at(i).toObject();
+            if (!record.value("_id").toString().startsWith(QLatin1String("ledger/")))
+                continue;
+            const QString key = prefix + QString::number(serial++);
+            record.insert("_id", QStringLiteral("ledger/") + key);
+            record.insert("_key", key);
+            if (record.contains("ledger_seq"))
+                record.insert("ledger_seq", record.value("ledger_seq").toInteger() + qint64(step) * 1000000);
+            records.replace(i, record);
+        }
+        message.replace(1, many ? QJsonValue(records) : records.first());
+        copies.append(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     }
     return copies;
 }
@@ -250,9 +313,9 @@ void printPage(const char *what, const QList<PageRun> &runs)
     }
     std::sort(times.begin(), times.end());
     std::printf("  %-44s median %8.2f ms  fastest %8.2f ms  loads %d in %lld runs  list emptied: %s  "
-                "(target under 16 ms, no load)\n",
+                "(before: %.1f ms; target under 16 ms, no load)\n",
                 what, times[times.size() / 2], times.front(), loads, qlonglong(runs.size()),
-                blanked ? "yes" : "no");
+                blanked ? "yes" : "no", BEFORE_ONE_ENTRY);
 }
 
 } // namespace
@@ -309,17 +372,76 @@ int main(int argc, char **argv)
                                                            {"currency", "TRY"},
                                                            {"description", "Ay ortası"}}},
                                     {"date", QJsonArray{double(midMonth)}}});
-        const QString entryId =
-            QJsonDocument::fromJson(written.first().toUtf8()).array().at(1).toObject().value("_id").toString();
         std::printf("account transactions page: %d rows in the month shown, row 1500 in sight\n",
                     page.model()->rowCount());
         QList<PageRun> runs;
         for (int run = 0; run < Runs; ++run)
-            runs.append(pushIntoPage(page, renamed(written, entryId, QStringLiteral("entry%1").arg(run))));
+            runs.append(
+                pushIntoPage(page, renumbered(written, QStringLiteral("entry%1x").arg(run), run + 1)));
         printPage(qPrintable(QStringLiteral("one entry pushed (%1 frames):").arg(written.size())), runs);
     }
 
-    // 2. The home frame on its dashboard.
+    // 2. Frames of back-dated entries on large months.
+    std::printf("account transactions page, one pushed frame of back-dated entries on a large month:\n");
+    for (const LargeMonth &large : LargeMonths) {
+        const QString id = QStringLiteral("accounts/") + QLatin1String(large.key);
+        RecordObservable<AccountModel> bigAccount;
+        for (const auto &listedAccount : accountsList().value()) {
+            if (listedAccount->id == id)
+                bigAccount.set(listedAccount);
+        }
+        RecordList<LedgerModel> bigLedgers;
+        AccountTransactionsWidget page(bigAccount, bigLedgers);
+        page.resize(900, 800);
+        page.show();
+        if (!QTest::qWaitForWindowExposed(&page) ||
+            !waitBusyUntil([&] { return page.state().loading().value(); }, 60000) ||
+            !waitBusyUntil([&] { return !page.state().loading().value(); }, 60000))
+            qFatal("the page did not open");
+        page.monthSelector()->previousMonth();
+        if (!waitBusyUntil(
+                [&] { return bigLedgers.size() == large.records && !page.state().loading().value(); },
+                120000))
+            qFatal("the large month did not load");
+        page.listView()->scrollTo(page.model()->index(large.records / 2));
+        // The entries across the month, each before a share of the records.
+        const qint64 start = QDateTime(ShownMonth, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 length = QDateTime(ShownMonth.addMonths(1), QTime(0, 0)).toMSecsSinceEpoch() - start;
+        QJsonArray dates;
+        for (int i = 0; i < large.entries; ++i)
+            dates.append(double(start + length * (2 * i + 1) / (2 * large.entries) + 7));
+        const QStringList written =
+            writeAndListen(thread, {{"collection", "ledger"},
+                                    {"record", QJsonObject{{"_from", "accounts/other_revenues"},
+                                                           {"_to", id},
+                                                           {"value", 12.5},
+                                                           {"currency", "TRY"},
+                                                           {"description", "Geriye tarihli"}}},
+                                    {"date", dates}});
+        std::vector<double> times;
+        for (int run = 0; run < Runs; ++run) {
+            const QStringList frames = renumbered(written, QStringLiteral("r%1x").arg(run), run + 1);
+            const qsizetype rows = bigLedgers.size();
+            QElapsedTimer timer;
+            timer.start();
+            feed(frames);
+            if (!waitBusyUntil(
+                    [&] {
+                        return bigLedgers.size() == rows + large.entries && !page.state().loading().value();
+                    },
+                    60000))
+                qFatal("the pushed entries did not show");
+            page.listView()->viewport()->repaint();
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("  %3d back-dated entries on %5d rows:         median %8.2f ms  fastest %8.2f ms  "
+                    "(before: %.0f ms; aim under %.0f ms)\n",
+                    large.entries, large.records, times[times.size() / 2], times.front(), large.beforeMs,
+                    large.aimMs);
+    }
+
+    // 3. The home frame on its dashboard.
     installHomePages();
     Home home;
     home.resize(1600, 1000);
@@ -354,13 +476,12 @@ int main(int argc, char **argv)
                                                        {"tags", QJsonArray{"payment"}},
                                                        {"description", "Avans"}}},
                                 {"date", QJsonArray{double(Now.toMSecsSinceEpoch())}}});
-    const QString paymentId =
-        QJsonDocument::fromJson(payment.first().toUtf8()).array().at(1).toObject().value("_id").toString();
     std::vector<double> cpu;
     int run = 0;
     const Figures wall = measure(Runs, [&] {
         const double before = thread.clientCpuMs();
-        feed(renamed(payment, paymentId, QStringLiteral("pay%1").arg(run++)));
+        feed(renumbered(payment, QStringLiteral("pay%1x").arg(run), run + 1));
+        ++run;
         // Past the cards' old 600 ms wait, then until every load it started has ended.
         QTest::qWait(800);
         if (!waitBusyUntil(quiet, 60000))
@@ -376,8 +497,9 @@ int main(int argc, char **argv)
                 "(%lld frames)\n",
                 Employees, qlonglong(seededLedger + 3000), qlonglong(payment.size()));
     std::printf("  client CPU until quiet:                      median %8.2f ms  fastest %8.2f ms  "
-                "card loads %d in %d runs  (idle loop over the same wait %.2f ms; target under 10 ms)\n",
-                cpu[cpu.size() / 2], cpu.front(), cardLoads, Runs, idle);
+                "card loads %d in %d runs  (idle loop over the same wait %.2f ms; before: %d ms; target "
+                "under 10 ms)\n",
+                cpu[cpu.size() / 2], cpu.front(), cardLoads, Runs, idle, BEFORE_HOME_CPU);
     Q_UNUSED(wall);
 
     thread.quit();

@@ -29,8 +29,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountModel> &account,
                                                      RecordList<LedgerModel> &ledgers, QWidget *parent)
@@ -119,6 +121,21 @@ void AccountTransactionsWidget::keepScrollPosition()
             [follow](const QModelIndex &, int first, int last) { follow(first, last, 1); });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this,
             [follow](const QModelIndex &, int first, int last) { follow(first, last, -1); });
+    // A list changed whole (many rows at once) keeps the record at the top in sight; another month
+    // starts at its top.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+        m_topBefore = top.isValid() ? top.data(CurrencyLedgerModel::IdRole).toString() : QString();
+        m_topOffset = top.isValid()
+                          ? m_list->verticalScrollBar()->value() - top.row() * AccountTransactionRow::kHeight
+                          : 0;
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const int row = m_topBefore.isEmpty() ? -1 : m_model->rowOf(std::exchange(m_topBefore, {}));
+        m_list->doItemsLayout();
+        m_list->verticalScrollBar()->setValue(row < 0 ? 0
+                                                      : row * AccountTransactionRow::kHeight + m_topOffset);
+    });
 }
 
 void AccountTransactionsWidget::paintRow(QPainter &painter, const QRect &rect, const LedgerModel &record,

@@ -69,4 +69,6 @@ private:
     NoData *m_noData;
     QString m_menuId; // the record whose menu is open
     int m_scrollBefore = 0;
+    QString m_topBefore; // the record at the top of the view before a reset of the list
+    int m_topOffset = 0; // how far the view was scrolled past that record's top
 };

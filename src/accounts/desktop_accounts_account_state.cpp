@@ -5,8 +5,6 @@
 #include "server/server.h"
 #include "utils/app_locale.h"
 
-#include <algorithm>
-
 const QStringList &DesktopAccountsAccountState::pageKeys()
 {
     static const QStringList keys{"summary", "transactions", "files"};
@@ -23,19 +21,6 @@ QString DesktopAccountsAccountState::pageTitle(const QString &key)
     if (key == QLatin1String("files"))
         return l.getLang(QStringLiteral("Dosyalar"), QStringLiteral("L128"));
     return l.getLang(QStringLiteral("Başlık"), QStringLiteral("L54"));
-}
-
-void DesktopAccountsAccountState::sortLedgers(QList<std::shared_ptr<LedgerModel>> &ledgers)
-{
-    std::stable_sort(ledgers.begin(), ledgers.end(), [](const auto &a, const auto &b) {
-        const double dateA = a->date.toDouble();
-        const double dateB = b->date.toDouble();
-        if (dateA != dateB)
-            return dateA > dateB;
-        if (a->createdAt.value_or(0) != b->createdAt.value_or(0))
-            return a->createdAt.value_or(0) > b->createdAt.value_or(0);
-        return a->key.toString() > b->key.toString();
-    });
 }
 
 DesktopAccountsAccountState::DesktopAccountsAccountState(std::shared_ptr<AccountModel> account,
@@ -72,7 +57,7 @@ QFuture<void> DesktopAccountsAccountState::loadLedger(QObject *context)
                               [this](const QJsonArray &records) {
                                   QList<std::shared_ptr<LedgerModel>> ledgers =
                                       readRecords<LedgerModel>(records);
-                                  sortLedgers(ledgers);
+                                  sortNewestFirst(ledgers);
                                   m_ledgers.replaceAll(std::move(ledgers));
                               },
                               {{"query_key", "get_ledger_transactions_last_month"},

@@ -21,9 +21,6 @@ public:
     static const QStringList &pageKeys();
     // The title of a page by its key; "Başlık" for one without.
     static QString pageTitle(const QString &key);
-    // Newest first by date; equal dates newest first by creation, then by key (the reverse of the
-    // order the service runs the balances in).
-    static void sortLedgers(QList<std::shared_ptr<LedgerModel>> &ledgers);
 
     explicit DesktopAccountsAccountState(std::shared_ptr<AccountModel> account, QObject *parent = nullptr);
     ~DesktopAccountsAccountState() override;

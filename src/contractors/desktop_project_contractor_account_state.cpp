@@ -149,10 +149,10 @@ void DesktopProjectContractorAccountState::onTaskPushed(const std::shared_ptr<Ta
 void DesktopProjectContractorAccountState::sortPaymentsNewestFirst()
 {
     QList<std::shared_ptr<LedgerModel>> sorted = m_payments.value();
-    const auto newer = [](const auto &a, const auto &b) { return a->date.toDouble() > b->date.toDouble(); };
+    const auto newer = [](const auto &a, const auto &b) { return ledgerBefore(*b, *a); };
     if (std::is_sorted(sorted.cbegin(), sorted.cend(), newer))
         return;
-    std::stable_sort(sorted.begin(), sorted.end(), newer);
+    sortNewestFirst(sorted);
     m_payments.replaceAll(std::move(sorted));
 }
 

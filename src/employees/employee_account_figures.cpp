@@ -6,7 +6,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <tuple>
 
 namespace {
 
@@ -65,13 +64,9 @@ Money EmployeeAccountFigures::payments() const
 Money EmployeeAccountFigures::openingBalance() const
 {
     // The first record in the service's running order: its balance after it, less its own effect.
-    const auto runningOrder = [](const LedgerModel &record) {
-        return std::make_tuple(record.date.toDouble(), record.createdAt.value_or(0),
-                               record.key.toVariant().toString());
-    };
     const std::shared_ptr<LedgerModel> *earliest = nullptr;
     for (const auto &record : m_records)
-        if (!earliest || runningOrder(*record) < runningOrder(**earliest))
+        if (!earliest || ledgerBefore(*record, **earliest))
             earliest = &record;
     if (!earliest)
         return {};

@@ -1,6 +1,6 @@
 #include "employees/employee_account_summary_state.h"
 
-#include "accounts/desktop_accounts_account_state.h"
+#include "records/ledger_model.h"
 #include "records/currency_info.h"
 #include "server/month_loader.h"
 #include "tallet/employee_month_loader.h"
@@ -19,7 +19,7 @@ EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const E
     });
     connect(m_loader, &MonthLoader::loaded, this, [this] {
         m_records = m_loader->records();
-        DesktopAccountsAccountState::sortLedgers(m_records);
+        sortNewestFirst(m_records);
         m_loaded = true;
         rebuildFigures();
         Q_EMIT changed();

@@ -1,6 +1,6 @@
 #include "employees/employee_statement_fetch.h"
 
-#include "accounts/desktop_accounts_account_state.h"
+#include "records/ledger_model.h"
 #include "server/read_records.h"
 #include "server/server.h"
 #include "tallet/employee_month_loader.h"
@@ -24,7 +24,7 @@ void fetchFilteredData(QObject *context, const QString &employeeId, const Statem
         },
         [setLoading, done](const QJsonArray &answer) {
             QList<std::shared_ptr<LedgerModel>> read = readRecords<LedgerModel>(answer);
-            DesktopAccountsAccountState::sortLedgers(read);
+            sortNewestFirst(read);
             QList<LedgerModel> records;
             records.reserve(read.size());
             for (const std::shared_ptr<LedgerModel> &record : std::as_const(read))

@@ -131,9 +131,7 @@ QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
                 if (hasTag(*entry, "tallet"))
                     entries.append(entry);
             }
-            std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
-                return a->date.toDouble() > b->date.toDouble();
-            });
+            sortNewestFirst(entries);
             m_timesheets.replaceAll(std::move(entries));
         },
         projectQuery("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)",

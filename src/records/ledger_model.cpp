@@ -4,7 +4,7 @@
 #include "json_reader.h"
 #include "json_writer.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -119,44 +119,27 @@ std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record)
     return {record.date.toInteger(), record.createdAt.value_or(0), record.key.toString()};
 }
 
-namespace {
-
-// Balances move in the unit the service sums them in (1/10,000), so that no rounding creeps in.
-constexpr double kLedgerUnitsPerAmount = 10000.0;
-
-// What `entry` adds to `endpoint`'s balance, in units.
-qint64 ledgerUnitsInto(const LedgerModel &entry, const QJsonValue &endpoint)
+bool ledgerBefore(const LedgerModel &a, const LedgerModel &b)
 {
-    const qint64 units = std::llround(entry.value.toDouble() * kLedgerUnitsPerAmount);
-    return (entry.to == endpoint ? units : 0) - (entry.from == endpoint ? units : 0);
+    const qint64 dateA = a.date.toInteger();
+    const qint64 dateB = b.date.toInteger();
+    if (dateA != dateB)
+        return dateA < dateB;
+    const qint64 createdA = a.createdAt.value_or(0);
+    const qint64 createdB = b.createdAt.value_or(0);
+    if (createdA != createdB)
+        return createdA < createdB;
+    return a.key.toString() < b.key.toString();
 }
 
-// Whether `record`'s balances count the ledger write numbered `write` (both known, `write` no later).
-bool ledgerCounts(const LedgerModel &record, std::optional<qint64> write)
+void sortOldestFirst(QList<std::shared_ptr<LedgerModel>> &records)
 {
-    return record.ledgerSeq && write && *write <= *record.ledgerSeq;
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto &a, const auto &b) { return ledgerBefore(*a, *b); });
 }
 
-} // namespace
-
-std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign)
+void sortNewestFirst(QList<std::shared_ptr<LedgerModel>> &records)
 {
-    if (ledgerCurrency(record) != ledgerCurrency(entry) || !(ledgerOrder(entry) < ledgerOrder(record)) ||
-        ledgerCounts(record, entry.ledgerSeq))
-        return nullptr;
-    const qint64 intoFrom = record.fromBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.from) : 0;
-    const qint64 intoTo = record.toBalance.isDouble() ? sign * ledgerUnitsInto(entry, record.to) : 0;
-    if (intoFrom == 0 && intoTo == 0)
-        return nullptr;
-    const auto moved = [](const QJsonValue &balance, qint64 units) {
-        return QJsonValue(double(std::llround(balance.toDouble() * kLedgerUnitsPerAmount) + units) /
-                          kLedgerUnitsPerAmount);
-    };
-    // Records are shared: the moved one is a copy.
-    auto copy = std::make_shared<LedgerModel>(record);
-    if (intoFrom != 0)
-        copy->fromBalance = moved(record.fromBalance, intoFrom);
-    if (intoTo != 0)
-        copy->toBalance = moved(record.toBalance, intoTo);
-    return copy;
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto &a, const auto &b) { return ledgerBefore(*b, *a); });
 }

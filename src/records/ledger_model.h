@@ -74,12 +74,13 @@ inline Money ledgerValue(const LedgerModel &record)
 // Whether the record is live and dated in [start, end) (milliseconds since the epoch).
 bool isLiveBetween(const LedgerModel &record, qint64 start, qint64 end);
 
-// The order in which the service runs the balances through the ledger: date, "created_at", key.
+// The order in which the service runs the balances through the ledger: date, "created_at", key. The
+// one order of the ledger in the program: every list of entries sorts by it, oldest first or newest
+// first.
 std::tuple<qint64, qint64, QString> ledgerOrder(const LedgerModel &record);
-// `record` with its running balances moved by what `entry` adds to each of its endpoints (taken
-// away for a negative `sign`: an archived entry), when `record` comes after `entry` in the ledger's
-// order and has its currency; null when nothing moves. A record of a loaded page knows its balances
-// only from the load, so a page follows a pushed entry, dated before its rows or among them, with
-// this alone. A balance the record lacks stays absent. Nothing moves either when `record`'s balances
-// count `entry`'s write already: a push relayed after a load that read past it.
-std::shared_ptr<LedgerModel> ledgerMovedBy(const LedgerModel &record, const LedgerModel &entry, int sign);
+// Whether `a` comes before `b` in the ledger's order.
+bool ledgerBefore(const LedgerModel &a, const LedgerModel &b);
+// Sorts by the ledger's order, the oldest first.
+void sortOldestFirst(QList<std::shared_ptr<LedgerModel>> &records);
+// Sorts by the ledger's order, the newest first (the reverse of the order the balances run in).
+void sortNewestFirst(QList<std::shared_ptr<LedgerModel>> &records);

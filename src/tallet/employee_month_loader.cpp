@@ -1,9 +1,6 @@
 #include "tallet/employee_month_loader.h"
 
-#include "records/ledger_model.h"
 #include "server/month_loader.h"
-#include "server/push_channel.h"
-#include "utils/global_state.h"
 
 namespace EmployeeMonth {
 
@@ -17,18 +14,7 @@ const QString &query()
 
 MonthLoader *loader(const QString &employeeId, QObject *parent)
 {
-    auto *loader = new MonthLoader(query(), QStringLiteral("employeid"), employeeId, parent);
-    const auto reload = [loader] {
-        if (loader->monthStart().isValid())
-            loader->load();
-    };
-    // The listeners end with the loader: a closed screen loads nothing more.
-    // Every pushed ledger entry is taken in place: the month's later balances move by its value.
-    ledgerChanges().listen(loader, [loader](const QList<std::shared_ptr<LedgerModel>> &changed) {
-        loader->applyPushed(changed);
-    });
-    QObject::connect(&socketChannel(), &PushChannel::listsReloaded, loader, reload);
-    return loader;
+    return new MonthLoader(query(), QStringLiteral("employeid"), employeeId, parent);
 }
 
 } // namespace EmployeeMonth

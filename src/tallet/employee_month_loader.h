@@ -12,10 +12,9 @@ namespace EmployeeMonth {
 // The filter: the employee's live records in [startdate, enddate), leaving or reaching him.
 const QString &query();
 
-// A loader of `employeeId`'s months. Once a month is chosen it takes every pushed ledger entry in
-// place (MonthLoader::applyPushed: the entry itself, and the balances of the shown entries after
-// it) and loads the month again after each reconnection of the push channel (pushes may have been
-// missed meanwhile).
+// A loader of `employeeId`'s months. Once a month is chosen its rows take every pushed ledger entry
+// in place (the session's LedgerEngine: the entry itself, and the balances of the rows after it)
+// and load again after each reconnection of the push channel (pushes may have been missed meanwhile).
 MonthLoader *loader(const QString &employeeId, QObject *parent);
 
 } // namespace EmployeeMonth

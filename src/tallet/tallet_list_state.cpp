@@ -1,7 +1,7 @@
 #include "tallet/tallet_list_state.h"
 
 #include "accounts/currency_filter_box.h"
-#include "accounts/desktop_accounts_account_state.h"
+#include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "tallet/employee_month_loader.h"
 
@@ -12,7 +12,7 @@ TalletListState::TalletListState(EmployeeModel employee, QObject *parent)
 {
     connect(m_loader, &MonthLoader::loaded, this, [this] {
         QList<std::shared_ptr<LedgerModel>> records = m_loader->records();
-        DesktopAccountsAccountState::sortLedgers(records);
+        sortNewestFirst(records);
         m_records.replaceAll(std::move(records));
     });
 }

@@ -36,6 +36,12 @@ private Q_SLOTS:
     void viewsOpenOnTodayWithEmptyList();
     void pagesFollowLanguage();
 
+    // ledger_engine_tests.cpp
+    void pushDuringLoadLoadsOnce();
+    void largeBackDatedFrame();
+    void pushCountedOnce();
+    void engineMemoryBounded();
+
     // tallet_list_tests.cpp
     void workSummaryChips_data();
     void workSummaryChips();

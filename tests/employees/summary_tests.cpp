@@ -20,6 +20,7 @@
 #include "employees/employee_profile_widget.h"
 #include "records/account_model.h"
 #include "records/employee_model.h"
+#include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -184,7 +185,7 @@ void TestEmployeeAccount::figures()
     QList<std::shared_ptr<LedgerModel>> held;
     for (const QJsonValue &record : records)
         held.append(std::make_shared<LedgerModel>(LedgerModel::fromJson(record.toObject())));
-    DesktopAccountsAccountState::sortLedgers(held);
+    sortNewestFirst(held);
     const EmployeeAccountFigures figures(held, kEmployee, currency);
     QCOMPARE(figures.earnings(), Money::fromDouble(sums[0]));
     QCOMPARE(figures.payments(), Money::fromDouble(sums[1]));
@@ -444,5 +445,6 @@ void TestEmployeeAccount::bulkTimesheetReachesOpenPages()
     QTRY_COMPARE(summaryOf(2)->state().records().size(), isikRecords + 1);
     QTRY_COMPARE(movements->state().records().size(), halilRows + 1);
     QTRY_COMPARE(rows->model()->rowCount(), claimsRowsBefore + 3);
-    QTRY_COMPARE(cards->incomeCard()->headline()->text(), summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
+    QTRY_COMPARE(cards->incomeCard()->headline()->text(),
+                 summaryMoney(claimsIncomes + Money::fromDouble(2480), "TRY"));
 }

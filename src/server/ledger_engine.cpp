@@ -1,0 +1,96 @@
+#include "server/ledger_engine.h"
+
+#include "server/month_loader.h"
+#include "utils/global_state.h"
+
+#include <limits>
+
+LedgerEngine &LedgerEngine::session()
+{
+    static LedgerEngine *engine = new LedgerEngine;
+    return *engine;
+}
+
+LedgerEngine::LedgerEngine() : m_floor(std::numeric_limits<qint64>::min())
+{
+    ledgerChanges().listen(this, [this](const LedgerRows::Records &frame) { applyFrame(frame); });
+}
+
+LedgerEngine::View &LedgerEngine::attach(MonthLoader *loader)
+{
+    auto *view = new View;
+    view->loader = loader;
+    m_views.append(view);
+    return *view;
+}
+
+void LedgerEngine::detach(MonthLoader *loader)
+{
+    for (qsizetype i = 0; i < m_views.size(); ++i) {
+        if (m_views.at(i)->loader == loader) {
+            delete m_views.takeAt(i);
+            return;
+        }
+    }
+}
+
+bool LedgerEngine::isNewFrame(const LedgerRows::Records &frame)
+{
+    if (sessionToken() != m_session) {
+        m_session = sessionToken();
+        m_seen.clear();
+        m_floor = std::numeric_limits<qint64>::min();
+    }
+    std::optional<qint64> seq;
+    for (const std::shared_ptr<LedgerModel> &entry : frame) {
+        if (entry && entry->ledgerSeq && (!seq || *entry->ledgerSeq > *seq))
+            seq = entry->ledgerSeq;
+    }
+    if (!seq)
+        return true;
+    if (*seq <= m_floor || !m_seen.insert(*seq).second)
+        return false;
+    while (m_seen.size() > kRemembered) {
+        m_floor = *m_seen.begin();
+        m_seen.erase(m_seen.begin());
+    }
+    return true;
+}
+
+void LedgerEngine::applyFrame(const LedgerRows::Records &frame)
+{
+    if (frame.isEmpty() || !isNewFrame(frame))
+        return;
+    // A page may close while another one hears of its change: walk a copy.
+    const QList<View *> views = m_views;
+    for (View *view : views) {
+        if (!m_views.contains(view))
+            continue;
+        if (view->loading)
+            view->held.append(frame);
+        const LedgerRowsChange change = view->rows.apply(frame);
+        if (!change.isEmpty())
+            view->loader->takeChange(change);
+    }
+}
+
+void LedgerEngine::beginLoad(View &view)
+{
+    view.loading = true;
+    view.held.clear();
+}
+
+void LedgerEngine::finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records)
+{
+    view.rows.reset(window, std::move(records));
+    // In arrival order; a frame the answer counts already changes nothing.
+    for (const LedgerRows::Records &frame : std::exchange(view.held, {}))
+        view.rows.apply(frame);
+    view.loading = false;
+}
+
+void LedgerEngine::dropLoad(View &view)
+{
+    view.held.clear();
+    view.loading = false;
+}

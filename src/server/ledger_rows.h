@@ -1,0 +1,82 @@
+#pragma once
+
+#include "records/ledger_model.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+// What one frame of pushed entries did to a list of rows: the rows that left (their positions in the
+// rows before the frame), the rows that joined (their positions in the rows after it) and the span of
+// the rows whose balances moved (in the rows after it).
+struct LedgerRowsChange
+{
+    QList<qsizetype> removed;
+    QList<qsizetype> inserted;
+    qsizetype firstMoved = -1;
+    qsizetype lastMoved = -1;
+
+    bool isEmpty() const { return removed.isEmpty() && inserted.isEmpty() && firstMoved < 0; }
+};
+
+// The live ledger entries of one record ("_from" or "_to") dated in one window, in the ledger's order
+// (oldest first), with both running balances of each as the service worked them out.
+//
+// `apply` takes one frame of pushed entries in one ordered pass: the frame's entries of the window
+// replace their rows, join at their place or leave, and the balances of the rows after each entry
+// move by what it adds to (or, leaving, takes from) each row's endpoints in the row's currency, all
+// in Money. A row whose "ledger_seq" reaches the write's number counts the write already and moves
+// not; an entry pushed without a number (an archive of an entry archived already) changes no
+// balance, unless its own row leaves the list (the rows counted it until then).
+class LedgerRows
+{
+public:
+    using Records = QList<std::shared_ptr<LedgerModel>>;
+
+    struct Window
+    {
+        QString record;
+        qint64 start = 0; // milliseconds since the epoch, the first one in the window
+        qint64 end = 0;   // the first one after it
+    };
+
+    const Window &window() const { return m_window; }
+    // Oldest first.
+    const Records &rows() const { return m_rows; }
+    // Whether the rows hold a window (a load has answered).
+    bool isValid() const { return m_valid; }
+
+    // The rows of a load: the entries the window takes, sorted.
+    void reset(const Window &window, Records records);
+    // Takes one frame of pushed entries; what changed.
+    LedgerRowsChange apply(const Records &frame);
+
+    // Whether the entry is one of the window's: live, of the record, dated in the window.
+    bool takes(const LedgerModel &entry) const;
+
+private:
+    using Order = std::tuple<qint64, qint64, QString>;
+
+    // What the pass reads of a row, kept beside it so that a frame reads no JSON of the rows.
+    struct Key
+    {
+        Order order;
+        QString from;
+        QString to;
+        QString currency;
+        std::optional<qint64> seq;
+    };
+    static Key keyOf(const LedgerModel &entry);
+    // The row of the entry with that order, or where it would stand.
+    qsizetype lowerBound(const Order &order) const;
+
+    Window m_window;
+    bool m_valid = false;
+    Records m_rows;
+    QList<Key> m_keys;
+    QHash<QString, Order> m_orders; // "_id" -> order of the row
+};

@@ -1,0 +1,220 @@
+// The session's ledger engine under the pages that show months: loads that overlap pushes, large
+// frames of back-dated entries, pushes repeated, and the memory it keeps between loads.
+
+#include "test_account_ledger.h"
+
+#include "accounts_fixture.h"
+#include "heard_changes.h"
+#include "ledger_scenario.h"
+
+#include "accounts/account_month_state.h"
+#include "records/account_model.h"
+#include "records/ledger_model.h"
+#include "server/ledger_engine.h"
+#include "server/month_loader.h"
+#include "tallet/employee_month_loader.h"
+#include "utils/clock.h"
+#include "utils/global_state.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+// An account's month and an employee's month as their pages hold them.
+struct ShownMonths
+{
+    ShownMonths(const QString &account, const QString &employee)
+    {
+        accountRecord.set(AccountsFixture::listed(account));
+        accountMonth = std::make_unique<AccountMonthState>(AccountMonthState::Kind::Transactions,
+                                                           accountRecord, ledgers);
+        employeeMonth = EmployeeMonth::loader(employee, &employeePage);
+        for (MonthLoader *loader : {&accountMonth->loader(), employeeMonth})
+            QObject::connect(loader, &MonthLoader::loadStarted, &employeePage, [this] { ++loadsStarted; });
+        ledgers.listen(&employeePage, [this] { emptied |= ledgers.isEmpty(); });
+        accountMonth->setMonth(Clock::now());
+        employeeMonth->setMonth(Clock::now());
+    }
+
+    bool loading() { return accountMonth->loading().value() || employeeMonth->isLoading().value(); }
+
+    // Both months equal what a fresh load of December gives.
+    bool equalFreshLoads(const LedgerScenario &scenario) const
+    {
+        return LedgerScenario::monthBalances(ledgers.value()) ==
+                   LedgerScenario::freshDecember(AccountMonthState::monthQuery(), "id", scenario.a1) &&
+               LedgerScenario::monthBalances(employeeMonth->records()) ==
+                   LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1);
+    }
+
+    RecordObservable<AccountModel> accountRecord;
+    RecordList<LedgerModel> ledgers;
+    std::unique_ptr<AccountMonthState> accountMonth;
+    QObject employeePage;
+    MonthLoader *employeeMonth = nullptr;
+    int loadsStarted = 0;
+    bool emptied = false;
+};
+
+// Whether the proxy holds the reply to a month load with `variable` among its variables.
+bool holdsLoadOf(AccountsFixture &fixture, const QString &variable)
+{
+    for (int i = 0; i < fixture.proxy().heldCount(); ++i) {
+        if (fixture.proxy().heldRequest(i).data.value("vars").toObject().contains(variable))
+            return true;
+    }
+    return false;
+}
+
+// Writes one record on each of `dates` in one request (one frame); waits for its push.
+void bulk(AccountsFixture &fixture, const QJsonObject &record, const QList<qint64> &dates)
+{
+    QJsonArray days;
+    for (const qint64 date : dates)
+        days.append(double(date));
+    HeardChanges<LedgerModel> heard(ledgerChanges());
+    QJsonObject full = record;
+    full.insert("currency", "TRY");
+    fixture.write("ledger", full, {{"date", days}});
+    if (!waitUntil([&] { return heard.records().size() >= dates.size(); }))
+        qWarning("the push of %lld entries did not arrive", qlonglong(dates.size()));
+}
+
+// `count` moments spread over December 2024, each `offset` ms past its place.
+QList<qint64> acrossDecember(int count, qint64 offset)
+{
+    const qint64 start = QDateTime(QDate(2024, 12, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 length = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).toMSecsSinceEpoch() - start;
+    QList<qint64> dates;
+    for (int i = 0; i < count; ++i)
+        dates.append(start + length * i / count + offset);
+    return dates;
+}
+
+} // namespace
+
+// Replies that come late while writes of the account, of the employee and of others are pushed:
+// each month loads once, keeps showing (and following) its rows meanwhile, and then shows what a
+// fresh load shows.
+void TestAccountLedger::pushDuringLoadLoadsOnce()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    ShownMonths months(scenario.a1, scenario.e1);
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+    QCOMPARE(months.ledgers.size(), 9);
+    months.loadsStarted = 0;
+
+    // Both months load again (as after a reconnection); their replies wait while writes are pushed.
+    fixture.proxy().holdAction("collection.filter");
+    months.accountMonth->loadLedgers();
+    months.employeeMonth->load();
+    QVERIFY(waitUntil([&] { return holdsLoadOf(fixture, "id") && holdsLoadOf(fixture, "employeid"); }));
+    const qint64 nov20 = QDateTime(QDate(2024, 11, 20), QTime(12, 0)).toMSecsSinceEpoch();
+    const QString joined =
+        scenario
+            .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 12}}, LedgerScenario::december(5))
+            .value("_id")
+            .toString();
+    scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 30}}, nov20);
+    scenario.book({{"_from", scenario.b}, {"_to", "accounts/other_expenses"}, {"value", 4}},
+                  LedgerScenario::december(3));
+    scenario.book({{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 250}}, nov20);
+    // The rows shown take the pushes while the loads wait.
+    QVERIFY(months.loading());
+    QCOMPARE(months.ledgers.size(), 10);
+    QVERIFY(latestWithId(months.ledgers.value(), joined));
+    fixture.proxy().stopHolding("collection.filter");
+    fixture.proxy().releaseAll();
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+    QTest::qWait(300);
+
+    QCOMPARE(months.loadsStarted, 2);
+    QVERIFY(!months.loading());
+    QVERIFY(!months.emptied);
+    QVERIFY(months.equalFreshLoads(scenario));
+}
+
+// One frame of many entries dated across a month of many rows (a crew's bulk write): each month
+// shows what a fresh load shows, without loading.
+void TestAccountLedger::largeBackDatedFrame()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    bulk(fixture, {{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 3.33}}, acrossDecember(150, 0));
+    ShownMonths months(scenario.a1, scenario.e1);
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+    QCOMPARE(months.ledgers.size(), 159);
+    months.loadsStarted = 0;
+
+    bulk(fixture, {{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 7.5}},
+         acrossDecember(40, 1000));
+    QCOMPARE(months.ledgers.size(), 199);
+    QVERIFY(months.equalFreshLoads(scenario));
+    // Timesheet entries of the employee, one of them back in November.
+    QList<qint64> days = acrossDecember(40, 2000);
+    days.append(QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch());
+    bulk(fixture, {{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 99.99}}, days);
+    QCOMPARE(months.employeeMonth->records().size(), 150 + 2 + 40);
+    QVERIFY(months.equalFreshLoads(scenario));
+    QCOMPARE(months.loadsStarted, 0);
+}
+
+// A write counted once: an entry archived twice (the second time by a screen that still showed it,
+// pushed again without "ledger_seq"), with a load of each month between the two, and an entry the
+// month's load counts already when its push arrives.
+void TestAccountLedger::pushCountedOnce()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    const qint64 nov20 = QDateTime(QDate(2024, 11, 20), QTime(12, 0)).toMSecsSinceEpoch();
+    const QString earlier =
+        scenario.book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 40}}, nov20)
+            .value("_id")
+            .toString();
+    ShownMonths months(scenario.a1, scenario.e1);
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+
+    HeardChanges<LedgerModel> heard(ledgerChanges());
+    QVERIFY(fixture.archiveLedger({earlier}));
+    QVERIFY(waitUntil([&] { return heard.has(earlier); }));
+    QVERIFY(months.equalFreshLoads(scenario));
+    months.accountMonth->loadLedgers();
+    months.employeeMonth->load();
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+    heard.clear();
+    QVERIFY(fixture.archiveLedger({earlier}));
+    QVERIFY(waitUntil([&] { return heard.has(earlier); }));
+    QVERIFY(!heard.latest(earlier)->ledgerSeq);
+    QVERIFY(months.equalFreshLoads(scenario));
+    // The same frame of a write again: nothing moves twice.
+    heard.clear();
+    const QString written =
+        scenario.book({{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 6}}, nov20)
+            .value("_id")
+            .toString();
+    ledgerChanges().announce({heard.latest(written)});
+    QVERIFY(months.equalFreshLoads(scenario));
+}
+
+// The engine remembers the numbers of a bounded count of frames, however many a session hears.
+void TestAccountLedger::engineMemoryBounded()
+{
+    LedgerEngine &engine = LedgerEngine::session();
+    const auto frame = [](qint64 seq) {
+        auto entry = std::make_shared<LedgerModel>();
+        entry->id = QStringLiteral("ledger/x%1").arg(seq);
+        entry->ledgerSeq = seq;
+        return LedgerRows::Records{entry};
+    };
+    for (qint64 seq = 1; seq <= qint64(LedgerEngine::kRemembered) * 3; ++seq)
+        QVERIFY(engine.isNewFrame(frame(seq)));
+    QVERIFY(engine.rememberedCount() <= LedgerEngine::kRemembered);
+    QVERIFY(!engine.isNewFrame(frame(qint64(LedgerEngine::kRemembered) * 3)));
+    QVERIFY(!engine.isNewFrame(frame(5)));
+    QVERIFY(engine.isNewFrame(frame(qint64(LedgerEngine::kRemembered) * 3 + 1)));
+}
