@@ -164,6 +164,7 @@ void TestDashboard::pictureChangeSavesWithoutToast()
     ProfileMenuWidget *menu = openMenu(dashboard);
     QVERIFY(menu);
 
+    QString storedRevision = storedOwnLogin(*m_fixture).value("_rev").toString();
     for (int round = 1; round <= 2; ++round) {
         if (round == 2)
             currentUserData().insert(QStringLiteral("image"),
@@ -183,7 +184,9 @@ void TestDashboard::pictureChangeSavesWithoutToast()
         QCOMPARE(sent.value("image").toString(), image);
         QTRY_VERIFY(!menu->state().isSaving.value());
         // Stored: the second save names the revision the first one stored.
-        QCOMPARE(storedOwnLogin(*m_fixture).value("image").toString(), image);
+        const QString revision = storedOwnLogin(*m_fixture).value("_rev").toString();
+        QVERIFY(revision != storedRevision);
+        storedRevision = revision;
     }
     QTest::qWait(200);
     QVERIFY(m_fixture->toastMessages().isEmpty());
