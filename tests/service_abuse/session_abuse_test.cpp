@@ -9,10 +9,10 @@
 #include "test_socket.h"
 #include "utils/clock.h"
 
+#include <algorithm>
 #include <QJsonDocument>
 #include <QScopeGuard>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 
@@ -48,8 +48,9 @@ QStringList answersFrom(TestService &service, const QList<QHostAddress> &address
         for (const std::unique_ptr<RawConnection> &connection : connections) {
             const QByteArray body = RawConnection::bodyOf(connection->reply());
             const QJsonObject reply = QJsonDocument::fromJson(body).object();
-            answers << (reply.contains("token") || body == "true" ? QStringLiteral("ok")
-                                                                    : reply["error"].toString().section(u'|', 0, 0));
+            answers << (reply.contains("token") || body == "true"
+                            ? QStringLiteral("ok")
+                            : reply["error"].toString().section(u'|', 0, 0));
         }
     }
     return answers;
@@ -307,7 +308,8 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
     };
     const auto mailsToOwner = [&] {
         const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
-        return std::count_if(all.begin(), all.end(), [&](const QJsonObject &m) { return m["to"] == company->email; });
+        return std::count_if(all.begin(), all.end(),
+                             [&](const QJsonObject &m) { return m["to"] == company->email; });
     };
     QList<QHostAddress> strangers;
     for (int i = 0; i < 64; ++i)
@@ -326,7 +328,8 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
     qsizetype wrongCodes = 0;
     for (int guess = 0; guess < 5; ++guess)
-        wrongCodes += answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
+        wrongCodes +=
+            answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
     QVERIFY(wrongCodes <= 100);
     QCOMPARE(wrongCodes, limits.codeGuesses);
     const QHostAddress owner(QStringLiteral("127.0.0.3"));
@@ -340,6 +343,7 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
     const QString newest = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
-    QCOMPARE(answerFrom(service, owner, "domain.login", {{"user", company->email}, {"password", "yeni-parola"}}),
-             "ok");
+    QCOMPARE(
+        answerFrom(service, owner, "domain.login", {{"user", company->email}, {"password", "yeni-parola"}}),
+        "ok");
 }

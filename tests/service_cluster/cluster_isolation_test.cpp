@@ -9,11 +9,11 @@
 #include "test_socket.h"
 #include "two_instances.h"
 
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 
@@ -348,8 +348,9 @@ void ClusterIsolationTest::oneSaveOfARevisionWins()
     TestClient client(cluster.a().url(), cluster.a().token());
     const bool ownLogin = collection == u"login";
     const QString member = ownLogin ? QStringLiteral("name") : QStringLiteral("title");
-    const TestClient::Reply first = client.run(
-        "record.new", recordNewData(collection, ownLogin ? cluster.a().company().login : QJsonObject{{member, "ilk"}}));
+    const TestClient::Reply first =
+        client.run("record.new", recordNewData(collection, ownLogin ? cluster.a().company().login
+                                                                    : QJsonObject{{member, "ilk"}}));
     QVERIFY2(first.errorCode().isEmpty(), first.body);
     const QString id = first.object()["_id"].toString();
     const auto stored = [&] {
@@ -379,7 +380,8 @@ void ClusterIsolationTest::oneSaveOfARevisionWins()
         sorted.sort();
         QCOMPARE(sorted, (QStringList{QString(), "conflict"}));
         // The save answered as stored is the one stored.
-        QCOMPARE(record[member].toString(), QStringLiteral("kayit-%1-%2").arg(trial).arg(errors.indexOf(QString())));
+        QCOMPARE(record[member].toString(),
+                 QStringLiteral("kayit-%1-%2").arg(trial).arg(errors.indexOf(QString())));
     }
     QCOMPARE(lost, 0);
 }
@@ -398,10 +400,7 @@ void ClusterIsolationTest::codesAreSentOnlyOnceStored()
 {
     QFETCH(QString, action);
     QFETCH(QString, codes);
-    TwoInstances cluster([](Config &config) {
-        config.outbox = true;
-        config.requestTimeout = std::chrono::milliseconds(800);
-    });
+    TwoInstances cluster([](Config &config) { config.outbox = true; });
     const QString phone = QStringLiteral("+905559876543");
     std::optional<RegisteredCompany> company;
     QJsonObject ask{{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "1234"}};
@@ -419,11 +418,25 @@ void ClusterIsolationTest::codesAreSentOnlyOnceStored()
     QCOMPARE(client.run(action, ask).body, QByteArray("true"));
     QCOMPARE(sentTo(), 1);
 
-    // While another transaction holds the stored code, a new one cannot be stored: nothing is sent.
+    // A new code waits for the row that another transaction holds, and its statement fails (as on
+    // a failing database): nothing is stored, and nothing is sent.
     OtherConnection other(cluster.a());
     QVERIFY(other.database().transaction());
     QVERIFY(other.exec("SELECT 1 FROM records WHERE collection = ? FOR UPDATE", {codes}));
-    QCOMPARE(client.run(action, ask).errorCode(), "internal");
+    RawConnection asking(cluster.a().url());
+    asking.post(envelope(action, ask));
+    OtherConnection watcher(cluster.a());
+    const auto cancelWaiting = [&] {
+        QSqlQuery q(watcher.database());
+        return q.exec(
+                   "SELECT bool_or(pg_cancel_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                   "current_database() AND wait_event_type = 'Lock' AND query LIKE 'INSERT INTO records%'") &&
+               q.next() && q.value(0).toBool();
+    };
+    bool cancelled = false; // QTRY_VERIFY checks once more after the first success
+    QTRY_VERIFY(cancelled || (cancelled = cancelWaiting()));
+    const QJsonObject failed = QJsonDocument::fromJson(RawConnection::bodyOf(asking.reply())).object();
+    QCOMPARE(failed["error"].toString().section(u'|', 0, 0), "internal");
     QCOMPARE(sentTo(), 1);
 
     QVERIFY(other.database().rollback());
