@@ -17,6 +17,8 @@ namespace AccountInput {
 namespace {
 
 constexpr qsizetype MaxLength = 320;
+// The wrong codes of each client address across codes, over AccountLimits::messageWindow.
+const QString WrongCodes = QStringLiteral("wrong-codes");
 
 } // namespace
 
@@ -58,20 +60,20 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     // Each address has its own attempts at each code. Across codes (a new one for each message,
     // perhaps asked for from elsewhere) an address's wrong codes are bounded as well: as many as
     // the codes it may ask for itself would give it.
-    const QString wrongCodes = QStringLiteral("wrong-codes");
     const int mostWrongCodes = limits.codeAttempts * limits.resetMessagesPerAccount;
-    if (ctx.tallies().read(wrongCodes, address, Clock::nowMs()).count >= mostWrongCodes)
+    if (wrongCodesOf(ctx.tallies(), address) >= mostWrongCodes)
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many wrong codes; try again later"));
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    const auto result = OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts);
+    const auto result =
+        OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts, limits.codeGuesses);
     if (!entry.isEmpty())
         AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     switch (result) {
     case OneTimeCode::Check::Accepted:
         return;
     case OneTimeCode::Check::Wrong:
-        ctx.tallies().count(wrongCodes, address, Clock::nowMs(), limits.messageWindow);
+        ctx.tallies().count(WrongCodes, address, Clock::nowMs(), limits.messageWindow);
         failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
     case OneTimeCode::Check::Expired:
         throw ServiceError(ErrorCode::CodeExpired,
@@ -79,6 +81,11 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     case OneTimeCode::Check::Exhausted:
         throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; ask for a new one"));
     }
+}
+
+int wrongCodesOf(TallyStore &tallies, const QString &address)
+{
+    return tallies.read(WrongCodes, address, Clock::nowMs()).count;
 }
 
 void failKeeping(RequestContext &ctx, const ServiceError &error)

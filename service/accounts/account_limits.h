@@ -23,6 +23,14 @@ struct AccountLimits
     int resetMessagesPerAccount = 3;
     int messagesPerClient = 10;
     std::chrono::milliseconds messageWindow = std::chrono::minutes(15);
+    // Reset messages per account from all client addresses together, within accountResetWindow.
+    // Beyond, one still goes out every freshAddressResetEvery, for an address that has not asked for
+    // this account's reset within that window nor given a wrong code lately (its owner, most
+    // likely): a stranger's burst keeps the owner from a new code that long at most, and keeping it
+    // from them longer takes a new address each time.
+    int accountResetMessages = 5;
+    std::chrono::milliseconds accountResetWindow = std::chrono::hours(1);
+    std::chrono::milliseconds freshAddressResetEvery = std::chrono::minutes(15);
     // Registration messages per phone number, from all client addresses together.
     int registrationMessagesPerPhone = 3;
     std::chrono::milliseconds registrationMessageWindow = std::chrono::hours(1);
@@ -32,4 +40,7 @@ struct AccountLimits
     // Attempts at one code from one client address. Across codes, an address may give
     // codeAttempts × resetMessagesPerAccount wrong codes per messageWindow.
     int codeAttempts = 5;
+    // Wrong codes given for one code from all client addresses together; then the code is void
+    // ("code_locked") and a new one must be asked for.
+    int codeGuesses = 10;
 };

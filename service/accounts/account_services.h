@@ -33,16 +33,24 @@ public:
     const SignInLimiter &signIns() const { return m_signIns; }
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
-    // "too_many_requests" over the limits. A refused address does not spend the target's count;
-    // an account's count is kept per asking address.
+    // "too_many_requests" over the limits. An account's resets are counted per asking address and,
+    // once those allow one, for the account from every address (see AccountLimits).
     void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
     // Throws "unavailable" when the service has no way to send messages.
+    void requireSender() const;
+    // Sends message once the request's transaction has committed, so that a code goes out only
+    // when it is stored; throws "unavailable" when the service has no way to send messages.
+    void sendAfterCommit(RequestContext &ctx, const OutgoingMessage &message);
     void send(const OutgoingMessage &message);
 
     // The texts the service sends, one of each per language table.
     const MessageTexts &texts() const { return m_texts; }
 
 private:
+    // The ceiling on an account's reset messages from all addresses together.
+    bool admitsAccountReset(TallyStore &tallies, const QString &account, const QString &address) const;
+
+    AccountLimits m_limits;
     SignInLimiter m_signIns;
     RateLimiter m_resetsPerAccount;
     RateLimiter m_registrationsPerPhone;

@@ -18,7 +18,7 @@ QJsonValue writeEmployee(RequestContext &ctx, const QJsonObject &data)
     const std::optional<RecordAddress> address =
         StoreScan::address(ctx.domain(), sent.value("_id").toString());
     const std::optional<QJsonObject> before =
-        address && address->collection == Employees ? ctx.transaction().get(*address) : std::nullopt;
+        address && address->collection == Employees ? ctx.transaction().getForUpdate(*address) : std::nullopt;
     const QJsonObject stored = RecordWriter::store(ctx, Employees, sent);
     if (before && !before->value("archived").toBool() && stored.value("archived").toBool())
         for (const QString &key : AccountDirectory::loginsOfEmployee(ctx.transaction(), ctx.domain(),

@@ -19,7 +19,7 @@ QJsonValue writeLocalSync(RequestContext &ctx, const QJsonObject &data)
     const std::optional<RecordAddress> address =
         StoreScan::address(ctx.domain(), record.value("_id").toString());
     if (address && address->collection == LocalSync) {
-        const std::optional<QJsonObject> stored = ctx.transaction().get(*address);
+        const std::optional<QJsonObject> stored = ctx.transaction().getForUpdate(*address);
         if (stored && stored->value(Owner).toString() != ctx.userId())
             throw ServiceError(ErrorCode::Forbidden, QStringLiteral("this record belongs to another user"));
     }

@@ -15,12 +15,14 @@ const QString Login = QStringLiteral("login");
 const QString LoginPrefix = QStringLiteral("login/");
 constexpr qsizetype MinPasswordLength = 6;
 
-// The caller's own record as stored, with only "name" and "image" taken from the one sent.
+// The caller's own record as stored, with only "name" and "image" taken from the one sent. The
+// "_rev" sent is checked like any other record's: a save from a stale copy is a "conflict".
 QJsonObject ownChanges(RequestContext &ctx, const QJsonObject &sent)
 {
     QJsonObject record = ctx.userRecord();
     if (record.isEmpty())
         throw ServiceError(ErrorCode::NotFound, QStringLiteral("your login record does not exist"));
+    RecordWriter::requireRevision(sent, record);
     for (const QString &member : {QStringLiteral("name"), QStringLiteral("image")}) {
         if (sent.value(member).isString())
             record.insert(member, sent.value(member));
@@ -35,7 +37,7 @@ QJsonObject managedLogin(RequestContext &ctx, QJsonObject record, QString &passw
         record.insert("_id", LoginPrefix + RandomKey::make());
     const QString id = record.value("_id").toString();
     const QString key = id.startsWith(LoginPrefix) ? id.mid(LoginPrefix.size()) : QString();
-    const std::optional<QJsonObject> stored = ctx.transaction().get({ctx.domain(), Login, key});
+    const std::optional<QJsonObject> stored = ctx.transaction().getForUpdate({ctx.domain(), Login, key});
 
     password = record.take("password").toString();
     if (!stored && password.isEmpty())
@@ -71,7 +73,7 @@ QJsonValue writeLogin(RequestContext &ctx, const QJsonObject &data)
 
     const QString key = record.value("_id").toString().mid(LoginPrefix.size());
     const std::optional<QJsonObject> before =
-        own ? std::nullopt : ctx.transaction().get({ctx.domain(), Login, key});
+        own ? std::nullopt : ctx.transaction().getForUpdate({ctx.domain(), Login, key});
     const QJsonObject stored = RecordWriter::store(ctx, Login, record);
     if (!password.isEmpty())
         AccountDirectory::setPassword(ctx.transaction(), ctx.domain(), key, password);

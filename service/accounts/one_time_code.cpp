@@ -42,13 +42,18 @@ QJsonObject seal(const QString &code, qint64 expiresAt)
             {"attempts", QJsonObject()}};
 }
 
-Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts)
+Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts,
+            int maxWrong)
 {
     if (!isPending(entry, now))
         return Check::Expired;
     QJsonObject attempts = entry.value("attempts").toObject();
     const int tried = attempts.value(address).toInt();
-    if (tried >= maxAttempts || (tried == 0 && attempts.size() >= MaxGuessers))
+    // A pending code has been given only wrong ones.
+    int wrong = 0;
+    for (const QJsonValue &count : std::as_const(attempts))
+        wrong += count.toInt();
+    if (tried >= maxAttempts || wrong >= maxWrong || (tried == 0 && attempts.size() >= MaxGuessers))
         return Check::Exhausted;
     attempts.insert(address, tried + 1);
     entry.insert("attempts", attempts);

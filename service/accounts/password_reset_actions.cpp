@@ -69,6 +69,7 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
         message.text = ownText(data, QStringLiteral("sms_text"), ours.resetTexts);
     }
     // Counted per account (however its address is written) and asking address.
+    services.requireSender();
     services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
                           ctx.peer().toString());
 
@@ -79,7 +80,7 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
                                    OneTimeCode::seal(code, expiresAt));
     message.text.replace(QStringLiteral("%1"), code);
-    services.send(message);
+    services.sendAfterCommit(ctx, message);
     return true;
 }
 

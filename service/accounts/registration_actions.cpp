@@ -94,6 +94,7 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     if (text.isEmpty())
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
+    services.requireSender();
     services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
                           ctx.peer().toString());
 
@@ -107,7 +108,7 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     // The code follows the text after a space ("… kodunuz: 9866"), whether or not the table's text
     // ends with one.
     const QString separator = text.back().isSpace() ? QString() : QStringLiteral(" ");
-    services.send({OutgoingMessage::Kind::Sms, phone, {}, text + separator + code});
+    services.sendAfterCommit(ctx, {OutgoingMessage::Kind::Sms, phone, {}, text + separator + code});
     return true;
 }
 

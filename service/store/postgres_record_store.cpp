@@ -1,6 +1,7 @@
 #include "store/postgres_record_store.h"
 
 #include "protocol/service_error.h"
+#include "store/domain_lock.h"
 #include "store/held_writes.h"
 #include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
@@ -315,6 +316,26 @@ public:
         if (q.next())
             result = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
         q.finish();
+        return result;
+    }
+
+    std::optional<QJsonObject> getForUpdate(const RecordAddress &a) override
+    {
+        // A record this transaction wrote and still holds back is its own already.
+        if (std::optional<QJsonObject> held = m_held.find(a))
+            return held;
+        QSqlQuery &q = m_store.m_connection.prepared(
+            QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ? "
+                           "FOR UPDATE SKIP LOCKED"));
+        bindAddress(q, a);
+        PostgresConnection::run(q);
+        std::optional<QJsonObject> result;
+        if (q.next())
+            result = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+        q.finish();
+        // No row: there is none, or another transaction holds it.
+        if (!result && get(a))
+            throw DomainLock::Busy();
         return result;
     }
 

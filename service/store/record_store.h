@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class PostgresConnection;
 
@@ -45,6 +46,12 @@ public:
     virtual ~StoreTransaction();
 
     virtual std::optional<QJsonObject> get(const RecordAddress &address) = 0;
+    // The record at address for a write that depends on what it holds (its "_rev" checked, members
+    // kept from it): until this transaction ends no other changes it, so the check and the write are
+    // one step. PostgreSQL locks the row and, while another transaction holds it, throws
+    // DomainLock::Busy (never waits: the request runs again a moment later and then reads what that
+    // one committed). On SQLite the one writing connection already keeps every other writer out.
+    virtual std::optional<QJsonObject> getForUpdate(const RecordAddress &address) { return get(address); }
     // The stored records of one collection among keys, by key (absent ones left out). Stores where
     // each read is a round trip answer them together.
     virtual QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
@@ -72,15 +79,25 @@ public:
     // Undoes, should the transaction not commit, something a request made outside the store (a
     // file's contents in a folder).
     void atRollback(std::function<void()> undo) { m_undo.append(std::move(undo)); }
+    // Runs done once the transaction has committed, for what must not happen for a write that did
+    // not (a message carrying a code). What done throws is the request's error; the transaction
+    // stays committed.
+    void afterCommit(std::function<void()> done) { m_done.append(std::move(done)); }
 
 protected:
-    // The stores' commit() calls this once committed.
-    void committed() { m_undo.clear(); }
+    // The stores' commit() calls this last, once committed.
+    void committed()
+    {
+        m_undo.clear();
+        for (const std::function<void()> &done : std::exchange(m_done, {}))
+            done();
+    }
     // For the stores: the transaction reads from one snapshot.
     void setReadsSnapshot() { m_snapshot = true; }
 
 private:
     QList<std::function<void()>> m_undo;
+    QList<std::function<void()>> m_done;
     bool m_snapshot = false;
 };
 

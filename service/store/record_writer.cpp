@@ -76,7 +76,7 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     const bool hasId = record.contains("_id");
     const QString key = hasId ? keyFromId(collection, record.value("_id")) : RandomKey::make();
     const RecordAddress address{ctx.domain(), collection, key};
-    const std::optional<QJsonObject> stored = hasId ? ctx.transaction().get(address) : std::nullopt;
+    const std::optional<QJsonObject> stored = hasId ? ctx.transaction().getForUpdate(address) : std::nullopt;
 
     if (stored)
         requireRevision(record, *stored);

@@ -15,8 +15,10 @@ namespace RecordWriter {
 // "updated_at" and "updated_by" and, on a new record, "created_at" and "created_by" from the
 // caller and the service's clock, whatever the client sent; keeps the members the service owns
 // (balances, creation stamps) from the stored record. A replacement that names the "_rev" it was
-// loaded with must find that revision stored (`requireRevision`). Throws "bad_request" for a
-// malformed record. Does not push.
+// loaded with must find that revision stored (`requireRevision`); the stored record is read for
+// update (StoreTransaction::getForUpdate), so that of two saves of one revision, on any instances,
+// exactly one is stored and the other answered "conflict". Throws "bad_request" for a malformed
+// record. Does not push.
 QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record);
 
 // Throws "conflict" when `sent` names a "_rev" (a non-empty text) other than the stored record's:

@@ -132,19 +132,21 @@ private:
 };
 
 // The "login" document of a sub-user: tells the screens of that employee (a screen showing the
-// employee's access learns of the change), and replaces the signed-in user's own document when it
-// is theirs.
+// employee's access learns of the change). The signed-in user's own document, a manager's too
+// (which names no employee), replaces the one kept, so that its next save names the stored "_rev".
 class LoginRoute : public Route
 {
 public:
     void take(const QJsonObject &json) override
     {
         const QJsonValue userId = json.value(QLatin1String("user_id"));
-        if (userId.isUndefined() || userId.isNull())
-            return;
-        if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
-            m_employees.append(employeeList().at(row));
-        if (currentUserData().value(QStringLiteral("user_id")) == userId)
+        const bool ofEmployee = !userId.isUndefined() && !userId.isNull();
+        if (ofEmployee) {
+            if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
+                m_employees.append(employeeList().at(row));
+        }
+        const bool own = !currentUserId().isEmpty() && json.value(QLatin1String("_id")) == currentUserId();
+        if (own || (ofEmployee && currentUserData().value(QStringLiteral("user_id")) == userId))
             currentUserData().replaceAll(json);
     }
 

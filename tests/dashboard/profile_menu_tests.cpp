@@ -14,6 +14,8 @@
 #include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
 #include "shell/home/page_area.h"
+#include "test_client.h"
+#include "test_service.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
@@ -33,6 +35,17 @@ QList<RecordedRequest> writesTo(const RequestRecorder &recorder, const QString &
             writes.append(request);
     }
     return writes;
+}
+
+// The signed-in user's "login" record as the service stores it.
+QJsonObject storedOwnLogin(SignInFixture &fixture)
+{
+    TestClient client(fixture.service().url(), fixture.company().token);
+    const QJsonArray found =
+        client.listAll("collection.filter", {{"collection", "login"},
+                                             {"query", "(r._id == @id)"},
+                                             {"vars", QJsonObject{{"id", currentUserId()}}}});
+    return found.size() == 1 ? found.first().toObject() : QJsonObject();
 }
 
 } // namespace
@@ -151,6 +164,7 @@ void TestDashboard::pictureChangeSavesWithoutToast()
     ProfileMenuWidget *menu = openMenu(dashboard);
     QVERIFY(menu);
 
+    QString storedRevision = storedOwnLogin(*m_fixture).value("_rev").toString();
     for (int round = 1; round <= 2; ++round) {
         if (round == 2)
             currentUserData().insert(QStringLiteral("image"),
@@ -169,6 +183,10 @@ void TestDashboard::pictureChangeSavesWithoutToast()
         QVERIFY(image.startsWith(QLatin1String("http")));
         QCOMPARE(sent.value("image").toString(), image);
         QTRY_VERIFY(!menu->state().isSaving.value());
+        // Stored: the second save names the revision the first one stored.
+        const QString revision = storedOwnLogin(*m_fixture).value("_rev").toString();
+        QVERIFY(revision != storedRevision);
+        storedRevision = revision;
     }
     QTest::qWait(200);
     QVERIFY(m_fixture->toastMessages().isEmpty());

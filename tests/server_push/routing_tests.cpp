@@ -397,6 +397,10 @@ void TestServerPush::loginRecords_data()
     QTest::newRow("null user_id") << QJsonObject{{"user_id", QJsonValue::Null}}
                                   << QJsonObject{{"_id", "login/l4"}, {"user_id", QJsonValue::Null}} << false
                                   << false;
+    // A manager's own login names no employee: its next save needs the "_rev" stored.
+    QTest::newRow("the signed-in manager's login")
+        << QJsonObject{{"_id", kMe}, {"name", "Eski"}, {"_rev", "r1"}}
+        << QJsonObject{{"_id", kMe}, {"name", "Yeni"}, {"_rev", "r2"}} << false << true;
 }
 
 void TestServerPush::loginRecords()
@@ -409,6 +413,7 @@ void TestServerPush::loginRecords()
     const auto employee = std::make_shared<EmployeeModel>(EmployeeModel::fromJson({{"_id", "employees/e1"}}));
     employeeList().replaceAll({employee});
     currentUserData().replaceAll(signedIn);
+    setCurrentUserId(kMe);
 
     // A screen that shows the employee's access hears of the login at once, as the listed employee.
     HeardChanges<EmployeeModel> heard(employeeChanges());

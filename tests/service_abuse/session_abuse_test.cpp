@@ -7,8 +7,11 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
+#include "utils/clock.h"
 
+#include <algorithm>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -26,19 +29,38 @@ QJsonObject managerCredentials(const RegisteredCompany &company, const QString &
     return {{"user", company.email}, {"password", password}};
 }
 
-// A request from another loopback address, straight over TCP: "ok" for a token or true, else
-// the error's code.
+// One request from each of the loopback addresses, straight over TCP, sent a few at once (the
+// service, in this thread, accepts none while a connection is being made): for each "ok" for a
+// token or true, else the error's code.
+QStringList answersFrom(TestService &service, const QList<QHostAddress> &addresses, const QString &action,
+                        const QJsonObject &data)
+{
+    constexpr qsizetype AtOnce = 16;
+    const QByteArray request =
+        QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
+    QStringList answers;
+    for (qsizetype first = 0; first < addresses.size(); first += AtOnce) {
+        std::vector<std::unique_ptr<RawConnection>> connections;
+        for (const QHostAddress &from : addresses.mid(first, AtOnce)) {
+            connections.push_back(std::make_unique<RawConnection>(service.url(), from));
+            connections.back()->post(request);
+        }
+        for (const std::unique_ptr<RawConnection> &connection : connections) {
+            const QByteArray body = RawConnection::bodyOf(connection->reply());
+            const QJsonObject reply = QJsonDocument::fromJson(body).object();
+            answers << (reply.contains("token") || body == "true"
+                            ? QStringLiteral("ok")
+                            : reply["error"].toString().section(u'|', 0, 0));
+        }
+    }
+    return answers;
+}
+
+// A request from another loopback address.
 QString answerFrom(TestService &service, const QHostAddress &from, const QString &action,
                    const QJsonObject &data)
 {
-    RawConnection connection(service.url(), from);
-    connection.post(
-        QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact));
-    const QByteArray body = RawConnection::bodyOf(connection.reply());
-    const QJsonObject reply = QJsonDocument::fromJson(body).object();
-    if (reply.contains("token") || body == "true")
-        return QStringLiteral("ok");
-    return reply["error"].toString().section(u'|', 0, 0);
+    return answersFrom(service, {from}, action, data).first();
 }
 
 // A sign-in from another loopback address.
@@ -267,4 +289,61 @@ void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
     const QString newest = codeSent();
     QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "too_many_attempts");
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
+}
+
+void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
+{
+    // A stranger who knows a manager's e-mail asks for reset codes and guesses at them from 64
+    // addresses: the account's ceilings hold whatever the addresses, and its owner still resets.
+    Clock::setNow(Clock::now());
+    const auto restoreClock = qScopeGuard([] { Clock::reset(); });
+    TestService service([](Config &config) { config.outbox = true; });
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    const AccountLimits limits;
+    const QJsonObject ask = company->resetRequest();
+    const auto reset = [&](const QString &code) {
+        return QJsonObject{
+            {"type", "email"}, {"code", code}, {"email", company->email}, {"new_password", "yeni-parola"}};
+    };
+    const auto mailsToOwner = [&] {
+        const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
+        return std::count_if(all.begin(), all.end(),
+                             [&](const QJsonObject &m) { return m["to"] == company->email; });
+    };
+    QList<QHostAddress> strangers;
+    for (int i = 0; i < 64; ++i)
+        strangers << QHostAddress(QStringLiteral("127.0.0.%1").arg(100 + i));
+
+    // Each address asks three times at once (what it may ask for the account by itself).
+    QStringList answers;
+    for (int round = 0; round < 3; ++round)
+        answers << answersFrom(service, strangers, "domain.forgot_password", ask);
+    const QHostAddress heard = strangers.at(answers.indexOf("ok") % strangers.size());
+    QVERIFY(mailsToOwner() <= 30);
+    QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
+
+    // Each address guesses five times at the newest code: the code takes ten wrong ones, then is void.
+    const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
+    const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    qsizetype wrongCodes = 0;
+    for (int guess = 0; guess < 5; ++guess)
+        wrongCodes +=
+            answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
+    QVERIFY(wrongCodes <= 100);
+    QCOMPARE(wrongCodes, limits.codeGuesses);
+    const QHostAddress owner(QStringLiteral("127.0.0.3"));
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_locked");
+
+    // The owner asks again from an address new to the account: heard once the stranger's last
+    // message beyond the ceiling is freshAddressResetEvery old; the stranger's addresses are not.
+    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "too_many_requests");
+    Clock::advance(limits.freshAddressResetEvery);
+    QCOMPARE(answerFrom(service, heard, "domain.forgot_password", ask), "too_many_requests");
+    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
+    const QString newest = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
+    QCOMPARE(
+        answerFrom(service, owner, "domain.login", {{"user", company->email}, {"password", "yeni-parola"}}),
+        "ok");
 }

@@ -14,5 +14,6 @@ private slots:
     void bothSignInActionsShareTheCounts();
     void guessersElsewhereLeaveTheOwnerIn();
     void strangersResetsLeaveTheOwnersAlone();
+    void manyAddressesMeetTheAccountsCeilings();
     void signedInRequestsAreRateLimited();
 };

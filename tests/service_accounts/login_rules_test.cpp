@@ -84,6 +84,29 @@ void LoginRulesTest::ownRecordKeepsEverythingButNameAndImage()
     QVERIFY(!reply["roles"].toArray().contains(QJsonValue("manager")));
 }
 
+void LoginRulesTest::ownRecordSavedFromAStaleCopyConflicts()
+{
+    TestClient client(m_service->url(), m_second.token);
+    const QJsonArray own = client.listAll("collection.list", {{"collection", "login"}});
+    QCOMPARE(own.size(), 1);
+    QJsonObject loaded = own.first().toObject();
+    loaded.insert("name", "Birinci Kayıt");
+    const QJsonObject first = call(client, "record.new", recordNewData("login", loaded)).object();
+    QCOMPARE(first["name"].toString(), "Birinci Kayıt");
+    QVERIFY(first["_rev"] != loaded["_rev"]);
+
+    // A second save from the copy loaded before the first is refused and changes nothing.
+    loaded.insert("name", "Eski Kopya");
+    QCOMPARE(call(client, "record.new", recordNewData("login", loaded)).errorCode(), "conflict");
+    QCOMPARE(client.listAll("collection.list", {{"collection", "login"}}).first()["name"].toString(),
+             "Birinci Kayıt");
+    // From the stored revision it is saved.
+    QJsonObject current = first;
+    current.insert("name", "Güncel Kopya");
+    QCOMPARE(call(client, "record.new", recordNewData("login", current)).object()["name"].toString(),
+             "Güncel Kopya");
+}
+
 void LoginRulesTest::subUserCannotWriteOtherLogins()
 {
     TestClient client(m_service->url(), m_first.token);

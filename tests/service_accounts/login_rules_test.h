@@ -17,6 +17,7 @@ private slots:
     void cleanupTestCase();
 
     void ownRecordKeepsEverythingButNameAndImage();
+    void ownRecordSavedFromAStaleCopyConflicts();
     void subUserCannotWriteOtherLogins();
     void loginsReadByWhom_data();
     void loginsReadByWhom();

@@ -9,6 +9,7 @@
 #include "test_socket.h"
 #include "two_instances.h"
 
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -294,7 +295,11 @@ void ClusterIsolationTest::oneFolderNameMadeOnceOnBoth()
 
 void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
 {
-    TwoInstances cluster([](Config &config) { config.outbox = true; });
+    TwoInstances cluster([](Config &config) {
+        config.outbox = true;
+        // The attempts of each address are counted here, not those of all addresses together.
+        config.accounts.codeGuesses = 100;
+    });
     const auto company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
     QVERIFY(company);
     TestClient client(cluster.a().url());
@@ -320,4 +325,117 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
     QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code), QHostAddress(QStringLiteral("127.0.1.1"))}}),
              QStringList{"code_locked"});
     QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code)}}), QStringList{QString()});
+}
+
+void ClusterIsolationTest::oneSaveOfARevisionWins_data()
+{
+    // Collections written outside the company's lock, and a user's save of their own login.
+    QTest::addColumn<QString>("collection");
+    QTest::newRow("proposals") << "proposals";
+    QTest::newRow("agenda items") << "agenda_items";
+    QTest::newRow("own login") << "login";
+}
+
+void ClusterIsolationTest::oneSaveOfARevisionWins()
+{
+    QFETCH(QString, collection);
+    constexpr int Trials = 40;
+    TwoInstances cluster;
+    TestClient client(cluster.a().url(), cluster.a().token());
+    const bool ownLogin = collection == u"login";
+    const QString member = ownLogin ? QStringLiteral("name") : QStringLiteral("title");
+    const TestClient::Reply first =
+        client.run("record.new", recordNewData(collection, ownLogin ? cluster.a().company().login
+                                                                    : QJsonObject{{member, "ilk"}}));
+    QVERIFY2(first.errorCode().isEmpty(), first.body);
+    const QString id = first.object()["_id"].toString();
+    const auto stored = [&] {
+        const QJsonArray found = client.listAll(
+            "collection.filter",
+            {{"collection", collection}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", id}}}});
+        return found.size() == 1 ? found.first().toObject() : QJsonObject();
+    };
+    QJsonObject record = stored();
+    QVERIFY(record.contains("_rev"));
+    int lost = 0;
+    for (int trial = 0; trial < Trials; ++trial) {
+        // Two saves at once, one on each instance, of the revision last stored.
+        QList<Request> saves;
+        for (int i = 0; i < 2; ++i) {
+            QJsonObject edited = record;
+            edited.insert(member, QStringLiteral("kayit-%1-%2").arg(trial).arg(i));
+            saves.append({&cluster.at(i), envelope("record.new", recordNewData(collection, edited))});
+        }
+        const QStringList errors = errorsOfConcurrent(saves, cluster.a().token());
+        record = stored();
+        if (errors == QStringList{QString(), QString()}) {
+            ++lost;
+            continue;
+        }
+        QStringList sorted = errors;
+        sorted.sort();
+        QCOMPARE(sorted, (QStringList{QString(), "conflict"}));
+        // The save answered as stored is the one stored.
+        QCOMPARE(record[member].toString(),
+                 QStringLiteral("kayit-%1-%2").arg(trial).arg(errors.indexOf(QString())));
+    }
+    QCOMPARE(lost, 0);
+}
+
+void ClusterIsolationTest::codesAreSentOnlyOnceStored_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("codes"); // the collection the codes are stored in
+    QTest::newRow("reset") << "domain.forgot_password"
+                           << "reset_codes";
+    QTest::newRow("registration") << "send_unsecure_sms"
+                                  << "registration_codes";
+}
+
+void ClusterIsolationTest::codesAreSentOnlyOnceStored()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, codes);
+    TwoInstances cluster([](Config &config) { config.outbox = true; });
+    const QString phone = QStringLiteral("+905559876543");
+    std::optional<RegisteredCompany> company;
+    QJsonObject ask{{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "1234"}};
+    if (action == u"domain.forgot_password") {
+        company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
+        QVERIFY(company);
+        ask = company->resetRequest();
+    }
+    const QString to = company ? company->email : phone;
+    const auto sentTo = [&] {
+        const QList<QJsonObject> all = OutboxReader(cluster.a().dataDir()).messages();
+        return std::count_if(all.begin(), all.end(), [&](const QJsonObject &m) { return m["to"] == to; });
+    };
+    TestClient client(cluster.a().url());
+    QCOMPARE(client.run(action, ask).body, QByteArray("true"));
+    QCOMPARE(sentTo(), 1);
+
+    // A new code waits for the row that another transaction holds, and its statement fails (as on
+    // a failing database): nothing is stored, and nothing is sent.
+    OtherConnection other(cluster.a());
+    QVERIFY(other.database().transaction());
+    QVERIFY(other.exec("SELECT 1 FROM records WHERE collection = ? FOR UPDATE", {codes}));
+    RawConnection asking(cluster.a().url());
+    asking.post(envelope(action, ask));
+    OtherConnection watcher(cluster.a());
+    const auto cancelWaiting = [&] {
+        QSqlQuery q(watcher.database());
+        return q.exec(
+                   "SELECT bool_or(pg_cancel_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                   "current_database() AND wait_event_type = 'Lock' AND query LIKE 'INSERT INTO records%'") &&
+               q.next() && q.value(0).toBool();
+    };
+    bool cancelled = false; // QTRY_VERIFY checks once more after the first success
+    QTRY_VERIFY(cancelled || (cancelled = cancelWaiting()));
+    const QJsonObject failed = QJsonDocument::fromJson(RawConnection::bodyOf(asking.reply())).object();
+    QCOMPARE(failed["error"].toString().section(u'|', 0, 0), "internal");
+    QCOMPARE(sentTo(), 1);
+
+    QVERIFY(other.database().rollback());
+    QCOMPARE(client.run(action, ask).body, QByteArray("true"));
+    QCOMPARE(sentTo(), 2);
 }

@@ -7,7 +7,8 @@
 // answered quickly while push sockets stay served, the balance recomputations wait for the
 // company's lock like every balance-changing write, and a ledger page is read beside a writer
 // that holds it. Writes that race on both instances end as on
-// one: one company per e-mail address, one folder per name, five attempts at a code.
+// one: one company per e-mail address, one folder per name, five attempts at a code, one save per
+// revision of a record. A code is sent only once it is stored.
 class ClusterIsolationTest : public QObject
 {
     Q_OBJECT
@@ -21,4 +22,8 @@ private slots:
     void oneEmailRegisteredOnBothMakesOneCompany();
     void oneFolderNameMadeOnceOnBoth();
     void codeAttemptsAreCountedAcrossInstances();
+    void oneSaveOfARevisionWins_data();
+    void oneSaveOfARevisionWins();
+    void codesAreSentOnlyOnceStored_data();
+    void codesAreSentOnlyOnceStored();
 };

@@ -29,8 +29,17 @@ void ProfileMenuWidgetState::sendProfile(QObject *context, std::function<void(bo
     const QJsonObject record = RecordData::withoutEmptyEntries(currentUserData().value());
     if (record != currentUserData().value())
         currentUserData().replaceAll(record);
+    // The next save names the revision this one stored, also before its push arrives (unless a
+    // newer one has arrived meanwhile).
+    const QJsonValue sentRevision = record.value(QStringLiteral("_rev"));
     server().recordData.run(
-        context, [done] { done(false); }, [done](const QJsonObject &) { done(true); },
+        context, [done] { done(false); },
+        [done, sentRevision](const QJsonObject &stored) {
+            const QJsonValue revision = stored.value(QStringLiteral("_rev"));
+            if (revision.isString() && currentUserData().value(QStringLiteral("_rev")) == sentRevision)
+                currentUserData().insert(QStringLiteral("_rev"), revision);
+            done(true);
+        },
         {{QStringLiteral("collection"), QStringLiteral("login")}, {QStringLiteral("record"), record}});
 }
 
