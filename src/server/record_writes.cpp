@@ -85,9 +85,8 @@ void takeStored(const Waiting &waiting, const QJsonObject &stored)
 // go again, first of its record.
 void rebuild(Waiting waiting)
 {
-    Queue &q = queues()[waiting.write.record];
     const QString record = waiting.write.record;
-    const int sent = ++q.sent;
+    const int sent = ++queues()[record].sent;
     const QJsonObject data{
         {QStringLiteral("collection"), waiting.write.collection},
         {QStringLiteral("query"), QStringLiteral("(r._id == @id)")},
@@ -111,10 +110,10 @@ void rebuild(Waiting waiting)
 
 void start(Waiting waiting, const QJsonObject &record)
 {
-    Queue &q = queues()[waiting.write.record];
+    const QString name = waiting.write.record;
+    Queue &q = queues()[name];
     q.sending = true;
     const int sent = ++q.sent;
-    const QString name = waiting.write.record;
     const bool mayRebuild = waiting.write.rebuildOnConflict && waiting.conflicts < kConflictTurns;
     auto call = RequestCall::start([waiting, sent] {
         if (waiting.write.caller && waiting.write.onError)
@@ -148,9 +147,9 @@ void start(Waiting waiting, const QJsonObject &record)
 
 void sendNext(const QString &record)
 {
-    Queue &q = queues()[record];
-    while (!q.sending && !q.waiting.isEmpty()) {
-        Waiting next = q.waiting.takeFirst();
+    // The queue is looked up again each turn: a change may start writes of other records.
+    while (!queues()[record].sending && !queues()[record].waiting.isEmpty()) {
+        Waiting next = queues()[record].waiting.takeFirst();
         if (next.token != sessionToken() || !next.write.context)
             continue;
         const std::optional<QJsonObject> document = next.write.change(stored(record, knownOf(next.write)));

@@ -18,10 +18,14 @@ QJsonObject held()
     return document ? document->toJson() : QJsonObject();
 }
 
+// The document as the changes take it: the held one itself when it is the one meant (a document
+// not stored yet has no list, which its JSON form does not tell).
 ShiftTemplateModel documentOf(const QJsonObject &json)
 {
-    if (json.isEmpty())
-        return {};
+    if (json == held()) {
+        const std::shared_ptr<ShiftTemplateModel> document = shiftTemplateItem().value();
+        return document ? *document : ShiftTemplateModel();
+    }
     try {
         return ShiftTemplateModel::fromJson(json);
     } catch (const RecordFormatError &) {
