@@ -276,7 +276,6 @@ void TestLedger::itemCurrency()
 void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
 {
     m_fixture = std::make_unique<LedgerFixture>();
-    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
@@ -298,13 +297,13 @@ void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
 
     QTRY_VERIFY(mdiController().windows().isEmpty());
 
-    // The service recomputes them in the write: the link, its contractor and its project come back
-    // by push with their new amounts, and the program asks for no recomputation of its own.
+    // The service recomputes them in the write: the link and its contractor come back by push with
+    // their new amounts (the project's balance counts only its own payments out), and the program
+    // asks for no recomputation of its own.
     QTRY_COMPARE(
         listed(projectContractorsList(), "project_contractors/L1")->totalPaid->getValueForCurrency("EUR"),
         100.0);
     QTRY_COMPARE(listed(contractorList(), "contractors/C1")->balance->getValueForCurrency("EUR"), -100.0);
-    QTRY_VERIFY(projects.has(QStringLiteral("projects/P1")));
     QVERIFY(m_fixture->notifier().errors.isEmpty());
     QCOMPARE(m_fixture->formActions().first(), QStringLiteral("record.new"));
     QVERIFY(m_fixture->requests("query.named").isEmpty());
