@@ -87,8 +87,7 @@ void TasksWidget::confirmDelete(int row)
         locale.getLang(QStringLiteral("Yapılacak İş Sil"), QStringLiteral("L552")),
         locale.getLang(QStringLiteral("Bu yapılacak işi silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L93")),
-        new TaskListItem(copy, currency(), false, false, {}),
-        [self = QPointer<TasksWidget>(this), copy] {
+        new TaskListItem(copy, currency(), false, false, {}), [self = QPointer<TasksWidget>(this), copy] {
             TasksModel archived = *copy;
             archived.archived = true;
             sendTask(self, archived, {}, {});

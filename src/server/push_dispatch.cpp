@@ -182,7 +182,9 @@ public:
         QList<QJsonObject> list = settingData().value();
         for (const QJsonObject &record : std::exchange(m_frame, {})) {
             const QJsonValue id = record.value(QLatin1String("_id"));
-            const auto same = [&id](const QJsonObject &held) { return held.value(QLatin1String("_id")) == id; };
+            const auto same = [&id](const QJsonObject &held) {
+                return held.value(QLatin1String("_id")) == id;
+            };
             if (const auto it = std::find_if(list.begin(), list.end(), same); it != list.end())
                 *it = record;
             else
@@ -222,8 +224,7 @@ const QHash<QString, Route *> &routes()
         {QStringLiteral("task"), &tasks},           {QStringLiteral("contractors"), &contractors},
         {QStringLiteral("proposals"), &proposals},  {QStringLiteral("project_contractors"), &links},
         {QStringLiteral("agenda"), &agendas},       {QStringLiteral("agenda_items"), &agendaItems},
-        {QStringLiteral("accounts"), &accounts},
-        {QStringLiteral("settings"), &settings},
+        {QStringLiteral("accounts"), &accounts},    {QStringLiteral("settings"), &settings},
     };
     return table;
 }

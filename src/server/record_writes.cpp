@@ -87,10 +87,9 @@ void rebuild(Waiting waiting)
 {
     const QString record = waiting.write.record;
     const int sent = ++queues()[record].sent;
-    const QJsonObject data{
-        {QStringLiteral("collection"), waiting.write.collection},
-        {QStringLiteral("query"), QStringLiteral("(r._id == @id)")},
-        {QStringLiteral("vars"), QJsonObject{{QStringLiteral("id"), record}}}};
+    const QJsonObject data{{QStringLiteral("collection"), waiting.write.collection},
+                           {QStringLiteral("query"), QStringLiteral("(r._id == @id)")},
+                           {QStringLiteral("vars"), QJsonObject{{QStringLiteral("id"), record}}}};
     QFuture<void> ended = server().filterData.run(
         waiting.write.context,
         [waiting, sent] {

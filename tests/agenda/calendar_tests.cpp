@@ -201,10 +201,10 @@ void TestAgenda::secondDragBeforeTheFirstReply()
 
     TestClient client(f.service->url(), f.service->token());
     const auto stored = [&client] {
-        const QJsonArray found = client.listAll(
-            "collection.filter", {{"collection", "agenda_items"},
-                                  {"query", "(r._id == @id)"},
-                                  {"vars", QJsonObject{{"id", "agenda_items/e"}}}});
+        const QJsonArray found =
+            client.listAll("collection.filter", {{"collection", "agenda_items"},
+                                                 {"query", "(r._id == @id)"},
+                                                 {"vars", QJsonObject{{"id", "agenda_items/e"}}}});
         return found.isEmpty() ? QJsonObject() : found.first().toObject();
     };
     QTRY_COMPARE(calendar->items().first().startDate, secondStart);

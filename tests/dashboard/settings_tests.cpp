@@ -45,9 +45,10 @@ QList<QJsonObject> settingsWrites(const RequestRecorder &recorder)
 // The company's settings document as stored, read by `client`.
 QJsonObject storedSettings(TestClient &client)
 {
-    const QJsonArray found = client.listAll(
-        "collection.filter",
-        {{"collection", "settings"}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", "settings/company"}}}});
+    const QJsonArray found =
+        client.listAll("collection.filter", {{"collection", "settings"},
+                                             {"query", "(r._id == @id)"},
+                                             {"vars", QJsonObject{{"id", "settings/company"}}}});
     return found.isEmpty() ? QJsonObject() : found.first().toObject();
 }
 

@@ -186,10 +186,12 @@ void TestLedger::editToEuroLink()
     QCOMPARE(sent.value("project_link_id").toString(), QStringLiteral("projects/P1"));
     QCOMPARE(sent.value("project_contractor_link_id").toString(), QStringLiteral("project_contractors/L1"));
     // The link's totals are the service's work in the write; the program asks for nothing more.
-    QTRY_COMPARE(m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("EUR").toDouble(),
-                 1500.0);
-    QCOMPARE(m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("TRY").toDouble(),
-             0.0);
+    QTRY_COMPARE(
+        m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("EUR").toDouble(),
+        1500.0);
+    QCOMPARE(
+        m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("TRY").toDouble(),
+        0.0);
     QTest::qWait(100);
     QVERIFY(m_fixture->requests("query.named").isEmpty());
     QCOMPARE(record, before);
