@@ -107,11 +107,6 @@ void deriveLinkIds(LedgerModel &entry)
     deriveFrom(entry.to, entry);
 }
 
-std::optional<QString> linkId(const QJsonValue &value)
-{
-    return isChosen(value) ? std::optional<QString>(value.toString()) : std::nullopt;
-}
-
 bool isChosen(const QJsonValue &id)
 {
     return id.isString() && !id.toString().isEmpty();

@@ -42,9 +42,6 @@ QString itemCurrency(const QJsonValue &from, const QJsonValue &to, SourceListTyp
 // the loaded link list does not hold.
 void deriveLinkIds(LedgerModel &entry);
 
-// A link id as `updateBalances` takes it: nothing for an absent or empty one.
-std::optional<QString> linkId(const QJsonValue &value);
-
 // Whether `id` names a record: present and not empty.
 bool isChosen(const QJsonValue &id);
 

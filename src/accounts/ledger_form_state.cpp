@@ -1,7 +1,6 @@
 #include "accounts/ledger_form_state.h"
 
 #include "accounts/ledger_form_rules.h"
-#include "server/balance_update.h"
 #include "shell/mdi/close_window.h"
 
 #include <QDateTime>
@@ -100,9 +99,6 @@ void LedgerFormState::setCurrency(const QString &code)
 
 void LedgerFormState::finish()
 {
-    updateBalances(LedgerFormRules::linkId(m_entry.contractorLinkId),
-                   LedgerFormRules::linkId(m_entry.projectContractorLinkId),
-                   LedgerFormRules::linkId(m_entry.projectLinkId));
     closeWindow(m_windowKey);
 }
 

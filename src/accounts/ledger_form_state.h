@@ -78,8 +78,8 @@ protected:
     // After every change the view shows: a locked currency follows the ends again.
     void rebuilt();
     void setCurrency(const QString &code);
-    // What every form does once the service has stored the entry: the balances of its links are
-    // brought up to date (nobody waits) and the window closes.
+    // What every form does once the service has stored the entry: the window closes. The service
+    // recomputes the balances the entry moves in the same write and pushes them.
     void finish();
     void failed();
 

@@ -1,6 +1,7 @@
 #include "agenda/agenda_entries.h"
 
 #include "server/load_push_queue.h"
+#include "server/record_writes.h"
 #include "server/server.h"
 #include "utils/global_state.h"
 
@@ -93,30 +94,54 @@ void AgendaEntries::saveMoved(const Appointment &appointment, bool withEmployees
         qDebug() << "Appointment id is empty";
         return;
     }
-    const AgendaItemModel *found = find(appointment.id);
-    if (!found) {
+    if (!find(appointment.id)) {
         qDebug().noquote() << "Item not found for id: " + appointment.id;
         return;
     }
-    AgendaItemModel moved = *found;
-    moved.startDate = appointment.start.toMSecsSinceEpoch();
-    moved.endDate = appointment.end.toMSecsSinceEpoch();
-    if (withEmployees)
-        moved.personnelData = appointment.resourceIds;
-    server().recordData.run(
-        m_requests.get(),
-        [this] {
-            qDebug() << "Error updating agenda item";
-            m_onChanged();
-        },
-        [this, moved](const QJsonObject &reply) {
-            try {
-                apply(AgendaItemModel::fromJson(reply));
-            } catch (const std::exception &) {
-                apply(moved); // stored, but the reply tells nothing more
-            }
-        },
-        {{"collection", "agenda_items"}, {"record", moved.toJson()}});
+    // A move made while an earlier one of the entry is on its way waits for its answer and is made
+    // on the entry as that answer stored it, with its revision.
+    RecordWrites::Write write;
+    write.record = appointment.id;
+    write.collection = QStringLiteral("agenda_items");
+    write.known = [this, id = appointment.id] {
+        const AgendaItemModel *entry = find(id);
+        return entry ? entry->toJson() : QJsonObject();
+    };
+    const qint64 start = appointment.start.toMSecsSinceEpoch();
+    const qint64 end = appointment.end.toMSecsSinceEpoch();
+    const std::optional<QStringList> employees =
+        withEmployees ? std::optional<QStringList>(appointment.resourceIds) : std::nullopt;
+    write.change = [start, end, employees](const QJsonObject &stored) -> std::optional<QJsonObject> {
+        if (stored.isEmpty())
+            return std::nullopt;
+        AgendaItemModel moved;
+        try {
+            moved = AgendaItemModel::fromJson(stored);
+        } catch (const std::exception &) {
+            return std::nullopt;
+        }
+        if (moved.archived.value_or(false))
+            return std::nullopt;
+        moved.startDate = start;
+        moved.endDate = end;
+        if (employees)
+            moved.personnelData = employees;
+        return moved.toJson();
+    };
+    write.context = m_requests.get();
+    write.caller = this;
+    write.onError = [this] {
+        qDebug() << "Error updating agenda item";
+        m_onChanged();
+    };
+    write.onSuccess = [this](const QJsonObject &reply) {
+        try {
+            apply(AgendaItemModel::fromJson(reply));
+        } catch (const std::exception &) {
+            // Stored; its push brings it.
+        }
+    };
+    RecordWrites::send(std::move(write));
 }
 
 void AgendaEntries::send(const QJsonObject &record, const char *failureLog, std::function<void()> onSuccess)

@@ -37,7 +37,8 @@ public:
     void apply(const AgendaItemModel &entry);
     // Saves the entry of an appointment moved or resized on screen: its new times and, with
     // `withEmployees`, its rows' employees. The list keeps the stored values until the service
-    // answers: the reply replaces the entry, a refusal puts it back where it was.
+    // answers: the reply replaces the entry, a refusal puts it back where it was. The moves of one
+    // entry go one behind the other (RecordWrites), each on the entry as the previous one stored it.
     void saveMoved(const Appointment &appointment, bool withEmployees);
     // Sends `record` as an entry ("record.new"); `onSuccess` runs after the service stored it, a
     // failure writes `failureLog` to the debug log.

@@ -55,7 +55,7 @@ void TaskAddState::send()
     m_draft.calculateAmount();
     const QPointer<TaskAddState> self(this);
     sendTask(
-        this, m_draft, m_owner, [self] { self->m_isSaving.set(false); },
+        this, m_draft, [self] { self->m_isSaving.set(false); },
         [self] {
             self->m_isSaving.set(false);
             closeWindow(self->m_windowKey);

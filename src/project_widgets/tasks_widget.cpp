@@ -82,22 +82,15 @@ void TasksWidget::confirmDelete(int row)
     // The dialog shows and deletes a copy: the list's item stays as it is until the service pushes
     // it archived, so a refused delete leaves nothing marked.
     auto copy = std::make_shared<TasksModel>(copyRecord(*task));
-    TaskOwner owner;
-    owner.projectId = m_project ? m_project->id : std::nullopt;
-    if (isContractorMode()) {
-        owner.contractorId = m_contractor->id;
-        owner.projectContractorId = m_projectContractor->id;
-    }
     const AppLocale locale;
     DeleteConfirmDialog::show(
         locale.getLang(QStringLiteral("Yapılacak İş Sil"), QStringLiteral("L552")),
         locale.getLang(QStringLiteral("Bu yapılacak işi silmek istediğinizden emin misiniz?"),
                        QStringLiteral("L93")),
-        new TaskListItem(copy, currency(), false, false, {}),
-        [self = QPointer<TasksWidget>(this), copy, owner] {
+        new TaskListItem(copy, currency(), false, false, {}), [self = QPointer<TasksWidget>(this), copy] {
             TasksModel archived = *copy;
             archived.archived = true;
-            sendTask(self, archived, owner, {}, {});
+            sendTask(self, archived, {}, {});
         });
 }
 

@@ -1,5 +1,6 @@
 #include "server/collection_service.h"
 
+#include "server/company_settings.h"
 #include "server/push_dispatch.h"
 #include "server/read_records.h"
 #include "server/server.h"
@@ -111,7 +112,7 @@ void assignLists(const QHash<QString, QJsonArray> &received, TimeWindow window)
     lastThreeDaysTalletList().replaceAll(std::move(ledger));
     settingData().replaceAll(std::move(settings));
     if (company)
-        companyData().replaceAll(*company);
+        CompanySettings::load(*company);
     for (const auto &shiftTemplate : templates)
         shiftTemplateItem().set(shiftTemplate);
 }

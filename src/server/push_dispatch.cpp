@@ -1,6 +1,7 @@
 #include "server/push_dispatch.h"
 
 #include "server/collection_service.h"
+#include "server/company_settings.h"
 #include "server/pushed_records.h"
 #include "server/record_id_index.h"
 
@@ -24,6 +25,7 @@
 #include <QHash>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <utility>
 
 namespace PushDispatch {
@@ -77,7 +79,9 @@ public:
         if (!appDebouncer().isPending(m_tag))
             m_burst.clear();
         m_burst.append(frame);
-        appDebouncer().debounce(m_tag, m_delay, [this] { m_changes().announce(std::exchange(m_burst, {})); });
+        appDebouncer().debounce(
+            m_tag, m_delay, [this] { m_changes().announce(std::exchange(m_burst, {})); }, nullptr,
+            kNoticeMaxWait);
     }
 
 protected:
@@ -168,6 +172,35 @@ public:
     void flush() override {}
 };
 
+// The company's settings documents: each replaces its copy in the settings list; the company's own
+// profile also reaches `companyData`, and so every page that shows it.
+class SettingsRoute : public Route
+{
+public:
+    void take(const QJsonObject &json) override { m_frame.append(json); }
+
+    void flush() override
+    {
+        QList<QJsonObject> list = settingData().value();
+        for (const QJsonObject &record : std::exchange(m_frame, {})) {
+            const QJsonValue id = record.value(QLatin1String("_id"));
+            const auto same = [&id](const QJsonObject &held) {
+                return held.value(QLatin1String("_id")) == id;
+            };
+            if (const auto it = std::find_if(list.begin(), list.end(), same); it != list.end())
+                *it = record;
+            else
+                list.append(record);
+            if (id == QJsonValue(CompanySettings::kId))
+                CompanySettings::takeStored(record);
+        }
+        settingData().replaceAll(std::move(list));
+    }
+
+private:
+    QList<QJsonObject> m_frame;
+};
+
 const QHash<QString, Route *> &routes()
 {
     static LoginRoute login;
@@ -185,6 +218,7 @@ const QHash<QString, Route *> &routes()
     static Changes<AgendaModel> agendas(agendaChanges, agendaList);
     static Changes<AgendaItemModel> agendaItems(agendaItemChanges);
     static Changes<AccountModel> accounts(accountChanges, accountsList);
+    static SettingsRoute settings;
     static const QHash<QString, Route *> table{
         {QStringLiteral("login"), &login},          {QStringLiteral("filesystem"), &fileSystem},
         {QStringLiteral("employees"), &employees},  {QStringLiteral("ledger"), &ledger},
@@ -192,7 +226,7 @@ const QHash<QString, Route *> &routes()
         {QStringLiteral("task"), &tasks},           {QStringLiteral("contractors"), &contractors},
         {QStringLiteral("proposals"), &proposals},  {QStringLiteral("project_contractors"), &links},
         {QStringLiteral("agenda"), &agendas},       {QStringLiteral("agenda_items"), &agendaItems},
-        {QStringLiteral("accounts"), &accounts},
+        {QStringLiteral("accounts"), &accounts},    {QStringLiteral("settings"), &settings},
     };
     return table;
 }
@@ -258,6 +292,11 @@ void handleRecord(const QJsonValue &value)
     QList<Route *> touched;
     take(value, touched);
     flush(touched);
+}
+
+bool hasRoute(const QString &collection)
+{
+    return routes().contains(collection);
 }
 
 bool isOwnShiftTemplate(const QJsonObject &record)

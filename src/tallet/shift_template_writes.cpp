@@ -1,99 +1,35 @@
 #include "tallet/shift_template_writes.h"
 
+#include "records/record_format_error.h"
 #include "server/lasting_requests.h"
-#include "server/server.h"
+#include "server/record_writes.h"
 #include "utils/global_state.h"
-
-#include <QFuture>
-#include <QList>
-#include <QPointer>
-#include <QSet>
 
 namespace ShiftTemplateWrites {
 
 namespace {
 
-struct Waiting
-{
-    QPointer<QObject> caller;
-    Change change;
-    std::function<void()> onError;
-    std::function<void()> onSuccess;
-    // The session the change was made in.
-    QString token;
-};
+// The name of the user's document among the program's record writes.
+const QString kDocument = QStringLiteral("local_sync/shift_template");
 
-struct Queue
+QJsonObject held()
 {
-    QList<Waiting> waiting;
-    bool sending = false;
-    // Counts the writes sent, so that the end of one is taken once.
-    int sent = 0;
-    // The document the service answered the last write with, the session it was written in and
-    // the pushed document held then; the revisions of the earlier answers of that session.
-    std::optional<ShiftTemplateModel> answered;
-    QString answeredToken;
-    std::shared_ptr<ShiftTemplateModel> heldAtAnswer;
-    QSet<QString> earlierRevs;
-};
-
-Queue &queue()
-{
-    static Queue instance;
-    return instance;
+    const std::shared_ptr<ShiftTemplateModel> document = shiftTemplateItem().value();
+    return document ? document->toJson() : QJsonObject();
 }
 
-void sendNext();
-
-// The write numbered `sent` has ended: answered, failed or dropped.
-void finishSending(int sent)
+// The document as the changes take it: the held one itself when it is the one meant (a document
+// not stored yet has no list, which its JSON form does not tell).
+ShiftTemplateModel documentOf(const QJsonObject &json)
 {
-    Queue &q = queue();
-    if (!q.sending || q.sent != sent)
-        return;
-    q.sending = false;
-    sendNext();
-}
-
-void sendNext()
-{
-    Queue &q = queue();
-    while (!q.sending && !q.waiting.isEmpty()) {
-        Waiting next = q.waiting.takeFirst();
-        if (next.token != sessionToken())
-            continue;
-        const std::optional<ShiftTemplateModel> document = next.change(stored());
-        if (!document)
-            continue;
-        q.sending = true;
-        const int sent = ++q.sent;
-        const QJsonObject data{{QStringLiteral("collection"), QStringLiteral("local_sync")},
-                               {QStringLiteral("record"), document->toJson()}};
-        // The request outlives the screen that made the change. The next change goes once it has been
-        // answered, or once it is dropped (the program quits).
-        QFuture<void> ended = server().recordData.run(
-            LastingRequests::context(),
-            [caller = next.caller, onError = std::move(next.onError), sent] {
-                if (caller && onError)
-                    onError();
-                finishSending(sent);
-            },
-            [caller = next.caller, onSuccess = std::move(next.onSuccess), token = next.token,
-             sent](const QJsonObject &reply) {
-                Queue &q = queue();
-                if (q.answered && q.answeredToken == token)
-                    q.earlierRevs.insert(q.answered->rev.value_or(QString()));
-                else
-                    q.earlierRevs.clear();
-                q.answered = ShiftTemplateModel::fromJson(reply);
-                q.answeredToken = token;
-                q.heldAtAnswer = shiftTemplateItem().value();
-                if (caller && onSuccess)
-                    onSuccess();
-                finishSending(sent);
-            },
-            data);
-        ended.then([sent] { finishSending(sent); });
+    if (json == held()) {
+        const std::shared_ptr<ShiftTemplateModel> document = shiftTemplateItem().value();
+        return document ? *document : ShiftTemplateModel();
+    }
+    try {
+        return ShiftTemplateModel::fromJson(json);
+    } catch (const RecordFormatError &) {
+        return {};
     }
 }
 
@@ -101,28 +37,31 @@ void sendNext()
 
 void send(QObject *caller, Change change, std::function<void()> onError, std::function<void()> onSuccess)
 {
-    queue().waiting.append(
-        {caller, std::move(change), std::move(onError), std::move(onSuccess), sessionToken()});
-    sendNext();
+    RecordWrites::Write write;
+    write.record = kDocument;
+    write.collection = QStringLiteral("local_sync");
+    write.known = &held;
+    write.change = [change = std::move(change)](const QJsonObject &stored) -> std::optional<QJsonObject> {
+        const std::optional<ShiftTemplateModel> document = change(documentOf(stored));
+        return document ? std::optional<QJsonObject>(document->toJson()) : std::nullopt;
+    };
+    // The request outlives the screen that made the change.
+    write.context = LastingRequests::context();
+    write.caller = caller;
+    write.onError = std::move(onError);
+    if (onSuccess)
+        write.onSuccess = [onSuccess = std::move(onSuccess)](const QJsonObject &) { onSuccess(); };
+    RecordWrites::send(std::move(write));
 }
 
 ShiftTemplateModel stored()
 {
-    const Queue &q = queue();
-    const std::shared_ptr<ShiftTemplateModel> held = shiftTemplateItem().value();
-    const ShiftTemplateModel heldDocument = held ? *held : ShiftTemplateModel();
-    if (!q.answered || q.answeredToken != sessionToken())
-        return heldDocument;
-    // The push of an earlier write of ours may come after the answer to a later one (pushes can
-    // take longer than a request, across instances): it is older than the answer. Any other push
-    // that came after the answer is newer.
-    const bool olderPush = held && held->rev && q.earlierRevs.contains(*held->rev);
-    return held != q.heldAtAnswer && !olderPush ? heldDocument : *q.answered;
+    return documentOf(RecordWrites::stored(kDocument, held()));
 }
 
 bool pending()
 {
-    return queue().sending || !queue().waiting.isEmpty();
+    return RecordWrites::pending(kDocument);
 }
 
 } // namespace ShiftTemplateWrites

@@ -10,7 +10,8 @@ class QObject;
 // Sends the changes of the user's shift template document, one at a time and in the order they
 // were made. The whole document goes each time, so each change is built on the document as last
 // stored: the one the service answered the previous write with, or a newer push. A change made
-// while another is on its way waits for it instead of undoing it.
+// while another is on its way waits for it instead of undoing it (RecordWrites, as every write of
+// one record that may follow another before its answer).
 namespace ShiftTemplateWrites {
 
 // Given the document as last stored, the document to send; nothing when the change no longer

@@ -7,10 +7,12 @@
 Debouncer::Debouncer(QObject *parent) : QObject(parent) {}
 
 void Debouncer::debounce(const QString &tag, std::chrono::milliseconds delay, Action action,
-                         const QObject *context)
+                         const QObject *context, std::chrono::milliseconds maxWait)
 {
     Pending &pending = m_pending[tag];
     if (!pending.timer) {
+        if (maxWait > std::chrono::milliseconds::zero())
+            pending.latest = QDeadlineTimer(maxWait, Qt::PreciseTimer);
         pending.timer = new QTimer(this);
         pending.timer->setSingleShot(true);
         // A coarse timer may fire up to 5 % early; an action must never run before its delay.
@@ -20,6 +22,9 @@ void Debouncer::debounce(const QString &tag, std::chrono::milliseconds delay, Ac
     pending.action = std::move(action);
     pending.hasContext = context != nullptr;
     pending.context = context;
+    const auto untilLatest = std::chrono::milliseconds(pending.latest.remainingTime());
+    if (!pending.latest.isForever() && untilLatest < delay)
+        delay = untilLatest;
     pending.timer->start(std::max(delay, std::chrono::milliseconds::zero()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +12,8 @@ class QTimer;
 
 // Debounces actions keyed by a text tag. Each call with a tag restarts that tag's timer and replaces its
 // pending action, so only the last call's action runs, once the delay has passed without another call.
+// With a `maxWait`, a burst of calls is not postponed past that time after its first call: the action
+// then runs although calls keep coming, and the next call starts a new burst.
 class Debouncer : public QObject
 {
     Q_OBJECT
@@ -19,9 +22,11 @@ public:
 
     explicit Debouncer(QObject *parent = nullptr);
 
-    // With a `context`, the action is dropped when the context is destroyed before it runs.
+    // With a `context`, the action is dropped when the context is destroyed before it runs. A zero
+    // `maxWait` lets calls postpone the action for as long as they come.
     void debounce(const QString &tag, std::chrono::milliseconds delay, Action action,
-                  const QObject *context = nullptr);
+                  const QObject *context = nullptr,
+                  std::chrono::milliseconds maxWait = std::chrono::milliseconds::zero());
 
     bool isPending(const QString &tag) const;
     // Runs the pending action of `tag` now (nothing when none is pending).
@@ -35,6 +40,8 @@ private:
     struct Pending
     {
         QTimer *timer = nullptr;
+        // When the burst's `maxWait` ends (forever without one).
+        QDeadlineTimer latest{QDeadlineTimer::Forever};
         Action action;
         bool hasContext = false;
         QPointer<const QObject> context;

@@ -176,6 +176,43 @@ void TestAgenda::dragSavesOrSnapsBack()
     delete calendar;
 }
 
+// Two drags of one entry, the second before the service has answered the first: the second waits
+// for that answer and goes with the revision it gave, so the service takes it as the user's own
+// next change, not someone else's. Both are stored, the second last.
+void TestAgenda::secondDragBeforeTheFirstReply()
+{
+    AgendaFixture f;
+    QJsonObject entry = entryJson("e", 13, 9);
+    entry.insert("_rev", "ilk");
+    f.seed(entry);
+    DefaultAgenda *calendar = f.calendar();
+    QTRY_COMPARE(calendar->items().size(), 1);
+    f.proxy->delayAction("record.new", std::chrono::milliseconds(600));
+    dragBy(calendar, "agenda_items/e", 2);
+    QTRY_COMPARE(f.sentRecords().size(), 1);
+    QCOMPARE(f.sentRecords().first().value("_rev"), QJsonValue("ilk"));
+    QCOMPARE(f.proxy->heldCount(), 0);
+    dragBy(calendar, "agenda_items/e", 1);
+    QTRY_COMPARE(f.sentRecords().size(), 2);
+    const QJsonObject second = f.sentRecords().last();
+    QVERIFY(second.value("_rev") != QJsonValue("ilk"));
+    const qint64 secondStart = second.value("start_date").toInteger();
+    QVERIFY(secondStart != ms(13, 9) && secondStart != ms(13, 11));
+
+    TestClient client(f.service->url(), f.service->token());
+    const auto stored = [&client] {
+        const QJsonArray found =
+            client.listAll("collection.filter", {{"collection", "agenda_items"},
+                                                 {"query", "(r._id == @id)"},
+                                                 {"vars", QJsonObject{{"id", "agenda_items/e"}}}});
+        return found.isEmpty() ? QJsonObject() : found.first().toObject();
+    };
+    QTRY_COMPARE(calendar->items().first().startDate, secondStart);
+    QCOMPARE(stored().value("start_date").toInteger(), secondStart);
+    QCOMPARE(stored().value("_rev"), QJsonValue(calendar->items().first().rev.value_or(QString())));
+    delete calendar;
+}
+
 void TestAgenda::duplicateAndDelete()
 {
     AgendaFixture f;

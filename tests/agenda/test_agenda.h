@@ -53,6 +53,7 @@ private Q_SLOTS:
     void storedViewOpens_data();
     void storedViewOpens();
     void dragSavesOrSnapsBack();
+    void secondDragBeforeTheFirstReply();
     void duplicateAndDelete();
     void pushesOfTheAgenda();
     void lateRepliesAfterLeaving();

@@ -42,6 +42,16 @@ QList<QJsonObject> settingsWrites(const RequestRecorder &recorder)
     return records;
 }
 
+// The company's settings document as stored, read by `client`.
+QJsonObject storedSettings(TestClient &client)
+{
+    const QJsonArray found =
+        client.listAll("collection.filter", {{"collection", "settings"},
+                                             {"query", "(r._id == @id)"},
+                                             {"vars", QJsonObject{{"id", "settings/company"}}}});
+    return found.isEmpty() ? QJsonObject() : found.first().toObject();
+}
+
 } // namespace
 
 CompanySettingsView *TestDashboard::openCompanySettings()
@@ -167,6 +177,53 @@ void TestDashboard::emptiedHeaderLeavesTheRecord()
     // The field allows five lines before it scrolls.
     const int line = company->headerField()->fontMetrics().lineSpacing();
     QVERIFY(company->headerField()->height() >= 5 * line && company->headerField()->height() < 6 * line + 12);
+}
+
+void TestDashboard::twoManagersKeepEachOthersSettings_data()
+{
+    QTest::addColumn<bool>("pushed");
+    QTest::newRow("rename pushed while the footer is typed") << true;
+    QTest::newRow("rename stored unheard before the save") << false;
+}
+
+// Two managers change different settings fields: another manager renames the company while this
+// program's user types the footer. Both are kept, and both programs show both.
+void TestDashboard::twoManagersKeepEachOthersSettings()
+{
+    QFETCH(bool, pushed);
+    CompanySettingsView *company = openCompanySettings();
+    QVERIFY(company);
+    const QString domain = m_fixture->company().domain;
+    TestClient other(m_fixture->service().url(), m_fixture->service().createUser(domain, {"manager"}).token);
+    QJsonObject renamed = storedSettings(other);
+    QVERIFY(renamed.contains("_rev"));
+    renamed.insert("companyName", QStringLiteral("Yeni Yapı"));
+
+    company->footerField()->insertPlainText(QStringLiteral("Teşekkürler"));
+    if (pushed) {
+        QVERIFY(!other.run("record.new", recordNewData("settings", renamed)).object().contains("error"));
+        // The open page shows the new name at once and keeps what is being typed.
+        QTRY_COMPARE(company->nameField()->text(), QStringLiteral("Yeni Yapı"));
+        QCOMPARE(company->footerField()->toPlainText(), QStringLiteral("Teşekkürler"));
+        QVERIFY(settingsWrites(m_fixture->recorder()).isEmpty());
+    } else {
+        // Stored by a write this program has not heard of: its save meets "conflict".
+        renamed.insert("_rev", QStringLiteral("başka"));
+        m_fixture->service().seed(domain, renamed);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(storedSettings(other).value("footerMarkdown").toString(),
+                              QStringLiteral("Teşekkürler"), 8000);
+    QCOMPARE(storedSettings(other).value("companyName").toString(), QStringLiteral("Yeni Yapı"));
+    QTRY_COMPARE(company->nameField()->text(), QStringLiteral("Yeni Yapı"));
+    QCOMPARE(companyData().value("companyName").toString(), QStringLiteral("Yeni Yapı"));
+    QCOMPARE(companyData().value("footerMarkdown").toString(), QStringLiteral("Teşekkürler"));
+    // Each save names the revision it was made on; a refused one is made again without a word.
+    const QList<QJsonObject> writes = settingsWrites(m_fixture->recorder());
+    QCOMPARE(writes.size(), pushed ? 1 : 2);
+    for (const QJsonObject &write : writes)
+        QVERIFY(write.contains("_rev"));
+    QVERIFY(m_fixture->toastMessages().isEmpty());
 }
 
 void TestDashboard::settingsTabsByRole_data()

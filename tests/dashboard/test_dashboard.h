@@ -49,6 +49,8 @@ private Q_SLOTS:
     void pendingSaveOutlivesThePage_data();
     void pendingSaveOutlivesThePage();
     void emptiedHeaderLeavesTheRecord();
+    void twoManagersKeepEachOthersSettings_data();
+    void twoManagersKeepEachOthersSettings();
     void settingsTabsByRole_data();
     void settingsTabsByRole();
     void themeSwatchMarksAndStores();

@@ -185,7 +185,15 @@ void TestLedger::editToEuroLink()
     QCOMPARE(sent.value("currency").toString(), QStringLiteral("EUR"));
     QCOMPARE(sent.value("project_link_id").toString(), QStringLiteral("projects/P1"));
     QCOMPARE(sent.value("project_contractor_link_id").toString(), QStringLiteral("project_contractors/L1"));
-    QTRY_COMPARE(m_fixture->requests("query.named").size(), 3);
+    // The link's totals are the service's work in the write; the program asks for nothing more.
+    QTRY_COMPARE(
+        m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("EUR").toDouble(),
+        1500.0);
+    QCOMPARE(
+        m_fixture->stored("project_contractors/L1").value("total_paid").toObject().value("TRY").toDouble(),
+        0.0);
+    QTest::qWait(100);
+    QVERIFY(m_fixture->requests("query.named").isEmpty());
     QCOMPARE(record, before);
 }
 

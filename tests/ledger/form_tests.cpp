@@ -276,7 +276,6 @@ void TestLedger::itemCurrency()
 void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
 {
     m_fixture = std::make_unique<LedgerFixture>();
-    HeardChanges<ProjectModel> projects(projectChanges());
     LedgerFormView *form =
         openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("project_contractors/L1"), false,
                 Type::accounts, Type::projectcontractors, {false, std::nullopt, false, false});
@@ -296,30 +295,18 @@ void TestLedger::saveToLinkStoresLinksAndUpdatesBalances()
     QCOMPARE(sent.value("date").toArray(), QJsonArray{record.value("date")});
     QVERIFY(record.value("created_at").toDouble() > 0);
 
-    // The three recomputations go out after the write: the link's first, then the contractor's
-    // and the project's together.
-    QTRY_COMPARE(m_fixture->requests("query.named").size(), 3);
-    const QStringList actions = m_fixture->formActions();
-    QCOMPARE(actions.first(), QStringLiteral("record.new"));
-    const QList<RecordedRequest> queries = m_fixture->requests("query.named");
-    QCOMPARE(queries[0].data.value("query_key").toString(),
-             QStringLiteral("project_contractors_update_balance"));
-    QCOMPARE(
-        queries[0].data.value("vars").toObject(),
-        (QJsonObject{{"project_id", "projects/P1"}, {"project_contractor_id", "project_contractors/L1"}}));
-    QStringList rest{queries[1].data.value("query_key").toString(),
-                     queries[2].data.value("query_key").toString()};
-    rest.sort();
-    QCOMPARE(rest, (QStringList{"contractor_update_balance", "project_balance_update"}));
     QTRY_VERIFY(mdiController().windows().isEmpty());
 
-    // The link, its contractor and its project come back by push with their new amounts.
+    // The service recomputes them in the write: the link and its contractor come back by push with
+    // their new amounts (the project's balance counts only its own payments out), and the program
+    // asks for no recomputation of its own.
     QTRY_COMPARE(
         listed(projectContractorsList(), "project_contractors/L1")->totalPaid->getValueForCurrency("EUR"),
         100.0);
     QTRY_COMPARE(listed(contractorList(), "contractors/C1")->balance->getValueForCurrency("EUR"), -100.0);
-    QTRY_VERIFY(projects.has(QStringLiteral("projects/P1")));
     QVERIFY(m_fixture->notifier().errors.isEmpty());
+    QCOMPARE(m_fixture->formActions().first(), QStringLiteral("record.new"));
+    QVERIFY(m_fixture->requests("query.named").isEmpty());
 }
 
 void TestLedger::savedLinkIds_data()
@@ -329,22 +316,17 @@ void TestLedger::savedLinkIds_data()
     QTest::addColumn<Type>("sourceType");
     QTest::addColumn<Type>("targetType");
     QTest::addColumn<QJsonObject>("links");
-    QTest::addColumn<QStringList>("queries");
     QTest::newRow("from a project") << "projects/P1"
                                     << "accounts/main" << Type::projects << Type::accounts
-                                    << QJsonObject{{"project_link_id", "projects/P1"}}
-                                    << QStringList{"project_balance_update"};
+                                    << QJsonObject{{"project_link_id", "projects/P1"}};
     QTest::newRow("to an employee") << "accounts/main"
-                                    << "employees/E1" << Type::accounts << Type::employees << QJsonObject()
-                                    << QStringList();
+                                    << "employees/E1" << Type::accounts << Type::employees << QJsonObject();
     QTest::newRow("link's project wins")
         << "projects/P2"
         << "project_contractors/L1" << Type::projects << Type::projectcontractors
         << QJsonObject{{"project_link_id", "projects/P1"},
                        {"contractor_link_id", "contractors/C1"},
-                       {"project_contractor_link_id", "project_contractors/L1"}}
-        << QStringList{"contractor_update_balance", "project_balance_update",
-                       "project_contractors_update_balance"};
+                       {"project_contractor_link_id", "project_contractors/L1"}};
 }
 
 void TestLedger::savedLinkIds()
@@ -354,7 +336,6 @@ void TestLedger::savedLinkIds()
     QFETCH(Type, sourceType);
     QFETCH(Type, targetType);
     QFETCH(QJsonObject, links);
-    QFETCH(QStringList, queries);
 
     m_fixture = std::make_unique<LedgerFixture>();
     LedgerFormView *form = openAdd(*m_fixture, source, target, false, sourceType, targetType);
@@ -368,13 +349,9 @@ void TestLedger::savedLinkIds()
         if (record.contains(QLatin1String(member)))
             sentLinks.insert(QLatin1String(member), record.value(QLatin1String(member)));
     QCOMPARE(sentLinks, links);
-    QTRY_COMPARE(m_fixture->requests("query.named").size(), queries.size());
+    // The balances the entry moves are the service's work in the write.
     QTest::qWait(100);
-    QStringList sent;
-    for (const RecordedRequest &request : m_fixture->requests("query.named"))
-        sent.append(request.data.value("query_key").toString());
-    sent.sort();
-    QCOMPARE(sent, queries);
+    QVERIFY(m_fixture->requests("query.named").isEmpty());
 }
 
 void TestLedger::amountTyped_data()

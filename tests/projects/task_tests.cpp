@@ -307,12 +307,13 @@ void TestProjects::taskSaveAndDeleteUpdateBalances()
     TaskAdd::open({}, project);
     typeItem(fixture, "sıva", "12.5", "4")->save();
     QTRY_VERIFY(fixture.openWindows().isEmpty());
-    QTRY_COMPARE(balanceQueries(fixture.recorder()), QStringList{"project_balance_update"});
     QTRY_COMPARE(page.state().tasks().size(), 1);
     // Work items less payments, in the project's currency, as the service pushes the project.
     QTRY_COMPARE(storedBalance(fixture, *project->id, "USD"), 35.0);
     QTRY_VERIFY(page.state().project().value()->balance &&
                 page.state().project().value()->balance->getValueForCurrency("USD") == 35.0);
+    // The service recomputes the project's balance in the write: the program asks for nothing more.
+    QVERIFY(balanceQueries(fixture.recorder()).isEmpty());
 
     fixture.recorder().clear();
     QTRY_VERIFY(!page.state().loading().value());
@@ -322,10 +323,11 @@ void TestProjects::taskSaveAndDeleteUpdateBalances()
     DeleteConfirmDialog *dialog = openDeleteDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
-    QTRY_COMPARE(balanceQueries(fixture.recorder()), QStringList{"project_balance_update"});
-    QCOMPARE(fixture.recorder().actions().first(), QStringLiteral("record.new"));
     QTRY_COMPARE(page.state().tasks().size(), 0);
     QTRY_COMPARE(storedBalance(fixture, *project->id, "USD"), -15.0);
+    QTRY_VERIFY(page.state().project().value()->balance->getValueForCurrency("USD") == -15.0);
+    QCOMPARE(fixture.recorder().actions().first(), QStringLiteral("record.new"));
+    QVERIFY(balanceQueries(fixture.recorder()).isEmpty());
 }
 
 void TestProjects::refusedDeleteLeavesItem()

@@ -14,6 +14,7 @@
 #include "records/tasks_model.h"
 #include "server/push_dispatch.h"
 #include "server/record_id_index.h"
+#include "store/collections.h"
 #include "utils/global_state.h"
 
 #include "heard_changes.h"
@@ -64,6 +65,8 @@ QList<Probe> probes()
         {"shiftTemplateItem", &shiftTemplateItem(), {}},
         {"fileSystemChanges", &fileSystemChanges(), {}},
         {"currentUserData", &currentUserData(), {}},
+        {"settingData", &settingData(), sizeOf(settingData())},
+        {"companyData", &companyData(), {}},
     };
 }
 
@@ -137,6 +140,7 @@ void TestServerPush::routesEachCollection_data()
     row("agenda", {{"_id", "agenda/a1"}}, "agendaList", "agendaChanges");
     row("agenda_items", {{"_id", "agenda_items/i1"}}, {}, "agendaItemChanges");
     row("accounts", {{"_id", "accounts/k1"}, {"name", "Kasa"}}, "accountsList", "accountChanges");
+    row("settings", {{"_id", "settings/company"}, {"companyName", "Yapı"}}, "settingData", "companyData");
 }
 
 void TestServerPush::routesEachCollection()
@@ -166,6 +170,13 @@ void TestServerPush::routesEachCollection()
     expected.sort();
     QCOMPARE(counter.changed(), expected);
     QCOMPARE(counter.count(observable), 1);
+}
+
+// Whatever the service stores and pushes of any of its collections reaches the program.
+void TestServerPush::everyPushedCollectionHasARoute()
+{
+    for (const QString &collection : Collections::all())
+        QVERIFY2(PushDispatch::hasRoute(collection), qPrintable(collection));
 }
 
 void TestServerPush::ignoredFrames_data()
@@ -377,6 +388,33 @@ void TestServerPush::debounceTellsEveryRecordOnce()
     PushDispatch::handleRecord(QJsonObject{{"_id", collection + "/e"}});
     appDebouncer().flushAll();
     QCOMPARE(heard.mid(3), QStringList{collection + "/e"});
+}
+
+// Projects pushed 200 ms apart, closer than their quiet time, for up to 5 s: their notice still
+// comes about a second after the first push, while the pushes keep coming, with every record so far.
+void TestServerPush::burstOfPushesNoticedWithinASecond()
+{
+    qint64 noticedAfter = -1;
+    qsizetype heard = 0;
+    QElapsedTimer sinceFirst;
+    QObject context;
+    projectChanges().listen(&context, [&](const QList<std::shared_ptr<ProjectModel>> &records) {
+        if (noticedAfter < 0)
+            noticedAfter = sinceFirst.elapsed();
+        heard += records.size();
+    });
+    sinceFirst.start();
+    int pushed = 0;
+    while (noticedAfter < 0 && sinceFirst.elapsed() < 5000) {
+        PushDispatch::handleRecord(QJsonObject{{"_id", QStringLiteral("projects/p%1").arg(pushed++)}});
+        QTest::qWait(200);
+    }
+    QVERIFY2(noticedAfter >= 0, "no notice while the pushes kept coming");
+    QVERIFY2(noticedAfter >= 900 && noticedAfter <= 1600, qPrintable(QString::number(noticedAfter)));
+    QCOMPARE(heard, qsizetype(pushed));
+    // The next push starts a burst of its own.
+    PushDispatch::handleRecord(QJsonObject{{"_id", QStringLiteral("projects/next")}});
+    QTRY_COMPARE(heard, qsizetype(pushed + 1));
 }
 
 void TestServerPush::loginRecords_data()

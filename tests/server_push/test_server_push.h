@@ -23,6 +23,7 @@ private slots:
     // routing of pushed records
     void routesEachCollection_data();
     void routesEachCollection();
+    void everyPushedCollectionHasARoute();
     void ignoredFrames_data();
     void ignoredFrames();
     void listFrameRoutesEachRecord();
@@ -31,6 +32,7 @@ private slots:
     void recentListKeepsItsWindow();
     void debounceTellsEveryRecordOnce_data();
     void debounceTellsEveryRecordOnce();
+    void burstOfPushesNoticedWithinASecond();
     void loginRecords_data();
     void loginRecords();
 

@@ -12,6 +12,7 @@
 #include "records/proposal_model.h"
 #include "records/shift_template_model.h"
 #include "records/tasks_model.h"
+#include "server/company_settings.h"
 #include "utils/global_state.h"
 
 namespace {
@@ -39,6 +40,7 @@ void resetProgramState()
     settingData().replaceAll({});
     currentUserData().replaceAll({});
     companyData().replaceAll({});
+    CompanySettings::forget();
     setLastThreeDaysWindow({});
     resetObservable(shiftTemplateItem());
 }

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void debouncerFlushAndCancel();
     void debouncedActionDroppedWithContext();
     void debouncedActionMayDebounceAgain();
+    void debounceMaxWaitEndsABurst();
 
     void clockReadsBackSetInstant();
     void clockAdvances_data();
@@ -382,6 +383,31 @@ void TestUtilsState::debouncedActionMayDebounceAgain()
     debouncer.flush(QStringLiteral("save"));
     QCOMPARE(runs, 2);
     QVERIFY(!debouncer.isPending(QStringLiteral("save")));
+}
+
+// Calls closer than the delay postpone the action only up to the burst's longest wait; the call
+// after it starts a burst of its own.
+void TestUtilsState::debounceMaxWaitEndsABurst()
+{
+    Debouncer debouncer;
+    QList<int> ran;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    qint64 firstRun = -1;
+    for (int call = 0; call < 12; ++call) {
+        debouncer.debounce(
+            QStringLiteral("notice"), 100ms,
+            [&, call] {
+                ran.append(call);
+                if (firstRun < 0)
+                    firstRun = sinceFirst.elapsed();
+            },
+            nullptr, 300ms);
+        QTest::qWait(50);
+    }
+    QVERIFY2(firstRun >= 290 && firstRun < 550, qPrintable(QString::number(firstRun)));
+    QVERIFY(ran.first() < 11);
+    QTRY_COMPARE(ran.last(), 11);
 }
 
 void TestUtilsState::clockReadsBackSetInstant()

@@ -1,8 +1,8 @@
 #include "dashboard/settings/company_settings_view.h"
 
 #include "dashboard/settings/company_logo_box.h"
-#include "dashboard/settings/desktop_settings_state.h"
 #include "dashboard/settings/settings_text.h"
+#include "server/company_settings.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/style/theme.h"
@@ -43,10 +43,8 @@ CompanySettingsView::CompanySettingsView(QWidget *parent) : QWidget(parent)
 
     m_name = new QLineEdit(companyData().value(QStringLiteral("companyName")).toString(), body);
     m_name->setObjectName(QStringLiteral("companyNameField"));
-    connect(m_name, &QLineEdit::textEdited, this, [](const QString &text) {
-        companyData().insert(QStringLiteral("companyName"), text);
-        DesktopSettingsState::save();
-    });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [](const QString &text) { CompanySettings::edit(QStringLiteral("companyName"), text); });
     m_header = markdownField(QStringLiteral("headerMarkdown"));
     m_header->setParent(body);
     m_header->setObjectName(QStringLiteral("headerField"));
@@ -80,6 +78,22 @@ CompanySettingsView::CompanySettingsView(QWidget *parent) : QWidget(parent)
 
     retranslate();
     lang().listen(this, [this] { retranslate(); });
+    companyData().listen(this, [this] { showStored(); });
+}
+
+void CompanySettingsView::showStored()
+{
+    // A field the user is typing in holds what `companyData` holds already; the others take what
+    // another manager stored.
+    const QString name = companyData().value(QStringLiteral("companyName")).toString();
+    if (m_name->text() != name)
+        m_name->setText(name);
+    for (auto [field, key] : {std::pair{m_header, QStringLiteral("headerMarkdown")},
+                              std::pair{m_footer, QStringLiteral("footerMarkdown")}}) {
+        const QString text = companyData().value(key).toString();
+        if (field->toPlainText() != text)
+            field->setPlainText(text);
+    }
 }
 
 QPlainTextEdit *CompanySettingsView::markdownField(const QString &key)
@@ -94,8 +108,7 @@ QPlainTextEdit *CompanySettingsView::markdownField(const QString &key)
         const QString text = field->toPlainText();
         if (text == companyData().value(key).toString())
             return;
-        companyData().insert(key, text);
-        DesktopSettingsState::save();
+        CompanySettings::edit(key, text);
     });
     return field;
 }
@@ -105,10 +118,7 @@ void CompanySettingsView::changeLogo()
     // No context: a logo uploaded after the page has gone is still taken and saved.
     pickCropAndUploadImage(
         nullptr, 260,
-        [](const QString &location) {
-            companyData().insert(QStringLiteral("logoUrl"), location);
-            DesktopSettingsState::save();
-        },
+        [](const QString &location) { CompanySettings::edit(QStringLiteral("logoUrl"), location); },
         QStringLiteral("company_logos"), 1000);
 }
 

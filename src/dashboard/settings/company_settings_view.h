@@ -10,7 +10,8 @@ class QPlainTextEdit;
 
 // The company settings: the logo with "Logo Değiştir", the company name, and the header and footer
 // texts of the PDF reports. Each change goes into `companyData` at once and is saved 2 seconds after
-// the last one. The fields take their texts when they are made.
+// the last one (CompanySettings). The fields show `companyData` as it changes, also by another
+// manager's push.
 class CompanySettingsView : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
 
 private:
     void retranslate();
+    void showStored();
     QPlainTextEdit *markdownField(const QString &key);
 
     CompanyLogoBox *m_logo;

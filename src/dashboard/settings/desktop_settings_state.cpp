@@ -1,13 +1,8 @@
 #include "dashboard/settings/desktop_settings_state.h"
 
-#include "server/lasting_requests.h"
-#include "server/server.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
-#include "utils/global_state.h"
 #include "utils/user_permission.h"
-
-#include <QJsonObject>
 
 DesktopSettingsState::DesktopSettingsState(QObject *parent)
     : QObject(parent), selectedColor(settings().themeColor())
@@ -43,21 +38,4 @@ void DesktopSettingsState::selectColor(quint32 argb)
 {
     selectedColor.set(argb);
     settings().setThemeColor(argb);
-}
-
-void DesktopSettingsState::save()
-{
-    appDebouncer().debounce(kSaveTag, std::chrono::milliseconds(kSaveDelayMs), [] {
-        // The request leaves empty entries out; the map drops them too, so that both agree.
-        const QJsonObject record = RecordData::withoutEmptyEntries(companyData().value());
-        if (record != companyData().value())
-            companyData().replaceAll(record);
-        // The page saves as the user types, and the profile is pushed to nobody: the last save
-        // counts, whatever revision the page loaded.
-        QJsonObject sent = record;
-        sent.remove(QStringLiteral("_rev"));
-        server().recordData.run(
-            LastingRequests::context(), [] {}, [](const QJsonObject &) {},
-            {{QStringLiteral("collection"), QStringLiteral("settings")}, {QStringLiteral("record"), sent}});
-    });
 }

@@ -15,8 +15,6 @@ class DesktopSettingsState : public QObject
 public:
     static inline const QString kLocal = QStringLiteral("local");
     static inline const QString kCompany = QStringLiteral("company");
-    static inline const QString kSaveTag = QStringLiteral("settings-update-debounce");
-    static constexpr int kSaveDelayMs = 2000;
 
     explicit DesktopSettingsState(QObject *parent = nullptr);
 
@@ -34,8 +32,4 @@ public:
     static bool mayEditCompany();
     // Picks a swatch: marks it and makes it the program's theme colour.
     void selectColor(quint32 argb);
-
-    // (Re)starts the 2-second wait after which the whole `companyData` goes to "settings"; the wait
-    // outlives the page.
-    static void save();
 };
