@@ -1,12 +1,16 @@
 #include "ledger/ledger_index.h"
 
 #include "ledger/ledger_collection.h"
+#include "ledger/ledger_upgrade.h"
+#include "service.h"
 #include "protocol/request_context.h"
+#include "random_key.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
 
 #include <algorithm>
+#include <limits>
 #include <QDate>
 #include <QJsonArray>
 #include <utility>
@@ -91,6 +95,11 @@ QString LedgerIndex::monthKey(const QString &endpoint, qint64 month)
     return endpoint + u'|' + QString::number(month);
 }
 
+QString LedgerIndex::endpointOf(const QString &key)
+{
+    return key.left(key.lastIndexOf(u'|'));
+}
+
 QString LedgerIndex::dayKey(const QString &endpoint, qint64 day)
 {
     return endpoint + u'|' + QString::number(day);
@@ -120,7 +129,9 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
                 collect(endpoints, seen, endpoint);
         }
     }
-    loadTotals(endpoints);
+    const QSet<QString> earlier = loadTotals(endpoints);
+    if (!earlier.isEmpty() && m_onEarlier)
+        m_onEarlier(QStringList(earlier.begin(), earlier.end()));
     if (mode == Build) {
         QStringList unindexed;
         for (const QString &endpoint : std::as_const(endpoints)) {
@@ -157,10 +168,11 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     loadDays(days);
 }
 
-void LedgerIndex::loadTotals(const QStringList &endpoints)
+QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints)
 {
+    QSet<QString> earlier;
     if (endpoints.isEmpty())
-        return;
+        return earlier;
     // The write count comes with the first totals, in the same read.
     QStringList keys = endpoints;
     if (!m_sequenceRead)
@@ -170,14 +182,22 @@ void LedgerIndex::loadTotals(const QStringList &endpoints)
         m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
         Totals &totals = m_totals[endpoint];
-        const QJsonObject record = stored.value(endpoint);
-        // A total kept before the months were (no "months" member) is built anew by the next write.
-        totals.indexed = record.contains("months");
-        if (!totals.indexed)
+        const auto record = stored.constFind(endpoint);
+        // A total kept before the months were (no "months" member) is built anew. (One kept before
+        // the records carried stamps counts, with records without one: the start's upgrade of such
+        // data builds it anew.)
+        totals.indexed = record != stored.constEnd() && record->contains("months");
+        totals.stamped = totals.indexed && record->contains("build");
+        if (!totals.indexed) {
+            if (record != stored.constEnd())
+                earlier.insert(endpoint);
             continue;
-        totals.total = MoneySum::fromUnitTexts(record.value("units").toObject());
-        totals.months = periodsFrom(record.value("months").toObject());
+        }
+        totals.build = record->value("build").toString();
+        totals.total = MoneySum::fromUnitTexts(record->value("units").toObject());
+        totals.months = periodsFrom(record->value("months").toObject());
     }
+    return earlier;
 }
 
 void LedgerIndex::loadMonths(const QStringList &keys)
@@ -188,13 +208,17 @@ void LedgerIndex::loadMonths(const QStringList &keys)
     for (const QString &key : keys) {
         Month &month = m_months[key];
         const auto record = stored.constFind(key);
-        if (record == stored.constEnd())
-            continue; // none yet: it starts keeping its entries
+        // None yet, or one left from an earlier build: it starts keeping its entries.
+        if (record == stored.constEnd() ||
+            record->value("build").toString() != m_totals.value(endpointOf(key)).build)
+            continue;
         month.holdsEntries = record->contains("entries");
         if (month.holdsEntries)
             month.entries = Entries::fromStored(record->value("entries").toArray());
         else
             month.days = periodsFrom(record->value("days").toObject());
+        for (const QJsonValue &day : record->value("unbuilt").toArray())
+            month.unbuilt.insert(day.toInteger());
     }
 }
 
@@ -203,8 +227,32 @@ void LedgerIndex::loadDays(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
-    for (const QString &key : keys)
-        m_days[key] = Entries::fromStored(stored.value(key).value("entries").toArray());
+    for (const QString &key : keys) {
+        const QString endpoint = endpointOf(key);
+        const auto record = stored.constFind(key);
+        if (record != stored.constEnd() && record->value("build").toString() == m_totals.value(endpoint).build) {
+            m_days[key] = Entries::fromStored(record->value("entries").toArray());
+            continue;
+        }
+        const qint64 day = key.mid(endpoint.size() + 1).toLongLong();
+        const bool unbuilt = m_months.value(monthKey(endpoint, monthOf(day))).unbuilt.contains(day);
+        m_days[key] = unbuilt ? entriesOfDay(endpoint, day) : Entries();
+    }
+}
+
+LedgerIndex::Entries LedgerIndex::entriesOfDay(const QString &endpoint, qint64 day)
+{
+    QList<DayEntry> list;
+    for (const char *side : {"_from", "_to"}) {
+        const Condition ofDay = Condition::allOf(
+            {Condition::comparison(QLatin1String(side), Condition::Op::Equal, endpoint),
+             Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(day * DayMs)),
+             Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double((day + 1) * DayMs)),
+             Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
+        for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, ofDay))
+            list.append(dayEntry(entry, endpoint));
+    }
+    return Entries::fromList(std::move(list));
 }
 
 LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
@@ -216,6 +264,14 @@ LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
         entries.m_list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
                                e.at(3).toString(), e.at(4).toInteger()});
     }
+    return entries;
+}
+
+LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
+{
+    Entries entries;
+    std::sort(list.begin(), list.end());
+    entries.m_list = std::move(list);
     return entries;
 }
 
@@ -258,33 +314,78 @@ void LedgerIndex::build(const QStringList &endpoints)
 {
     if (endpoints.isEmpty())
         return;
-    // Their live entries in one read (a new crew's first write names a thousand employees).
-    const QSet<QString> ids(endpoints.begin(), endpoints.end());
-    const Condition history =
-        Condition::allOf({Condition::anyOf({Condition::memberOf(QStringLiteral("_from"), ids),
-                                            Condition::memberOf(QStringLiteral("_to"), ids)}),
-                          Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
-    QHash<QString, QList<DayEntry>> entries;
-    for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, history)) {
-        const QString from = entry.value("_from").toString();
-        const QString to = entry.value("_to").toString();
-        if (ids.contains(from))
-            entries[from].append(dayEntry(entry, from));
-        if (ids.contains(to) && to != from)
-            entries[to].append(dayEntry(entry, to));
+    // Their sums in one read (a new crew's first write names a thousand employees).
+    const QList<LedgerDaySum> sums = m_transaction.ledgerDaySums(
+        m_domain, endpoints, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    QHash<QString, QList<LedgerDaySum>> byEndpoint;
+    for (const LedgerDaySum &sum : sums)
+        byEndpoint[sum.endpoint].append(sum);
+    for (const QString &endpoint : endpoints)
+        installSums(endpoint, byEndpoint.value(endpoint));
+}
+
+void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
+{
+    Totals &totals = m_totals[endpoint];
+    totals = Totals();
+    totals.indexed = true;
+    totals.stamped = true;
+    totals.build = RandomKey::make();
+    m_changedTotals.insert(endpoint);
+    // Each month with entries is made here, kept in days; none is read from the store.
+    for (const LedgerDaySum &sum : sums) {
+        if (!MoneySum::isCurrency(sum.currency))
+            continue; // never stored by a writer
+        const qint64 month = monthOf(sum.day);
+        totals.total.add(sum.currency, sum.units);
+        totals.months[month].add(sum.currency, sum.units);
+        const QString key = monthKey(endpoint, month);
+        Month &held = m_months[key];
+        if (!m_changedMonths.contains(key)) {
+            held = Month();
+            held.holdsEntries = false;
+            m_changedMonths.insert(key);
+        }
+        held.days[sum.day].add(sum.currency, sum.units);
+        if (sum.entries > 0)
+            held.unbuilt.insert(sum.day);
     }
+}
+
+QStringList LedgerIndex::unbuilt(const QStringList &endpoints)
+{
+    QStringList unread;
     for (const QString &endpoint : endpoints) {
-        Totals &totals = m_totals[endpoint];
-        totals = Totals();
-        totals.indexed = true;
-        m_changedTotals.insert(endpoint);
-        // Every month and day of the endpoint that has entries is made here: none is read from the
-        // store.
-        QList<DayEntry> &history = entries[endpoint];
-        std::sort(history.begin(), history.end());
-        for (const DayEntry &entry : std::as_const(history))
-            count(entry, endpoint, 1);
+        if (!m_totals.contains(endpoint))
+            unread << endpoint;
     }
+    loadTotals(unread);
+    QStringList result;
+    for (const QString &endpoint : endpoints) {
+        if (!m_totals.value(endpoint).stamped)
+            result << endpoint;
+    }
+    return result;
+}
+
+qint64 LedgerIndex::readSequence()
+{
+    if (!std::exchange(m_sequenceRead, true))
+        m_sequence = m_transaction.get({m_domain, TotalsCollection, SequenceKey}).value_or(QJsonObject())
+                         .value("value")
+                         .toInteger();
+    return m_sequence;
+}
+
+LedgerIndex::Install LedgerIndex::install(const QString &endpoint, const QList<LedgerDaySum> &sums,
+                                          qint64 sequence)
+{
+    if (unbuilt({endpoint}).isEmpty())
+        return Install::BuiltAlready;
+    if (readSequence() != sequence)
+        return Install::Changed;
+    installSums(endpoint, sums);
+    return Install::Done;
 }
 
 void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign)
@@ -303,7 +404,8 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     if (!held.holdsEntries) {
         held.days[day].add(entry.currency, units);
         const QString dayRecord = dayKey(endpoint, day);
-        entries = &m_days[dayRecord];
+        entries = &m_days[dayRecord]; // read (or made, when unbuilt) by prepare()
+        held.unbuilt.remove(day);
         m_changedDays.insert(dayRecord);
     }
     entries->change(entry, sign);
@@ -382,16 +484,29 @@ void LedgerIndex::save()
         const Totals &totals = m_totals[endpoint];
         m_transaction.put({m_domain, TotalsCollection, endpoint}, {{"endpoint", endpoint},
                                                                    {"units", totals.total.toUnitTexts()},
-                                                                   {"months", periodTexts(totals.months)}});
+                                                                   {"months", periodTexts(totals.months)},
+                                                                   {"build", totals.build}});
     }
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];
-        m_transaction.put({m_domain, MonthsCollection, key},
-                          month.holdsEntries ? QJsonObject{{"entries", month.entries.toStored()}}
-                                             : QJsonObject{{"days", periodTexts(month.days)}});
+        QJsonObject record{{"build", m_totals.value(endpointOf(key)).build}};
+        if (month.holdsEntries) {
+            record.insert("entries", month.entries.toStored());
+        } else {
+            record.insert("days", periodTexts(month.days));
+            QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
+            std::sort(days.begin(), days.end());
+            QJsonArray unbuilt;
+            for (const qint64 day : std::as_const(days))
+                unbuilt.append(day);
+            if (!unbuilt.isEmpty())
+                record.insert("unbuilt", unbuilt);
+        }
+        m_transaction.put({m_domain, MonthsCollection, key}, record);
     }
     for (const QString &key : std::as_const(m_changedDays))
-        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", m_days[key].toStored()}});
+        m_transaction.put({m_domain, DaysCollection, key},
+                          {{"entries", m_days[key].toStored()}, {"build", m_totals.value(endpointOf(key)).build}});
     m_changedTotals.clear();
     m_changedMonths.clear();
     m_changedDays.clear();
@@ -410,6 +525,10 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     // commits meanwhile (each statement would otherwise see what was committed before it began).
     DomainLock::share(ctx.transaction(), ctx.domain());
     LedgerIndex index(ctx.transaction(), ctx.domain());
+    // Their entries answer the balances stored in them until the background builds them.
+    index.onEarlierEndpoints([&ctx](const QStringList &endpoints) {
+        ctx.service().ledgerUpgrade().request(ctx.domain(), endpoints);
+    });
     QList<QJsonObject> live;
     for (const QJsonObject &entry : std::as_const(entries)) {
         if (!entry.value("archived").toBool())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/money_sum.h"
+#include "store/record_store.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -10,8 +11,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class RequestContext;
-class StoreTransaction;
 
 // The running balances of one company's ledger, kept so that no entry is ever rewritten because
 // another one was added or archived before it.
@@ -43,9 +45,16 @@ class StoreTransaction;
 // rows tells by it whether a push that reaches it later (relayed from another instance) is counted
 // in them already.
 //
-// An endpoint that no write has touched since these records were introduced has none yet; its
-// entries still carry the balances stored in them, which the earlier writer kept current. The first
-// write that touches it builds its records from its whole history.
+// Every record of an endpoint carries the stamp ("build") of the build that made its records: a month
+// or a day record with another stamp is left over from an earlier build and does not count. A build
+// (LedgerUpgrade in the background, or a write that finds an endpoint without records) makes them
+// from sums the database works out per day and currency (StoreTransaction::ledgerDaySums), never by
+// reading the endpoint's history: its total, each month's total, and each month's record with the
+// totals of its days, the days with entries listed as "unbuilt"; an unbuilt day's record is made from
+// that day's entries when a write or a read first needs it.
+//
+// An endpoint of an earlier release's data has no records (or a total without months); its entries
+// still carry the balances stored in them, which the earlier writer kept current, until it is built.
 //
 //   LedgerIndex index(transaction, domain);
 //   index.prepare(entries, LedgerIndex::Build);  // reads what these entries need, once
@@ -60,6 +69,10 @@ public:
     static constexpr qsizetype MonthEntries = 64;
 
     LedgerIndex(StoreTransaction &transaction, QString domain);
+
+    // Called by prepare() with the endpoints it finds kept by an earlier release (a total without
+    // the months and the stamp), before it builds them.
+    void onEarlierEndpoints(std::function<void(const QStringList &)> handler) { m_onEarlier = std::move(handler); }
 
     // Reads, in a few batched reads, the records that the balances of these entries need (by their
     // "_from", "_to" and "date"; they need not be stored yet). With Build, an endpoint without
@@ -78,6 +91,17 @@ public:
     void save();
     // The number of the last write these records count (read by prepare(); 0 before the first).
     qint64 sequence() const { return m_sequence; }
+
+    // Of these endpoints, those without records of this kind, or with records from before they
+    // carried a build's stamp (read in one batch).
+    QStringList unbuilt(const QStringList &endpoints);
+    // Reads the number of the last write (see sequence()).
+    qint64 readSequence();
+    enum class Install { Done, BuiltAlready, Changed };
+    // Builds the records of an endpoint without them from its sums per day (all of its live entries,
+    // read while the write count stood at sequence): Changed, with nothing built, when a write
+    // has come between. save() writes them.
+    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, qint64 sequence);
 
     // The endpoint's total per currency (prepared and built).
     MoneySum total(const QString &endpoint) const;
@@ -106,6 +130,8 @@ private:
     struct Totals
     {
         bool indexed = false; // false: no records yet (see above)
+        bool stamped = false; // its records carry a stamp
+        QString build;        // the stamp of its records (none before they carried one)
         MoneySum total;
         QMap<qint64, MoneySum> months;
     };
@@ -115,6 +141,7 @@ private:
     public:
         // As a record keeps them: each [date, "created_at", key, currency, signed units].
         static Entries fromStored(const QJsonArray &stored);
+        static Entries fromList(QList<DayEntry> list);
         QJsonArray toStored() const;
         qsizetype size() const { return m_list.size(); }
         const QList<DayEntry> &list() const { return m_list; }
@@ -139,6 +166,8 @@ private:
         bool holdsEntries = true;
         Entries entries;
         QMap<qint64, MoneySum> days; // once kept in days: the total of each day
+        // Days with entries whose records a build from sums has not made yet.
+        QSet<qint64> unbuilt;
     };
 
     static qint64 dayOf(qint64 date);
@@ -146,12 +175,18 @@ private:
     static QString monthKey(const QString &endpoint, qint64 month);
     static QString dayKey(const QString &endpoint, qint64 day);
     static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
+    // The endpoint of a month's or a day's key.
+    static QString endpointOf(const QString &key);
 
-    void loadTotals(const QStringList &endpoints);
+    // Answers those whose total an earlier release kept (see onEarlierEndpoints()).
+    QSet<QString> loadTotals(const QStringList &endpoints);
     void loadMonths(const QStringList &keys);
     void loadDays(const QStringList &keys);
-    // Counts the whole history of endpoints that have no records yet.
+    // Builds endpoints that have no records yet from their sums.
     void build(const QStringList &endpoints);
+    void installSums(const QString &endpoint, const QList<LedgerDaySum> &sums);
+    // An unbuilt day's live entries, read from the store.
+    Entries entriesOfDay(const QString &endpoint, qint64 day);
     void count(const DayEntry &entry, const QString &endpoint, int sign);
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
@@ -166,4 +201,5 @@ private:
     QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
+    std::function<void(const QStringList &)> m_onEarlier;
 };

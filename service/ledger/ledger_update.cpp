@@ -3,6 +3,8 @@
 #include "ledger/entity_balances.h"
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
+#include "ledger/ledger_upgrade.h"
+#include "service.h"
 #include "protocol/request_context.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
@@ -29,6 +31,10 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
 {
     static const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance")};
     LedgerIndex index(m_ctx.transaction(), m_ctx.domain());
+    // Should their build not finish within this request, the background makes it.
+    index.onEarlierEndpoints([this](const QStringList &endpoints) {
+        m_ctx.service().ledgerUpgrade().request(m_ctx.domain(), endpoints);
+    });
     index.prepare(m_added + m_archived, LedgerIndex::Build);
 
     // An archived entry keeps the balances it had until now; it counts no longer.

@@ -19,4 +19,8 @@ private Q_SLOTS:
     void earlierLedgerCountsFromItsFirstWrite();
     // A month whose entries an earlier service kept in day records goes on counting them there.
     void monthKeptInDaysStillCounts();
+    // A ledger as the release before the balance records left it (balances stored in the entries,
+    // no records, no stored format) is upgraded when the service starts: every endpoint has its
+    // records before any write, every balance is right, and writes go on from there.
+    void earlierReleaseUpgradedAtStart();
 };

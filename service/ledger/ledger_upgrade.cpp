@@ -1,0 +1,330 @@
+#include "ledger/ledger_upgrade.h"
+
+#include "ledger/ledger_collection.h"
+#include "ledger/ledger_index.h"
+#include "service.h"
+#include "store/domain_lock.h"
+#include "store/record_store.h"
+#include "worker_stores.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSet>
+
+Q_LOGGING_CATEGORY(lcLedgerUpgrade, "corvana.ledger.upgrade")
+
+namespace {
+
+using Group = RequestScheduler::Group;
+
+// Where the format is stored: a private record beside the companies' (no company is named so).
+const RecordAddress FormatAddress{QStringLiteral("_ledger"), QStringLiteral("format"),
+                                  QStringLiteral("balances")};
+constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+// A step sums slices of dates for up to this long; a slice aims at a fraction of it.
+constexpr qint64 StepMs = 50;
+constexpr qint64 SliceMs = 20;
+constexpr qint64 LongestSliceDays = qint64(1) << 20;
+
+} // namespace
+
+struct LedgerUpgrade::Work
+{
+    QString domain;
+    bool atStart = false;     // part of the start's upgrade: every endpoint of the company
+    QSet<QString> only;       // otherwise the endpoints asked for
+    bool listed = false;
+    QList<LedgerEndpointSpan> todo; // the endpoints without records
+    qsizetype next = 0;             // the one being built
+    // Its sums so far, read while the write count stood at `sequence`, up to `cursor`.
+    bool summing = false;
+    bool summed = false;
+    qint64 sequence = 0;
+    qint64 cursor = 0;
+    qint64 sliceDays = 1;
+    QList<LedgerDaySum> sums;
+    qint64 entries = 0; // of the endpoints done
+    qint64 allEntries = 0;
+    QElapsedTimer timer;
+    QElapsedTimer lastLog;
+};
+
+LedgerUpgrade::LedgerUpgrade(Service &service) : m_service(service) {}
+
+LedgerUpgrade::~LedgerUpgrade() = default;
+
+int LedgerUpgrade::storedFormat(StoreTransaction &transaction)
+{
+    const std::optional<QJsonObject> stored = transaction.get(FormatAddress);
+    return stored ? int(stored->value("version").toInteger(1)) : 1;
+}
+
+void LedgerUpgrade::storeFormat(StoreTransaction &transaction, int format)
+{
+    transaction.put(FormatAddress, {{"version", format}});
+}
+
+bool LedgerUpgrade::idle() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_running == 0;
+}
+
+void LedgerUpgrade::start()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_running;
+    }
+    m_service.schedule(QStringLiteral("ledger-upgrade"), Group::Read, [this](WorkerStores &stores) {
+        try {
+            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+            const int format = storedFormat(*transaction);
+            if (format < Format) {
+                const QStringList domains = transaction->domainsWith(LedgerCollection);
+                qCInfo(lcLedgerUpgrade).noquote()
+                    << QStringLiteral("ledger balance records of format %1 become format %2 in %3 companies")
+                           .arg(format)
+                           .arg(Format)
+                           .arg(domains.size());
+                {
+                    const std::lock_guard lock(m_mutex);
+                    m_startupLeft = int(domains.size());
+                    for (const QString &domain : domains)
+                        m_whole.insert(domain);
+                }
+                for (const QString &domain : domains) {
+                    auto work = std::make_shared<Work>();
+                    work->domain = domain;
+                    work->atStart = true;
+                    post(work);
+                }
+                if (domains.isEmpty())
+                    storeFormatLater();
+            }
+        } catch (const std::exception &e) {
+            qCWarning(lcLedgerUpgrade) << "the ledger's format could not be read:" << e.what();
+        }
+        const std::lock_guard lock(m_mutex);
+        --m_running;
+        return Step::done();
+    });
+}
+
+void LedgerUpgrade::storeFormatLater()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_running;
+    }
+    m_service.schedule(QStringLiteral("ledger-upgrade"), Group::Write, [this](WorkerStores &stores) {
+        try {
+            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+            storeFormat(*transaction, Format);
+            transaction->commit();
+            qCInfo(lcLedgerUpgrade).noquote()
+                << QStringLiteral("ledger balance records are of format %1").arg(Format);
+        } catch (const std::exception &e) {
+            qCWarning(lcLedgerUpgrade) << "the ledger's format could not be stored:" << e.what();
+        }
+        const std::lock_guard lock(m_mutex);
+        --m_running;
+        return Step::done();
+    });
+}
+
+void LedgerUpgrade::request(const QString &domain, const QStringList &endpoints)
+{
+    std::shared_ptr<Work> work;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_whole.contains(domain))
+            return;
+        QSet<QString> &asked = m_asked[domain];
+        QSet<QString> fresh;
+        for (const QString &endpoint : endpoints) {
+            if (!asked.contains(endpoint))
+                fresh.insert(endpoint);
+        }
+        if (fresh.isEmpty())
+            return;
+        asked.unite(fresh);
+        if (const auto waiting = m_waiting.constFind(domain); waiting != m_waiting.constEnd()) {
+            (*waiting)->only.unite(fresh);
+            return;
+        }
+        work = std::make_shared<Work>();
+        work->domain = domain;
+        work->only = fresh;
+        m_waiting.insert(domain, work);
+    }
+    post(work);
+}
+
+void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_running;
+    }
+    work->timer.start();
+    work->lastLog.start();
+    // In the company's lane: its requests wait for the upgrade, which reads what they would change.
+    m_service.schedule(QStringLiteral("company/") + work->domain, Group::Read,
+                       [this, work](WorkerStores &stores) { return step(*work, stores); });
+}
+
+LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
+{
+    try {
+        if (!work.listed) {
+            {
+                const std::lock_guard lock(m_mutex);
+                work.listed = true;
+                if (m_waiting.value(work.domain).get() == &work)
+                    m_waiting.remove(work.domain);
+            }
+            list(work, *stores.records().begin());
+        } else if (work.summed) {
+            install(work, stores);
+        } else {
+            sum(work, *stores.records().begin());
+        }
+    } catch (const DomainLock::Busy &) {
+        return Step::again(Group::Write, std::chrono::milliseconds(5));
+    } catch (const std::exception &e) {
+        const QString endpoint = work.next < work.todo.size() ? work.todo.at(work.next).endpoint : QString();
+        qCWarning(lcLedgerUpgrade).noquote()
+            << QStringLiteral("company %1: endpoint %2 could not be upgraded: %3")
+                   .arg(work.domain, endpoint, QString::fromUtf8(e.what()));
+        work.summing = work.summed = false;
+        work.sums.clear();
+        ++work.next;
+    }
+    if (work.next >= work.todo.size()) {
+        finish(work);
+        return Step::done();
+    }
+    return Step::again(work.summed ? Group::Write : Group::Read);
+}
+
+void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
+{
+    QList<LedgerEndpointSpan> spans = transaction.ledgerEndpoints(work.domain);
+    QSet<QString> only;
+    {
+        const std::lock_guard lock(m_mutex);
+        only = work.only;
+    }
+    QStringList names;
+    for (const LedgerEndpointSpan &span : std::as_const(spans)) {
+        if (work.atStart || only.contains(span.endpoint))
+            names << span.endpoint;
+    }
+    LedgerIndex index(transaction, work.domain);
+    const QStringList unbuilt = index.unbuilt(names);
+    const QSet<QString> wanted(unbuilt.begin(), unbuilt.end());
+    for (const LedgerEndpointSpan &span : std::as_const(spans)) {
+        if (wanted.contains(span.endpoint)) {
+            work.todo.append(span);
+            work.allEntries += span.entries;
+        }
+    }
+    if (!work.todo.isEmpty()) {
+        qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 endpoints with %3 entries to build")
+                                                 .arg(work.domain)
+                                                 .arg(work.todo.size())
+                                                 .arg(work.allEntries);
+    }
+}
+
+void LedgerUpgrade::sum(Work &work, StoreTransaction &transaction)
+{
+    const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
+    QElapsedTimer step;
+    step.start();
+    if (!work.summing) {
+        LedgerIndex index(transaction, work.domain);
+        work.sequence = index.readSequence();
+        work.cursor = endpoint.firstDate;
+        work.sums.clear();
+        work.summing = true;
+    }
+    // Slices of dates that take about SliceMs each: a day of a busy account may hold thousands of
+    // entries, a year of an employee's a few hundred.
+    while (work.cursor <= endpoint.lastDate && step.elapsed() < StepMs) {
+        QElapsedTimer slice;
+        slice.start();
+        const qint64 to = work.cursor + std::min(work.sliceDays * DayMs, endpoint.lastDate - work.cursor + 1);
+        work.sums += transaction.ledgerDaySums(work.domain, {endpoint.endpoint}, work.cursor, to);
+        work.cursor = to;
+        const qint64 took = slice.elapsed();
+        if (took < SliceMs / 2 && work.sliceDays < LongestSliceDays)
+            work.sliceDays *= 2;
+        else if (took > SliceMs * 2 && work.sliceDays > 1)
+            work.sliceDays /= 2;
+    }
+    work.summed = work.cursor > endpoint.lastDate;
+}
+
+void LedgerUpgrade::install(Work &work, WorkerStores &stores)
+{
+    const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
+    const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+    DomainLock::take(*transaction, work.domain);
+    LedgerIndex index(*transaction, work.domain);
+    switch (index.install(endpoint.endpoint, work.sums, work.sequence)) {
+    case LedgerIndex::Install::Changed:
+        // Another instance wrote to the company meanwhile: summed again.
+        work.summing = work.summed = false;
+        return;
+    case LedgerIndex::Install::BuiltAlready:
+        break;
+    case LedgerIndex::Install::Done:
+        index.save();
+        transaction->commit();
+        break;
+    }
+    work.entries += endpoint.entries;
+    work.summing = work.summed = false;
+    work.sums.clear();
+    ++work.next;
+    if (work.lastLog.elapsed() >= 1000 && work.next < work.todo.size()) {
+        work.lastLog.restart();
+        qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 of %3 endpoints, %4 of %5 entries")
+                                                 .arg(work.domain)
+                                                 .arg(work.next)
+                                                 .arg(work.todo.size())
+                                                 .arg(work.entries)
+                                                 .arg(work.allEntries);
+    }
+}
+
+void LedgerUpgrade::finish(const Work &work)
+{
+    if (!work.todo.isEmpty()) {
+        qCInfo(lcLedgerUpgrade).noquote()
+            << QStringLiteral("company %1: %2 endpoints with %3 entries built in %4 ms")
+                   .arg(work.domain)
+                   .arg(work.todo.size())
+                   .arg(work.allEntries)
+                   .arg(work.timer.elapsed());
+    }
+    bool last = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (work.atStart) {
+            m_whole.remove(work.domain);
+            last = --m_startupLeft == 0;
+        } else {
+            QSet<QString> &asked = m_asked[work.domain];
+            asked.subtract(work.only);
+            if (asked.isEmpty())
+                m_asked.remove(work.domain);
+        }
+    }
+    if (last)
+        storeFormatLater();
+    const std::lock_guard lock(m_mutex);
+    --m_running;
+}
