@@ -68,7 +68,9 @@ public:
     // The most live entries of one endpoint that a month's record keeps itself (about 4 KB).
     static constexpr qsizetype MonthEntries = 64;
 
-    LedgerIndex(StoreTransaction &transaction, QString domain);
+    // maxRecordBytes: what one stored record may hold (Config::maxRecordBytes).
+    LedgerIndex(StoreTransaction &transaction, QString domain, qint64 maxRecordBytes = DefaultRecordBytes);
+    static constexpr qint64 DefaultRecordBytes = 1024 * 1024;
 
     // Called by prepare() with the endpoints it finds kept by an earlier release (a total without
     // the months and the stamp), before it builds them.
@@ -133,6 +135,14 @@ private:
         bool stamped = false; // its records carry a stamp
         QString build;        // the stamp of its records (none before they carried one)
         MoneySum total;
+        QMap<qint64, MoneySum> spans; // the total of each century's months
+        // Kept before the spans: every month in the total's own record (rewritten as spans by the
+        // next change).
+        bool monthsInTotal = false;
+    };
+    // The total of each month of one endpoint's century.
+    struct Span
+    {
         QMap<qint64, MoneySum> months;
     };
     // The live entries of one endpoint in a month or a day, in the ledger's order.
@@ -151,13 +161,44 @@ private:
         // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
         // counted ends where it stood).
         qint64 sumThrough(const DayEntry &entry);
+        // The sum of all of them in a currency.
+        qint64 total(const QString &currency);
+        // Moves the entries from position `at` on into a new list.
+        Entries takeFrom(qsizetype at);
 
     private:
+        const QList<qint64> &sumsOf(const QString &currency);
+
         QList<DayEntry> m_list;
         // Per currency, the sum of the entries before each position (one more than the entries),
         // worked out when a balance first asks after a change: a write of thousands of entries on
         // one day works them out once, not once per entry.
         QHash<QString, QList<qint64>> m_sums;
+    };
+    // The live entries of one endpoint on one day: while they fit one record (partEntries), kept
+    // in the day's record; past that in parts, each a record of its own ("<day's key>|<part>"),
+    // which the day's record lists in order. A day is read whole, its parts in one more read; a
+    // change rewrites the part it falls in (two, when that part splits) and the list.
+    struct Day
+    {
+        struct Part
+        {
+            QString id; // empty: the day's own record holds them
+            Entries entries;
+        };
+        QList<Part> parts{Part()};
+        QSet<QString> changedParts; // ids
+
+        bool isSplit() const { return !parts.first().id.isEmpty(); }
+        // Counts or stops counting an entry; a part past partEntries splits in two.
+        void change(const DayEntry &entry, int sign, qsizetype partEntries);
+        qint64 sumThrough(const DayEntry &entry);
+        // Each part holds at most partEntries (all of them changed: written with the day).
+        static Day of(Entries entries, qsizetype partEntries);
+
+    private:
+        qsizetype partOf(const DayEntry &entry) const;
+        QString nextId() const;
     };
     struct Month
     {
@@ -172,6 +213,8 @@ private:
 
     static qint64 dayOf(qint64 date);
     static qint64 monthOf(qint64 day);
+    static qint64 centuryOf(qint64 month);
+    static QString spanKey(const QString &endpoint, qint64 century);
     static QString monthKey(const QString &endpoint, qint64 month);
     static QString dayKey(const QString &endpoint, qint64 day);
     static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
@@ -179,7 +222,7 @@ private:
     static QString endpointOf(const QString &key);
 
     // Answers those whose total an earlier release kept (see onEarlierEndpoints()).
-    QSet<QString> loadTotals(const QStringList &endpoints);
+    QSet<QString> loadTotals(const QStringList &endpoints, const QStringList &spans = {});
     void loadMonths(const QStringList &keys);
     void loadDays(const QStringList &keys);
     // Builds endpoints that have no records yet from their sums.
@@ -196,9 +239,11 @@ private:
     StoreTransaction &m_transaction;
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
+    QHash<QString, Span> m_spans;    // by spanKey()
     QHash<QString, Month> m_months;  // by monthKey()
-    QHash<QString, Entries> m_days;  // by dayKey()
-    QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
+    QHash<QString, Day> m_days;      // by dayKey()
+    QSet<QString> m_changedTotals, m_changedSpans, m_changedMonths, m_changedDays;
+    qsizetype m_partEntries; // the most entries of one record of a day
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
     std::function<void(const QStringList &)> m_onEarlier;

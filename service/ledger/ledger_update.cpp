@@ -30,7 +30,7 @@ void LedgerUpdate::archive(const QJsonObject &stored)
 LedgerUpdate::Outcome LedgerUpdate::apply()
 {
     static const QStringList BalanceMembers{QStringLiteral("from_balance"), QStringLiteral("to_balance")};
-    LedgerIndex index(m_ctx.transaction(), m_ctx.domain());
+    LedgerIndex index(m_ctx.transaction(), m_ctx.domain(), m_ctx.service().config().maxRecordBytes);
     // Should their build not finish within this request, the background makes it.
     index.onEarlierEndpoints([this](const QStringList &endpoints) {
         m_ctx.service().ledgerUpgrade().request(m_ctx.domain(), endpoints);

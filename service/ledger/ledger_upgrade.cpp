@@ -272,7 +272,7 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
     const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
     DomainLock::take(*transaction, work.domain);
-    LedgerIndex index(*transaction, work.domain);
+    LedgerIndex index(*transaction, work.domain, m_service.config().maxRecordBytes);
     switch (index.install(endpoint.endpoint, work.sums, work.sequence)) {
     case LedgerIndex::Install::Changed:
         // Another instance wrote to the company meanwhile: summed again.

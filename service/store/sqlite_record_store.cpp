@@ -301,11 +301,14 @@ public:
                                       qint64 toDate) override
     {
         // A day is the date's floor division (SQLite divides towards zero); an amount its units as
-        // MoneySum rounds them (values are stored in whole units already).
+        // MoneySum rounds them (values are stored in whole units already). Each side reads its
+        // endpoint's index over the dates: the planner, not knowing how many endpoints the list
+        // holds, could otherwise walk the dates of every endpoint.
         static const QString side = QStringLiteral(
             "SELECT m_%1 AS e, CAST(m_date AS INTEGER) / 86400000 - (CAST(m_date AS INTEGER) %% 86400000 < 0) "
             "AS day, coalesce(nullif(json_extract(doc, '$.currency'), ''), 'TRY') AS currency, "
-            "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records WHERE "
+            "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records INDEXED BY "
+            "records_by%1date WHERE "
             "domain = ? AND collection = 'ledger' AND m_%1 IN (SELECT value FROM json_each(?)) AND "
             "m_date >= ? AND m_date < ? AND json_type(doc, '$.archived') IS NOT 'true'");
         static const QString sql =

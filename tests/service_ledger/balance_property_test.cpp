@@ -333,7 +333,7 @@ void BalancePropertyTest::earlierReleaseUpgradedAtStart()
     QTRY_VERIFY_WITH_TIMEOUT(fixture.service.service().pendingStoreWork() == 0, 30000);
     // Built at start, before any write.
     for (const QString &endpoint : endpoints)
-        QVERIFY2(fixture.stored("ledger_totals/" + endpoint).contains("months"), qPrintable(endpoint));
+        QVERIFY2(fixture.stored("ledger_totals/" + endpoint).contains("build"), qPrintable(endpoint));
     QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 
@@ -347,4 +347,30 @@ void BalancePropertyTest::earlierReleaseUpgradedAtStart()
     QVERIFY(!fixture.archive({"ledger/e1"}).object().contains("error"));
     QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void BalancePropertyTest::crowdedDayTakesMoreEntries()
+{
+    constexpr qint64 Limit = 16 * 1024;
+    LedgerFixture fixture([](Config &c) { c.maxRecordBytes = Limit; });
+    const qint64 nine = LedgerFixture::FirstDay + 9 * 3600 * 1000;
+    QJsonArray dates;
+    for (int i = 0; i < 300; ++i)
+        dates.append(nine);
+    const auto crowded = fixture.write(
+        "ledger", {{"_from", "employees/ali"}, {"_to", "accounts/claims"}, {"value", 10}}, {{"date", dates}});
+    QVERIFY2(!crowded.object().contains("error"), crowded.body.constData());
+    for (const auto &[from, date] : {std::pair{"accounts/main", LedgerFixture::FirstDay + 1},
+                                     std::pair{"employees/ayse", nine},
+                                     std::pair{"employees/veli", nine + 1}}) {
+        const auto more = fixture.book(from, "accounts/claims", 7.5, "TRY", date);
+        QVERIFY2(!more.object().contains("error"), more.body.constData());
+    }
+    QVERIFY(!fixture.archive({crowded.object()["_id"].toString()}).object().contains("error"));
+    QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+    const QJsonArray days = fixture.all("ledger_days");
+    QVERIFY(days.size() > 2);
+    for (const QJsonValue &day : days)
+        QVERIFY(QJsonDocument(day.toObject()).toJson(QJsonDocument::Compact).size() <= Limit);
 }

@@ -23,4 +23,7 @@ private Q_SLOTS:
     // no records, no stored format) is upgraded when the service starts: every endpoint has its
     // records before any write, every balance is right, and writes go on from there.
     void earlierReleaseUpgradedAtStart();
+    // A day with more entries than one record holds (here records of 16 KB: about 200) keeps them
+    // in parts, each within the limit, and takes more entries before, among and after them.
+    void crowdedDayTakesMoreEntries();
 };
