@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QSet>
 
 Q_LOGGING_CATEGORY(lcLedgerUpgrade, "corvana.ledger.upgrade")
@@ -35,15 +36,18 @@ struct LedgerUpgrade::Work
     QSet<QString> only;       // otherwise the endpoints asked for
     bool listed = false;
     QList<LedgerEndpointSpan> todo; // the endpoints without records
-    qsizetype next = 0;             // the one being built
-    // Its sums so far, read while the write count stood at `sequence`, up to `cursor`.
-    bool summing = false;
-    bool summed = false;
+    qsizetype next = 0;             // the first not summed whole yet
+    // Sums read while the write count stood at `sequence` (none when `based` is false): of the
+    // endpoints todo[done..next), ready to be stored, and of todo[next] up to `cursor`.
+    bool based = false;
     qint64 sequence = 0;
+    qsizetype done = 0;
+    QList<QList<LedgerDaySum>> ready;
+    bool summing = false;
     qint64 cursor = 0;
     qint64 sliceDays = 1;
     QList<LedgerDaySum> sums;
-    qint64 entries = 0; // of the endpoints done
+    qint64 entries = 0; // of the endpoints stored
     qint64 allEntries = 0;
     QElapsedTimer timer;
     QElapsedTimer lastLog;
@@ -176,6 +180,13 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
 
 LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
 {
+    QElapsedTimer took;
+    took.start();
+    const char *kind = !work.listed ? "list" : !work.ready.isEmpty() ? "install" : "sum";
+    const auto logged = qScopeGuard([&] {
+        qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
+                                 << "took" << took.elapsed() << "ms";
+    });
     try {
         if (!work.listed) {
             {
@@ -185,7 +196,7 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
                     m_waiting.remove(work.domain);
             }
             list(work, *stores.records().begin());
-        } else if (work.summed) {
+        } else if (!work.ready.isEmpty()) {
             install(work, stores);
         } else {
             sum(work, *stores.records().begin());
@@ -195,27 +206,29 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
     } catch (const std::exception &e) {
         const QString endpoint = work.next < work.todo.size() ? work.todo.at(work.next).endpoint : QString();
         qCWarning(lcLedgerUpgrade).noquote()
-            << QStringLiteral("company %1: endpoint %2 could not be upgraded: %3")
+            << QStringLiteral("company %1: endpoints from %2 on could not be upgraded now: %3")
                    .arg(work.domain, endpoint, QString::fromUtf8(e.what()));
-        work.summing = work.summed = false;
-        work.sums.clear();
-        ++work.next;
+        // The next start tries them again.
+        work.todo.clear();
     }
-    if (work.next >= work.todo.size()) {
+    if (work.done >= work.todo.size()) {
         finish(work);
         return Step::done();
     }
-    return Step::again(work.summed ? Group::Write : Group::Read);
+    return Step::again(work.ready.isEmpty() ? Group::Read : Group::Write);
 }
 
 void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
 {
-    QList<LedgerEndpointSpan> spans = transaction.ledgerEndpoints(work.domain);
     QSet<QString> only;
     {
         const std::lock_guard lock(m_mutex);
         only = work.only;
     }
+    // Asked for by requests, which mostly build them themselves: nothing to do then.
+    if (!work.atStart && LedgerIndex(transaction, work.domain).unbuilt(QStringList(only.begin(), only.end())).isEmpty())
+        return;
+    QList<LedgerEndpointSpan> spans = transaction.ledgerEndpoints(work.domain);
     QStringList names;
     for (const LedgerEndpointSpan &span : std::as_const(spans)) {
         if (work.atStart || only.contains(span.endpoint))
@@ -240,60 +253,71 @@ void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
 
 void LedgerUpgrade::sum(Work &work, StoreTransaction &transaction)
 {
-    const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
     QElapsedTimer step;
     step.start();
-    if (!work.summing) {
-        LedgerIndex index(transaction, work.domain);
-        work.sequence = index.readSequence();
-        work.cursor = endpoint.firstDate;
-        work.sums.clear();
-        work.summing = true;
+    if (!work.based) {
+        work.sequence = LedgerIndex(transaction, work.domain).readSequence();
+        work.based = true;
     }
-    // Slices of dates that take about SliceMs each: a day of a busy account may hold thousands of
-    // entries, a year of an employee's a few hundred.
-    while (work.cursor <= endpoint.lastDate && step.elapsed() < StepMs) {
-        QElapsedTimer slice;
-        slice.start();
-        const qint64 to = work.cursor + std::min(work.sliceDays * DayMs, endpoint.lastDate - work.cursor + 1);
-        work.sums += transaction.ledgerDaySums(work.domain, {endpoint.endpoint}, work.cursor, to);
-        work.cursor = to;
-        const qint64 took = slice.elapsed();
-        if (took < SliceMs / 2 && work.sliceDays < LongestSliceDays)
-            work.sliceDays *= 2;
-        else if (took > SliceMs * 2 && work.sliceDays > 1)
-            work.sliceDays /= 2;
+    // Slices of dates that take about SliceMs each (a day of a busy account may hold thousands of
+    // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs.
+    while (work.next < work.todo.size() && step.elapsed() < StepMs) {
+        const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
+        if (!work.summing) {
+            work.cursor = endpoint.firstDate;
+            work.sums.clear();
+            work.summing = true;
+        }
+        while (work.cursor <= endpoint.lastDate && step.elapsed() < StepMs) {
+            QElapsedTimer slice;
+            slice.start();
+            const qint64 to =
+                work.cursor + std::min(work.sliceDays * DayMs, endpoint.lastDate - work.cursor + 1);
+            work.sums += transaction.ledgerDaySums(work.domain, {endpoint.endpoint}, work.cursor, to);
+            work.cursor = to;
+            const qint64 took = slice.elapsed();
+            if (took < SliceMs / 2 && work.sliceDays < LongestSliceDays)
+                work.sliceDays *= 2;
+            else if (took > SliceMs * 2 && work.sliceDays > 1)
+                work.sliceDays /= 2;
+        }
+        if (work.cursor <= endpoint.lastDate)
+            break;
+        work.ready.append(std::exchange(work.sums, {}));
+        work.summing = false;
+        ++work.next;
     }
-    work.summed = work.cursor > endpoint.lastDate;
 }
 
 void LedgerUpgrade::install(Work &work, WorkerStores &stores)
 {
-    const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
     const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
     DomainLock::take(*transaction, work.domain);
     LedgerIndex index(*transaction, work.domain, m_service.config().maxRecordBytes);
-    switch (index.install(endpoint.endpoint, work.sums, work.sequence)) {
-    case LedgerIndex::Install::Changed:
-        // Another instance wrote to the company meanwhile: summed again.
-        work.summing = work.summed = false;
-        return;
-    case LedgerIndex::Install::BuiltAlready:
-        break;
-    case LedgerIndex::Install::Done:
-        index.save();
-        transaction->commit();
-        break;
+    // The endpoints summed whole, in one transaction.
+    for (qsizetype i = 0; i < work.ready.size(); ++i) {
+        if (index.install(work.todo.at(work.done + i).endpoint, work.ready.at(i), work.sequence) ==
+            LedgerIndex::Install::Changed) {
+            // Another instance wrote to the company meanwhile: summed again.
+            work.next = work.done;
+            work.ready.clear();
+            work.summing = work.based = false;
+            return;
+        }
     }
-    work.entries += endpoint.entries;
-    work.summing = work.summed = false;
-    work.sums.clear();
-    ++work.next;
-    if (work.lastLog.elapsed() >= 1000 && work.next < work.todo.size()) {
+    index.save();
+    transaction->commit();
+    // Its own write is the only one since: what is being summed still holds.
+    work.sequence = index.sequence();
+    for (qsizetype i = 0; i < work.ready.size(); ++i)
+        work.entries += work.todo.at(work.done + i).entries;
+    work.done += work.ready.size();
+    work.ready.clear();
+    if (work.lastLog.elapsed() >= 1000 && work.done < work.todo.size()) {
         work.lastLog.restart();
         qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 of %3 endpoints, %4 of %5 entries")
                                                  .arg(work.domain)
-                                                 .arg(work.next)
+                                                 .arg(work.done)
                                                  .arg(work.todo.size())
                                                  .arg(work.entries)
                                                  .arg(work.allEntries);

@@ -302,27 +302,37 @@ public:
     {
         // A day is the date's floor division (SQLite divides towards zero); an amount its units as
         // MoneySum rounds them (values are stored in whole units already). Each side reads its
-        // endpoint's index over the dates: the planner, not knowing how many endpoints the list
-        // holds, could otherwise walk the dates of every endpoint.
+        // endpoints' index over the dates (the planner could otherwise walk the dates of every
+        // endpoint).
         static const QString side = QStringLiteral(
             "SELECT m_%1 AS e, CAST(m_date AS INTEGER) / 86400000 - (CAST(m_date AS INTEGER) %% 86400000 < 0) "
             "AS day, coalesce(nullif(json_extract(doc, '$.currency'), ''), 'TRY') AS currency, "
             "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records INDEXED BY "
             "records_by%1date WHERE "
-            "domain = ? AND collection = 'ledger' AND m_%1 IN (SELECT value FROM json_each(?)) AND "
+            "domain = ? AND collection = 'ledger' AND m_%1 IN (%3) AND "
             "m_date >= ? AND m_date < ? AND json_type(doc, '$.archived') IS NOT 'true'");
-        static const QString sql =
+        // A few endpoints as values of their own, which SQLite seeks one by one in the index (a
+        // list from json_each() it walks the index for); many as one list.
+        const bool few = endpoints.size() <= 16;
+        const QString among =
+            few ? QStringList(endpoints.size(), QStringLiteral("?")).join(u',') : QStringLiteral("SELECT value FROM json_each(?)");
+        const QString sql =
             QStringLiteral("SELECT e, day, currency, SUM(units), COUNT(*) FROM (%1 UNION ALL %2) GROUP BY e, day, "
                            "currency")
-                .arg(side.arg(QStringLiteral("_from"), QStringLiteral("-")),
-                     side.arg(QStringLiteral("_to"), QString()))
+                .arg(side.arg(QStringLiteral("_from"), QStringLiteral("-"), among),
+                     side.arg(QStringLiteral("_to"), QString(), among))
                 .replace(QStringLiteral("%%"), QStringLiteral("%"));
         QSqlQuery &q = m_store.prepared(sql);
         const QString list =
             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(endpoints)).toJson(QJsonDocument::Compact));
         for (int side = 0; side < 2; ++side) {
             q.addBindValue(domain);
-            q.addBindValue(list);
+            if (few) {
+                for (const QString &endpoint : endpoints)
+                    q.addBindValue(endpoint);
+            } else {
+                q.addBindValue(list);
+            }
             q.addBindValue(fromDate);
             q.addBindValue(toDate);
         }
