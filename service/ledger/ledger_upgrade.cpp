@@ -174,7 +174,7 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
     work->timer.start();
     work->lastLog.start();
     // In the company's lane: its requests wait for the upgrade, which reads what they would change.
-    m_service.schedule(QStringLiteral("company/") + work->domain, Group::Read,
+    m_service.schedule(QStringLiteral("company/") + work->domain, Group::Write,
                        [this, work](WorkerStores &stores) { return step(*work, stores); });
 }
 
@@ -215,7 +215,7 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
         finish(work);
         return Step::done();
     }
-    return Step::again(work.ready.isEmpty() ? Group::Read : Group::Write);
+    return Step::again(Group::Write);
 }
 
 void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)

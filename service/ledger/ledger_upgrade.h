@@ -20,8 +20,10 @@ class WorkerStores;
 // records), every company with ledger entries is upgraded: each endpoint without records is built
 // from its sums per day, which the database works out in slices of dates sized to take about 20 ms
 // each. A company's upgrade is one job in the company's lane: its own requests wait for it, while
-// each step of it holds a worker (on SQLite the one writer only to store an endpoint's records) for
-// at most about 50 ms, so the other companies' requests run between the steps. Progress goes to the
+// each step of it holds a worker for about 50 ms, so the other companies' requests run between the
+// steps. The steps run as writes (on SQLite on the one writer's connection, whose reads of a file
+// that is being written were many times faster than a reader's), and each stores the endpoints
+// summed whole so far. Progress goes to the
 // log ("corvana.ledger.upgrade"); the format is stored once every company is done, so an upgrade cut
 // short goes on at the next start.
 //

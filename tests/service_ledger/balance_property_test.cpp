@@ -273,6 +273,8 @@ void BalancePropertyTest::monthKeptInDaysStillCounts()
 void BalancePropertyTest::earlierReleaseUpgradedAtStart()
 {
     LedgerFixture fixture;
+    // The start's own work (the empty store's format) done, before the earlier data is written.
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service.service().pendingStoreWork() == 0, 10000);
     const QStringList endpoints{"accounts/main", "accounts/claims", "employees/ali", "employees/ayse"};
     QRandomGenerator random(68);
     QList<QJsonObject> entries;
