@@ -26,8 +26,8 @@
 
 #include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
-#include "store/postgres_database.h"
 #include "server/push_dispatch.h"
+#include "store/postgres_database.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
@@ -349,11 +349,11 @@ double timedBooking(TestClient &client, const QString &employee, qint64 date)
 {
     QElapsedTimer timer;
     timer.start();
-    const auto reply = client.run("record.new",
-                                  {{"collection", "ledger"},
-                                   {"record", timesheet()},
-                                   {"date", QJsonArray{date}},
-                                   {"_employees", QJsonArray{QJsonObject{{"_from", employee}, {"value", 1}}}}});
+    const auto reply = client.run(
+        "record.new", {{"collection", "ledger"},
+                       {"record", timesheet()},
+                       {"date", QJsonArray{date}},
+                       {"_employees", QJsonArray{QJsonObject{{"_from", employee}, {"value", 1}}}}});
     const double ms = timer.nsecsElapsed() / 1e6;
     if (reply.object().contains("error"))
         qFatal("write failed: %s", reply.body.left(300).constData());
@@ -418,7 +418,8 @@ Figures upgrade(const Store &store)
     figures.append({QStringLiteral("  peak resident memory of the process (MB)"), peak});
     figures.append({QStringLiteral("  of it not file pages, at most (MB, sampled)"), peakAnonymous});
     figures.append({QStringLiteral("  another company's writes during it (count)"), double(during.size())});
-    figures.append({QStringLiteral("  their median (ms)"), during.isEmpty() ? 0 : during.at(during.size() / 2)});
+    figures.append(
+        {QStringLiteral("  their median (ms)"), during.isEmpty() ? 0 : during.at(during.size() / 2)});
     figures.append({QStringLiteral("  the slowest (ms)"), during.isEmpty() ? 0 : during.last()});
     figures.append({QStringLiteral("first write after it, back-dated (ms)"), first});
     return figures;
@@ -439,8 +440,10 @@ int main(int argc, char *argv[])
     } scenarios[] = {
         {"bulk", "bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
         {"backdated", "one entry into an employee with 10,000 entries (median of 5)", &backDatedInsert},
-        {"crews", "a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
-        {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account", &upgrade},
+        {"crews", "a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)",
+         &crews},
+        {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account",
+         &upgrade},
     };
     // Names given on the command line run only those scenarios.
     const QStringList chosen = app.arguments().mid(1);

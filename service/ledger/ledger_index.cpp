@@ -2,9 +2,9 @@
 
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_upgrade.h"
-#include "service.h"
 #include "protocol/request_context.h"
 #include "random_key.h"
+#include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
@@ -211,7 +211,8 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
         // A total kept before the months were (no "months" member) is built anew. (One kept before
         // the records carried stamps counts, with records without one: the start's upgrade of such
         // data builds it anew.)
-        totals.indexed = record != stored.constEnd() && (record->contains("spans") || record->contains("months"));
+        totals.indexed =
+            record != stored.constEnd() && (record->contains("spans") || record->contains("months"));
         totals.stamped = totals.indexed && record->contains("build");
         if (!totals.indexed) {
             if (record != stored.constEnd())
@@ -279,7 +280,8 @@ void LedgerIndex::loadDays(const QStringList &keys)
         const QString endpoint = endpointOf(key);
         const auto record = stored.constFind(key);
         Day &day = m_days[key];
-        if (record != stored.constEnd() && record->value("build").toString() == m_totals.value(endpoint).build) {
+        if (record != stored.constEnd() &&
+            record->value("build").toString() == m_totals.value(endpoint).build) {
             if (!record->contains("parts")) {
                 day.parts.first().entries = Entries::fromStored(record->value("entries").toArray());
                 continue;
@@ -301,7 +303,8 @@ void LedgerIndex::loadDays(const QStringList &keys)
     for (const QString &key : keys) {
         for (Day::Part &part : m_days[key].parts) {
             if (!part.id.isEmpty())
-                part.entries = Entries::fromStored(parts.value(key + u'|' + part.id).value("entries").toArray());
+                part.entries =
+                    Entries::fromStored(parts.value(key + u'|' + part.id).value("entries").toArray());
         }
     }
 }
@@ -532,7 +535,8 @@ QStringList LedgerIndex::unbuilt(const QStringList &endpoints)
 qint64 LedgerIndex::readSequence()
 {
     if (!std::exchange(m_sequenceRead, true))
-        m_sequence = m_transaction.get({m_domain, TotalsCollection, SequenceKey}).value_or(QJsonObject())
+        m_sequence = m_transaction.get({m_domain, TotalsCollection, SequenceKey})
+                         .value_or(QJsonObject())
                          .value("value")
                          .toInteger();
     return m_sequence;
@@ -661,9 +665,9 @@ void LedgerIndex::save()
                                                                    {"build", totals.build}});
     }
     for (const QString &key : std::as_const(m_changedSpans)) {
-        m_transaction.put({m_domain, TotalsCollection, key},
-                          {{"months", periodTexts(m_spans[key].months)},
-                           {"build", m_totals.value(endpointOf(key)).build}});
+        m_transaction.put(
+            {m_domain, TotalsCollection, key},
+            {{"months", periodTexts(m_spans[key].months)}, {"build", m_totals.value(endpointOf(key)).build}});
     }
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];

@@ -23,20 +23,22 @@ class RequestContext;
 // balances after it, in the ledger's order (date, then "created_at", then key); archived entries
 // do not count. Three kinds of private records (never listed or pushed) hold what it takes to work
 // one out, each endpoint's days and months taken in UTC:
-//   ledger_totals  per endpoint: its total, and its total of each month;
+//   ledger_totals  per endpoint: its total, and its total of each century of months; and per
+//                  endpoint and century ("<endpoint>|<century>"): its total of each month of it;
 //   ledger_months  per endpoint and month: while the month has at most MonthEntries live entries,
 //                  those entries in the ledger's order, each as [date, "created_at", key, currency,
 //                  signed amount in 1/10,000]; past that, its total of each day of the month;
 //   ledger_days    per endpoint and day of a month with more entries than that: the day's live
-//                  entries, as above.
-// A balance is the months before the entry's + the entries of its month up to and including it;
-// in a month that keeps its entries in days, the days of its month before its day + the entries of
-// its day up to and including it. A new or archived entry changes one record of each kind per
-// endpoint at most (besides, once, the days of a month it takes past the limit), however many
-// entries come after it; a reply, a page or a push works the balances out as it carries them.
-// Sums are exact integers of 1/10,000, as everywhere in the ledger. Most endpoints (an employee:
-// about a timesheet entry a day) have far fewer entries a month than the limit, so a write stores
-// one record per month they touch, not one per day.
+//                  entries, as above; past what one record holds, the list of its parts, each a
+//                  record of its own ("<day's key>|<part>") with a run of them (see Day).
+// A balance is the centuries before the entry's + the months of its century before its own + the
+// entries of its month up to and including it; in a month that keeps its entries in days, the days
+// of its month before its day + the entries of its day up to and including it. A new or archived entry
+// changes one record of each kind per endpoint at most (besides, once, the days of a month it takes past the
+// limit), however many entries come after it; a reply, a page or a push works the balances out as it carries
+// them. Sums are exact integers of 1/10,000, as everywhere in the ledger. Most endpoints (an employee: about
+// a timesheet entry a day) have far fewer entries a month than the limit, so a write stores one record per
+// month they touch, not one per day.
 //
 // Beside the endpoints, ledger_totals keeps under the key "sequence" how many writes have changed
 // these records so far. A write counts itself in its transaction, under the company's lock, so the
@@ -74,7 +76,10 @@ public:
 
     // Called by prepare() with the endpoints it finds kept by an earlier release (a total without
     // the months and the stamp), before it builds them.
-    void onEarlierEndpoints(std::function<void(const QStringList &)> handler) { m_onEarlier = std::move(handler); }
+    void onEarlierEndpoints(std::function<void(const QStringList &)> handler)
+    {
+        m_onEarlier = std::move(handler);
+    }
 
     // Reads, in a few batched reads, the records that the balances of these entries need (by their
     // "_from", "_to" and "date"; they need not be stored yet). With Build, an endpoint without

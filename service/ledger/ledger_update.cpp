@@ -4,8 +4,8 @@
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
 #include "ledger/ledger_upgrade.h"
-#include "service.h"
 #include "protocol/request_context.h"
+#include "service.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
 

@@ -32,8 +32,8 @@ constexpr qint64 LongestSliceDays = qint64(1) << 20;
 struct LedgerUpgrade::Work
 {
     QString domain;
-    bool atStart = false;     // part of the start's upgrade: every endpoint of the company
-    QSet<QString> only;       // otherwise the endpoints asked for
+    bool atStart = false; // part of the start's upgrade: every endpoint of the company
+    QSet<QString> only;   // otherwise the endpoints asked for
     bool listed = false;
     QList<LedgerEndpointSpan> todo; // the endpoints without records
     qsizetype next = 0;             // the first not summed whole yet
@@ -86,11 +86,16 @@ void LedgerUpgrade::start()
             const int format = storedFormat(*transaction);
             if (format < Format) {
                 const QStringList domains = transaction->domainsWith(LedgerCollection);
-                qCInfo(lcLedgerUpgrade).noquote()
-                    << QStringLiteral("ledger balance records of format %1 become format %2 in %3 companies")
-                           .arg(format)
-                           .arg(Format)
-                           .arg(domains.size());
+                // A new or empty store only has the format stored, quietly.
+                if (domains.isEmpty())
+                    storeFormatLater(false);
+                else
+                    qCInfo(lcLedgerUpgrade).noquote()
+                        << QStringLiteral(
+                               "ledger balance records of format %1 become format %2 in %3 companies")
+                               .arg(format)
+                               .arg(Format)
+                               .arg(domains.size());
                 {
                     const std::lock_guard lock(m_mutex);
                     m_startupLeft = int(domains.size());
@@ -103,8 +108,6 @@ void LedgerUpgrade::start()
                     work->atStart = true;
                     post(work);
                 }
-                if (domains.isEmpty())
-                    storeFormatLater();
             }
         } catch (const std::exception &e) {
             qCWarning(lcLedgerUpgrade) << "the ledger's format could not be read:" << e.what();
@@ -115,19 +118,20 @@ void LedgerUpgrade::start()
     });
 }
 
-void LedgerUpgrade::storeFormatLater()
+void LedgerUpgrade::storeFormatLater(bool logged)
 {
     {
         const std::lock_guard lock(m_mutex);
         ++m_running;
     }
-    m_service.schedule(QStringLiteral("ledger-upgrade"), Group::Write, [this](WorkerStores &stores) {
+    m_service.schedule(QStringLiteral("ledger-upgrade"), Group::Write, [this, logged](WorkerStores &stores) {
         try {
             const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
             storeFormat(*transaction, Format);
             transaction->commit();
-            qCInfo(lcLedgerUpgrade).noquote()
-                << QStringLiteral("ledger balance records are of format %1").arg(Format);
+            if (logged)
+                qCInfo(lcLedgerUpgrade).noquote()
+                    << QStringLiteral("ledger balance records are of format %1").arg(Format);
         } catch (const std::exception &e) {
             qCWarning(lcLedgerUpgrade) << "the ledger's format could not be stored:" << e.what();
         }
@@ -226,7 +230,8 @@ void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
         only = work.only;
     }
     // Asked for by requests, which mostly build them themselves: nothing to do then.
-    if (!work.atStart && LedgerIndex(transaction, work.domain).unbuilt(QStringList(only.begin(), only.end())).isEmpty())
+    if (!work.atStart &&
+        LedgerIndex(transaction, work.domain).unbuilt(QStringList(only.begin(), only.end())).isEmpty())
         return;
     QList<LedgerEndpointSpan> spans = transaction.ledgerEndpoints(work.domain);
     QStringList names;
@@ -244,10 +249,11 @@ void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
         }
     }
     if (!work.todo.isEmpty()) {
-        qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 endpoints with %3 entries to build")
-                                                 .arg(work.domain)
-                                                 .arg(work.todo.size())
-                                                 .arg(work.allEntries);
+        qCInfo(lcLedgerUpgrade).noquote()
+            << QStringLiteral("company %1: %2 endpoints with %3 entries to build")
+                   .arg(work.domain)
+                   .arg(work.todo.size())
+                   .arg(work.allEntries);
     }
 }
 
@@ -315,12 +321,13 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     work.ready.clear();
     if (work.lastLog.elapsed() >= 1000 && work.done < work.todo.size()) {
         work.lastLog.restart();
-        qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 of %3 endpoints, %4 of %5 entries")
-                                                 .arg(work.domain)
-                                                 .arg(work.done)
-                                                 .arg(work.todo.size())
-                                                 .arg(work.entries)
-                                                 .arg(work.allEntries);
+        qCInfo(lcLedgerUpgrade).noquote()
+            << QStringLiteral("company %1: %2 of %3 endpoints, %4 of %5 entries")
+                   .arg(work.domain)
+                   .arg(work.done)
+                   .arg(work.todo.size())
+                   .arg(work.entries)
+                   .arg(work.allEntries);
     }
 }
 
@@ -348,7 +355,7 @@ void LedgerUpgrade::finish(const Work &work)
         }
     }
     if (last)
-        storeFormatLater();
+        storeFormatLater(true);
     const std::lock_guard lock(m_mutex);
     --m_running;
 }

@@ -60,13 +60,13 @@ private:
     void sum(Work &work, StoreTransaction &transaction);
     void install(Work &work, WorkerStores &stores);
     void finish(const Work &work);
-    // Stores Format once the start's upgrade is done.
-    void storeFormatLater();
+    // Stores Format once the start's upgrade is done (logged, unless there was nothing to do).
+    void storeFormatLater(bool logged);
 
     Service &m_service;
     mutable std::mutex m_mutex;
-    int m_running = 0;     // jobs posted and not finished
-    int m_startupLeft = 0; // companies of the start's upgrade not done yet
+    int m_running = 0;                               // jobs posted and not finished
+    int m_startupLeft = 0;                           // companies of the start's upgrade not done yet
     QHash<QString, std::shared_ptr<Work>> m_waiting; // by company, asked-for jobs not yet listing
     QSet<QString> m_whole;                           // companies the start's upgrade has not done
     QHash<QString, QSet<QString>> m_asked;           // endpoints asked for and not done, by company

@@ -372,8 +372,8 @@ public:
     QStringList domainsWith(const QString &collection) override
     {
         flush();
-        QSqlQuery &q =
-            m_store.m_connection.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        QSqlQuery &q = m_store.m_connection.prepared(
+            QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
         q.addBindValue(collection);
         PostgresConnection::run(q);
         QStringList domains;
@@ -410,9 +410,11 @@ public:
         // document without its jsonb copy (it holds the character U+0000) is read from its text.
         static const QString side = QStringLiteral(
             "SELECT m_%1 AS e, floor(m_date::numeric / 86400000)::bigint AS day, "
-            "COALESCE(NULLIF(COALESCE(body ->> 'currency', doc::json ->> 'currency'), ''), 'TRY') AS currency, "
+            "COALESCE(NULLIF(COALESCE(body ->> 'currency', doc::json ->> 'currency'), ''), 'TRY') AS "
+            "currency, "
             "%2 round(COALESCE(body ->> 'value', doc::json ->> 'value')::numeric * 10000)::bigint AS units "
-            "FROM records WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= ? "
+            "FROM records WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= "
+            "? "
             "AND m_date < ? AND CASE WHEN body IS NULL THEN strpos(doc, '\"archived\":true') = 0 ELSE "
             "(body -> 'archived') IS DISTINCT FROM 'true'::jsonb END");
         static const QString sql =

@@ -267,7 +267,8 @@ public:
 
     QStringList domainsWith(const QString &collection) override
     {
-        QSqlQuery &q = m_store.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        QSqlQuery &q =
+            m_store.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
         q.addBindValue(collection);
         if (!q.exec())
             storageFailure(q.lastError());
@@ -305,26 +306,29 @@ public:
         // endpoints' index over the dates (the planner could otherwise walk the dates of every
         // endpoint).
         static const QString side = QStringLiteral(
-            "SELECT m_%1 AS e, CAST(m_date AS INTEGER) / 86400000 - (CAST(m_date AS INTEGER) %% 86400000 < 0) "
+            "SELECT m_%1 AS e, CAST(m_date AS INTEGER) / 86400000 - (CAST(m_date AS INTEGER) %% 86400000 < "
+            "0) "
             "AS day, coalesce(nullif(json_extract(doc, '$.currency'), ''), 'TRY') AS currency, "
-            "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records INDEXED BY "
+            "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records INDEXED "
+            "BY "
             "records_by%1date WHERE "
             "domain = ? AND collection = 'ledger' AND m_%1 IN (%3) AND "
             "m_date >= ? AND m_date < ? AND json_type(doc, '$.archived') IS NOT 'true'");
         // A few endpoints as values of their own, which SQLite seeks one by one in the index (a
         // list from json_each() it walks the index for); many as one list.
         const bool few = endpoints.size() <= 16;
-        const QString among =
-            few ? QStringList(endpoints.size(), QStringLiteral("?")).join(u',') : QStringLiteral("SELECT value FROM json_each(?)");
+        const QString among = few ? QStringList(endpoints.size(), QStringLiteral("?")).join(u',')
+                                  : QStringLiteral("SELECT value FROM json_each(?)");
         const QString sql =
-            QStringLiteral("SELECT e, day, currency, SUM(units), COUNT(*) FROM (%1 UNION ALL %2) GROUP BY e, day, "
-                           "currency")
+            QStringLiteral(
+                "SELECT e, day, currency, SUM(units), COUNT(*) FROM (%1 UNION ALL %2) GROUP BY e, day, "
+                "currency")
                 .arg(side.arg(QStringLiteral("_from"), QStringLiteral("-"), among),
                      side.arg(QStringLiteral("_to"), QString(), among))
                 .replace(QStringLiteral("%%"), QStringLiteral("%"));
         QSqlQuery &q = m_store.prepared(sql);
-        const QString list =
-            QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(endpoints)).toJson(QJsonDocument::Compact));
+        const QString list = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(endpoints)).toJson(QJsonDocument::Compact));
         for (int side = 0; side < 2; ++side) {
             q.addBindValue(domain);
             if (few) {

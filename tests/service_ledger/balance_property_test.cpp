@@ -362,9 +362,9 @@ void BalancePropertyTest::crowdedDayTakesMoreEntries()
     const auto crowded = fixture.write(
         "ledger", {{"_from", "employees/ali"}, {"_to", "accounts/claims"}, {"value", 10}}, {{"date", dates}});
     QVERIFY2(!crowded.object().contains("error"), crowded.body.constData());
-    for (const auto &[from, date] : {std::pair{"accounts/main", LedgerFixture::FirstDay + 1},
-                                     std::pair{"employees/ayse", nine},
-                                     std::pair{"employees/veli", nine + 1}}) {
+    for (const auto &[from, date] :
+         {std::pair{"accounts/main", LedgerFixture::FirstDay + 1}, std::pair{"employees/ayse", nine},
+          std::pair{"employees/veli", nine + 1}}) {
         const auto more = fixture.book(from, "accounts/claims", 7.5, "TRY", date);
         QVERIFY2(!more.object().contains("error"), more.body.constData());
     }

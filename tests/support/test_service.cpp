@@ -1,9 +1,9 @@
 #include "test_service.h"
 
+#include "accounts/token_service.h"
 #include "postgres_cluster.h"
 #include "random_key.h"
 #include "store/record_store.h"
-#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QTest>
