@@ -12,13 +12,22 @@
 // 3. Crews of 100 and 1,000 employees: a day's bulk write (one entry each), the next day's, and
 //    one back-dated a week, which also touches the claims account's later days. The cost per
 //    employee should stay about the same for the larger crew.
+// 4. An upgrade: a company of the release before the balance records, whose claims account holds
+//    250,000 timesheet entries of 100 employees (2,500 days) with their balances stored in them.
+//    First the service starts without upgrading it (its format stored as done), and the first write
+//    builds the records of its endpoints from the database's sums within the request; then the
+//    service starts as after an update of the program and upgrades it in the background: how long
+//    until it is done, the process's peak memory meanwhile (the service runs in it), another
+//    company's one-entry writes meanwhile (median) and the first write after it.
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
-// Arguments ("bulk", "backdated", "crews") run only the scenarios named.
+// Arguments ("bulk", "backdated", "crews", "upgrade") run only the scenarios named.
 
+#include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
 #include "server/push_dispatch.h"
+#include "store/postgres_database.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
@@ -29,6 +38,7 @@
 #include <functional>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -257,6 +267,164 @@ Figures crews(const Store &store)
     return figures;
 }
 
+constexpr int UpgradeEntries = 250000;
+
+// The resident memory of this process at its peak since resetPeak() (VmHWM), and now, in MB.
+double residentMb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+void storeFormat(TestService &service, int format)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    LedgerUpgrade::storeFormat(*transaction, format);
+    transaction->commit();
+}
+
+// The totals of the ledger's endpoints as the release before the balance records kept them.
+void storeEarlierTotals(TestService &service, const QStringList &employees)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    const qint64 each = qint64(UpgradeEntries / employees.size()) * 4000000;
+    for (const QString &employee : employees)
+        transaction->put({service.company().domain, "ledger_totals", employee},
+                         {{"endpoint", employee}, {"units", QJsonObject{{"TRY", QString::number(-each)}}}});
+    transaction->put({service.company().domain, "ledger_totals", "accounts/claims"},
+                     {{"endpoint", "accounts/claims"},
+                      {"units", QJsonObject{{"TRY", QString::number(each * employees.size())}}}});
+    transaction->commit();
+}
+
+// A timesheet entry of 400 a day per employee into the claims account, as the release before the
+// balance records stored it: with the balances after it.
+void seedEarlierLedger(TestService &service, const QStringList &employees)
+{
+    constexpr int Batch = 10000;
+    double claims = 0;
+    QHash<QString, double> own;
+    for (int start = 0; start < UpgradeEntries; start += Batch) {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        for (int i = start; i < std::min(start + Batch, UpgradeEntries); ++i) {
+            const QString employee = employees.at(i % employees.size());
+            const qint64 date = FirstDay + (i / employees.size()) * Day;
+            const QString key = QStringLiteral("u%1").arg(i, 6, 10, QChar(u'0'));
+            QJsonObject entry = timesheet();
+            entry.insert("_id", "ledger/" + key);
+            entry.insert("_key", key);
+            entry.insert("_from", employee);
+            entry.insert("value", 400);
+            entry.insert("date", date);
+            entry.insert("created_at", date);
+            entry.insert("from_balance", own[employee] -= 400);
+            entry.insert("to_balance", claims += 400);
+            transaction->put({service.company().domain, "ledger", key}, entry);
+        }
+        transaction->commit();
+    }
+    storeEarlierTotals(service, employees);
+    // An upgrade meets data that has been there for a while: PostgreSQL's statistics know it (the
+    // SQLite store analyzes the file when it opens it).
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    if (PostgresConnection *connection = transaction->postgres())
+        connection->exec(QStringLiteral("ANALYZE records"));
+    transaction->commit();
+}
+
+double timedBooking(TestClient &client, const QString &employee, qint64 date)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const auto reply = client.run(
+        "record.new", {{"collection", "ledger"},
+                       {"record", timesheet()},
+                       {"date", QJsonArray{date}},
+                       {"_employees", QJsonArray{QJsonObject{{"_from", employee}, {"value", 1}}}}});
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (reply.object().contains("error"))
+        qFatal("write failed: %s", reply.body.left(300).constData());
+    return ms;
+}
+
+Figures upgrade(const Store &store)
+{
+    // The other company writes as fast as it is answered.
+    TestService service([&](Config &c) {
+        store(c);
+        c.userRequestsPerMinute = 1000000;
+    });
+    QStringList employees;
+    for (int i = 0; i < Employees; ++i)
+        employees << QStringLiteral("employees/e%1").arg(i);
+    seed(service, employees + QStringList{"accounts/claims"});
+    const TestService::Company other = service.createCompany(QStringLiteral("Başka İnşaat"));
+    seed(service, {"employees/b", "accounts/claims"}, other.domain);
+    seedEarlierLedger(service, employees);
+    const qint64 backDated = FirstDay + 1000 * Day + 1;
+    Figures figures;
+
+    // Not upgraded: the first write builds its endpoints' records from sums.
+    storeFormat(service, LedgerUpgrade::Format);
+    service.restart();
+    while (!service.service().ledgerUpgrade().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    {
+        TestClient client(service.url(), service.token());
+        resetPeak();
+        figures.append({QStringLiteral("without it, a first write building from sums (ms)"),
+                        timedBooking(client, employees.first(), backDated)});
+        figures.append({QStringLiteral("  then a write into another unbuilt day (ms)"),
+                        timedBooking(client, employees.at(2), backDated + 400 * Day)});
+        figures.append({QStringLiteral("  peak resident memory of the process (MB)"), residentMb("VmHWM:")});
+    }
+
+    // Upgraded at start.
+    storeEarlierTotals(service, employees);
+    storeFormat(service, 1);
+    figures.append({QStringLiteral("resident memory before the restart (MB)"), residentMb("VmRSS:")});
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    service.restart();
+    QList<double> during;
+    double peakAnonymous = 0;
+    {
+        TestClient otherClient(service.url(), other.token);
+        for (int i = 0; !service.service().ledgerUpgrade().idle(); ++i) {
+            during << timedBooking(otherClient, "employees/b", FirstDay + i * Day);
+            peakAnonymous = std::max(peakAnonymous, residentMb("RssAnon:"));
+        }
+    }
+    const double upgradeMs = timer.nsecsElapsed() / 1e6;
+    const double peak = residentMb("VmHWM:");
+    TestClient client(service.url(), service.token());
+    const double first = timedBooking(client, employees.at(1), backDated);
+    std::sort(during.begin(), during.end());
+    figures.append({QStringLiteral("upgrade of 250,000 entries at start (ms)"), upgradeMs});
+    figures.append({QStringLiteral("  peak resident memory of the process (MB)"), peak});
+    figures.append({QStringLiteral("  of it not file pages, at most (MB, sampled)"), peakAnonymous});
+    figures.append({QStringLiteral("  another company's writes during it (count)"), double(during.size())});
+    figures.append(
+        {QStringLiteral("  their median (ms)"), during.isEmpty() ? 0 : during.at(during.size() / 2)});
+    figures.append({QStringLiteral("  the slowest (ms)"), during.isEmpty() ? 0 : during.last()});
+    figures.append({QStringLiteral("first write after it, back-dated (ms)"), first});
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -272,7 +440,10 @@ int main(int argc, char *argv[])
     } scenarios[] = {
         {"bulk", "bulk write, 100 employees x 31 days = 3,100 records (ms)", &bulkWrite},
         {"backdated", "one entry into an employee with 10,000 entries (median of 5)", &backDatedInsert},
-        {"crews", "a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)", &crews},
+        {"crews", "a crew's daily bulk write (one entry per employee), then one back-dated a week (ms)",
+         &crews},
+        {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account",
+         &upgrade},
     };
     // Names given on the command line run only those scenarios.
     const QStringList chosen = app.arguments().mid(1);

@@ -4,6 +4,7 @@
 #include "accounts/password_work.h"
 #include "accounts/role_keys.h"
 #include "accounts/token_service.h"
+#include "ledger/ledger_upgrade.h"
 #include "protocol/envelope.h"
 #include "protocol/form_envelope.h"
 #include "protocol/http_endpoint.h"
@@ -189,6 +190,8 @@ Service::Service(Config config, QObject *parent)
         m_config.storeWorkers, m_config.database.isEmpty(), [this](Group group) {
             return std::make_unique<WorkerStores>(workerStore(m_config, group), m_state.forThread(m_config));
         });
+    m_ledgerUpgrade = std::make_unique<LedgerUpgrade>(*this);
+    m_ledgerUpgrade->start();
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, &Service::housekeeping);

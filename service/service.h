@@ -15,6 +15,7 @@
 #include <QUrl>
 
 class HttpEndpoint;
+class LedgerUpgrade;
 class PushHub;
 class PushRelay;
 class RecordStore;
@@ -56,6 +57,8 @@ public:
     PushHub &pushHub() const { return *m_pushHub; }
     // What carries pushes between instances on a shared database; none on SQLite.
     PushRelay *pushRelay() const { return m_pushRelay.get(); }
+    // Brings the ledger's balance records up to date in the background.
+    LedgerUpgrade &ledgerUpgrade() const { return *m_ledgerUpgrade; }
 
     using Answer = std::function<void(const QByteArray &body)>;
     // Runs one "/run" request and hands the reply body to answer, on this object's thread, once a
@@ -114,6 +117,7 @@ private:
     // Between the instances on a shared database; none on SQLite.
     std::unique_ptr<PushRelay> m_pushRelay;
     HttpEndpoint *m_endpoint = nullptr;
+    std::unique_ptr<LedgerUpgrade> m_ledgerUpgrade;
     // Last: it ends first, waiting for the jobs that use everything above.
     std::unique_ptr<RequestScheduler> m_scheduler;
 };

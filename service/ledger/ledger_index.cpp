@@ -1,12 +1,16 @@
 #include "ledger/ledger_index.h"
 
 #include "ledger/ledger_collection.h"
+#include "ledger/ledger_upgrade.h"
 #include "protocol/request_context.h"
+#include "random_key.h"
+#include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/store_scan.h"
 
 #include <algorithm>
+#include <limits>
 #include <QDate>
 #include <QJsonArray>
 #include <utility>
@@ -19,6 +23,8 @@ const QString DaysCollection = QStringLiteral("ledger_days");
 // The key of the write count among the totals; endpoints are "_id"s, which hold a "/".
 const QString SequenceKey = QStringLiteral("sequence");
 constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
+// The months of one span of the totals: a century.
+constexpr qint64 CenturyMonths = 1200;
 
 // A sum as integer texts of its non-zero currencies (units beyond 2^53 stay exact).
 QJsonObject unitTexts(const MoneySum &sum)
@@ -58,8 +64,11 @@ bool LedgerIndex::DayEntry::operator<(const DayEntry &other) const
     return std::tie(date, createdAt, key) < std::tie(other.date, other.createdAt, other.key);
 }
 
-LedgerIndex::LedgerIndex(StoreTransaction &transaction, QString domain)
-    : m_transaction(transaction), m_domain(std::move(domain))
+LedgerIndex::LedgerIndex(StoreTransaction &transaction, QString domain, qint64 maxRecordBytes)
+    : m_transaction(transaction), m_domain(std::move(domain)),
+      // An entry takes at most about 100 bytes of a record's text ([date, "created_at", key,
+      // currency, units]): a part holds less than half of what a record may.
+      m_partEntries(qsizetype(std::max<qint64>(8, maxRecordBytes / 256)))
 {}
 
 QString LedgerIndex::currencyOf(const QJsonObject &entry)
@@ -91,6 +100,21 @@ QString LedgerIndex::monthKey(const QString &endpoint, qint64 month)
     return endpoint + u'|' + QString::number(month);
 }
 
+qint64 LedgerIndex::centuryOf(qint64 month)
+{
+    return month >= 0 ? month / CenturyMonths : -((-month + CenturyMonths - 1) / CenturyMonths);
+}
+
+QString LedgerIndex::spanKey(const QString &endpoint, qint64 century)
+{
+    return endpoint + u'|' + QString::number(century);
+}
+
+QString LedgerIndex::endpointOf(const QString &key)
+{
+    return key.left(key.lastIndexOf(u'|'));
+}
+
 QString LedgerIndex::dayKey(const QString &endpoint, qint64 day)
 {
     return endpoint + u'|' + QString::number(day);
@@ -120,7 +144,19 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
                 collect(endpoints, seen, endpoint);
         }
     }
-    loadTotals(endpoints);
+    QStringList spans;
+    QSet<QString> seenSpans;
+    for (const QJsonObject &entry : entries) {
+        const qint64 century = centuryOf(monthOf(dayOf(entry.value("date").toInteger())));
+        for (const char *side : {"_from", "_to"}) {
+            const QString span = spanKey(entry.value(side).toString(), century);
+            if (!m_spans.contains(span))
+                collect(spans, seenSpans, span);
+        }
+    }
+    const QSet<QString> earlier = loadTotals(endpoints, spans);
+    if (!earlier.isEmpty() && m_onEarlier)
+        m_onEarlier(QStringList(earlier.begin(), earlier.end()));
     if (mode == Build) {
         QStringList unindexed;
         for (const QString &endpoint : std::as_const(endpoints)) {
@@ -157,12 +193,13 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     loadDays(days);
 }
 
-void LedgerIndex::loadTotals(const QStringList &endpoints)
+QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStringList &spans)
 {
-    if (endpoints.isEmpty())
-        return;
-    // The write count comes with the first totals, in the same read.
-    QStringList keys = endpoints;
+    QSet<QString> earlier;
+    if (endpoints.isEmpty() && spans.isEmpty())
+        return earlier;
+    // The write count and the spans come with the totals, in the same read.
+    QStringList keys = endpoints + spans;
     if (!m_sequenceRead)
         keys << SequenceKey;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, TotalsCollection, keys);
@@ -170,14 +207,45 @@ void LedgerIndex::loadTotals(const QStringList &endpoints)
         m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
         Totals &totals = m_totals[endpoint];
-        const QJsonObject record = stored.value(endpoint);
-        // A total kept before the months were (no "months" member) is built anew by the next write.
-        totals.indexed = record.contains("months");
-        if (!totals.indexed)
+        const auto record = stored.constFind(endpoint);
+        // A total kept before the months were (no "months" member) is built anew. (One kept before
+        // the records carried stamps counts, with records without one: the start's upgrade of such
+        // data builds it anew.)
+        totals.indexed =
+            record != stored.constEnd() && (record->contains("spans") || record->contains("months"));
+        totals.stamped = totals.indexed && record->contains("build");
+        if (!totals.indexed) {
+            if (record != stored.constEnd())
+                earlier.insert(endpoint);
             continue;
-        totals.total = MoneySum::fromUnitTexts(record.value("units").toObject());
-        totals.months = periodsFrom(record.value("months").toObject());
+        }
+        totals.build = record->value("build").toString();
+        totals.total = MoneySum::fromUnitTexts(record->value("units").toObject());
+        if (record->contains("spans")) {
+            totals.spans = periodsFrom(record->value("spans").toObject());
+            continue;
+        }
+        // Kept before the totals had spans: all of its months in the total's record.
+        const QMap<qint64, MoneySum> months = periodsFrom(record->value("months").toObject());
+        for (auto it = months.begin(); it != months.end(); ++it) {
+            const qint64 century = centuryOf(it.key());
+            for (const QString &currency : MoneySum::currencies()) {
+                totals.spans[century].add(currency, it->units(currency));
+                m_spans[spanKey(endpoint, century)].months[it.key()].add(currency, it->units(currency));
+            }
+        }
+        totals.monthsInTotal = true;
     }
+    for (const QString &key : spans) {
+        const Totals &totals = m_totals.value(endpointOf(key));
+        if (!totals.indexed || totals.monthsInTotal || m_spans.contains(key))
+            continue;
+        const auto record = stored.constFind(key);
+        Span &span = m_spans[key];
+        if (record != stored.constEnd() && record->value("build").toString() == totals.build)
+            span.months = periodsFrom(record->value("months").toObject());
+    }
+    return earlier;
 }
 
 void LedgerIndex::loadMonths(const QStringList &keys)
@@ -188,13 +256,17 @@ void LedgerIndex::loadMonths(const QStringList &keys)
     for (const QString &key : keys) {
         Month &month = m_months[key];
         const auto record = stored.constFind(key);
-        if (record == stored.constEnd())
-            continue; // none yet: it starts keeping its entries
+        // None yet, or one left from an earlier build: it starts keeping its entries.
+        if (record == stored.constEnd() ||
+            record->value("build").toString() != m_totals.value(endpointOf(key)).build)
+            continue;
         month.holdsEntries = record->contains("entries");
         if (month.holdsEntries)
             month.entries = Entries::fromStored(record->value("entries").toArray());
         else
             month.days = periodsFrom(record->value("days").toObject());
+        for (const QJsonValue &day : record->value("unbuilt").toArray())
+            month.unbuilt.insert(day.toInteger());
     }
 }
 
@@ -203,8 +275,120 @@ void LedgerIndex::loadDays(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
-    for (const QString &key : keys)
-        m_days[key] = Entries::fromStored(stored.value(key).value("entries").toArray());
+    QStringList partKeys;
+    for (const QString &key : keys) {
+        const QString endpoint = endpointOf(key);
+        const auto record = stored.constFind(key);
+        Day &day = m_days[key];
+        if (record != stored.constEnd() &&
+            record->value("build").toString() == m_totals.value(endpoint).build) {
+            if (!record->contains("parts")) {
+                day.parts.first().entries = Entries::fromStored(record->value("entries").toArray());
+                continue;
+            }
+            day.parts.clear();
+            for (const QJsonValue &id : record->value("parts").toArray()) {
+                day.parts.append({id.toString(), {}});
+                partKeys << key + u'|' + id.toString();
+            }
+            continue;
+        }
+        const qint64 number = key.mid(endpoint.size() + 1).toLongLong();
+        if (m_months.value(monthKey(endpoint, monthOf(number))).unbuilt.contains(number))
+            day = Day::of(entriesOfDay(endpoint, number), m_partEntries);
+    }
+    if (partKeys.isEmpty())
+        return;
+    const QHash<QString, QJsonObject> parts = m_transaction.getMany(m_domain, DaysCollection, partKeys);
+    for (const QString &key : keys) {
+        for (Day::Part &part : m_days[key].parts) {
+            if (!part.id.isEmpty())
+                part.entries =
+                    Entries::fromStored(parts.value(key + u'|' + part.id).value("entries").toArray());
+        }
+    }
+}
+
+LedgerIndex::Day LedgerIndex::Day::of(Entries entries, qsizetype partEntries)
+{
+    Day day;
+    if (entries.size() <= partEntries) {
+        day.parts.first().entries = std::move(entries);
+        return day;
+    }
+    day.parts.clear();
+    for (qsizetype from = (entries.size() - 1) / partEntries * partEntries; from >= 0; from -= partEntries)
+        day.parts.prepend({{}, entries.takeFrom(from)});
+    for (qsizetype i = 0; i < day.parts.size(); ++i) {
+        day.parts[i].id = QString::number(i + 1);
+        day.changedParts.insert(day.parts[i].id);
+    }
+    return day;
+}
+
+qsizetype LedgerIndex::Day::partOf(const DayEntry &entry) const
+{
+    // The first part whose last entry is not before it (the last part for one after them all).
+    for (qsizetype i = 0; i < parts.size() - 1; ++i) {
+        const QList<DayEntry> &list = parts.at(i).entries.list();
+        if (!list.isEmpty() && !(list.last() < entry))
+            return i;
+    }
+    return parts.size() - 1;
+}
+
+QString LedgerIndex::Day::nextId() const
+{
+    qint64 last = 0;
+    for (const Part &part : parts)
+        last = std::max(last, part.id.toLongLong());
+    return QString::number(last + 1);
+}
+
+void LedgerIndex::Day::change(const DayEntry &entry, int sign, qsizetype partEntries)
+{
+    if (!isSplit()) {
+        parts.first().entries.change(entry, sign);
+        if (parts.first().entries.size() > partEntries)
+            *this = of(std::move(parts.first().entries), partEntries);
+        return;
+    }
+    const qsizetype at = partOf(entry);
+    Part &part = parts[at];
+    part.entries.change(entry, sign);
+    changedParts.insert(part.id);
+    if (part.entries.size() > partEntries) {
+        Part second{nextId(), part.entries.takeFrom(part.entries.size() / 2)};
+        changedParts.insert(second.id);
+        parts.insert(at + 1, std::move(second));
+    } else if (part.entries.size() == 0 && parts.size() > 1) {
+        changedParts.remove(part.id);
+        parts.removeAt(at);
+    }
+}
+
+qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry)
+{
+    const qsizetype at = partOf(entry);
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < at; ++i)
+        sum = MoneySum::plus(sum, parts[i].entries.total(entry.currency));
+    return MoneySum::plus(sum, parts[at].entries.sumThrough(entry));
+}
+
+LedgerIndex::Entries LedgerIndex::entriesOfDay(const QString &endpoint, qint64 day)
+{
+    QList<DayEntry> list;
+    for (const char *side : {"_from", "_to"}) {
+        const Condition ofDay = Condition::allOf(
+            {Condition::comparison(QLatin1String(side), Condition::Op::Equal, endpoint),
+             Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(day * DayMs)),
+             Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double((day + 1) * DayMs)),
+             Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
+        for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, ofDay))
+            list.append(dayEntry(entry, endpoint));
+    }
+    return Entries::fromList(std::move(list));
 }
 
 LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
@@ -219,12 +403,50 @@ LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
     return entries;
 }
 
+LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
+{
+    Entries entries;
+    std::sort(list.begin(), list.end());
+    entries.m_list = std::move(list);
+    return entries;
+}
+
 QJsonArray LedgerIndex::Entries::toStored() const
 {
     QJsonArray stored;
     for (const DayEntry &e : m_list)
         stored.append(QJsonArray{e.date, e.createdAt, e.key, e.currency, e.units});
     return stored;
+}
+
+LedgerIndex::Entries LedgerIndex::Entries::takeFrom(qsizetype at)
+{
+    Entries rest;
+    rest.m_list = m_list.mid(at);
+    m_list.resize(at);
+    m_sums.clear();
+    return rest;
+}
+
+const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency)
+{
+    if (m_sums.isEmpty()) {
+        for (qsizetype i = 0; i < m_list.size(); ++i) {
+            QList<qint64> &before = m_sums[m_list[i].currency];
+            // A currency first met here had nothing before this position.
+            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
+            before.append(MoneySum::plus(before.last(), m_list[i].units));
+        }
+    }
+    static const QList<qint64> none;
+    const auto it = m_sums.constFind(currency);
+    return it == m_sums.constEnd() ? none : *it;
+}
+
+qint64 LedgerIndex::Entries::total(const QString &currency)
+{
+    const QList<qint64> &before = sumsOf(currency);
+    return before.isEmpty() ? 0 : before.last();
 }
 
 void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
@@ -239,15 +461,7 @@ void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
 
 qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry)
 {
-    if (m_sums.isEmpty()) {
-        for (qsizetype i = 0; i < m_list.size(); ++i) {
-            QList<qint64> &before = m_sums[m_list[i].currency];
-            // A currency first met here had nothing before this position.
-            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
-            before.append(MoneySum::plus(before.last(), m_list[i].units));
-        }
-    }
-    const QList<qint64> before = m_sums.value(entry.currency);
+    const QList<qint64> &before = sumsOf(entry.currency);
     if (before.isEmpty())
         return 0; // none of its currency
     const qsizetype through = std::upper_bound(m_list.begin(), m_list.end(), entry) - m_list.begin();
@@ -258,33 +472,85 @@ void LedgerIndex::build(const QStringList &endpoints)
 {
     if (endpoints.isEmpty())
         return;
-    // Their live entries in one read (a new crew's first write names a thousand employees).
-    const QSet<QString> ids(endpoints.begin(), endpoints.end());
-    const Condition history =
-        Condition::allOf({Condition::anyOf({Condition::memberOf(QStringLiteral("_from"), ids),
-                                            Condition::memberOf(QStringLiteral("_to"), ids)}),
-                          Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
-    QHash<QString, QList<DayEntry>> entries;
-    for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, history)) {
-        const QString from = entry.value("_from").toString();
-        const QString to = entry.value("_to").toString();
-        if (ids.contains(from))
-            entries[from].append(dayEntry(entry, from));
-        if (ids.contains(to) && to != from)
-            entries[to].append(dayEntry(entry, to));
+    // Their sums in one read (a new crew's first write names a thousand employees).
+    const QList<LedgerDaySum> sums = m_transaction.ledgerDaySums(
+        m_domain, endpoints, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    QHash<QString, QList<LedgerDaySum>> byEndpoint;
+    for (const LedgerDaySum &sum : sums)
+        byEndpoint[sum.endpoint].append(sum);
+    for (const QString &endpoint : endpoints)
+        installSums(endpoint, byEndpoint.value(endpoint));
+}
+
+void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
+{
+    Totals &totals = m_totals[endpoint];
+    totals = Totals();
+    totals.indexed = true;
+    totals.stamped = true;
+    totals.build = RandomKey::make();
+    m_changedTotals.insert(endpoint);
+    // Each month with entries is made here, kept in days; none is read from the store.
+    for (const LedgerDaySum &sum : sums) {
+        if (!MoneySum::isCurrency(sum.currency))
+            continue; // never stored by a writer
+        const qint64 month = monthOf(sum.day);
+        totals.total.add(sum.currency, sum.units);
+        totals.spans[centuryOf(month)].add(sum.currency, sum.units);
+        const QString span = spanKey(endpoint, centuryOf(month));
+        if (!m_changedSpans.contains(span)) {
+            m_spans[span] = Span();
+            m_changedSpans.insert(span);
+        }
+        m_spans[span].months[month].add(sum.currency, sum.units);
+        const QString key = monthKey(endpoint, month);
+        Month &held = m_months[key];
+        if (!m_changedMonths.contains(key)) {
+            held = Month();
+            held.holdsEntries = false;
+            m_changedMonths.insert(key);
+        }
+        held.days[sum.day].add(sum.currency, sum.units);
+        if (sum.entries > 0)
+            held.unbuilt.insert(sum.day);
     }
+}
+
+QStringList LedgerIndex::unbuilt(const QStringList &endpoints)
+{
+    QStringList unread;
     for (const QString &endpoint : endpoints) {
-        Totals &totals = m_totals[endpoint];
-        totals = Totals();
-        totals.indexed = true;
-        m_changedTotals.insert(endpoint);
-        // Every month and day of the endpoint that has entries is made here: none is read from the
-        // store.
-        QList<DayEntry> &history = entries[endpoint];
-        std::sort(history.begin(), history.end());
-        for (const DayEntry &entry : std::as_const(history))
-            count(entry, endpoint, 1);
+        if (!m_totals.contains(endpoint))
+            unread << endpoint;
     }
+    loadTotals(unread);
+    QStringList result;
+    for (const QString &endpoint : endpoints) {
+        if (!m_totals.value(endpoint).stamped)
+            result << endpoint;
+    }
+    return result;
+}
+
+qint64 LedgerIndex::readSequence()
+{
+    if (!std::exchange(m_sequenceRead, true))
+        m_sequence = m_transaction.get({m_domain, TotalsCollection, SequenceKey})
+                         .value_or(QJsonObject())
+                         .value("value")
+                         .toInteger();
+    return m_sequence;
+}
+
+LedgerIndex::Install LedgerIndex::install(const QString &endpoint, const QList<LedgerDaySum> &sums,
+                                          qint64 sequence)
+{
+    if (unbuilt({endpoint}).isEmpty())
+        return Install::BuiltAlready;
+    if (readSequence() != sequence)
+        return Install::Changed;
+    installSums(endpoint, sums);
+    return Install::Done;
 }
 
 void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign)
@@ -294,20 +560,29 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     const qint64 month = monthOf(day);
     const qint64 units = sign * entry.units;
     totals.total.add(entry.currency, units);
-    totals.months[month].add(entry.currency, units);
+    const qint64 century = centuryOf(month);
+    totals.spans[century].add(entry.currency, units);
+    const QString span = spanKey(endpoint, century);
+    m_spans[span].months[month].add(entry.currency, units);
+    m_changedSpans.insert(span);
+    if (std::exchange(totals.monthsInTotal, false)) {
+        for (auto it = totals.spans.begin(); it != totals.spans.end(); ++it)
+            m_changedSpans.insert(spanKey(endpoint, it.key()));
+    }
     const QString monthRecord = monthKey(endpoint, month);
     Month &held = m_months[monthRecord];
     m_changedTotals.insert(endpoint);
     m_changedMonths.insert(monthRecord);
-    Entries *entries = &held.entries;
     if (!held.holdsEntries) {
         held.days[day].add(entry.currency, units);
         const QString dayRecord = dayKey(endpoint, day);
-        entries = &m_days[dayRecord];
+        m_days[dayRecord].change(entry, sign, m_partEntries); // read (or made, when unbuilt) by prepare()
+        held.unbuilt.remove(day);
         m_changedDays.insert(dayRecord);
+        return;
     }
-    entries->change(entry, sign);
-    if (held.holdsEntries && held.entries.size() > MonthEntries)
+    held.entries.change(entry, sign);
+    if (held.entries.size() > MonthEntries)
         splitIntoDays(held, endpoint);
 }
 
@@ -318,7 +593,7 @@ void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
         const qint64 day = dayOf(entry.date);
         month.days[day].add(entry.currency, entry.units);
         const QString dayRecord = dayKey(endpoint, day);
-        m_days[dayRecord].change(entry, 1);
+        m_days[dayRecord].change(entry, 1, m_partEntries);
         m_changedDays.insert(dayRecord);
     }
     month.holdsEntries = false;
@@ -350,16 +625,19 @@ std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const 
     const qint64 day = dayOf(self.date);
     const qint64 month = monthOf(day);
     qint64 balance = 0;
-    for (auto it = totals->months.begin(); it != totals->months.end() && it.key() < month; ++it)
+    const qint64 century = centuryOf(month);
+    for (auto it = totals->spans.begin(); it != totals->spans.end() && it.key() < century; ++it)
+        balance = MoneySum::plus(balance, it->units(self.currency));
+    const QMap<qint64, MoneySum> &months = m_spans[spanKey(endpoint, century)].months;
+    for (auto it = months.begin(); it != months.end() && it.key() < month; ++it)
         balance = MoneySum::plus(balance, it->units(self.currency));
     Month &held = m_months[monthKey(endpoint, month)];
-    Entries *entries = &held.entries;
     if (!held.holdsEntries) {
         for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
             balance = MoneySum::plus(balance, it->units(self.currency));
-        entries = &m_days[dayKey(endpoint, day)];
+        return MoneySum::plus(balance, m_days[dayKey(endpoint, day)].sumThrough(self));
     }
-    return MoneySum::plus(balance, entries->sumThrough(self));
+    return MoneySum::plus(balance, held.entries.sumThrough(self));
 }
 
 void LedgerIndex::fill(QJsonObject &entry)
@@ -375,7 +653,8 @@ void LedgerIndex::fill(QJsonObject &entry)
 
 void LedgerIndex::save()
 {
-    if (m_changedTotals.isEmpty() && m_changedMonths.isEmpty() && m_changedDays.isEmpty())
+    if (m_changedTotals.isEmpty() && m_changedSpans.isEmpty() && m_changedMonths.isEmpty() &&
+        m_changedDays.isEmpty())
         return;
     checkRanges();
     m_transaction.put({m_domain, TotalsCollection, SequenceKey}, {{"value", ++m_sequence}});
@@ -383,17 +662,51 @@ void LedgerIndex::save()
         const Totals &totals = m_totals[endpoint];
         m_transaction.put({m_domain, TotalsCollection, endpoint}, {{"endpoint", endpoint},
                                                                    {"units", totals.total.toUnitTexts()},
-                                                                   {"months", periodTexts(totals.months)}});
+                                                                   {"spans", periodTexts(totals.spans)},
+                                                                   {"build", totals.build}});
+    }
+    for (const QString &key : std::as_const(m_changedSpans)) {
+        m_transaction.put(
+            {m_domain, TotalsCollection, key},
+            {{"months", periodTexts(m_spans[key].months)}, {"build", m_totals.value(endpointOf(key)).build}});
     }
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];
-        m_transaction.put({m_domain, MonthsCollection, key},
-                          month.holdsEntries ? QJsonObject{{"entries", month.entries.toStored()}}
-                                             : QJsonObject{{"days", periodTexts(month.days)}});
+        QJsonObject record{{"build", m_totals.value(endpointOf(key)).build}};
+        if (month.holdsEntries) {
+            record.insert("entries", month.entries.toStored());
+        } else {
+            record.insert("days", periodTexts(month.days));
+            QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
+            std::sort(days.begin(), days.end());
+            QJsonArray unbuilt;
+            for (const qint64 day : std::as_const(days))
+                unbuilt.append(day);
+            if (!unbuilt.isEmpty())
+                record.insert("unbuilt", unbuilt);
+        }
+        m_transaction.put({m_domain, MonthsCollection, key}, record);
     }
-    for (const QString &key : std::as_const(m_changedDays))
-        m_transaction.put({m_domain, DaysCollection, key}, {{"entries", m_days[key].toStored()}});
+    for (const QString &key : std::as_const(m_changedDays)) {
+        Day &day = m_days[key];
+        const QString build = m_totals.value(endpointOf(key)).build;
+        if (!day.isSplit()) {
+            m_transaction.put({m_domain, DaysCollection, key},
+                              {{"entries", day.parts.first().entries.toStored()}, {"build", build}});
+            continue;
+        }
+        QJsonArray ids;
+        for (const Day::Part &part : std::as_const(day.parts)) {
+            ids.append(part.id);
+            if (day.changedParts.contains(part.id))
+                m_transaction.put({m_domain, DaysCollection, key + u'|' + part.id},
+                                  {{"entries", part.entries.toStored()}, {"build", build}});
+        }
+        day.changedParts.clear();
+        m_transaction.put({m_domain, DaysCollection, key}, {{"parts", ids}, {"build", build}});
+    }
     m_changedTotals.clear();
+    m_changedSpans.clear();
     m_changedMonths.clear();
     m_changedDays.clear();
 }
@@ -412,7 +725,11 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     // company's lock (each statement would otherwise see what was committed before it began).
     if (!ctx.transaction().readsSnapshot())
         DomainLock::share(ctx.transaction(), ctx.domain());
-    LedgerIndex index(ctx.transaction(), ctx.domain());
+    LedgerIndex index(ctx.transaction(), ctx.domain(), ctx.service().config().maxRecordBytes);
+    // Their entries answer the balances stored in them until the background builds them.
+    index.onEarlierEndpoints([&ctx](const QStringList &endpoints) {
+        ctx.service().ledgerUpgrade().request(ctx.domain(), endpoints);
+    });
     QList<QJsonObject> live;
     for (const QJsonObject &entry : std::as_const(entries)) {
         if (!entry.value("archived").toBool())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/money_sum.h"
+#include "store/record_store.h"
 
 #include <limits>
 #include <QHash>
@@ -11,8 +12,9 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 class RequestContext;
-class StoreTransaction;
 
 // The running balances of one company's ledger, kept so that no entry is ever rewritten because
 // another one was added or archived before it.
@@ -22,20 +24,22 @@ class StoreTransaction;
 // balances after it, in the ledger's order (date, then "created_at", then key); archived entries
 // do not count. Three kinds of private records (never listed or pushed) hold what it takes to work
 // one out, each endpoint's days and months taken in UTC:
-//   ledger_totals  per endpoint: its total, and its total of each month;
+//   ledger_totals  per endpoint: its total, and its total of each century of months; and per
+//                  endpoint and century ("<endpoint>|<century>"): its total of each month of it;
 //   ledger_months  per endpoint and month: while the month has at most MonthEntries live entries,
 //                  those entries in the ledger's order, each as [date, "created_at", key, currency,
 //                  signed amount in 1/10,000]; past that, its total of each day of the month;
 //   ledger_days    per endpoint and day of a month with more entries than that: the day's live
-//                  entries, as above.
-// A balance is the months before the entry's + the entries of its month up to and including it;
-// in a month that keeps its entries in days, the days of its month before its day + the entries of
-// its day up to and including it. A new or archived entry changes one record of each kind per
-// endpoint at most (besides, once, the days of a month it takes past the limit), however many
-// entries come after it; a reply, a page or a push works the balances out as it carries them.
-// Sums are exact integers of 1/10,000, as everywhere in the ledger. Most endpoints (an employee:
-// about a timesheet entry a day) have far fewer entries a month than the limit, so a write stores
-// one record per month they touch, not one per day.
+//                  entries, as above; past what one record holds, the list of its parts, each a
+//                  record of its own ("<day's key>|<part>") with a run of them (see Day).
+// A balance is the centuries before the entry's + the months of its century before its own + the
+// entries of its month up to and including it; in a month that keeps its entries in days, the days
+// of its month before its day + the entries of its day up to and including it. A new or archived entry
+// changes one record of each kind per endpoint at most (besides, once, the days of a month it takes past the
+// limit), however many entries come after it; a reply, a page or a push works the balances out as it carries
+// them. Sums are exact integers of 1/10,000, as everywhere in the ledger. Most endpoints (an employee: about
+// a timesheet entry a day) have far fewer entries a month than the limit, so a write stores one record per
+// month they touch, not one per day.
 //
 // Beside the endpoints, ledger_totals keeps under the key "sequence" how many writes have changed
 // these records so far. A write counts itself in its transaction, under the company's lock, so the
@@ -44,9 +48,16 @@ class StoreTransaction;
 // rows tells by it whether a push that reaches it later (relayed from another instance) is counted
 // in them already.
 //
-// An endpoint that no write has touched since these records were introduced has none yet; its
-// entries still carry the balances stored in them, which the earlier writer kept current. The first
-// write that touches it builds its records from its whole history.
+// Every record of an endpoint carries the stamp ("build") of the build that made its records: a month
+// or a day record with another stamp is left over from an earlier build and does not count. A build
+// (LedgerUpgrade in the background, or a write that finds an endpoint without records) makes them
+// from sums the database works out per day and currency (StoreTransaction::ledgerDaySums), never by
+// reading the endpoint's history: its total, each month's total, and each month's record with the
+// totals of its days, the days with entries listed as "unbuilt"; an unbuilt day's record is made from
+// that day's entries when a write or a read first needs it.
+//
+// An endpoint of an earlier release's data has no records (or a total without months); its entries
+// still carry the balances stored in them, which the earlier writer kept current, until it is built.
 //
 //   LedgerIndex index(transaction, domain);
 //   index.prepare(entries, LedgerIndex::Build);  // reads what these entries need, once
@@ -60,7 +71,16 @@ public:
     // The most live entries of one endpoint that a month's record keeps itself (about 4 KB).
     static constexpr qsizetype MonthEntries = 64;
 
-    LedgerIndex(StoreTransaction &transaction, QString domain);
+    // maxRecordBytes: what one stored record may hold (Config::maxRecordBytes).
+    LedgerIndex(StoreTransaction &transaction, QString domain, qint64 maxRecordBytes = DefaultRecordBytes);
+    static constexpr qint64 DefaultRecordBytes = 1024 * 1024;
+
+    // Called by prepare() with the endpoints it finds kept by an earlier release (a total without
+    // the months and the stamp), before it builds them.
+    void onEarlierEndpoints(std::function<void(const QStringList &)> handler)
+    {
+        m_onEarlier = std::move(handler);
+    }
 
     // Reads, in a few batched reads, the records that the balances of these entries need (by their
     // "_from", "_to" and "date"; they need not be stored yet). With Build, an endpoint without
@@ -81,6 +101,17 @@ public:
     void save();
     // The number of the last write these records count (read by prepare(); 0 before the first).
     qint64 sequence() const { return m_sequence; }
+
+    // Of these endpoints, those without records of this kind, or with records from before they
+    // carried a build's stamp (read in one batch).
+    QStringList unbuilt(const QStringList &endpoints);
+    // Reads the number of the last write (see sequence()).
+    qint64 readSequence();
+    enum class Install { Done, BuiltAlready, Changed };
+    // Builds the records of an endpoint without them from its sums per day (all of its live entries,
+    // read while the write count stood at sequence): Changed, with nothing built, when a write
+    // has come between. save() writes them.
+    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, qint64 sequence);
 
     // The endpoint's total per currency (prepared and built).
     MoneySum total(const QString &endpoint) const;
@@ -109,7 +140,17 @@ private:
     struct Totals
     {
         bool indexed = false; // false: no records yet (see above)
+        bool stamped = false; // its records carry a stamp
+        QString build;        // the stamp of its records (none before they carried one)
         MoneySum total;
+        QMap<qint64, MoneySum> spans; // the total of each century's months
+        // Kept before the spans: every month in the total's own record (rewritten as spans by the
+        // next change).
+        bool monthsInTotal = false;
+    };
+    // The total of each month of one endpoint's century.
+    struct Span
+    {
         QMap<qint64, MoneySum> months;
     };
     // The live entries of one endpoint in a month or a day, in the ledger's order.
@@ -118,6 +159,7 @@ private:
     public:
         // As a record keeps them: each [date, "created_at", key, currency, signed units].
         static Entries fromStored(const QJsonArray &stored);
+        static Entries fromList(QList<DayEntry> list);
         QJsonArray toStored() const;
         qsizetype size() const { return m_list.size(); }
         const QList<DayEntry> &list() const { return m_list; }
@@ -127,13 +169,44 @@ private:
         // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
         // counted ends where it stood).
         qint64 sumThrough(const DayEntry &entry);
+        // The sum of all of them in a currency.
+        qint64 total(const QString &currency);
+        // Moves the entries from position `at` on into a new list.
+        Entries takeFrom(qsizetype at);
 
     private:
+        const QList<qint64> &sumsOf(const QString &currency);
+
         QList<DayEntry> m_list;
         // Per currency, the sum of the entries before each position (one more than the entries),
         // worked out when a balance first asks after a change: a write of thousands of entries on
         // one day works them out once, not once per entry.
         QHash<QString, QList<qint64>> m_sums;
+    };
+    // The live entries of one endpoint on one day: while they fit one record (partEntries), kept
+    // in the day's record; past that in parts, each a record of its own ("<day's key>|<part>"),
+    // which the day's record lists in order. A day is read whole, its parts in one more read; a
+    // change rewrites the part it falls in (two, when that part splits) and the list.
+    struct Day
+    {
+        struct Part
+        {
+            QString id; // empty: the day's own record holds them
+            Entries entries;
+        };
+        QList<Part> parts{Part()};
+        QSet<QString> changedParts; // ids
+
+        bool isSplit() const { return !parts.first().id.isEmpty(); }
+        // Counts or stops counting an entry; a part past partEntries splits in two.
+        void change(const DayEntry &entry, int sign, qsizetype partEntries);
+        qint64 sumThrough(const DayEntry &entry);
+        // Each part holds at most partEntries (all of them changed: written with the day).
+        static Day of(Entries entries, qsizetype partEntries);
+
+    private:
+        qsizetype partOf(const DayEntry &entry) const;
+        QString nextId() const;
     };
     struct Month
     {
@@ -142,19 +215,29 @@ private:
         bool holdsEntries = true;
         Entries entries;
         QMap<qint64, MoneySum> days; // once kept in days: the total of each day
+        // Days with entries whose records a build from sums has not made yet.
+        QSet<qint64> unbuilt;
     };
 
     static qint64 dayOf(qint64 date);
     static qint64 monthOf(qint64 day);
+    static qint64 centuryOf(qint64 month);
+    static QString spanKey(const QString &endpoint, qint64 century);
     static QString monthKey(const QString &endpoint, qint64 month);
     static QString dayKey(const QString &endpoint, qint64 day);
     static DayEntry dayEntry(const QJsonObject &entry, const QString &endpoint);
+    // The endpoint of a month's or a day's key.
+    static QString endpointOf(const QString &key);
 
-    void loadTotals(const QStringList &endpoints);
+    // Answers those whose total an earlier release kept (see onEarlierEndpoints()).
+    QSet<QString> loadTotals(const QStringList &endpoints, const QStringList &spans = {});
     void loadMonths(const QStringList &keys);
     void loadDays(const QStringList &keys);
-    // Counts the whole history of endpoints that have no records yet.
+    // Builds endpoints that have no records yet from their sums.
     void build(const QStringList &endpoints);
+    void installSums(const QString &endpoint, const QList<LedgerDaySum> &sums);
+    // An unbuilt day's live entries, read from the store.
+    Entries entriesOfDay(const QString &endpoint, qint64 day);
     void count(const DayEntry &entry, const QString &endpoint, int sign);
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
@@ -174,9 +257,12 @@ private:
     StoreTransaction &m_transaction;
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
+    QHash<QString, Span> m_spans;    // by spanKey()
     QHash<QString, Month> m_months;  // by monthKey()
-    QHash<QString, Entries> m_days;  // by dayKey()
-    QSet<QString> m_changedTotals, m_changedMonths, m_changedDays;
+    QHash<QString, Day> m_days;      // by dayKey()
+    QSet<QString> m_changedTotals, m_changedSpans, m_changedMonths, m_changedDays;
+    qsizetype m_partEntries; // the most entries of one record of a day
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
+    std::function<void(const QStringList &)> m_onEarlier;
 };

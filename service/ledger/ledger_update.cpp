@@ -3,7 +3,9 @@
 #include "ledger/entity_balances.h"
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
+#include "ledger/ledger_upgrade.h"
 #include "protocol/request_context.h"
+#include "service.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
 #include "store/work_deadline.h"
@@ -36,7 +38,11 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         if (!record.value("archived").toBool())
             archiving.append(record);
     }
-    LedgerIndex index(m_ctx.transaction(), m_ctx.domain());
+    LedgerIndex index(m_ctx.transaction(), m_ctx.domain(), m_ctx.service().config().maxRecordBytes);
+    // Should their build not finish within this request, the background makes it.
+    index.onEarlierEndpoints([this](const QStringList &endpoints) {
+        m_ctx.service().ledgerUpgrade().request(m_ctx.domain(), endpoints);
+    });
     index.prepare(m_added + archiving, LedgerIndex::Build);
 
     // An archived entry keeps the balances it had until now; it counts no longer.

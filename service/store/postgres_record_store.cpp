@@ -172,7 +172,11 @@ const QList<QStringList> &migrationSteps()
                              columnName(members.first()));
         }
         return step;
-    }()};
+    }(),
+        // Changes no table: the ledger's balance records carry build stamps from here on, and a
+        // service of an earlier version, which would write entries without them, refuses the database.
+        {QStringLiteral("COMMENT ON TABLE records IS 'records of every company; ledger balance records "
+                        "with build stamps'")}};
     return steps;
 }
 
@@ -401,6 +405,75 @@ public:
             return q;
         };
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
+    }
+
+    QStringList domainsWith(const QString &collection) override
+    {
+        flush();
+        QSqlQuery &q = m_store.m_connection.prepared(
+            QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        q.addBindValue(collection);
+        PostgresConnection::run(q);
+        QStringList domains;
+        while (q.next())
+            domains << q.value(0).toString();
+        q.finish();
+        return domains;
+    }
+
+    QList<LedgerEndpointSpan> ledgerEndpoints(const QString &domain) override
+    {
+        flush();
+        QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
+            "SELECT e, MIN(d)::bigint, MAX(d)::bigint, COUNT(*) FROM (SELECT m__from AS e, m_date AS d FROM "
+            "records WHERE domain = ? AND collection = 'ledger' AND m__from IS NOT NULL UNION ALL SELECT "
+            "m__to, m_date FROM records WHERE domain = ? AND collection = 'ledger' AND m__to IS NOT NULL) s "
+            "WHERE d > '-Infinity' AND d < 'Infinity' GROUP BY e"));
+        q.addBindValue(domain);
+        q.addBindValue(domain);
+        PostgresConnection::run(q);
+        QList<LedgerEndpointSpan> spans;
+        while (q.next())
+            spans.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                          q.value(3).toLongLong()});
+        q.finish();
+        return spans;
+    }
+
+    QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints, qint64 fromDate,
+                                      qint64 toDate) override
+    {
+        flush();
+        // Amounts as exact decimals (the stored text), each rounded to units as MoneySum does; a
+        // document without its jsonb copy (it holds the character U+0000) is read from its text.
+        static const QString side = QStringLiteral(
+            "SELECT m_%1 AS e, floor(m_date::numeric / 86400000)::bigint AS day, "
+            "COALESCE(NULLIF(COALESCE(body ->> 'currency', doc::json ->> 'currency'), ''), 'TRY') AS "
+            "currency, "
+            "%2 round(COALESCE(body ->> 'value', doc::json ->> 'value')::numeric * 10000)::bigint AS units "
+            "FROM records WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= "
+            "? "
+            "AND m_date < ? AND CASE WHEN body IS NULL THEN strpos(doc, '\"archived\":true') = 0 ELSE "
+            "(body -> 'archived') IS DISTINCT FROM 'true'::jsonb END");
+        static const QString sql =
+            QStringLiteral("SELECT e, day, currency, SUM(units)::bigint, COUNT(*) FROM (%1 UNION ALL %2) s "
+                           "GROUP BY e, day, currency")
+                .arg(side.arg(QStringLiteral("_from"), QStringLiteral("-")),
+                     side.arg(QStringLiteral("_to"), QString()));
+        QSqlQuery &q = m_store.m_connection.prepared(sql);
+        for (int i = 0; i < 2; ++i) {
+            q.addBindValue(domain);
+            q.addBindValue(textArray(endpoints));
+            q.addBindValue(numberParam(double(fromDate)));
+            q.addBindValue(numberParam(double(toDate)));
+        }
+        PostgresConnection::run(q);
+        QList<LedgerDaySum> sums;
+        while (q.next())
+            sums.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(),
+                         q.value(3).toLongLong(), q.value(4).toLongLong()});
+        q.finish();
+        return sums;
     }
 
     void commit() override

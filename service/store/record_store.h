@@ -37,6 +37,27 @@ struct RecordSlice
     bool hasMore = false;
 };
 
+// One endpoint of a company's ledger ("_from" or "_to" of its entries, archived ones too): the
+// first and last of their dates and how many name it (StoreTransaction::ledgerEndpoints).
+struct LedgerEndpointSpan
+{
+    QString endpoint;
+    qint64 firstDate = 0;
+    qint64 lastDate = 0;
+    qint64 entries = 0;
+};
+
+// The live entries of one endpoint on one UTC day in one currency (StoreTransaction::ledgerDaySums):
+// how many, and what they add to the endpoint's balance in units of 1/10,000.
+struct LedgerDaySum
+{
+    QString endpoint;
+    qint64 day = 0; // days since 1970-01-01
+    QString currency;
+    qint64 units = 0;
+    qint64 entries = 0;
+};
+
 // Reads and writes of one request, all in one transaction. Destroying it without commit()
 // rolls everything back, so an early return or an exception never leaves half a write.
 class StoreTransaction
@@ -68,6 +89,18 @@ public:
     virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                                qint64 afterSeq, int limit) = 0;
     virtual void commit() = 0;
+
+    // The companies (domains) with records in collection.
+    virtual QStringList domainsWith(const QString &collection) = 0;
+    // Sums over a company's ledger (the "ledger" collection) that the database works out on its
+    // indexes without handing the entries over. Each endpoint of its entries with their span:
+    virtual QList<LedgerEndpointSpan> ledgerEndpoints(const QString &domain) = 0;
+    // Per endpoint among endpoints, UTC day and currency ("TRY" when an entry names none), the live
+    // entries (not archived) dated in [fromDate, toDate): their count and their "value" in units,
+    // added into their "_to" and taken out of their "_from".
+    virtual QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints,
+                                              qint64 fromDate, qint64 toDate) = 0;
+
     // The connection a PostgreSQL transaction runs on, for the tables that other parts of the
     // service keep beside the records and write in the same transaction; nothing on SQLite.
     virtual PostgresConnection *postgres() { return nullptr; }

@@ -273,6 +273,91 @@ public:
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
+    QStringList domainsWith(const QString &collection) override
+    {
+        QSqlQuery &q =
+            m_store.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        q.addBindValue(collection);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        QStringList domains;
+        while (q.next())
+            domains << q.value(0).toString();
+        q.finish();
+        return domains;
+    }
+
+    QList<LedgerEndpointSpan> ledgerEndpoints(const QString &domain) override
+    {
+        // Index-only: each side's index holds the endpoint and the date.
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "SELECT e, MIN(d), MAX(d), COUNT(*) FROM (SELECT m__from AS e, m_date AS d FROM records WHERE "
+            "domain = ? AND collection = 'ledger' AND m__from IS NOT NULL UNION ALL SELECT m__to, m_date "
+            "FROM records WHERE domain = ? AND collection = 'ledger' AND m__to IS NOT NULL) GROUP BY e"));
+        q.addBindValue(domain);
+        q.addBindValue(domain);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        QList<LedgerEndpointSpan> spans;
+        while (q.next())
+            spans.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                          q.value(3).toLongLong()});
+        q.finish();
+        return spans;
+    }
+
+    QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints, qint64 fromDate,
+                                      qint64 toDate) override
+    {
+        // A day is the date's floor division (SQLite divides towards zero); an amount its units as
+        // MoneySum rounds them (values are stored in whole units already). Each side reads its
+        // endpoints' index over the dates (the planner could otherwise walk the dates of every
+        // endpoint).
+        static const QString side = QStringLiteral(
+            "SELECT m_%1 AS e, CAST(m_date AS INTEGER) / 86400000 - (CAST(m_date AS INTEGER) %% 86400000 < "
+            "0) "
+            "AS day, coalesce(nullif(json_extract(doc, '$.currency'), ''), 'TRY') AS currency, "
+            "%2 CAST(round(json_extract(doc, '$.value') * 10000) AS INTEGER) AS units FROM records INDEXED "
+            "BY "
+            "records_by%1date WHERE "
+            "domain = ? AND collection = 'ledger' AND m_%1 IN (%3) AND "
+            "m_date >= ? AND m_date < ? AND json_type(doc, '$.archived') IS NOT 'true'");
+        // A few endpoints as values of their own, which SQLite seeks one by one in the index (a
+        // list from json_each() it walks the index for); many as one list.
+        const bool few = endpoints.size() <= 16;
+        const QString among = few ? QStringList(endpoints.size(), QStringLiteral("?")).join(u',')
+                                  : QStringLiteral("SELECT value FROM json_each(?)");
+        const QString sql =
+            QStringLiteral(
+                "SELECT e, day, currency, SUM(units), COUNT(*) FROM (%1 UNION ALL %2) GROUP BY e, day, "
+                "currency")
+                .arg(side.arg(QStringLiteral("_from"), QStringLiteral("-"), among),
+                     side.arg(QStringLiteral("_to"), QString(), among))
+                .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        QSqlQuery &q = m_store.prepared(sql);
+        const QString list = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(endpoints)).toJson(QJsonDocument::Compact));
+        for (int side = 0; side < 2; ++side) {
+            q.addBindValue(domain);
+            if (few) {
+                for (const QString &endpoint : endpoints)
+                    q.addBindValue(endpoint);
+            } else {
+                q.addBindValue(list);
+            }
+            q.addBindValue(fromDate);
+            q.addBindValue(toDate);
+        }
+        if (!q.exec())
+            storageFailure(q.lastError());
+        QList<LedgerDaySum> sums;
+        while (q.next())
+            sums.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(),
+                         q.value(3).toLongLong(), q.value(4).toLongLong()});
+        q.finish();
+        return sums;
+    }
+
     void commit() override
     {
         if (!m_store.m_db.commit())
@@ -438,6 +523,8 @@ void SqliteRecordStore::migrate()
                      .arg(members.join(QString()), columns.join(QStringLiteral(", "))));
         }
     }
+    // Version 3 changes no table: it keeps the services before it, which would write ledger entries
+    // without the balance records, from opening the file.
     exec(QStringLiteral("INSERT OR REPLACE INTO meta(name, value) VALUES('schema_version', '%1')")
              .arg(SchemaVersion));
     exec(QStringLiteral("COMMIT"));

@@ -34,7 +34,9 @@ public:
     static const QList<QStringList> &indexes();
     // The members of all indexes, each once; each has a column.
     static const QStringList &indexedMembers();
-    static constexpr int SchemaVersion = 2;
+    // 3: the ledger's balance records carry the stamp of their endpoint's build (see LedgerIndex);
+    // a service of an earlier version, which would change entries without them, refuses the file.
+    static constexpr int SchemaVersion = 3;
 
 private:
     friend class SqliteTransaction;

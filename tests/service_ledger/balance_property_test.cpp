@@ -1,9 +1,11 @@
 #include "balance_property_test.h"
 
 #include "ledger_fixture.h"
+#include "store/record_store.h"
 #include "utils/clock.h"
 
 #include <algorithm>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
@@ -266,4 +268,111 @@ void BalancePropertyTest::monthKeptInDaysStillCounts()
                  .size(),
              2);
     QVERIFY(!fixture.stored("ledger_months/employees/ali|" + january).contains("entries"));
+}
+
+void BalancePropertyTest::earlierReleaseUpgradedAtStart()
+{
+    LedgerFixture fixture;
+    // The start's own work (the empty store's format) done, before the earlier data is written.
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service.service().pendingStoreWork() == 0, 10000);
+    const QStringList endpoints{"accounts/main", "accounts/claims", "employees/ali", "employees/ayse"};
+    QRandomGenerator random(68);
+    QList<QJsonObject> entries;
+    for (int i = 0; i < 400; ++i) {
+        const QString from = endpoints.at(random.bounded(int(endpoints.size())));
+        QString to = from;
+        while (to == from)
+            to = endpoints.at(random.bounded(int(endpoints.size())));
+        // A busy first day (more entries than a month keeps itself), the others over three months.
+        const qint64 day = i < 100 ? 0 : random.bounded(90);
+        QJsonObject entry{{"_id", QStringLiteral("ledger/e%1").arg(i)},
+                          {"_from", from},
+                          {"_to", to},
+                          {"value", random.bounded(1, 100000) / 100.0},
+                          {"currency", i % 3 ? "TRY" : "USD"},
+                          {"date", LedgerFixture::FirstDay + day * LedgerFixture::Day + random.bounded(1000)},
+                          {"created_at", LedgerFixture::FirstDay + i}};
+        if (i % 17 == 0)
+            entry.insert("archived", true);
+        entries.append(entry);
+    }
+    // As the earlier release stored them: each live entry with the balances after it, a total per
+    // endpoint without months, and the endpoints' balances.
+    QList<QJsonObject> ordered = entries;
+    std::sort(ordered.begin(), ordered.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return std::make_pair(a["date"].toInteger(), a["created_at"].toInteger()) <
+               std::make_pair(b["date"].toInteger(), b["created_at"].toInteger());
+    });
+    QHash<QString, QHash<QString, qint64>> running; // endpoint → currency → units
+    QList<QJsonObject> earlier;
+    for (QJsonObject entry : std::as_const(ordered)) {
+        if (!entry["archived"].toBool()) {
+            const QString currency = entry["currency"].toString();
+            const qint64 value = propertyUnits(entry["value"]);
+            entry.insert("from_balance", (running[entry["_from"].toString()][currency] -= value) / 10000.0);
+            entry.insert("to_balance", (running[entry["_to"].toString()][currency] += value) / 10000.0);
+        }
+        earlier.append(entry);
+    }
+    for (const QString &endpoint : endpoints) {
+        QJsonObject units, balance;
+        for (auto it = running[endpoint].begin(); it != running[endpoint].end(); ++it) {
+            units.insert(it.key(), QString::number(*it));
+            balance.insert(it.key(), *it / 10000.0);
+        }
+        earlier.append({{"_id", "ledger_totals/" + endpoint}, {"endpoint", endpoint}, {"units", units}});
+        earlier.append({{"_id", endpoint}, {"name", endpoint}, {"balance", balance}});
+    }
+    fixture.seed(earlier);
+    {
+        // That release stored no format of the balance records.
+        const std::unique_ptr<StoreTransaction> transaction = fixture.service.service().store().begin();
+        transaction->put({"_ledger", "format", "balances"}, {{"version", 1}});
+        transaction->commit();
+    }
+
+    fixture.service.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service.service().pendingStoreWork() == 0, 30000);
+    // Built at start, before any write.
+    for (const QString &endpoint : endpoints)
+        QVERIFY2(fixture.stored("ledger_totals/" + endpoint).contains("build"), qPrintable(endpoint));
+    QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+
+    // Writes go on from there: a back-dated entry on the busy day, and an edit of one before it.
+    QElapsedTimer firstWrite;
+    firstWrite.start();
+    const QJsonObject added =
+        fixture.book("accounts/claims", "employees/ali", 12.5, "TRY", LedgerFixture::FirstDay + 500).object();
+    qInfo() << "the first write after the upgrade took" << firstWrite.elapsed() << "ms";
+    QVERIFY2(!added.contains("error"), qPrintable(added["error"].toString()));
+    QVERIFY(!fixture.archive({"ledger/e1"}).object().contains("error"));
+    QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void BalancePropertyTest::crowdedDayTakesMoreEntries()
+{
+    constexpr qint64 Limit = 16 * 1024;
+    LedgerFixture fixture([](Config &c) { c.maxRecordBytes = Limit; });
+    const qint64 nine = LedgerFixture::FirstDay + 9 * 3600 * 1000;
+    QJsonArray dates;
+    for (int i = 0; i < 300; ++i)
+        dates.append(nine);
+    const auto crowded = fixture.write(
+        "ledger", {{"_from", "employees/ali"}, {"_to", "accounts/claims"}, {"value", 10}}, {{"date", dates}});
+    QVERIFY2(!crowded.object().contains("error"), crowded.body.constData());
+    for (const auto &[from, date] :
+         {std::pair{"accounts/main", LedgerFixture::FirstDay + 1}, std::pair{"employees/ayse", nine},
+          std::pair{"employees/veli", nine + 1}}) {
+        const auto more = fixture.book(from, "accounts/claims", 7.5, "TRY", date);
+        QVERIFY2(!more.object().contains("error"), more.body.constData());
+    }
+    QVERIFY(!fixture.archive({crowded.object()["_id"].toString()}).object().contains("error"));
+    QCOMPARE(wrongBalances(listedEntries(fixture)), QStringList());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+    const QJsonArray days = fixture.all("ledger_days");
+    QVERIFY(days.size() > 2);
+    for (const QJsonValue &day : days)
+        QVERIFY(QJsonDocument(day.toObject()).toJson(QJsonDocument::Compact).size() <= Limit);
 }

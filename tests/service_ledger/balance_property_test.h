@@ -19,4 +19,11 @@ private Q_SLOTS:
     void earlierLedgerCountsFromItsFirstWrite();
     // A month whose entries an earlier service kept in day records goes on counting them there.
     void monthKeptInDaysStillCounts();
+    // A ledger as the release before the balance records left it (balances stored in the entries,
+    // no records, no stored format) is upgraded when the service starts: every endpoint has its
+    // records before any write, every balance is right, and writes go on from there.
+    void earlierReleaseUpgradedAtStart();
+    // A day with more entries than one record holds (here records of 16 KB: about 200) keeps them
+    // in parts, each within the limit, and takes more entries before, among and after them.
+    void crowdedDayTakesMoreEntries();
 };

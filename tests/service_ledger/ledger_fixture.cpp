@@ -5,9 +5,9 @@
 
 #include <QJsonDocument>
 
-LedgerFixture::LedgerFixture()
-    : m_service(std::make_unique<TestService>()), service(*m_service), client(service.url(), service.token()),
-      socket(service.url())
+LedgerFixture::LedgerFixture(const std::function<void(Config &)> &adjust)
+    : m_service(std::make_unique<TestService>(adjust)), service(*m_service),
+      client(service.url(), service.token()), socket(service.url())
 {
     for (const char *account : {"main", "claims", "other_revenues", "other_expenses", "bank"})
         seed({{"_id", QStringLiteral("accounts/%1").arg(account)}, {"name", account}});

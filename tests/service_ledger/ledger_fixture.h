@@ -17,7 +17,8 @@ public:
     static constexpr qint64 Day = 24 * 60 * 60 * 1000;
     static constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
 
-    LedgerFixture();
+    // adjust: the service's settings, as TestService takes them.
+    explicit LedgerFixture(const std::function<void(Config &)> &adjust = {});
     // Stops the service before the socket goes, so it never writes to a socket closed under it.
     ~LedgerFixture();
 

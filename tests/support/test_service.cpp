@@ -1,9 +1,9 @@
 #include "test_service.h"
 
+#include "accounts/token_service.h"
 #include "postgres_cluster.h"
 #include "random_key.h"
 #include "store/record_store.h"
-#include "accounts/token_service.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -26,6 +26,17 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
 }
 
 TestService::~TestService() = default;
+
+void TestService::restart()
+{
+    Config config = m_service->config();
+    config.port = m_service->baseUrl().port();
+    m_service.reset();
+    m_service = std::make_unique<Service>(config);
+    QString error;
+    if (!m_service->start(&error))
+        qFatal("test service cannot start again: %s", qPrintable(error));
+}
 
 TestService::Company TestService::createCompany(const QString &name)
 {

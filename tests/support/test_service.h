@@ -44,6 +44,10 @@ public:
     const Company &company() const { return m_company; }
     QByteArray token() const { return m_company.token; }
 
+    // Stops the service and starts it again on the same data folder, database and port, as after
+    // an update of the program; the companies and their tokens stay.
+    void restart();
+
     // Creates another company with a manager, straight in the store (no sign-in actions).
     Company createCompany(const QString &name = QStringLiteral("Test İnşaat"));
     // A sub-user of the company with these role keys, for the employee record employeeId when given,
