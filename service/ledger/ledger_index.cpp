@@ -656,7 +656,8 @@ void LedgerIndex::save()
     if (m_changedTotals.isEmpty() && m_changedSpans.isEmpty() && m_changedMonths.isEmpty() &&
         m_changedDays.isEmpty())
         return;
-    checkRanges();
+    if (m_checkRanges)
+        checkRanges();
     m_transaction.put({m_domain, TotalsCollection, SequenceKey}, {{"value", ++m_sequence}});
     for (const QString &endpoint : std::as_const(m_changedTotals)) {
         const Totals &totals = m_totals[endpoint];

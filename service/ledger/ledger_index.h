@@ -99,6 +99,9 @@ public:
     // Throws "bad_request", writing nothing, when a running balance could then leave what a
     // balance holds (see checkRanges()).
     void save();
+    // Records built from entries already stored (an upgrade) are written as those entries make them,
+    // without that check: refusing them would leave the endpoint without records for good.
+    void skipRangeChecks() { m_checkRanges = false; }
     // The number of the last write these records count (read by prepare(); 0 before the first).
     qint64 sequence() const { return m_sequence; }
 
@@ -251,13 +254,14 @@ private:
     // entries that no write reads too, within what a balance holds (ledger_index_ranges.cpp).
     static constexpr qint64 MaxSwingUnits = 100'000'000'000'000'000; // 10 trillion
     static constexpr qint64 MaxMonthEndUnits = std::numeric_limits<qint64>::max() - 2 * MaxSwingUnits;
-    void checkRanges() const;
+    void checkRanges();
     static void checkSwings(const QList<DayEntry> &entries, bool acrossDays);
 
     StoreTransaction &m_transaction;
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
+    bool m_checkRanges = true;
     QHash<QString, Month> m_months;  // by monthKey()
     QHash<QString, Day> m_days;      // by dayKey()
     QSet<QString> m_changedTotals, m_changedSpans, m_changedMonths, m_changedDays;

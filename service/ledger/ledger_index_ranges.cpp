@@ -74,11 +74,11 @@ void LedgerIndex::checkSwings(const QList<DayEntry> &entries, bool acrossDays)
     }
 }
 
-void LedgerIndex::checkRanges() const
+void LedgerIndex::checkRanges()
 {
     // The first month each endpoint's records changed in: the month ends from there on moved.
     QHash<QString, qint64> firstMonth;
-    for (const QString &key : m_changedMonths) {
+    for (const QString &key : std::as_const(m_changedMonths)) {
         const qsizetype bar = key.lastIndexOf(u'|');
         const QString endpoint = key.left(bar);
         const qint64 month = key.mid(bar + 1).toLongLong();
@@ -97,16 +97,41 @@ void LedgerIndex::checkRanges() const
             requireWithin(sum, MaxSwingUnits);
         }
     }
-    for (const QString &key : m_changedDays)
-        checkSwings(m_days.value(key).list(), false);
+    for (const QString &key : std::as_const(m_changedDays)) {
+        QList<DayEntry> entries;
+        for (const Day::Part &part : m_days.value(key).parts)
+            entries += part.entries.list();
+        checkSwings(entries, false);
+    }
 
+    // The month ends are those of the centuries' months; the centuries after the first one a write
+    // changed are read here when the write did not need them (one back-dated into an earlier one).
+    QStringList unread;
     for (auto first = firstMonth.cbegin(); first != firstMonth.cend(); ++first) {
-        const Totals totals = m_totals.value(first.key());
+        const Totals &totals = m_totals[first.key()];
+        for (auto century = totals.spans.cbegin(); century != totals.spans.cend(); ++century) {
+            const QString key = spanKey(first.key(), century.key());
+            if (century.key() >= centuryOf(*first) && !m_spans.contains(key))
+                unread << key;
+        }
+    }
+    loadTotals({}, unread);
+    for (auto first = firstMonth.cbegin(); first != firstMonth.cend(); ++first) {
+        const Totals &totals = m_totals[first.key()];
         MoneySum monthEnd;
-        for (auto month = totals.months.cbegin(); month != totals.months.cend(); ++month) {
-            addAll(monthEnd, *month);
-            if (month.key() >= *first)
-                requireWithin(monthEnd, MaxMonthEndUnits);
+        for (auto century = totals.spans.cbegin(); century != totals.spans.cend(); ++century) {
+            const QMap<qint64, MoneySum> months = m_spans.value(spanKey(first.key(), century.key())).months;
+            if (century.key() < centuryOf(*first) || months.isEmpty()) {
+                addAll(monthEnd, *century);
+                if (century.key() >= centuryOf(*first))
+                    requireWithin(monthEnd, MaxMonthEndUnits);
+                continue;
+            }
+            for (auto month = months.cbegin(); month != months.cend(); ++month) {
+                addAll(monthEnd, *month);
+                if (month.key() >= *first)
+                    requireWithin(monthEnd, MaxMonthEndUnits);
+            }
         }
     }
 }

@@ -300,6 +300,7 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
     DomainLock::take(*transaction, work.domain);
     LedgerIndex index(*transaction, work.domain, m_service.config().maxRecordBytes);
+    index.skipRangeChecks();
     // The endpoints summed whole, in one transaction.
     for (qsizetype i = 0; i < work.ready.size(); ++i) {
         if (index.install(work.todo.at(work.done + i).endpoint, work.ready.at(i), work.sequence) ==
