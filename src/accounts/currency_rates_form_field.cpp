@@ -82,8 +82,6 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->setSpacing(0);
         auto *input = new QLineEdit(cell);
         input->setObjectName(currency.code);
-        if (initialValue)
-            input->setText(amountText(initialValue->getValueForCurrency(currency.code)));
         input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         input->setMinimumHeight(40);
         input->setAccessibleName(currency.code);
@@ -116,18 +114,10 @@ QList<QLineEdit *> CurrencyRatesFormField::inputs() const
     return ordered;
 }
 
-QString CurrencyRatesFormField::amountText(double amount)
-{
-    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 void CurrencyRatesFormField::edited(const QString &code, const AmountEntry &entry)
 {
     if (entry.isRefused())
-        m_refused.insert(code);
+        m_refused.insert(code, entry.refusedText());
     else
         m_refused.remove(code);
     CurrencyRates rates = m_value.value_or(CurrencyRates{});
@@ -157,8 +147,12 @@ QString CurrencyRatesFormField::check(const std::optional<CurrencyRates> &value,
 
 bool CurrencyRatesFormField::validate()
 {
-    const QString message =
-        m_refused.isEmpty() ? check(m_value, m_defaultCurrency) : AmountEntry::refusedText();
+    QString message = check(m_value, m_defaultCurrency);
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        if (m_refused.contains(currency.code)) {
+            message = m_refused.value(currency.code);
+            break;
+        }
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
     return message.isEmpty();

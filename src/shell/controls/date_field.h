@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <optional>
 
+class DatePickerDialog;
 class QAbstractButton;
 class QAction;
 
@@ -32,6 +34,8 @@ public:
 
     // Opens the picker with today (or the field's day, see above) preselected.
     void openPicker();
+    // The picker while it is open.
+    DatePickerDialog *picker() const;
     // The calendar button at the field's end.
     QAbstractButton *pickerButton() const;
 
@@ -54,4 +58,5 @@ private:
     bool m_pickerAtDate = false;
     QString m_error;
     QAction *m_pick;
+    QPointer<DatePickerDialog> m_picker;
 };
