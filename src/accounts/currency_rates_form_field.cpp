@@ -89,11 +89,13 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->addWidget(input, 1);
         cellColumn->addWidget(label);
         cellColumn->addLayout(row);
-        // Typed either way ("1.250,50", "1,250.50"); the note shows the wage understood.
+        // Read and written by the language's marks ("33,125" in Turkish); the note shows what is stored.
         auto *note = new QLabel(cell);
         note->setObjectName(currency.code + QStringLiteral("Note"));
         cellColumn->addWidget(note);
         auto *entry = new AmountEntry(input, note, currency.code);
+        if (initialValue)
+            entry->setStored(Money::fromDouble(initialValue->getValueForCurrency(currency.code)));
         grid->addWidget(cell, i / 2, i % 2);
         m_inputs.insert(currency.code, input);
         const QString code = currency.code;

@@ -292,6 +292,7 @@ void LedgerFormView::save()
     const bool priced = m_amount->validate();
     // A typed text that is no date stays as typed with its message: the entry is not saved on
     // another day than the one shown.
+    m_date->takeTyped();
     const bool dated = m_date->errorText().isEmpty();
     if (!dated)
         m_date->setFocus();

@@ -527,8 +527,11 @@ void TestLedger::typedDateStored()
     QVERIFY(form->datePicker()->calendar()->selectedDate().isValid());
     form->datePicker()->reject();
     QTRY_VERIFY(!form->datePicker());
+    form->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->window()));
 
     date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
     date->selectAll();
     QTest::keyClicks(date, QStringLiteral("24.12.2024"));
     QTest::keyClick(date, Qt::Key_Tab);

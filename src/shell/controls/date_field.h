@@ -32,6 +32,8 @@ public:
     // The message shown for a typed text that is no date in range; empty while there is none.
     QString errorText() const { return m_error; }
 
+    // Takes a typed text now, as Enter or leaving the field does (a form does before it saves).
+    void takeTyped();
     // Opens the picker with today (or the field's day, see above) preselected.
     void openPicker();
     // The picker while it is open.
@@ -48,7 +50,6 @@ protected:
 
 private:
     void showDate();
-    void takeTyped();
     void setError(const QString &error);
     QDate lastDay() const;
 
