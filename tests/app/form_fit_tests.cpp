@@ -147,9 +147,15 @@ void TestFormFit::homeFitsALowWindow()
 void TestFormFit::wheelLeavesValuesAlone_data()
 {
     QTest::addColumn<QString>("form");
-    for (const QString &form : FormFit::formNames())
-        QTest::newRow(qPrintable(form)) << form;
-    QTest::newRow("proposal_item") << "proposal_item";
+    QTest::addColumn<int>("shown"); // the enabled drop-downs and spin boxes the form shows
+    // The currency of a new employee, project, contractor or account and of a ledger entry; the times
+    // of a timesheet; the unit of a work item.
+    const QHash<QString, int> shown{{"employee_new", 1},   {"tallet_add", 4},     {"tallet_edit", 4},
+                                    {"shift_template", 4}, {"project_new", 1},    {"task_new", 1},
+                                    {"contractor_new", 1}, {"account_new", 1},    {"ledger_payment", 1},
+                                    {"ledger_expense", 1}, {"ledger_edit", 1},    {"proposal_item", 1}};
+    for (const QString &form : FormFit::formNames() + QStringList{"proposal_item"})
+        QTest::newRow(qPrintable(form)) << form << shown.value(form);
 }
 
 // At 1280 × 720 the forms scroll. Over a combo box, spin box or date/time control of any form that has
@@ -157,6 +163,7 @@ void TestFormFit::wheelLeavesValuesAlone_data()
 void TestFormFit::wheelLeavesValuesAlone()
 {
     QFETCH(QString, form);
+    QFETCH(int, shown);
     const bool proposalItem = form == QLatin1String("proposal_item");
     ResizableWindow *window =
         m_fit->open(proposalItem ? QStringLiteral("proposal_new") : form, QSize(1280, 720));
@@ -165,19 +172,17 @@ void TestFormFit::wheelLeavesValuesAlone()
         auto *proposal = window->findChild<ProposalForm *>();
         QVERIFY(proposal);
         proposal->state().addWorkItem();
-        QTRY_VERIFY(window->findChild<ProposalItemEditor *>());
+        QTRY_VERIFY(window->findChild<ProposalItemEditor *>() &&
+                    window->findChild<ProposalItemEditor *>()->isVisibleTo(window));
     }
     QList<QWidget *> controls;
     for (QWidget *widget : window->findChildren<QWidget *>())
         if (WheelGuard::isGuarded(widget) && widget->isVisibleTo(window) && widget->isEnabled())
             controls.append(widget);
-    if (form.startsWith(QLatin1String("ledger_")) || form == QLatin1String("task_new") || proposalItem ||
-        form.startsWith(QLatin1String("employee_")) || form.startsWith(QLatin1String("tallet_")))
-        QVERIFY2(!controls.isEmpty(), "the form shows drop-downs");
+    QCOMPARE(controls.size(), shown);
     for (QWidget *control : std::as_const(controls)) {
         const QString name =
             QString::fromLatin1(control->metaObject()->className()) + u' ' + control->objectName();
-        QVERIFY2(control->focusPolicy() != Qt::WheelFocus, qPrintable(name));
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
         auto *scroll = qobject_cast<QScrollArea *>(control->parentWidget());
@@ -191,6 +196,8 @@ void TestFormFit::wheelLeavesValuesAlone()
         QVERIFY2(valueOf(control) == before,
                  qPrintable(name + u' ' + before + QStringLiteral(" → ") + valueOf(control)));
         QVERIFY2(!control->hasFocus(), qPrintable(name));
+        // Nor does the wheel give it the focus (Qt does so before the control sees the wheel).
+        QVERIFY2(control->focusPolicy() != Qt::WheelFocus, qPrintable(name));
         if (bar && bar->maximum() > bar->minimum())
             QVERIFY2(bar->value() > bar->minimum(),
                      qPrintable(name + QStringLiteral(": the form did not scroll")));

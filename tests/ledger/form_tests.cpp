@@ -16,6 +16,7 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLayout>
@@ -521,10 +522,12 @@ void TestLedger::typedDateStored()
     // Keys in the calendar move its day; it has no editor of its own to show a broken date in.
     QTest::mouseClick(date->pickerButton(), Qt::LeftButton);
     QTRY_VERIFY(form->datePicker());
-    QTest::keyClicks(form->datePicker()->calendar(), QStringLiteral("15-x9"));
-    for (const QLabel *label : form->datePicker()->findChildren<QLabel *>())
-        QVERIFY2(!label->isVisible() || !label->text().contains(u'-'), qPrintable(label->text()));
-    QVERIFY(form->datePicker()->calendar()->selectedDate().isValid());
+    QCalendarWidget *calendar = form->datePicker()->calendar();
+    QCOMPARE(calendar->selectedDate(), QDate(2025, 3, 5));
+    QTest::keyClicks(calendar->findChild<QAbstractItemView *>(), QStringLiteral("15-x9"));
+    for (const QLabel *label : calendar->findChildren<QLabel *>())
+        QVERIFY2(!label->isVisible(), qPrintable(label->text()));
+    QCOMPARE(calendar->selectedDate(), QDate(2025, 3, 5));
     form->datePicker()->reject();
     QTRY_VERIFY(!form->datePicker());
     form->window()->activateWindow();
