@@ -150,10 +150,10 @@ void TestFormFit::wheelLeavesValuesAlone_data()
     QTest::addColumn<int>("shown"); // the enabled drop-downs and spin boxes the form shows
     // The currency of a new employee, project, contractor or account and of a ledger entry; the times
     // of a timesheet; the unit of a work item.
-    const QHash<QString, int> shown{{"employee_new", 1},   {"tallet_add", 4},     {"tallet_edit", 4},
-                                    {"shift_template", 4}, {"project_new", 1},    {"task_new", 1},
-                                    {"contractor_new", 1}, {"account_new", 1},    {"ledger_payment", 1},
-                                    {"ledger_expense", 1}, {"ledger_edit", 1},    {"proposal_item", 1}};
+    const QHash<QString, int> shown{{"employee_new", 1},   {"tallet_add", 4},  {"tallet_edit", 4},
+                                    {"shift_template", 4}, {"project_new", 1}, {"task_new", 1},
+                                    {"contractor_new", 1}, {"account_new", 1}, {"ledger_payment", 1},
+                                    {"ledger_expense", 1}, {"ledger_edit", 1}, {"proposal_item", 1}};
     for (const QString &form : FormFit::formNames() + QStringList{"proposal_item"})
         QTest::newRow(qPrintable(form)) << form << shown.value(form);
 }
