@@ -82,8 +82,6 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->setSpacing(0);
         auto *input = new QLineEdit(cell);
         input->setObjectName(currency.code);
-        if (initialValue)
-            input->setText(amountText(initialValue->getValueForCurrency(currency.code)));
         input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         input->setMinimumHeight(40);
         input->setAccessibleName(currency.code);
@@ -91,11 +89,13 @@ CurrencyRatesFormField::CurrencyRatesFormField(const std::optional<QString> &def
         row->addWidget(input, 1);
         cellColumn->addWidget(label);
         cellColumn->addLayout(row);
-        // Typed either way ("1.250,50", "1,250.50"); the note shows the wage understood.
+        // Read and written by the language's marks ("33,125" in Turkish); the note shows what is stored.
         auto *note = new QLabel(cell);
         note->setObjectName(currency.code + QStringLiteral("Note"));
         cellColumn->addWidget(note);
         auto *entry = new AmountEntry(input, note, currency.code);
+        if (initialValue)
+            entry->setStored(Money::fromDouble(initialValue->getValueForCurrency(currency.code)));
         grid->addWidget(cell, i / 2, i % 2);
         m_inputs.insert(currency.code, input);
         const QString code = currency.code;
@@ -116,18 +116,10 @@ QList<QLineEdit *> CurrencyRatesFormField::inputs() const
     return ordered;
 }
 
-QString CurrencyRatesFormField::amountText(double amount)
-{
-    QString text = QString::number(amount, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 void CurrencyRatesFormField::edited(const QString &code, const AmountEntry &entry)
 {
     if (entry.isRefused())
-        m_refused.insert(code);
+        m_refused.insert(code, entry.refusedText());
     else
         m_refused.remove(code);
     CurrencyRates rates = m_value.value_or(CurrencyRates{});
@@ -157,8 +149,12 @@ QString CurrencyRatesFormField::check(const std::optional<CurrencyRates> &value,
 
 bool CurrencyRatesFormField::validate()
 {
-    const QString message =
-        m_refused.isEmpty() ? check(m_value, m_defaultCurrency) : AmountEntry::refusedText();
+    QString message = check(m_value, m_defaultCurrency);
+    for (const CurrencyInfo &currency : supportedCurrencies())
+        if (m_refused.contains(currency.code)) {
+            message = m_refused.value(currency.code);
+            break;
+        }
     m_error->setText(message);
     m_error->setVisible(!message.isEmpty());
     return message.isEmpty();

@@ -3,7 +3,6 @@
 #include "records/currency_rates.h"
 
 #include <QHash>
-#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -16,8 +15,8 @@ class QLineEdit;
 // A form field holding one amount per currency: the title, the check's message when the last check
 // failed, and one amount input per currency in rows of two, each with a note of the amount it
 // understood. Every edit makes a new `CurrencyRates` the field's value and reports it (a text that is
-// no amount counts 0 there, and fails the check). Amounts are typed either way ("1.250,50",
-// "1,250.50") and written with a decimal point. The checks run only in `validate`.
+// no amount counts 0 there, and fails the check). Amounts are read and written by the language's
+// marks, as every amount field is (AmountEntry). The checks run only in `validate`.
 class CurrencyRatesFormField : public QWidget
 {
     Q_OBJECT
@@ -42,9 +41,6 @@ public:
     // The inputs in display order, for a form's Tab chain.
     QList<QLineEdit *> inputs() const;
 
-    // The shortest decimal text of an amount with a point and at least one fraction digit ("0.0").
-    static QString amountText(double amount);
-
 private:
     void edited(const QString &code, const AmountEntry &entry);
 
@@ -54,5 +50,5 @@ private:
     QLabel *m_title;
     QLabel *m_error;
     QHash<QString, QLineEdit *> m_inputs;
-    QSet<QString> m_refused; // currencies whose typed text is no amount
+    QHash<QString, QString> m_refused; // why the typed text of a currency is refused, by code
 };

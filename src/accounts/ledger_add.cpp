@@ -23,6 +23,6 @@ void LedgerAdd::open(const std::optional<QString> &sourceId, const std::optional
 
 LedgerAdd::LedgerAdd(const LedgerAddState::Opening &opening, const LedgerFormState::Flags &flags,
                      const FormTitle &title, const QString &windowKey, QWidget *parent)
-    : LedgerFormView(std::make_unique<LedgerAddState>(opening, flags, windowKey), title, QString(), QString(),
-                     parent)
+    : LedgerFormView(std::make_unique<LedgerAddState>(opening, flags, windowKey), title, QString(),
+                     std::nullopt, parent)
 {}

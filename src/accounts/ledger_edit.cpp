@@ -15,5 +15,5 @@ void LedgerEdit::open(const LedgerModel &record, bool swappable, bool targetEnab
 LedgerEdit::LedgerEdit(const LedgerModel &record, const LedgerFormState::Flags &flags, const FormTitle &title,
                        const QString &windowKey, QWidget *parent)
     : LedgerFormView(std::make_unique<LedgerEditState>(record, flags, windowKey), title,
-                     record.description.toString(), LedgerEditState::amountText(record), parent)
+                     record.description.toString(), LedgerEditState::storedAmount(record), parent)
 {}

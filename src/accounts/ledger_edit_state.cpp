@@ -3,7 +3,6 @@
 #include "accounts/ledger_form_rules.h"
 #include "records/record_copy.h"
 #include "server/server.h"
-#include "utils/amount_text.h"
 #include "utils/clock.h"
 #include "utils/formating.h"
 
@@ -35,11 +34,11 @@ LedgerEditState::LedgerEditState(const LedgerModel &record, const Flags &flags, 
     }
 }
 
-QString LedgerEditState::amountText(const LedgerModel &record)
+std::optional<Money> LedgerEditState::storedAmount(const LedgerModel &record)
 {
     if (!record.value.isDouble())
-        return {};
-    return amountFieldText(ledgerValue(record));
+        return std::nullopt;
+    return ledgerValue(record);
 }
 
 void LedgerEditState::afterFirstFrame()

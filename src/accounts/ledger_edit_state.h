@@ -14,8 +14,8 @@ public:
 
     // The caller's record as it was given; never changed.
     const LedgerModel &original() const { return m_original; }
-    // The amount field's first text: the value's decimal text ("1500.0"), empty without a value.
-    static QString amountText(const LedgerModel &record);
+    // The amount the field starts with: the stored value, none without one.
+    static std::optional<Money> storedAmount(const LedgerModel &record);
 
     void afterFirstFrame() override;
     void pickSource(const QString &id) override;

@@ -7,6 +7,7 @@
 #include "records/currency_info.h"
 #include "shell/controls/amount_entry.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_field.h"
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
@@ -42,37 +43,6 @@ constexpr int kPhonePadding = 16;
 const QDate kFirstDay(2020, 1, 1);
 const QDate kLastDay(2100, 1, 1);
 
-// Opens the date picker on a click, Space, Enter or F4, as the read-only date fields do.
-class DateOpener : public QObject
-{
-public:
-    DateOpener(QLineEdit *field, std::function<void()> open) : QObject(field), m_open(std::move(open))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_open();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F4) {
-                m_open();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_open;
-};
-
 QString required(const QString &text)
 {
     return text.isEmpty() ? AppLocale().getLang(QStringLiteral("Bu Alan Gereklidir"), QStringLiteral("L82"))
@@ -82,7 +52,8 @@ QString required(const QString &text)
 } // namespace
 
 LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle title,
-                               const QString &description, const QString &amountText, QWidget *parent)
+                               const QString &description, const std::optional<Money> &amount,
+                               QWidget *parent)
     : QWidget(parent), m_state(std::move(state)), m_title(std::move(title))
 {
     const bool phone = deviceType().value() == DeviceType::mobile;
@@ -137,14 +108,12 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle
     QFont small = m_dateLabel->font();
     small.setPixelSize(12);
     m_dateLabel->setFont(small);
-    m_date = new QLineEdit(body);
-    m_date->setReadOnly(true);
-    m_date->setMinimumHeight(40);
-    m_date->setCursor(Qt::PointingHandCursor);
-    m_date->addAction(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20),
-                      QLineEdit::TrailingPosition);
+    // Typed ("05.03.2025", "5/3/25") or picked on the calendar, which opens on the entry's own day.
+    m_date = new DateField(body);
+    m_date->setRange(kFirstDay, kLastDay);
+    m_date->setPickerOpensAtDate(true);
     m_dateLabel->setBuddy(m_date);
-    new DateOpener(m_date, [this] { openDatePicker(); });
+    connect(m_date, &DateField::picked, this, [this](const QDate &day) { m_state->pickDay(day); });
     auto *dateColumn = new QVBoxLayout;
     dateColumn->setSpacing(2);
     dateColumn->addWidget(m_dateLabel);
@@ -160,12 +129,12 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle
 
     m_amount = new FormTextField(body);
     m_amount->edit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_amount->edit()->setText(amountText);
-    // Typed either way ("1.250,50", "1,250.50"); the note under the field shows what it understood.
+    // Read by the language's marks ("1.250,50", "2,5"); the note under the field shows what is stored.
     m_amountNote = new QLabel(body);
     m_amountEntry = new AmountEntry(m_amount->edit(), m_amountNote, m_state->currency());
+    m_amountEntry->setStored(amount);
     m_amount->setCheck([this](const QString &text) {
-        return m_amountEntry->isRefused() ? AmountEntry::refusedText() : required(text);
+        return m_amountEntry->isRefused() ? m_amountEntry->refusedText() : required(text);
     });
     connect(m_amountEntry, &AmountEntry::readingChanged, this,
             [this] { m_state->setAmount(m_amountEntry->amount()); });
@@ -300,22 +269,17 @@ void LedgerFormView::showCurrency()
 
 void LedgerFormView::showDate()
 {
+    // A day typed but not yet taken stays as typed.
+    if (m_date->isModified())
+        return;
     const QDateTime date =
         QDateTime::fromMSecsSinceEpoch(qint64(m_state->entry().date.toDouble()), Qt::LocalTime);
-    m_date->setText(Formating().formatDate(date));
+    m_date->setDate(date.date());
 }
 
-// The shared date picker opens on the entry's own day (the shared date field would open on today);
-// closing it without a day changes nothing.
-void LedgerFormView::openDatePicker()
+DatePickerDialog *LedgerFormView::datePicker() const
 {
-    const QDate shown =
-        QDateTime::fromMSecsSinceEpoch(qint64(m_state->entry().date.toDouble()), Qt::LocalTime).date();
-    const QPointer<LedgerFormView> guard(this);
-    m_datePicker = DatePickerDialog::open(this, shown, kFirstDay, kLastDay, [guard](const QDate &day) {
-        if (guard)
-            guard->m_state->pickDay(day);
-    });
+    return m_date->picker();
 }
 
 void LedgerFormView::save()
@@ -326,7 +290,13 @@ void LedgerFormView::save()
         focused->clearFocus();
     const bool described = m_description->validate();
     const bool priced = m_amount->validate();
-    if (!described || !priced)
+    // A typed text that is no date stays as typed with its message: the entry is not saved on
+    // another day than the one shown.
+    m_date->takeTyped();
+    const bool dated = m_date->errorText().isEmpty();
+    if (!dated)
+        m_date->setFocus();
+    if (!described || !priced || !dated)
         return;
     m_state->submit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/ledger_form_state.h"
+#include "records/money.h"
+#include "shell/controls/date_field.h"
 #include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/source_select_dialog.h"
 #include "shell/controls/source_select_widget.h"
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ExpenseSelectionWidget;
 class AmountEntry;
@@ -49,7 +52,7 @@ public:
     SourceSelectWidget *sourcePicker() const { return m_sourcePicker; }
     SourceSelectWidget *targetPicker() const { return m_targetPicker; }
     QToolButton *swapButton() const { return m_swap; }
-    QLineEdit *dateField() const { return m_date; }
+    DateField *dateField() const { return m_date; }
     FormTextField *descriptionField() const { return m_description; }
     FormTextField *amountField() const { return m_amount; }
     // The note under the amount: the amount understood, or why the text is refused.
@@ -59,12 +62,12 @@ public:
     LinkExplorer *attachments() const { return m_attachments; }
     QToolButton *phoneSaveButton() const;
     // The date picker while it is open.
-    DatePickerDialog *datePicker() const { return m_datePicker; }
+    DatePickerDialog *datePicker() const;
 
 protected:
-    // `amountText` and `description` are the fields' first texts.
+    // `description` is the field's first text, `amount` the stored amount (none for a new entry).
     LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle title, const QString &description,
-                   const QString &amountText, QWidget *parent = nullptr);
+                   const std::optional<Money> &amount, QWidget *parent = nullptr);
 
     // Opens `form` in a new inner window with the save button under it, or raises the open window
     // with the same reference key (`refKey`) and drops `form`.
@@ -76,7 +79,6 @@ private:
     void buildPickers();
     void showCurrency();
     void showDate();
-    void openDatePicker();
     void retranslate();
     void renewTabOrder();
 
@@ -90,8 +92,7 @@ private:
     QPointer<SourceSelectWidget> m_targetPicker;
     QToolButton *m_swap = nullptr;
     QLabel *m_dateLabel = nullptr;
-    QLineEdit *m_date = nullptr;
-    QPointer<DatePickerDialog> m_datePicker;
+    DateField *m_date = nullptr;
     FormTextField *m_description = nullptr;
     FormTextField *m_amount = nullptr;
     QLabel *m_amountNote = nullptr;

@@ -3,6 +3,7 @@
 #include "app/splash_screen.h"
 #include "server/lasting_requests.h"
 #include "shell/controls/toast_layer.h"
+#include "shell/controls/wheel_guard.h"
 #include "shell/controls/window_host.h"
 #include "shell/style/theme.h"
 #include "utils/application_settings.h"
@@ -67,6 +68,8 @@ Corvana::Corvana(QWidget *parent) : QWidget(parent), m_dark(settings().isDarkMod
     });
 
     qApp->installEventFilter(this);
+    // No control of any form changes its value on a wheel turn it was not meant for.
+    WheelGuard::install();
     replaceStack(new SplashScreen([this] { showSignInScreens(); }));
 }
 

@@ -42,9 +42,10 @@ QString subtitleFor(const std::shared_ptr<const ProjectModel> &project,
     return Formating().capitalize(name.value_or(QString()));
 }
 
-QString startText(const std::optional<double> &value)
+// What a field starts with: nothing for a value of zero.
+std::optional<Money> startAmount(const std::optional<double> &value)
 {
-    return value.value_or(0.0) == 0.0 ? QString() : amountFieldText(Money::fromDouble(*value));
+    return value.value_or(0.0) == 0.0 ? std::nullopt : std::optional(Money::fromDouble(*value));
 }
 
 } // namespace
@@ -131,13 +132,14 @@ TaskAdd::TaskAdd(std::shared_ptr<const TasksModel> task, std::shared_ptr<const P
     m_suffix->setText(m_state->currency());
     m_suffix->setTextFormat(Qt::PlainText);
     m_priceField->addTrailing(m_suffix);
-    // Both typed either way ("1.250,50", "1,5"); the notes show what was understood.
+    // Both read by the language's marks ("1.250,50", "2,125"); the notes show what is stored.
     for (QLineEdit *amount : {m_price, m_quantity})
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_price->setText(startText(draft.unitPrice));
-    m_quantity->setText(startText(draft.quantity));
     m_priceEntry = new AmountEntry(m_price, m_priceField->addNote(), m_state->currency());
-    m_quantityEntry = new AmountEntry(m_quantity, m_quantityField->addNote(), QString());
+    m_quantityEntry =
+        new AmountEntry(m_quantity, m_quantityField->addNote(), QString(), AmountKind::Quantity);
+    m_priceEntry->setStored(startAmount(draft.unitPrice));
+    m_quantityEntry->setStored(startAmount(draft.quantity));
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_state->edit([&](TasksModel &t) { t.name = text; }); });
@@ -228,12 +230,12 @@ bool TaskAdd::validate()
             ? locale.getLang(QStringLiteral("Birim seçimi zorunludur"), QStringLiteral("L79"))
             : QString());
     valid &= m_priceField->showError(
-        m_priceEntry->isRefused() ? AmountEntry::refusedText()
+        m_priceEntry->isRefused() ? m_priceEntry->refusedText()
         : draft.unitPrice.value_or(0.0) > 0
             ? QString()
             : locale.getLang(QStringLiteral("Geçerli bir fiyat girin"), QStringLiteral("L183")));
     valid &= m_quantityField->showError(
-        m_quantityEntry->isRefused() ? AmountEntry::refusedText()
+        m_quantityEntry->isRefused() ? m_quantityEntry->refusedText()
         : draft.quantity.value_or(0.0) > 0
             ? QString()
             : locale.getLang(QStringLiteral("Geçerli bir miktar girin"), QStringLiteral("L184")));

@@ -23,9 +23,9 @@
 
 namespace {
 
-QString numberFieldText(const std::optional<double> &value)
+std::optional<Money> storedAmount(const std::optional<double> &value)
 {
-    return value ? amountFieldText(Money::fromDouble(*value)) : QString();
+    return value ? std::optional(Money::fromDouble(*value)) : std::nullopt;
 }
 
 } // namespace
@@ -80,8 +80,6 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
 
     const WorkItem *item = m_state.item(m_index);
     m_name->setText(item ? item->name.value_or(QString()) : QString());
-    m_quantity->setText(item ? numberFieldText(item->quantity) : QString());
-    m_price->setText(item ? numberFieldText(item->unitPrice) : QString());
     for (QLineEdit *amount : {m_quantity, m_price})
         amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     for (const UnitConstants::Unit &unit : UnitConstants::units())
@@ -91,9 +89,12 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
     m_suffix->setTextFormat(Qt::PlainText);
     m_suffix->setText(m_state.currency());
     m_priceField->addTrailing(m_suffix);
-    // Both typed either way ("1.250,50", "1,5"); the notes show what was understood.
-    m_quantityEntry = new AmountEntry(m_quantity, m_quantityField->addNote(), QString());
+    // Both read by the language's marks ("1.250,50", "2,125"); the notes show what is stored.
+    m_quantityEntry =
+        new AmountEntry(m_quantity, m_quantityField->addNote(), QString(), AmountKind::Quantity);
     m_priceEntry = new AmountEntry(m_price, m_priceField->addNote(), m_state.currency());
+    m_quantityEntry->setStored(item ? storedAmount(item->quantity) : std::nullopt);
+    m_priceEntry->setStored(item ? storedAmount(item->unitPrice) : std::nullopt);
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_state.setItemName(m_index, text); });
@@ -134,9 +135,8 @@ bool ProposalItemEditor::validate()
         m_name->text().isEmpty()
             ? AppLocale().getLang(QStringLiteral("İş kalemi adı zorunludur"), QStringLiteral("L247"))
             : QString());
-    valid &=
-        m_quantityField->showError(m_quantityEntry->isRefused() ? AmountEntry::refusedText() : QString());
-    valid &= m_priceField->showError(m_priceEntry->isRefused() ? AmountEntry::refusedText() : QString());
+    valid &= m_quantityField->showError(m_quantityEntry->refusedText());
+    valid &= m_priceField->showError(m_priceEntry->refusedText());
     return valid;
 }
 

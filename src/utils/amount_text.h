@@ -4,34 +4,62 @@
 
 #include <QString>
 
-// What an amount field's text means. People type amounts both ways, "1.250,50" and "1,250.50", and
-// the field reads either without ever changing a figure silently:
+// What an amount field's text means, read by the marks of the program's language. Turkish, Azerbaijani,
+// German, Spanish and French write the decimal mark as a comma and group thousands with a dot; English
+// the other way round. A figure is never changed silently:
 //
-// - the last "," or "." followed by one or two digits (or by nothing, at the end) is the decimal
-//   separator: "1250,5", "1250.50", "12,";
-// - every other separator must be followed by a group of exactly three digits, and all of them are
-//   the same mark, other than the decimal one: "1.250.000", "1,250.50", "1.250,50";
-// - anything else is refused: "12,345.6.7", "1.2.3", "12.3456", "1,25,000", letters, signs.
+// - a text with one kind of mark: the language's decimal mark, once, is the decimal mark ("2,500" is
+//   2.5 in Turkish, "2.500" in English); the other mark groups thousands where every group after it
+//   has exactly three digits and the first group is one to three digits other than zero ("1.250",
+//   "1.250.000" in Turkish), and is otherwise, once, the decimal mark ("1250.50", "0.125"); the
+//   decimal mark several times groups thousands in the same way ("1,250,000" in Turkish);
+// - a text with both marks: the last one is the decimal mark, the others all the other mark,
+//   grouping thousands ("1.250,50" and "1,250.50" in every language);
+// - money takes up to two decimals, quantities up to four (what is stored); trailing zeros do not
+//   count ("2,500" is 2.5 money); more decimals are refused;
+// - anything else is refused: "1.2.3", "1,25,000", letters, signs.
 //
 // Blanks around the text and between the groups ("1 250,50") are ignored.
+enum class AmountKind {
+    Money,    // to the cent
+    Quantity, // to 1/10,000: m³, tonnes, metres
+};
+
 struct AmountReading
 {
     enum class State {
         Empty,   // nothing typed
         Amount,  // `amount` holds what the text says
-        Refused, // the text is no amount either way
+        Refused, // the text is no amount, or one finer than the field takes
+    };
+    enum class Refusal {
+        None,
+        NoAmount,        // no amount in either reading
+        TooManyDecimals, // more decimals than the kind takes
     };
     State state = State::Empty;
     Money amount;
+    Refusal refusal = Refusal::None;
 
     bool isEmpty() const { return state == State::Empty; }
     bool isRefused() const { return state == State::Refused; }
     bool hasAmount() const { return state == State::Amount; }
 };
 
-AmountReading readAmount(const QString &text);
+// The decimals a kind of amount takes: 2 for money, 4 for quantities.
+int amountDecimals(AmountKind kind);
+
+// The decimal mark of the program's language: ',' for Turkish, Azerbaijani, German, Spanish and
+// French, '.' for English.
+QChar languageDecimalMark();
+
+// The text read with the language's marks.
+AmountReading readAmount(const QString &text, AmountKind kind = AmountKind::Money);
+// The text read as in a language whose decimal mark is `decimalMark` (',' or '.').
+AmountReading readAmount(const QString &text, AmountKind kind, QChar decimalMark);
 
 // The text of an amount as a field shows it for editing, which `readAmount` reads back as the same
-// amount: the plain decimal with a point ("1250.5", "1250"). An amount finer than cents is written
-// with all four decimals ("249.9750"), which the field refuses until the user says what is meant.
+// amount in the same language: the plain decimal with the language's decimal mark and no grouping
+// ("1250,5", "249,975", "-5" in Turkish; "1250.5" in English), every decimal the amount holds.
 QString amountFieldText(Money amount);
+QString amountFieldText(Money amount, QChar decimalMark);

@@ -9,6 +9,7 @@
 #include "test_metatypes.h"
 #include "test_program.h"
 #include "utils/app_locale.h"
+#include "utils/application_settings.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
@@ -92,7 +93,7 @@ void TestAccounts::amountInputReadsEitherWay()
     QCOMPARE(shown->text(), note);
     QVERIFY(shown->isVisible());
     // A refused text fails the field's check with the same message.
-    const QString refused = AmountEntry::refusedText();
+    const QString refused = AmountEntry::noAmountText(AmountKind::Money);
     QCOMPARE(field.validate(), note != refused);
     QCOMPARE(field.errorText(), note == refused ? refused : QString());
 }
@@ -105,7 +106,7 @@ void TestAccounts::clearingReportsZeroAtOnce()
         CurrencyRates{.tryAmount = 150, .usdAmount = 20}, m_host.data());
     field.show();
     QLineEdit *tryInput = field.input(QStringLiteral("TRY"));
-    QCOMPARE(tryInput->text(), QStringLiteral("150.0"));
+    QCOMPARE(tryInput->text(), QStringLiteral("150"));
     tryInput->setFocus();
     tryInput->selectAll();
     QTest::keyClick(tryInput, Qt::Key_Backspace);
@@ -118,7 +119,7 @@ void TestAccounts::clearingReportsZeroAtOnce()
     QCOMPARE(reported.last().getValueForCurrency(QStringLiteral("TRY")), 9.5);
 }
 
-void TestAccounts::amountsUsePointInEveryLocale()
+void TestAccounts::amountsUseTheLanguagesMark()
 {
     QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
     CurrencyRates last;
@@ -126,9 +127,10 @@ void TestAccounts::amountsUsePointInEveryLocale()
         QStringLiteral("EUR"), QString(), [&](const CurrencyRates &rates) { last = rates; },
         CurrencyRates{.tryAmount = 0, .usdAmount = 1000000, .eurAmount = 0.1}, m_host.data());
     field.show();
-    QCOMPARE(field.input(QStringLiteral("TRY"))->text(), QStringLiteral("0.0"));
-    QCOMPARE(field.input(QStringLiteral("USD"))->text(), QStringLiteral("1000000.0"));
-    QCOMPARE(field.input(QStringLiteral("EUR"))->text(), QStringLiteral("0.1"));
+    // Written with the program's language's decimal mark (Turkish here), whatever the system's locale.
+    QCOMPARE(field.input(QStringLiteral("TRY"))->text(), QStringLiteral("0"));
+    QCOMPARE(field.input(QStringLiteral("USD"))->text(), QStringLiteral("1000000"));
+    QCOMPARE(field.input(QStringLiteral("EUR"))->text(), QStringLiteral("0,1"));
     // A field without an initial value starts empty.
     CurrencyRatesFormField empty(std::nullopt, QString(), {}, std::nullopt, m_host.data());
     QCOMPARE(empty.input(QStringLiteral("TRY"))->text(), QString());
@@ -140,6 +142,60 @@ void TestAccounts::amountsUsePointInEveryLocale()
     QTest::keyClicks(eur, QStringLiteral("12.5"));
     QCOMPARE(last.getValueForCurrency(QStringLiteral("EUR")), 12.5);
     QCOMPARE(eur->text(), QStringLiteral("12.5"));
+}
+
+void TestAccounts::storedWageKeptWhenRetyped_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown"); // a stored wage of 33.125, finer than cents
+    QTest::addColumn<QString>("other"); // the last digit retyped otherwise
+    QTest::newRow("Turkish") << "tr_TR"
+                             << "33,125"
+                             << "33,12";
+    QTest::newRow("English") << "en_US"
+                             << "33.125"
+                             << "33.12";
+}
+
+// A stored wage is written with the language's marks, kept to the last digit while its text stays, and
+// read by the same reader once edited: retyping its last digit never makes it a thousand times more.
+void TestAccounts::storedWageKeptWhenRetyped()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QFETCH(QString, other);
+    settings().setLanguage(language);
+    QList<CurrencyRates> reported;
+    CurrencyRatesFormField field(
+        QStringLiteral("TRY"), QString(), [&](const CurrencyRates &rates) { reported.append(rates); },
+        CurrencyRates{.tryAmount = 33.125, .usdAmount = 20}, m_host.data());
+    field.show();
+    QLineEdit *input = field.input(QStringLiteral("TRY"));
+    const QLabel *note = field.findChild<QLabel *>(QStringLiteral("TRYNote"));
+    QCOMPARE(input->text(), shown);
+    QCOMPARE(note->text(), QStringLiteral("₺33.125"));
+    QVERIFY(field.validate());
+
+    input->setFocus();
+    input->end(false);
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QCOMPARE(reported.last().tryAmount, std::optional<double>(33.12));
+    QTest::keyClick(input, Qt::Key_5);
+    QCOMPARE(input->text(), shown);
+    QCOMPARE(reported.last().tryAmount, std::optional<double>(33.125));
+    QCOMPARE(note->text(), QStringLiteral("₺33.125"));
+    QVERIFY(field.validate());
+
+    // Another third decimal is more than money takes: refused with a message, nothing read.
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QTest::keyClick(input, Qt::Key_6);
+    QCOMPARE(note->text(), QStringLiteral("Tutar en çok iki ondalık basamak alır."));
+    QVERIFY(!field.validate());
+    QCOMPARE(field.errorText(), note->text());
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QCOMPARE(input->text(), other);
+    QCOMPARE(reported.last().tryAmount, std::optional<double>(33.12));
+    settings().setLanguage(QStringLiteral("tr_TR"));
 }
 
 void TestAccounts::ratesChecks_data()

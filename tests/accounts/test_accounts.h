@@ -21,7 +21,9 @@ private Q_SLOTS:
     void amountInputReadsEitherWay_data();
     void amountInputReadsEitherWay();
     void clearingReportsZeroAtOnce();
-    void amountsUsePointInEveryLocale();
+    void amountsUseTheLanguagesMark();
+    void storedWageKeptWhenRetyped_data();
+    void storedWageKeptWhenRetyped();
     void ratesChecks_data();
     void ratesChecks();
     void ratesFieldShowsMessageOnlyWhenValidated();

@@ -82,7 +82,7 @@ void TestEmployees::newFormStartsEmpty()
     QCOMPARE(form->currencyTile()->currency(), QStringLiteral("TRY"));
     QVERIFY(form->currencyTile()->dropDown()->isEnabled());
     for (QLineEdit *input : form->ratesField()->inputs())
-        QCOMPARE(input->text(), QStringLiteral("0.0"));
+        QCOMPARE(input->text(), QStringLiteral("0"));
     QVERIFY(add->photoSection()->deleteButton()->isHidden());
     QVERIFY(!add->phoneSaveButton());
 }
@@ -215,7 +215,7 @@ void TestEmployees::loadedNegativeRateFails()
         "employees/1", "Ali",
         {{"phones", QJsonArray{"05551234567"}}, {"hourly_rates", QJsonObject{{"TRY", 10}, {"USD", -5}}}});
     EmployeeAdd *add = EmployeeFixture::openForm(stored);
-    QCOMPARE(add->form()->ratesField()->input(QStringLiteral("USD"))->text(), QStringLiteral("-5.0"));
+    QCOMPARE(add->form()->ratesField()->input(QStringLiteral("USD"))->text(), QStringLiteral("-5"));
     QVERIFY(!add->form()->validate());
     QCOMPARE(add->form()->ratesField()->errorText(),
              QStringLiteral("Para birimi değerleri sıfırdan küçük olamaz"));

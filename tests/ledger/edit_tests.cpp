@@ -110,7 +110,7 @@ void TestLedger::editReplacesInOneRequest()
     QCOMPARE(form->descriptionField()->edit()->text(), QStringLiteral("kira"));
     QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("1500"));
     QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
-    QTest::mouseClick(form->dateField(), Qt::LeftButton);
+    QTest::mouseClick(form->dateField()->pickerButton(), Qt::LeftButton);
     QTRY_VERIFY(form->datePicker());
     QCOMPARE(form->datePicker()->calendar()->selectedDate(), QDate(2025, 3, 5));
     form->datePicker()->reject();

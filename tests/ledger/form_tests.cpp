@@ -16,6 +16,7 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLayout>
@@ -357,7 +358,7 @@ void TestLedger::savedLinkIds()
 void TestLedger::amountTyped_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("byKeys"); // typed key by key, else pasted whole
+    QTest::addColumn<bool>("byKeys");    // typed key by key, else pasted whole
     QTest::addColumn<QString>("note");   // what the field says it understood; empty: nothing
     QTest::addColumn<QString>("stored"); // the value sent; empty: the save is refused
 
@@ -373,7 +374,8 @@ void TestLedger::amountTyped_data()
                                     << "1250";
     QTest::newRow("zero") << "0" << false << "₺0.00"
                           << "0";
-    QTest::newRow("three decimals") << "12.3456" << false << refused << "";
+    QTest::newRow("four decimals") << "12.3456" << false << "Tutar en çok iki ondalık basamak alır."
+                                   << "";
     QTest::newRow("one mark for both") << "1.250.50" << true << refused << "";
     QTest::newRow("sign") << "-3" << false << refused << "";
     QTest::newRow("letters") << "7a5" << true << refused << "";
@@ -445,7 +447,7 @@ void TestLedger::dateKeptOrPicked()
                                    true, Type::accounts, Type::accounts);
     QCOMPARE(form->dateField()->text(), QStringLiteral("05.03.2025"));
     // The picker opens on the entry's day, within 2020 to 2100; closed without a day it changes nothing.
-    QTest::mouseClick(form->dateField(), Qt::LeftButton);
+    QTest::mouseClick(form->dateField()->pickerButton(), Qt::LeftButton);
     QTRY_VERIFY(form->datePicker());
     QCOMPARE(form->datePicker()->calendar()->selectedDate(), QDate(2025, 3, 5));
     QCOMPARE(form->datePicker()->calendar()->minimumDate(), QDate(2020, 1, 1));
@@ -472,6 +474,54 @@ void TestLedger::dateKeptOrPicked()
     QTRY_COMPARE(m_fixture->ledger().size(), 2);
     QCOMPARE(qint64(m_fixture->requests("record.new").last().data.value("date").toArray().first().toDouble()),
              QDateTime(QDate(2024, 12, 31), QTime(0, 0)).toMSecsSinceEpoch());
+}
+
+// The date is typed as in the other forms' date fields; a text that is no date stays as typed with a
+// message, and the entry is not saved with a date other than the one shown.
+void TestLedger::typedDateStored()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    Clock::setNow(QDateTime(QDate(2025, 3, 5), QTime(14, 37, 12)));
+    LedgerFormView *form = openAdd(*m_fixture, QStringLiteral("accounts/main"), QStringLiteral("accounts/A1"),
+                                   true, Type::accounts, Type::accounts);
+    typeEntry(form, QStringLiteral("yanlış tarih"), QStringLiteral("12"));
+    DateField *date = form->dateField();
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("15.x"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCOMPARE(date->text(), QStringLiteral("15.x"));
+    QCOMPARE(date->errorText(), QStringLiteral("Geçerli bir tarih girin, örneğin 01.01.2100"));
+    form->save();
+    QTest::qWait(100);
+    QVERIFY(m_fixture->requests("record.new").isEmpty());
+    // Keys in the calendar move its day; it has no editor of its own to show a broken date in.
+    QTest::mouseClick(date->pickerButton(), Qt::LeftButton);
+    QTRY_VERIFY(form->datePicker());
+    QCalendarWidget *calendar = form->datePicker()->calendar();
+    QCOMPARE(calendar->selectedDate(), QDate(2025, 3, 5));
+    QTest::keyClicks(calendar->findChild<QAbstractItemView *>(), QStringLiteral("15-x9"));
+    for (const QLabel *label : calendar->findChildren<QLabel *>())
+        QVERIFY2(!label->isVisible(), qPrintable(label->text()));
+    QCOMPARE(calendar->selectedDate(), QDate(2025, 3, 5));
+    form->datePicker()->reject();
+    QTRY_VERIFY(!form->datePicker());
+    form->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form->window()));
+
+    date->setFocus();
+    QTRY_VERIFY(date->hasFocus());
+    date->selectAll();
+    QTest::keyClicks(date, QStringLiteral("24.12.2024"));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QVERIFY(date->errorText().isEmpty());
+    QCOMPARE(date->text(), QStringLiteral("24.12.2024"));
+    form->save();
+    QTRY_COMPARE(m_fixture->ledger().size(), 1);
+    QCOMPARE(qint64(m_fixture->ledger().first().toObject().value("date").toDouble()),
+             QDateTime(QDate(2024, 12, 24), QTime(0, 0)).toMSecsSinceEpoch());
+    QTRY_VERIFY(mdiController().windows().isEmpty());
 }
 
 void TestLedger::nothingSentWithoutBothEnds()

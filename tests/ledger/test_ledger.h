@@ -48,6 +48,7 @@ private slots:
     void amountTyped();
     void expenseWithoutCategory();
     void dateKeptOrPicked();
+    void typedDateStored();
     void nothingSentWithoutBothEnds();
     void missingLinkSendsNothing();
     void failedSaveStaysOpenAndRetries();

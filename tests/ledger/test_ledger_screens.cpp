@@ -11,10 +11,12 @@
 #include "utils/application_settings.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 // The ledger entry form as an expense and as a transfer, the editor, and the details of a timesheet
 // entry and of a payment, dark and light, saved into the screenshot folder.
@@ -33,8 +35,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("dark");
-        for (const char *screen : {"ledger_add_expense", "ledger_add_refused", "ledger_add_transfer",
-                                   "ledger_edit", "ledger_details_timesheet", "ledger_details_payment"}) {
+        for (const char *screen :
+             {"ledger_add_expense", "ledger_add_refused", "ledger_add_transfer", "ledger_edit",
+              "ledger_details_timesheet", "ledger_details_payment", "ledger_add_scrolled_1280x720"}) {
             QTest::newRow(screen) << QString::fromLatin1(screen) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
                 << QString::fromLatin1(screen) << false;
@@ -48,6 +51,8 @@ private Q_SLOTS:
         Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
         m_fixture = std::make_unique<LedgerFixture>();
         m_fixture->layer()->setAutoFillBackground(true);
+        if (screen.endsWith(QLatin1String("1280x720")))
+            m_fixture->layer()->resize(1280, 720);
         open(screen);
         ResizableWindow *window = m_fixture->lastWindow();
         QVERIFY(window);
@@ -68,6 +73,26 @@ private:
             fill(QStringLiteral("Şantiye öğle yemeği"), screen == QLatin1String("ledger_add_expense")
                                                             ? QStringLiteral("1.250,50")
                                                             : QStringLiteral("1.250.50"));
+        } else if (screen == QLatin1String("ledger_add_scrolled_1280x720")) {
+            // A low screen: the expense form scrolls. A typed date, a Turkish amount with its note, and
+            // the wheel turned over the currency box, which scrolled the form and left TRY chosen.
+            LedgerAdd::open(QStringLiteral("accounts/main"), QStringLiteral("accounts/other_expenses"), false,
+                            SourceListType::accounts, SourceListType::accounts, QStringLiteral("gider ekle"),
+                            {true, std::nullopt, true, false});
+            fill(QStringLiteral("Beton pompası"), QStringLiteral("2,500"));
+            LedgerFormView *form = m_fixture->lastForm();
+            form->dateField()->setFocus();
+            form->dateField()->selectAll();
+            QTest::keyClicks(form->dateField(), QStringLiteral("12.03.2025"));
+            QTest::keyClick(form->dateField(), Qt::Key_Tab);
+            form->setFocus();
+            QComboBox *currency = form->currencyBox();
+            const QPointF at = QRectF(currency->rect()).center();
+            for (int notch = 0; notch < 3; ++notch) {
+                QWheelEvent wheel(at, currency->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(currency, &wheel);
+            }
         } else if (screen == QLatin1String("ledger_add_transfer")) {
             LedgerAdd::open(QStringLiteral("accounts/main"), QString(), true, SourceListType::accounts,
                             SourceListType::accounts, QStringLiteral("transfer"));

@@ -4,8 +4,11 @@
 #include "records/currency_sums.h"
 #include "records/money.h"
 #include "utils/amount_text.h"
+#include "utils/application_settings.h"
 
 #include <QJsonValue>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -217,77 +220,137 @@ void TestRecords::balanceSigns()
 void TestRecords::readAmount_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("amount"); // "refused", "empty", or the plain decimal understood
+    QTest::addColumn<QString>("language"); // "tr": the comma is the decimal mark, "en": the point
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("amount"); // "refused", "too fine", "empty", or the plain decimal understood
 
-    QTest::newRow("Turkish decimals") << "1250,50"
-                                      << "1250.5";
-    QTest::newRow("Turkish thousands and decimals") << "1.250,50"
-                                                    << "1250.5";
-    QTest::newRow("English thousands and decimals") << "1,250.50"
-                                                    << "1250.5";
-    QTest::newRow("point decimals") << "1250.5"
-                                    << "1250.5";
-    QTest::newRow("thousands only, point") << "1.250"
-                                           << "1250";
-    QTest::newRow("thousands only, comma") << "1,250"
-                                           << "1250";
-    QTest::newRow("millions") << "1.250.000"
-                              << "1250000";
-    QTest::newRow("millions and decimals") << "1.250.000,75"
-                                           << "1250000.75";
-    QTest::newRow("one decimal") << "7,5"
-                                 << "7.5";
-    QTest::newRow("leading separator") << ",5"
-                                       << "0.5";
-    QTest::newRow("separator last while typing") << "12,"
-                                                 << "12";
-    QTest::newRow("blanks") << " 1 250,50 "
-                            << "1250.5";
-    QTest::newRow("plain digits") << "0042"
-                                  << "42";
-    QTest::newRow("empty") << ""
-                           << "empty";
-    QTest::newRow("only blanks") << "   "
-                                 << "empty";
-    QTest::newRow("one mark for thousands and decimals") << "12.345.6"
-                                                         << "refused";
-    QTest::newRow("four digits after the separator") << "12.3456"
-                                                     << "refused";
-    QTest::newRow("group of two") << "1,25,000"
-                                  << "refused";
-    QTest::newRow("same mark for both") << "1.250.50"
-                                        << "refused";
-    QTest::newRow("mixed thousands marks") << "1.250,000.50"
-                                           << "refused";
-    QTest::newRow("two marks in the decimals' place") << "1.2.3"
-                                                      << "refused";
-    QTest::newRow("long first group") << "1250.000,5"
-                                      << "refused";
-    QTest::newRow("separator first") << ".250.000"
-                                     << "refused";
-    QTest::newRow("only a separator") << ","
-                                      << "refused";
-    QTest::newRow("letters") << "12a"
-                             << "refused";
-    QTest::newRow("sign") << "-5"
-                          << "refused";
-    QTest::newRow("beyond what an amount holds") << "99999999999999999999"
-                                                 << "refused";
+    const int money = int(AmountKind::Money);
+    const int quantity = int(AmountKind::Quantity);
+    // The same text read the same in both languages.
+    const auto both = [](const char *name, const QString &typed, int kind, const QString &amount) {
+        for (const char *language : {"tr", "en"})
+            QTest::addRow("%s, %s", name, language)
+                << typed << QString::fromLatin1(language) << kind << amount;
+    };
+    const auto row = [](const char *name, const char *language, const QString &typed, int kind,
+                        const QString &amount) {
+        QTest::addRow("%s, %s", name, language) << typed << QString::fromLatin1(language) << kind << amount;
+    };
+
+    // The language's decimal mark once is always the decimal mark.
+    row("decimal mark before three digits", "tr", "2,500", money, "2.5");
+    row("decimal mark before three digits", "en", "2.500", money, "2.5");
+    row("three decimals of a quantity", "tr", "0,125", quantity, "0.125");
+    row("three decimals of a quantity", "en", "0.125", quantity, "0.125");
+    row("three decimals of money", "tr", "0,125", money, "too fine");
+    row("three decimals of money", "en", "0.125", money, "too fine");
+    row("zeros first, quantity", "tr", "00,125", quantity, "0.125");
+    row("decimals", "tr", "1250,50", money, "1250.5");
+    row("decimals", "en", "1250.50", money, "1250.5");
+    row("one decimal", "tr", "7,5", money, "7.5");
+    row("leading decimal mark", "tr", ",5", money, "0.5");
+    row("decimal mark last while typing", "tr", "12,", money, "12");
+    // The other mark groups thousands only before groups of three, after a first group not zero.
+    row("thousands", "tr", "1.250", money, "1250");
+    row("thousands", "en", "1,250", money, "1250");
+    row("thousands of a quantity", "tr", "2.500", quantity, "2500");
+    row("millions", "tr", "1.250.000", money, "1250000");
+    row("millions", "en", "1,250,000", money, "1250000");
+    row("decimal mark several times groups thousands", "tr", "1,250,000", money, "1250000");
+    row("other mark before two digits", "tr", "1250.50", money, "1250.5");
+    row("other mark before two digits", "en", "1250,50", money, "1250.5");
+    row("other mark after a zero", "tr", "0.125", money, "too fine");
+    row("other mark after a zero", "en", "0,125", money, "too fine");
+    row("other mark after a zero, quantity", "tr", "0.125", quantity, "0.125");
+    row("other mark after a zero, quantity", "en", "0,125", quantity, "0.125");
+    row("other mark after zeros, quantity", "en", "00,125", quantity, "0.125");
+    row("other mark after a long first group", "tr", "1250.500", money, "1250.5");
+    row("four decimals of a quantity", "tr", "12.3456", quantity, "12.3456");
+    row("four decimals of a quantity", "en", "12,3456", quantity, "12.3456");
+    // Both marks: the last one is the decimal mark, as ever.
+    both("Turkish thousands and decimals", "1.250,50", money, "1250.5");
+    both("English thousands and decimals", "1,250.50", money, "1250.5");
+    both("millions and decimals", "1.250.000,75", money, "1250000.75");
+    both("both marks, three decimals of a quantity", "1.250,125", quantity, "1250.125");
+    both("both marks, three decimals of money", "1.250,125", money, "too fine");
+    both("both marks, trailing zeros", "1,250.000", money, "1250");
+    // Neither mark.
+    both("plain digits", "0042", money, "42");
+    both("blanks", " 1 250,50 ", money, "1250.5");
+    both("empty", "", money, "empty");
+    both("only blanks", "   ", money, "empty");
+    // More decimals than the kind takes, trailing zeros aside.
+    both("five decimals of a quantity", "1,23456", quantity, "too fine");
+    row("trailing zeros of a quantity", "tr", "1,250000", quantity, "1.25");
+    row("three decimals of money", "tr", "12,345", money, "too fine");
+    // No amount in either reading.
+    both("one mark for thousands and decimals", "12.345.6", money, "refused");
+    both("group of two", "1,25,000", money, "refused");
+    both("same mark for both", "1.250.50", money, "refused");
+    both("mixed thousands marks", "1.250,000.50", money, "refused");
+    both("two marks in the decimals' place", "1.2.3", money, "refused");
+    both("long first group", "1250.000,5", money, "refused");
+    both("zero first group with both marks", "0.125,5", money, "refused");
+    both("zero first group twice", "0.125.000", money, "refused");
+    both("separator first", ".250.000", money, "refused");
+    both("only a separator", ",", money, "refused");
+    both("letters", "12a", money, "refused");
+    both("sign", "-5", money, "refused");
+    both("beyond what an amount holds", "99999999999999999999", money, "refused");
 }
 
 void TestRecords::readAmount()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, language);
+    QFETCH(int, kind);
     QFETCH(QString, amount);
-    const AmountReading reading = ::readAmount(typed);
+    const QChar mark = language == QLatin1String("tr") ? u',' : u'.';
+    const AmountReading reading = ::readAmount(typed, AmountKind(kind), mark);
     if (amount == QLatin1String("empty")) {
         QVERIFY(reading.isEmpty());
     } else if (amount == QLatin1String("refused")) {
         QVERIFY(reading.isRefused());
+        QCOMPARE(reading.refusal, AmountReading::Refusal::NoAmount);
+    } else if (amount == QLatin1String("too fine")) {
+        QVERIFY(reading.isRefused());
+        QCOMPARE(reading.refusal, AmountReading::Refusal::TooManyDecimals);
     } else {
         QVERIFY(reading.hasAmount());
         QCOMPARE(reading.amount.toPlainText(), amount);
-        // What a field shows for editing reads back as the same amount.
-        QCOMPARE(::readAmount(amountFieldText(reading.amount)).amount, reading.amount);
+        // What a field shows for editing reads back as the same amount in the same language.
+        const QString shown = amountFieldText(reading.amount, mark);
+        QVERIFY(!shown.contains(mark == u',' ? u'.' : u','));
+        QCOMPARE(::readAmount(shown, AmountKind::Quantity, mark).amount, reading.amount);
     }
+}
+
+void TestRecords::amountMarksFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("written");        // 33.125 as a field shows it
+    QTest::addColumn<QString>("twoFiveHundred"); // "2,500" read
+    for (const char *code : {"tr_TR", "az_AZ", "de_DE", "es_ES", "fr_FR"})
+        QTest::newRow(code) << QString::fromLatin1(code) << "33,125"
+                            << "2.5";
+    QTest::newRow("en_US") << "en_US"
+                           << "33.125"
+                           << "2500";
+}
+
+void TestRecords::amountMarksFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, written);
+    QFETCH(QString, twoFiveHundred);
+    // The language is a setting: kept in a folder of the test's own, never the user's.
+    static QTemporaryDir store;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, store.path());
+    const QString before = settings().language();
+    settings().setLanguage(language);
+    const Money wage = Money::fromDouble(33.125);
+    QCOMPARE(amountFieldText(wage), written);
+    QCOMPARE(::readAmount(written, AmountKind::Quantity).amount, wage);
+    QCOMPARE(::readAmount(QStringLiteral("2,500")).amount.toPlainText(), twoFiveHundred);
+    settings().setLanguage(before);
 }

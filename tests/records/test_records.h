@@ -40,6 +40,8 @@ private Q_SLOTS:
     void balanceSigns();
     void readAmount_data();
     void readAmount();
+    void amountMarksFollowTheLanguage_data();
+    void amountMarksFollowTheLanguage();
 
     // Fixed tables and the work item's amount (test_fixed_tables.cpp).
     void expenseCategories();

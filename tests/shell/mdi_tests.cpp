@@ -1,6 +1,7 @@
 #include "test_shell.h"
 
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_field.h"
 #include "shell/home/home.h"
 #include "shell/home/home_state.h"
 #include "shell/home/side_bar.h"
@@ -14,10 +15,15 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSpinBox>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -228,26 +234,55 @@ void TestShell::closedWindowLeavesNothingOnLayer()
     QTRY_COMPARE(onLayer(), before);
 }
 
-// Escape in a form closes its window, as the close icon does; the other windows stay.
+void TestShell::escapeClosesTheFocusedWindow_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char *field :
+         {"line edit", "combo box", "editable combo box", "date field", "date edit", "spin box"})
+        QTest::newRow(field) << QString::fromLatin1(field);
+}
+
+// Escape in any field of a form closes its window, as the close icon does; the other windows stay.
 void TestShell::escapeClosesTheFocusedWindow()
 {
+    QFETCH(QString, field);
     Home *home = m_fixture->openHome();
     home->window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(home->window()));
-    QList<QLineEdit *> fields;
+    const auto makeField = [&field](QWidget *form) -> QWidget * {
+        if (field == QLatin1String("combo box") || field == QLatin1String("editable combo box")) {
+            auto *box = new QComboBox(form);
+            box->addItems({QStringLiteral("TRY"), QStringLiteral("EUR")});
+            box->setEditable(field.startsWith(QLatin1String("editable")));
+            return box;
+        }
+        if (field == QLatin1String("date field"))
+            return new DateField(form);
+        if (field == QLatin1String("date edit"))
+            return new QDateEdit(form);
+        if (field == QLatin1String("spin box"))
+            return new QSpinBox(form);
+        return new QLineEdit(form);
+    };
+    QList<QWidget *> fields;
     for (const char *key : {"k1", "k2"}) {
         auto *form = new TestForm;
-        fields.append(new QLineEdit(form));
+        auto *column = new QVBoxLayout(form);
+        fields.append(makeField(form));
+        column->addWidget(fields.last());
         mdiController().addWindow(QString::fromLatin1(key), form, QStringLiteral("TestForm") + key, QString(),
                                   QStringLiteral("form"), 500, 450);
     }
     QTRY_VERIFY(mdiController().windowWithKey("k1")->isVisible() &&
                 mdiController().windowWithKey("k2")->isVisible());
-    fields.first()->setFocus();
-    QTRY_VERIFY(fields.first()->hasFocus());
-    QTest::keyClick(fields.first(), Qt::Key_A);
-    QCOMPARE(fields.first()->text(), QStringLiteral("a"));
-    QTest::keyClick(fields.first(), Qt::Key_Escape);
+    QWidget *focused = fields.first();
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+    if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
+        QTest::keyClick(edit, Qt::Key_A);
+        QCOMPARE(edit->text().right(1), QStringLiteral("a"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!mdiController().windowWithKey("k1"));
     QVERIFY(mdiController().windowWithKey("k2"));
 }

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void closeIconLeavesDelayedSave();
     void closedWindowLeavesNothingOnLayer();
     void windowRaisedFromOutsideComesBack();
+    void escapeClosesTheFocusedWindow_data();
     void escapeClosesTheFocusedWindow();
     void clicksBesideWindowReachPageBelow();
     void phoneLayoutPushesForm_data();

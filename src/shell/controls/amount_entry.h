@@ -10,20 +10,26 @@
 class QLabel;
 class QLineEdit;
 
-// An amount field as people type into it: the text is read either way ("1.250,50" and "1,250.50",
-// see readAmount) and never changed, and a note under the field shows, as the user types, the amount
-// understood, written as the program shows money in the field's currency, or, in the error colour,
-// why the text is refused. The note is hidden while the field is empty.
+// An amount or quantity field as people type into it: the text is read by the language's marks (see
+// readAmount) and never changed, and a note under the field shows, as the user types, what will be
+// stored, written as the program shows money in the field's currency (a quantity as a plain
+// decimal), or, in the error colour, why the text is refused. The note is hidden while the field is
+// empty. Every amount field writes its stored value with `setStored`, the one writer, and reads with
+// `readAmount`, the one reader.
 //
 //   auto *entry = new AmountEntry(edit, note, QStringLiteral("TRY"));
+//   entry->setStored(record.amount);
 //   connect(entry, &AmountEntry::readingChanged, this, [entry] { use(entry->amount()); });
 class AmountEntry : public QObject
 {
     Q_OBJECT
 public:
     // `note` is the caller's label under the field; the entry sets its text, colour and visibility.
-    AmountEntry(QLineEdit *edit, QLabel *note, QString currency);
+    AmountEntry(QLineEdit *edit, QLabel *note, QString currency, AmountKind kind = AmountKind::Money);
 
+    // Writes a stored value into the field (nothing: an empty field). The value is kept exactly, also
+    // with more decimals than the field takes (249.975 money), for as long as its text stays as written.
+    void setStored(const std::optional<Money> &amount);
     void setCurrency(const QString &code);
     const AmountReading &reading() const { return m_reading; }
     // The amount typed; nothing for an empty or refused text.
@@ -33,19 +39,29 @@ public:
     bool isRefused() const { return m_reading.isRefused(); }
     QLabel *note() const { return m_note; }
 
-    // The message of a refused text, in the current language.
-    static QString refusedText();
+    // Why the text is refused, in the current language; empty while it is not.
+    QString refusedText() const;
+    // The message of a text that is no amount of the kind, in the current language.
+    static QString noAmountText(AmountKind kind);
+    // The message of a text with more decimals than the kind takes, in the current language.
+    static QString tooManyDecimalsText(AmountKind kind);
 
 Q_SIGNALS:
     // The text was edited or replaced and now reads otherwise (or not at all).
     void readingChanged();
 
 private:
+    AmountReading readText() const;
     void read();
     void showNote();
+    // A language of other marks writes an unedited stored value anew.
+    void rewriteStored();
 
     QLineEdit *m_edit;
     QLabel *m_note;
     QString m_currency;
+    AmountKind m_kind;
     AmountReading m_reading;
+    std::optional<Money> m_stored;
+    QString m_storedText; // the text `m_stored` was written as
 };

@@ -117,14 +117,19 @@ void DateField::openPicker()
 {
     const QDate today = Clock::now().toLocalTime().date();
     const QDate initial = m_pickerAtDate && m_date ? *m_date : today;
-    DatePickerDialog::open(this, initial, m_first, lastDay(),
-                           [this, guard = QPointer<DateField>(this)](const QDate &day) {
-                               if (!guard)
-                                   return;
-                               setModified(false);
-                               setDate(day);
-                               Q_EMIT picked(day);
-                           });
+    m_picker = DatePickerDialog::open(this, initial, m_first, lastDay(),
+                                      [this, guard = QPointer<DateField>(this)](const QDate &day) {
+                                          if (!guard)
+                                              return;
+                                          setModified(false);
+                                          setDate(day);
+                                          Q_EMIT picked(day);
+                                      });
+}
+
+DatePickerDialog *DateField::picker() const
+{
+    return m_picker;
 }
 
 void DateField::focusInEvent(QFocusEvent *event)

@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <optional>
 
+class DatePickerDialog;
 class QAbstractButton;
 class QAction;
 
@@ -30,8 +32,12 @@ public:
     // The message shown for a typed text that is no date in range; empty while there is none.
     QString errorText() const { return m_error; }
 
+    // Takes a typed text now, as Enter or leaving the field does (a form does before it saves).
+    void takeTyped();
     // Opens the picker with today (or the field's day, see above) preselected.
     void openPicker();
+    // The picker while it is open.
+    DatePickerDialog *picker() const;
     // The calendar button at the field's end.
     QAbstractButton *pickerButton() const;
 
@@ -44,7 +50,6 @@ protected:
 
 private:
     void showDate();
-    void takeTyped();
     void setError(const QString &error);
     QDate lastDay() const;
 
@@ -54,4 +59,5 @@ private:
     bool m_pickerAtDate = false;
     QString m_error;
     QAction *m_pick;
+    QPointer<DatePickerDialog> m_picker;
 };

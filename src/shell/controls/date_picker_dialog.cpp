@@ -29,6 +29,9 @@ DatePickerDialog::DatePickerDialog(const QDate &initial, const QDate &first, con
     setModal(true);
     m_calendar->setLocale(QLocale(settings().language()));
     m_calendar->setGridVisible(false);
+    // Days are typed into the date fields; the calendar's own editor misreads stray keys (it showed
+    // "15.-2147483648.0"), so keys only move the selection here.
+    m_calendar->setDateEditEnabled(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(first, last);
     // A day outside the range opens on the nearest day allowed.

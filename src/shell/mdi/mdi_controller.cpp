@@ -1,5 +1,6 @@
 #include "shell/mdi/mdi_controller.h"
 
+#include "shell/controls/wheel_guard.h"
 #include "shell/mdi/phone_form_page.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/mdi/window_size_store.h"
@@ -40,7 +41,11 @@ void installMdiController(MdiController *controller)
     installed() = controller;
 }
 
-MdiController::MdiController(QObject *parent) : QObject(parent) {}
+MdiController::MdiController(QObject *parent) : QObject(parent)
+{
+    // The forms in the windows scroll under the wheel; their drop-downs and spin boxes keep their values.
+    WheelGuard::install();
+}
 
 void MdiController::setLayer(QWidget *layer)
 {
