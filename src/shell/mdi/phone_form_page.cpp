@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kTitleBarHeight = 56;
+constexpr int kPhoneTitleBarHeight = 56;
 } // namespace
 
 PhoneFormPage::PhoneFormPage(QWidget *form, const QString &title, const QList<QWidget *> &bottomActions,
@@ -24,7 +24,7 @@ PhoneFormPage::PhoneFormPage(QWidget *form, const QString &title, const QList<QW
     column->setContentsMargins(0, 0, 0, 0);
 
     auto *bar = new QWidget(this);
-    bar->setFixedHeight(kTitleBarHeight);
+    bar->setFixedHeight(kPhoneTitleBarHeight);
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(4, 0, 16, 0);
     auto *back = new QToolButton(bar);
