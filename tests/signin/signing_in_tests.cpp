@@ -83,6 +83,8 @@ void TestSignIn::lateKeyringAnswerStillSignsIn()
 {
     const SignInFixture::Manager manager = m_fixture->registerCompany(
         QStringLiteral("kilitli@example.com"), QStringLiteral("+905321112299"), QStringLiteral("parola-1"));
+    // The store opened in this test's preference folder (an earlier test's store keeps its own).
+    LocalDB::reopen();
     LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
     QTRY_VERIFY(LocalDB::instance().store().contains(LocalDB::credentialsKey));
     QVERIFY2(SignInFixture::keyringHoldsKey(), "run through run_keyring.sh");
@@ -100,7 +102,7 @@ void TestSignIn::lateKeyringAnswerStillSignsIn()
         QTest::qWait(100);
         Clock::advance(std::chrono::seconds(1));
     }
-    QVERIFY(!m_fixture->loginHome());
+    QVERIFY2(!m_fixture->loginHome(), qPrintable(m_fixture->toastMessages().join(u'|')));
     QVERIFY(!m_fixture->onHomeFrame());
 
     resume.dismiss();

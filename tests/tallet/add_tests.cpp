@@ -139,7 +139,7 @@ void TestTalletForms::formKeepsItsContentThroughAReconnection()
     tap(form, QDate(2025, 3, 11));
     auto *description = form->findChild<QPlainTextEdit *>(QStringLiteral("description"));
     QVERIFY(description);
-    QTest::keyClicks(description, QStringLiteral("beton döküm"));
+    QTest::keyClicks(description, QStringLiteral("kalip sokumu"));
 
     fixture.stopService();
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
@@ -159,14 +159,14 @@ void TestTalletForms::formKeepsItsContentThroughAReconnection()
     QTRY_VERIFY(fixture.requests("collection.filter").size() > loadsBefore);
     QTRY_VERIFY(!form->addState().isLoading());
     QCOMPARE(form->addState().selectedDays(), daysOf({10, 11}, 2025, 3));
-    QCOMPARE(description->toPlainText(), QStringLiteral("beton döküm"));
+    QCOMPARE(description->toPlainText(), QStringLiteral("kalip sokumu"));
     QCOMPARE(form->state().item().projectLinkId.toString(), QStringLiteral("projects/P1"));
 
     pressSave(fixture);
     QTRY_COMPARE(fixture.notifier().successes.size(), 1);
     QTRY_COMPARE(fixture.ledger().size(), 2);
     QCOMPARE(fixture.ledger().first().toObject().value("description").toString(),
-             QStringLiteral("beton döküm"));
+             QStringLiteral("kalip sokumu"));
 }
 
 // Moving to another month still drops the ticks of the month left.
