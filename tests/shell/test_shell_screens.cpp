@@ -187,6 +187,8 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
     QTRY_VERIFY(mark->isVisible());
     QVERIFY(mdiController().windows().last()->geometry().intersects(mark->geometry()));
     QCOMPARE(mark->text(), QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"));
+    // The whole text fits.
+    QVERIFY(mark->width() >= mark->fontMetrics().horizontalAdvance(mark->text()) + 50);
     const QRect pill(mark->mapToGlobal(QPoint()), mark->size());
     QVERIFY(pill.top() >= m_root->geometry().top() && pill.right() < m_root->geometry().right());
     for (const bool dark : {true, false}) {

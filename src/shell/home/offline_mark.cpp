@@ -61,8 +61,9 @@ void OfflineMark::retranslate()
 
 void OfflineMark::place()
 {
-    const int width =
-        kMarkPadding + kMarkIconSize + kMarkGap + fontMetrics().horizontalAdvance(m_text) + kMarkPadding;
+    // A few pixels to spare, so that the text is never elided when there is room for it.
+    const int textWidth = fontMetrics().horizontalAdvance(m_text) + 4;
+    const int width = kMarkPadding + kMarkIconSize + kMarkGap + textWidth + kMarkPadding;
     const QWidget *frame = parentWidget();
     resize(std::min(width, frame->width() - 2 * kMarkTop), kMarkHeight);
     move((frame->width() - this->width()) / 2, kMarkTop);
