@@ -8,6 +8,7 @@
 #include "shell/style/app_fonts.h"
 #include "utils/app_colors.h"
 #include "utils/clock.h"
+#include "utils/local_db.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -86,9 +87,21 @@ void SplashScreen::startAutoSignIn()
         return;
     }
     m_signInAttempt = new QObject(this);
+    // The stored credentials are read first: the keyring may ask the user for its password, and
+    // however long that takes, the bound counts from its answer. The sign-in then reads them from
+    // the copy the store keeps in memory.
+    LocalDB::instance().getJson(m_signInAttempt, [this](const QJsonObject &) { runAutoSignIn(); });
+}
+
+void SplashScreen::runAutoSignIn()
+{
+    if (!installedAutoSignIn()) {
+        endOnSignInScreens();
+        return;
+    }
     m_signInDeadlineMs = Clock::nowMs() + kSignInBound.count();
     checkSignInBound();
-    autoSignIn(
+    installedAutoSignIn()(
         m_signInAttempt, [this] { endOnSignInScreens(); },
         [this](bool started) {
             m_signInBound.stop();

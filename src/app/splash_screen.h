@@ -23,7 +23,8 @@ public:
                                           std::function<void(bool started)> onAnswered)>;
 
     // The automatic sign-in's bound, on the program's clock (tests move it with `Clock`), checked at
-    // least every `kSignInBoundCheck`.
+    // least every `kSignInBoundCheck`. It starts once the stored credentials have been read (the
+    // keyring may first ask for its password), not at the start.
     static constexpr std::chrono::milliseconds kSignInBound{5000};
     static constexpr std::chrono::milliseconds kSignInBoundCheck{100};
 
@@ -39,6 +40,7 @@ protected:
 private:
     void _optimizedLoadData();
     void startAutoSignIn();
+    void runAutoSignIn();
     void checkSignInBound();
     void endOnSignInScreens();
 

@@ -11,9 +11,26 @@ namespace {
 bool isUnclassified(QNetworkReply::NetworkError error)
 {
     switch (error) {
-    case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::UnknownProxyError:
     case QNetworkReply::ProtocolFailure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Failures of a request that never reached the service: nothing listens at its address, the address
+// cannot be found or reached (the network layer reports an unreachable host or network as an
+// unknown network error), or no connection came up in time.
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
         return true;
     default:
         return false;
@@ -85,25 +102,36 @@ void HttpExchange::onFinished()
         m_onDone(RunResult::fromBody(m_reply->readAll()));
         return;
     }
-    RequestReport::showFailure(failureText());
+    if (serviceUnreachable())
+        RequestReport::showUnreachable();
+    else
+        RequestReport::showFailure(failureText());
     m_onDone(RunResult());
+}
+
+bool HttpExchange::serviceUnreachable() const
+{
+    // Still sending when the time ran out: the request never got through.
+    if (m_timedOut)
+        return m_phase == Phase::sending;
+    // The service never answers 502 or 504 itself: a gateway in front of it does, when the service
+    // behind it is down or does not answer.
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 502 || status == 504)
+        return true;
+    return status == 0 && isUnreachable(m_reply->error());
 }
 
 QString HttpExchange::failureText() const
 {
-    if (m_timedOut) {
-        if (m_phase == Phase::receiving)
-            return AppLocale().getLang(QStringLiteral("Yanıt zaman aşımına uğradı"), QStringLiteral("L549"));
-        return RequestReport::unknownFailureText();
-    }
+    if (m_timedOut)
+        return AppLocale().getLang(QStringLiteral("Yanıt zaman aşımına uğradı"), QStringLiteral("L549"));
     if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
         const QByteArray body = m_reply->readAll();
         return body.isEmpty() || body == "null" ? RequestReport::unknownFailureText()
                                                 : QString::fromUtf8(body);
     }
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (error == QNetworkReply::TimeoutError)
-        return AppLocale().getLang(QStringLiteral("Bağlantı zaman aşımına uğradı"), QStringLiteral("L50"));
     if (isUnclassified(error)) {
         const QString text = AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
         return m_reply->errorString().isEmpty() ? text : text + QLatin1Char(' ') + m_reply->errorString();

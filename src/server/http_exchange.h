@@ -14,8 +14,8 @@
 //
 // It owns its reply. Each phase (sending the body, then waiting for the reply) may stay idle for at
 // most the phase time-out: progress in a phase restarts its window, so a large upload that keeps
-// moving is never cut off. A failure is shown to the user here, named by its phase or kind, before
-// the result (a failure) is handed on.
+// moving is never cut off. A failure is shown to the user here, named by its phase or kind (one text
+// for every way of not reaching the service at all), before the result (a failure) is handed on.
 //
 // The exchange is a child of its caller's context: when the context is destroyed first, the reply is
 // aborted and nothing is reported. The reply stays the network manager's, so that an exchange that
@@ -38,6 +38,7 @@ private:
     void onUploadProgress(qint64 sent, qint64 total);
     void onTimeout();
     void onFinished();
+    bool serviceUnreachable() const;
     QString failureText() const;
 
     QPointer<QNetworkReply> m_reply;

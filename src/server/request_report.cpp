@@ -52,6 +52,18 @@ void showFailure(const QString &text)
     notifier().error(text, kOopsTitle, {});
 }
 
+QString unreachableText()
+{
+    return AppLocale().getLang(QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin"),
+                               QStringLiteral("L830"));
+}
+
+void showUnreachable()
+{
+    notifier().error(unreachableText(),
+                     AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")), {});
+}
+
 void showUnknownError(const QString &title)
 {
     notifier().error(

@@ -21,6 +21,12 @@ void showErrorReply(const QJsonValue &error);
 QString unknownFailureText();
 // The toast of a request that got no usable reply: titled "Oops!", with the failure's text.
 void showFailure(const QString &text);
+// The text of a request that could not reach the service at all (nothing answered, the address
+// could not be reached, the connection timed out): "Sunucuya ulaşılamıyor; bağlantı gelince tekrar
+// deneyin".
+QString unreachableText();
+// The toast of such a request: titled "Çevrimdışı", with that text.
+void showUnreachable();
 
 // The toast for a failure inside a request itself (an unexpected reply shape, a record that cannot be
 // read, a failing callback).

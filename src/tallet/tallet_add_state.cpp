@@ -15,8 +15,14 @@ TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QS
     : TalletFormState(defaults(*employee), employee, std::move(windowKey), parent),
       m_loader(EmployeeMonth::loader(employee->id.value_or(QString()), this))
 {
+    // A load of another month drops the ticks of the month left; a load of the same month (a push,
+    // the reload after a reconnection) keeps what the user ticked.
     connect(m_loader, &MonthLoader::loadStarted, this, [this] {
-        setSelected({});
+        QList<QDate> days = m_selected;
+        days.removeIf([this](const QDate &day) {
+            return day < m_loader->monthStart().date() || day >= m_loader->monthEnd().date();
+        });
+        setSelected(std::move(days));
         Q_EMIT monthChanged();
     });
     // A ticked day whose entry has come (the push of a save) is taken, no longer ticked.

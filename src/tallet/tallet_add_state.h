@@ -11,10 +11,10 @@
 class MonthLoader;
 
 // The state of the timesheet entry form: one employee's entry template, the month shown with the
-// employee's ledger records in it, and the days ticked in it (in the order they were ticked). Every
-// load of the month, whether the user moved to another month, the service pushed the employee's
-// record or the push channel came back, clears the ticks. A save writes one entry per ticked day
-// and leaves everything as it was.
+// employee's ledger records in it, and the days ticked in it (in the order they were ticked). Moving
+// to another month clears the ticks; a load of the same month (the service pushed the employee's
+// record, the push channel came back) keeps them, dropping only the days an entry has taken since.
+// A save writes one entry per ticked day and leaves everything as it was.
 class TalletAddState : public TalletFormState
 {
     Q_OBJECT

@@ -39,6 +39,7 @@ inline constexpr char32_t ChevronLeft = 0xE5CB;
 inline constexpr char32_t ChevronRight = 0xE5CC;
 inline constexpr char32_t Clear = 0xE14C;
 inline constexpr char32_t Close = 0xE5CD;
+inline constexpr char32_t CloudOff = 0xE2C1;
 inline constexpr char32_t Construction = 0xEA3C;
 inline constexpr char32_t ContentCopy = 0xE14D;
 inline constexpr char32_t ContentCut = 0xE14E;

@@ -11,10 +11,27 @@ LocalDB::LocalDB(std::unique_ptr<CredentialProtector> protector, QObject *parent
 
 LocalDB::~LocalDB() = default;
 
+namespace {
+
+std::unique_ptr<LocalDB> &programStore()
+{
+    static std::unique_ptr<LocalDB> db;
+    return db;
+}
+
+} // namespace
+
 LocalDB &LocalDB::instance()
 {
-    static LocalDB db(createCredentialProtector());
-    return db;
+    std::unique_ptr<LocalDB> &db = programStore();
+    if (!db)
+        db = std::make_unique<LocalDB>(createCredentialProtector());
+    return *db;
+}
+
+void LocalDB::reopen()
+{
+    programStore() = std::make_unique<LocalDB>(createCredentialProtector());
 }
 
 void LocalDB::getJson(QObject *context, std::function<void(const QJsonObject &)> answer)
@@ -54,6 +71,16 @@ void LocalDB::readStored(std::function<void()> next)
 void LocalDB::setJson(const QJsonObject &credentials)
 {
     m_credentials = credentials;
+    const QString user = credentials.value(QLatin1String("user")).toString();
+    const QString domain = credentials.value(QLatin1String("domain")).toString();
+    if (user.isEmpty())
+        m_store.remove(signedInUserKey);
+    else
+        m_store.setValue(signedInUserKey, user);
+    if (domain.isEmpty())
+        m_store.remove(signedInDomainKey);
+    else
+        m_store.setValue(signedInDomainKey, domain);
     const QByteArray plain = QJsonDocument(credentials).toJson(QJsonDocument::Compact);
     enqueue([this, plain, generation = m_generation](std::function<void()> next) {
         m_protector->protect(plain, [this, generation, next](std::optional<QByteArray> sealed) {
@@ -68,6 +95,11 @@ void LocalDB::setJson(const QJsonObject &credentials)
             next();
         });
     });
+}
+
+LocalDB::SignedIn LocalDB::signedIn() const
+{
+    return {m_store.value(signedInUserKey).toString(), m_store.value(signedInDomainKey).toString()};
 }
 
 void LocalDB::clear(QObject *context, std::function<void()> done)

@@ -12,7 +12,9 @@
 #include <optional>
 
 // The preference store of this machine, and the gateway to the credentials of the last sign-in,
-// which it keeps only in protected form under "current_user_data".
+// which it keeps only in protected form under "current_user_data". Beside them it keeps, readable,
+// who signed in (the e-mail and, for a sub-user, the company ID; never the password), so that the
+// sign-in screens can offer them when the protected credentials cannot be read or used.
 //
 // Credential operations run one after another in the order they were asked for; a read always
 // sees the last write (an in-memory copy answers it), and a clear wins over writes still on
@@ -22,12 +24,25 @@ class LocalDB : public QObject
     Q_OBJECT
 public:
     static inline const QString credentialsKey = QStringLiteral("current_user_data");
+    static inline const QString signedInUserKey = QStringLiteral("signed_in_user");
+    static inline const QString signedInDomainKey = QStringLiteral("signed_in_domain");
+
+    // Who signed in last: the e-mail, and the company ID of a sub-user (empty for a manager).
+    struct SignedIn
+    {
+        QString user;
+        QString domain;
+    };
 
     explicit LocalDB(std::unique_ptr<CredentialProtector> protector, QObject *parent = nullptr);
     ~LocalDB() override;
 
     // The program's store, with the protection of this platform.
     static LocalDB &instance();
+    // Replaces the program's store by a new one, as the next start of the program opens it: nothing
+    // of the credentials stays in memory, neither their copy nor the protection's key. For tests,
+    // which start the program again within one process; nothing may be asked of the old one.
+    static void reopen();
 
     // The key-value store itself (settings, sort orders, window sizes, calendar view).
     QSettings &store() { return m_store; }
@@ -35,8 +50,11 @@ public:
     // Answers the stored credentials, or an empty object when none can be read, always from the
     // event loop; the answer is dropped when the context is gone by then.
     void getJson(QObject *context, std::function<void(const QJsonObject &)> answer);
-    // Stores the credentials in protected form; without protection nothing is stored.
+    // Stores the credentials in protected form (without protection they are not stored), and who
+    // they belong to in the clear.
     void setJson(const QJsonObject &credentials);
+    // Who the stored credentials belong to, readable without the protection; empty when nobody.
+    SignedIn signedIn() const;
     // Removes every key of the store and the protection's secret.
     void clear(QObject *context = nullptr, std::function<void()> done = {});
 

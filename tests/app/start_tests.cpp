@@ -165,7 +165,7 @@ void TestApp::failedVersionRequestStillSignsIn()
     const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Error);
-    QCOMPARE(toasts.first()->title(), QStringLiteral("Oops!"));
+    QCOMPARE(toasts.first()->title(), QStringLiteral("Çevrimdışı"));
 }
 
 void TestApp::splashNameShrinksToFit_data()

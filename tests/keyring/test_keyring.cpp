@@ -87,10 +87,14 @@ void TestKeyring::signInLeavesNoReadablePassword()
     const QByteArray raw = file.readAll();
     const QByteArray stored = db.store().value(LocalDB::credentialsKey).toString().toLatin1();
     QVERIFY(!stored.isEmpty());
-    for (const QByteArray &text : {raw, stored, QByteArray::fromBase64(stored)}) {
+    for (const QByteArray &text : {raw, stored, QByteArray::fromBase64(stored)})
         QVERIFY(!text.contains("Gizli-Parola-42"));
+    for (const QByteArray &text : {stored, QByteArray::fromBase64(stored)})
         QVERIFY(!text.contains("ali@example.com"));
-    }
+    // Who signed in is kept readable beside the sealed credentials, for the sign-in page.
+    QCOMPARE(db.signedIn().user, QStringLiteral("ali@example.com"));
+    QCOMPARE(db.signedIn().domain, QStringLiteral("acme"));
+    QCOMPARE(LocalDB(createCredentialProtector()).signedIn().user, QStringLiteral("ali@example.com"));
 
     // A fresh start reads the credentials back through the keyring.
     LocalDB restarted(createCredentialProtector());

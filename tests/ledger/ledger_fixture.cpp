@@ -23,22 +23,8 @@ LedgerFixture::LedgerFixture()
               seed("employees/E1", {{"name", "ayşe demir"}, {"default_currency", "TRY"}});
               seed("accounts/A1", {{"name", "banka"}, {"default_currency", "TRY"}});
           },
-          QSize(1280, 800)),
-      m_port(quint16(m_service->url().port()))
+          QSize(1280, 800))
 {}
-
-void LedgerFixture::stopService()
-{
-    m_service.reset();
-}
-
-void LedgerFixture::restartService()
-{
-    m_service = std::make_unique<TestService>([this](Config &config) {
-        config.dataDir = m_dataDir.path();
-        config.port = m_port;
-    });
-}
 
 LedgerFormView *LedgerFixture::lastForm() const
 {

@@ -13,11 +13,6 @@ class LedgerFixture : public FormFixture
 public:
     LedgerFixture();
 
-    // Stops the service; `restartService` starts it again on the same port over the same data (the
-    // signed-in company's token stays good).
-    void stopService();
-    void restartService();
-
     // The form of the window opened last (null when none is open).
     LedgerFormView *lastForm() const;
     // Waits until the form has run its first-frame step.
@@ -30,7 +25,4 @@ public:
     // The actions the proxy has seen, in order, without the folders every form's attachment strip makes
     // when it starts.
     QStringList formActions() const;
-
-private:
-    quint16 m_port = 0;
 };

@@ -37,6 +37,7 @@ private slots:
     void replyShapes();
     void transportFailures_data();
     void transportFailures();
+    void unreachableInTheUserLanguage();
     void receiveTimeout();
     void tokenStaysWithTheService();
     void closedContextGetsNoCallback();

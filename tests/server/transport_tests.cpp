@@ -1,3 +1,4 @@
+#include "english_tables.h"
 #include "test_server.h"
 
 #include "server/server.h"
@@ -82,21 +83,29 @@ void TestServer::transportFailures_data()
 {
     QTest::addColumn<int>("status"); // 0: nothing listens on the port
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("toast");
 
+    const QString oops = QStringLiteral("Oops!");
     const QString unknown = QStringLiteral("Bilinmeyen bir hata oluştu");
-    QTest::newRow("error status, empty body") << 500 << QByteArray() << unknown;
-    QTest::newRow("error status, null") << 502 << QByteArray("null") << unknown;
-    QTest::newRow("error status, boom") << 500 << QByteArray("boom") << "boom";
+    const QString offline = QStringLiteral("Çevrimdışı");
+    const QString unreachable = QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin");
+    QTest::newRow("error status, empty body") << 500 << QByteArray() << oops << unknown;
+    QTest::newRow("error status, null") << 500 << QByteArray("null") << oops << unknown;
+    QTest::newRow("error status, boom") << 500 << QByteArray("boom") << oops << "boom";
     QTest::newRow("not found status with text")
-        << 404 << QByteArray("no such endpoint") << "no such endpoint";
-    QTest::newRow("refused connection") << 0 << QByteArray() << unknown;
+        << 404 << QByteArray("no such endpoint") << oops << "no such endpoint";
+    // The service never answers these itself: a gateway in front of it finds it down.
+    QTest::newRow("bad gateway") << 502 << QByteArray() << offline << unreachable;
+    QTest::newRow("gateway time-out") << 504 << QByteArray("<html>504</html>") << offline << unreachable;
+    QTest::newRow("refused connection") << 0 << QByteArray() << offline << unreachable;
 }
 
 void TestServer::transportFailures()
 {
     QFETCH(int, status);
     QFETCH(QByteArray, body);
+    QFETCH(QString, title);
     QFETCH(QString, toast);
 
     if (status == 0) {
@@ -113,9 +122,27 @@ void TestServer::transportFailures()
 
     QVERIFY(runAndWait(QStringLiteral("kv.public")).isFailure());
     QCOMPARE(m_notifier.errors.size(), 1);
-    QCOMPARE(m_notifier.errors[0].title, "Oops!");
+    QCOMPARE(m_notifier.errors[0].title, title);
     QCOMPARE(m_notifier.errors[0].message, toast);
     QCOMPARE(m_notifier.errors[0].errorCode, QString());
+}
+
+// Refused in English: the same toast in the user's language.
+void TestServer::unreachableInTheUserLanguage()
+{
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+    closed.close();
+    QString error;
+    Server::setServiceAddress(*ServiceAddress::fromUrl(url, &error));
+    const EnglishTables english;
+
+    QVERIFY(runAndWait(QStringLiteral("kv.public")).isFailure());
+    QCOMPARE(m_notifier.errors.size(), 1);
+    QCOMPARE(m_notifier.errors[0].title, "Offline");
+    QCOMPARE(m_notifier.errors[0].message,
+             "The server cannot be reached; try again once the connection is back");
 }
 
 void TestServer::receiveTimeout()

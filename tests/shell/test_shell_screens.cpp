@@ -1,5 +1,6 @@
 #include "app/corvana.h"
 #include "app/login_functions.h"
+#include "english_tables.h"
 #include "registered_company.h"
 #include "screen_capture.h"
 #include "server/push_channel.h"
@@ -7,11 +8,13 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/home/home.h"
+#include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
 #include "test_program.h"
 #include "test_service.h"
 #include "top_level_widgets.h"
@@ -23,6 +26,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -57,12 +61,14 @@ private Q_SLOTS:
     void sideBarFooterAfterClicks_data();
     void sideBarFooterAfterClicks();
     void overlappingWindowsOverSideBar();
+    void offlineMarkWhileTheServiceIsAway();
 
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
     void openWindow(const QString &id, const QString &name, const QPoint &by);
 
     QTemporaryDir m_settingsDir;
+    QTemporaryDir m_dataDir; // kept over a restart of the service, with its signing secret
     CustomSnackBar m_snackBar;
     std::unique_ptr<TestService> m_service;
     std::unique_ptr<Corvana> m_root;
@@ -75,7 +81,10 @@ void TestShellScreens::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
     setNotifier(&m_snackBar);
-    m_service = std::make_unique<TestService>([](Config &config) { config.outbox = true; });
+    m_service = std::make_unique<TestService>([this](Config &config) {
+        config.outbox = true;
+        config.dataDir = m_dataDir.path();
+    });
     QString error;
     Server::setServiceAddress(*ServiceAddress::fromUrl(m_service->url(), &error));
     LocalDB::instance().store().clear();
@@ -153,6 +162,66 @@ void TestShellScreens::overlappingWindowsOverSideBar()
     QVERIFY(windows[0]->geometry().intersects(windows[1]->geometry()));
     const QPoint shared = windows[0]->geometry().intersected(windows[1]->geometry()).center();
     QVERIFY(windows[1]->isAncestorOf(home()->childAt(shared)) || home()->childAt(shared) == windows[1]);
+}
+
+// The service stops at 1280 × 720: the mark shows over the page and over a window, in either theme
+// and in the user's language, until the push channel is back.
+void TestShellScreens::offlineMarkWhileTheServiceIsAway()
+{
+    using namespace std::chrono_literals;
+    m_root->setGeometry(0, 0, 1280, 720);
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 300ms);
+    const auto restore = qScopeGuard([this] {
+        socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                                   PushChannel::kLongestReconnectDelay);
+        settings().setIsDarkMode(true);
+        m_root->setGeometry(0, 0, 1280, 800);
+    });
+    OfflineMark *mark = home()->offlineMark();
+    QVERIFY(mark);
+    QTRY_VERIFY(!mark->isVisible());
+    openWindow(QStringLiteral("employees/3"), QStringLiteral("ayşe yılmaz"), QPoint(0, -200));
+
+    const quint16 port = quint16(m_service->url().port());
+    m_service.reset();
+    QTRY_VERIFY(mark->isVisible());
+    QVERIFY(mdiController().windows().last()->geometry().intersects(mark->geometry()));
+    QCOMPARE(mark->text(), QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"));
+    // The whole text fits.
+    QVERIFY(mark->width() >= mark->fontMetrics().horizontalAdvance(mark->text()) + 50);
+    const QRect pill(mark->mapToGlobal(QPoint()), mark->size());
+    QVERIFY(pill.top() >= m_root->geometry().top() && pill.right() < m_root->geometry().right());
+    for (const bool dark : {true, false}) {
+        settings().setIsDarkMode(dark);
+        QTest::qWait(300);
+        const QString name = QStringLiteral("offline_mark_%1.png")
+                                 .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        screenArea(m_root->geometry(), name);
+        // Over the window too: the pill's own colour at its middle left, its text darker or lighter.
+        const QImage shot = screenArea(pill);
+        const QColor fill = shot.pixelColor(6, pill.height() / 2);
+        QCOMPARE(fill.rgb(), Theme::scheme().errorContainer.rgb());
+        const int fillLightness = fill.lightness();
+        int contrast = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            contrast = std::max(contrast,
+                                std::abs(shot.pixelColor(x, pill.height() / 2).lightness() - fillLightness));
+        QVERIFY2(contrast > 100, qPrintable(QString::number(contrast)));
+    }
+    {
+        const EnglishTables english;
+        QTRY_COMPARE(mark->text(), QStringLiteral("Offline: reconnecting to the server…"));
+    }
+    QTRY_COMPARE(mark->text(), QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"));
+
+    m_service = std::make_unique<TestService>([this, port](Config &config) {
+        config.outbox = true;
+        config.dataDir = m_dataDir.path();
+        config.port = port;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QVERIFY(!mark->isVisible());
+    QVERIFY(home());
 }
 
 void TestShellScreens::sideBarFooterAfterClicks_data()

@@ -16,14 +16,19 @@
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
-#include "push/push_hub.h"
 #include "accounts/token_service.h"
+#include "push/push_hub.h"
 
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 void TestSignIn::automaticSignInBound_data()
 {
@@ -64,6 +69,46 @@ void TestSignIn::automaticSignInBound()
     QVERIFY(sessionToken().isEmpty());
     QVERIFY(!LoginFunctions::isSigningIn());
     QCOMPARE(socketChannel().state().value(), PushChannel::State::closed);
+    // The saved sign-in could not be used: its page asks only for the password.
+    auto *form = qobject_cast<UserLogin *>(m_fixture->loginHome()->subPage());
+    QVERIFY(form);
+    QCOMPARE(child<LoginTextField>(form, "emailField")->edit()->text(), manager.email);
+    QVERIFY(child<LoginTextField>(form, "passwordField")->edit()->text().isEmpty());
+}
+
+// The keyring keeps the program waiting at the start, as while it asks the user for its password
+// (here its daemon is paused), far past the sign-in bound; once it answers, the saved sign-in still
+// signs in.
+void TestSignIn::lateKeyringAnswerStillSignsIn()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("kilitli@example.com"), QStringLiteral("+905321112299"), QStringLiteral("parola-1"));
+    // The store opened in this test's preference folder (an earlier test's store keeps its own).
+    LocalDB::reopen();
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    QTRY_VERIFY(LocalDB::instance().store().contains(LocalDB::credentialsKey));
+    QVERIFY2(SignInFixture::keyringHoldsKey(), "run through run_keyring.sh");
+    // A new start: the credentials and their key are read from the keyring again.
+    LocalDB::reopen();
+    const qint64 keyring = SignInFixture::keyringDaemon();
+    QVERIFY(keyring > 0);
+    QVERIFY(::kill(pid_t(keyring), SIGSTOP) == 0);
+    auto resume = qScopeGuard([keyring] { ::kill(pid_t(keyring), SIGCONT); });
+
+    Clock::setNow(QDateTime::currentDateTime());
+    m_fixture->openRoot();
+    // Whenever the start reaches the keyring, the bound would have run out many times over.
+    for (int step = 0; step < 20; ++step) {
+        QTest::qWait(100);
+        Clock::advance(std::chrono::seconds(1));
+    }
+    QVERIFY2(!m_fixture->loginHome(), qPrintable(m_fixture->toastMessages().join(u'|')));
+    QVERIFY(!m_fixture->onHomeFrame());
+
+    resume.dismiss();
+    QVERIFY(::kill(pid_t(keyring), SIGCONT) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    QVERIFY(!sessionToken().isEmpty());
 }
 
 void TestSignIn::pushDuringListLoadsIsKept()
@@ -266,5 +311,11 @@ void TestSignIn::unreachableServiceShowsOneToast()
     QTest::qWait(300);
     const QList<ToastCard *> toasts = ToastLayer::forHost(m_fixture->root())->toasts();
     QCOMPARE(toasts.size(), 1);
-    QCOMPARE(toasts.first()->title(), QStringLiteral("Oops!"));
+    QCOMPARE(toasts.first()->title(), QStringLiteral("Çevrimdışı"));
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin"));
+    // The saved sign-in could not be used: its page shows who it was.
+    auto *form = qobject_cast<UserLogin *>(m_fixture->loginHome()->subPage());
+    QVERIFY(form);
+    QCOMPARE(child<LoginTextField>(form, "emailField")->edit()->text(), manager.email);
 }

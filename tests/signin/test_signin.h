@@ -34,6 +34,7 @@ private Q_SLOTS:
     // signing_in_tests.cpp
     void automaticSignInBound_data();
     void automaticSignInBound();
+    void lateKeyringAnswerStillSignsIn();
     void pushDuringListLoadsIsKept();
     void endedSessionSignsOut_data();
     void endedSessionSignsOut();

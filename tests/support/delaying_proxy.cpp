@@ -107,6 +107,8 @@ void DelayingProxy::tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, c
     connect(socket, &QTcpSocket::readyRead, upstream,
             [socket, upstream] { upstream->write(socket->readAll()); });
     connect(upstream, &QTcpSocket::disconnected, socket, &QTcpSocket::disconnectFromHost);
+    // A service that is not there (stopped, restarting) closes the tunnel too, as a gateway does.
+    connect(upstream, &QTcpSocket::errorOccurred, socket, &QTcpSocket::disconnectFromHost);
     connect(socket, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
     upstream->connectToHost(m_target.host(), quint16(m_target.port()));
 }

@@ -35,7 +35,8 @@ public:
 
     Service &service() { return *m_service; }
     QUrl url() const { return m_service->baseUrl(); }
-    QString dataDir() const { return m_dir.path(); }
+    // The data folder the service runs on (its own temporary one unless the caller gave one).
+    QString dataDir() const { return m_service->config().dataDir; }
     // The PostgreSQL database the records live in (empty on SQLite); a second TestService given
     // it in its Config is another instance of the same service.
     QString database() const { return m_service->config().database; }

@@ -6,9 +6,9 @@
 #include "accounts/currency_selector.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
-#include "protocol/service_error.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/month_grid.h"
@@ -23,6 +23,8 @@
 #include "utils/global_state.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -115,6 +117,68 @@ void TestTalletForms::saveWritesTheTickedDays()
     const QJsonObject second = fixture.requests("record.new").first().data;
     QCOMPARE(second.value("record").toObject().value("tags").toArray(), QJsonArray{"tallet"});
     QCOMPARE(second.value("date").toArray(), QJsonArray{midnightMs(2025, 3, 12)});
+}
+
+// The service goes away with the form open: the save says so in the user's language, and the
+// ticked days, the typed description and the project survive the reconnection and the reload of the
+// month after it; the save then goes through.
+void TestTalletForms::formKeepsItsContentThroughAReconnection()
+{
+    using namespace std::chrono_literals;
+    settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
+    TalletFixture fixture;
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 200ms);
+    const auto timings = qScopeGuard([] {
+        socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                                   PushChannel::kLongestReconnectDelay);
+    });
+    TalletAdd *form = fixture.openAdd(QStringLiteral("employees/7"));
+    QVERIFY(form);
+    QTRY_COMPARE(form->state().item().projectLinkId.toString(), QStringLiteral("projects/P1"));
+    tap(form, QDate(2025, 3, 10));
+    tap(form, QDate(2025, 3, 11));
+    auto *description = form->findChild<QPlainTextEdit *>(QStringLiteral("description"));
+    QVERIFY(description);
+    QTest::keyClicks(description, QStringLiteral("kalip sokumu"));
+
+    fixture.stopService();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    pressSave(fixture);
+    QTRY_COMPARE(fixture.notifier().errors.size(), 1);
+    QCOMPARE(fixture.notifier().errors.first().title, QStringLiteral("Çevrimdışı"));
+    QCOMPARE(fixture.notifier().errors.first().message,
+             QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin"));
+    QTRY_VERIFY(!form->state().isSaving().value());
+
+    const int loadsBefore = int(fixture.requests("collection.filter").size());
+    QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
+    fixture.restartService();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTRY_COMPARE(reloaded.size(), 1);
+    // The month of the open form has been loaded again after the lists.
+    QTRY_VERIFY(fixture.requests("collection.filter").size() > loadsBefore);
+    QTRY_VERIFY(!form->addState().isLoading());
+    QCOMPARE(form->addState().selectedDays(), daysOf({10, 11}, 2025, 3));
+    QCOMPARE(description->toPlainText(), QStringLiteral("kalip sokumu"));
+    QCOMPARE(form->state().item().projectLinkId.toString(), QStringLiteral("projects/P1"));
+
+    pressSave(fixture);
+    QTRY_COMPARE(fixture.notifier().successes.size(), 1);
+    QTRY_COMPARE(fixture.ledger().size(), 2);
+    QCOMPARE(fixture.ledger().first().toObject().value("description").toString(),
+             QStringLiteral("kalip sokumu"));
+}
+
+// Moving to another month still drops the ticks of the month left.
+void TestTalletForms::anotherMonthDropsTheTicks()
+{
+    TalletFixture fixture;
+    TalletAdd *form = fixture.openAdd(QStringLiteral("employees/7"));
+    QVERIFY(form);
+    tap(form, QDate(2025, 3, 10));
+    QCOMPARE(form->addState().selectedDays().size(), 1);
+    form->addState().setMonthDates(QDateTime(QDate(2025, 4, 1), QTime(9, 0)));
+    QVERIFY(form->addState().selectedDays().isEmpty());
 }
 
 void TestTalletForms::gateKeepsSaveFromSending_data()

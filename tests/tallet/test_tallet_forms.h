@@ -13,6 +13,8 @@ private Q_SLOTS:
 
     // add_tests.cpp
     void saveWritesTheTickedDays();
+    void formKeepsItsContentThroughAReconnection();
+    void anotherMonthDropsTheTicks();
     void subUserWithTimesheetKeySaves();
     void gateKeepsSaveFromSending_data();
     void gateKeepsSaveFromSending();

@@ -8,6 +8,7 @@
 #include "app/login/login_text_field.h"
 #include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
+#include "utils/local_db.h"
 #include "utils/login_rules.h"
 
 #include <QLineEdit>
@@ -77,6 +78,14 @@ EmployeeLogin::EmployeeLogin(std::function<void()> onBack, QWidget *parent)
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
     new FormFocus(this, m_state->busy);
     setFocusProxy(m_domain);
+
+    // The sub-user who signed in last, when the saved sign-in could not be used.
+    const LocalDB::SignedIn saved = LocalDB::instance().signedIn();
+    if (!saved.domain.isEmpty() && !saved.user.isEmpty()) {
+        m_domain->edit()->setText(saved.domain);
+        m_email->edit()->setText(saved.user);
+        setFocusProxy(m_password);
+    }
 }
 
 void EmployeeLogin::submit()

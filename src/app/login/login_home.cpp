@@ -8,6 +8,7 @@
 #include "app/login/reset_password.h"
 #include "app/login/user_login.h"
 #include "app/login/welcome_card.h"
+#include "utils/local_db.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -72,6 +73,13 @@ LoginHome::LoginHome(QWidget *parent)
 
     m_state->currentPage().listen(this, [this] { showCurrentPage(); });
     connect(m_state, &LoginHomeState::pageRenewed, this, &LoginHome::showCurrentPage);
+
+    // A saved sign-in that could not be used (the keyring stayed locked, the service was away):
+    // its sign-in page opens with who it was filled in, and goes back to the welcome card.
+    const LocalDB::SignedIn saved = LocalDB::instance().signedIn();
+    if (!saved.user.isEmpty())
+        m_state->_navigateTo(saved.domain.isEmpty() ? LoginHomeState::managerSignIn
+                                                    : LoginHomeState::subUserSignIn);
 }
 
 void LoginHome::showCurrentPage()

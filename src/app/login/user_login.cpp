@@ -8,6 +8,7 @@
 #include "app/login/user_login_state.h"
 #include "shell/controls/primary_button.h"
 #include "utils/app_locale.h"
+#include "utils/local_db.h"
 #include "utils/login_rules.h"
 
 #include <QLineEdit>
@@ -63,6 +64,13 @@ UserLogin::UserLogin(std::function<void()> onBack, QWidget *parent)
     m_state->busy.listen(this, [this](bool busy) { m_button->setLoading(busy); });
     new FormFocus(this, m_state->busy);
     setFocusProxy(m_email);
+
+    // The manager who signed in last, when the saved sign-in could not be used.
+    const LocalDB::SignedIn saved = LocalDB::instance().signedIn();
+    if (saved.domain.isEmpty() && !saved.user.isEmpty()) {
+        m_email->edit()->setText(saved.user);
+        setFocusProxy(m_password);
+    }
 }
 
 void UserLogin::submit()

@@ -1,6 +1,7 @@
 #include "shell/home/home.h"
 
 #include "shell/home/home_state.h"
+#include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
 #include "shell/home/side_bar_entry.h"
@@ -33,6 +34,9 @@ Home::Home(QWidget *parent)
     layout->addWidget(m_routes);
     // The windows lie over the whole frame, side bar included.
     new MdiManager(m_windows, this);
+    // Over the pages and the windows while the service is away.
+    m_offlineMark = new OfflineMark(this);
+    connect(m_windows, &MdiController::updated, m_offlineMark, &OfflineMark::keepOnTop);
 
     m_pageArea->showPage(m_state->pageController().value());
     m_state->pageController().listen(this, [this](int page) { m_pageArea->showPage(page); });

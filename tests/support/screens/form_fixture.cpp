@@ -17,6 +17,7 @@ FormFixture::FormFixture(const Seed &seed, QSize layerSize)
     resetProgramState();
     m_service = std::make_unique<TestService>([this](Config &config) { config.dataDir = m_dataDir.path(); });
     m_domain = m_service->company().domain;
+    m_port = quint16(m_service->url().port());
     seedSystemAccounts(*m_service);
     if (seed)
         seed(*m_service, m_domain);
@@ -49,6 +50,19 @@ void FormFixture::signIn()
     socketChannel().loadLists(
         &context, [](const QStringList &) {}, [&loaded] { loaded = true; });
     QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
+}
+
+void FormFixture::stopService()
+{
+    m_service.reset();
+}
+
+void FormFixture::restartService()
+{
+    m_service = std::make_unique<TestService>([this](Config &config) {
+        config.dataDir = m_dataDir.path();
+        config.port = m_port;
+    });
 }
 
 FormFixture::~FormFixture()

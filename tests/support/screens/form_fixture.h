@@ -36,6 +36,10 @@ public:
                            QJsonObject record);
 
     TestService &service() { return *m_service; }
+    // Stops the service; `restartService` starts it again on the same port over the same data (the
+    // signed-in company's token stays good), and the program's push channel comes back by itself.
+    void stopService();
+    void restartService();
     DelayingProxy &proxy() { return *m_proxy; }
     RequestRecorder &recorder() { return *m_recorder; }
     RecordingNotifier &notifier() { return m_notifier; }
@@ -57,6 +61,7 @@ protected:
     QTemporaryDir m_dataDir;
     QString m_domain; // the company of the start, also after a restart of the service
     std::unique_ptr<TestService> m_service;
+    quint16 m_port = 0;
     std::unique_ptr<DelayingProxy> m_proxy;
     std::unique_ptr<RequestRecorder> m_recorder;
     std::unique_ptr<QWidget> m_layer;

@@ -28,6 +28,7 @@
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSettings>
 
 namespace {
@@ -235,6 +236,21 @@ bool SignInFixture::keyringHoldsKey()
     if (!QTest::qWaitFor([&finished] { return finished; }, 5000))
         qWarning("no answer from the keyring");
     return job.error() == QKeychain::NoError;
+}
+
+qint64 SignInFixture::keyringDaemon()
+{
+    QProcess ask;
+    ask.start(QStringLiteral("dbus-send"),
+              {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+               QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+               QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+               QStringLiteral("string:org.freedesktop.secrets")});
+    if (!ask.waitForFinished(5000) || ask.exitCode() != 0)
+        return 0;
+    // The answer's last line: "   uint32 12345".
+    const QList<QByteArray> words = ask.readAllStandardOutput().simplified().split(' ');
+    return words.isEmpty() ? 0 : words.last().toLongLong();
 }
 
 void SignInFixture::type(LoginTextField *field, const QString &text)

@@ -90,6 +90,8 @@ public:
 
     // Whether the keyring holds the key that protects the stored credentials.
     static bool keyringHoldsKey();
+    // The process of the keyring of the private session the test runs in (0 when there is none).
+    static qint64 keyringDaemon();
 
     static void type(LoginTextField *field, const QString &text);
     static void click(QAbstractButton *button);

@@ -1,0 +1,104 @@
+#include "shell/home/offline_mark.h"
+
+#include "server/push_channel.h"
+#include "shell/controls/material_icons.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
+#include "utils/glyphs.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+constexpr int kMarkTop = 10;
+constexpr int kMarkHeight = 32;
+constexpr int kMarkIconSize = 18;
+constexpr int kMarkPadding = 14;
+constexpr int kMarkGap = 8;
+
+} // namespace
+
+OfflineMark::OfflineMark(QWidget *frame) : QWidget(frame)
+{
+    setObjectName(QStringLiteral("offlineMark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont bold = font();
+    bold.setPixelSize(14);
+    bold.setBold(true);
+    setFont(bold);
+    frame->installEventFilter(this);
+    retranslate();
+    lang().listen(this, [this] { retranslate(); });
+    connect(&Theme::instance(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    socketChannel().state().listen(this, [this] { follow(); });
+    follow();
+}
+
+// Shown while the channel tries to come back; at sign-in (connecting) the splash is still up.
+void OfflineMark::follow()
+{
+    const bool offline = socketChannel().state().value() == PushChannel::State::reconnecting;
+    setVisible(offline);
+    if (offline)
+        raise();
+}
+
+void OfflineMark::keepOnTop()
+{
+    if (isVisible())
+        raise();
+}
+
+void OfflineMark::retranslate()
+{
+    m_text = AppLocale().getLang(QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"),
+                                 QStringLiteral("L832"));
+    place();
+    update();
+}
+
+void OfflineMark::place()
+{
+    // A few pixels to spare, so that the text is never elided when there is room for it.
+    const int textWidth = fontMetrics().horizontalAdvance(m_text) + 4;
+    const int width = kMarkPadding + kMarkIconSize + kMarkGap + textWidth + kMarkPadding;
+    const QWidget *frame = parentWidget();
+    resize(std::min(width, frame->width() - 2 * kMarkTop), kMarkHeight);
+    move((frame->width() - this->width()) / 2, kMarkTop);
+}
+
+bool OfflineMark::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            place();
+        // A window opened on the frame would cover the mark.
+        else if (event->type() == QEvent::ChildAdded)
+            QMetaObject::invokeMethod(this, &OfflineMark::keepOnTop, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OfflineMark::paintEvent(QPaintEvent *)
+{
+    const ColorScheme &scheme = Theme::scheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath pill;
+    pill.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMarkHeight / 2.0, kMarkHeight / 2.0);
+    painter.fillPath(pill, scheme.errorContainer);
+    painter.setPen(QPen(scheme.error, 1));
+    painter.drawPath(pill);
+
+    painter.setPen(scheme.onErrorContainer);
+    painter.setFont(MaterialIcons::font(kMarkIconSize));
+    const QRect icon(kMarkPadding, (kMarkHeight - kMarkIconSize) / 2, kMarkIconSize, kMarkIconSize);
+    painter.drawText(icon, Qt::AlignCenter, MaterialIcons::glyph(Glyph::CloudOff));
+    painter.setFont(font());
+    const QRect text(icon.right() + 1 + kMarkGap, 0, width() - icon.right() - 1 - kMarkGap - kMarkPadding,
+                     kMarkHeight);
+    painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(m_text, Qt::ElideRight, text.width()));
+}
