@@ -38,8 +38,12 @@ void showErrorReply(const QJsonValue &error)
 {
     const AppLocale locale;
     const QString code = errorCode(error);
-    notifier().error(locale.getLang(errorText(error), code),
-                     locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), code);
+    const QString raw = errorText(error);
+    const QString text = locale.getLang(raw, code);
+    // A code the language table explains needs no "# code" line under its text; an unknown one
+    // keeps it, for whoever is asked about it.
+    notifier().error(text, locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")),
+                     text == raw ? code : QString());
 }
 
 QString unknownFailureText()
