@@ -207,6 +207,12 @@ QString Formating::capitalize(const QString &text) const
     return words.join(u' ');
 }
 
+QString Formating::counted(qint64 count, const QString &one, const QString &many) const
+{
+    const bool singular = count == 1 || (count == 0 && settings().language().startsWith(QLatin1String("fr")));
+    return QString::number(count) + u' ' + (singular ? one : many);
+}
+
 QString Formating::plain(double v) const
 {
     if (std::isnan(v))
