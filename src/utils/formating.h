@@ -70,4 +70,8 @@ public:
     // language counts: French takes the singular for 0 and 1, the other languages for 1 alone.
     // Turkish and Azerbaijani nouns keep the singular after a number, so their tables give one word.
     QString counted(qint64 count, const QString &one, const QString &many) const;
+    // The selection counter of the lists that select records: "{0} kayıt seçildi", "1 record selected".
+    QString selectedRecords(qint64 count) const;
+    // The contractors of a project: "{0} Yüklenici", "1 Contractor".
+    QString contractorCount(qint64 count) const;
 };

@@ -6,6 +6,7 @@
 #include "documents/folder_contents_model.h"
 #include "records/file_system_model.h"
 #include "utils/app_locale.h"
+#include "utils/formating.h"
 
 #include <QTest>
 
@@ -90,8 +91,15 @@ void TestDocuments::itemCounts()
                            model.index(1).data(FolderContentsModel::SubtitleRole).toString()};
     };
     QCOMPARE(subtitles(), (QStringList{"1 öğe", "2 öğe"}));
+    const Formating format;
+    QCOMPARE(format.selectedRecords(1), QStringLiteral("1 kayıt seçildi"));
+    QCOMPARE(format.contractorCount(2), QStringLiteral("2 Yüklenici"));
     const LanguageGuard english(QStringLiteral("en_US"));
     QCOMPARE(subtitles(), (QStringList{"1 item", "2 items"}));
+    QCOMPARE(format.selectedRecords(1), QStringLiteral("1 record selected"));
+    QCOMPARE(format.selectedRecords(0), QStringLiteral("0 records selected"));
+    QCOMPARE(format.contractorCount(1), QStringLiteral("1 Contractor"));
+    QCOMPARE(format.contractorCount(3), QStringLiteral("3 Contractors"));
 }
 
 void TestDocuments::entryTitle_data()
