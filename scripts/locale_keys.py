@@ -92,6 +92,8 @@ SAME_WORDS = {
     "L611": {"az_AZ"},  # {0} Saat
     "L655": {"az_AZ"},  # Gün
     "L658": {"az_AZ"},  # Ay
+    "L801": {"az_AZ"},  # bayt
+    "L802": {"az_AZ"},  # bayt
 }
 
 TRANSLATED = ("en_US", "es_ES", "de_DE", "fr_FR", "az_AZ")

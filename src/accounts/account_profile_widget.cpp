@@ -132,9 +132,8 @@ void AccountProfileWidget::showAccount(const AccountModel &account)
 {
     m_name->setText(Formating().capitalize(account.name.value_or(QString())));
     m_balance->setBalance(account.balance);
-    // A key is told apart by its letter case: it is shown as stored, never capitalised.
-    m_rows[IdRow]->setText(present(account.key).value_or(QStringLiteral("-")));
-    m_rows[CurrencyRow]->setValue(present(account.defaultCurrency));
+    m_rows[IdRow]->setStoredValue(account.key);
+    m_rows[CurrencyRow]->setStoredValue(account.defaultCurrency);
     m_rows[DescriptionRow]->setValue(present(account.description));
     const bool passive = account.archived.value_or(false);
     const AppLocale locale;

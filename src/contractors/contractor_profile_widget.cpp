@@ -235,9 +235,7 @@ void ContractorProfileWidget::showValues()
 
 void ContractorProfileWidget::showContractorRows(const ContractorModel &contractor)
 {
-    // The key is an identifier: shown as stored.
-    row(Item::Id)->setText(contractor.key.value_or(QString()).isEmpty() ? QStringLiteral("-")
-                                                                        : *contractor.key);
+    row(Item::Id)->setStoredValue(contractor.key);
     row(Item::Name)->setValue(contractor.name);
     // The address as stored; an empty one shows empty and still opens.
     ProfileItem *email = row(Item::Email);
@@ -259,7 +257,7 @@ void ContractorProfileWidget::showContractorRows(const ContractorModel &contract
                           [](const QString &number) { ContactLink::open(ContactLink::Kind::phone, number); });
 
     row(Item::Description)->setValue(contractor.description);
-    row(Item::Currency)->setValue(contractor.defaultCurrency);
+    row(Item::Currency)->setStoredValue(contractor.defaultCurrency);
     const bool passive = contractor.archived.value_or(false);
     const AppLocale locale;
     ProfileItem *archive = row(Item::Archive);

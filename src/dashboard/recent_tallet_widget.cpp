@@ -262,9 +262,7 @@ void RecentTalletWidget::syncMode()
     m_totals->setVisible(!selecting);
     const qsizetype count = m_state->selectedIds.value().size();
     m_selectAll->setChecked(m_state->allShownSelected());
-    m_count->setText(AppLocale()
-                         .getLang(QStringLiteral("{0} kayıt seçildi"), QStringLiteral("L610"))
-                         .replace(QStringLiteral("{0}"), QString::number(count)));
+    m_count->setText(Formating().selectedRecords(count));
     m_delete->setEnabled(count > 0);
     m_list->viewport()->update();
 }

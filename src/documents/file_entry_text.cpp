@@ -1,7 +1,9 @@
 #include "documents/file_entry_text.h"
 
 #include "records/file_system_model.h"
+#include "utils/app_locale.h"
 #include "utils/file_name_functions.h"
+#include "utils/formating.h"
 
 #include <QUrl>
 
@@ -36,7 +38,10 @@ QString formatFileSize(qint64 size)
         return QString::number(double(size) / kGiB, 'f', 2) + QStringLiteral(" GB");
     if (size >= kMiB)
         return QString::number(double(size) / kMiB, 'f', 2) + QStringLiteral(" MB");
-    if (size < kKiB)
-        return QString::number(size) + QStringLiteral(" bytes");
+    if (size < kKiB) {
+        const AppLocale locale;
+        return Formating().counted(size, locale.getLang(QStringLiteral("bayt"), QStringLiteral("L801")),
+                                   locale.getLang(QStringLiteral("bayt"), QStringLiteral("L802")));
+    }
     return QString::number(double(size) / kKiB, 'f', 2) + QStringLiteral(" KB");
 }

@@ -3,6 +3,7 @@
 #include "documents/file_entry_text.h"
 #include "records/file_system_model.h"
 #include "utils/app_locale.h"
+#include "utils/formating.h"
 
 #include <QColor>
 
@@ -66,8 +67,9 @@ QVariant FolderContentsModel::data(const QModelIndex &index, int role) const
         const qsizetype count = m_tree.count(folderPathOf(entry));
         if (count == 0)
             return QString();
-        return QString::number(count) + QLatin1Char(' ') +
-               AppLocale().getLang(QStringLiteral("öğe"), QStringLiteral("L633")).toLower();
+        const AppLocale locale;
+        return Formating().counted(count, locale.getLang(QStringLiteral("öğe"), QStringLiteral("L800")),
+                                   locale.getLang(QStringLiteral("öğe"), QStringLiteral("L633")));
     }
     case IdRole:
         return entry.id.value_or(QString());

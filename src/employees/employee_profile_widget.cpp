@@ -221,15 +221,15 @@ void EmployeeProfileWidget::showEmployee()
             .arg(scheme.primary.name(), scheme.onSurface.name()));
 
     const bool male = e.gender == QStringLiteral("male");
-    row(IdRow)->setValue(e.key);
+    row(IdRow)->setStoredValue(e.key);
     row(NameRow)->setValue(e.name);
-    row(EmailRow)->setValue(e.email);
+    row(EmailRow)->setStoredValue(e.email);
     row(GenderRow)->setIcon(male ? Glyph::Male : Glyph::Female, employeeAvatarColour(e.gender));
     row(GenderRow)->setValue(male ? locale.getLang(QStringLiteral("Erkek"), QStringLiteral("L142"))
                                   : locale.getLang(QStringLiteral("Kadın"), QStringLiteral("L257")));
     row(PhonesRow)->setChips(e.phones);
-    row(IdentityRow)->setValue(e.identityNumber);
-    row(InsuranceRow)->setValue(e.insuranceNumber);
+    row(IdentityRow)->setStoredValue(e.identityNumber);
+    row(InsuranceRow)->setStoredValue(e.insuranceNumber);
     row(RegistrationRow)->setValue(formatDate(e.registrationDate));
     row(BirthRow)->setValue(formatDate(e.birthDate));
     row(AddressRow)->setValue(e.address);

@@ -15,6 +15,7 @@
 #include "tallet/tallet_edit.h"
 #include "tallet/timesheets_delete_dialog.h"
 #include "utils/app_locale.h"
+#include "utils/formating.h"
 #include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
@@ -192,9 +193,7 @@ void ProjectTimesheetsWidget::showSelection()
     m_search->setVisible(!selecting);
     m_selectAll->setChecked(shown > 0 && selected == shown);
     m_delete->setEnabled(selected > 0);
-    m_count->setText(AppLocale()
-                         .getLang(QStringLiteral("{0} kayıt seçildi"), QStringLiteral("L610"))
-                         .replace(QLatin1String("{0}"), QString::number(selected)));
+    m_count->setText(Formating().selectedRecords(selected));
     listView()->viewport()->update();
 }
 

@@ -108,8 +108,6 @@ ProjectSummaryContent ProjectSummaryContent::make(const SummaryLinks &links, con
                                money(contractors.totalAmount)};
     content.contractorPaid = {locale.getLang(QStringLiteral("Ödenen Tutar"), QStringLiteral("L629")),
                               money(contractors.totalPaid)};
-    content.contractorCount =
-        locale.getLang(QStringLiteral("{0} Yüklenici"), QStringLiteral("L613"))
-            .replace(QStringLiteral("{0}"), QString::number(contractors.contractorCount));
+    content.contractorCount = Formating().contractorCount(contractors.contractorCount);
     return content;
 }

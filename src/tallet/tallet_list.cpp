@@ -20,6 +20,7 @@
 #include "tallet/tallet_list_state.h"
 #include "tallet/timesheets_delete_dialog.h"
 #include "utils/app_locale.h"
+#include "utils/formating.h"
 #include "utils/clock.h"
 #include "utils/glyphs.h"
 #include "utils/user_permission.h"
@@ -247,9 +248,7 @@ void TalletList::showSelection()
     m_monthRow->setVisible(!selecting);
     m_selectAll->setChecked(selected > 0 && selected == m_model->rowCount());
     m_delete->setEnabled(selected > 0);
-    m_count->setText(AppLocale()
-                         .getLang(QStringLiteral("{0} kayıt seçildi"), QStringLiteral("L610"))
-                         .replace(QLatin1String("{0}"), QString::number(selected)));
+    m_count->setText(Formating().selectedRecords(selected));
     m_list->viewport()->update();
 }
 

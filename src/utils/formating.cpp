@@ -85,6 +85,18 @@ QString zeroHours()
     return word("{0} Saat", "L611").replace(QStringLiteral("{0}"), QStringLiteral("0"));
 }
 
+// Whether the current language puts the singular after `count`: French for 0 and 1, the others for 1.
+bool takesSingular(qint64 count)
+{
+    return count == 1 || (count == 0 && settings().language().startsWith(QLatin1String("fr")));
+}
+
+// `one` or `many` as `count` takes, its "{0}" replaced by the count.
+QString countedText(qint64 count, QString one, QString many)
+{
+    return (takesSingular(count) ? one : many).replace(QStringLiteral("{0}"), QString::number(count));
+}
+
 using Patterns = QHash<QString, QString>;
 
 // The day, abbreviated month and year ("yMMMd") of each language.
@@ -205,6 +217,21 @@ QString Formating::capitalize(const QString &text) const
         piece = upperCase(piece.left(first), turkish) + piece.mid(first);
     }
     return words.join(u' ');
+}
+
+QString Formating::counted(qint64 count, const QString &one, const QString &many) const
+{
+    return QString::number(count) + u' ' + (takesSingular(count) ? one : many);
+}
+
+QString Formating::selectedRecords(qint64 count) const
+{
+    return countedText(count, word("{0} kayıt seçildi", "L803"), word("{0} kayıt seçildi", "L610"));
+}
+
+QString Formating::contractorCount(qint64 count) const
+{
+    return countedText(count, word("{0} Yüklenici", "L804"), word("{0} Yüklenici", "L613"));
 }
 
 QString Formating::plain(double v) const

@@ -66,4 +66,12 @@ public:
     // The day with the abbreviated month name ("yMMMd") in the current language: "15 Mar 2024",
     // "Mar 15, 2024"; empty for a language without a pattern or an invalid date.
     QString formatDayMonthYear(const QDate &date) const;
+    // `count` and its noun, `one` (the singular, already in the current language) or `many`, as the
+    // language counts: French takes the singular for 0 and 1, the other languages for 1 alone.
+    // Turkish and Azerbaijani nouns keep the singular after a number, so their tables give one word.
+    QString counted(qint64 count, const QString &one, const QString &many) const;
+    // The selection counter of the lists that select records: "{0} kayıt seçildi", "1 record selected".
+    QString selectedRecords(qint64 count) const;
+    // The contractors of a project: "{0} Yüklenici", "1 Contractor".
+    QString contractorCount(qint64 count) const;
 };

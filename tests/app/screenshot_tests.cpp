@@ -6,8 +6,10 @@
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_snack_bar.h"
+#include "server/request_report.h"
 #include "shell/controls/toast_layer.h"
 #include "sign_in_stand_in.h"
+#include "utils/app_locale.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
 
@@ -107,13 +109,19 @@ void TestApp::toastsOverModalDialogScreenshot()
     snackBar.error(QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Hata"), QStringLiteral("S9"));
     snackBar.error(QStringLiteral("Bağlantı hatası"), QStringLiteral("Oops!"));
     snackBar.success(QStringLiteral("Klasör oluşturuldu"), QStringLiteral("Başarılı"));
+    // A conflict's long text from the Turkish table: whole, without its code.
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    AppLocale::loadLanguageFromJsonFile();
+    RequestReport::showErrorReply(QStringLiteral("conflict|stale revision"));
+    AppLocale::setTableFolder({});
+    AppLocale::loadLanguageFromJsonFile();
     // A saved file's toast: where it went, and its folder's button.
     snackBar.successWithAction(QStringLiteral("Dosya başarıyla indirildi\n") +
                                    QDir::toNativeSeparators(QStringLiteral(
                                        "/home/kullanici/İndirilenler/Ali Veli - Hesap Dökümü (2).pdf")),
                                QStringLiteral("Başarılı"), {QStringLiteral("Klasörü Aç"), [] {}});
     const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
-    QCOMPARE(toasts.size(), 4);
+    QCOMPARE(toasts.size(), 5);
     for (ToastCard *toast : toasts)
         QVERIFY(QTest::qWaitForWindowExposed(toast));
     QTest::qWait(300);
@@ -133,6 +141,17 @@ void TestApp::toastsOverModalDialogScreenshot()
             QVERIFY(toasts[i]->y() > toasts[i - 1]->y());
     }
     QVERIFY(dialog->isVisible());
+
+    const ToastCard *conflict = toasts[3];
+    QVERIFY(conflict->message().startsWith(QStringLiteral("Bu kayıt siz düzenlerken")));
+    QVERIFY(conflict->codeLine().isEmpty());
+    QCOMPARE(toasts[0]->codeLine(), QStringLiteral("# S9"));
+    for (const ToastCard *toast : toasts) {
+        for (const QLabel *label : toast->findChildren<QLabel *>()) {
+            if (label->wordWrap() && label->isVisible())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
+    }
 }
 
 void TestApp::wrongCredentialsAlertOverSignInScreens()

@@ -3,11 +3,29 @@
 #include "documents/file_entry_text.h"
 #include "documents/file_explorer_state.h"
 #include "documents/file_tree.h"
+#include "documents/folder_contents_model.h"
 #include "records/file_system_model.h"
+#include "utils/app_locale.h"
+#include "utils/formating.h"
 
 #include <QTest>
 
 namespace {
+
+// Shows the program's texts in `language` from the tables of the source tree, and Turkish again after.
+struct LanguageGuard
+{
+    explicit LanguageGuard(const QString &language)
+    {
+        AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+        AppLocale::selectLanguage(language);
+    }
+    ~LanguageGuard()
+    {
+        AppLocale::setTableFolder({});
+        AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    }
+};
 
 FileEntry entry(const QString &id, const QString &directory, const QString &name, bool folder)
 {
@@ -32,22 +50,56 @@ QStringList namesIn(const FileTree &tree, const QString &path)
 
 void TestDocuments::fileSize_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << qint64(0) << "0 bytes";
-    QTest::newRow("below a kilobyte") << qint64(1023) << "1023 bytes";
-    QTest::newRow("one kilobyte") << qint64(1024) << "1.00 KB";
-    QTest::newRow("one and a half") << qint64(1536) << "1.50 KB";
-    QTest::newRow("one megabyte") << qint64(1) * 1024 * 1024 << "1.00 MB";
-    QTest::newRow("one gigabyte") << qint64(1) * 1024 * 1024 * 1024 << "1.00 GB";
-    QTest::newRow("no grouping") << qint64(1500) * 1024 * 1024 * 1024 << "1500.00 GB";
+    QTest::newRow("zero") << "tr_TR" << qint64(0) << "0 bayt";
+    QTest::newRow("one byte") << "tr_TR" << qint64(1) << "1 bayt";
+    QTest::newRow("below a kilobyte") << "tr_TR" << qint64(1023) << "1023 bayt";
+    QTest::newRow("en: zero") << "en_US" << qint64(0) << "0 bytes";
+    QTest::newRow("en: one byte") << "en_US" << qint64(1) << "1 byte";
+    QTest::newRow("en: bytes") << "en_US" << qint64(757) << "757 bytes";
+    QTest::newRow("fr: zero is singular") << "fr_FR" << qint64(0) << "0 octet";
+    QTest::newRow("fr: plural") << "fr_FR" << qint64(2) << "2 octets";
+    QTest::newRow("one kilobyte") << "tr_TR" << qint64(1024) << "1.00 KB";
+    QTest::newRow("one and a half") << "tr_TR" << qint64(1536) << "1.50 KB";
+    QTest::newRow("one megabyte") << "tr_TR" << qint64(1) * 1024 * 1024 << "1.00 MB";
+    QTest::newRow("one gigabyte") << "tr_TR" << qint64(1) * 1024 * 1024 * 1024 << "1.00 GB";
+    QTest::newRow("no grouping") << "tr_TR" << qint64(1500) * 1024 * 1024 * 1024 << "1500.00 GB";
 }
 
 void TestDocuments::fileSize()
 {
+    QFETCH(QString, language);
     QFETCH(qint64, size);
     QFETCH(QString, text);
+    const LanguageGuard guard(language);
     QCOMPARE(formatFileSize(size), text);
+}
+
+void TestDocuments::itemCounts()
+{
+    FileTree tree(QStringLiteral("/corvana/home"));
+    tree.replaceAll({entry("filesystem/a", "/corvana/home", "A", true), entry("filesystem/b", "/corvana/home", "B", true),
+                     entry("filesystem/c", "/corvana/home/A", "x.pdf", false),
+                     entry("filesystem/d", "/corvana/home/B", "y.pdf", false),
+                     entry("filesystem/e", "/corvana/home/B", "z.pdf", false)});
+    FolderContentsModel model(tree);
+    model.setEntries(tree.folder(QStringLiteral("/corvana/home")));
+    const auto subtitles = [&model] {
+        return QStringList{model.index(0).data(FolderContentsModel::SubtitleRole).toString(),
+                           model.index(1).data(FolderContentsModel::SubtitleRole).toString()};
+    };
+    QCOMPARE(subtitles(), (QStringList{"1 öğe", "2 öğe"}));
+    const Formating format;
+    QCOMPARE(format.selectedRecords(1), QStringLiteral("1 kayıt seçildi"));
+    QCOMPARE(format.contractorCount(2), QStringLiteral("2 Yüklenici"));
+    const LanguageGuard english(QStringLiteral("en_US"));
+    QCOMPARE(subtitles(), (QStringList{"1 item", "2 items"}));
+    QCOMPARE(format.selectedRecords(1), QStringLiteral("1 record selected"));
+    QCOMPARE(format.selectedRecords(0), QStringLiteral("0 records selected"));
+    QCOMPARE(format.contractorCount(1), QStringLiteral("1 Contractor"));
+    QCOMPARE(format.contractorCount(3), QStringLiteral("3 Contractors"));
 }
 
 void TestDocuments::entryTitle_data()

@@ -89,7 +89,7 @@ void TestDocuments::listingShowsRowsInViewOrder()
     FileExplorer *explorer = fixture.showExplorer();
     QCOMPARE(titlesOf(explorer),
              (QStringList{"2024.01", "Zeta", "alpha", "Çanta", "A.pdf", "b.txt", "notlar"}));
-    QCOMPARE(subtitlesOf(explorer), (QStringList{"", "", "4 öğe", "", "10 bytes", "1.50 KB", "0 bytes"}));
+    QCOMPARE(subtitlesOf(explorer), (QStringList{"", "", "4 öğe", "", "10 bayt", "1.50 KB", "0 bayt"}));
     const FolderContentsModel &model = explorer->state().folderContents();
     QCOMPARE(model.index(1).data(FolderContentsModel::IsOpenFolderRole).toBool(), false);
     QCOMPARE(model.index(2).data(FolderContentsModel::IsOpenFolderRole).toBool(), true);

@@ -110,10 +110,10 @@ void TestDocuments::textsFollowLanguage()
     QCOMPARE(subtitlesOf(page.explorer()), QStringList{"1 öğe"});
 
     lang().replaceAll(
-        {{"L65", "My Documents"}, {"L126", "Upload File"}, {"L633", "Items"}, {"L263", "Uploading..."}});
+        {{"L65", "My Documents"}, {"L126", "Upload File"}, {"L633", "items"}, {"L800", "item"}, {"L263", "Uploading..."}});
     QCOMPARE(page.controller()->title(), QStringLiteral("My Documents"));
     QCOMPARE(page.explorer()->uploadButton()->text(), QStringLiteral("Upload File"));
-    QCOMPARE(subtitlesOf(page.explorer()), QStringList{"1 items"});
+    QCOMPARE(subtitlesOf(page.explorer()), QStringList{"1 item"});
     QCOMPARE(page.explorer()->progressCard()->title(), QStringLiteral("Uploading..."));
     lang().replaceAll({});
     QCOMPARE(page.explorer()->uploadButton()->text(), QStringLiteral("Dosya Yükle"));

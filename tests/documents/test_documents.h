@@ -13,6 +13,7 @@ private Q_SLOTS:
     // entry_text_tests.cpp
     void fileSize_data();
     void fileSize();
+    void itemCounts();
     void entryTitle_data();
     void entryTitle();
     void breadcrumbLinks_data();

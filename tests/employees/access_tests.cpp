@@ -521,6 +521,8 @@ void TestEmployeeAccess::panelRows_data()
 
     QTest::newRow("rates in table order, the default marked")
         << QJsonObject{{"gender", "male"},
+                       {"email", "Irmak.IIKI@Example.com"},
+                       {"identity_number", "TR-iI-42"},
                        {"hourly_rates", QJsonObject{{"TRY", 150}, {"USD", 10}, {"EUR", 0}}},
                        {"default_currency", "USD"}}
         << QStringList{"Erkek", "Aktif"}
@@ -540,7 +542,12 @@ void TestEmployeeAccess::panelRows()
     QVERIFY(record);
     EmployeeProfileWidget *panel = showPanel(record);
     using Row = EmployeeProfileWidget::Row;
-    QCOMPARE(panel->row(Row::IdRow)->valueText(), Formating().capitalize(*record->key));
+    // Identifiers, codes and addresses as stored, whatever the Turkish case rules would make of them.
+    QCOMPARE(panel->row(Row::IdRow)->valueText(), *record->key);
+    if (employee.contains("email")) {
+        QCOMPARE(panel->row(Row::EmailRow)->valueText(), employee["email"].toString());
+        QCOMPARE(panel->row(Row::IdentityRow)->valueText(), employee["identity_number"].toString());
+    }
     QCOMPARE(panel->nameLabel()->text(), "Zeynep Kaya");
     QCOMPARE(panel->row(Row::GenderRow)->valueText(), values[0]);
     QCOMPARE(panel->avatar()->look().color, employeeAvatarColour(record->gender));
@@ -550,9 +557,11 @@ void TestEmployeeAccess::panelRows()
     QVERIFY(!panel->row(Row::RatesRow)->isHidden());
     QCOMPARE(panel->row(Row::RatesRow)->lines(), rates);
     // Missing values show "-"; no skills, no skills row.
-    for (Row row : {Row::EmailRow, Row::PhonesRow, Row::IdentityRow, Row::InsuranceRow, Row::RegistrationRow,
-                    Row::BirthRow, Row::AddressRow, Row::DescriptionRow})
+    for (Row row : {Row::PhonesRow, Row::InsuranceRow, Row::RegistrationRow, Row::BirthRow, Row::AddressRow,
+                    Row::DescriptionRow})
         QCOMPARE(panel->row(row)->valueText(), "-");
+    if (!employee.contains("email"))
+        QCOMPARE(panel->row(Row::EmailRow)->valueText(), "-");
     QVERIFY(panel->row(Row::SkillsRow)->isHidden());
 }
 

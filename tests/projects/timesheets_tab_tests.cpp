@@ -170,9 +170,9 @@ void TestProjectSummary::tabTextsFollowLanguage()
     TabFixture data;
     ProjectTimesheetsWidget tab(data.project, data.timesheets);
     tab.state().startSelectionMode("ledger/a");
-    lang().replaceAll({{"L431", "Timesheets"}, {"L610", "{0} selected"}, {"L374", "Search"}});
+    lang().replaceAll({{"L431", "Timesheets"}, {"L610", "{0} entries selected"}, {"L803", "{0} entry selected"}, {"L374", "Search"}});
     QCOMPARE(tab.title()->text(), QStringLiteral("Timesheets"));
-    QCOMPARE(tab.selectionText()->text(), QStringLiteral("1 selected"));
+    QCOMPARE(tab.selectionText()->text(), QStringLiteral("1 entry selected"));
     QCOMPARE(tab.searchBar()->field()->placeholderText(), QStringLiteral("Search"));
     lang().replaceAll({});
     QCOMPARE(tab.title()->text(), QStringLiteral("Talletlar"));

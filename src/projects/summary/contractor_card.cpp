@@ -5,6 +5,7 @@
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/formating.h"
 #include "utils/glyphs.h"
 
 #include <QGraphicsOpacityEffect>
@@ -47,6 +48,5 @@ void ContractorCard::setLinks(const QList<std::shared_ptr<ProjectContractorsMode
                       summaryMoneyLines(totals.total(), currency));
     m_paid->setTexts(locale.getLang(QStringLiteral("Ödenen Tutar"), QStringLiteral("L629")),
                      summaryMoneyLines(totals.paid, currency));
-    m_count->setText(locale.getLang(QStringLiteral("{0} Yüklenici"), QStringLiteral("L613"))
-                         .replace(QLatin1String("{0}"), QString::number(links.size())));
+    m_count->setText(Formating().contractorCount(links.size()));
 }

@@ -39,7 +39,10 @@ ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QS
     auto *card = new ToastCard(kind, title, message, errorCode, closesAt, m_host, action);
     connect(card, &ToastCard::closeRequested, this, [this, card] { remove(card); });
     (placement == Placement::top ? m_cards : m_bottomCards).append(card);
-    card->adjustSize();
+    // The height its wrapped lines need at the card's width (the size hint assumes another width, which
+    // cut the first and last lines of a long message).
+    const int height = card->heightForWidth(ToastCard::kWidth);
+    card->resize(ToastCard::kWidth, height > 0 ? height : card->sizeHint().height());
     place();
     card->show();
     raiseAll();

@@ -96,6 +96,11 @@ void ProfileItem::setValue(const std::optional<QString> &value, const QColor &co
     repaintColours();
 }
 
+void ProfileItem::setStoredValue(const std::optional<QString> &value, const QColor &colour)
+{
+    setText(value && !value->isEmpty() ? *value : QStringLiteral("-"), colour);
+}
+
 void ProfileItem::setText(const QString &text, const QColor &colour)
 {
     clearBody();

@@ -24,6 +24,9 @@ public:
     void setValue(const std::optional<QString> &value, const QColor &colour = {});
     // Lines of text under the label, each with an optional trailing mark (the default currency).
     void setLines(const QList<std::pair<QString, bool>> &lines);
+    // An identifier, code, e-mail address or file name: shown as stored, never capitalised (the
+    // language's case rules would change it); a missing or empty one shows "-".
+    void setStoredValue(const std::optional<QString> &value, const QColor &colour = {});
     // The value exactly as given, without capitalising and without the "-".
     void setText(const QString &text, const QColor &colour = {});
     // A missing or empty list shows "-".
