@@ -19,7 +19,7 @@ void seedAccounts(TestService &service, const QString &domain)
         service.seed(domain, {{"_id", "accounts/" + key}, {"_key", key}, {"name", key}});
 }
 
-// A payment of one entry per date, each date in a month of its own from 1901 on.
+// A payment of one entry per date, each date in a month of its own from 1901 on (3,300 reach 2181).
 QJsonObject payments(int months)
 {
     QJsonArray dates;
@@ -38,7 +38,9 @@ QJsonObject payments(int months)
 
 void WriterTurnsTest::timedOutWriteReleasesTheWriter()
 {
-    TestService service([](Config &c) { c.requestTimeout = std::chrono::milliseconds(500); });
+    // The heavy write takes about four times the deadline on an idle machine (578 ms), the other one
+    // a few milliseconds.
+    TestService service([](Config &c) { c.requestTimeout = std::chrono::milliseconds(150); });
     const TestService::Company heavy = service.company();
     const TestService::Company other = service.createCompany();
     seedAccounts(service, heavy.domain);
@@ -48,13 +50,13 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
 
     QElapsedTimer timer;
     timer.start();
-    const TestClient::Reply big = heavyClient.run("record.new", payments(2400));
+    const TestClient::Reply big = heavyClient.run("record.new", payments(3300));
     const qint64 answeredAfter = timer.restart();
+    qInfo() << "heavy write answered after" << answeredAfter << "ms";
     QCOMPARE(big.errorCode(), QStringLiteral("internal"));
     const TestClient::Reply small = otherClient.run("record.new", payments(1));
     const qint64 smallTook = timer.elapsed();
-    qInfo() << "heavy write answered after" << answeredAfter << "ms; the other company's write then took"
-            << smallTook << "ms";
+    qInfo() << "the other company's write then took" << smallTook << "ms";
     QCOMPARE(small.errorCode(), QString());
     // The heavy write's work would have gone on for seconds; it ends at its next read or write.
     QVERIFY2(smallTook < 400 * kSanitizedSlowdown, qPrintable(QString::number(smallTook)));
