@@ -61,6 +61,7 @@ private Q_SLOTS:
 
     // timeline_tests.cpp
     void timelineRowsAndColours();
+    void timelineRowsKeptAfterANewSignIn();
     void timelineDragSavesOrSnapsBack();
     void timelineDuplicateAndDelete();
     void timelineTapOnWeekendCell();
