@@ -84,14 +84,27 @@ void TestReports::headerRows_data()
     QTest::addColumn<QStringList>("header");
 
     QTest::newRow("employees") << "employees" << ayseKaya()
-                               << QStringList{"Adı Soyadı",      "E-posta",         "Kimlik No",
-                                              "Doğum Tarihi",    "Kayıt Tarihi",    "Cinsiyet",
-                                              "Beceriler",       "Sigorta No",      "Telefon",
-                                              "Adres",           "Saatlik Ücret (TRY ₺)",
-                                              "Saatlik Ücret (USD $)", "Saatlik Ücret (EUR €)",
-                                              "Saatlik Ücret (PLN zł)", "Saatlik Ücret (AZN ₼)", "Açıklama",
-                                              "Bakiye (TRY ₺)",  "Bakiye (USD $)",  "Bakiye (EUR €)",
-                                              "Bakiye (PLN zł)", "Bakiye (AZN ₼)"};
+                               << QStringList{"Adı Soyadı",
+                                              "E-posta",
+                                              "Kimlik No",
+                                              "Doğum Tarihi",
+                                              "Kayıt Tarihi",
+                                              "Cinsiyet",
+                                              "Beceriler",
+                                              "Sigorta No",
+                                              "Telefon",
+                                              "Adres",
+                                              "Saatlik Ücret (TRY ₺)",
+                                              "Saatlik Ücret (USD $)",
+                                              "Saatlik Ücret (EUR €)",
+                                              "Saatlik Ücret (PLN zł)",
+                                              "Saatlik Ücret (AZN ₼)",
+                                              "Açıklama",
+                                              "Bakiye (TRY ₺)",
+                                              "Bakiye (USD $)",
+                                              "Bakiye (EUR €)",
+                                              "Bakiye (PLN zł)",
+                                              "Bakiye (AZN ₼)"};
     QTest::newRow("projects") << "projects" << QJsonObject{{"name", "Kule A"}}
                               << QStringList{"Proje Adı",      "Yönetici",     "E-posta",
                                              "Telefon",        "Firma Ünvanı", "Vergi Dairesi",
@@ -138,16 +151,17 @@ void TestReports::employeeRows_data()
                        {"hourly_rates", QJsonObject{{"TRY", 0}, {"AZN", -3}}},
                        {"balance", QJsonObject{{"USD", 1234567.891}, {"EUR", 0.125}, {"AZN", -0.001}}}}
         << false
-        << padded({"", "", "", "", "", "Erkek", "", "", "0555, ", "", "", "", "", "", "", "", "₺0.00",
-                   "-$1,234,567.89", "-€0.13", "zł0.00", "₼0.00"},
+        << padded({"", "", "", "", "",      "Erkek",          "",       "",       "0555, ", "", "", "",
+                   "", "", "", "", "₺0.00", "-$1,234,567.89", "-€0.13", "zł0.00", "₼0.00"},
                   21);
     QTest::newRow("read without gender, no rates or balance")
         << QJsonObject{{"name", "Ali"}} << true
-        << padded({"Ali", "", "", "", "", "Erkek", "", "", "", "", "", "", "", "", "", "", "₺0.00", "$0.00",
-                   "€0.00", "zł0.00", "₼0.00"},
+        << padded({"Ali", "", "", "", "", "Erkek", "",      "",      "",       "",       "",
+                   "",    "", "", "", "", "₺0.00", "$0.00", "€0.00", "zł0.00", "₼0.00"},
                   21);
     QTest::newRow("another gender") << QJsonObject{{"gender", "other"}} << false
-                                    << padded({"", "", "", "", "", "Kadın", "", "", "", "", "", "", "", "",
+                                    << padded({"", "", "",      "",      "",      "Kadın",  "",
+                                               "", "", "",      "",      "",      "",       "",
                                                "", "", "₺0.00", "$0.00", "€0.00", "zł0.00", "₼0.00"},
                                               21);
 }
@@ -285,7 +299,8 @@ void TestReports::workbookHoldsOneSheetNamedAfterTitle()
     QCOMPARE(content.rowTexts(1, 5), padded({"Usta", "", "", "", "₺0.00"}, 5));
     // The saved workbook is named in a toast.
     QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 1);
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().first()->message().endsWith(u'/' + file));
+    QVERIFY(
+        ToastLayer::forHost(m_host.get())->toasts().first()->pathLabel()->toolTip().endsWith(u'/' + file));
 }
 
 void TestReports::emptyListWritesNothing()
@@ -322,8 +337,12 @@ void TestReports::secondExportGetsNumberedName()
     QCOMPARE(m_opened.size(), 2);
     // Each save is named in a toast of its own.
     QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 2);
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().last()->message().endsWith(
-        QStringLiteral("/Yükleniciler (1).xlsx")));
+    QVERIFY(ToastLayer::forHost(m_host.get())
+                ->toasts()
+                .last()
+                ->pathLabel()
+                ->toolTip()
+                .endsWith(QStringLiteral("/Yükleniciler (1).xlsx")));
 }
 
 void TestReports::failingWriterShowsToastAndSavesNothing()
@@ -375,7 +394,7 @@ void TestReports::largeExportLeavesUiThreadFree()
     QVERIFY(ticks >= 2);
     QCOMPARE(content.cells.size(), 10001);
     QCOMPARE(content.rowTexts(10000).value(0), QStringLiteral("Personel 9999"));
-    QCOMPARE(content.rowTexts(10000).value(16), QStringLiteral("₼ 0.00"));
+    QCOMPARE(content.rowTexts(10000).value(20), QStringLiteral("₼0.00"));
 }
 
 void TestReports::balanceSigns_data()
