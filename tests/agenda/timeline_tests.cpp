@@ -139,7 +139,8 @@ void TestAgenda::timelineRowsKeptAfterANewSignIn()
     first.reset();
 
     QObject context;
-    QFuture<void> done = CollectionService().fetchAllLists(&context, [](const QStringList &) {}, [] {});
+    QFuture<void> done = CollectionService().fetchAllLists(
+        &context, [](const QStringList &) {}, [] {});
     QTRY_VERIFY(done.isFinished());
     std::unique_ptr<EmployeeAgendaWidget> second(timeline(f));
     QCOMPARE(rows(second.get()), before);

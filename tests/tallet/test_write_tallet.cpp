@@ -657,7 +657,8 @@ void TestWriteTallet::orderKeptAfterANewSignIn()
 
     QObject context;
     bool loaded = false;
-    QFuture<void> done = CollectionService().fetchAllLists(&context, [](const QStringList &) {}, [&] { loaded = true; });
+    QFuture<void> done = CollectionService().fetchAllLists(
+        &context, [](const QStringList &) {}, [&] { loaded = true; });
     QTRY_VERIFY(done.isFinished());
     QVERIFY(loaded);
     settle();
