@@ -7,6 +7,7 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "records/employee_model.h"
+#include "records/newest_first.h"
 #include "records/record_copy.h"
 #include "server/record_id_index.h"
 #include "utils/formating.h"
@@ -86,7 +87,8 @@ void EmployeeAgendaWidget::prepareCalendarData()
     SchedulerDataSource data;
     m_people.clear();
     const QList<QColor> &palette = EmployeeAgendaLook::palette();
-    for (const auto &employee : employeeList().value()) {
+    // Newest first, as the list loads: rows (and their colours) stay where they were after a restart.
+    for (const auto &employee : newestFirst(employeeList().value())) {
         if (employee->archived)
             continue;
         const QString id = recordId(*employee);

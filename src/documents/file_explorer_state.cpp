@@ -153,13 +153,13 @@ QList<Breadcrumb> FileExplorerState::generateBreadcrumbLinks(const QString &root
 
 void FileExplorerState::uploadFileAndGetProgress(QWidget *dialogParent)
 {
-    const std::optional<QString> path = FilePicker::current().pickFile(dialogParent);
-    if (!path) {
+    const QStringList paths = FilePicker::current().pickFiles(dialogParent);
+    if (paths.isEmpty()) {
         const AppLocale locale;
         notifier().success(locale.getLang(QStringLiteral("Dosya seçilmedi."), QStringLiteral("L125")),
                            locale.getLang(QStringLiteral("Bilgilendirme"), QStringLiteral("L67")),
                            Notifier::kSuccessSeconds);
         return;
     }
-    m_uploads->uploadPicked(*path, m_currentDirectory.value());
+    m_uploads->uploadPicked(paths, m_currentDirectory.value());
 }

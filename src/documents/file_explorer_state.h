@@ -85,7 +85,8 @@ public:
     // is reported and changes nothing.
     void listed(const QJsonArray &records);
 
-    // Asks for a file and uploads it into the folder shown; a cancel shows a notice.
+    // Asks for files and uploads each into the folder shown, one after the other under the one
+    // progress card; a cancel shows a notice.
     void uploadFileAndGetProgress(QWidget *dialogParent);
 
 Q_SIGNALS:

@@ -5,7 +5,9 @@
 #include "documents/file_explorer_state.h"
 #include "documents/folder_contents_model.h"
 #include "records/file_system_model.h"
+#include "reports/file_download_helper.h"
 #include "reports/pdf_preview_page.h"
+#include "reports/web_download.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "shell/controls/context_menu_item.h"
@@ -84,7 +86,7 @@ QMenu *FileOperations::showContextMenu(const QPoint &globalPos, int row, QWidget
     menu->setObjectName(QStringLiteral("entryMenu"));
     const AppLocale locale;
     ContextMenuItem{locale.getLang(QStringLiteral("İndir"), QStringLiteral("L237")),
-                    [entry] { openLink(entry->location.value_or(QString())); }, Glyph::FileDownload, !folder}
+                    [this, entry] { download(entry); }, Glyph::FileDownload, !folder}
         .item(menu);
     ContextMenuItem{locale.getLang(QStringLiteral("Taşı"), QStringLiteral("L494")),
                     [this, entry] { later([this, entry] { startMove(entry); }); }, Glyph::ContentCut}
@@ -223,4 +225,30 @@ void FileOperations::openLink(const QString &address)
 {
     if (!UrlOpener::openWebAddress(address))
         qDebug().noquote() << QStringLiteral("URL açılamıyor: ") + address;
+}
+
+void FileOperations::download(const FileEntry &entry)
+{
+    const QString address = entry->location.value_or(QString());
+    if (!WebDownload::isWebAddress(QUrl(address, QUrl::StrictMode))) {
+        openLink(address);
+        return;
+    }
+    if (UrlOpener::openWebAddress(address))
+        return;
+    // No program takes the address: the file goes into the Downloads folder, whose toast says where
+    // it went and whether a program could open it.
+    WebDownload::get(QUrl(address), this,
+                     [name = entry->name.value_or(QString())](const QByteArray &bytes, const QString &error) {
+                         if (!error.isEmpty()) {
+                             const AppLocale locale;
+                             notifier().error(locale.getLang(QStringLiteral("Dosya indirilemedi"),
+                                                             QStringLiteral("L851")) +
+                                                  QStringLiteral(": ") + error,
+                                              locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")),
+                                              {});
+                             return;
+                         }
+                         FileDownloadHelper::saveFile(bytes, name);
+                     });
 }

@@ -48,6 +48,9 @@ public:
 
     // Hands a stored file's web address to the system; anything else is only written to the debug log.
     static void openLink(const QString &address);
+    // "İndir": hands the file's web address to the system; when no program takes it, fetches the
+    // file into the Downloads folder (FileDownloadHelper::saveFile), whose toast says where it went.
+    void download(const FileEntry &entry);
 
     // The text the rename field starts with: a file's name up to its last ".", a folder's whole name.
     static QString renameStart(const FileSystemModel &entry);

@@ -7,14 +7,6 @@ namespace {
 class DialogFilePicker final : public FilePicker
 {
 public:
-    std::optional<QString> pickFile(QWidget *parent) override
-    {
-        const QString path = QFileDialog::getOpenFileName(parent);
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
-    }
-
     QStringList pickFiles(QWidget *parent) override { return QFileDialog::getOpenFileNames(parent); }
 };
 

@@ -2,18 +2,15 @@
 
 #include <QStringList>
 
-#include <optional>
-
 class QWidget;
 
-// Where the explorer gets a file to upload: the system's file-open dialog, or a fixed choice in tests.
+// Where the explorer and the attachment strips get files to upload: the system's file-open dialog,
+// or a fixed choice in tests.
 class FilePicker
 {
 public:
     virtual ~FilePicker() = default;
 
-    // The chosen file's local path; nothing when the user cancels.
-    virtual std::optional<QString> pickFile(QWidget *parent) = 0;
     // The chosen files' local paths, any number of files of any type; empty when the user cancels.
     virtual QStringList pickFiles(QWidget *parent) = 0;
 

@@ -36,9 +36,9 @@ FileUploads::FileUploads(Observable<qint64> &total, Observable<qint64> &sent, Ob
     : QObject(parent), m_total(total), m_sent(sent), m_name(name)
 {}
 
-void FileUploads::uploadPicked(const QString &path, const QString &target)
+void FileUploads::uploadPicked(const QStringList &paths, const QString &target)
 {
-    sendNext(std::make_shared<Batch>(Batch{{path}, target, Kind::picked}));
+    sendNext(std::make_shared<Batch>(Batch{paths, target, Kind::picked}));
 }
 
 void FileUploads::uploadFiles(const QStringList &paths, const QString &target)

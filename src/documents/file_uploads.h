@@ -19,8 +19,8 @@ public:
     FileUploads(Observable<qint64> &total, Observable<qint64> &sent, Observable<QString> &name,
                 QObject *parent = nullptr);
 
-    // A file chosen in the file-open dialog.
-    void uploadPicked(const QString &path, const QString &target);
+    // Files chosen in the file-open dialog, in the dialog's order.
+    void uploadPicked(const QStringList &paths, const QString &target);
     // Dropped files, in the order of the drop.
     void uploadFiles(const QStringList &paths, const QString &target);
     // Files picked for an attachment strip: each stored file's address goes to `onStored`, and

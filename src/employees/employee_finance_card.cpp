@@ -1,7 +1,6 @@
 #include "employees/employee_finance_card.h"
 
 #include "shell/controls/material_icons.h"
-#include "shell/navigator/elided_label.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/color_scheme.h"
@@ -155,7 +154,7 @@ QWidget *EmployeeFinanceCard::buildHoursBox()
 }
 
 QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colour, char32_t icon,
-                                        ElidedLabel *&title, QLabel *&amount)
+                                        QLabel *&title, QLabel *&amount)
 {
     QFrame *item = tintedBox(name + QStringLiteral("Item"), colour, 0.08, 0.20, 16);
     auto *shadow = new QGraphicsDropShadowEffect(item);
@@ -179,8 +178,9 @@ QWidget *EmployeeFinanceCard::buildItem(const QString &name, const QColor &colou
     iconLayout->setContentsMargins(6, 6, 6, 6);
     iconLayout->addWidget(colouredIcon(icon, colour, 14));
     header->addWidget(iconBox);
-    title = new ElidedLabel;
-    title->setFont(TextStyle::make(12, QFont::Medium));
+    // A title too long for a narrow card wraps onto a second line instead of being cut.
+    title = textLabel(TextStyle::make(12, QFont::Medium));
+    title->setWordWrap(true);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title, 1);
     column->addLayout(header);

@@ -3,7 +3,6 @@
 #include "records/money.h"
 #include "shell/controls/base_summary_card.h"
 
-class ElidedLabel;
 class QLabel;
 
 // The finance card of an employee's month: the month balance ("Hakediş"), the weighted normal and
@@ -44,7 +43,7 @@ public:
 private:
     QWidget *buildBalanceBox();
     QWidget *buildHoursBox();
-    QWidget *buildItem(const QString &name, const QColor &colour, char32_t icon, ElidedLabel *&title,
+    QWidget *buildItem(const QString &name, const QColor &colour, char32_t icon, QLabel *&title,
                        QLabel *&amount);
 
     QLabel *m_balanceTitle = nullptr;
@@ -54,10 +53,10 @@ private:
     QLabel *m_normal = nullptr;
     QLabel *m_overtimeTitle = nullptr;
     QLabel *m_overtime = nullptr;
-    ElidedLabel *m_earningsTitle = nullptr;
+    QLabel *m_earningsTitle = nullptr;
     QLabel *m_earnings = nullptr;
-    ElidedLabel *m_paymentsTitle = nullptr;
+    QLabel *m_paymentsTitle = nullptr;
     QLabel *m_payments = nullptr;
-    ElidedLabel *m_carriedOverTitle = nullptr;
+    QLabel *m_carriedOverTitle = nullptr;
     QLabel *m_carriedOver = nullptr;
 };

@@ -9,32 +9,40 @@
 
 namespace {
 
-// The gender words, looked up on the UI thread.
+// What the rows show in the user's language, looked up on the UI thread: the gender words and the
+// screen's date pattern.
 struct GenderWords
 {
     QString male;
     QString female;
+    QString datePattern;
 };
 
-WorkbookCell dateCell(const std::optional<qint64> &msecs)
+// A date cell shown with the screen's pattern; empty without a date.
+WorkbookCell dateCell(const std::optional<qint64> &msecs, const QString &pattern)
 {
     if (!msecs)
         return {};
     return WorkbookCell::day(QDateTime::fromMSecsSinceEpoch(*msecs).toLocalTime().date(),
-                             QStringLiteral("dd/MM/yyyy"));
+                             pattern.isEmpty() ? QStringLiteral("dd.MM.yyyy") : pattern);
 }
 
-// "₺ 250.00, $ 12.50": the rates above 0 in display order; "-" when there is none.
-QString hourlyRatesCell(const std::optional<CurrencyRates> &rates)
+// One cell per currency, in display order: the rate shown as the screen shows money ("₺250.00"); an
+// empty cell where the employee has no rate above 0 in that currency.
+WorkbookRow hourlyRateCells(const std::optional<CurrencyRates> &rates)
 {
-    const Formating formating;
-    QStringList parts;
+    WorkbookRow cells;
     for (const CurrencyInfo &currency : supportedCurrencies()) {
-        const double rate = rates ? rates->getValueForCurrency(currency.code) : 0.0;
-        if (rate > 0)
-            parts.append(currency.symbol + u' ' + formating.twoDecimals(rate));
+        const Money rate = rates ? rates->moneyFor(currency.code) : Money();
+        if (!rate.isValid() || rate.isNegative() || rate.isZero()) {
+            cells.append(WorkbookCell());
+            continue;
+        }
+        WorkbookCell cell = WorkbookCell::money(rate, currency.code);
+        cell.number = rate.toDouble(); // a wage of more decimals is kept as stored
+        cells.append(cell);
     }
-    return parts.isEmpty() ? QStringLiteral("-") : parts.join(QStringLiteral(", "));
+    return cells;
 }
 
 WorkbookRow employeeRow(const EmployeeModel &employee, const GenderWords &gender)
@@ -44,19 +52,19 @@ WorkbookRow employeeRow(const EmployeeModel &employee, const GenderWords &gender
         employee.email.value_or(QString()),
         employee.identityNumber.value_or(QString()),
     });
-    row << dateCell(employee.birthDate) << dateCell(employee.registrationDate);
+    row << dateCell(employee.birthDate, gender.datePattern)
+        << dateCell(employee.registrationDate, gender.datePattern);
     row << textCells({
         employee.gender.toLower() == QLatin1String("male") ? gender.male : gender.female,
         employee.skills.join(QStringLiteral(", ")),
         employee.insuranceNumber.value_or(QString()),
         employee.phones.join(QStringLiteral(", ")),
         employee.address.value_or(QString()),
-        hourlyRatesCell(employee.hourlyRates),
-        employee.description.value_or(QString()),
     });
-    // One column per currency, each balance with the sign of the employees page.
+    row << hourlyRateCells(employee.hourlyRates) << textCells({employee.description.value_or(QString())});
+    // One column per currency, each balance with the sign and the format of the employees page.
     for (const CurrencyInfo &currency : supportedCurrencies())
-        row.append(WorkbookCell::plainMoney(
+        row.append(WorkbookCell::money(
             BalanceSign::shown(BalanceKind::Employee, employee.balance, currency.code), currency.code));
     return row;
 }
@@ -75,12 +83,15 @@ QStringList employeeHeader()
         locale.getLang(QStringLiteral("Sigorta No"), QStringLiteral("L472")),
         locale.getLang(QStringLiteral("Telefon"), QStringLiteral("L505")),
         locale.getLang(QStringLiteral("Adres"), QStringLiteral("L12")),
-        locale.getLang(QStringLiteral("Saatlik Ücret"), QStringLiteral("L447")),
-        locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")),
     };
-    const QString balance = locale.getLang(QStringLiteral("Bakiye"), QStringLiteral("L46"));
-    for (const CurrencyInfo &currency : supportedCurrencies())
-        header.append(balance + QStringLiteral(" (") + currency.code + u' ' + currency.symbol + u')');
+    // "Bakiye (TRY ₺)": a title for each currency's column.
+    const auto perCurrency = [&header](const QString &title) {
+        for (const CurrencyInfo &currency : supportedCurrencies())
+            header.append(title + QStringLiteral(" (") + currency.code + u' ' + currency.symbol + u')');
+    };
+    perCurrency(locale.getLang(QStringLiteral("Saatlik Ücret"), QStringLiteral("L447")));
+    header.append(locale.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43")));
+    perCurrency(locale.getLang(QStringLiteral("Bakiye"), QStringLiteral("L46")));
     return header;
 }
 
@@ -90,7 +101,8 @@ QFuture<void> generateEmployeeListExcel(const QString &title, const QList<Employ
 {
     const AppLocale locale;
     const GenderWords gender{locale.getLang(QStringLiteral("Erkek"), QStringLiteral("L142")),
-                             locale.getLang(QStringLiteral("Kadın"), QStringLiteral("L257"))};
+                             locale.getLang(QStringLiteral("Kadın"), QStringLiteral("L257")),
+                             Formating().datePattern()};
     return exportListWorkbook(
         {title, employeeHeader(), employees.size(), [employees, gender](WorkbookSheet &sheet) {
              for (const EmployeeModel &employee : employees)

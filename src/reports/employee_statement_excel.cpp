@@ -35,8 +35,27 @@ WorkbookSheet employeeStatementSheet(const QString &title, const EmployeeModel &
     }
     sheet.appendTexts({QString()});
     sheet.appendTexts({StatementTexts::hoursTitle()});
-    for (const QStringList &line : StatementTexts::hoursTable(totals))
-        sheet.appendTexts(line);
+    // The hours as numbers of hours ("12 Saat", "7.5 Saat"), which a spreadsheet sums; the titles
+    // as the documents print them.
+    const QList<QStringList> table = StatementTexts::hoursTable(totals);
+    const QString hourWord = AppLocale().getLang(QStringLiteral("Saat"), QStringLiteral("L445")).remove(u'"');
+    const auto hours = [&hourWord](double value) {
+        WorkbookCell cell;
+        cell.number = value;
+        cell.numberFormat = QStringLiteral("General\" ") + hourWord + u'"';
+        return cell;
+    };
+    const QList<std::pair<double, double>> figures{
+        {totals.normalHours, totals.normalHoursWithMultiplier},
+        {totals.overtimeHours, totals.overtimeHoursWithMultiplier},
+        {totals.normalHours + totals.overtimeHours,
+         totals.normalHoursWithMultiplier + totals.overtimeHoursWithMultiplier}};
+    sheet.appendTexts(table.value(0));
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        WorkbookRow row = textCells({table.value(i + 1).value(0)});
+        row << hours(figures[i].first) << hours(figures[i].second);
+        sheet.rows.append(row);
+    }
     return sheet;
 }
 

@@ -34,16 +34,18 @@ void reportFailure(const QString &reason)
                            locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
 }
 
-// Where the file went, with a button that opens its folder.
-void reportSaved(const QString &path, const QUrl &folder)
+// Where the file went (and, when no program opened it, that none could), with a button that opens
+// its folder.
+void reportSaved(const QString &path, const QUrl &folder, bool opened)
 {
     const AppLocale locale;
     CustomSnackBar().successWithAction(
-        locale.getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119")) + u'\n' +
-            QDir::toNativeSeparators(path),
+        opened ? locale.getLang(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("L119"))
+               : locale.getLang(QStringLiteral("Dosyayı açacak bir program bulunamadı; dosya kaydedildi"),
+                                QStringLiteral("L850")),
         locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")),
         {locale.getLang(QStringLiteral("Klasörü Aç"), QStringLiteral("L722")),
-         [folder] { UrlOpener::open(folder); }});
+         [folder] { UrlOpener::open(folder); }, QDir::toNativeSeparators(path)});
 }
 
 } // namespace
@@ -110,8 +112,9 @@ bool FileDownloadHelper::saveFile(const QByteArray &bytes, const QString &name)
         return false;
     }
     const QUrl folderAddress = QUrl::fromLocalFile(folder.absolutePath());
-    if (!UrlOpener::open(QUrl::fromLocalFile(path)))
+    const bool opened = UrlOpener::open(QUrl::fromLocalFile(path));
+    if (!opened)
         UrlOpener::open(folderAddress);
-    reportSaved(path, folderAddress);
+    reportSaved(path, folderAddress, opened);
     return true;
 }

@@ -15,8 +15,8 @@ public:
     // Writes `bytes` into the Downloads folder (made when missing) as `name` made safe; a taken name
     // becomes "name (1).ext", "name (2).ext", …. Then opens the file with its default application, or
     // the folder when that fails, and shows a success toast with the file's path and a button that
-    // opens its folder. A failure is shown to the user as an error toast. Whether the file was
-    // written.
+    // opens its folder; when no application opens the file, the toast says so. A failure is shown to
+    // the user as an error toast. Whether the file was written.
     static bool saveFile(const QByteArray &bytes, const QString &name);
 
     // `name` as one file name on every platform: the characters <>:"/\|?* and control characters

@@ -10,6 +10,7 @@
 #include "records/contractor_model.h"
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
+#include "records/newest_first.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "records/record_format_error.h"
@@ -63,14 +64,6 @@ struct ListLoad
     CollectionService::SuccessCallback onSuccess;
     QPromise<void> promise;
 };
-
-template<typename Record> QList<std::shared_ptr<Record>> newestFirst(QList<std::shared_ptr<Record>> records)
-{
-    std::stable_sort(records.begin(), records.end(), [](const auto &a, const auto &b) {
-        return a->createdAt.value_or(0) > b->createdAt.value_or(0);
-    });
-    return records;
-}
 
 // Reads every answer first, so that a record that cannot be read never leaves half the lists
 // assigned, then replaces the values in their fixed order.

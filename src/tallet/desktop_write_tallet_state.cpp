@@ -1,5 +1,6 @@
 #include "tallet/desktop_write_tallet_state.h"
 
+#include "records/newest_first.h"
 #include "records/record_format_error.h"
 #include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
@@ -103,7 +104,9 @@ QList<DesktopWriteTalletState::Employee> DesktopWriteTalletState::listedEmployee
 {
     QList<Employee> listed;
     const QSet<QString> visible = visibleIds();
-    for (const Employee &employee : employeeList().value())
+    // Newest first, as the list loads: an employee pushed during the run keeps its place after a
+    // restart.
+    for (const Employee &employee : newestFirst(employeeList().value()))
         if (isListed(*employee, visible))
             listed.append(employee);
     return listed;

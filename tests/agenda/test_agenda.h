@@ -62,6 +62,7 @@ private Q_SLOTS:
 
     // timeline_tests.cpp
     void timelineRowsAndColours();
+    void timelineRowsKeptAfterANewSignIn();
     void timelineDragSavesOrSnapsBack();
     void timelineDuplicateAndDelete();
     void timelineTapOnWeekendCell();

@@ -11,8 +11,10 @@
 #include "agenda/scheduler/scheduler.h"
 #include "records/agenda_model.h"
 #include "records/employee_model.h"
+#include "server/collection_service.h"
 #include "server/push_channel.h"
 #include "shell/controls/delete_confirm_dialog.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWebSocket>
+
+#include <memory>
 
 namespace {
 
@@ -106,6 +110,42 @@ void chooseBarMenuEntry(EmployeeAgendaWidget *widget, const QString &id, int row
 }
 
 } // namespace
+
+// Employees written during a run arrive by push and are appended to the list; the next sign-in
+// loads the list from the service. The rows, and so their colours, stand as before.
+void TestAgenda::timelineRowsKeptAfterANewSignIn()
+{
+    AgendaFixture f;
+    employeeList().replaceAll({});
+    TestClient manager(f.service->url(), f.service->token());
+    for (const char *name : {"ali", "veli", "ayşe"}) {
+        Clock::setNow(Clock::now().addSecs(60));
+        const TestClient::Reply reply =
+            manager.run("record.new", {{"collection", "employees"}, {"record", QJsonObject{{"name", name}}}});
+        QVERIFY2(reply.errorCode().isEmpty(), qPrintable(reply.errorCode()));
+        // As its push does: the stored record appended to the list.
+        employeeList().append(std::make_shared<EmployeeModel>(EmployeeModel::fromJson(reply.object())));
+    }
+    QVERIFY(employeeList().value().last()->createdAt > employeeList().value().first()->createdAt);
+    const auto rows = [](EmployeeAgendaWidget *widget) {
+        QStringList ids;
+        for (const auto &resource : widget->scheduler()->view()->data().resources)
+            ids.append(resource.id);
+        return ids;
+    };
+    std::unique_ptr<EmployeeAgendaWidget> first(timeline(f));
+    const QStringList before = rows(first.get());
+    QCOMPARE(before.size(), 3);
+    first.reset();
+
+    QObject context;
+    QFuture<void> done = CollectionService().fetchAllLists(
+        &context, [](const QStringList &) {}, [] {});
+    QTRY_VERIFY(done.isFinished());
+    std::unique_ptr<EmployeeAgendaWidget> second(timeline(f));
+    QCOMPARE(rows(second.get()), before);
+    Clock::reset();
+}
 
 void TestAgenda::timelineRowsAndColours()
 {

@@ -89,6 +89,7 @@ void TestApp::toastsOverModalDialogScreenshot()
     QVERIFY(root);
     QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
     settings().setIsDarkMode(dark);
+    root->resize(1280, 720); // the smallest screen the program is used on
 
     auto *form = new QWidget;
     auto *layout = new QVBoxLayout(form);
@@ -115,11 +116,12 @@ void TestApp::toastsOverModalDialogScreenshot()
     RequestReport::showErrorReply(QStringLiteral("conflict|stale revision"));
     AppLocale::setTableFolder({});
     AppLocale::loadLanguageFromJsonFile();
-    // A saved file's toast: where it went, and its folder's button.
-    snackBar.successWithAction(QStringLiteral("Dosya başarıyla indirildi\n") +
-                                   QDir::toNativeSeparators(QStringLiteral(
-                                       "/home/kullanici/İndirilenler/Ali Veli - Hesap Dökümü (2).pdf")),
-                               QStringLiteral("Başarılı"), {QStringLiteral("Klasörü Aç"), [] {}});
+    // A saved file's toast: where it went (a long path, elided in its middle), and its folder's button.
+    snackBar.successWithAction(QStringLiteral("Dosya başarıyla indirildi"), QStringLiteral("Başarılı"),
+                               {QStringLiteral("Klasörü Aç"), [] {},
+                                QDir::toNativeSeparators(QStringLiteral(
+                                    "/home/kullanici/İndirilenler/Şantiye Belgeleri 2026/Kule A "
+                                    "Blok/Mart Ayı Hesap Dökümleri/Ali Veli - Hesap Dökümü (2).pdf"))});
     const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
     QCOMPARE(toasts.size(), 5);
     for (ToastCard *toast : toasts)
@@ -152,6 +154,13 @@ void TestApp::toastsOverModalDialogScreenshot()
                 QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
         }
     }
+    // The saved file's path: one line elided in its middle, the whole path in its tooltip.
+    const QLabel *path = toasts.last()->pathLabel();
+    QVERIFY(path && path->isVisible());
+    QVERIFY(path->text().contains(QChar(0x2026)));
+    QVERIFY(path->text().endsWith(QStringLiteral("(2).pdf")));
+    QVERIFY(path->toolTip().endsWith(QStringLiteral("Ali Veli - Hesap Dökümü (2).pdf")));
+    QVERIFY(toasts.last()->actionButton()->isVisible());
 }
 
 void TestApp::wrongCredentialsAlertOverSignInScreens()

@@ -25,7 +25,7 @@ inline const QString kRoot = QStringLiteral("/corvana/home");
 
 class FileExplorer;
 
-// A picker that hands over a fixed choice: `choice` for one file, `choices` for several.
+// A picker that hands over a fixed choice: `choices`, else `choice` alone, else nothing.
 class FixedFilePicker final : public FilePicker
 {
 public:
@@ -33,16 +33,12 @@ public:
     QStringList choices;
     int asked = 0;
 
-    std::optional<QString> pickFile(QWidget *) override
-    {
-        ++asked;
-        return choice;
-    }
-
     QStringList pickFiles(QWidget *) override
     {
         ++asked;
-        return choices;
+        if (!choices.isEmpty())
+            return choices;
+        return choice ? QStringList{*choice} : QStringList{};
     }
 };
 

@@ -10,10 +10,14 @@
 #include "documents/folder_contents_model.h"
 #include "documents/folder_list_view.h"
 #include "records/file_system_model.h"
+#include "reports/file_download_helper.h"
 #include "reports/pdf_preview_view.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/toast_card.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/url_opener.h"
 #include "shell/controls/window_host.h"
 #include "shell/forms/form_text_field.h"
 #include "utils/app_locale.h"
@@ -23,7 +27,9 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +38,7 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -480,6 +487,44 @@ void TestDocuments::openLinkOnlyWebAddresses()
     QCOMPARE(opened.urls.size(), opens ? 1 : 0);
     if (opens)
         QCOMPARE(opened.urls.at(0).toString(), address);
+}
+
+// "İndir" when no program takes the file's address: the file is fetched into the Downloads folder,
+// and a toast says that no program could open it and where it went, with the folder's button.
+void TestDocuments::downloadWithoutProgramSavesAndSays()
+{
+    DocumentsFixture fixture;
+    fixture.makePath(kRoot);
+    fixture.putFile(kRoot, "Kat Planı.dwg", "AC1032 çizim");
+    FileExplorer *explorer = fixture.showExplorer();
+    WindowHost::set(explorer);
+    QTemporaryDir downloads;
+    FileDownloadHelper::setDownloadsFolder(downloads.path());
+    QList<QUrl> refused;
+    UrlOpener::setHandler([&refused](const QUrl &url) {
+        refused.append(url);
+        return false;
+    });
+
+    entryOf(rightClickRow(explorer, 0), "İndir")->trigger();
+    const QString saved = QDir(downloads.path()).filePath(QStringLiteral("Kat Planı.dwg"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(saved), 10000);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("AC1032 çizim"));
+    // The address, then the saved file, then its folder were offered to the system.
+    QCOMPARE(refused.size(), 3);
+    QCOMPARE(refused.at(1), QUrl::fromLocalFile(saved));
+    const QList<ToastCard *> toasts = ToastLayer::forHost(explorer)->toasts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Dosyayı açacak bir program bulunamadı; dosya kaydedildi"));
+    QCOMPARE(toasts.first()->pathLabel()->toolTip(), QDir::toNativeSeparators(saved));
+    QVERIFY(toasts.first()->actionButton());
+
+    UrlOpener::setHandler({});
+    FileDownloadHelper::setDownloadsFolder(std::nullopt);
+    WindowHost::set(nullptr);
 }
 
 // A held press and the menu key open a row's menu; the release of the held press opens no folder.

@@ -40,6 +40,7 @@ private Q_SLOTS:
 
     // upload_tests.cpp
     void pickedFileReadsBackUnchanged();
+    void threePickedFilesGoOneByOne();
     void cancelledPickSendsNothing();
     void unreadablePickedFileIsNotSent();
     void droppedFilesGoOneByOneIntoFolder();
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void tapPreviewsPicturesAndPdfs();
     void openLinkOnlyWebAddresses_data();
     void openLinkOnlyWebAddresses();
+    void downloadWithoutProgramSavesAndSays();
     void longPressAndMenuKeyOpenMenu();
 
     // strip_tests.cpp

@@ -117,6 +117,41 @@ void TestDocuments::pickedFileReadsBackUnchanged()
     QVERIFY(fixture.notifier().errors.isEmpty());
 }
 
+// One file dialog takes three files: each is sent into the folder shown, one request at a time,
+// under the explorer's one progress card.
+void TestDocuments::threePickedFilesGoOneByOne()
+{
+    DocumentsFixture fixture;
+    fixture.makePath(kRoot);
+    FileExplorer *explorer = fixture.showExplorer();
+    const QStringList paths{fixture.localFile("kesif.pdf", "1"), fixture.localFile("plan.dwg", "22"),
+                            fixture.localFile("foto.jpg", "333")};
+    fixture.picker().choices = paths;
+    fixture.proxy().holdAction(QStringLiteral("fs.put"));
+
+    QTest::mouseClick(explorer->uploadButton(), Qt::LeftButton);
+    QCOMPARE(fixture.picker().asked, 1);
+    const QStringList names{"kesif.pdf", "plan.dwg", "foto.jpg"};
+    for (int sent = 1; sent <= 3; ++sent) {
+        QTRY_COMPARE(fixture.proxy().heldCount(), 1);
+        QTest::qWait(50);
+        QCOMPARE(fixture.requestsOf("fs.put").size(), sent);
+        QCOMPARE(fixture.proxy().heldRequest(0).part("data[directory]")->body, kRoot.toUtf8());
+        QCOMPARE(fixture.proxy().heldRequest(0).part("data[name]")->body, names.at(sent - 1).toUtf8());
+        QCOMPARE(explorer->findChildren<UploadProgressCard *>().size(), 1);
+        QVERIFY(explorer->progressCard()->isVisible());
+        QCOMPARE(explorer->progressCard()->subtitle(), names.at(sent - 1));
+        fixture.proxy().release(0);
+    }
+    QTRY_COMPARE(shownNamesIn(explorer, kRoot).size(), 3);
+    QStringList shown = shownNamesIn(explorer, kRoot);
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"foto.jpg", "kesif.pdf", "plan.dwg"}));
+    QTRY_VERIFY(explorer->progressCard()->isHidden());
+    QCOMPARE(fixture.requestsOf("fs.put").size(), 3);
+    QVERIFY(fixture.notifier().errors.isEmpty());
+}
+
 void TestDocuments::cancelledPickSendsNothing()
 {
     DocumentsFixture fixture;

@@ -5,11 +5,14 @@
 #include "employees/desktop_employees_account_state.h"
 #include "employees/employee_account_summary.h"
 #include "employees/employee_account_summary_state.h"
+#include "employees/employee_finance_card.h"
+#include "shell/home/side_bar.h"
 #include "shell/style/theme.h"
 #include "test_program.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -77,6 +80,23 @@ void TestEmployeeAccountScreens::screens()
             shown.page->state().selectedPage().set("files");
             QTest::qWait(800);
             grab(&shown.window, "employee_account_files" + suffix);
+        }
+        {
+            // The page's share of a 1280 × 720 window beside the extended side bar (the smallest
+            // screen the program is used on): the finance card's titles wrap, whole.
+            Shown small(fixture.halil, QSize(1280 - SideBar::kExtendedWidth, 720));
+            grab(&small.window, "employee_account_summary_720" + suffix);
+            auto *card = small.page->pageContent()->findChild<EmployeeFinanceCard *>();
+            QVERIFY(card);
+            QStringList titles;
+            for (const QLabel *label : card->findChildren<QLabel *>()) {
+                if (!label->wordWrap() || label->text().isEmpty())
+                    continue;
+                titles.append(label->text());
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+            }
+            QVERIFY2(titles.contains("Toplam Kazanç") && titles.contains("Önceki Aydan Devreden"),
+                     qPrintable(titles.join(", ")));
         }
         deviceType().set(DeviceType::mobile);
         {

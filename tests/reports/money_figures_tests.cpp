@@ -553,9 +553,9 @@ void TestMoneyFigures::figuresAgreeEverywhere()
     QCOMPARE(employeeBook.cells.size(), 4);
     for (qsizetype row = 1; row <= 3; ++row) {
         const QString id = employees[row - 1].id.value_or(QString());
-        for (qsizetype column = 12; column < 17; ++column) {
+        for (qsizetype column = 16; column < 21; ++column) {
             const WorkbookContent::Cell &cell = employeeBook.cells[row][column];
-            const QString currency = QStringList{"TRY", "USD", "EUR", "PLN", "AZN"}.at(column - 12);
+            const QString currency = QStringList{"TRY", "USD", "EUR", "PLN", "AZN"}.at(column - 16);
             QVERIFY(cell.numeric);
             QCOMPARE(Money::fromDouble(cell.value), -scratch.balance(id, currency).roundedToCents());
         }

@@ -94,9 +94,9 @@ void TestReports::generatedDocumentShowsPages()
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
     QCOMPARE(toasts.first()->title(), QStringLiteral("Başarılı"));
-    QCOMPARE(toasts.first()->message(),
-             QStringLiteral("Dosya başarıyla indirildi\n") +
-                 QDir::toNativeSeparators(QDir(downloads()).filePath(downloadedFiles().first())));
+    QCOMPARE(toasts.first()->message(), QStringLiteral("Dosya başarıyla indirildi"));
+    QCOMPARE(toasts.first()->pathLabel()->toolTip(),
+             QDir::toNativeSeparators(QDir(downloads()).filePath(downloadedFiles().first())));
     QVERIFY(toasts.first()->actionButton());
 }
 

@@ -4,8 +4,10 @@
 
 #include "reports/file_download_helper.h"
 #include "shell/controls/toast_layer.h"
+#include "shell/controls/url_opener.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,8 +55,9 @@ void TestReports::safeFileNames()
     QCOMPARE(toasts.size(), 1);
     QCOMPARE(toasts.first()->kind(), ToastCard::Kind::Success);
     QCOMPARE(toasts.first()->title(), QStringLiteral("Başarılı"));
-    QCOMPARE(toasts.first()->message(),
-             QStringLiteral("Dosya başarıyla indirildi\n") + QDir::toNativeSeparators(path));
+    QCOMPARE(toasts.first()->message(), QStringLiteral("Dosya başarıyla indirildi"));
+    QVERIFY(toasts.first()->pathLabel());
+    QCOMPARE(toasts.first()->pathLabel()->toolTip(), QDir::toNativeSeparators(path));
     QPushButton *openFolder = toasts.first()->actionButton();
     QVERIFY(openFolder);
     QCOMPARE(openFolder->text(), QStringLiteral("Klasörü Aç"));
@@ -82,6 +85,46 @@ void TestReports::savingNeverOverwrites()
              QByteArray("mayıs"));
     QCOMPARE(m_opened.size(), 5);
     QCOMPARE(m_opened.at(2), QUrl::fromLocalFile(folder.filePath("Ali Veli - Hesap Dökümü (2).pdf")));
+}
+
+// No program opens the saved file: the toast says so, and shows where the file went on one line,
+// a long path elided in its middle (the file's name kept), the whole path in its tooltip, with the
+// folder's button.
+void TestReports::savedFileWithoutProgram()
+{
+    const QString deep = downloads() + QStringLiteral("/Şantiye Belgeleri 2026/Kule A Blok İnşaatı/Hakediş "
+                                                      "ve Ödeme Kayıtları/Mart Ayı Personel Hesap Dökümleri");
+    FileDownloadHelper::setDownloadsFolder(deep);
+    UrlOpener::setHandler([this](const QUrl &url) {
+        m_opened.append(url);
+        return !url.path().endsWith(QLatin1String(".dwg")); // the folder opens, the drawing does not
+    });
+    const bool saved = FileDownloadHelper::saveFile("AC1032", "Kule A - Kat Planı.dwg");
+    UrlOpener::setHandler([this](const QUrl &url) {
+        m_opened.append(url);
+        return true;
+    });
+    QVERIFY(saved);
+    const QString path =
+        QDir::toNativeSeparators(QDir(deep).filePath(QStringLiteral("Kule A - Kat Planı.dwg")));
+    QCOMPARE(m_opened.size(), 2);
+    QCOMPARE(m_opened.last(), QUrl::fromLocalFile(QDir(deep).absolutePath()));
+
+    const QList<ToastCard *> toasts = ToastLayer::forHost(m_host.get())->toasts();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->message(),
+             QStringLiteral("Dosyayı açacak bir program bulunamadı; dosya kaydedildi"));
+    QLabel *line = toasts.first()->pathLabel();
+    QVERIFY(line);
+    QTRY_VERIFY(line->isVisible());
+    QCOMPARE(line->toolTip(), path);
+    QVERIFY(line->text().contains(QChar(0x2026)));
+    QVERIFY(line->text().endsWith(QStringLiteral("Kat Planı.dwg")));
+    QVERIFY(line->text().startsWith(path.left(4)));
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+    QVERIFY(toasts.first()->actionButton());
+    QVERIFY(toasts.first()->actionButton()->isVisible());
+    QVERIFY(line->geometry().bottom() <= toasts.first()->actionButton()->geometry().top());
 }
 
 void TestReports::savingFails_data()

@@ -242,6 +242,7 @@ void TestReports::emptyStatement()
     QCOMPARE(content.rowTexts(4, 1), QStringList{""});
     QCOMPARE(content.rowTexts(5, 1), QStringList{"Toplam Çalışma Süreleri"});
     QCOMPARE(content.rowTexts(9, 3), (QStringList{"Toplam", "0 Saat", "0 Saat"}));
+    QVERIFY(content.cells[9][1].numeric && content.cells[9][2].numeric);
 }
 
 void TestReports::statementWorkbookOfBookedRecords()
@@ -287,12 +288,18 @@ void TestReports::statementWorkbookOfBookedRecords()
     const QList<QStringList> totals{{""},
                                     {"Toplam Çalışma Süreleri"},
                                     {"", "Normal", "Çarpanlı"},
-                                    {"Normal Mesai", "1 Gün", "1 Gün 4 Saat"},
+                                    {"Normal Mesai", "8 Saat", "12 Saat"},
                                     {"Fazla Mesai", "0 Saat", "0 Saat"},
-                                    {"Toplam", "1 Gün", "1 Gün 4 Saat"}};
+                                    {"Toplam", "8 Saat", "12 Saat"}};
     QCOMPARE(content.cells.size(), 6 + totals.size());
     for (qsizetype i = 0; i < totals.size(); ++i)
         QCOMPARE(content.rowTexts(6 + i, totals[i].size()), totals[i]);
+    // The hours are numbers of hours a spreadsheet sums.
+    for (const qsizetype row : {9, 11}) {
+        QVERIFY(content.cells[row][1].numeric && content.cells[row][2].numeric);
+        QCOMPARE(content.cells[row][1].value, 8.0);
+        QCOMPARE(content.cells[row][2].value, 12.0);
+    }
 
     // A second export is a second file; without a name the file is the employee's "Personel".
     QFuture<void> again =

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void safeFileNames_data();
     void safeFileNames();
     void savingNeverOverwrites();
+    void savedFileWithoutProgram();
     void savingFails_data();
     void savingFails();
 

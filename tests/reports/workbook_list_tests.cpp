@@ -84,12 +84,27 @@ void TestReports::headerRows_data()
     QTest::addColumn<QStringList>("header");
 
     QTest::newRow("employees") << "employees" << ayseKaya()
-                               << QStringList{"Adı Soyadı",      "E-posta",         "Kimlik No",
-                                              "Doğum Tarihi",    "Kayıt Tarihi",    "Cinsiyet",
-                                              "Beceriler",       "Sigorta No",      "Telefon",
-                                              "Adres",           "Saatlik Ücret",   "Açıklama",
-                                              "Bakiye (TRY ₺)",  "Bakiye (USD $)",  "Bakiye (EUR €)",
-                                              "Bakiye (PLN zł)", "Bakiye (AZN ₼)"};
+                               << QStringList{"Adı Soyadı",
+                                              "E-posta",
+                                              "Kimlik No",
+                                              "Doğum Tarihi",
+                                              "Kayıt Tarihi",
+                                              "Cinsiyet",
+                                              "Beceriler",
+                                              "Sigorta No",
+                                              "Telefon",
+                                              "Adres",
+                                              "Saatlik Ücret (TRY ₺)",
+                                              "Saatlik Ücret (USD $)",
+                                              "Saatlik Ücret (EUR €)",
+                                              "Saatlik Ücret (PLN zł)",
+                                              "Saatlik Ücret (AZN ₼)",
+                                              "Açıklama",
+                                              "Bakiye (TRY ₺)",
+                                              "Bakiye (USD $)",
+                                              "Bakiye (EUR €)",
+                                              "Bakiye (PLN zł)",
+                                              "Bakiye (AZN ₼)"};
     QTest::newRow("projects") << "projects" << QJsonObject{{"name", "Kule A"}}
                               << QStringList{"Proje Adı",      "Yönetici",     "E-posta",
                                              "Telefon",        "Firma Ünvanı", "Vergi Dairesi",
@@ -124,29 +139,31 @@ void TestReports::employeeRows_data()
 
     QTest::newRow("every column") << ayseKaya() << false
                                   << QStringList{"Ayşe Kaya", "ayse@ornek.com.tr", "12345678901",
-                                                 "17/05/1990", "02/01/2024", "Kadın", "kalıp, demir",
+                                                 "17.05.1990", "02.01.2024", "Kadın", "kalıp, demir",
                                                  "SGK-77", "0555, 0212", "Kadıköy, İstanbul",
-                                                 "₺ 250.00, $ 12.50", "Kalıp ustası",
-                                                 // With the sign of the employees page.
-                                                 "₺ 1250.00", "$ 0.00", "€ -3.50", "zł 0.00", "₼ 0.00"};
+                                                 // The rates above 0, each in its currency's column.
+                                                 "₺250.00", "$12.50", "", "", "", "Kalıp ustası",
+                                                 // With the sign and the format of the employees page.
+                                                 "₺1,250.00", "$0.00", "-€3.50", "zł0.00", "₼0.00"};
     QTest::newRow("male in mixed case, no dates, rates not above 0")
         << QJsonObject{{"gender", "MaLe"},
                        {"phones", QJsonArray{"0555", ""}},
                        {"hourly_rates", QJsonObject{{"TRY", 0}, {"AZN", -3}}},
                        {"balance", QJsonObject{{"USD", 1234567.891}, {"EUR", 0.125}, {"AZN", -0.001}}}}
         << false
-        << padded({"", "", "", "", "", "Erkek", "", "", "0555, ", "", "-", "", "₺ 0.00", "$ -1234567.89",
-                   "€ -0.13", "zł 0.00", "₼ 0.00"},
-                  17);
+        << padded({"", "", "", "", "",      "Erkek",          "",       "",       "0555, ", "", "", "",
+                   "", "", "", "", "₺0.00", "-$1,234,567.89", "-€0.13", "zł0.00", "₼0.00"},
+                  21);
     QTest::newRow("read without gender, no rates or balance")
         << QJsonObject{{"name", "Ali"}} << true
-        << padded({"Ali", "", "", "", "", "Erkek", "", "", "", "", "-", "", "₺ 0.00", "$ 0.00", "€ 0.00",
-                   "zł 0.00", "₼ 0.00"},
-                  17);
+        << padded({"Ali", "", "", "", "", "Erkek", "",      "",      "",       "",       "",
+                   "",    "", "", "", "", "₺0.00", "$0.00", "€0.00", "zł0.00", "₼0.00"},
+                  21);
     QTest::newRow("another gender") << QJsonObject{{"gender", "other"}} << false
-                                    << padded({"", "", "", "", "", "Kadın", "", "", "", "", "-", "", "₺ 0.00",
-                                               "$ 0.00", "€ 0.00", "zł 0.00", "₼ 0.00"},
-                                              17);
+                                    << padded({"", "", "",      "",      "",      "Kadın",  "",
+                                               "", "", "",      "",      "",      "",       "",
+                                               "", "", "₺0.00", "$0.00", "€0.00", "zł0.00", "₼0.00"},
+                                              21);
 }
 
 void TestReports::employeeRows()
@@ -163,13 +180,17 @@ void TestReports::employeeRows()
     WorkbookContent content;
     QVERIFY(exportedWorkbook(generateEmployeeListExcel(QStringLiteral("Personeller"), {employee}), &content));
     QCOMPARE(content.cells.size(), 2);
-    QCOMPARE(content.rowTexts(1, 17), cells);
-    // Balances and dates are numbers (a date is a number of days), texts stay texts.
+    QCOMPARE(content.rowTexts(1, 21), cells);
+    // Rates, balances and dates are numbers (a date is a number of days, shown with a date format),
+    // texts stay texts.
     const QList<WorkbookContent::Cell> &row = content.cells[1];
     for (qsizetype column = 0; column < row.size(); ++column) {
         const bool written = !row[column].text.isEmpty();
-        const bool number = column >= 12 || ((column == 3 || column == 4) && written);
+        const bool date = column == 3 || column == 4;
+        const bool number = (column >= 10 && column != 15) || date;
         QVERIFY2(!written || row[column].numeric == number, qPrintable(QString::number(column)));
+        QVERIFY2(!written || !date || row[column].format == QStringLiteral("dd.mm.yyyy"),
+                 qPrintable(row[column].format));
     }
 }
 
@@ -278,7 +299,8 @@ void TestReports::workbookHoldsOneSheetNamedAfterTitle()
     QCOMPARE(content.rowTexts(1, 5), padded({"Usta", "", "", "", "₺0.00"}, 5));
     // The saved workbook is named in a toast.
     QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 1);
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().first()->message().endsWith(u'/' + file));
+    QVERIFY(
+        ToastLayer::forHost(m_host.get())->toasts().first()->pathLabel()->toolTip().endsWith(u'/' + file));
 }
 
 void TestReports::emptyListWritesNothing()
@@ -315,8 +337,12 @@ void TestReports::secondExportGetsNumberedName()
     QCOMPARE(m_opened.size(), 2);
     // Each save is named in a toast of its own.
     QTRY_COMPARE(ToastLayer::forHost(m_host.get())->toasts().size(), 2);
-    QVERIFY(ToastLayer::forHost(m_host.get())->toasts().last()->message().endsWith(
-        QStringLiteral("/Yükleniciler (1).xlsx")));
+    QVERIFY(ToastLayer::forHost(m_host.get())
+                ->toasts()
+                .last()
+                ->pathLabel()
+                ->toolTip()
+                .endsWith(QStringLiteral("/Yükleniciler (1).xlsx")));
 }
 
 void TestReports::failingWriterShowsToastAndSavesNothing()
@@ -368,7 +394,7 @@ void TestReports::largeExportLeavesUiThreadFree()
     QVERIFY(ticks >= 2);
     QCOMPARE(content.cells.size(), 10001);
     QCOMPARE(content.rowTexts(10000).value(0), QStringLiteral("Personel 9999"));
-    QCOMPARE(content.rowTexts(10000).value(16), QStringLiteral("₼ 0.00"));
+    QCOMPARE(content.rowTexts(10000).value(20), QStringLiteral("₼0.00"));
 }
 
 void TestReports::balanceSigns_data()
@@ -383,9 +409,9 @@ void TestReports::balanceSigns_data()
     QTest::newRow("an overdrawn account") << "accounts" << -150.0 << "-₺150.00"
                                           << "";
     QTest::newRow("an employee's advance") << "employees" << 2000.0 << "-₺2,000.00"
-                                           << "₺ -2000.00";
+                                           << "-₺2,000.00";
     QTest::newRow("wages owed to an employee") << "employees" << -1749.83 << "₺1,749.83"
-                                               << "₺ 1749.83";
+                                               << "₺1,749.83";
     QTest::newRow("a project") << "projects" << -300.0 << "-₺300.00"
                                << "-₺300.00";
     QTest::newRow("a contractor") << "contractors" << 75.5 << "₺75.50"
@@ -450,7 +476,7 @@ void TestReports::balanceSigns()
     WorkbookContent content;
     QVERIFY(exportedWorkbook(exported, &content));
     // The balance column: TRY is the first of the employee's five.
-    const int column = kind == QLatin1String("employees") ? 12 : int(content.cells[1].size()) - 1;
+    const int column = kind == QLatin1String("employees") ? 16 : int(content.cells[1].size()) - 1;
     QCOMPARE(content.cells[1].value(column).text, workbook);
     QVERIFY(content.cells[1].value(column).numeric);
 }

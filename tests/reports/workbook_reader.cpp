@@ -149,6 +149,10 @@ QString shownDecimal(double magnitude, const QString &section)
         const QChar c = section.at(i);
         if (c == u'"') {
             quoted = !quoted;
+        } else if (!quoted && !digitsDone && section.mid(i, 7) == QLatin1String("General")) {
+            text += QString::number(magnitude, 'g', 15);
+            digitsDone = true;
+            i += 6;
         } else if (quoted || (c != u'#' && c != u'0' && c != u',' && c != u'.')) {
             text += c;
         } else if (!digitsDone) {

@@ -31,6 +31,6 @@ struct WorkbookContent
 WorkbookContent readWorkbook(const QString &path);
 
 // A number as a spreadsheet shows it through a format code of the shapes the program writes:
-// quoted texts, "#,##0.00" or "0.00", a second section for negative numbers, and dates of d, dd, m,
-// mm and yyyy with literal separators. An empty code shows the shortest decimal text.
+// quoted texts, "#,##0.00", "0.00" or "General", a second section for negative numbers, and dates
+// of d, dd, m, mm and yyyy with literal separators. An empty code shows the shortest decimal text.
 QString shownNumber(double value, const QString &format);

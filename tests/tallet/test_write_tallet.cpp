@@ -1,11 +1,13 @@
 #include "english_tables.h"
 #include "sign_in_fixture.h"
+#include "test_client.h"
 #include "test_program.h"
 #include "write_fixture.h"
 
 #include "app/login_functions.h"
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
+#include "server/collection_service.h"
 #include "server/lasting_requests.h"
 #include "shell/controls/agenda_employee_chips.h"
 #include "shell/controls/anchored_popup.h"
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void rowChipsWrapAndTheRowGrows();
     void descriptionTypedJustBeforeSaveIsStored();
     void listingFollowsCurrencyAndVisibility();
+    void orderKeptAfterANewSignIn();
     void deleteArchivesTheFirstRecordOfTheDay();
     void selectionLeftOutOnceArchived();
     void subUserWritesAndDeletesByTheirKeys();
@@ -629,6 +632,39 @@ void TestWriteTallet::descriptionTypedJustBeforeSaveIsStored()
     QTRY_COMPARE(fixture.sent("record.new").size(), 1);
     QCOMPARE(fixture.sent("record.new").first().value("record").toObject().value("description").toString(),
              QStringLiteral("Kalıp işleri"));
+}
+
+// Employees written during a run arrive by push and are appended to the list; the next sign-in
+// loads the list from the service. The page lists them in the same order both times.
+void TestWriteTallet::orderKeptAfterANewSignIn()
+{
+    WriteFixture fixture;
+    TestClient manager(fixture.service->url(), fixture.service->token());
+    QStringList written;
+    for (const char *name : {"ali", "veli", "ayşe"}) {
+        Clock::setNow(Clock::now().addSecs(60));
+        const TestClient::Reply reply = manager.run(
+            "record.new",
+            {{"collection", "employees"},
+             {"record", QJsonObject{{"name", name}, {"hourly_rates", QJsonObject{{"TRY", 100}}}}}});
+        QVERIFY2(reply.errorCode().isEmpty(), qPrintable(reply.errorCode()));
+        QTRY_COMPARE(employeeList().value().size(), written.size() + 1);
+        written.append(employeeList().value().last()->id.value_or(QString()));
+    }
+    DesktopWriteTallet *page = fixture.page();
+    const QStringList before = page->model(0)->ids();
+    QCOMPARE(before.size(), 3);
+
+    QObject context;
+    bool loaded = false;
+    QFuture<void> done = CollectionService().fetchAllLists(
+        &context, [](const QStringList &) {}, [&] { loaded = true; });
+    QTRY_VERIFY(done.isFinished());
+    QVERIFY(loaded);
+    settle();
+    QCOMPARE(page->model(0)->ids(), before);
+    // Newest first, as the list loads.
+    QCOMPARE(before, (QStringList{written.at(2), written.at(1), written.at(0)}));
 }
 
 void TestWriteTallet::listingFollowsCurrencyAndVisibility()

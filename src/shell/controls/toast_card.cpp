@@ -28,6 +28,33 @@ QLabel *toastLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// A path on one line: elided in its middle to the label's width, so that its start and the file's name
+// stay readable; the whole path in the tooltip.
+class PathLabel final : public QLabel
+{
+public:
+    PathLabel(const QString &path, QWidget *parent) : QLabel(parent), m_path(path)
+    {
+        setTextFormat(Qt::PlainText);
+        setToolTip(path);
+        setAccessibleName(path);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(path);
+    }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, width()));
+    }
+
+private:
+    QString m_path;
+};
+
 } // namespace
 
 ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
@@ -81,6 +108,12 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     texts->addWidget(m_message);
     texts->addSpacing(errorCode.isEmpty() ? 0 : 4);
     texts->addWidget(m_code);
+    if (!action.path.isEmpty()) {
+        m_path = new PathLabel(action.path, this);
+        m_path->setObjectName(QStringLiteral("toastPath"));
+        m_path->setStyleSheet(QStringLiteral("color: %1;").arg(text));
+        texts->addWidget(m_path);
+    }
     if (!action.text.isEmpty()) {
         m_action = new QPushButton(action.text, this);
         m_action->setObjectName(QStringLiteral("toastAction"));
@@ -116,6 +149,11 @@ QString ToastCard::title() const
 QString ToastCard::message() const
 {
     return m_message->text();
+}
+
+QString ToastCard::path() const
+{
+    return m_path ? m_path->toolTip() : QString();
 }
 
 QString ToastCard::codeLine() const

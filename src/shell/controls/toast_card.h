@@ -17,11 +17,14 @@ class ToastCard : public QFrame
 public:
     enum class Kind { Error, Success };
 
-    // A button under the message ("Klasörü Aç"); pressing it runs `run` and closes the toast.
+    // A button under the message ("Klasörü Aç"); pressing it runs `run` and closes the toast. A
+    // `path` (a saved file's) shows on one line above the button, elided in its middle when too
+    // long, whole in its tooltip.
     struct Action
     {
         QString text;
         std::function<void()> run;
+        QString path;
     };
 
     static constexpr int kWidth = 380;
@@ -36,6 +39,10 @@ public:
     QString codeLine() const;
     // The button of the toast's action; none when it has no action.
     QPushButton *actionButton() const { return m_action; }
+    // The line of the action's path; none when the toast has no path.
+    QLabel *pathLabel() const { return m_path; }
+    // The action's whole path; empty when the toast has none.
+    QString path() const;
     // When the toast closes by itself, in the program clock's milliseconds; none for "until closed".
     std::optional<qint64> closesAtMs() const { return m_closesAtMs; }
 
@@ -55,4 +62,5 @@ private:
     QLabel *m_message;
     QLabel *m_code;
     QPushButton *m_action = nullptr;
+    QLabel *m_path = nullptr;
 };

@@ -28,9 +28,11 @@ ToastCard *ToastLayer::show(ToastCard::Kind kind, const QString &title, const QS
                             const QString &errorCode, std::optional<int> seconds, Placement placement,
                             const ToastCard::Action &action)
 {
-    // One cause reported twice (two requests failing for the same reason) shows one toast.
+    // One cause reported twice (two requests failing for the same reason) shows one toast; two
+    // saved files are two toasts.
     for (ToastCard *shown : toasts()) {
-        if (shown->kind() == kind && shown->title() == title && shown->message() == message)
+        if (shown->kind() == kind && shown->title() == title && shown->message() == message &&
+            shown->path() == action.path)
             return shown;
     }
     std::optional<qint64> closesAt;
