@@ -14,7 +14,7 @@
 
 namespace {
 
-const QColor kCircle(0x8E, 0x24, 0xAA); // purple
+const QColor kTaskCircle(0x8E, 0x24, 0xAA); // purple
 
 } // namespace
 
@@ -65,7 +65,7 @@ void TaskListItem::paint(QPainter &painter, const QRect &rect, const TasksModel 
     const QRect content = rect.adjusted(16, 8, -16, -8);
     const QRect circle(content.left(), content.center().y() - 20, 40, 40);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(kCircle);
+    painter.setBrush(kTaskCircle);
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(MaterialIcons::font(22));

@@ -38,11 +38,8 @@ void showErrorReply(const QJsonValue &error)
 {
     const AppLocale locale;
     const QString code = errorCode(error);
-    const QString text = locale.getLang(errorText(error), code);
-    // A code the language table explains needs no "# code" line under its text; an unknown one
-    // keeps it, for whoever is asked about it.
-    notifier().error(text, locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")),
-                     text == errorText(error) ? code : QString());
+    notifier().error(locale.getLang(errorText(error), code),
+                     locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), code);
 }
 
 QString unknownFailureText()

@@ -175,7 +175,7 @@ void TestAccounts::firstLoadNewestFirst()
     AccountProfileWidget *profile = page.profile();
     QCOMPARE(profile->nameLabel()->text(), QStringLiteral("B Bankası"));
     QCOMPARE(chipTexts(profile->balanceView()), QStringList{"red -$1,200.00"});
-    QCOMPARE(profile->row(AccountProfileWidget::CurrencyRow)->valueText(), QStringLiteral("Usd"));
+    QCOMPARE(profile->row(AccountProfileWidget::CurrencyRow)->valueText(), QStringLiteral("USD"));
     QCOMPARE(profile->row(AccountProfileWidget::DescriptionRow)->valueText(), QStringLiteral("-"));
     QCOMPARE(profile->row(AccountProfileWidget::ArchiveRow)->valueText(), QStringLiteral("Aktif"));
     QCOMPARE(profile->row(AccountProfileWidget::IdRow)->labelText(), QStringLiteral("Id"));
@@ -296,13 +296,13 @@ void TestAccounts::accountPageTextsFollowLanguage()
             shown << page.profile()->row(row)->labelText() + ": " + page.profile()->row(row)->valueText();
         return shown;
     };
-    QCOMPARE(texts(), (QStringList{"Özet", "İşlemler", "Gelir Ekle", "Hesabı Düzenle", "Para Birimi: Usd",
+    QCOMPARE(texts(), (QStringList{"Özet", "İşlemler", "Gelir Ekle", "Hesabı Düzenle", "Para Birimi: USD",
                                    "Arşiv Durumu: Aktif"}));
     QWidget *summary = page.pageContent();
     {
         EnglishTables english;
         QCOMPARE(texts(), (QStringList{"Summary", "Transactions", "Add Income", "Edit Account",
-                                       "Currency: Usd", "Archive Status: Active"}));
+                                       "Currency: USD", "Archive Status: Active"}));
         // The chosen page stays as it was, only its texts change.
         QCOMPARE(page.pageContent(), summary);
     }

@@ -164,8 +164,8 @@ void TestAccountLedger::largeBackDatedFrame()
 }
 
 // A write counted once: an entry archived twice (the second time by a screen that still showed it,
-// pushed again without "ledger_seq"), with a load of each month between the two, and an entry the
-// month's load counts already when its push arrives.
+// which an earlier service pushed again without "ledger_seq"), with a load of each month between the
+// two, and an entry the month's load counts already when its push arrives.
 void TestAccountLedger::pushCountedOnce()
 {
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
@@ -186,10 +186,12 @@ void TestAccountLedger::pushCountedOnce()
     months.accountMonth->loadLedgers();
     months.employeeMonth->load();
     QVERIFY(waitUntil([&] { return !months.loading(); }));
-    heard.clear();
+    // Archived again, the service changes and pushes nothing; an earlier service pushed it once more
+    // without "ledger_seq", which moves nothing either.
+    auto again = std::make_shared<LedgerModel>(*heard.latest(earlier));
+    again->ledgerSeq.reset();
     QVERIFY(fixture.archiveLedger({earlier}));
-    QVERIFY(waitUntil([&] { return heard.has(earlier); }));
-    QVERIFY(!heard.latest(earlier)->ledgerSeq);
+    ledgerChanges().announce({again});
     QVERIFY(months.equalFreshLoads(scenario));
     // The same frame of a write again: nothing moves twice.
     heard.clear();

@@ -83,14 +83,14 @@ void TestContractors::contractorRows_data()
     full.insert("description", "kaba sıva");
     full.insert("archived", true);
 
-    QTest::newRow("no e-mail") << none << "-" << QStringList{} << true << QStringList{} << "Try"
+    QTest::newRow("no e-mail") << none << "-" << QStringList{} << true << QStringList{} << "TRY"
                                << "Aktif" << kGreen;
     QTest::newRow("empty e-mail, no phones")
-        << empty << "" << QStringList{} << false << QStringList{} << "Try"
+        << empty << "" << QStringList{} << false << QStringList{} << "TRY"
         << "Aktif" << kGreen;
     QTest::newRow("passive") << full << "Demir@Usta.com"
                              << QStringList{"mailto:Demir@Usta.com", "tel:05321234567"} << true
-                             << QStringList{"05321234567", "02121234567"} << "Usd"
+                             << QStringList{"05321234567", "02121234567"} << "USD"
                              << "Pasif" << kRed;
 }
 

@@ -332,7 +332,7 @@ void TestEmployeeAccount::textsFollowLanguage()
     QVERIFY(movements);
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("Account Activity"));
     movements->state().startSelectionMode(QStringLiteral("ledger/1"));
-    QCOMPARE(movements->selectionText()->text(), QStringLiteral("1 records selected"));
+    QCOMPARE(movements->selectionText()->text(), QStringLiteral("1 record selected"));
     QCOMPARE(movements->deleteButton()->toolTip(), QStringLiteral("Delete selected"));
     AppLocale::selectLanguage(QStringLiteral("tr_TR"));
     QCOMPARE(movements->selectionText()->text(), QStringLiteral("1 kayıt seçildi"));

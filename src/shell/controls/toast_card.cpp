@@ -55,13 +55,20 @@ private:
     QString m_path;
 };
 
+// A conflict's text says all the user needs (someone else changed the record; the input is kept): its
+// code would only puzzle. Other errors show their code, for whoever is asked about them.
+bool showsCode(const QString &errorCode)
+{
+    return !errorCode.isEmpty() && errorCode != QLatin1String("conflict");
+}
+
 } // namespace
 
 ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, const QString &errorCode,
                      std::optional<qint64> closesAtMs, QWidget *host, const Action &action)
     : QFrame(host, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_kind(kind),
       m_closesAtMs(closesAtMs), m_title(toastLabel(title, this)), m_message(toastLabel(message, this)),
-      m_code(toastLabel(errorCode.isEmpty() ? QString() : QStringLiteral("# ") + errorCode, this))
+      m_code(toastLabel(showsCode(errorCode) ? QStringLiteral("# ") + errorCode : QString(), this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,7 +97,7 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     QColor codeColour = scheme.onSurface;
     codeColour.setAlphaF(0.5f);
     m_code->setStyleSheet(QStringLiteral("color: %1;").arg(codeColour.name(QColor::HexArgb)));
-    m_code->setVisible(!errorCode.isEmpty());
+    m_code->setVisible(showsCode(errorCode));
 
     auto *close = new QToolButton(this);
     close->setText(MaterialIcons::glyph(Glyph::Close));
@@ -106,7 +113,7 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     texts->setSpacing(2);
     texts->addWidget(m_title);
     texts->addWidget(m_message);
-    texts->addSpacing(errorCode.isEmpty() ? 0 : 4);
+    texts->addSpacing(showsCode(errorCode) ? 4 : 0);
     texts->addWidget(m_code);
     if (!action.path.isEmpty()) {
         m_path = new PathLabel(action.path, this);
