@@ -5,6 +5,7 @@
 // should stay within 3x of quiet.
 
 #include "bench_timing.h"
+#include "request_loop.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
@@ -43,44 +44,6 @@ double medianMs(TestClient &client)
             qFatal("a measured request failed");
     });
 }
-
-// Sends the request made by body, one after the other, on its own connection, until stopped.
-class Writer
-{
-public:
-    Writer(const QUrl &base, QByteArray token, std::function<QJsonObject(int)> body)
-        : m_url(base.resolved(QUrl(QStringLiteral("/run")))), m_token(std::move(token)),
-          m_body(std::move(body))
-    {}
-
-    void start() { next(); }
-    void stop() { m_stopped = true; }
-    int done() const { return m_done; }
-
-private:
-    void next()
-    {
-        if (m_stopped)
-            return;
-        QNetworkRequest request(m_url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        request.setRawHeader("Authorization", m_token);
-        QNetworkReply *reply =
-            m_network.post(request, QJsonDocument(m_body(m_done)).toJson(QJsonDocument::Compact));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
-            reply->deleteLater();
-            ++m_done;
-            next();
-        });
-    }
-
-    QUrl m_url;
-    QByteArray m_token;
-    std::function<QJsonObject(int)> m_body;
-    QNetworkAccessManager m_network;
-    bool m_stopped = false;
-    int m_done = 0;
-};
 
 QJsonObject taskWrite(int n)
 {
@@ -150,7 +113,7 @@ int main(int argc, char *argv[])
         });
         while (opened < PushSockets)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        Writer writer(first.url(), busy.token, &taskWrite);
+        RequestLoop writer(first.url(), busy.token, &taskWrite);
         writer.start();
         socketsMs = medianMs(measured);
         writer.stop();
@@ -193,10 +156,10 @@ int main(int argc, char *argv[])
     double lockMs = 0;
     int heavy = 0;
     {
-        std::vector<std::unique_ptr<Writer>> writers;
+        std::vector<std::unique_ptr<RequestLoop>> writers;
         for (int i = 0; i < Writers; ++i) {
             writers.push_back(
-                std::make_unique<Writer>(i == 0 ? first.url() : second.url(), busy.token, &heavyLedgerWrite));
+                std::make_unique<RequestLoop>(i == 0 ? first.url() : second.url(), busy.token, &heavyLedgerWrite));
             writers.back()->start();
         }
         lockMs = medianMs(measured);

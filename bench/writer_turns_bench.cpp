@@ -4,6 +4,7 @@
 // takes alone. Aim: the other company's median write under 0.5 s during the loop.
 
 #include "bench_timing.h"
+#include "request_loop.h"
 #include "test_client.h"
 #include "test_service.h"
 
@@ -50,48 +51,6 @@ QJsonObject heavyWrite(int months, int n)
     return {{"action", "record.new"}, {"data", payment(dates)}};
 }
 
-// Sends the request made by body, one after the other, until stopped; counts the refused ones.
-class Writer
-{
-public:
-    Writer(const QUrl &base, QByteArray token, std::function<QJsonObject(int)> body)
-        : m_url(base.resolved(QUrl(QStringLiteral("/run")))), m_token(std::move(token)),
-          m_body(std::move(body))
-    {}
-
-    void start() { next(); }
-    void stop() { m_stopped = true; }
-    int done() const { return m_done; }
-    int refused() const { return m_refused; }
-
-private:
-    void next()
-    {
-        if (m_stopped)
-            return;
-        QNetworkRequest request(m_url);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-        request.setRawHeader("Authorization", m_token);
-        QNetworkReply *reply =
-            m_network.post(request, QJsonDocument(m_body(m_done)).toJson(QJsonDocument::Compact));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
-            reply->deleteLater();
-            if (QJsonDocument::fromJson(reply->readAll()).object().contains("error"))
-                ++m_refused;
-            ++m_done;
-            next();
-        });
-    }
-
-    QUrl m_url;
-    QByteArray m_token;
-    std::function<QJsonObject(int)> m_body;
-    QNetworkAccessManager m_network;
-    bool m_stopped = false;
-    int m_done = 0;
-    int m_refused = 0;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -125,7 +84,7 @@ int main(int argc, char *argv[])
 
     // One write every PaceMs, so that the writes fall anywhere in the heavy ones (writes sent back
     // to back would mostly follow each other between two heavy ones).
-    Writer loop(service.url(), heavy.token, [months](int n) { return heavyWrite(months, n + 1); });
+    RequestLoop loop(service.url(), heavy.token, [months](int n) { return heavyWrite(months, n + 1); });
     loop.start();
     std::vector<double> loaded;
     QElapsedTimer running;
