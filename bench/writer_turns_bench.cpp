@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <QCoreApplication>
+#include <QDate>
+#include <QTimeZone>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr qint64 FirstDay = -2208988800000; // 1900-01-01 UTC
-constexpr qint64 Day = 86400000;
 constexpr int Samples = 15;
 constexpr qint64 MeasureMs = 15000;
 constexpr qint64 PaceMs = 300;
@@ -46,8 +46,10 @@ QJsonObject payment(const QJsonArray &dates)
 QJsonObject heavyWrite(int months, int n)
 {
     QJsonArray dates;
+    const QDate first(1900, 1, 1);
     for (int month = 0; month < months; ++month)
-        dates.append(FirstDay + qint64(month) * 31 * Day + qint64(n) * 60000);
+        dates.append(first.addMonths(month).startOfDay(QTimeZone::utc()).toMSecsSinceEpoch() +
+                     qint64(n) * 60000);
     return {{"action", "record.new"}, {"data", payment(dates)}};
 }
 
