@@ -3,7 +3,9 @@
 #include "ledger/money_sum.h"
 #include "store/record_store.h"
 
+#include <array>
 #include <limits>
+#include <optional>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -163,7 +165,10 @@ private:
         // As a record keeps them: each [date, "created_at", key, currency, signed units].
         static Entries fromStored(const QJsonArray &stored);
         static Entries fromList(QList<DayEntry> list);
-        QJsonArray toStored() const;
+        // Entries in the ledger's order already (as a record keeps them).
+        static Entries fromOrdered(QList<DayEntry> list);
+        // A record keeping them with build's stamp, as JSON text (see KeptRecord).
+        QByteArray recordText(const QString &build) const;
         qsizetype size() const { return m_list.size(); }
         const QList<DayEntry> &list() const { return m_list; }
 
@@ -185,6 +190,17 @@ private:
         // worked out when a balance first asks after a change: a write of thousands of entries on
         // one day works them out once, not once per entry.
         QHash<QString, QList<qint64>> m_sums;
+    };
+    // A month's or a day's record as read: its stamp and, in the form Entries::recordText() writes,
+    // its entries, read without a QJsonObject in between; any other as its JSON object.
+    struct KeptRecord
+    {
+        QString build;
+        std::optional<Entries> entries;
+        QJsonObject json; // when not in that form
+        static KeptRecord read(const QByteArray &text);
+        // Its entries, of either form.
+        Entries takeEntries();
     };
     // The live entries of one endpoint on one day: while they fit one record (partEntries), kept
     // in the day's record; past that in parts, each a record of its own ("<day's key>|<part>"),
@@ -246,6 +262,9 @@ private:
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
     std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
+    // The endpoint's balance in a currency at the end of the month before month.
+    qint64 balanceBefore(const QString &endpoint, const Totals &totals, qint64 month,
+                         const QString &currency);
 
     // Every running balance of an endpoint is a month's end + its month's day ends up to the day
     // before + its day's entries up to it. Each part is kept within its own bound, checked on the
@@ -261,6 +280,17 @@ private:
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
+    // An endpoint's balance at the end of each month of one century, per currency (MoneySum::indexOf):
+    // worked out from the centuries before as far as a balance has asked, so that a write of thousands
+    // of entries across a century adds its months up once, not once per entry. Dropped whenever the
+    // endpoint's totals change.
+    struct MonthEnds
+    {
+        QList<qint64> months; // those of the century with a total, in order
+        QList<MoneySum> totals;
+        std::array<QList<qint64>, 5> balances; // [i]: before months[i]
+    };
+    QHash<QString, QHash<qint64, MonthEnds>> m_monthEnds; // by endpoint, then century
     bool m_checkRanges = true;
     QHash<QString, Month> m_months;  // by monthKey()
     QHash<QString, Day> m_days;      // by dayKey()

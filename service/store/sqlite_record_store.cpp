@@ -90,6 +90,21 @@ const QString &putSql()
     return sql;
 }
 
+// The same for a record without indexed members: binds the address and the text.
+const QString &putTextSql()
+{
+    static const QString sql = [] {
+        QStringList unset;
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            unset << QStringLiteral("%1 IS NULL").arg(columnOf(member));
+        return QStringLiteral(
+                   "INSERT INTO records(domain, collection, key, doc) VALUES(?, ?, ?, CAST(? AS TEXT)) "
+                   "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc WHERE %1")
+            .arg(unset.join(QStringLiteral(" AND ")));
+    }();
+    return sql;
+}
+
 // "m_date = ?, m_… = ?": sets every indexed column.
 const QString &columnAssignments()
 {
@@ -208,6 +223,61 @@ public:
         return result;
     }
 
+    QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
+                                        const QStringList &keys) override
+    {
+        QHash<QString, QJsonObject> found;
+        const QHash<QString, QByteArray> texts = getManyTexts(domain, collection, keys);
+        found.reserve(texts.size());
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            found.insert(it.key(), QJsonDocument::fromJson(*it).object());
+        return found;
+    }
+
+    QHash<QString, QByteArray> getManyTexts(const QString &domain, const QString &collection,
+                                            const QStringList &keys) override
+    {
+        // A few hundred keys a statement, bound as one JSON list: a write that touches thousands of
+        // balance records reads them in a handful of steps, not one statement each.
+        constexpr qsizetype KeysPerStatement = 500;
+        QHash<QString, QByteArray> found;
+        found.reserve(keys.size());
+        // SQLite's JSON functions end a text at the character U+0000: such a key is read alone.
+        QStringList listed;
+        QSqlQuery &one = m_store.prepared(QStringLiteral(
+            "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
+        for (const QString &key : keys) {
+            if (!key.contains(QChar(0))) {
+                listed << key;
+                continue;
+            }
+            WorkDeadline::check();
+            bindAddress(one, {domain, collection, key});
+            if (!one.exec())
+                storageFailure(one.lastError());
+            if (one.next())
+                found.insert(key, one.value(0).toByteArray());
+            one.finish();
+        }
+        QSqlQuery &q = m_store.prepared(
+            QStringLiteral("SELECT key, CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? "
+                           "AND key IN (SELECT value FROM json_each(?))"));
+        for (qsizetype start = 0; start < listed.size(); start += KeysPerStatement) {
+            WorkDeadline::check();
+            q.addBindValue(domain);
+            q.addBindValue(collection);
+            q.addBindValue(QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromStringList(listed.mid(start, KeysPerStatement)))
+                    .toJson(QJsonDocument::Compact)));
+            if (!q.exec())
+                storageFailure(q.lastError());
+            while (q.next())
+                found.insert(q.value(0).toString(), q.value(1).toByteArray());
+            q.finish();
+        }
+        return found;
+    }
+
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override
     {
         WorkDeadline::check();
@@ -231,6 +301,22 @@ public:
         if (!u.exec())
             storageFailure(u.lastError());
         return json;
+    }
+
+    void putText(const RecordAddress &a, const QByteArray &json) override
+    {
+        WorkDeadline::check();
+        m_store.checkSize(json);
+        // No indexed member: the columns stay null. (Should the stored record have had any, they
+        // are cleared as put() does.)
+        QSqlQuery &q = m_store.prepared(putTextSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() == 0)
+            put(a, QJsonDocument::fromJson(json).object());
     }
 
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
@@ -373,9 +459,14 @@ private:
 QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
 {
     QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    checkSize(json);
+    return json;
+}
+
+void SqliteRecordStore::checkSize(const QByteArray &json) const
+{
     if (json.size() > m_maxRecordBytes)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
-    return json;
 }
 
 SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes, Role role)

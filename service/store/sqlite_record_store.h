@@ -47,6 +47,7 @@ private:
     void fillColumns();
     void analyze();
     QByteArray storedText(const QJsonObject &document) const;
+    void checkSize(const QByteArray &json) const;
 
     QString m_connection;
     Role m_role;
