@@ -15,6 +15,9 @@ Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 namespace {
 
 constexpr int MaxCachedStatements = 64;
+// How much of the file each connection reads through a memory map (its pages count in the
+// process's resident memory while they are mapped and have been read).
+constexpr qint64 MapBytes = 256 * 1024 * 1024;
 
 [[noreturn]] void storageFailure(const QSqlError &error)
 {
@@ -482,7 +485,7 @@ SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes,
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
     if (role == Role::Reader) {
         exec(QStringLiteral("PRAGMA query_only = 1"));
         return;
@@ -520,6 +523,10 @@ void SqliteRecordStore::maintain()
 void SqliteRecordStore::analyze()
 {
     exec(QStringLiteral("ANALYZE"));
+    // It read every page of the file, which would stay resident in the process through the map:
+    // the map is made anew, empty (pages come back into it as they are read).
+    exec(QStringLiteral("PRAGMA mmap_size = 0"));
+    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
     m_writesSinceAnalyze = 0;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'records_bydate'")) && q.next())
