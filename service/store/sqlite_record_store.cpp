@@ -4,6 +4,7 @@
 #include "store/sql_narrowing.h"
 #include "store/work_deadline.h"
 
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -245,12 +246,17 @@ public:
         constexpr qsizetype KeysPerStatement = 500;
         QHash<QString, QByteArray> found;
         found.reserve(keys.size());
-        // SQLite's JSON functions end a text at the character U+0000: such a key is read alone.
+        // SQLite's JSON functions end a text at the character U+0000: a key that is not plain ASCII
+        // (the keys of records are) is read alone, so that no JSON text stands between.
+        const auto plain = [](const QString &key) {
+            return std::all_of(key.cbegin(), key.cend(),
+                               [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+        };
         QStringList listed;
         QSqlQuery &one = m_store.prepared(QStringLiteral(
             "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
         for (const QString &key : keys) {
-            if (!key.contains(QChar(0))) {
+            if (plain(key)) {
                 listed << key;
                 continue;
             }
