@@ -6,7 +6,8 @@
 // find exactly the records they match whatever the kinds of value stored in indexed members and
 // others, documents come back as the text they were stored as, and a record over the size cap
 // is refused without a trace. A transaction reads its own writes, however many, and forgets them
-// all when it is not committed.
+// all when it is not committed. Many records are read at once, as documents or as their texts, and a
+// record is written as a text of its own.
 class RecordStoreTest : public QObject
 {
     Q_OBJECT
@@ -21,4 +22,5 @@ private Q_SLOTS:
     void keepsTheStoredText();
     void refusesOversizedRecord();
     void readsItsOwnWrites();
+    void readsManyAndWritesTexts();
 };
