@@ -355,8 +355,8 @@ void RecordStoreTest::readsManyAndWritesTexts()
         // A record with an indexed member first: its text written later leaves none.
         transaction.put({Domain, collection, keys.first()}, {{"date", 5}});
         for (qsizetype i = 0; i < keys.size(); i += 2) {
-            const QByteArray text =
-                QByteArray(R"({"build":"b\"1","entries":[[1,2,"k","TRY",-)") + QByteArray::number(i + 1) + "]]}";
+            const QByteArray text = QByteArray(R"({"build":"b\"1","entries":[[1,2,"k","TRY",-)") +
+                                    QByteArray::number(i + 1) + "]]}";
             transaction.putText({Domain, collection, keys.at(i)}, text);
             texts.insert(keys.at(i), text);
         }
