@@ -166,12 +166,16 @@ constexpr qsizetype kInPlace = 8;
 
 LedgerRows::Key LedgerRows::keyOf(const LedgerModel &entry, bool owned)
 {
-    return {ledgerOrder(entry),
-            addName(entry.from.toString()),
-            addName(entry.to.toString()),
-            addName(ledgerCurrency(entry)),
-            entry.ledgerSeq,
-            owned};
+    Key key;
+    key.order = ledgerOrder(entry);
+    key.from = addName(entry.from.toString());
+    key.to = addName(entry.to.toString());
+    key.currency = addName(ledgerCurrency(entry));
+    key.fromBalance = entry.fromBalance.isDouble();
+    key.toBalance = entry.toBalance.isDouble();
+    key.owned = owned;
+    key.seq = entry.ledgerSeq;
+    return key;
 }
 
 bool LedgerRows::takes(const LedgerModel &entry) const
@@ -284,16 +288,13 @@ LedgerRowsChange LedgerRows::apply(const Records &frame)
         const DeltaGroup *toGroup = groupOf(key.to, key.currency);
         if (!fromGroup && !toGroup)
             continue;
-        const LedgerModel &entry = *m_rows.at(row);
-        const qint64 intoFrom =
-            fromGroup && entry.fromBalance.isDouble() ? fromGroup->shiftOf(key.order, key.seq) : 0;
-        const qint64 intoTo =
-            toGroup && entry.toBalance.isDouble() ? toGroup->shiftOf(key.order, key.seq) : 0;
+        const qint64 intoFrom = fromGroup && key.fromBalance ? fromGroup->shiftOf(key.order, key.seq) : 0;
+        const qint64 intoTo = toGroup && key.toBalance ? toGroup->shiftOf(key.order, key.seq) : 0;
         if (intoFrom == 0 && intoTo == 0)
             continue;
         if (!key.owned) {
             // Shared with every listener of the push: moved in a copy, the list's own from now on.
-            m_rows[row] = std::make_shared<LedgerModel>(entry);
+            m_rows[row] = std::make_shared<LedgerModel>(*m_rows.at(row));
             key.owned = true;
         }
         LedgerModel &moved = *m_rows[row];

@@ -23,6 +23,21 @@ struct LedgerRowsChange
     bool isEmpty() const { return removed.isEmpty() && inserted.isEmpty() && firstMoved < 0; }
 };
 
+// What the ledger rows read of a row, kept beside it so that a frame reads no JSON of the rows: the
+// endpoints and the currency as numbers of the rows' names.
+struct LedgerRowKey
+{
+    std::tuple<qint64, qint64, QString> order;
+    int from = -1;
+    int to = -1;
+    int currency = -1;
+    bool fromBalance = false; // whether the record has a balance of each endpoint
+    bool toBalance = false;
+    bool owned = false; // the record is the rows' alone: its balances move in place
+    std::optional<qint64> seq;
+};
+Q_DECLARE_TYPEINFO(LedgerRowKey, Q_RELOCATABLE_TYPE);
+
 // The live ledger entries of one record ("_from" or "_to") dated in one window, in the ledger's order
 // (oldest first), with both running balances of each as the service worked them out.
 //
@@ -68,17 +83,7 @@ public:
 private:
     using Order = std::tuple<qint64, qint64, QString>;
 
-    // What the pass reads of a row, kept beside it so that a frame reads no JSON of the rows: the
-    // endpoints and the currency as numbers of `m_names`.
-    struct Key
-    {
-        Order order;
-        int from = -1;
-        int to = -1;
-        int currency = -1;
-        std::optional<qint64> seq;
-        bool owned = false; // the record is the list's alone: its balances move in place
-    };
+    using Key = LedgerRowKey;
     Key keyOf(const LedgerModel &entry, bool owned);
     // The number of a name of the rows; -1 for a name no row has.
     int nameOf(const QString &name) const { return m_names.value(name, -1); }

@@ -150,16 +150,25 @@ void TestAccountLedger::largeBackDatedFrame()
     QCOMPARE(months.ledgers.size(), 159);
     months.loadsStarted = 0;
 
+    HeardChanges<LedgerModel> joined(ledgerChanges());
     bulk(fixture, {{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 7.5}},
          acrossDecember(40, 1000));
     QCOMPARE(months.ledgers.size(), 199);
     QVERIFY(months.equalFreshLoads(scenario));
+    // The pushed records are every listener's: a month moves its rows of them in copies.
+    const QList<std::shared_ptr<LedgerModel>> pushed = joined.records();
+    const QStringList pushedBalances = LedgerScenario::monthBalances(pushed);
     // Timesheet entries of the employee, one of them back in November.
     QList<qint64> days = acrossDecember(40, 2000);
     days.append(QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch());
     bulk(fixture, {{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 99.99}}, days);
     QCOMPARE(months.employeeMonth->records().size(), 150 + 2 + 40);
     QVERIFY(months.equalFreshLoads(scenario));
+    // One entry of the account back in November moves every row of its December.
+    bulk(fixture, {{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1.25}},
+         {QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch()});
+    QVERIFY(months.equalFreshLoads(scenario));
+    QCOMPARE(LedgerScenario::monthBalances(pushed), pushedBalances);
     QCOMPARE(months.loadsStarted, 0);
 }
 
