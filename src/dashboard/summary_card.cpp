@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -20,7 +21,8 @@ namespace {
 
 const QString kRippleId = QStringLiteral("card");
 
-// The total strip: a rounded tint of the card's colour behind its row.
+// The total strip: a rounded tint of the card's colour behind its row, drawn once per size into a
+// picture (the highlight rings repaint it many times a second).
 class TintStrip : public QWidget
 {
 public:
@@ -29,17 +31,26 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+            m_picture = QPixmap(size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter into(&m_picture);
+            into.setRenderHint(QPainter::Antialiasing);
+            QPainterPath strip;
+            strip.addRoundedRect(QRectF(rect()), 8, 8);
+            QColor tint = m_colour;
+            tint.setAlphaF(0.14);
+            into.fillPath(strip, tint);
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath strip;
-        strip.addRoundedRect(QRectF(rect()), 8, 8);
-        QColor tint = m_colour;
-        tint.setAlphaF(0.14);
-        painter.fillPath(strip, tint);
+        painter.drawPixmap(0, 0, m_picture);
     }
 
 private:
     QColor m_colour;
+    QPixmap m_picture;
 };
 
 QFont pixelFont(const QFont &base, int pixelSize, bool bold)
