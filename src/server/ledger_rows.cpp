@@ -334,7 +334,10 @@ void LedgerRows::merge(LedgerRowsChange &change, const Records &joining)
         return;
     }
 
-    // Many: the rows and the joining entries merged in one pass.
+    // Many: the rows and the joining entries merged in one pass. The rows leaving are forgotten
+    // first: a joining entry may be one of them at another place in the order.
+    for (const qsizetype row : std::as_const(change.removed))
+        m_orders.remove(m_rows.at(row)->id.toString());
     Records rows;
     QList<Key> keys;
     rows.reserve(m_rows.size() + joining.size());
@@ -344,7 +347,6 @@ void LedgerRows::merge(LedgerRowsChange &change, const Records &joining)
     for (qsizetype row = 0; row <= m_rows.size(); ++row) {
         const bool end = row == m_rows.size();
         if (!end && next < change.removed.size() && change.removed.at(next) == row) {
-            m_orders.remove(m_rows.at(row)->id.toString());
             ++next;
             continue;
         }

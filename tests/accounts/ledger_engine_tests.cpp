@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // An account's month and an employee's month as their pages hold them.
@@ -210,6 +212,42 @@ void TestAccountLedger::pushCountedOnce()
             .toString();
     ledgerChanges().announce({heard.latest(written)});
     QVERIFY(months.equalFreshLoads(scenario));
+}
+
+// A frame of many entries in which a row comes back at an earlier place (the same entry pushed again
+// with another date): it stays one row, which a later push of it finds and replaces.
+void TestAccountLedger::rowMovedEarlierStaysOne()
+{
+    const qint64 start = QDateTime(QDate(2024, 12, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const auto entry = [start](int key, int day, qint64 seq) {
+        auto entry = std::make_shared<LedgerModel>();
+        entry->id = QStringLiteral("ledger/r%1").arg(key);
+        entry->from = QStringLiteral("accounts/a");
+        entry->to = QStringLiteral("accounts/b");
+        entry->value = 1;
+        entry->date = double(start + day * 86400000LL + key);
+        entry->ledgerSeq = seq;
+        return entry;
+    };
+    const auto copies = [](const LedgerRows &rows, const QString &id) {
+        return std::count_if(rows.rows().cbegin(), rows.rows().cend(),
+                             [&id](const auto &row) { return row->id.toString() == id; });
+    };
+    LedgerRows rows;
+    LedgerRows::Records loaded;
+    for (int key = 0; key < 20; ++key)
+        loaded.append(entry(key, key + 1, 1));
+    rows.reset({QStringLiteral("accounts/a"), start, start + 31 * 86400000LL}, loaded, true);
+    // More entries than join one by one: the rows are merged in one pass.
+    LedgerRows::Records frame{entry(15, 0, 2)};
+    for (int key = 100; key < 110; ++key)
+        frame.append(entry(key, 20, 2));
+    rows.apply(frame);
+    QCOMPARE(rows.rows().size(), 30);
+    QCOMPARE(rows.rows().first()->id.toString(), QStringLiteral("ledger/r15"));
+    rows.apply({entry(15, 25, 3)});
+    QCOMPARE(copies(rows, QStringLiteral("ledger/r15")), 1);
+    QCOMPARE(rows.rows().size(), 30);
 }
 
 // The engine remembers the numbers of a bounded count of frames, however many a session hears.
