@@ -172,13 +172,25 @@ void SummaryCard::applyFigures()
 
 void SummaryCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 15, 15);
     QColor tint = m_kind.colour;
     tint.setAlphaF(Theme::scheme().dark ? 0.10 : 0.06);
-    painter.fillPath(card, tint);
+    const qreal ratio = devicePixelRatioF();
+    if (m_tint.size() != size() * ratio || m_tint.devicePixelRatio() != ratio || m_tintColour != tint) {
+        m_tintColour = tint;
+        m_tint = QPixmap(size() * ratio);
+        m_tint.setDevicePixelRatio(ratio);
+        m_tint.fill(Qt::transparent);
+        QPainter into(&m_tint);
+        into.setRenderHint(QPainter::Antialiasing);
+        into.fillPath(card, tint);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_tint);
+    if (!m_ripple->progress(kRippleId))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(card);
     m_ripple->paint(painter, QRectF(rect()), kRippleId);
 }
