@@ -9,11 +9,13 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
 
 #include <cmath>
 
@@ -53,6 +55,48 @@ private:
     QPixmap m_picture;
 };
 
+// A plain-text line of the card, drawn once into a picture and copied from it while its text, size,
+// font and palette stay (the highlight rings repaint the card many times a second).
+class PictureLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.isNull() || m_text != text() || m_alignment != alignment() ||
+            m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+            m_text = text();
+            m_alignment = alignment();
+            m_picture = QPixmap(size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter into(&m_picture);
+            into.setFont(font());
+            style()->drawItemText(&into, contentsRect(),
+                                  QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                                  isEnabled(), m_text, foregroundRole());
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+            m_picture = QPixmap();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    QString m_text;
+    Qt::Alignment m_alignment;
+    QPixmap m_picture;
+};
+
 QFont pixelFont(const QFont &base, int pixelSize, bool bold)
 {
     QFont font = base;
@@ -72,12 +116,13 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 SummaryCard::SummaryCard(const SummaryKind &kind, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_state(new SummaryCardState(kind, this)), m_ripple(new Ripple(this)),
-      m_icon(new QLabel(this)), m_title(new QLabel(this)),
+      m_icon(new QLabel(this)), m_title(new PictureLabel(this)),
       m_picker(new CurrencyCodePicker(
           m_state->currency.value(), [this] { return m_kind.colour; },
           [this](const QString &code) { m_state->selectCurrency(code); }, this)),
-      m_strip(new TintStrip(kind.colour, this)), m_totalLabel(new QLabel(m_strip)),
-      m_total(new QLabel(m_strip)), m_active(new SummaryStatBox(this)), m_passive(new SummaryStatBox(this))
+      m_strip(new TintStrip(kind.colour, this)), m_totalLabel(new PictureLabel(m_strip)),
+      m_total(new PictureLabel(m_strip)), m_active(new SummaryStatBox(this)),
+      m_passive(new SummaryStatBox(this))
 {
     setObjectName(QStringLiteral("summaryCard"));
     m_icon->setPixmap(MaterialIcons::icon(kind.icon, kind.colour, 22).pixmap(22, 22));
