@@ -59,9 +59,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
                      : QString();
     const QFont amountFont = monospace(14, QFont::Normal);
     const QFont balanceFont = monospace(16, QFont::DemiBold);
-    const int trailing = qMin(qMax(QFontMetrics(amountFont).horizontalAdvance(amount),
-                                   QFontMetrics(balanceFont).horizontalAdvance(balance)) +
-                                  4,
+    const int trailing = qMin(qMax(textAdvance(amountFont, amount), textAdvance(balanceFont, balance)) + 4,
                               content.width() / 3);
     const int right = content.right() + 1;
     const int lineTop = content.center().y() - (balanceShown ? 21 : 10);
@@ -93,8 +91,7 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
     }
     if (!description.isEmpty()) {
         const QFont font = TextStyle::make(12);
-        const QString elided =
-            QFontMetrics(font).elidedText(Formating().capitalize(description), Qt::ElideRight, width);
+        const QString elided = elidedText(font, Formating().capitalize(description), width);
         painter.setFont(font);
         painter.drawText(QRect(left, top, width, 19), Qt::AlignLeft | Qt::AlignVCenter, elided);
     }

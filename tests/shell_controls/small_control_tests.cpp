@@ -5,6 +5,7 @@
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/expanded_search_bar.h"
+#include "shell/controls/fitted_text.h"
 #include "shell/controls/ink_wrapper.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/no_data.h"
@@ -369,4 +370,42 @@ void TestShellControls::recordRowKeys()
     list.setCurrentIndex(rows.index(1));
     QTest::keyClick(&list, Qt::Key(key));
     QCOMPARE(log, done);
+}
+
+void TestShellControls::fittedTextMeasuresAsTheFont_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("fits") << "DejaVu Sans Mono"
+                          << "1.234,56 ₺" << 200;
+    QTest::newRow("elided") << "DejaVu Sans Mono"
+                            << "Genel Gelirler Hesabı • İşçilik" << 60;
+    QTest::newRow("other family, same text") << "Roboto Condensed"
+                                             << "Genel Gelirler Hesabı • İşçilik" << 60;
+    QTest::newRow("nothing fits") << "Roboto Condensed"
+                                  << "Şantiye" << 0;
+    QTest::newRow("empty") << "Roboto Condensed"
+                           << "" << 40;
+}
+
+// The list rows' remembered measures answer as the font metrics do, the first time and from memory,
+// for each font apart (the same text in another font or size is measured again).
+void TestShellControls::fittedTextMeasuresAsTheFont()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    for (const int pixelSize : {12, 16, 12}) {
+        for (const QFont::Weight weight : {QFont::Normal, QFont::DemiBold}) {
+            QFont font(family);
+            font.setPixelSize(pixelSize);
+            font.setWeight(weight);
+            const QFontMetrics metrics(font);
+            for (int pass = 0; pass < 2; ++pass) {
+                QCOMPARE(textAdvance(font, text), metrics.horizontalAdvance(text));
+                QCOMPARE(elidedText(font, text, width), metrics.elidedText(text, Qt::ElideRight, width));
+            }
+        }
+    }
 }

@@ -72,6 +72,8 @@ private Q_SLOTS:
     void smallViews();
     void recordRowKeys_data();
     void recordRowKeys();
+    void fittedTextMeasuresAsTheFont_data();
+    void fittedTextMeasuresAsTheFont();
 
     // picker_tests.cpp
     void pickerOffersOnlyLabelledAccounts_data();
