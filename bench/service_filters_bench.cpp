@@ -7,6 +7,7 @@
 // an echo request on the same server, and prints the two stores side by side; and the time from
 // a write's reply until 200 authenticated sockets have its push (on SQLite).
 
+#include "ledger/ledger_index.h"
 #include "postgres_cluster.h"
 #include "protocol/request_context.h"
 #include "store/postgres_database.h"
@@ -36,11 +37,15 @@ constexpr qint64 Day = 24 * 3600 * 1000;
 constexpr qint64 FirstDay = 1735689600000; // 2025-01-01 UTC
 constexpr int Runs = 40;
 
+// Stores the records as a bulk write would: with the balance records of their endpoints, counted
+// as each live entry is stored, so that the filters' pages work the balances out as in use.
 void load(TestService &service, const QString &domain)
 {
     QRandomGenerator random(42);
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     const QStringList currencies{"TRY", "USD", "EUR"};
+    QList<QJsonObject> records;
+    records.reserve(RecordsPerCompany);
     for (int i = 0; i < RecordsPerCompany; ++i) {
         const QString key = QStringLiteral("r%1").arg(i);
         const QString employee = QStringLiteral("employees/e%1").arg(random.bounded(Employees));
@@ -60,8 +65,16 @@ void load(TestService &service, const QString &domain)
                            {"created_by", "login/manager"}};
         if (random.bounded(20) == 0)
             record.insert("archived", true);
-        transaction->put({domain, "ledger", key}, record);
+        records << record;
     }
+    LedgerIndex index(*transaction, domain);
+    index.prepare(records, LedgerIndex::Build); // the endpoints' empty records, before any entry
+    for (const QJsonObject &record : std::as_const(records)) {
+        transaction->put({domain, "ledger", record.value("_key").toString()}, record);
+        if (!record.value("archived").toBool())
+            index.add(record);
+    }
+    index.save();
     transaction->commit();
 }
 
@@ -123,13 +136,19 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
     QList<Figures> results;
     for (const Filter &filter : filters) {
         Figures figures{0, 0, 0, echo};
+        int withBalances = 0;
         figures.filter = medianMs([&] {
-            figures.count =
-                client
-                    .listAll("collection.filter",
-                             {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}})
-                    .size();
+            const QJsonArray found =
+                client.listAll("collection.filter",
+                               {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
+            figures.count = found.size();
+            withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
+                return entry.toObject().contains("from_balance") && entry.toObject().contains("to_balance");
+            }));
         });
+        if (withBalances != figures.count)
+            std::printf("  (%s: %d of %d records carry their balances)\n", filter.name, withBalances,
+                        figures.count);
         int rawCount = 0;
         figures.raw = medianMs([&] {
             QSqlQuery q(db);
@@ -279,17 +298,20 @@ int main(int argc, char *argv[])
             loadedService(PostgresCluster::shared().createDatabase());
         postgres = measureFilters(*service, measured, true);
     }
-    std::printf(
-        "\nmedian ms per filter (all pages)   SQLite: filter  raw SQL  echo   PostgreSQL: filter  raw SQL  "
-        "echo   PostgreSQL/SQLite\n");
+    // The aim: a filter within 3 times the raw SQL beneath it and a bare request.
+    const auto ratio = [](const Figures &f) { return f.filter / (f.raw + f.echo); };
+    std::printf("\nmedian ms per filter (all pages)   SQLite: filter  raw SQL  echo  ratio   PostgreSQL: "
+                "filter  raw SQL  echo  ratio   PostgreSQL/SQLite\n");
     for (qsizetype i = 0; i < measured.size(); ++i) {
         const Figures &a = sqlite.at(i);
         const Figures &b = postgres.at(i);
-        std::printf("%-22s %6d records      %7.2f  %7.2f %5.2f          %7.2f  %7.2f %5.2f   %5.2f\n",
-                    measured.at(i).name, a.count, a.filter, a.raw, a.echo, b.filter, b.raw, b.echo,
-                    b.filter / a.filter);
+        std::printf(
+            "%-22s %6d records      %7.2f  %7.2f %5.2f %5.2fx          %7.2f  %7.2f %5.2f %5.2fx   %5.2f\n",
+            measured.at(i).name, a.count, a.filter, a.raw, a.echo, ratio(a), b.filter, b.raw, b.echo,
+            ratio(b), b.filter / a.filter);
         if (a.count != b.count)
             std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
     }
+    std::printf("ratio: filter / (raw SQL + echo)\n");
     return 0;
 }

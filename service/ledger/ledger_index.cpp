@@ -1,6 +1,7 @@
 #include "ledger/ledger_index.h"
 
 #include "ledger/ledger_collection.h"
+#include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "protocol/request_context.h"
 #include "random_key.h"
@@ -203,6 +204,7 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
     if (!m_sequenceRead)
         keys << SequenceKey;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, TotalsCollection, keys);
+    m_readMore = true;
     if (!std::exchange(m_sequenceRead, true))
         m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
@@ -253,6 +255,7 @@ void LedgerIndex::loadMonths(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, MonthsCollection, keys);
+    m_readMore = true;
     for (const QString &key : keys) {
         Month &month = m_months[key];
         const auto record = stored.constFind(key);
@@ -275,6 +278,7 @@ void LedgerIndex::loadDays(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
+    m_readMore = true;
     QStringList partKeys;
     for (const QString &key : keys) {
         const QString endpoint = endpointOf(key);
@@ -717,6 +721,30 @@ MoneySum LedgerIndex::total(const QString &endpoint) const
     return m_totals.value(endpoint).total;
 }
 
+std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
+{
+    auto records = std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, 0});
+    records->weight = m_totals.size() + m_spans.size() + m_months.size() + m_days.size();
+    for (const Month &month : m_months)
+        records->weight += month.entries.size();
+    for (const Day &day : m_days) {
+        for (const Day::Part &part : day.parts)
+            records->weight += part.entries.size();
+    }
+    return records;
+}
+
+void LedgerIndex::adopt(const Records &records)
+{
+    m_sequence = records.sequence;
+    m_sequenceRead = true;
+    m_totals = records.totals;
+    m_spans = records.spans;
+    m_months = records.months;
+    m_days = records.days;
+    m_readMore = false;
+}
+
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
 {
     if (entries.isEmpty())
@@ -731,6 +759,12 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     index.onEarlierEndpoints([&ctx](const QStringList &endpoints) {
         ctx.service().ledgerUpgrade().request(ctx.domain(), endpoints);
     });
+    // A request that only reads starts from what the reads before it at the same write count
+    // loaded (the pages of one list, the lists of several users), and leaves what it adds.
+    LedgerReadCache *cache = ctx.transaction().readsOnly() ? &ctx.service().ledgerReadCache() : nullptr;
+    std::shared_ptr<const Records> kept;
+    if (cache && (kept = cache->find(ctx.domain(), index.readSequence())))
+        index.adopt(*kept);
     QList<QJsonObject> live;
     for (const QJsonObject &entry : std::as_const(entries)) {
         if (!entry.value("archived").toBool())
@@ -739,4 +773,6 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     index.prepare(live, Read);
     for (QJsonObject &entry : entries)
         index.fill(entry);
+    if (cache && (!kept || index.hasReadMore()))
+        cache->keep(ctx.domain(), index.records());
 }

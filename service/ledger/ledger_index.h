@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class RequestContext;
 
@@ -128,6 +129,16 @@ public:
     // Works out the balances of ledger entries read for a reply or a page (the ledger's read
     // completion; see ActionRegistry::setReadCompletion).
     static void completeRead(RequestContext &ctx, QList<QJsonObject> &entries);
+
+    // The records an index has read (and the sums it has worked out of them), as they stood at
+    // the write count `sequence`: another read at that count starts from them (LedgerReadCache).
+    struct Records;
+    // What this index has read so far (read with Read, nothing changed).
+    std::shared_ptr<const Records> records() const;
+    // Starts from records read at the count this index reads (readSequence()).
+    void adopt(const Records &records);
+    // Whether prepare() has read records since the index began or adopted some.
+    bool hasReadMore() const { return m_readMore; }
 
 private:
     // One entry of a day as ordered and counted there.
@@ -262,11 +273,23 @@ private:
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
     bool m_checkRanges = true;
-    QHash<QString, Month> m_months;  // by monthKey()
-    QHash<QString, Day> m_days;      // by dayKey()
+    QHash<QString, Month> m_months; // by monthKey()
+    QHash<QString, Day> m_days;     // by dayKey()
     QSet<QString> m_changedTotals, m_changedSpans, m_changedMonths, m_changedDays;
     qsizetype m_partEntries; // the most entries of one record of a day
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
     std::function<void(const QStringList &)> m_onEarlier;
+    bool m_readMore = false;
+};
+
+struct LedgerIndex::Records
+{
+    qint64 sequence = 0;
+    QHash<QString, Totals> totals;
+    QHash<QString, Span> spans;
+    QHash<QString, Month> months;
+    QHash<QString, Day> days;
+    // What they hold, in entries and records: what a cache of them counts.
+    qsizetype weight = 0;
 };

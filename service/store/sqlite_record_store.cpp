@@ -183,6 +183,8 @@ public:
         // In WAL mode a transaction reads the database as its first read found it, and a writing
         // one holds the write lock from its start.
         setReadsSnapshot();
+        if (m_store.m_role == SqliteRecordStore::Role::Reader)
+            setReadsOnly();
     }
 
     ~SqliteTransaction() override
@@ -206,6 +208,32 @@ public:
             result = QJsonDocument::fromJson(q.value(0).toByteArray()).object();
         q.finish();
         return result;
+    }
+
+    QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
+                                        const QStringList &keys) override
+    {
+        // One statement for them all (the balances of a page read thousands of records). SQLite's
+        // JSON functions end a text at the character U+0000: such a key is read on its own.
+        const auto holdsNul = [](const QString &key) { return key.contains(QChar(0)); };
+        if (keys.size() < 2 || std::any_of(keys.begin(), keys.end(), holdsNul))
+            return StoreTransaction::getMany(domain, collection, keys);
+        WorkDeadline::check();
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "SELECT key, CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND "
+            "key IN (SELECT value FROM json_each(?))"));
+        q.addBindValue(domain);
+        q.addBindValue(collection);
+        q.addBindValue(QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
+        if (!q.exec())
+            storageFailure(q.lastError());
+        QHash<QString, QJsonObject> found;
+        found.reserve(keys.size());
+        while (q.next())
+            found.insert(q.value(0).toString(), QJsonDocument::fromJson(q.value(1).toByteArray()).object());
+        q.finish();
+        return found;
     }
 
     QByteArray put(const RecordAddress &a, const QJsonObject &document) override

@@ -1,0 +1,48 @@
+#include "ledger/ledger_read_cache.h"
+
+std::shared_ptr<const LedgerIndex::Records> LedgerReadCache::find(const QString &domain, qint64 sequence)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_kept.find(domain);
+    if (it == m_kept.end() || it->records->sequence != sequence)
+        return nullptr;
+    it->used = ++m_clock;
+    return it->records;
+}
+
+void LedgerReadCache::keep(const QString &domain, std::shared_ptr<const LedgerIndex::Records> records)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_kept.constFind(domain);
+    // A read that began before a later one kept its records has nothing newer to give.
+    if (it != m_kept.constEnd() && it->records->sequence > records->sequence)
+        return;
+    drop(domain);
+    if (records->weight > m_maxWeight)
+        return;
+    m_weight += records->weight;
+    m_kept.insert(domain, {std::move(records), ++m_clock});
+    while (m_weight > m_maxWeight) {
+        auto oldest = m_kept.begin();
+        for (auto i = m_kept.begin(); i != m_kept.end(); ++i) {
+            if (i->used < oldest->used)
+                oldest = i;
+        }
+        drop(oldest.key());
+    }
+}
+
+qsizetype LedgerReadCache::weight() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_weight;
+}
+
+void LedgerReadCache::drop(const QString &domain)
+{
+    const auto it = m_kept.find(domain);
+    if (it == m_kept.end())
+        return;
+    m_weight -= it->records->weight;
+    m_kept.erase(it);
+}
