@@ -136,24 +136,32 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
             keys << key;
         }
     };
-    QStringList endpoints;
-    QSet<QString> seen;
+    // Each entry's endpoints with its day and month, worked out once (a page has a thousand).
+    struct Side
+    {
+        QString endpoint;
+        qint64 day = 0;
+        qint64 month = 0;
+    };
+    QList<Side> sides;
+    sides.reserve(2 * entries.size());
+    qint64 lastDay = 0, lastMonth = 0; // entries of one day often follow each other
     for (const QJsonObject &entry : entries) {
-        for (const char *side : {"_from", "_to"}) {
-            const QString endpoint = entry.value(side).toString();
-            if (!m_totals.contains(endpoint))
-                collect(endpoints, seen, endpoint);
-        }
+        const qint64 day = dayOf(entry.value("date").toInteger());
+        const qint64 month = sides.isEmpty() || day != lastDay ? monthOf(day) : lastMonth;
+        lastDay = day;
+        lastMonth = month;
+        for (const char *side : {"_from", "_to"})
+            sides.append({entry.value(side).toString(), day, month});
     }
-    QStringList spans;
-    QSet<QString> seenSpans;
-    for (const QJsonObject &entry : entries) {
-        const qint64 century = centuryOf(monthOf(dayOf(entry.value("date").toInteger())));
-        for (const char *side : {"_from", "_to"}) {
-            const QString span = spanKey(entry.value(side).toString(), century);
-            if (!m_spans.contains(span))
-                collect(spans, seenSpans, span);
-        }
+    QStringList endpoints, spans;
+    QSet<QString> seen, seenSpans;
+    for (const Side &side : std::as_const(sides)) {
+        if (!m_totals.contains(side.endpoint))
+            collect(endpoints, seen, side.endpoint);
+        const QString span = spanKey(side.endpoint, centuryOf(side.month));
+        if (!m_spans.contains(span))
+            collect(spans, seenSpans, span);
     }
     const QSet<QString> earlier = loadTotals(endpoints, spans);
     if (!earlier.isEmpty() && m_onEarlier)
@@ -161,7 +169,7 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     if (mode == Build) {
         QStringList unindexed;
         for (const QString &endpoint : std::as_const(endpoints)) {
-            if (!m_totals.value(endpoint).indexed)
+            if (!isIndexed(endpoint))
                 unindexed << endpoint;
         }
         build(unindexed);
@@ -170,27 +178,23 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     // The months first: only those that keep their entries in days need those read.
     QStringList months, days;
     QSet<QString> seenMonths, seenDays;
-    const auto eachIndexedSide = [&](const auto &visit) {
-        for (const QJsonObject &entry : entries) {
-            const qint64 day = dayOf(entry.value("date").toInteger());
-            for (const char *side : {"_from", "_to"}) {
-                const QString endpoint = entry.value(side).toString();
-                if (m_totals.value(endpoint).indexed)
-                    visit(endpoint, day);
-            }
-        }
-    };
-    eachIndexedSide([&](const QString &endpoint, qint64 day) {
-        const QString month = monthKey(endpoint, monthOf(day));
+    for (const Side &side : std::as_const(sides)) {
+        if (!isIndexed(side.endpoint))
+            continue;
+        const QString month = monthKey(side.endpoint, side.month);
         if (!m_months.contains(month))
             collect(months, seenMonths, month);
-    });
+    }
     loadMonths(months);
-    eachIndexedSide([&](const QString &endpoint, qint64 day) {
-        const QString dayRecord = dayKey(endpoint, day);
-        if (!m_months.value(monthKey(endpoint, monthOf(day))).holdsEntries && !m_days.contains(dayRecord))
+    for (const Side &side : std::as_const(sides)) {
+        if (!isIndexed(side.endpoint))
+            continue;
+        const auto month = m_months.constFind(monthKey(side.endpoint, side.month));
+        const bool inDays = month != m_months.constEnd() && !month->holdsEntries;
+        const QString dayRecord = dayKey(side.endpoint, side.day);
+        if (inDays && !m_days.contains(dayRecord))
             collect(days, seenDays, dayRecord);
-    });
+    }
     loadDays(days);
 }
 
@@ -371,7 +375,20 @@ void LedgerIndex::Day::change(const DayEntry &entry, int sign, qsizetype partEnt
     }
 }
 
-qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry)
+bool LedgerIndex::Day::summed() const
+{
+    return std::all_of(parts.begin(), parts.end(), [](const Part &part) { return part.entries.summed(); });
+}
+
+void LedgerIndex::Day::sum()
+{
+    for (Part &part : parts) {
+        if (!part.entries.summed())
+            part.entries.sum();
+    }
+}
+
+qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry) const
 {
     const qsizetype at = partOf(entry);
     qint64 sum = 0;
@@ -404,6 +421,7 @@ LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
         entries.m_list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
                                e.at(3).toString(), e.at(4).toInteger()});
     }
+    entries.sum();
     return entries;
 }
 
@@ -412,6 +430,7 @@ LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
     Entries entries;
     std::sort(list.begin(), list.end());
     entries.m_list = std::move(list);
+    entries.sum();
     return entries;
 }
 
@@ -429,25 +448,32 @@ LedgerIndex::Entries LedgerIndex::Entries::takeFrom(qsizetype at)
     rest.m_list = m_list.mid(at);
     m_list.resize(at);
     m_sums.clear();
+    m_summed = false;
+    rest.m_summed = false;
     return rest;
 }
 
-const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency)
+void LedgerIndex::Entries::sum()
 {
-    if (m_sums.isEmpty()) {
-        for (qsizetype i = 0; i < m_list.size(); ++i) {
-            QList<qint64> &before = m_sums[m_list[i].currency];
-            // A currency first met here had nothing before this position.
-            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
-            before.append(MoneySum::plus(before.last(), m_list[i].units));
-        }
+    m_sums.clear();
+    for (qsizetype i = 0; i < m_list.size(); ++i) {
+        QList<qint64> &before = m_sums[m_list[i].currency];
+        // A currency first met here had nothing before this position.
+        before.resize(i + 1, before.isEmpty() ? 0 : before.last());
+        before.append(MoneySum::plus(before.last(), m_list[i].units));
     }
+    m_summed = true;
+}
+
+const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency) const
+{
+    Q_ASSERT(m_summed);
     static const QList<qint64> none;
     const auto it = m_sums.constFind(currency);
     return it == m_sums.constEnd() ? none : *it;
 }
 
-qint64 LedgerIndex::Entries::total(const QString &currency)
+qint64 LedgerIndex::Entries::total(const QString &currency) const
 {
     const QList<qint64> &before = sumsOf(currency);
     return before.isEmpty() ? 0 : before.last();
@@ -461,9 +487,10 @@ void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
     else if (at != m_list.end() && at->key == entry.key)
         m_list.erase(at);
     m_sums.clear();
+    m_summed = false;
 }
 
-qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry)
+qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry) const
 {
     const QList<qint64> &before = sumsOf(entry.currency);
     if (before.isEmpty())
@@ -620,28 +647,53 @@ void LedgerIndex::remove(const QJsonObject &entry)
     }
 }
 
-std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const QString &endpoint)
+bool LedgerIndex::isIndexed(const QString &endpoint) const
 {
+    const auto totals = m_totals.constFind(endpoint);
+    return totals != m_totals.constEnd() && totals->indexed;
+}
+
+std::optional<qint64> LedgerIndex::balanceAfter(const DayEntry &self, const QString &endpoint)
+{
+    // Read through const access only: the records may be shared with other reads (LedgerReadCache),
+    // and a write to a shared container would copy it whole. A month or a day not read (none kept)
+    // counts nothing.
     const auto totals = m_totals.constFind(endpoint);
     if (totals == m_totals.constEnd() || !totals->indexed)
         return std::nullopt;
-    const DayEntry self = dayEntry(entry, endpoint);
     const qint64 day = dayOf(self.date);
     const qint64 month = monthOf(day);
     qint64 balance = 0;
     const qint64 century = centuryOf(month);
-    for (auto it = totals->spans.begin(); it != totals->spans.end() && it.key() < century; ++it)
+    for (auto it = totals->spans.cbegin(); it != totals->spans.cend() && it.key() < century; ++it)
         balance = MoneySum::plus(balance, it->units(self.currency));
-    const QMap<qint64, MoneySum> &months = m_spans[spanKey(endpoint, century)].months;
-    for (auto it = months.begin(); it != months.end() && it.key() < month; ++it)
-        balance = MoneySum::plus(balance, it->units(self.currency));
-    Month &held = m_months[monthKey(endpoint, month)];
-    if (!held.holdsEntries) {
-        for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
+    if (const auto span = m_spans.constFind(spanKey(endpoint, century)); span != m_spans.constEnd()) {
+        for (auto it = span->months.cbegin(); it != span->months.cend() && it.key() < month; ++it)
             balance = MoneySum::plus(balance, it->units(self.currency));
-        return MoneySum::plus(balance, m_days[dayKey(endpoint, day)].sumThrough(self));
     }
-    return MoneySum::plus(balance, held.entries.sumThrough(self));
+    const QString monthRecord = monthKey(endpoint, month);
+    auto held = m_months.constFind(monthRecord);
+    if (held == m_months.constEnd())
+        return balance;
+    if (held->holdsEntries) {
+        // Summed when read; after a change of this write, once here.
+        if (!held->entries.summed()) {
+            m_months[monthRecord].entries.sum();
+            held = m_months.constFind(monthRecord);
+        }
+        return MoneySum::plus(balance, held->entries.sumThrough(self));
+    }
+    for (auto it = held->days.cbegin(); it != held->days.cend() && it.key() < day; ++it)
+        balance = MoneySum::plus(balance, it->units(self.currency));
+    const QString dayRecord = dayKey(endpoint, day);
+    auto kept = m_days.constFind(dayRecord);
+    if (kept == m_days.constEnd())
+        return balance;
+    if (!kept->summed()) {
+        m_days[dayRecord].sum();
+        kept = m_days.constFind(dayRecord);
+    }
+    return MoneySum::plus(balance, kept->sumThrough(self));
 }
 
 void LedgerIndex::fill(QJsonObject &entry)
@@ -649,8 +701,11 @@ void LedgerIndex::fill(QJsonObject &entry)
     if (entry.value("archived").toBool())
         return;
     entry.insert("ledger_seq", m_sequence);
+    // What orders and counts it in its days, read once for both sides (the units do not matter).
+    const DayEntry self{entry.value("date").toInteger(), entry.value("created_at").toInteger(),
+                        entry.value("_key").toString(), currencyOf(entry), 0};
     for (const auto &[side, member] : {std::pair{"_from", "from_balance"}, std::pair{"_to", "to_balance"}}) {
-        if (const std::optional<qint64> balance = balanceAfter(entry, entry.value(side).toString()))
+        if (const std::optional<qint64> balance = balanceAfter(self, entry.value(side).toString()))
             entry.insert(QLatin1String(member), MoneySum::fromUnits(*balance));
     }
 }

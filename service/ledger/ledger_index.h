@@ -180,22 +180,27 @@ private:
 
         // Counts a new entry (sign 1) or stops counting one (sign -1).
         void change(const DayEntry &entry, int sign);
-        // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
-        // counted ends where it stood).
-        qint64 sumThrough(const DayEntry &entry);
-        // The sum of all of them in a currency.
-        qint64 total(const QString &currency);
+        // Works out the sums that sumThrough() and total() read (see m_sums).
+        void sum();
+        bool summed() const { return m_summed; }
+        // Once summed: the sum of the entries in `entry`'s currency up to and including it (an
+        // entry no longer counted ends where it stood).
+        qint64 sumThrough(const DayEntry &entry) const;
+        // Once summed: the sum of all of them in a currency.
+        qint64 total(const QString &currency) const;
         // Moves the entries from position `at` on into a new list.
         Entries takeFrom(qsizetype at);
 
     private:
-        const QList<qint64> &sumsOf(const QString &currency);
+        const QList<qint64> &sumsOf(const QString &currency) const;
 
         QList<DayEntry> m_list;
-        // Per currency, the sum of the entries before each position (one more than the entries),
-        // worked out when a balance first asks after a change: a write of thousands of entries on
-        // one day works them out once, not once per entry.
+        // Per currency, the sum of the entries before each position (one more than the entries):
+        // worked out as entries are read, and after a change when a balance first asks (a write of
+        // thousands of entries on one day works them out once, not once per entry). Reads only
+        // read them, so that the records one read leaves are shared by the next (LedgerReadCache).
         QHash<QString, QList<qint64>> m_sums;
+        bool m_summed = true; // none yet
     };
     // The live entries of one endpoint on one day: while they fit one record (partEntries), kept
     // in the day's record; past that in parts, each a record of its own ("<day's key>|<part>"),
@@ -214,7 +219,10 @@ private:
         bool isSplit() const { return !parts.first().id.isEmpty(); }
         // Counts or stops counting an entry; a part past partEntries splits in two.
         void change(const DayEntry &entry, int sign, qsizetype partEntries);
-        qint64 sumThrough(const DayEntry &entry);
+        bool summed() const;
+        void sum();
+        // Once summed.
+        qint64 sumThrough(const DayEntry &entry) const;
         // Each part holds at most partEntries (all of them changed: written with the day).
         static Day of(Entries entries, qsizetype partEntries);
 
@@ -256,7 +264,9 @@ private:
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
-    std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
+    // self: the entry as its endpoint's day counts it (its units aside).
+    std::optional<qint64> balanceAfter(const DayEntry &self, const QString &endpoint);
+    bool isIndexed(const QString &endpoint) const;
 
     // Every running balance of an endpoint is a month's end + its month's day ends up to the day
     // before + its day's entries up to it. Each part is kept within its own bound, checked on the

@@ -4,6 +4,7 @@
 #include "store/sql_narrowing.h"
 #include "store/work_deadline.h"
 
+#include <atomic>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -15,6 +16,9 @@ Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 namespace {
 
 constexpr int MaxCachedStatements = 64;
+
+// How many times a connection of this process has analyzed a file (see takeNewStatistics()).
+std::atomic<quint64> analyses{0};
 
 [[noreturn]] void storageFailure(const QSqlError &error)
 {
@@ -412,22 +416,40 @@ SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes,
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
+    m_statistics = analyses.load();
     if (!m_db.open())
         storageFailure(m_db.lastError());
+    configure();
+    if (role == Role::Owner) {
+        migrate();
+        analyze();
+    }
+}
+
+void SqliteRecordStore::configure()
+{
     exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA cache_size = -65536"));
     exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
-    if (role == Role::Reader) {
+    if (m_role == Role::Reader)
         exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+void SqliteRecordStore::takeNewStatistics()
+{
+    // The Owner analyzes on its own connection, which takes the statistics at once.
+    const quint64 now = analyses.load();
+    if (m_role == Role::Owner || m_inTransaction || now == m_statistics)
         return;
-    }
-    if (role == Role::Owner) {
-        migrate();
-        analyze();
-    }
+    m_statistics = now;
+    m_statements.clear();
+    m_db.close();
+    if (!m_db.open())
+        storageFailure(m_db.lastError());
+    configure();
 }
 
 SqliteRecordStore::~SqliteRecordStore()
@@ -440,6 +462,7 @@ SqliteRecordStore::~SqliteRecordStore()
 
 std::unique_ptr<StoreTransaction> SqliteRecordStore::begin()
 {
+    takeNewStatistics();
     return std::make_unique<SqliteTransaction>(*this);
 }
 
@@ -457,6 +480,7 @@ void SqliteRecordStore::maintain()
 void SqliteRecordStore::analyze()
 {
     exec(QStringLiteral("ANALYZE"));
+    ++analyses;
     m_writesSinceAnalyze = 0;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'records_bydate'")) && q.next())
