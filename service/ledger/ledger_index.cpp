@@ -208,7 +208,6 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
     if (!m_sequenceRead)
         keys << SequenceKey;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, TotalsCollection, keys);
-    m_readMore = true;
     if (!std::exchange(m_sequenceRead, true))
         m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
@@ -259,7 +258,6 @@ void LedgerIndex::loadMonths(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, MonthsCollection, keys);
-    m_readMore = true;
     for (const QString &key : keys) {
         Month &month = m_months[key];
         const auto record = stored.constFind(key);
@@ -282,7 +280,6 @@ void LedgerIndex::loadDays(const QStringList &keys)
     if (keys.isEmpty())
         return;
     const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
-    m_readMore = true;
     QStringList partKeys;
     for (const QString &key : keys) {
         const QString endpoint = endpointOf(key);
@@ -700,14 +697,39 @@ void LedgerIndex::fill(QJsonObject &entry)
 {
     if (entry.value("archived").toBool())
         return;
+    apply(entry, balancesOf(entry));
+}
+
+bool LedgerIndex::Filled::fits(const QJsonObject &entry) const
+{
+    return entry.value("date").toInteger() == date && entry.value("created_at").toInteger() == createdAt &&
+           currencyOf(entry) == currency && entry.value("_from").toString() == from &&
+           entry.value("_to").toString() == to;
+}
+
+LedgerIndex::Filled LedgerIndex::balancesOf(const QJsonObject &entry)
+{
+    Filled filled{entry.value("date").toInteger(),
+                  entry.value("created_at").toInteger(),
+                  currencyOf(entry),
+                  entry.value("_from").toString(),
+                  entry.value("_to").toString(),
+                  {},
+                  {}};
+    // What orders and counts it in its days, for both sides (the units do not matter).
+    const DayEntry self{filled.date, filled.createdAt, entry.value("_key").toString(), filled.currency, 0};
+    filled.fromBalance = balanceAfter(self, filled.from);
+    filled.toBalance = balanceAfter(self, filled.to);
+    return filled;
+}
+
+void LedgerIndex::apply(QJsonObject &entry, const Filled &filled) const
+{
     entry.insert("ledger_seq", m_sequence);
-    // What orders and counts it in its days, read once for both sides (the units do not matter).
-    const DayEntry self{entry.value("date").toInteger(), entry.value("created_at").toInteger(),
-                        entry.value("_key").toString(), currencyOf(entry), 0};
-    for (const auto &[side, member] : {std::pair{"_from", "from_balance"}, std::pair{"_to", "to_balance"}}) {
-        if (const std::optional<qint64> balance = balanceAfter(self, entry.value(side).toString()))
-            entry.insert(QLatin1String(member), MoneySum::fromUnits(*balance));
-    }
+    if (filled.fromBalance)
+        entry.insert(QLatin1String("from_balance"), MoneySum::fromUnits(*filled.fromBalance));
+    if (filled.toBalance)
+        entry.insert(QLatin1String("to_balance"), MoneySum::fromUnits(*filled.toBalance));
 }
 
 void LedgerIndex::save()
@@ -778,8 +800,9 @@ MoneySum LedgerIndex::total(const QString &endpoint) const
 
 std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
 {
-    auto records = std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, 0});
-    records->weight = m_totals.size() + m_spans.size() + m_months.size() + m_days.size();
+    auto records =
+        std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, m_filled, 0});
+    records->weight = m_totals.size() + m_spans.size() + m_months.size() + m_days.size() + m_filled.size();
     for (const Month &month : m_months)
         records->weight += month.entries.size();
     for (const Day &day : m_days) {
@@ -797,7 +820,7 @@ void LedgerIndex::adopt(const Records &records)
     m_spans = records.spans;
     m_months = records.months;
     m_days = records.days;
-    m_readMore = false;
+    m_filled = records.filled;
 }
 
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
@@ -820,14 +843,31 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     std::shared_ptr<const Records> kept;
     if (cache && (kept = cache->find(ctx.domain(), index.readSequence())))
         index.adopt(*kept);
-    QList<QJsonObject> live;
-    for (const QJsonObject &entry : std::as_const(entries)) {
-        if (!entry.value("archived").toBool())
-            live.append(entry);
+    // An entry answered at this count already is answered the same; the others are worked out.
+    QList<qsizetype> pending;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QJsonObject &entry = entries[i];
+        if (entry.value("archived").toBool())
+            continue; // keeps the balances it had when it was archived
+        const auto filled = index.m_filled.constFind(entry.value("_key").toString());
+        if (filled != index.m_filled.constEnd() && filled->fits(entry))
+            index.apply(entry, *filled);
+        else
+            pending.append(i);
     }
+    if (pending.isEmpty())
+        return;
+    QList<QJsonObject> live;
+    live.reserve(pending.size());
+    for (const qsizetype i : std::as_const(pending))
+        live.append(entries.at(i));
     index.prepare(live, Read);
-    for (QJsonObject &entry : entries)
-        index.fill(entry);
-    if (cache && (!kept || index.hasReadMore()))
+    for (const qsizetype i : std::as_const(pending)) {
+        const Filled filled = index.balancesOf(entries.at(i));
+        index.apply(entries[i], filled);
+        if (cache)
+            index.m_filled.insert(entries.at(i).value("_key").toString(), filled);
+    }
+    if (cache)
         cache->keep(ctx.domain(), index.records());
 }

@@ -137,8 +137,6 @@ public:
     std::shared_ptr<const Records> records() const;
     // Starts from records read at the count this index reads (readSequence()).
     void adopt(const Records &records);
-    // Whether prepare() has read records since the index began or adopted some.
-    bool hasReadMore() const { return m_readMore; }
 
 private:
     // One entry of a day as ordered and counted there.
@@ -266,6 +264,18 @@ private:
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
     // self: the entry as its endpoint's day counts it (its units aside).
     std::optional<qint64> balanceAfter(const DayEntry &self, const QString &endpoint);
+    // The balances of a live entry, with what they depend on of it besides the records: a read at
+    // the same write count answers them again for an entry that still holds these (completeRead()).
+    struct Filled
+    {
+        qint64 date = 0;
+        qint64 createdAt = 0;
+        QString currency, from, to;
+        std::optional<qint64> fromBalance, toBalance;
+        bool fits(const QJsonObject &entry) const;
+    };
+    Filled balancesOf(const QJsonObject &entry);
+    void apply(QJsonObject &entry, const Filled &filled) const;
     bool isIndexed(const QString &endpoint) const;
 
     // Every running balance of an endpoint is a month's end + its month's day ends up to the day
@@ -290,7 +300,7 @@ private:
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
     std::function<void(const QStringList &)> m_onEarlier;
-    bool m_readMore = false;
+    QHash<QString, Filled> m_filled; // by "_key": what reads have answered (see Records)
 };
 
 struct LedgerIndex::Records
@@ -300,6 +310,7 @@ struct LedgerIndex::Records
     QHash<QString, Span> spans;
     QHash<QString, Month> months;
     QHash<QString, Day> days;
+    QHash<QString, Filled> filled; // the entries' balances that reads answered, by "_key"
     // What they hold, in entries and records: what a cache of them counts.
     qsizetype weight = 0;
 };
