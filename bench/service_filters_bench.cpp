@@ -84,7 +84,8 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-template<typename F> double medianMs(F run)
+// first: the first run's time.
+template<typename F> double medianMs(F run, double *first = nullptr)
 {
     QList<double> times;
     for (int i = 0; i < Runs; ++i) {
@@ -93,6 +94,8 @@ template<typename F> double medianMs(F run)
         run();
         times << timer.nsecsElapsed() / 1e6;
     }
+    if (first)
+        *first = times.first();
     return median(times);
 }
 
@@ -110,6 +113,7 @@ struct Figures
 {
     int count = 0;
     double filter = 0;
+    double first = 0; // the filter's first run: balances not answered before (LedgerReadCache)
     double raw = 0;
     double echo = 0;
 };
@@ -135,17 +139,20 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
 
     QList<Figures> results;
     for (const Filter &filter : filters) {
-        Figures figures{0, 0, 0, echo};
+        Figures figures{0, 0, 0, 0, echo};
         int withBalances = 0;
-        figures.filter = medianMs([&] {
-            const QJsonArray found =
-                client.listAll("collection.filter",
-                               {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
-            figures.count = found.size();
-            withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
-                return entry.toObject().contains("from_balance") && entry.toObject().contains("to_balance");
-            }));
-        });
+        figures.filter = medianMs(
+            [&] {
+                const QJsonArray found = client.listAll(
+                    "collection.filter",
+                    {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
+                figures.count = found.size();
+                withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
+                    return entry.toObject().contains("from_balance") &&
+                           entry.toObject().contains("to_balance");
+                }));
+            },
+            &figures.first);
         if (withBalances != figures.count)
             std::printf("  (%s: %d of %d records carry their balances)\n", filter.name, withBalances,
                         figures.count);
@@ -313,5 +320,17 @@ int main(int argc, char *argv[])
             std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
     }
     std::printf("ratio: filter / (raw SQL + echo)\n");
+    // The first run of a filter works its balances out, from the balance records it reads and those
+    // the filters before it kept; the runs after it at the same write count start from what it kept
+    // (LedgerReadCache), as the pages of a list and the same list of other users do.
+    std::printf(
+        "\nfirst run ms (balances not answered yet)   SQLite: filter  ratio   PostgreSQL: filter  ratio\n");
+    for (qsizetype i = 0; i < measured.size(); ++i) {
+        const Figures &a = sqlite.at(i);
+        const Figures &b = postgres.at(i);
+        std::printf("%-22s                      %7.2f %5.2fx               %7.2f %5.2fx\n",
+                    measured.at(i).name, a.first, a.first / (a.raw + a.echo), b.first,
+                    b.first / (b.raw + b.echo));
+    }
     return 0;
 }
