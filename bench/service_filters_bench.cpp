@@ -1,11 +1,13 @@
 // Filters and pushes of the reference service over loopback, beside raw SQL and a bare echo, on
 // each store: SQLite in the data folder and PostgreSQL (a throw-away cluster on loopback).
 //
-// Loads 100,000 ledger records into each of two companies, then measures (median of many runs):
-// the month filter of one employee, the three-day window of the list loads and a project's
-// ledger filter, each beside the same selection as raw SQL on the store's database and beside
-// an echo request on the same server, and prints the two stores side by side; and the time from
-// a write's reply until 200 authenticated sockets have its push (on SQLite).
+// Loads 100,000 ledger records into each of two companies, with their balance records, then
+// measures (median of many runs): the month filter of one employee, the three-day window of the
+// list loads and a project's ledger filter, each beside the same selection as raw SQL on the
+// store's database and beside an echo request on the same server, and prints the two stores side
+// by side with the ratio filter / (raw SQL + echo); the filters again with a ledger write before
+// each run (no balances kept from earlier reads); and the time from a write's reply until 200
+// authenticated sockets have its push (on SQLite).
 
 #include "ledger/ledger_index.h"
 #include "postgres_cluster.h"
@@ -67,6 +69,11 @@ void load(TestService &service, const QString &domain)
             record.insert("archived", true);
         records << record;
     }
+    // The accounts that the write between runs books between (measureFilters).
+    for (const QString &account : {QStringLiteral("main"), QStringLiteral("bank")})
+        transaction->put(
+            {domain, "accounts", account},
+            {{"_id", "accounts/" + account}, {"_key", account}, {"_rev", account}, {"name", account}});
     LedgerIndex index(*transaction, domain);
     index.prepare(records, LedgerIndex::Build); // the endpoints' empty records, before any entry
     for (const QJsonObject &record : std::as_const(records)) {
@@ -84,18 +91,17 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// first: the first run's time.
-template<typename F> double medianMs(F run, double *first = nullptr)
+template<typename F> double medianMs(F run, int runs = Runs, const std::function<void()> &before = {})
 {
     QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         QElapsedTimer timer;
         timer.start();
         run();
         times << timer.nsecsElapsed() / 1e6;
     }
-    if (first)
-        *first = times.first();
     return median(times);
 }
 
@@ -113,7 +119,7 @@ struct Figures
 {
     int count = 0;
     double filter = 0;
-    double first = 0; // the filter's first run: balances not answered before (LedgerReadCache)
+    double afterWrite = 0; // each run after a ledger write: no balances kept from reads before it
     double raw = 0;
     double echo = 0;
 };
@@ -141,18 +147,31 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
     for (const Filter &filter : filters) {
         Figures figures{0, 0, 0, 0, echo};
         int withBalances = 0;
-        figures.filter = medianMs(
-            [&] {
-                const QJsonArray found = client.listAll(
-                    "collection.filter",
-                    {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
-                figures.count = found.size();
-                withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
-                    return entry.toObject().contains("from_balance") &&
-                           entry.toObject().contains("to_balance");
-                }));
-            },
-            &figures.first);
+        const auto list = [&] {
+            const QJsonArray found =
+                client.listAll("collection.filter",
+                               {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
+            figures.count = found.size();
+            withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
+                return entry.toObject().contains("from_balance") && entry.toObject().contains("to_balance");
+            }));
+        };
+        figures.filter = medianMs(list);
+        // A ledger write between the runs (outside every filter's selection) raises the ledger's
+        // write count: each run then works its balances out from the balance records it reads
+        // (LedgerReadCache keeps only what reads at one count found).
+        figures.afterWrite = medianMs(list, 7, [&] {
+            const TestClient::Reply written =
+                client.run("record.new", {{"collection", "ledger"},
+                                          {"date", QJsonArray{FirstDay + 5 * 365 * Day}},
+                                          {"record", QJsonObject{{"_from", "accounts/main"},
+                                                                 {"_to", "accounts/bank"},
+                                                                 {"value", 1},
+                                                                 {"currency", "TRY"},
+                                                                 {"tags", QJsonArray{"payment"}}}}});
+            if (written.object().contains("error"))
+                std::printf("  (the write between the runs failed: %s)\n", written.body.constData());
+        });
         if (withBalances != figures.count)
             std::printf("  (%s: %d of %d records carry their balances)\n", filter.name, withBalances,
                         figures.count);
@@ -320,17 +339,13 @@ int main(int argc, char *argv[])
             std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
     }
     std::printf("ratio: filter / (raw SQL + echo)\n");
-    // The first run of a filter works its balances out, from the balance records it reads and those
-    // the filters before it kept; the runs after it at the same write count start from what it kept
-    // (LedgerReadCache), as the pages of a list and the same list of other users do.
-    std::printf(
-        "\nfirst run ms (balances not answered yet)   SQLite: filter  ratio   PostgreSQL: filter  ratio\n");
+    std::printf("\nafter a write, median ms   SQLite: filter  ratio   PostgreSQL: filter  ratio\n");
     for (qsizetype i = 0; i < measured.size(); ++i) {
         const Figures &a = sqlite.at(i);
         const Figures &b = postgres.at(i);
-        std::printf("%-22s                      %7.2f %5.2fx               %7.2f %5.2fx\n",
-                    measured.at(i).name, a.first, a.first / (a.raw + a.echo), b.first,
-                    b.first / (b.raw + b.echo));
+        std::printf("%-22s            %7.2f %5.2fx               %7.2f %5.2fx\n", measured.at(i).name,
+                    a.afterWrite, a.afterWrite / (a.raw + a.echo), b.afterWrite,
+                    b.afterWrite / (b.raw + b.echo));
     }
     return 0;
 }
