@@ -512,6 +512,7 @@ void LedgerIndex::build(const QStringList &endpoints)
 
 void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
 {
+    m_rebuilt = true;
     Totals &totals = m_totals[endpoint];
     totals = Totals();
     totals.indexed = true;
@@ -787,6 +788,21 @@ void LedgerIndex::save()
         day.changedParts.clear();
         m_transaction.put({m_domain, DaysCollection, key}, {{"parts", ids}, {"build", build}});
     }
+    if (m_advance && m_sequenceRead && !m_rebuilt) {
+        auto changed = std::make_shared<Records>();
+        changed->sequence = m_sequence;
+        for (const QString &key : std::as_const(m_changedTotals))
+            changed->totals.insert(key, m_totals.value(key));
+        for (const QString &key : std::as_const(m_changedSpans))
+            changed->spans.insert(key, m_spans.value(key));
+        for (const QString &key : std::as_const(m_changedMonths))
+            changed->months.insert(key, m_months.value(key));
+        for (const QString &key : std::as_const(m_changedDays))
+            changed->days.insert(key, m_days.value(key));
+        m_transaction.afterCommit([cache = m_advance, domain = m_domain, changed] {
+            cache->advance(domain, changed->sequence - 1, *changed);
+        });
+    }
     m_changedTotals.clear();
     m_changedSpans.clear();
     m_changedMonths.clear();
@@ -802,14 +818,20 @@ std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
 {
     auto records =
         std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, m_filled, 0});
-    records->weight = m_totals.size() + m_spans.size() + m_months.size() + m_days.size() + m_filled.size();
-    for (const Month &month : m_months)
-        records->weight += month.entries.size();
-    for (const Day &day : m_days) {
-        for (const Day::Part &part : day.parts)
-            records->weight += part.entries.size();
-    }
+    weigh(*records);
     return records;
+}
+
+void LedgerIndex::weigh(Records &records)
+{
+    records.weight = records.totals.size() + records.spans.size() + records.months.size() +
+                     records.days.size() + records.filled.size();
+    for (const Month &month : std::as_const(records.months))
+        records.weight += month.entries.size();
+    for (const Day &day : std::as_const(records.days)) {
+        for (const Day::Part &part : day.parts)
+            records.weight += part.entries.size();
+    }
 }
 
 void LedgerIndex::adopt(const Records &records)

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+class LedgerReadCache;
+
 class RequestContext;
 
 // The running balances of one company's ledger, kept so that no entry is ever rewritten because
@@ -137,6 +139,13 @@ public:
     std::shared_ptr<const Records> records() const;
     // Starts from records read at the count this index reads (readSequence()).
     void adopt(const Records &records);
+    // Once the write that save() makes has committed, the records the cache keeps for the count
+    // before it take this write's changes and become those of its count (LedgerReadCache::advance),
+    // so that the reads after a write read only what it changed. Not for a write that builds
+    // endpoints anew (their earlier records would stay kept).
+    void advanceAfterCommit(LedgerReadCache &cache) { m_advance = &cache; }
+    // Its weight (see Records).
+    static void weigh(Records &records);
 
 private:
     // One entry of a day as ordered and counted there.
@@ -301,6 +310,8 @@ private:
     bool m_sequenceRead = false;
     std::function<void(const QStringList &)> m_onEarlier;
     QHash<QString, Filled> m_filled; // by "_key": what reads have answered (see Records)
+    LedgerReadCache *m_advance = nullptr;
+    bool m_rebuilt = false; // endpoints built anew here
 };
 
 struct LedgerIndex::Records
