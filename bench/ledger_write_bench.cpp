@@ -17,8 +17,11 @@
 //    First the service starts without upgrading it (its format stored as done), and the first write
 //    builds the records of its endpoints from the database's sums within the request; then the
 //    service starts as after an update of the program and upgrades it in the background: how long
-//    until it is done, the process's peak memory meanwhile (the service runs in it), another
-//    company's one-entry writes meanwhile (median) and the first write after it.
+//    until it is done, the process's peak memory meanwhile (the service runs in it; measured from
+//    the moment the service before it stopped), another company's one-entry writes meanwhile
+//    (median) and the first write after it. Beside them, on a service of its own, another
+//    company's one-entry writes while one company writes an entry in each of 3,600 months in a
+//    loop (writer_turns.h; on SQLite every company's writes take turns on one writer).
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
@@ -32,6 +35,7 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
+#include "writer_turns.h"
 
 #include <cstdio>
 #include <ctime>
@@ -396,10 +400,9 @@ Figures upgrade(const Store &store)
     storeEarlierTotals(service, employees);
     storeFormat(service, 1);
     figures.append({QStringLiteral("resident memory before the restart (MB)"), residentMb("VmRSS:")});
-    resetPeak();
     QElapsedTimer timer;
     timer.start();
-    service.restart();
+    service.restart([] { resetPeak(); });
     QList<double> during;
     double peakAnonymous = 0;
     {
@@ -422,6 +425,16 @@ Figures upgrade(const Store &store)
         {QStringLiteral("  their median (ms)"), during.isEmpty() ? 0 : during.at(during.size() / 2)});
     figures.append({QStringLiteral("  the slowest (ms)"), during.isEmpty() ? 0 : during.last()});
     figures.append({QStringLiteral("first write after it, back-dated (ms)"), first});
+
+    const WriterTurns::Figures turns = WriterTurns::measure(store);
+    if (turns.heavyAlone != u"stored")
+        qFatal("the heavy write was answered %s", qPrintable(turns.heavyAlone));
+    figures.append(
+        {QStringLiteral("one write of 3,600 months, each its own (ms)"), double(turns.heavyAloneMs)});
+    figures.append({QStringLiteral("  another company's write, quiet (median ms)"), turns.quietMs});
+    figures.append({QStringLiteral("  the same while such writes loop (median ms)"), turns.loadedMs});
+    figures.append({QStringLiteral("  the slowest (ms)"), turns.loadedMaxMs});
+    figures.append({QStringLiteral("  the loop's writes meanwhile (count)"), double(turns.heavyDone)});
     return figures;
 }
 

@@ -13,7 +13,10 @@
 // 3. The home frame on its dashboard, over a company of 60 employees with a year of timesheet entries
 //    and payments: a payment booked today (its ledger frame, then the account and the employee with
 //    their new balances). Measured as the client's CPU time from the frames' arrival until every card
-//    is quiet again, with the card loads started.
+//    is quiet again, with the card loads started; and apart, the CPU time of taking the frames (the
+//    ledger engine, the cards' and charts' lists and sums brought up to date), which is what the
+//    write itself costs: the rest is the repaints that follow, mostly the highlight rings the summary
+//    cards play for a changed list.
 //
 // Each figure is the median and the fastest of several runs, each run with an entry of its own.
 
@@ -477,10 +480,14 @@ int main(int argc, char **argv)
                                                        {"description", "Avans"}}},
                                 {"date", QJsonArray{double(Now.toMSecsSinceEpoch())}}});
     std::vector<double> cpu;
+    std::vector<double> taking;
     int run = 0;
     const Figures wall = measure(Runs, [&] {
+        const QStringList frames = renumbered(payment, QStringLiteral("pay%1x").arg(run), run + 1);
         const double before = thread.clientCpuMs();
-        feed(renumbered(payment, QStringLiteral("pay%1x").arg(run), run + 1));
+        const double takingBefore = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        feed(frames);
+        taking.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - takingBefore);
         ++run;
         // Past the cards' old 600 ms wait, then until every load it started has ended.
         QTest::qWait(800);
@@ -493,6 +500,7 @@ int main(int argc, char **argv)
     QTest::qWait(800);
     const double idle = thread.clientCpuMs() - idleBefore;
     std::sort(cpu.begin(), cpu.end());
+    std::sort(taking.begin(), taking.end());
     std::printf("home frame, %d employees, %lld ledger records in the year: a payment booked today "
                 "(%lld frames)\n",
                 Employees, qlonglong(seededLedger + 3000), qlonglong(payment.size()));
@@ -500,6 +508,10 @@ int main(int argc, char **argv)
                 "card loads %d in %d runs  (idle loop over the same wait %.2f ms; before: %d ms; target "
                 "under 10 ms)\n",
                 cpu[cpu.size() / 2], cpu.front(), cardLoads, Runs, idle, BEFORE_HOME_CPU);
+    std::printf(
+        "  of which taking the frames:                  median %8.2f ms  fastest %8.2f ms  (target under "
+        "10 ms)\n",
+        taking[taking.size() / 2], taking.front());
     Q_UNUSED(wall);
 
     thread.quit();

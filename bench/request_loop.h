@@ -22,6 +22,8 @@ public:
     void start() { next(); }
     void stop() { m_stopped = true; }
     int done() const { return m_done; }
+    // Whether a request is on its way (one may still be after stop()).
+    bool running() const { return m_running; }
     int refused() const { return m_refused; }
 
 private:
@@ -34,8 +36,10 @@ private:
         request.setRawHeader("Authorization", m_token);
         QNetworkReply *reply =
             m_network.post(request, QJsonDocument(m_body(m_done)).toJson(QJsonDocument::Compact));
+        m_running = true;
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
             reply->deleteLater();
+            m_running = false;
             if (QJsonDocument::fromJson(reply->readAll()).object().contains("error"))
                 ++m_refused;
             ++m_done;
@@ -48,6 +52,7 @@ private:
     std::function<QJsonObject(int)> m_body;
     QNetworkAccessManager m_network;
     bool m_stopped = false;
+    bool m_running = false;
     int m_done = 0;
     int m_refused = 0;
 };

@@ -211,6 +211,7 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
     if (!std::exchange(m_sequenceRead, true))
         m_sequence = stored.value(SequenceKey).value("value").toInteger();
     for (const QString &endpoint : endpoints) {
+        m_monthEnds.remove(endpoint);
         Totals &totals = m_totals[endpoint];
         const auto record = stored.constFind(endpoint);
         // A total kept before the months were (no "months" member) is built anew. (One kept before
@@ -246,6 +247,7 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
         if (!totals.indexed || totals.monthsInTotal || m_spans.contains(key))
             continue;
         const auto record = stored.constFind(key);
+        m_monthEnds.remove(endpointOf(key));
         Span &span = m_spans[key];
         if (record != stored.constEnd() && record->value("build").toString() == totals.build)
             span.months = periodsFrom(record->value("months").toObject());
@@ -257,20 +259,22 @@ void LedgerIndex::loadMonths(const QStringList &keys)
 {
     if (keys.isEmpty())
         return;
-    const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, MonthsCollection, keys);
+    const QHash<QString, QByteArray> stored = m_transaction.getManyTexts(m_domain, MonthsCollection, keys);
     for (const QString &key : keys) {
         Month &month = m_months[key];
-        const auto record = stored.constFind(key);
-        // None yet, or one left from an earlier build: it starts keeping its entries.
-        if (record == stored.constEnd() ||
-            record->value("build").toString() != m_totals.value(endpointOf(key)).build)
+        const auto text = stored.constFind(key);
+        if (text == stored.constEnd())
+            continue; // none yet: it starts keeping its entries
+        KeptRecord record = KeptRecord::read(*text);
+        // One left from an earlier build starts anew too.
+        if (record.build != m_totals.value(endpointOf(key)).build)
             continue;
-        month.holdsEntries = record->contains("entries");
+        month.holdsEntries = record.entries || record.json.contains("entries");
         if (month.holdsEntries)
-            month.entries = Entries::fromStored(record->value("entries").toArray());
+            month.entries = record.takeEntries();
         else
-            month.days = periodsFrom(record->value("days").toObject());
-        for (const QJsonValue &day : record->value("unbuilt").toArray())
+            month.days = periodsFrom(record.json.value("days").toObject());
+        for (const QJsonValue &day : record.json.value("unbuilt").toArray())
             month.unbuilt.insert(day.toInteger());
     }
 }
@@ -279,24 +283,26 @@ void LedgerIndex::loadDays(const QStringList &keys)
 {
     if (keys.isEmpty())
         return;
-    const QHash<QString, QJsonObject> stored = m_transaction.getMany(m_domain, DaysCollection, keys);
+    const QHash<QString, QByteArray> stored = m_transaction.getManyTexts(m_domain, DaysCollection, keys);
     QStringList partKeys;
     for (const QString &key : keys) {
         const QString endpoint = endpointOf(key);
-        const auto record = stored.constFind(key);
+        const auto text = stored.constFind(key);
         Day &day = m_days[key];
-        if (record != stored.constEnd() &&
-            record->value("build").toString() == m_totals.value(endpoint).build) {
-            if (!record->contains("parts")) {
-                day.parts.first().entries = Entries::fromStored(record->value("entries").toArray());
+        if (text != stored.constEnd()) {
+            KeptRecord record = KeptRecord::read(*text);
+            if (record.build == m_totals.value(endpoint).build) {
+                if (!record.json.contains("parts")) {
+                    day.parts.first().entries = record.takeEntries();
+                    continue;
+                }
+                day.parts.clear();
+                for (const QJsonValue &id : record.json.value("parts").toArray()) {
+                    day.parts.append({id.toString(), {}});
+                    partKeys << key + u'|' + id.toString();
+                }
                 continue;
             }
-            day.parts.clear();
-            for (const QJsonValue &id : record->value("parts").toArray()) {
-                day.parts.append({id.toString(), {}});
-                partKeys << key + u'|' + id.toString();
-            }
-            continue;
         }
         const qint64 number = key.mid(endpoint.size() + 1).toLongLong();
         if (m_months.value(monthKey(endpoint, monthOf(number))).unbuilt.contains(number))
@@ -304,12 +310,11 @@ void LedgerIndex::loadDays(const QStringList &keys)
     }
     if (partKeys.isEmpty())
         return;
-    const QHash<QString, QJsonObject> parts = m_transaction.getMany(m_domain, DaysCollection, partKeys);
+    const QHash<QString, QByteArray> parts = m_transaction.getManyTexts(m_domain, DaysCollection, partKeys);
     for (const QString &key : keys) {
         for (Day::Part &part : m_days[key].parts) {
             if (!part.id.isEmpty())
-                part.entries =
-                    Entries::fromStored(parts.value(key + u'|' + part.id).value("entries").toArray());
+                part.entries = KeptRecord::read(parts.value(key + u'|' + part.id)).takeEntries();
         }
     }
 }
@@ -422,6 +427,14 @@ LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
     return entries;
 }
 
+LedgerIndex::Entries LedgerIndex::Entries::fromOrdered(QList<DayEntry> list)
+{
+    Entries entries;
+    entries.m_list = std::move(list);
+    entries.sum();
+    return entries;
+}
+
 LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
 {
     Entries entries;
@@ -431,35 +444,34 @@ LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
     return entries;
 }
 
-QJsonArray LedgerIndex::Entries::toStored() const
-{
-    QJsonArray stored;
-    for (const DayEntry &e : m_list)
-        stored.append(QJsonArray{e.date, e.createdAt, e.key, e.currency, e.units});
-    return stored;
-}
-
 LedgerIndex::Entries LedgerIndex::Entries::takeFrom(qsizetype at)
 {
     Entries rest;
     rest.m_list = m_list.mid(at);
     m_list.resize(at);
-    m_sums.clear();
-    m_summed = false;
-    rest.m_summed = false;
+    dropSums();
+    rest.dropSums();
     return rest;
+}
+
+void LedgerIndex::Entries::dropSums()
+{
+    m_sums.clear();
+    m_summed = isShort();
 }
 
 void LedgerIndex::Entries::sum()
 {
     m_sums.clear();
+    m_summed = true;
+    if (isShort())
+        return; // added up where they stand
     for (qsizetype i = 0; i < m_list.size(); ++i) {
         QList<qint64> &before = m_sums[m_list[i].currency];
         // A currency first met here had nothing before this position.
         before.resize(i + 1, before.isEmpty() ? 0 : before.last());
         before.append(MoneySum::plus(before.last(), m_list[i].units));
     }
-    m_summed = true;
 }
 
 const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency) const
@@ -472,6 +484,14 @@ const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency) const
 
 qint64 LedgerIndex::Entries::total(const QString &currency) const
 {
+    if (isShort()) {
+        qint64 sum = 0;
+        for (const DayEntry &e : m_list) {
+            if (e.currency == currency)
+                sum = MoneySum::plus(sum, e.units);
+        }
+        return sum;
+    }
     const QList<qint64> &before = sumsOf(currency);
     return before.isEmpty() ? 0 : before.last();
 }
@@ -483,12 +503,20 @@ void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
         m_list.insert(at, entry);
     else if (at != m_list.end() && at->key == entry.key)
         m_list.erase(at);
-    m_sums.clear();
-    m_summed = false;
+    dropSums();
 }
 
 qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry) const
 {
+    if (isShort()) {
+        // A month's few entries are added up where they stand, without the sums of every position.
+        qint64 sum = 0;
+        for (auto it = m_list.cbegin(); it != m_list.cend() && !(entry < *it); ++it) {
+            if (it->currency == entry.currency)
+                sum = MoneySum::plus(sum, it->units);
+        }
+        return sum;
+    }
     const QList<qint64> &before = sumsOf(entry.currency);
     if (before.isEmpty())
         return 0; // none of its currency
@@ -513,6 +541,7 @@ void LedgerIndex::build(const QStringList &endpoints)
 void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
 {
     m_rebuilt = true;
+    m_monthEnds.remove(endpoint);
     Totals &totals = m_totals[endpoint];
     totals = Totals();
     totals.indexed = true;
@@ -588,6 +617,7 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     const qint64 day = dayOf(entry.date);
     const qint64 month = monthOf(day);
     const qint64 units = sign * entry.units;
+    m_monthEnds.remove(endpoint);
     totals.total.add(entry.currency, units);
     const qint64 century = centuryOf(month);
     totals.spans[century].add(entry.currency, units);
@@ -654,27 +684,20 @@ bool LedgerIndex::isIndexed(const QString &endpoint) const
 std::optional<qint64> LedgerIndex::balanceAfter(const DayEntry &self, const QString &endpoint)
 {
     // Read through const access only: the records may be shared with other reads (LedgerReadCache),
-    // and a write to a shared container would copy it whole. A month or a day not read (none kept)
-    // counts nothing.
+    // and a write to a shared container would copy it whole (the month ends are this index's own).
+    // A month or a day not read (none kept) counts nothing.
     const auto totals = m_totals.constFind(endpoint);
     if (totals == m_totals.constEnd() || !totals->indexed)
         return std::nullopt;
     const qint64 day = dayOf(self.date);
     const qint64 month = monthOf(day);
-    qint64 balance = 0;
-    const qint64 century = centuryOf(month);
-    for (auto it = totals->spans.cbegin(); it != totals->spans.cend() && it.key() < century; ++it)
-        balance = MoneySum::plus(balance, it->units(self.currency));
-    if (const auto span = m_spans.constFind(spanKey(endpoint, century)); span != m_spans.constEnd()) {
-        for (auto it = span->months.cbegin(); it != span->months.cend() && it.key() < month; ++it)
-            balance = MoneySum::plus(balance, it->units(self.currency));
-    }
+    qint64 balance = balanceBefore(endpoint, *totals, month, self.currency);
     const QString monthRecord = monthKey(endpoint, month);
     auto held = m_months.constFind(monthRecord);
     if (held == m_months.constEnd())
         return balance;
     if (held->holdsEntries) {
-        // Summed when read; after a change of this write, once here.
+        // Summed when read; a long list changed by this write, once here.
         if (!held->entries.summed()) {
             m_months[monthRecord].entries.sum();
             held = m_months.constFind(monthRecord);
@@ -692,6 +715,41 @@ std::optional<qint64> LedgerIndex::balanceAfter(const DayEntry &self, const QStr
         kept = m_days.constFind(dayRecord);
     }
     return MoneySum::plus(balance, kept->sumThrough(self));
+}
+
+qint64 LedgerIndex::balanceBefore(const QString &endpoint, const Totals &totals, qint64 month,
+                                  const QString &currency)
+{
+    const qsizetype index = MoneySum::indexOf(currency);
+    if (index < 0)
+        return 0;
+    const qint64 century = centuryOf(month);
+    auto ofEndpoint = m_monthEnds.find(endpoint);
+    if (ofEndpoint == m_monthEnds.end())
+        ofEndpoint = m_monthEnds.insert(endpoint, {});
+    auto ends = ofEndpoint->find(century);
+    if (ends == ofEndpoint->end()) {
+        // The month ends are this index's own; the spans they come from may be shared (read only).
+        ends = ofEndpoint->insert(century, {});
+        if (const auto span = m_spans.constFind(spanKey(endpoint, century)); span != m_spans.constEnd()) {
+            ends->months = span->months.keys();
+            ends->totals = span->months.values();
+        }
+    }
+    QList<qint64> &balances = ends->balances[index];
+    if (balances.isEmpty()) {
+        qint64 start = 0;
+        for (auto it = totals.spans.cbegin(); it != totals.spans.cend() && it.key() < century; ++it)
+            start = MoneySum::plus(start, it->units(currency));
+        balances.append(start);
+    }
+    // Added up as far as asked: a sum beyond what a balance holds is refused where this entry meets it.
+    const qsizetype before =
+        std::lower_bound(ends->months.cbegin(), ends->months.cend(), month) - ends->months.cbegin();
+    while (balances.size() <= before)
+        balances.append(
+            MoneySum::plus(balances.last(), ends->totals.at(balances.size() - 1).units(currency)));
+    return balances.at(before);
 }
 
 void LedgerIndex::fill(QJsonObject &entry)
@@ -755,35 +813,35 @@ void LedgerIndex::save()
     }
     for (const QString &key : std::as_const(m_changedMonths)) {
         const Month &month = m_months[key];
-        QJsonObject record{{"build", m_totals.value(endpointOf(key)).build}};
+        const QString build = m_totals.value(endpointOf(key)).build;
         if (month.holdsEntries) {
-            record.insert("entries", month.entries.toStored());
-        } else {
-            record.insert("days", periodTexts(month.days));
-            QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
-            std::sort(days.begin(), days.end());
-            QJsonArray unbuilt;
-            for (const qint64 day : std::as_const(days))
-                unbuilt.append(day);
-            if (!unbuilt.isEmpty())
-                record.insert("unbuilt", unbuilt);
+            m_transaction.putText({m_domain, MonthsCollection, key}, month.entries.recordText(build));
+            continue;
         }
+        QJsonObject record{{"build", build}, {"days", periodTexts(month.days)}};
+        QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
+        std::sort(days.begin(), days.end());
+        QJsonArray unbuilt;
+        for (const qint64 day : std::as_const(days))
+            unbuilt.append(day);
+        if (!unbuilt.isEmpty())
+            record.insert("unbuilt", unbuilt);
         m_transaction.put({m_domain, MonthsCollection, key}, record);
     }
     for (const QString &key : std::as_const(m_changedDays)) {
         Day &day = m_days[key];
         const QString build = m_totals.value(endpointOf(key)).build;
         if (!day.isSplit()) {
-            m_transaction.put({m_domain, DaysCollection, key},
-                              {{"entries", day.parts.first().entries.toStored()}, {"build", build}});
+            m_transaction.putText({m_domain, DaysCollection, key},
+                                  day.parts.first().entries.recordText(build));
             continue;
         }
         QJsonArray ids;
         for (const Day::Part &part : std::as_const(day.parts)) {
             ids.append(part.id);
             if (day.changedParts.contains(part.id))
-                m_transaction.put({m_domain, DaysCollection, key + u'|' + part.id},
-                                  {{"entries", part.entries.toStored()}, {"build", build}});
+                m_transaction.putText({m_domain, DaysCollection, key + u'|' + part.id},
+                                      part.entries.recordText(build));
         }
         day.changedParts.clear();
         m_transaction.put({m_domain, DaysCollection, key}, {{"parts", ids}, {"build", build}});
@@ -843,6 +901,7 @@ void LedgerIndex::adopt(const Records &records)
     m_months = records.months;
     m_days = records.days;
     m_filled = records.filled;
+    m_monthEnds.clear(); // added up from the records this index held before
 }
 
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)

@@ -3,7 +3,9 @@
 #include "ledger/money_sum.h"
 #include "store/record_store.h"
 
+#include <array>
 #include <limits>
+#include <optional>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -181,7 +183,10 @@ private:
         // As a record keeps them: each [date, "created_at", key, currency, signed units].
         static Entries fromStored(const QJsonArray &stored);
         static Entries fromList(QList<DayEntry> list);
-        QJsonArray toStored() const;
+        // Entries in the ledger's order already (as a record keeps them).
+        static Entries fromOrdered(QList<DayEntry> list);
+        // A record keeping them with build's stamp, as JSON text (see KeptRecord).
+        QByteArray recordText(const QString &build) const;
         qsizetype size() const { return m_list.size(); }
         const QList<DayEntry> &list() const { return m_list; }
 
@@ -189,6 +194,7 @@ private:
         void change(const DayEntry &entry, int sign);
         // Works out the sums that sumThrough() and total() read (see m_sums).
         void sum();
+        // Whether sumThrough() and total() can answer through const access.
         bool summed() const { return m_summed; }
         // Once summed: the sum of the entries in `entry`'s currency up to and including it (an
         // entry no longer counted ends where it stood).
@@ -200,14 +206,30 @@ private:
 
     private:
         const QList<qint64> &sumsOf(const QString &currency) const;
+        // After a change: the sums are to be worked out again (none for a few entries).
+        void dropSums();
+        // A list this short is added up where it stands, without sums per position.
+        bool isShort() const { return m_list.size() <= MonthEntries; }
 
         QList<DayEntry> m_list;
-        // Per currency, the sum of the entries before each position (one more than the entries):
-        // worked out as entries are read, and after a change when a balance first asks (a write of
-        // thousands of entries on one day works them out once, not once per entry). Reads only
-        // read them, so that the records one read leaves are shared by the next (LedgerReadCache).
+        // Per currency, the sum of the entries before each position (one more than the entries),
+        // kept for more than MonthEntries entries only: worked out as entries are read, and after
+        // a change when a balance first asks (a write of thousands of entries on one day works
+        // them out once, not once per entry). Reads only read them, so that the records one read
+        // leaves are shared by the next (LedgerReadCache).
         QHash<QString, QList<qint64>> m_sums;
         bool m_summed = true; // none yet
+    };
+    // A month's or a day's record as read: its stamp and, in the form Entries::recordText() writes,
+    // its entries, read without a QJsonObject in between; any other as its JSON object.
+    struct KeptRecord
+    {
+        QString build;
+        std::optional<Entries> entries;
+        QJsonObject json; // when not in that form
+        static KeptRecord read(const QByteArray &text);
+        // Its entries, of either form.
+        Entries takeEntries();
     };
     // The live entries of one endpoint on one day: while they fit one record (partEntries), kept
     // in the day's record; past that in parts, each a record of its own ("<day's key>|<part>"),
@@ -286,6 +308,9 @@ private:
     Filled balancesOf(const QJsonObject &entry);
     void apply(QJsonObject &entry, const Filled &filled) const;
     bool isIndexed(const QString &endpoint) const;
+    // The endpoint's balance in a currency at the end of the month before month (see m_monthEnds).
+    qint64 balanceBefore(const QString &endpoint, const Totals &totals, qint64 month,
+                         const QString &currency);
 
     // Every running balance of an endpoint is a month's end + its month's day ends up to the day
     // before + its day's entries up to it. Each part is kept within its own bound, checked on the
@@ -301,6 +326,18 @@ private:
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
+    // An endpoint's balance at the end of each month of one century, per currency (MoneySum::indexOf):
+    // worked out from the centuries before as far as a balance has asked, so that a write of thousands
+    // of entries across a century adds its months up once, not once per entry. Dropped whenever the
+    // endpoint's totals change. This index's own: never among the records it shares (Records), so a
+    // read adds them up without changing a shared record.
+    struct MonthEnds
+    {
+        QList<qint64> months; // those of the century with a total, in order
+        QList<MoneySum> totals;
+        std::array<QList<qint64>, 5> balances; // [i]: before months[i]
+    };
+    QHash<QString, QHash<qint64, MonthEnds>> m_monthEnds; // by endpoint, then century
     bool m_checkRanges = true;
     QHash<QString, Month> m_months; // by monthKey()
     QHash<QString, Day> m_days;     // by dayKey()

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -55,16 +56,28 @@ MoneySum MoneySum::fromBalance(const QJsonObject &balance)
     return sum;
 }
 
+qsizetype MoneySum::indexOf(const QString &currency)
+{
+    // The codes differ in their first letters ("TRY", "AZN", "PLN", "USD", "EUR"): one comparison of
+    // the text decides.
+    constexpr std::u16string_view firstLetters = u"TAPUE";
+    const size_t index = currency.size() == 3 ? firstLetters.find(char16_t(currency.front().unicode()))
+                                              : std::u16string_view::npos;
+    if (index == std::u16string_view::npos || currency != currencies().at(qsizetype(index)))
+        return -1;
+    return qsizetype(index);
+}
+
 void MoneySum::add(const QString &currency, qint64 units)
 {
-    const qsizetype index = currencies().indexOf(currency);
+    const qsizetype index = indexOf(currency);
     if (index >= 0)
         m_units[index] = plus(m_units[index], units);
 }
 
 qint64 MoneySum::units(const QString &currency) const
 {
-    const qsizetype index = currencies().indexOf(currency);
+    const qsizetype index = indexOf(currency);
     return index >= 0 ? m_units[index] : 0;
 }
 

@@ -15,7 +15,9 @@ class MoneySum
 public:
     // The five currency codes, in the order of a balance's JSON form.
     static const QStringList &currencies();
-    static bool isCurrency(const QString &code) { return currencies().contains(code); }
+    static bool isCurrency(const QString &code) { return indexOf(code) >= 0; }
+    // The position of a code in currencies(), or -1.
+    static qsizetype indexOf(const QString &code);
     // The largest amount one record may carry. About 9,300 such amounts already exceed what a
     // sum can hold, so every sum is checked (see plus).
     static constexpr double MaxAmount = 1e11;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -19,28 +20,29 @@ public:
     struct Write
     {
         RecordAddress address;
-        QJsonObject document;
-        QByteArray json; // the document as it will be stored
+        QJsonObject document; // empty for a write given as its text only
+        QByteArray json;      // the document as it will be stored
+        bool textOnly = false;
     };
 
     void hold(const RecordAddress &address, const QJsonObject &document, const QByteArray &json)
     {
-        const QString key = keyOf(address);
-        const auto held = m_at.constFind(key);
-        if (held != m_at.constEnd()) {
-            m_writes[*held] = {address, document, json};
-            return;
-        }
-        m_at.insert(key, m_writes.size());
-        m_writes.append({address, document, json});
+        hold({address, document, json});
     }
+    // A record without indexed members, given as its text (StoreTransaction::putText).
+    void holdText(const RecordAddress &address, const QByteArray &json) { hold({address, {}, json, true}); }
 
     std::optional<QJsonObject> find(const RecordAddress &address) const
     {
-        const auto held = m_at.constFind(keyOf(address));
-        if (held == m_at.constEnd())
+        const Write *write = findWrite(address);
+        if (!write)
             return std::nullopt;
-        return m_writes.at(*held).document;
+        return write->textOnly ? QJsonDocument::fromJson(write->json).object() : write->document;
+    }
+    std::optional<QByteArray> findText(const RecordAddress &address) const
+    {
+        const Write *write = findWrite(address);
+        return write ? std::optional(write->json) : std::nullopt;
     }
 
     qsizetype size() const { return m_writes.size(); }
@@ -53,6 +55,23 @@ public:
     }
 
 private:
+    void hold(Write write)
+    {
+        const QString key = keyOf(write.address);
+        const auto held = m_at.constFind(key);
+        if (held != m_at.constEnd()) {
+            m_writes[*held] = std::move(write);
+            return;
+        }
+        m_at.insert(key, m_writes.size());
+        m_writes.append(std::move(write));
+    }
+    const Write *findWrite(const RecordAddress &address) const
+    {
+        const auto held = m_at.constFind(keyOf(address));
+        return held == m_at.constEnd() ? nullptr : &m_writes.at(*held);
+    }
+
     static QString keyOf(const RecordAddress &a)
     {
         return a.domain + QChar(0) + a.collection + QChar(0) + a.key;

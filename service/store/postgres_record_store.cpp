@@ -347,11 +347,21 @@ public:
     QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
                                         const QStringList &keys) override
     {
-        WorkDeadline::check();
         QHash<QString, QJsonObject> found;
+        const QHash<QString, QByteArray> texts = getManyTexts(domain, collection, keys);
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            found.insert(it.key(), QJsonDocument::fromJson(*it).object());
+        return found;
+    }
+
+    QHash<QString, QByteArray> getManyTexts(const QString &domain, const QString &collection,
+                                            const QStringList &keys) override
+    {
+        WorkDeadline::check();
+        QHash<QString, QByteArray> found;
         QStringList unread;
         for (const QString &key : keys) {
-            if (std::optional<QJsonObject> held = m_held.find({domain, collection, key}))
+            if (std::optional<QByteArray> held = m_held.findText({domain, collection, key}))
                 found.insert(key, std::move(*held));
             else
                 unread << key;
@@ -365,8 +375,7 @@ public:
         q.addBindValue(textArray(unread));
         PostgresConnection::run(q);
         while (q.next())
-            found.insert(q.value(0).toString(),
-                         QJsonDocument::fromJson(q.value(1).toString().toUtf8()).object());
+            found.insert(q.value(0).toString(), q.value(1).toString().toUtf8());
         q.finish();
         return found;
     }
@@ -379,6 +388,15 @@ public:
         if (m_held.size() >= WritesPerStatement)
             send();
         return json;
+    }
+
+    void putText(const RecordAddress &a, const QByteArray &json) override
+    {
+        WorkDeadline::check();
+        m_store.checkSize(json);
+        m_held.holdText(a, json);
+        if (m_held.size() >= WritesPerStatement)
+            send();
     }
 
     // The indexed columns are taken from the document either way, at next to no cost.
@@ -561,9 +579,14 @@ std::unique_ptr<StoreTransaction> PostgresRecordStore::beginRead()
 QByteArray PostgresRecordStore::storedText(const QJsonObject &document) const
 {
     QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    checkSize(json);
+    return json;
+}
+
+void PostgresRecordStore::checkSize(const QByteArray &json) const
+{
     if (json.size() > m_maxRecordBytes)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
-    return json;
 }
 
 void PostgresRecordStore::maintain()

@@ -33,6 +33,7 @@ private:
     enum class Refresh { InTransaction, BetweenRequests };
 
     QByteArray storedText(const QJsonObject &document) const;
+    void checkSize(const QByteArray &json) const;
     void refreshStatistics(Refresh when);
     void countRows();
 

@@ -77,9 +77,18 @@ public:
     // each read is a round trip answer them together.
     virtual QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
                                                 const QStringList &keys);
+    // The same as their stored texts (JSON objects), for a reader that takes records of a form it
+    // wrote itself (putText) apart without a QJsonObject in between.
+    virtual QHash<QString, QByteArray> getManyTexts(const QString &domain, const QString &collection,
+                                                    const QStringList &keys);
     // Creates or replaces the record at address; keeps its place in the insertion order.
     // Answers the document as stored (compact JSON text).
     virtual QByteArray put(const RecordAddress &address, const QJsonObject &document) = 0;
+    // The same for a record given as its JSON text, written by the caller, which holds none of the
+    // indexed members (SqliteRecordStore::indexes): a write of thousands of the ledger's balance
+    // records skips a QJsonObject per record. Throws "bad_request" for a text beyond the size a
+    // record may have, as put() does.
+    virtual void putText(const RecordAddress &address, const QByteArray &json);
     // The same for a stored record whose new document differs from the stored one only in the
     // members named, which lets the store skip what depends on the others.
     virtual QByteArray rewrite(const RecordAddress &address, const QJsonObject &document,

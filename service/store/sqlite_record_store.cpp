@@ -4,6 +4,7 @@
 #include "store/sql_narrowing.h"
 #include "store/work_deadline.h"
 
+#include <algorithm>
 #include <atomic>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +17,9 @@ Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 namespace {
 
 constexpr int MaxCachedStatements = 64;
+// How much of the file each connection reads through a memory map (its pages count in the
+// process's resident memory while they are mapped and have been read).
+constexpr qint64 MapBytes = 256 * 1024 * 1024;
 
 // How many times a connection of this process has analyzed a file (see takeNewStatistics()).
 std::atomic<quint64> analyses{0};
@@ -90,6 +94,21 @@ const QString &putSql()
                               "doc = excluded.doc WHERE %3")
             .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
                  unchanged.join(QStringLiteral(" AND ")));
+    }();
+    return sql;
+}
+
+// The same for a record without indexed members: binds the address and the text.
+const QString &putTextSql()
+{
+    static const QString sql = [] {
+        QStringList unset;
+        for (const QString &member : SqliteRecordStore::indexedMembers())
+            unset << QStringLiteral("%1 IS NULL").arg(columnOf(member));
+        return QStringLiteral(
+                   "INSERT INTO records(domain, collection, key, doc) VALUES(?, ?, ?, CAST(? AS TEXT)) "
+                   "ON CONFLICT(domain, collection, key) DO UPDATE SET doc = excluded.doc WHERE %1")
+            .arg(unset.join(QStringLiteral(" AND ")));
     }();
     return sql;
 }
@@ -217,26 +236,60 @@ public:
     QHash<QString, QJsonObject> getMany(const QString &domain, const QString &collection,
                                         const QStringList &keys) override
     {
-        // One statement for them all (the balances of a page read thousands of records). SQLite's
-        // JSON functions end a text at the character U+0000: such a key is read on its own.
-        const auto holdsNul = [](const QString &key) { return key.contains(QChar(0)); };
-        if (keys.size() < 2 || std::any_of(keys.begin(), keys.end(), holdsNul))
-            return StoreTransaction::getMany(domain, collection, keys);
-        WorkDeadline::check();
-        QSqlQuery &q = m_store.prepared(QStringLiteral(
-            "SELECT key, CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND "
-            "key IN (SELECT value FROM json_each(?))"));
-        q.addBindValue(domain);
-        q.addBindValue(collection);
-        q.addBindValue(QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromStringList(keys)).toJson(QJsonDocument::Compact)));
-        if (!q.exec())
-            storageFailure(q.lastError());
         QHash<QString, QJsonObject> found;
+        const QHash<QString, QByteArray> texts = getManyTexts(domain, collection, keys);
+        found.reserve(texts.size());
+        for (auto it = texts.begin(); it != texts.end(); ++it)
+            found.insert(it.key(), QJsonDocument::fromJson(*it).object());
+        return found;
+    }
+
+    QHash<QString, QByteArray> getManyTexts(const QString &domain, const QString &collection,
+                                            const QStringList &keys) override
+    {
+        // A few hundred keys a statement, bound as one JSON list: a write that touches thousands of
+        // balance records reads them in a handful of steps, not one statement each.
+        constexpr qsizetype KeysPerStatement = 500;
+        QHash<QString, QByteArray> found;
         found.reserve(keys.size());
-        while (q.next())
-            found.insert(q.value(0).toString(), QJsonDocument::fromJson(q.value(1).toByteArray()).object());
-        q.finish();
+        // SQLite's JSON functions end a text at the character U+0000: a key that is not plain ASCII
+        // (the keys of records are) is read alone, so that no JSON text stands between.
+        const auto plain = [](const QString &key) {
+            return std::all_of(key.cbegin(), key.cend(),
+                               [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+        };
+        QStringList listed;
+        QSqlQuery &one = m_store.prepared(QStringLiteral(
+            "SELECT CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? AND key = ?"));
+        for (const QString &key : keys) {
+            if (plain(key)) {
+                listed << key;
+                continue;
+            }
+            WorkDeadline::check();
+            bindAddress(one, {domain, collection, key});
+            if (!one.exec())
+                storageFailure(one.lastError());
+            if (one.next())
+                found.insert(key, one.value(0).toByteArray());
+            one.finish();
+        }
+        QSqlQuery &q = m_store.prepared(
+            QStringLiteral("SELECT key, CAST(doc AS BLOB) FROM records WHERE domain = ? AND collection = ? "
+                           "AND key IN (SELECT value FROM json_each(?))"));
+        for (qsizetype start = 0; start < listed.size(); start += KeysPerStatement) {
+            WorkDeadline::check();
+            q.addBindValue(domain);
+            q.addBindValue(collection);
+            q.addBindValue(QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromStringList(listed.mid(start, KeysPerStatement)))
+                    .toJson(QJsonDocument::Compact)));
+            if (!q.exec())
+                storageFailure(q.lastError());
+            while (q.next())
+                found.insert(q.value(0).toString(), q.value(1).toByteArray());
+            q.finish();
+        }
         return found;
     }
 
@@ -263,6 +316,22 @@ public:
         if (!u.exec())
             storageFailure(u.lastError());
         return json;
+    }
+
+    void putText(const RecordAddress &a, const QByteArray &json) override
+    {
+        WorkDeadline::check();
+        m_store.checkSize(json);
+        // No indexed member: the columns stay null. (Should the stored record have had any, they
+        // are cleared as put() does.)
+        QSqlQuery &q = m_store.prepared(putTextSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() == 0)
+            put(a, QJsonDocument::fromJson(json).object());
     }
 
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
@@ -405,9 +474,14 @@ private:
 QByteArray SqliteRecordStore::storedText(const QJsonObject &document) const
 {
     QByteArray json = QJsonDocument(document).toJson(QJsonDocument::Compact);
+    checkSize(json);
+    return json;
+}
+
+void SqliteRecordStore::checkSize(const QByteArray &json) const
+{
     if (json.size() > m_maxRecordBytes)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("the record is too large"));
-    return json;
 }
 
 SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes, Role role)
@@ -433,7 +507,7 @@ void SqliteRecordStore::configure()
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    exec(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
     if (m_role == Role::Reader)
         exec(QStringLiteral("PRAGMA query_only = 1"));
 }
@@ -481,6 +555,10 @@ void SqliteRecordStore::analyze()
 {
     exec(QStringLiteral("ANALYZE"));
     ++analyses;
+    // It read every page of the file, which would stay resident in the process through the map:
+    // the map is made anew, empty (pages come back into it as they are read).
+    exec(QStringLiteral("PRAGMA mmap_size = 0"));
+    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
     m_writesSinceAnalyze = 0;
     QSqlQuery q(m_db);
     if (q.exec(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'records_bydate'")) && q.next())

@@ -52,6 +52,7 @@ private:
     // reads the statistics once, with the schema, and would go on planning without them.
     void takeNewStatistics();
     QByteArray storedText(const QJsonObject &document) const;
+    void checkSize(const QByteArray &json) const;
 
     QString m_connection;
     Role m_role;

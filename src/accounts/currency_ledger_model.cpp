@@ -100,6 +100,16 @@ void CurrencyLedgerModel::follow()
     case ListChange::Replaced: {
         const qsizetype first = firstRowFrom(change.row);
         const qsizetype end = firstRowFrom(change.row + change.count);
+        // Every row of the run shown and each the same record as before (balances moved in place by a
+        // back-dated entry): which rows show cannot have changed.
+        bool same = end - first == change.count;
+        for (qsizetype row = first; row < end && same; ++row)
+            same = m_rows.at(row) == m_ledgers.at(m_listRows.at(row));
+        if (same) {
+            if (end > first)
+                Q_EMIT dataChanged(index(int(first)), index(int(end - 1)));
+            return;
+        }
         qsizetype shownNow = 0;
         for (qsizetype listRow = change.row; listRow < change.row + change.count; ++listRow)
             shownNow += shows(*m_ledgers.at(listRow)) ? 1 : 0;

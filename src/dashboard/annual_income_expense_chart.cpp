@@ -16,8 +16,8 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
       m_chart(new IncomeExpensePieView(this))
 {
     setObjectName(QStringLiteral("annualIncomeExpenseChart"));
-    const auto showSlices = [this] {
-        m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value());
+    const auto showSlices = [this](bool animated) {
+        m_chart->setSlices(m_state->getIncomeExpenseData(), m_state->currenc.value(), animated);
     };
     const YearChartFrame::Parts frame = YearChartFrame::build(
         this, *m_state, Glyph::PieChart,
@@ -43,7 +43,7 @@ AnnualIncomeExpenseChart::AnnualIncomeExpenseChart(QWidget *parent)
     // The year's records are loaded in every currency: a currency chosen only sums them anew.
     m_state->currenc.listen(this, [this, showSlices](const QString &code) {
         m_currency->setCode(code);
-        showSlices();
+        showSlices(true);
     });
     m_state->load();
 }

@@ -37,6 +37,8 @@ bool AnnualIncomeExpenseChartState::takes(const LedgerModel &record) const
 
 void AnnualIncomeExpenseChartState::selectAccount(const QString &accountId)
 {
+    // The sums belong to the account: the next ones are of the new account's records.
+    m_sums.clear();
     acoount.set(accountId);
     load();
 }
@@ -46,38 +48,62 @@ void AnnualIncomeExpenseChartState::selectCurrency(const QString &code)
     currenc.set(code);
 }
 
+void AnnualIncomeExpenseChartState::count(Sums &sums, const LedgerModel &entry, const QString &account,
+                                          const QString &currency, int sign)
+{
+    if (ledgerCurrency(entry) != currency)
+        return;
+    const Money amount = sign < 0 ? -ledgerValue(entry) : ledgerValue(entry);
+    const QString from = entry.from.toString();
+    const QString to = entry.to.toString();
+    if (entry.to.isString() && to == account) {
+        sums[collectionPrefix(from) == u"projects" ? projectIncome : otherIncome] += amount;
+    } else if (entry.from.isString() && from == account) {
+        // An absent target has no collection: it counts as another expense.
+        const QStringView target = collectionPrefix(to);
+        const Category category = target == u"employees"             ? employeeExpense
+                                  : target == u"project_contractors" ? contractorExpense
+                                  : target == u"projects"            ? projectExpense
+                                                                     : otherExpense;
+        sums[category] += amount;
+    }
+}
+
 AnnualIncomeExpenseChartState::Sums
 AnnualIncomeExpenseChartState::incomeExpenseSums(const QList<std::shared_ptr<LedgerModel>> &entries,
                                                  const QString &account, const QString &currency)
 {
     Sums sums{};
-    for (const std::shared_ptr<LedgerModel> &entry : entries) {
-        if (ledgerCurrency(*entry) != currency)
-            continue;
-        const Money amount = ledgerValue(*entry);
-        const QString from = entry->from.toString();
-        const QString to = entry->to.toString();
-        if (entry->to.isString() && to == account) {
-            sums[collectionPrefix(from) == u"projects" ? projectIncome : otherIncome] += amount;
-        } else if (entry->from.isString() && from == account) {
-            // An absent target has no collection: it counts as another expense.
-            const QStringView target = collectionPrefix(to);
-            const Category category = target == u"employees"             ? employeeExpense
-                                      : target == u"project_contractors" ? contractorExpense
-                                      : target == u"projects"            ? projectExpense
-                                                                         : otherExpense;
-            sums[category] += amount;
-        }
-    }
+    for (const std::shared_ptr<LedgerModel> &entry : entries)
+        count(sums, *entry, account, currency, 1);
     return sums;
+}
+
+void AnnualIncomeExpenseChartState::entriesReset()
+{
+    m_sums.clear();
+}
+
+void AnnualIncomeExpenseChartState::entriesChanged(const Records &left, const Records &joined)
+{
+    // Each currency's sums move by the records that leave and join (exact Money, in their currency).
+    for (auto it = m_sums.begin(); it != m_sums.end(); ++it) {
+        for (const std::shared_ptr<LedgerModel> &entry : left)
+            count(*it, *entry, acoount.value(), it.key(), -1);
+        for (const std::shared_ptr<LedgerModel> &entry : joined)
+            count(*it, *entry, acoount.value(), it.key(), 1);
+    }
 }
 
 QList<PieData> AnnualIncomeExpenseChartState::getIncomeExpenseData() const
 {
-    const Sums sums = incomeExpenseSums(entries.value(), acoount.value(), currenc.value());
+    const QString &currency = currenc.value();
+    auto sums = m_sums.find(currency);
+    if (sums == m_sums.end())
+        sums = m_sums.insert(currency, incomeExpenseSums(entries.value(), acoount.value(), currency));
     QList<PieData> slices;
     for (int category = 0; category < kCategoryCount; ++category)
-        slices.append({categoryLabel(category), sums[category]});
+        slices.append({categoryLabel(category), (*sums)[category]});
     return slices;
 }
 

@@ -4,6 +4,7 @@
 #include "records/money.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 
 #include <array>
@@ -63,4 +64,14 @@ public:
 protected:
     QJsonObject choiceVars() const override;
     bool takes(const LedgerModel &record) const override;
+    void entriesReset() override;
+    void entriesChanged(const Records &left, const Records &joined) override;
+
+private:
+    // What one record adds (`sign` 1) or takes (-1) in `currency` for `account`.
+    static void count(Sums &sums, const LedgerModel &entry, const QString &account, const QString &currency,
+                      int sign);
+
+    // The sums of the entries in each currency asked for so far, kept by what each push changes.
+    mutable QHash<QString, Sums> m_sums;
 };

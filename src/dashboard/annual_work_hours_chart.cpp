@@ -13,7 +13,7 @@ AnnualWorkHoursChart::AnnualWorkHoursChart(QWidget *parent)
     const YearChartFrame::Parts frame = YearChartFrame::build(
         this, *m_state, Glyph::BarChart,
         [] { return AppLocale().getLang(QStringLiteral("Yıllık Çalışma Grafiği"), QStringLiteral("L605")); },
-        m_chart, [this] { m_chart->setMonths(m_state->getMonthlyWorkHours()); });
+        m_chart, [this](bool animated) { m_chart->setMonths(m_state->getMonthlyWorkHours(), animated); });
     m_navigator = frame.navigator;
     m_area = frame.area;
     m_state->load();

@@ -58,12 +58,23 @@ DashboardCardFrame::DashboardCardFrame(const QString &name, QWidget *parent)
 
 void DashboardCardFrame::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
     const ColorScheme &scheme = Theme::scheme();
-    painter.fillPath(box, scheme.surfaceContainer);
-    painter.setPen(QPen(scheme.outlineVariant, 1));
-    painter.drawPath(box);
+    const qreal ratio = devicePixelRatioF();
+    if (m_box.size() != size() * ratio || m_box.devicePixelRatio() != ratio ||
+        m_fill != scheme.surfaceContainer || m_outline != scheme.outlineVariant) {
+        m_fill = scheme.surfaceContainer;
+        m_outline = scheme.outlineVariant;
+        m_box = QPixmap(size() * ratio);
+        m_box.setDevicePixelRatio(ratio);
+        m_box.fill(Qt::transparent);
+        QPainter into(&m_box);
+        into.setRenderHint(QPainter::Antialiasing);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+        into.fillPath(box, m_fill);
+        into.setPen(QPen(m_outline, 1));
+        into.drawPath(box);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_box);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -35,4 +37,9 @@ protected:
 
 private:
     QWidget *m_content;
+    // The box, drawn once per size and theme: a card repaints its frame with every frame of its
+    // highlight rings.
+    QPixmap m_box;
+    QColor m_fill;
+    QColor m_outline;
 };

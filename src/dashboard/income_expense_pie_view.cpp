@@ -57,8 +57,9 @@ IncomeExpensePieView::IncomeExpensePieView(QWidget *parent) : QChartView(parent)
     applyColours();
 }
 
-void IncomeExpensePieView::setSlices(const QList<PieData> &slices, const QString &currency)
+void IncomeExpensePieView::setSlices(const QList<PieData> &slices, const QString &currency, bool animated)
 {
+    chart()->setAnimationOptions(animated ? QChart::SeriesAnimations : QChart::NoAnimation);
     m_slices = slices;
     m_amounts.clear();
     const Formating formating;

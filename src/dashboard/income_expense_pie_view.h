@@ -21,7 +21,8 @@ public:
 
     explicit IncomeExpensePieView(QWidget *parent = nullptr);
 
-    void setSlices(const QList<PieData> &slices, const QString &currency);
+    // Animated, the slices grow to their sums (a load); else they take them at once (a push).
+    void setSlices(const QList<PieData> &slices, const QString &currency, bool animated = true);
 
     QPieSeries *series() const { return m_series; }
     // The legend's labels in order.

@@ -9,10 +9,13 @@
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QStyle>
 
 #include <cmath>
 
@@ -20,7 +23,8 @@ namespace {
 
 const QString kRippleId = QStringLiteral("card");
 
-// The total strip: a rounded tint of the card's colour behind its row.
+// The total strip: a rounded tint of the card's colour behind its row, drawn once per size into a
+// picture (the highlight rings repaint it many times a second).
 class TintStrip : public QWidget
 {
 public:
@@ -29,17 +33,68 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+            m_picture = QPixmap(size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter into(&m_picture);
+            into.setRenderHint(QPainter::Antialiasing);
+            QPainterPath strip;
+            strip.addRoundedRect(QRectF(rect()), 8, 8);
+            QColor tint = m_colour;
+            tint.setAlphaF(0.14);
+            into.fillPath(strip, tint);
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath strip;
-        strip.addRoundedRect(QRectF(rect()), 8, 8);
-        QColor tint = m_colour;
-        tint.setAlphaF(0.14);
-        painter.fillPath(strip, tint);
+        painter.drawPixmap(0, 0, m_picture);
     }
 
 private:
     QColor m_colour;
+    QPixmap m_picture;
+};
+
+// A plain-text line of the card, drawn once into a picture and copied from it while its text, size,
+// font and palette stay (the highlight rings repaint the card many times a second).
+class PictureLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const qreal ratio = devicePixelRatioF();
+        if (m_picture.isNull() || m_text != text() || m_alignment != alignment() ||
+            m_picture.size() != size() * ratio || m_picture.devicePixelRatio() != ratio) {
+            m_text = text();
+            m_alignment = alignment();
+            m_picture = QPixmap(size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter into(&m_picture);
+            into.setFont(font());
+            style()->drawItemText(&into, contentsRect(),
+                                  QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                                  isEnabled(), m_text, foregroundRole());
+        }
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+            event->type() == QEvent::StyleChange || event->type() == QEvent::EnabledChange)
+            m_picture = QPixmap();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    QString m_text;
+    Qt::Alignment m_alignment;
+    QPixmap m_picture;
 };
 
 QFont pixelFont(const QFont &base, int pixelSize, bool bold)
@@ -61,12 +116,13 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 SummaryCard::SummaryCard(const SummaryKind &kind, QWidget *parent)
     : QWidget(parent), m_kind(kind), m_state(new SummaryCardState(kind, this)), m_ripple(new Ripple(this)),
-      m_icon(new QLabel(this)), m_title(new QLabel(this)),
+      m_icon(new QLabel(this)), m_title(new PictureLabel(this)),
       m_picker(new CurrencyCodePicker(
           m_state->currency.value(), [this] { return m_kind.colour; },
           [this](const QString &code) { m_state->selectCurrency(code); }, this)),
-      m_strip(new TintStrip(kind.colour, this)), m_totalLabel(new QLabel(m_strip)),
-      m_total(new QLabel(m_strip)), m_active(new SummaryStatBox(this)), m_passive(new SummaryStatBox(this))
+      m_strip(new TintStrip(kind.colour, this)), m_totalLabel(new PictureLabel(m_strip)),
+      m_total(new PictureLabel(m_strip)), m_active(new SummaryStatBox(this)),
+      m_passive(new SummaryStatBox(this))
 {
     setObjectName(QStringLiteral("summaryCard"));
     m_icon->setPixmap(MaterialIcons::icon(kind.icon, kind.colour, 22).pixmap(22, 22));
@@ -161,13 +217,25 @@ void SummaryCard::applyFigures()
 
 void SummaryCard::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
     card.addRoundedRect(QRectF(rect()), 15, 15);
     QColor tint = m_kind.colour;
     tint.setAlphaF(Theme::scheme().dark ? 0.10 : 0.06);
-    painter.fillPath(card, tint);
+    const qreal ratio = devicePixelRatioF();
+    if (m_tint.size() != size() * ratio || m_tint.devicePixelRatio() != ratio || m_tintColour != tint) {
+        m_tintColour = tint;
+        m_tint = QPixmap(size() * ratio);
+        m_tint.setDevicePixelRatio(ratio);
+        m_tint.fill(Qt::transparent);
+        QPainter into(&m_tint);
+        into.setRenderHint(QPainter::Antialiasing);
+        into.fillPath(card, tint);
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_tint);
+    if (!m_ripple->progress(kRippleId))
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(card);
     m_ripple->paint(painter, QRectF(rect()), kRippleId);
 }

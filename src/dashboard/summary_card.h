@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 class CurrencyCodePicker;
@@ -42,6 +43,9 @@ private:
     const SummaryKind &m_kind;
     SummaryCardState *m_state;
     Ripple *m_ripple;
+    // The card's tint, drawn once per size and colour (the rings repaint the card often).
+    QPixmap m_tint;
+    QColor m_tintColour;
     QLabel *m_icon;
     QLabel *m_title;
     CurrencyCodePicker *m_picker;

@@ -1,5 +1,6 @@
 #include "dashboard/summary_stat_box.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -33,6 +34,7 @@ void SummaryStatBox::setContent(const QString &label, int count, const QString &
     m_colour = colour;
     m_amountColour = amountColour;
     setToolTip(amount);
+    m_picture = QPixmap();
     update();
 }
 
@@ -47,9 +49,36 @@ QSize SummaryStatBox::minimumSizeHint() const
     return {60, sizeHint().height()};
 }
 
+void SummaryStatBox::resizeEvent(QResizeEvent *event)
+{
+    m_picture = QPixmap();
+    QWidget::resizeEvent(event);
+}
+
+void SummaryStatBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::StyleChange)
+        m_picture = QPixmap();
+    QWidget::changeEvent(event);
+}
+
 void SummaryStatBox::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter into(&m_picture);
+        draw(into);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void SummaryStatBox::draw(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
     box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);

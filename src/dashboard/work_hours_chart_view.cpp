@@ -127,8 +127,9 @@ std::optional<QFont> WorkHoursChartView::columnLabelFont(qreal room) const
     return std::nullopt;
 }
 
-void WorkHoursChartView::setMonths(const QList<ChartData> &months)
+void WorkHoursChartView::setMonths(const QList<ChartData> &months, bool animated)
 {
+    chart()->setAnimationOptions(animated ? QChart::SeriesAnimations : QChart::NoAnimation);
     m_months = months;
     QStringList names;
     QList<qreal> normal;
@@ -147,8 +148,13 @@ void WorkHoursChartView::setMonths(const QList<ChartData> &months)
     m_overtime->remove(0, m_overtime->count());
     m_normal->append(normal);
     m_overtime->append(overtime);
-    m_labelsShown = false;
-    m_labelDelay->start();
+    // Labels wait for growing columns; columns that stand already keep theirs.
+    if (animated) {
+        m_labelsShown = false;
+        m_labelDelay->start();
+    } else if (!m_labelDelay->isActive()) {
+        m_labelsShown = true;
+    }
     fitMonthNames();
     viewport()->update();
 }

@@ -25,7 +25,9 @@ public:
 
     explicit WorkHoursChartView(QWidget *parent = nullptr);
 
-    void setMonths(const QList<ChartData> &months);
+    // Animated, the columns grow and their labels show once they stand (a load); else they take
+    // their heights at once, labels shown (a push).
+    void setMonths(const QList<ChartData> &months, bool animated = true);
     const QList<ChartData> &months() const { return m_months; }
 
     // A column's label: the month (0 to 11), the series (0 normal, 1 overtime) and its text.

@@ -12,7 +12,7 @@
 
 YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &state, char32_t icon,
                                             std::function<QString()> title, QWidget *chart,
-                                            std::function<void()> draw)
+                                            std::function<void(bool animated)> draw)
 {
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
@@ -29,16 +29,16 @@ YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &stat
     column->addLayout(titleRow);
     column->addWidget(area, 1);
 
-    const auto sync = [&state, area, draw = std::move(draw)] {
+    const auto sync = [&state, area, draw = std::move(draw)](bool animated) {
         if (!state.isLoading.value())
-            draw();
+            draw(animated);
         area->showFor(state.isLoading.value(), true);
     };
-    state.isLoading.listen(card, sync);
-    state.entries.listen(card, sync);
+    state.isLoading.listen(card, [sync] { sync(true); });
+    state.entries.listen(card, [sync] { sync(false); });
     // Month names, legends and labels follow the language.
-    lang().listen(card, sync);
+    lang().listen(card, [sync] { sync(false); });
     state.selectedDate.listen(card, [navigator](const QDateTime &date) { navigator->setDate(date); });
-    sync();
+    sync(true);
     return {navigator, area, column};
 }

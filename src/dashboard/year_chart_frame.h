@@ -12,7 +12,8 @@ class YearNavigator;
 // The frame the yearly chart cards share: the card's title in blue with the year navigator on the
 // first line of `column`, and the chart below, shown by a progress indicator while the year loads. The
 // navigator and the state's year follow each other; `draw` puts the loaded records into the chart after each
-// load and each change of language.
+// load (animated), each pushed change of the records and each change of language (at once: a push
+// does not replay the chart's build-up).
 namespace YearChartFrame {
 
 struct Parts
@@ -23,6 +24,6 @@ struct Parts
 };
 
 Parts build(QWidget *card, YearLedgerState &state, char32_t icon, std::function<QString()> title,
-            QWidget *chart, std::function<void()> draw);
+            QWidget *chart, std::function<void(bool animated)> draw);
 
 } // namespace YearChartFrame

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
@@ -20,6 +21,10 @@ struct LedgerModel;
 // list, one it no longer takes leaves, and pushes of other years or accounts change nothing and load
 // nothing. Pushes that arrive during a load wait for it; the year loads again after a reconnection of
 // the push channel.
+//
+// A push costs what it carries, not what the year holds: the records' ids are indexed, a push that
+// touches none of the year's records looks at nothing else, and a chart keeps its sums by what a push
+// changes (`entriesChanged`) instead of summing the year again. The list changes once per push.
 //
 // Each load belongs to the choice it was sent for (the year and the chart's variables). An answer
 // for a choice no longer made is dropped. A failed load of the choice shown keeps its records; a
@@ -55,15 +60,27 @@ public:
     void load();
 
 protected:
+    using Records = QList<std::shared_ptr<LedgerModel>>;
+
     // The chart's own variables besides "startdate" and "enddate".
     virtual QJsonObject choiceVars() const = 0;
     // Whether a live record of the year passes the rest of the chart's condition, as the service
     // decides with `choiceVars`.
     virtual bool takes(const LedgerModel &record) const = 0;
+    // Told before the entries change: the whole list is replaced (a load)...
+    virtual void entriesReset() {}
+    // ...or a push takes `left` out of the list and puts `joined` in (a record pushed anew is in
+    // both, its old copy left and its new one joined).
+    virtual void entriesChanged(const Records &left, const Records &joined)
+    {
+        Q_UNUSED(left);
+        Q_UNUSED(joined);
+    }
 
 private:
     QFuture<void> runLoad(QObject *context);
-    void applyPushed(const QList<std::shared_ptr<LedgerModel>> &changed);
+    void applyPushed(const Records &changed);
+    void replaceEntries(Records records);
     QJsonObject vars() const;
     void onLoaded(const QJsonObject &choice, const QJsonArray &records);
     void onFailed(const QJsonObject &choice);
@@ -71,4 +88,5 @@ private:
     QString m_query;
     QJsonObject m_shownChoice; // the choice the entries belong to
     LoadPushQueue *m_loads;
+    QHash<QString, qsizetype> m_rows; // "_id" -> its row in the entries
 };

@@ -82,7 +82,8 @@ void LedgerEngine::beginLoad(View &view)
 
 void LedgerEngine::finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records)
 {
-    view.rows.reset(window, std::move(records));
+    // The answer's records are the load's alone: their balances move in place.
+    view.rows.reset(window, std::move(records), true);
     // In arrival order; a frame the answer counts already changes nothing.
     for (const LedgerRows::Records &frame : std::exchange(view.held, {}))
         view.rows.apply(frame);

@@ -103,16 +103,29 @@ public:
 
     bool isEmpty() const { return m_groups.isEmpty(); }
 
-    const DeltaGroup *find(const QString &endpoint, const QString &currency) const
+    // The groups by the numbers of their endpoint and currency (`number` gives -1 for a name no row
+    // has: no row moves by that group), and the earliest order of all deltas.
+    template<typename Number>
+    QHash<quint64, const DeltaGroup *> numbered(const Number &number, std::optional<RowOrder> *earliest) const
     {
-        const auto groups = m_groups.constFind(endpoint);
-        if (groups == m_groups.cend())
-            return nullptr;
-        for (const DeltaGroup &group : *groups) {
-            if (group.currency == currency)
-                return &group;
+        QHash<quint64, const DeltaGroup *> groups;
+        for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it) {
+            const int endpoint = number(it.key());
+            for (const DeltaGroup &group : *it) {
+                const int currency = number(group.currency);
+                if (endpoint < 0 || currency < 0 || group.deltas.empty())
+                    continue;
+                groups.insert(pairKey(endpoint, currency), &group);
+                if (!*earliest || group.deltas.front().order < **earliest)
+                    *earliest = group.deltas.front().order;
+            }
         }
-        return nullptr;
+        return groups;
+    }
+
+    static quint64 pairKey(int endpoint, int currency)
+    {
+        return quint64(quint32(endpoint)) << 32 | quint32(currency);
     }
 
 private:
@@ -138,10 +151,31 @@ QJsonValue movedBalance(const QJsonValue &balance, qint64 units)
 
 } // namespace
 
-LedgerRows::Key LedgerRows::keyOf(const LedgerModel &entry)
+int LedgerRows::addName(const QString &name)
 {
-    return {ledgerOrder(entry), entry.from.toString(), entry.to.toString(), ledgerCurrency(entry),
-            entry.ledgerSeq};
+    const auto found = m_names.constFind(name);
+    if (found != m_names.cend())
+        return *found;
+    const int number = int(m_names.size());
+    m_names.insert(name, number);
+    return number;
+}
+
+// The most rows that leave or join one by one; past it the rows are merged in one pass.
+constexpr qsizetype kInPlace = 8;
+
+LedgerRows::Key LedgerRows::keyOf(const LedgerModel &entry, bool owned)
+{
+    Key key;
+    key.order = ledgerOrder(entry);
+    key.from = addName(entry.from.toString());
+    key.to = addName(entry.to.toString());
+    key.currency = addName(ledgerCurrency(entry));
+    key.fromBalance = entry.fromBalance.isDouble();
+    key.toBalance = entry.toBalance.isDouble();
+    key.owned = owned;
+    key.seq = entry.ledgerSeq;
+    return key;
 }
 
 bool LedgerRows::takes(const LedgerModel &entry) const
@@ -151,7 +185,7 @@ bool LedgerRows::takes(const LedgerModel &entry) const
            (entry.from.toString() == record || entry.to.toString() == record);
 }
 
-void LedgerRows::reset(const Window &window, Records records)
+void LedgerRows::reset(const Window &window, Records records, bool owned)
 {
     m_window = window;
     m_valid = true;
@@ -162,8 +196,9 @@ void LedgerRows::reset(const Window &window, Records records)
     m_keys.reserve(m_rows.size());
     m_orders.clear();
     m_orders.reserve(m_rows.size());
+    m_names.clear();
     for (const std::shared_ptr<LedgerModel> &entry : std::as_const(m_rows)) {
-        m_keys.append(keyOf(*entry));
+        m_keys.append(keyOf(*entry, owned));
         m_orders.insert(entry->id.toString(), m_keys.last().order);
     }
 }
@@ -225,72 +260,108 @@ LedgerRowsChange LedgerRows::apply(const Records &frame)
     std::sort(change.removed.begin(), change.removed.end());
     sortOldestFirst(joining);
 
-    // 2. The rows merged with the joining entries, in one pass.
-    if (!change.removed.isEmpty() || !joining.isEmpty()) {
-        Records rows;
-        QList<Key> keys;
-        rows.reserve(m_rows.size() + joining.size());
-        keys.reserve(m_rows.size() + joining.size());
-        qsizetype next = 0; // into change.removed
-        qsizetype join = 0;
-        QList<Key> joiningKeys;
-        joiningKeys.reserve(joining.size());
-        for (const std::shared_ptr<LedgerModel> &entry : std::as_const(joining))
-            joiningKeys.append(keyOf(*entry));
-        for (qsizetype row = 0; row <= m_rows.size(); ++row) {
-            const bool end = row == m_rows.size();
-            if (!end && next < change.removed.size() && change.removed.at(next) == row) {
-                m_orders.remove(m_rows.at(row)->id.toString());
-                ++next;
-                continue;
-            }
-            while (join < joining.size() && (end || joiningKeys.at(join).order < m_keys.at(row).order)) {
-                change.inserted.append(rows.size());
-                m_orders.insert(joining.at(join)->id.toString(), joiningKeys.at(join).order);
-                rows.append(joining.at(join));
-                keys.append(std::move(joiningKeys[join]));
-                ++join;
-            }
-            if (end)
-                break;
-            rows.append(std::move(m_rows[row]));
-            keys.append(std::move(m_keys[row]));
-        }
-        m_rows = std::move(rows);
-        m_keys = std::move(keys);
-    }
+    // 2. The rows merged with the joining entries.
+    if (!change.removed.isEmpty() || !joining.isEmpty())
+        merge(change, joining);
 
-    // 3. The balances of every row the deltas reach, in the same order.
-    if (!deltas.isEmpty()) {
-        qsizetype join = 0;
-        for (qsizetype row = 0; row < m_rows.size(); ++row) {
-            if (join < change.inserted.size() && change.inserted.at(join) == row) {
-                ++join; // a joining entry's balances count its own write
-                continue;
-            }
-            const Key &key = m_keys.at(row);
-            const LedgerModel &entry = *m_rows.at(row);
-            qint64 intoFrom = 0;
-            qint64 intoTo = 0;
-            if (const DeltaGroup *group = deltas.find(key.from, key.currency);
-                group && entry.fromBalance.isDouble())
-                intoFrom = group->shiftOf(key.order, key.seq);
-            if (const DeltaGroup *group = deltas.find(key.to, key.currency);
-                group && entry.toBalance.isDouble())
-                intoTo = group->shiftOf(key.order, key.seq);
-            if (intoFrom == 0 && intoTo == 0)
-                continue;
-            // Rows are shared: the moved one is a copy.
-            auto copy = std::make_shared<LedgerModel>(entry);
-            if (intoFrom != 0)
-                copy->fromBalance = movedBalance(entry.fromBalance, intoFrom);
-            if (intoTo != 0)
-                copy->toBalance = movedBalance(entry.toBalance, intoTo);
-            m_rows[row] = std::move(copy);
-            if (change.firstMoved < 0)
-                change.firstMoved = row;
-            change.lastMoved = row;
+    // 3. The balances of every row the deltas reach, in the same order: a loop over numbers that
+    // starts at the earliest delta, since no row before it moves.
+    std::optional<RowOrder> earliest;
+    const QHash<quint64, const DeltaGroup *> groups =
+        deltas.numbered([this](const QString &name) { return nameOf(name); }, &earliest);
+    if (groups.isEmpty())
+        return change;
+    const auto groupOf = [&groups](int endpoint, int currency) -> const DeltaGroup * {
+        return groups.value(FrameDeltas::pairKey(endpoint, currency), nullptr);
+    };
+    qsizetype join = 0;
+    const qsizetype first = lowerBound(*earliest);
+    while (join < change.inserted.size() && change.inserted.at(join) < first)
+        ++join;
+    for (qsizetype row = first; row < m_rows.size(); ++row) {
+        if (join < change.inserted.size() && change.inserted.at(join) == row) {
+            ++join; // a joining entry's balances count its own write
+            continue;
         }
+        Key &key = m_keys[row];
+        const DeltaGroup *fromGroup = groupOf(key.from, key.currency);
+        const DeltaGroup *toGroup = groupOf(key.to, key.currency);
+        if (!fromGroup && !toGroup)
+            continue;
+        const qint64 intoFrom = fromGroup && key.fromBalance ? fromGroup->shiftOf(key.order, key.seq) : 0;
+        const qint64 intoTo = toGroup && key.toBalance ? toGroup->shiftOf(key.order, key.seq) : 0;
+        if (intoFrom == 0 && intoTo == 0)
+            continue;
+        if (!key.owned) {
+            // Shared with every listener of the push: moved in a copy, the list's own from now on.
+            m_rows[row] = std::make_shared<LedgerModel>(*m_rows.at(row));
+            key.owned = true;
+        }
+        LedgerModel &moved = *m_rows[row];
+        if (intoFrom != 0)
+            moved.fromBalance = movedBalance(moved.fromBalance, intoFrom);
+        if (intoTo != 0)
+            moved.toBalance = movedBalance(moved.toBalance, intoTo);
+        if (change.firstMoved < 0)
+            change.firstMoved = row;
+        change.lastMoved = row;
     }
     return change;
+}
+
+void LedgerRows::merge(LedgerRowsChange &change, const Records &joining)
+{
+    QList<Key> joiningKeys;
+    joiningKeys.reserve(joining.size());
+    for (const std::shared_ptr<LedgerModel> &entry : joining)
+        joiningKeys.append(keyOf(*entry, false));
+
+    // A few rows: each leaves or joins in place (the later ones move up or down by one).
+    if (change.removed.size() + joining.size() <= kInPlace) {
+        for (auto it = change.removed.crbegin(); it != change.removed.crend(); ++it) {
+            m_orders.remove(m_rows.at(*it)->id.toString());
+            m_rows.removeAt(*it);
+            m_keys.removeAt(*it);
+        }
+        // In order, each after the ones before it: its place is its final row.
+        for (qsizetype join = 0; join < joining.size(); ++join) {
+            const qsizetype row = lowerBound(joiningKeys.at(join).order);
+            m_orders.insert(joining.at(join)->id.toString(), joiningKeys.at(join).order);
+            m_rows.insert(row, joining.at(join));
+            m_keys.insert(row, std::move(joiningKeys[join]));
+            change.inserted.append(row);
+        }
+        return;
+    }
+
+    // Many: the rows and the joining entries merged in one pass. The rows leaving are forgotten
+    // first: a joining entry may be one of them at another place in the order.
+    for (const qsizetype row : std::as_const(change.removed))
+        m_orders.remove(m_rows.at(row)->id.toString());
+    Records rows;
+    QList<Key> keys;
+    rows.reserve(m_rows.size() + joining.size());
+    keys.reserve(m_rows.size() + joining.size());
+    qsizetype next = 0; // into change.removed
+    qsizetype join = 0;
+    for (qsizetype row = 0; row <= m_rows.size(); ++row) {
+        const bool end = row == m_rows.size();
+        if (!end && next < change.removed.size() && change.removed.at(next) == row) {
+            ++next;
+            continue;
+        }
+        while (join < joining.size() && (end || joiningKeys.at(join).order < m_keys.at(row).order)) {
+            change.inserted.append(rows.size());
+            m_orders.insert(joining.at(join)->id.toString(), joiningKeys.at(join).order);
+            rows.append(joining.at(join));
+            keys.append(std::move(joiningKeys[join]));
+            ++join;
+        }
+        if (end)
+            break;
+        rows.append(std::move(m_rows[row]));
+        keys.append(std::move(m_keys[row]));
+    }
+    m_rows = std::move(rows);
+    m_keys = std::move(keys);
 }

@@ -23,6 +23,21 @@ struct LedgerRowsChange
     bool isEmpty() const { return removed.isEmpty() && inserted.isEmpty() && firstMoved < 0; }
 };
 
+// What the ledger rows read of a row, kept beside it so that a frame reads no JSON of the rows: the
+// endpoints and the currency as numbers of the rows' names.
+struct LedgerRowKey
+{
+    std::tuple<qint64, qint64, QString> order;
+    int from = -1;
+    int to = -1;
+    int currency = -1;
+    bool fromBalance = false; // whether the record has a balance of each endpoint
+    bool toBalance = false;
+    bool owned = false; // the record is the rows' alone: its balances move in place
+    std::optional<qint64> seq;
+};
+Q_DECLARE_TYPEINFO(LedgerRowKey, Q_RELOCATABLE_TYPE);
+
 // The live ledger entries of one record ("_from" or "_to") dated in one window, in the ledger's order
 // (oldest first), with both running balances of each as the service worked them out.
 //
@@ -32,6 +47,12 @@ struct LedgerRowsChange
 // in Money. A row whose "ledger_seq" reaches the write's number counts the write already and moves
 // not; an entry pushed without a number (an archive of an entry archived already) changes no
 // balance, unless its own row leaves the list (the rows counted it until then).
+//
+// A back-dated entry moves the balances of every later row, so that pass is a tight loop over
+// numbers: the endpoints and currencies of the rows are kept as small numbers beside them, and the
+// records the list owns (those of its load, handed over by `reset`, and the copies it made) have
+// their balances moved in place. A record it shares with others (a pushed one, which every listener
+// holds) is copied once, on its first move, and owned from then on.
 class LedgerRows
 {
 public:
@@ -50,8 +71,9 @@ public:
     // Whether the rows hold a window (a load has answered).
     bool isValid() const { return m_valid; }
 
-    // The rows of a load: the entries the window takes, sorted.
-    void reset(const Window &window, Records records);
+    // The rows of a load: the entries the window takes, sorted. With `owned`, the records are the
+    // list's own (nobody else holds them), so their balances move in place.
+    void reset(const Window &window, Records records, bool owned = false);
     // Takes one frame of pushed entries; what changed.
     LedgerRowsChange apply(const Records &frame);
 
@@ -61,22 +83,20 @@ public:
 private:
     using Order = std::tuple<qint64, qint64, QString>;
 
-    // What the pass reads of a row, kept beside it so that a frame reads no JSON of the rows.
-    struct Key
-    {
-        Order order;
-        QString from;
-        QString to;
-        QString currency;
-        std::optional<qint64> seq;
-    };
-    static Key keyOf(const LedgerModel &entry);
+    using Key = LedgerRowKey;
+    Key keyOf(const LedgerModel &entry, bool owned);
+    // The number of a name of the rows; -1 for a name no row has.
+    int nameOf(const QString &name) const { return m_names.value(name, -1); }
+    int addName(const QString &name);
     // The row of the entry with that order, or where it would stand.
     qsizetype lowerBound(const Order &order) const;
+    // Removes the rows `removed` (ascending) and puts the joining entries (sorted) at their places.
+    void merge(LedgerRowsChange &change, const Records &joining);
 
     Window m_window;
     bool m_valid = false;
     Records m_rows;
     QList<Key> m_keys;
     QHash<QString, Order> m_orders; // "_id" -> order of the row
+    QHash<QString, int> m_names;    // endpoint or currency -> its number in the keys
 };

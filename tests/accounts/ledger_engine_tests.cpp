@@ -19,6 +19,8 @@
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // An account's month and an employee's month as their pages hold them.
@@ -150,16 +152,25 @@ void TestAccountLedger::largeBackDatedFrame()
     QCOMPARE(months.ledgers.size(), 159);
     months.loadsStarted = 0;
 
+    HeardChanges<LedgerModel> joined(ledgerChanges());
     bulk(fixture, {{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 7.5}},
          acrossDecember(40, 1000));
     QCOMPARE(months.ledgers.size(), 199);
     QVERIFY(months.equalFreshLoads(scenario));
+    // The pushed records are every listener's: a month moves its rows of them in copies.
+    const QList<std::shared_ptr<LedgerModel>> pushed = joined.records();
+    const QStringList pushedBalances = LedgerScenario::monthBalances(pushed);
     // Timesheet entries of the employee, one of them back in November.
     QList<qint64> days = acrossDecember(40, 2000);
     days.append(QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch());
     bulk(fixture, {{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 99.99}}, days);
     QCOMPARE(months.employeeMonth->records().size(), 150 + 2 + 40);
     QVERIFY(months.equalFreshLoads(scenario));
+    // One entry of the account back in November moves every row of its December.
+    bulk(fixture, {{"_from", "accounts/other_revenues"}, {"_to", scenario.a1}, {"value", 1.25}},
+         {QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch()});
+    QVERIFY(months.equalFreshLoads(scenario));
+    QCOMPARE(LedgerScenario::monthBalances(pushed), pushedBalances);
     QCOMPARE(months.loadsStarted, 0);
 }
 
@@ -201,6 +212,42 @@ void TestAccountLedger::pushCountedOnce()
             .toString();
     ledgerChanges().announce({heard.latest(written)});
     QVERIFY(months.equalFreshLoads(scenario));
+}
+
+// A frame of many entries in which a row comes back at an earlier place (the same entry pushed again
+// with another date): it stays one row, which a later push of it finds and replaces.
+void TestAccountLedger::rowMovedEarlierStaysOne()
+{
+    const qint64 start = QDateTime(QDate(2024, 12, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    const auto entry = [start](int key, int day, qint64 seq) {
+        auto entry = std::make_shared<LedgerModel>();
+        entry->id = QStringLiteral("ledger/r%1").arg(key);
+        entry->from = QStringLiteral("accounts/a");
+        entry->to = QStringLiteral("accounts/b");
+        entry->value = 1;
+        entry->date = double(start + day * 86400000LL + key);
+        entry->ledgerSeq = seq;
+        return entry;
+    };
+    const auto copies = [](const LedgerRows &rows, const QString &id) {
+        return std::count_if(rows.rows().cbegin(), rows.rows().cend(),
+                             [&id](const auto &row) { return row->id.toString() == id; });
+    };
+    LedgerRows rows;
+    LedgerRows::Records loaded;
+    for (int key = 0; key < 20; ++key)
+        loaded.append(entry(key, key + 1, 1));
+    rows.reset({QStringLiteral("accounts/a"), start, start + 31 * 86400000LL}, loaded, true);
+    // More entries than join one by one: the rows are merged in one pass.
+    LedgerRows::Records frame{entry(15, 0, 2)};
+    for (int key = 100; key < 110; ++key)
+        frame.append(entry(key, 20, 2));
+    rows.apply(frame);
+    QCOMPARE(rows.rows().size(), 30);
+    QCOMPARE(rows.rows().first()->id.toString(), QStringLiteral("ledger/r15"));
+    rows.apply({entry(15, 25, 3)});
+    QCOMPARE(copies(rows, QStringLiteral("ledger/r15")), 1);
+    QCOMPARE(rows.rows().size(), 30);
 }
 
 // The engine remembers the numbers of a bounded count of frames, however many a session hears.

@@ -449,14 +449,65 @@ void TestDashboardCharts::failedLoads()
                       {"start_time", "08:00"},
                       {"end_time", "12:00"}},
                      {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
-    m_fixture->write("ledger",
-                     {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
-                     {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
+    const QJsonObject payment = m_fixture->write(
+        "ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 25}, {"currency", "TRY"}},
+        {{"date", QJsonArray{double(kStart2025 + 100 * 24 * 3600 * 1000LL)}}});
     // The pushed records join the year's charts by themselves.
     QVERIFY(waitUntil([&] {
         return loaded(hours) && loaded(cash) && hours.getMonthlyWorkHours()[3].normalHours >= 4 &&
                employeeExpense() == expenseBefore + 25;
     }));
+    {
+        // A record edited into another currency and one archived move the sums as a fresh load
+        // of the year shows them, in each currency.
+        QJsonObject edited = payment;
+        edited.insert("currency", "USD");
+        edited.insert("value", 40);
+        const QString shift =
+            m_fixture->writeId("ledger",
+                               {{"_from", employee},
+                                {"_to", "accounts/claims"},
+                                {"currency", "TRY"},
+                                {"value", 1},
+                                {"start_time", "09:00"},
+                                {"end_time", "10:20"},
+                                {"wage_multiplier", 1.5}},
+                               {{"date", QJsonArray{double(kStart2025 + 40 * 24 * 3600 * 1000LL)}}});
+        cash.selectCurrency(QStringLiteral("USD"));
+        const QList<double> usdBefore = amounts(cash.getIncomeExpenseData());
+        cash.selectCurrency(QStringLiteral("TRY"));
+        m_fixture->write(
+            "ledger", edited,
+            {{"date", QJsonArray{edited.value("date")}}, {"replaces", QJsonArray{payment.value("_id")}}});
+        QVERIFY(m_fixture->managerClient()
+                    .run("ledger.archive", {{"ids", QJsonArray{shift}}})
+                    .errorCode()
+                    .isEmpty());
+        QVERIFY(waitUntil([&] { return employeeExpense() == expenseBefore; }));
+        AnnualWorkHoursChartState freshHours;
+        AnnualIncomeExpenseChartState freshCash;
+        freshHours.selectYear(2025);
+        freshCash.selectYear(2025);
+        QVERIFY(waitUntil([&] { return !freshHours.isLoading.value() && !freshCash.isLoading.value(); }));
+        QVERIFY(waitUntil([&] {
+            return hours.getMonthlyWorkHours()[1].normalHours ==
+                   freshHours.getMonthlyWorkHours()[1].normalHours;
+        }));
+        for (int month = 0; month < 12; ++month) {
+            QCOMPARE(hours.getMonthlyWorkHours()[month].normalHours,
+                     freshHours.getMonthlyWorkHours()[month].normalHours);
+            QCOMPARE(hours.getMonthlyWorkHours()[month].overtimeHours,
+                     freshHours.getMonthlyWorkHours()[month].overtimeHours);
+        }
+        for (const QString currency : {"TRY", "USD"}) {
+            cash.selectCurrency(currency);
+            freshCash.selectCurrency(currency);
+            QCOMPARE(amounts(cash.getIncomeExpenseData()), amounts(freshCash.getIncomeExpenseData()));
+        }
+        QCOMPARE(amounts(cash.getIncomeExpenseData())[AnnualIncomeExpenseChartState::employeeExpense],
+                 usdBefore[AnnualIncomeExpenseChartState::employeeExpense] + 40);
+        cash.selectCurrency(QStringLiteral("TRY"));
+    }
     const QList<ChartData> months = hours.getMonthlyWorkHours();
     const QList<PieData> slices = cash.getIncomeExpenseData();
 

@@ -381,7 +381,8 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
     owner.maintain(); // analyzes after so many writes
 
     const std::unique_ptr<StoreTransaction> transaction = reader.begin();
-    QCOMPARE(transaction->select(Domain, Ledger, &endpointMonth, 0, 100).records.size(), 3); // k7, k757, k1107
+    // k7, k757, k1107
+    QCOMPARE(transaction->select(Domain, Ledger, &endpointMonth, 0, 100).records.size(), 3);
     QSqlQuery plan(QSqlDatabase::database(readerConnection, false));
     QVERIFY(
         plan.prepare("EXPLAIN QUERY PLAN SELECT seq FROM records WHERE domain = ? AND collection = ? AND "
@@ -394,4 +395,53 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
     while (plan.next())
         steps << plan.value(3).toString();
     QVERIFY2(steps.contains("MULTI-INDEX OR"), qPrintable(steps.join(" | ")));
+}
+
+void RecordStoreTest::readsManyAndWritesTexts()
+{
+    const QString collection = QStringLiteral("texts");
+    // More keys than one statement of a batched read takes, a few of them not plain ASCII.
+    QStringList keys;
+    QHash<QString, QByteArray> texts;
+    for (int i = 0; i < 1200; ++i)
+        keys << QStringLiteral("k%1").arg(i, 4, 10, QChar(u'0'));
+    keys << QStringLiteral("Çığ|1") << QStringLiteral("a\"b");
+    const auto write = [&](StoreTransaction &transaction) {
+        // A record with an indexed member first: its text written later leaves none.
+        transaction.put({Domain, collection, keys.first()}, {{"date", 5}});
+        for (qsizetype i = 0; i < keys.size(); i += 2) {
+            const QByteArray text = QByteArray(R"({"build":"b\"1","entries":[[1,2,"k","TRY",-)") +
+                                    QByteArray::number(i + 1) + "]]}";
+            transaction.putText({Domain, collection, keys.at(i)}, text);
+            texts.insert(keys.at(i), text);
+        }
+        transaction.put({Domain, collection, keys.last()}, {{"n", 1}});
+        texts.insert(keys.last(), R"({"n":1})");
+    };
+    const Condition dated = Condition::comparison("date", Condition::Op::GreaterEqual, 0);
+    const auto check = [&](StoreTransaction &transaction) {
+        QCOMPARE(transaction.getManyTexts(Domain, collection, keys), texts);
+        const QHash<QString, QJsonObject> documents = transaction.getMany(Domain, collection, keys);
+        QCOMPARE(documents.size(), texts.size());
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            QCOMPARE(documents.value(it.key()), QJsonDocument::fromJson(*it).object());
+        QCOMPARE(documents.value(keys.at(2)).value("entries").toArray().at(0).toArray().at(4).toInt(), -3);
+        QVERIFY(keysOf(transaction, collection, &dated).isEmpty());
+    };
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        write(*transaction);
+        check(*transaction); // before PostgreSQL has been sent them
+        try {
+            transaction->putText({Domain, collection, "large"},
+                                 "{\"note\":\"" + QByteArray(MaxRecordBytes, 'x') + "\"}");
+            QFAIL("an oversized text was stored");
+        } catch (const ServiceError &e) {
+            QCOMPARE(e.code(), ErrorCode::BadRequest);
+        }
+        transaction->commit();
+    }
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    check(*transaction);
+    QVERIFY(!transaction->get({Domain, collection, "large"}).has_value());
 }

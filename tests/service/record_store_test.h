@@ -6,7 +6,8 @@
 // find exactly the records they match whatever the kinds of value stored in indexed members and
 // others, documents come back as the text they were stored as, and a record over the size cap
 // is refused without a trace. A transaction reads its own writes, however many, and forgets them
-// all when it is not committed.
+// all when it is not committed. Many records are read at once, as documents or as their texts, and a
+// record is written as a text of its own.
 class RecordStoreTest : public QObject
 {
     Q_OBJECT
@@ -25,4 +26,5 @@ private Q_SLOTS:
     // transaction's statements with those statistics (a filter of one endpoint's month then reads
     // that endpoint's indexes, not every record of the month).
     void connectionsTakeLaterStatistics();
+    void readsManyAndWritesTexts();
 };

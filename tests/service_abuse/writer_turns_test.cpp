@@ -38,7 +38,7 @@ QJsonObject payments(int months)
 
 void WriterTurnsTest::timedOutWriteReleasesTheWriter()
 {
-    // The heavy write takes about four times the deadline on an idle machine (578 ms), the other one
+    // The heavy write takes about three times the deadline on an idle machine (440 ms), the other one
     // a few milliseconds.
     TestService service([](Config &c) { c.requestTimeout = std::chrono::milliseconds(150); });
     const TestService::Company heavy = service.company();

@@ -27,11 +27,13 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
 
 TestService::~TestService() = default;
 
-void TestService::restart()
+void TestService::restart(const std::function<void()> &whileStopped)
 {
     Config config = m_service->config();
     config.port = m_service->baseUrl().port();
     m_service.reset();
+    if (whileStopped)
+        whileStopped();
     m_service = std::make_unique<Service>(config);
     QString error;
     if (!m_service->start(&error))

@@ -46,8 +46,8 @@ public:
     QByteArray token() const { return m_company.token; }
 
     // Stops the service and starts it again on the same data folder, database and port, as after
-    // an update of the program; the companies and their tokens stay.
-    void restart();
+    // an update of the program; the companies and their tokens stay. whileStopped runs in between.
+    void restart(const std::function<void()> &whileStopped = {});
 
     // Creates another company with a manager, straight in the store (no sign-in actions).
     Company createCompany(const QString &name = QStringLiteral("Test İnşaat"));

@@ -5,10 +5,55 @@
 
 #include <QPainter>
 
-Ripple::Ripple(QObject *parent) : QObject(parent)
+// The one frame clock of every ripple: it ticks while any ripple runs rings.
+class RippleClock : public QObject
 {
-    m_frames.setInterval(16);
-    connect(&m_frames, &QTimer::timeout, this, &Ripple::tick);
+public:
+    static RippleClock &instance()
+    {
+        static RippleClock *clock = new RippleClock;
+        return *clock;
+    }
+
+    void join(Ripple *ripple)
+    {
+        if (!m_ripples.contains(ripple))
+            m_ripples.append(ripple);
+        if (!m_frames.isActive())
+            m_frames.start();
+    }
+
+    void leave(Ripple *ripple)
+    {
+        m_ripples.removeOne(ripple);
+        if (m_ripples.isEmpty())
+            m_frames.stop();
+    }
+
+private:
+    RippleClock()
+    {
+        m_frames.setInterval(16);
+        connect(&m_frames, &QTimer::timeout, this, [this] {
+            // A ripple may leave while the others tick.
+            const QList<Ripple *> ripples = m_ripples;
+            for (Ripple *ripple : ripples) {
+                if (m_ripples.contains(ripple))
+                    ripple->tick();
+            }
+        });
+    }
+
+    QTimer m_frames;
+    QList<Ripple *> m_ripples;
+};
+
+Ripple::Ripple(QObject *parent) : QObject(parent) {}
+
+Ripple::~Ripple()
+{
+    if (m_ticking)
+        RippleClock::instance().leave(this);
 }
 
 void Ripple::update(const QString &id, bool highlight)
@@ -53,8 +98,10 @@ void Ripple::start(const QString &id)
     Row &row = m_rows[id];
     row.running.emplace();
     row.running->start();
-    if (!m_frames.isActive())
-        m_frames.start();
+    if (!m_ticking) {
+        m_ticking = true;
+        RippleClock::instance().join(this);
+    }
     emit started(id);
     emit repaintRow(id);
 }
@@ -71,8 +118,10 @@ void Ripple::tick()
             anyRunning = true;
         emit repaintRow(it.key());
     }
-    if (!anyRunning)
-        m_frames.stop();
+    if (!anyRunning) {
+        m_ticking = false;
+        RippleClock::instance().leave(this);
+    }
 }
 
 void Ripple::paint(QPainter &painter, const QRectF &row, const QString &id) const

@@ -13,6 +13,8 @@ class QRectF;
 // The ring animation that marks list rows changed by a push. Rows are drawn by delegates, so the
 // ripple keeps one animation state per record id and asks for a repaint of that row only: each
 // update of a highlighted row (re)starts a 300 ms wait, after which its rings run for 350 ms.
+// Every ripple of the program runs on one frame clock, so that rings running at the same time (the
+// cards a push changes) are repainted in one pass per frame.
 class Ripple : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,7 @@ public:
     static constexpr qreal kMaxRadius = 350;
 
     explicit Ripple(QObject *parent = nullptr);
+    ~Ripple() override;
 
     // Called with each update of a row; a highlighted one schedules its run anew.
     void update(const QString &id, bool highlight);
@@ -47,9 +50,10 @@ private:
         std::optional<QElapsedTimer> running;
     };
 
+    friend class RippleClock;
     void start(const QString &id);
     void tick();
 
     QHash<QString, Row> m_rows;
-    QTimer m_frames;
+    bool m_ticking = false; // whether the frame clock ticks for this ripple
 };
