@@ -514,9 +514,8 @@ void SqliteRecordStore::configure()
 
 void SqliteRecordStore::takeNewStatistics()
 {
-    // The Owner analyzes on its own connection, which takes the statistics at once.
     const quint64 now = analyses.load();
-    if (m_role == Role::Owner || m_inTransaction || now == m_statistics)
+    if (m_inTransaction || now == m_statistics)
         return;
     m_statistics = now;
     m_statements.clear();
@@ -554,7 +553,8 @@ void SqliteRecordStore::maintain()
 void SqliteRecordStore::analyze()
 {
     exec(QStringLiteral("ANALYZE"));
-    ++analyses;
+    // This connection plans with them at once; the others open again before their next transaction.
+    m_statistics = ++analyses;
     // It read every page of the file, which would stay resident in the process through the map:
     // the map is made anew, empty (pages come back into it as they are read).
     exec(QStringLiteral("PRAGMA mmap_size = 0"));

@@ -397,6 +397,37 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
     QVERIFY2(steps.contains("MULTI-INDEX OR"), qPrintable(steps.join(" | ")));
 }
 
+void RecordStoreTest::analyzingConnectionStaysOpen()
+{
+    if (testStore() == u"postgresql")
+        QSKIP("SQLite's connections only");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.sqlite");
+    SqliteRecordStore owner(path);
+    const QStringList others = QSqlDatabase::connectionNames();
+    SqliteRecordStore writer(path, MaxRecordBytes, SqliteRecordStore::Role::Writer);
+    QString writerConnection;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (!others.contains(name))
+            writerConnection = name;
+    }
+    QVERIFY(!writerConnection.isEmpty());
+    {
+        const std::unique_ptr<StoreTransaction> transaction = writer.begin();
+        for (int i = 0; i < 1200; ++i)
+            transaction->put({Domain, Ledger, QStringLiteral("k%1").arg(i)}, {{"date", i}});
+        transaction->commit();
+    }
+    // A temporary table lives as long as the connection's session.
+    QSqlQuery mark(QSqlDatabase::database(writerConnection, false));
+    QVERIFY(mark.exec("CREATE TEMP TABLE session_mark (x)"));
+    mark.finish();
+    writer.maintain(); // analyzes after so many writes
+    QCOMPARE(writer.begin()->get({Domain, Ledger, "k7"}).value_or(QJsonObject()).value("date").toInt(), 7);
+    QSqlQuery check(QSqlDatabase::database(writerConnection, false));
+    QVERIFY2(check.exec("SELECT count(*) FROM session_mark"), "the writer opened a new session");
+}
+
 void RecordStoreTest::readsManyAndWritesTexts()
 {
     const QString collection = QStringLiteral("texts");
