@@ -1,12 +1,15 @@
 // Filters and pushes of the reference service over loopback, beside raw SQL and a bare echo, on
 // each store: SQLite in the data folder and PostgreSQL (a throw-away cluster on loopback).
 //
-// Loads 100,000 ledger records into each of two companies, then measures (median of many runs):
-// the month filter of one employee, the three-day window of the list loads and a project's
-// ledger filter, each beside the same selection as raw SQL on the store's database and beside
-// an echo request on the same server, and prints the two stores side by side; and the time from
-// a write's reply until 200 authenticated sockets have its push (on SQLite).
+// Loads 100,000 ledger records into each of two companies, with their balance records, then
+// measures (median of many runs): the month filter of one employee, the three-day window of the
+// list loads and a project's ledger filter, each beside the same selection as raw SQL on the
+// store's database and beside an echo request on the same server, and prints the two stores side
+// by side with the ratio filter / (raw SQL + echo); the filters again with a ledger write before
+// each run (no balances kept from earlier reads); and the time from a write's reply until 200
+// authenticated sockets have its push (on SQLite).
 
+#include "ledger/ledger_index.h"
 #include "postgres_cluster.h"
 #include "protocol/request_context.h"
 #include "store/postgres_database.h"
@@ -36,11 +39,15 @@ constexpr qint64 Day = 24 * 3600 * 1000;
 constexpr qint64 FirstDay = 1735689600000; // 2025-01-01 UTC
 constexpr int Runs = 40;
 
+// Stores the records as a bulk write would: with the balance records of their endpoints, counted
+// as each live entry is stored, so that the filters' pages work the balances out as in use.
 void load(TestService &service, const QString &domain)
 {
     QRandomGenerator random(42);
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     const QStringList currencies{"TRY", "USD", "EUR"};
+    QList<QJsonObject> records;
+    records.reserve(RecordsPerCompany);
     for (int i = 0; i < RecordsPerCompany; ++i) {
         const QString key = QStringLiteral("r%1").arg(i);
         const QString employee = QStringLiteral("employees/e%1").arg(random.bounded(Employees));
@@ -60,8 +67,21 @@ void load(TestService &service, const QString &domain)
                            {"created_by", "login/manager"}};
         if (random.bounded(20) == 0)
             record.insert("archived", true);
-        transaction->put({domain, "ledger", key}, record);
+        records << record;
     }
+    // The accounts that the write between runs books between (measureFilters).
+    for (const QString &account : {QStringLiteral("main"), QStringLiteral("bank")})
+        transaction->put(
+            {domain, "accounts", account},
+            {{"_id", "accounts/" + account}, {"_key", account}, {"_rev", account}, {"name", account}});
+    LedgerIndex index(*transaction, domain);
+    index.prepare(records, LedgerIndex::Build); // the endpoints' empty records, before any entry
+    for (const QJsonObject &record : std::as_const(records)) {
+        transaction->put({domain, "ledger", record.value("_key").toString()}, record);
+        if (!record.value("archived").toBool())
+            index.add(record);
+    }
+    index.save();
     transaction->commit();
 }
 
@@ -71,10 +91,12 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-template<typename F> double medianMs(F run)
+template<typename F> double medianMs(F run, int runs = Runs, const std::function<void()> &before = {})
 {
     QList<double> times;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         QElapsedTimer timer;
         timer.start();
         run();
@@ -97,6 +119,7 @@ struct Figures
 {
     int count = 0;
     double filter = 0;
+    double afterWrite = 0; // each run after a ledger write: no balances kept from reads before it
     double raw = 0;
     double echo = 0;
 };
@@ -122,14 +145,36 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
 
     QList<Figures> results;
     for (const Filter &filter : filters) {
-        Figures figures{0, 0, 0, echo};
-        figures.filter = medianMs([&] {
-            figures.count =
-                client
-                    .listAll("collection.filter",
-                             {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}})
-                    .size();
+        Figures figures{0, 0, 0, 0, echo};
+        int withBalances = 0;
+        const auto list = [&] {
+            const QJsonArray found =
+                client.listAll("collection.filter",
+                               {{"collection", "ledger"}, {"query", filter.query}, {"vars", filter.vars}});
+            figures.count = found.size();
+            withBalances = int(std::count_if(found.begin(), found.end(), [](const QJsonValue &entry) {
+                return entry.toObject().contains("from_balance") && entry.toObject().contains("to_balance");
+            }));
+        };
+        figures.filter = medianMs(list);
+        // A ledger write between the runs (outside every filter's selection) raises the ledger's
+        // write count: each run then works its balances out from the balance records it reads
+        // (LedgerReadCache keeps only what reads at one count found).
+        figures.afterWrite = medianMs(list, 7, [&] {
+            const TestClient::Reply written =
+                client.run("record.new", {{"collection", "ledger"},
+                                          {"date", QJsonArray{FirstDay + 5 * 365 * Day}},
+                                          {"record", QJsonObject{{"_from", "accounts/main"},
+                                                                 {"_to", "accounts/bank"},
+                                                                 {"value", 1},
+                                                                 {"currency", "TRY"},
+                                                                 {"tags", QJsonArray{"payment"}}}}});
+            if (written.object().contains("error"))
+                std::printf("  (the write between the runs failed: %s)\n", written.body.constData());
         });
+        if (withBalances != figures.count)
+            std::printf("  (%s: %d of %d records carry their balances)\n", filter.name, withBalances,
+                        figures.count);
         int rawCount = 0;
         figures.raw = medianMs([&] {
             QSqlQuery q(db);
@@ -279,17 +324,28 @@ int main(int argc, char *argv[])
             loadedService(PostgresCluster::shared().createDatabase());
         postgres = measureFilters(*service, measured, true);
     }
-    std::printf(
-        "\nmedian ms per filter (all pages)   SQLite: filter  raw SQL  echo   PostgreSQL: filter  raw SQL  "
-        "echo   PostgreSQL/SQLite\n");
+    // The aim: a filter within 3 times the raw SQL beneath it and a bare request.
+    const auto ratio = [](const Figures &f) { return f.filter / (f.raw + f.echo); };
+    std::printf("\nmedian ms per filter (all pages)   SQLite: filter  raw SQL  echo  ratio   PostgreSQL: "
+                "filter  raw SQL  echo  ratio   PostgreSQL/SQLite\n");
     for (qsizetype i = 0; i < measured.size(); ++i) {
         const Figures &a = sqlite.at(i);
         const Figures &b = postgres.at(i);
-        std::printf("%-22s %6d records      %7.2f  %7.2f %5.2f          %7.2f  %7.2f %5.2f   %5.2f\n",
-                    measured.at(i).name, a.count, a.filter, a.raw, a.echo, b.filter, b.raw, b.echo,
-                    b.filter / a.filter);
+        std::printf(
+            "%-22s %6d records      %7.2f  %7.2f %5.2f %5.2fx          %7.2f  %7.2f %5.2f %5.2fx   %5.2f\n",
+            measured.at(i).name, a.count, a.filter, a.raw, a.echo, ratio(a), b.filter, b.raw, b.echo,
+            ratio(b), b.filter / a.filter);
         if (a.count != b.count)
             std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
+    }
+    std::printf("ratio: filter / (raw SQL + echo)\n");
+    std::printf("\nafter a write, median ms   SQLite: filter  ratio   PostgreSQL: filter  ratio\n");
+    for (qsizetype i = 0; i < measured.size(); ++i) {
+        const Figures &a = sqlite.at(i);
+        const Figures &b = postgres.at(i);
+        std::printf("%-22s            %7.2f %5.2fx               %7.2f %5.2fx\n", measured.at(i).name,
+                    a.afterWrite, a.afterWrite / (a.raw + a.echo), b.afterWrite,
+                    b.afterWrite / (b.raw + b.echo));
     }
     return 0;
 }

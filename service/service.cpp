@@ -4,6 +4,7 @@
 #include "accounts/password_work.h"
 #include "accounts/role_keys.h"
 #include "accounts/token_service.h"
+#include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "protocol/envelope.h"
 #include "protocol/form_envelope.h"
@@ -186,6 +187,7 @@ Service::Service(Config config, QObject *parent)
             });
     }
     m_endpoint = new HttpEndpoint(*this, this);
+    m_ledgerReadCache = std::make_unique<LedgerReadCache>();
     m_scheduler = std::make_unique<RequestScheduler>(
         m_config.storeWorkers, m_config.database.isEmpty(), [this](Group group) {
             return std::make_unique<WorkerStores>(workerStore(m_config, group), m_state.forThread(m_config));

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 class HttpEndpoint;
+class LedgerReadCache;
 class LedgerUpgrade;
 class PushHub;
 class PushRelay;
@@ -59,6 +60,8 @@ public:
     PushRelay *pushRelay() const { return m_pushRelay.get(); }
     // Brings the ledger's balance records up to date in the background.
     LedgerUpgrade &ledgerUpgrade() const { return *m_ledgerUpgrade; }
+    // The balance records that pages read, kept for the next read of the same ledger state.
+    LedgerReadCache &ledgerReadCache() const { return *m_ledgerReadCache; }
 
     using Answer = std::function<void(const QByteArray &body)>;
     // Runs one "/run" request and hands the reply body to answer, on this object's thread, once a
@@ -117,6 +120,7 @@ private:
     // Between the instances on a shared database; none on SQLite.
     std::unique_ptr<PushRelay> m_pushRelay;
     HttpEndpoint *m_endpoint = nullptr;
+    std::unique_ptr<LedgerReadCache> m_ledgerReadCache;
     std::unique_ptr<LedgerUpgrade> m_ledgerUpgrade;
     // Last: it ends first, waiting for the jobs that use everything above.
     std::unique_ptr<RequestScheduler> m_scheduler;

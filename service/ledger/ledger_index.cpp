@@ -1,6 +1,7 @@
 #include "ledger/ledger_index.h"
 
 #include "ledger/ledger_collection.h"
+#include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "protocol/request_context.h"
 #include "random_key.h"
@@ -135,24 +136,32 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
             keys << key;
         }
     };
-    QStringList endpoints;
-    QSet<QString> seen;
+    // Each entry's endpoints with its day and month, worked out once (a page has a thousand).
+    struct Side
+    {
+        QString endpoint;
+        qint64 day = 0;
+        qint64 month = 0;
+    };
+    QList<Side> sides;
+    sides.reserve(2 * entries.size());
+    qint64 lastDay = 0, lastMonth = 0; // entries of one day often follow each other
     for (const QJsonObject &entry : entries) {
-        for (const char *side : {"_from", "_to"}) {
-            const QString endpoint = entry.value(side).toString();
-            if (!m_totals.contains(endpoint))
-                collect(endpoints, seen, endpoint);
-        }
+        const qint64 day = dayOf(entry.value("date").toInteger());
+        const qint64 month = sides.isEmpty() || day != lastDay ? monthOf(day) : lastMonth;
+        lastDay = day;
+        lastMonth = month;
+        for (const char *side : {"_from", "_to"})
+            sides.append({entry.value(side).toString(), day, month});
     }
-    QStringList spans;
-    QSet<QString> seenSpans;
-    for (const QJsonObject &entry : entries) {
-        const qint64 century = centuryOf(monthOf(dayOf(entry.value("date").toInteger())));
-        for (const char *side : {"_from", "_to"}) {
-            const QString span = spanKey(entry.value(side).toString(), century);
-            if (!m_spans.contains(span))
-                collect(spans, seenSpans, span);
-        }
+    QStringList endpoints, spans;
+    QSet<QString> seen, seenSpans;
+    for (const Side &side : std::as_const(sides)) {
+        if (!m_totals.contains(side.endpoint))
+            collect(endpoints, seen, side.endpoint);
+        const QString span = spanKey(side.endpoint, centuryOf(side.month));
+        if (!m_spans.contains(span))
+            collect(spans, seenSpans, span);
     }
     const QSet<QString> earlier = loadTotals(endpoints, spans);
     if (!earlier.isEmpty() && m_onEarlier)
@@ -160,7 +169,7 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     if (mode == Build) {
         QStringList unindexed;
         for (const QString &endpoint : std::as_const(endpoints)) {
-            if (!m_totals.value(endpoint).indexed)
+            if (!isIndexed(endpoint))
                 unindexed << endpoint;
         }
         build(unindexed);
@@ -169,27 +178,23 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     // The months first: only those that keep their entries in days need those read.
     QStringList months, days;
     QSet<QString> seenMonths, seenDays;
-    const auto eachIndexedSide = [&](const auto &visit) {
-        for (const QJsonObject &entry : entries) {
-            const qint64 day = dayOf(entry.value("date").toInteger());
-            for (const char *side : {"_from", "_to"}) {
-                const QString endpoint = entry.value(side).toString();
-                if (m_totals.value(endpoint).indexed)
-                    visit(endpoint, day);
-            }
-        }
-    };
-    eachIndexedSide([&](const QString &endpoint, qint64 day) {
-        const QString month = monthKey(endpoint, monthOf(day));
+    for (const Side &side : std::as_const(sides)) {
+        if (!isIndexed(side.endpoint))
+            continue;
+        const QString month = monthKey(side.endpoint, side.month);
         if (!m_months.contains(month))
             collect(months, seenMonths, month);
-    });
+    }
     loadMonths(months);
-    eachIndexedSide([&](const QString &endpoint, qint64 day) {
-        const QString dayRecord = dayKey(endpoint, day);
-        if (!m_months.value(monthKey(endpoint, monthOf(day))).holdsEntries && !m_days.contains(dayRecord))
+    for (const Side &side : std::as_const(sides)) {
+        if (!isIndexed(side.endpoint))
+            continue;
+        const auto month = m_months.constFind(monthKey(side.endpoint, side.month));
+        const bool inDays = month != m_months.constEnd() && !month->holdsEntries;
+        const QString dayRecord = dayKey(side.endpoint, side.day);
+        if (inDays && !m_days.contains(dayRecord))
             collect(days, seenDays, dayRecord);
-    });
+    }
     loadDays(days);
 }
 
@@ -372,7 +377,20 @@ void LedgerIndex::Day::change(const DayEntry &entry, int sign, qsizetype partEnt
     }
 }
 
-qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry)
+bool LedgerIndex::Day::summed() const
+{
+    return std::all_of(parts.begin(), parts.end(), [](const Part &part) { return part.entries.summed(); });
+}
+
+void LedgerIndex::Day::sum()
+{
+    for (Part &part : parts) {
+        if (!part.entries.summed())
+            part.entries.sum();
+    }
+}
+
+qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry) const
 {
     const qsizetype at = partOf(entry);
     qint64 sum = 0;
@@ -405,6 +423,7 @@ LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
         entries.m_list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
                                e.at(3).toString(), e.at(4).toInteger()});
     }
+    entries.sum();
     return entries;
 }
 
@@ -412,6 +431,7 @@ LedgerIndex::Entries LedgerIndex::Entries::fromOrdered(QList<DayEntry> list)
 {
     Entries entries;
     entries.m_list = std::move(list);
+    entries.sum();
     return entries;
 }
 
@@ -420,6 +440,7 @@ LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
     Entries entries;
     std::sort(list.begin(), list.end());
     entries.m_list = std::move(list);
+    entries.sum();
     return entries;
 }
 
@@ -428,27 +449,49 @@ LedgerIndex::Entries LedgerIndex::Entries::takeFrom(qsizetype at)
     Entries rest;
     rest.m_list = m_list.mid(at);
     m_list.resize(at);
-    m_sums.clear();
+    dropSums();
+    rest.dropSums();
     return rest;
 }
 
-const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency)
+void LedgerIndex::Entries::dropSums()
 {
-    if (m_sums.isEmpty()) {
-        for (qsizetype i = 0; i < m_list.size(); ++i) {
-            QList<qint64> &before = m_sums[m_list[i].currency];
-            // A currency first met here had nothing before this position.
-            before.resize(i + 1, before.isEmpty() ? 0 : before.last());
-            before.append(MoneySum::plus(before.last(), m_list[i].units));
-        }
+    m_sums.clear();
+    m_summed = isShort();
+}
+
+void LedgerIndex::Entries::sum()
+{
+    m_sums.clear();
+    m_summed = true;
+    if (isShort())
+        return; // added up where they stand
+    for (qsizetype i = 0; i < m_list.size(); ++i) {
+        QList<qint64> &before = m_sums[m_list[i].currency];
+        // A currency first met here had nothing before this position.
+        before.resize(i + 1, before.isEmpty() ? 0 : before.last());
+        before.append(MoneySum::plus(before.last(), m_list[i].units));
     }
+}
+
+const QList<qint64> &LedgerIndex::Entries::sumsOf(const QString &currency) const
+{
+    Q_ASSERT(m_summed);
     static const QList<qint64> none;
     const auto it = m_sums.constFind(currency);
     return it == m_sums.constEnd() ? none : *it;
 }
 
-qint64 LedgerIndex::Entries::total(const QString &currency)
+qint64 LedgerIndex::Entries::total(const QString &currency) const
 {
+    if (isShort()) {
+        qint64 sum = 0;
+        for (const DayEntry &e : m_list) {
+            if (e.currency == currency)
+                sum = MoneySum::plus(sum, e.units);
+        }
+        return sum;
+    }
     const QList<qint64> &before = sumsOf(currency);
     return before.isEmpty() ? 0 : before.last();
 }
@@ -460,12 +503,12 @@ void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
         m_list.insert(at, entry);
     else if (at != m_list.end() && at->key == entry.key)
         m_list.erase(at);
-    m_sums.clear();
+    dropSums();
 }
 
-qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry)
+qint64 LedgerIndex::Entries::sumThrough(const DayEntry &entry) const
 {
-    if (m_list.size() <= MonthEntries) {
+    if (isShort()) {
         // A month's few entries are added up where they stand, without the sums of every position.
         qint64 sum = 0;
         for (auto it = m_list.cbegin(); it != m_list.cend() && !(entry < *it); ++it) {
@@ -497,6 +540,7 @@ void LedgerIndex::build(const QStringList &endpoints)
 
 void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
 {
+    m_rebuilt = true;
     m_monthEnds.remove(endpoint);
     Totals &totals = m_totals[endpoint];
     totals = Totals();
@@ -631,22 +675,46 @@ void LedgerIndex::remove(const QJsonObject &entry)
     }
 }
 
-std::optional<qint64> LedgerIndex::balanceAfter(const QJsonObject &entry, const QString &endpoint)
+bool LedgerIndex::isIndexed(const QString &endpoint) const
 {
+    const auto totals = m_totals.constFind(endpoint);
+    return totals != m_totals.constEnd() && totals->indexed;
+}
+
+std::optional<qint64> LedgerIndex::balanceAfter(const DayEntry &self, const QString &endpoint)
+{
+    // Read through const access only: the records may be shared with other reads (LedgerReadCache),
+    // and a write to a shared container would copy it whole (the month ends are this index's own).
+    // A month or a day not read (none kept) counts nothing.
     const auto totals = m_totals.constFind(endpoint);
     if (totals == m_totals.constEnd() || !totals->indexed)
         return std::nullopt;
-    const DayEntry self = dayEntry(entry, endpoint);
     const qint64 day = dayOf(self.date);
     const qint64 month = monthOf(day);
     qint64 balance = balanceBefore(endpoint, *totals, month, self.currency);
-    Month &held = m_months[monthKey(endpoint, month)];
-    if (!held.holdsEntries) {
-        for (auto it = held.days.begin(); it != held.days.end() && it.key() < day; ++it)
-            balance = MoneySum::plus(balance, it->units(self.currency));
-        return MoneySum::plus(balance, m_days[dayKey(endpoint, day)].sumThrough(self));
+    const QString monthRecord = monthKey(endpoint, month);
+    auto held = m_months.constFind(monthRecord);
+    if (held == m_months.constEnd())
+        return balance;
+    if (held->holdsEntries) {
+        // Summed when read; a long list changed by this write, once here.
+        if (!held->entries.summed()) {
+            m_months[monthRecord].entries.sum();
+            held = m_months.constFind(monthRecord);
+        }
+        return MoneySum::plus(balance, held->entries.sumThrough(self));
     }
-    return MoneySum::plus(balance, held.entries.sumThrough(self));
+    for (auto it = held->days.cbegin(); it != held->days.cend() && it.key() < day; ++it)
+        balance = MoneySum::plus(balance, it->units(self.currency));
+    const QString dayRecord = dayKey(endpoint, day);
+    auto kept = m_days.constFind(dayRecord);
+    if (kept == m_days.constEnd())
+        return balance;
+    if (!kept->summed()) {
+        m_days[dayRecord].sum();
+        kept = m_days.constFind(dayRecord);
+    }
+    return MoneySum::plus(balance, kept->sumThrough(self));
 }
 
 qint64 LedgerIndex::balanceBefore(const QString &endpoint, const Totals &totals, qint64 month,
@@ -661,15 +729,17 @@ qint64 LedgerIndex::balanceBefore(const QString &endpoint, const Totals &totals,
         ofEndpoint = m_monthEnds.insert(endpoint, {});
     auto ends = ofEndpoint->find(century);
     if (ends == ofEndpoint->end()) {
+        // The month ends are this index's own; the spans they come from may be shared (read only).
         ends = ofEndpoint->insert(century, {});
-        const QMap<qint64, MoneySum> &months = m_spans[spanKey(endpoint, century)].months;
-        ends->months = months.keys();
-        ends->totals = months.values();
+        if (const auto span = m_spans.constFind(spanKey(endpoint, century)); span != m_spans.constEnd()) {
+            ends->months = span->months.keys();
+            ends->totals = span->months.values();
+        }
     }
     QList<qint64> &balances = ends->balances[index];
     if (balances.isEmpty()) {
         qint64 start = 0;
-        for (auto it = totals.spans.begin(); it != totals.spans.end() && it.key() < century; ++it)
+        for (auto it = totals.spans.cbegin(); it != totals.spans.cend() && it.key() < century; ++it)
             start = MoneySum::plus(start, it->units(currency));
         balances.append(start);
     }
@@ -686,11 +756,39 @@ void LedgerIndex::fill(QJsonObject &entry)
 {
     if (entry.value("archived").toBool())
         return;
+    apply(entry, balancesOf(entry));
+}
+
+bool LedgerIndex::Filled::fits(const QJsonObject &entry) const
+{
+    return entry.value("date").toInteger() == date && entry.value("created_at").toInteger() == createdAt &&
+           currencyOf(entry) == currency && entry.value("_from").toString() == from &&
+           entry.value("_to").toString() == to;
+}
+
+LedgerIndex::Filled LedgerIndex::balancesOf(const QJsonObject &entry)
+{
+    Filled filled{entry.value("date").toInteger(),
+                  entry.value("created_at").toInteger(),
+                  currencyOf(entry),
+                  entry.value("_from").toString(),
+                  entry.value("_to").toString(),
+                  {},
+                  {}};
+    // What orders and counts it in its days, for both sides (the units do not matter).
+    const DayEntry self{filled.date, filled.createdAt, entry.value("_key").toString(), filled.currency, 0};
+    filled.fromBalance = balanceAfter(self, filled.from);
+    filled.toBalance = balanceAfter(self, filled.to);
+    return filled;
+}
+
+void LedgerIndex::apply(QJsonObject &entry, const Filled &filled) const
+{
     entry.insert("ledger_seq", m_sequence);
-    for (const auto &[side, member] : {std::pair{"_from", "from_balance"}, std::pair{"_to", "to_balance"}}) {
-        if (const std::optional<qint64> balance = balanceAfter(entry, entry.value(side).toString()))
-            entry.insert(QLatin1String(member), MoneySum::fromUnits(*balance));
-    }
+    if (filled.fromBalance)
+        entry.insert(QLatin1String("from_balance"), MoneySum::fromUnits(*filled.fromBalance));
+    if (filled.toBalance)
+        entry.insert(QLatin1String("to_balance"), MoneySum::fromUnits(*filled.toBalance));
 }
 
 void LedgerIndex::save()
@@ -748,6 +846,21 @@ void LedgerIndex::save()
         day.changedParts.clear();
         m_transaction.put({m_domain, DaysCollection, key}, {{"parts", ids}, {"build", build}});
     }
+    if (m_advance && m_sequenceRead && !m_rebuilt) {
+        auto changed = std::make_shared<Records>();
+        changed->sequence = m_sequence;
+        for (const QString &key : std::as_const(m_changedTotals))
+            changed->totals.insert(key, m_totals.value(key));
+        for (const QString &key : std::as_const(m_changedSpans))
+            changed->spans.insert(key, m_spans.value(key));
+        for (const QString &key : std::as_const(m_changedMonths))
+            changed->months.insert(key, m_months.value(key));
+        for (const QString &key : std::as_const(m_changedDays))
+            changed->days.insert(key, m_days.value(key));
+        m_transaction.afterCommit([cache = m_advance, domain = m_domain, changed] {
+            cache->advance(domain, changed->sequence - 1, *changed);
+        });
+    }
     m_changedTotals.clear();
     m_changedSpans.clear();
     m_changedMonths.clear();
@@ -757,6 +870,38 @@ void LedgerIndex::save()
 MoneySum LedgerIndex::total(const QString &endpoint) const
 {
     return m_totals.value(endpoint).total;
+}
+
+std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
+{
+    auto records =
+        std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, m_filled, 0});
+    weigh(*records);
+    return records;
+}
+
+void LedgerIndex::weigh(Records &records)
+{
+    records.weight = records.totals.size() + records.spans.size() + records.months.size() +
+                     records.days.size() + records.filled.size();
+    for (const Month &month : std::as_const(records.months))
+        records.weight += month.entries.size();
+    for (const Day &day : std::as_const(records.days)) {
+        for (const Day::Part &part : day.parts)
+            records.weight += part.entries.size();
+    }
+}
+
+void LedgerIndex::adopt(const Records &records)
+{
+    m_sequence = records.sequence;
+    m_sequenceRead = true;
+    m_totals = records.totals;
+    m_spans = records.spans;
+    m_months = records.months;
+    m_days = records.days;
+    m_filled = records.filled;
+    m_monthEnds.clear(); // added up from the records this index held before
 }
 
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
@@ -773,12 +918,37 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     index.onEarlierEndpoints([&ctx](const QStringList &endpoints) {
         ctx.service().ledgerUpgrade().request(ctx.domain(), endpoints);
     });
-    QList<QJsonObject> live;
-    for (const QJsonObject &entry : std::as_const(entries)) {
-        if (!entry.value("archived").toBool())
-            live.append(entry);
+    // A request that only reads starts from what the reads before it at the same write count
+    // loaded (the pages of one list, the lists of several users), and leaves what it adds.
+    LedgerReadCache *cache = ctx.transaction().readsOnly() ? &ctx.service().ledgerReadCache() : nullptr;
+    std::shared_ptr<const Records> kept;
+    if (cache && (kept = cache->find(ctx.domain(), index.readSequence())))
+        index.adopt(*kept);
+    // An entry answered at this count already is answered the same; the others are worked out.
+    QList<qsizetype> pending;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QJsonObject &entry = entries[i];
+        if (entry.value("archived").toBool())
+            continue; // keeps the balances it had when it was archived
+        const auto filled = index.m_filled.constFind(entry.value("_key").toString());
+        if (filled != index.m_filled.constEnd() && filled->fits(entry))
+            index.apply(entry, *filled);
+        else
+            pending.append(i);
     }
+    if (pending.isEmpty())
+        return;
+    QList<QJsonObject> live;
+    live.reserve(pending.size());
+    for (const qsizetype i : std::as_const(pending))
+        live.append(entries.at(i));
     index.prepare(live, Read);
-    for (QJsonObject &entry : entries)
-        index.fill(entry);
+    for (const qsizetype i : std::as_const(pending)) {
+        const Filled filled = index.balancesOf(entries.at(i));
+        index.apply(entries[i], filled);
+        if (cache)
+            index.m_filled.insert(entries.at(i).value("_key").toString(), filled);
+    }
+    if (cache)
+        cache->keep(ctx.domain(), index.records());
 }

@@ -15,6 +15,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class LedgerReadCache;
 
 class RequestContext;
 
@@ -131,6 +134,21 @@ public:
     // completion; see ActionRegistry::setReadCompletion).
     static void completeRead(RequestContext &ctx, QList<QJsonObject> &entries);
 
+    // The records an index has read (and the sums it has worked out of them), as they stood at
+    // the write count `sequence`: another read at that count starts from them (LedgerReadCache).
+    struct Records;
+    // What this index has read so far (read with Read, nothing changed).
+    std::shared_ptr<const Records> records() const;
+    // Starts from records read at the count this index reads (readSequence()).
+    void adopt(const Records &records);
+    // Once the write that save() makes has committed, the records the cache keeps for the count
+    // before it take this write's changes and become those of its count (LedgerReadCache::advance),
+    // so that the reads after a write read only what it changed. Not for a write that builds
+    // endpoints anew (their earlier records would stay kept).
+    void advanceAfterCommit(LedgerReadCache &cache) { m_advance = &cache; }
+    // Its weight (see Records).
+    static void weigh(Records &records);
+
 private:
     // One entry of a day as ordered and counted there.
     struct DayEntry
@@ -174,22 +192,33 @@ private:
 
         // Counts a new entry (sign 1) or stops counting one (sign -1).
         void change(const DayEntry &entry, int sign);
-        // The sum of the entries in `entry`'s currency up to and including it (an entry no longer
-        // counted ends where it stood).
-        qint64 sumThrough(const DayEntry &entry);
-        // The sum of all of them in a currency.
-        qint64 total(const QString &currency);
+        // Works out the sums that sumThrough() and total() read (see m_sums).
+        void sum();
+        // Whether sumThrough() and total() can answer through const access.
+        bool summed() const { return m_summed; }
+        // Once summed: the sum of the entries in `entry`'s currency up to and including it (an
+        // entry no longer counted ends where it stood).
+        qint64 sumThrough(const DayEntry &entry) const;
+        // Once summed: the sum of all of them in a currency.
+        qint64 total(const QString &currency) const;
         // Moves the entries from position `at` on into a new list.
         Entries takeFrom(qsizetype at);
 
     private:
-        const QList<qint64> &sumsOf(const QString &currency);
+        const QList<qint64> &sumsOf(const QString &currency) const;
+        // After a change: the sums are to be worked out again (none for a few entries).
+        void dropSums();
+        // A list this short is added up where it stands, without sums per position.
+        bool isShort() const { return m_list.size() <= MonthEntries; }
 
         QList<DayEntry> m_list;
         // Per currency, the sum of the entries before each position (one more than the entries),
-        // worked out when a balance first asks after a change: a write of thousands of entries on
-        // one day works them out once, not once per entry.
+        // kept for more than MonthEntries entries only: worked out as entries are read, and after
+        // a change when a balance first asks (a write of thousands of entries on one day works
+        // them out once, not once per entry). Reads only read them, so that the records one read
+        // leaves are shared by the next (LedgerReadCache).
         QHash<QString, QList<qint64>> m_sums;
+        bool m_summed = true; // none yet
     };
     // A month's or a day's record as read: its stamp and, in the form Entries::recordText() writes,
     // its entries, read without a QJsonObject in between; any other as its JSON object.
@@ -219,7 +248,10 @@ private:
         bool isSplit() const { return !parts.first().id.isEmpty(); }
         // Counts or stops counting an entry; a part past partEntries splits in two.
         void change(const DayEntry &entry, int sign, qsizetype partEntries);
-        qint64 sumThrough(const DayEntry &entry);
+        bool summed() const;
+        void sum();
+        // Once summed.
+        qint64 sumThrough(const DayEntry &entry) const;
         // Each part holds at most partEntries (all of them changed: written with the day).
         static Day of(Entries entries, qsizetype partEntries);
 
@@ -261,8 +293,22 @@ private:
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
-    std::optional<qint64> balanceAfter(const QJsonObject &entry, const QString &endpoint);
-    // The endpoint's balance in a currency at the end of the month before month.
+    // self: the entry as its endpoint's day counts it (its units aside).
+    std::optional<qint64> balanceAfter(const DayEntry &self, const QString &endpoint);
+    // The balances of a live entry, with what they depend on of it besides the records: a read at
+    // the same write count answers them again for an entry that still holds these (completeRead()).
+    struct Filled
+    {
+        qint64 date = 0;
+        qint64 createdAt = 0;
+        QString currency, from, to;
+        std::optional<qint64> fromBalance, toBalance;
+        bool fits(const QJsonObject &entry) const;
+    };
+    Filled balancesOf(const QJsonObject &entry);
+    void apply(QJsonObject &entry, const Filled &filled) const;
+    bool isIndexed(const QString &endpoint) const;
+    // The endpoint's balance in a currency at the end of the month before month (see m_monthEnds).
     qint64 balanceBefore(const QString &endpoint, const Totals &totals, qint64 month,
                          const QString &currency);
 
@@ -283,7 +329,8 @@ private:
     // An endpoint's balance at the end of each month of one century, per currency (MoneySum::indexOf):
     // worked out from the centuries before as far as a balance has asked, so that a write of thousands
     // of entries across a century adds its months up once, not once per entry. Dropped whenever the
-    // endpoint's totals change.
+    // endpoint's totals change. This index's own: never among the records it shares (Records), so a
+    // read adds them up without changing a shared record.
     struct MonthEnds
     {
         QList<qint64> months; // those of the century with a total, in order
@@ -292,11 +339,26 @@ private:
     };
     QHash<QString, QHash<qint64, MonthEnds>> m_monthEnds; // by endpoint, then century
     bool m_checkRanges = true;
-    QHash<QString, Month> m_months;  // by monthKey()
-    QHash<QString, Day> m_days;      // by dayKey()
+    QHash<QString, Month> m_months; // by monthKey()
+    QHash<QString, Day> m_days;     // by dayKey()
     QSet<QString> m_changedTotals, m_changedSpans, m_changedMonths, m_changedDays;
     qsizetype m_partEntries; // the most entries of one record of a day
     qint64 m_sequence = 0;
     bool m_sequenceRead = false;
     std::function<void(const QStringList &)> m_onEarlier;
+    QHash<QString, Filled> m_filled; // by "_key": what reads have answered (see Records)
+    LedgerReadCache *m_advance = nullptr;
+    bool m_rebuilt = false; // endpoints built anew here
+};
+
+struct LedgerIndex::Records
+{
+    qint64 sequence = 0;
+    QHash<QString, Totals> totals;
+    QHash<QString, Span> spans;
+    QHash<QString, Month> months;
+    QHash<QString, Day> days;
+    QHash<QString, Filled> filled; // the entries' balances that reads answered, by "_key"
+    // What they hold, in entries and records: what a cache of them counts.
+    qsizetype weight = 0;
 };

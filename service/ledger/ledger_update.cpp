@@ -70,6 +70,8 @@ LedgerUpdate::Outcome LedgerUpdate::apply()
         added.append(RecordWriter::store(m_ctx, LedgerCollection, record));
         index.add(added.last());
     }
+    // The reads after this write start from the records kept before it, with its changes.
+    index.advanceAfterCommit(m_ctx.service().ledgerReadCache());
     index.save();
     // An entry archived here leaves the balances with this write: a page whose rows count the write
     // already takes nothing away for it. (One archived before is answered without a number.)

@@ -291,6 +291,7 @@ public:
                 throw;
             }
             setReadsSnapshot();
+            setReadsOnly();
         }
     }
 

@@ -117,6 +117,9 @@ public:
     // Whether every read of the transaction sees one and the same state of the store (see
     // RecordStore::beginRead), so that no write can commit between two of them.
     bool readsSnapshot() const { return m_snapshot; }
+    // Whether the transaction cannot write (a request that only reads): it sees only what others
+    // committed, never a write of its own that might yet roll back.
+    bool readsOnly() const { return m_readOnly; }
 
     // Undoes, should the transaction not commit, something a request made outside the store (a
     // file's contents in a folder).
@@ -136,11 +139,13 @@ protected:
     }
     // For the stores: the transaction reads from one snapshot.
     void setReadsSnapshot() { m_snapshot = true; }
+    void setReadsOnly() { m_readOnly = true; }
 
 private:
     QList<std::function<void()>> m_undo;
     QList<std::function<void()>> m_done;
     bool m_snapshot = false;
+    bool m_readOnly = false;
 };
 
 inline StoreTransaction::~StoreTransaction()

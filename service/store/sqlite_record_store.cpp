@@ -5,6 +5,7 @@
 #include "store/work_deadline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -19,6 +20,9 @@ constexpr int MaxCachedStatements = 64;
 // How much of the file each connection reads through a memory map (its pages count in the
 // process's resident memory while they are mapped and have been read).
 constexpr qint64 MapBytes = 256 * 1024 * 1024;
+
+// How many times a connection of this process has analyzed a file (see takeNewStatistics()).
+std::atomic<quint64> analyses{0};
 
 [[noreturn]] void storageFailure(const QSqlError &error)
 {
@@ -202,6 +206,8 @@ public:
         // In WAL mode a transaction reads the database as its first read found it, and a writing
         // one holds the write lock from its start.
         setReadsSnapshot();
+        if (m_store.m_role == SqliteRecordStore::Role::Reader)
+            setReadsOnly();
     }
 
     ~SqliteTransaction() override
@@ -484,22 +490,39 @@ SqliteRecordStore::SqliteRecordStore(const QString &path, qint64 maxRecordBytes,
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     m_db.setDatabaseName(path);
+    m_statistics = analyses.load();
     if (!m_db.open())
         storageFailure(m_db.lastError());
+    configure();
+    if (role == Role::Owner) {
+        migrate();
+        analyze();
+    }
+}
+
+void SqliteRecordStore::configure()
+{
     exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
     exec(QStringLiteral("PRAGMA cache_size = -65536"));
     exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
-    if (role == Role::Reader) {
+    if (m_role == Role::Reader)
         exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+void SqliteRecordStore::takeNewStatistics()
+{
+    const quint64 now = analyses.load();
+    if (m_inTransaction || now == m_statistics)
         return;
-    }
-    if (role == Role::Owner) {
-        migrate();
-        analyze();
-    }
+    m_statistics = now;
+    m_statements.clear();
+    m_db.close();
+    if (!m_db.open())
+        storageFailure(m_db.lastError());
+    configure();
 }
 
 SqliteRecordStore::~SqliteRecordStore()
@@ -512,6 +535,7 @@ SqliteRecordStore::~SqliteRecordStore()
 
 std::unique_ptr<StoreTransaction> SqliteRecordStore::begin()
 {
+    takeNewStatistics();
     return std::make_unique<SqliteTransaction>(*this);
 }
 
@@ -529,6 +553,8 @@ void SqliteRecordStore::maintain()
 void SqliteRecordStore::analyze()
 {
     exec(QStringLiteral("ANALYZE"));
+    // This connection plans with them at once; the others open again before their next transaction.
+    m_statistics = ++analyses;
     // It read every page of the file, which would stay resident in the process through the map:
     // the map is made anew, empty (pages come back into it as they are read).
     exec(QStringLiteral("PRAGMA mmap_size = 0"));

@@ -46,6 +46,11 @@ private:
     void migrate();
     void fillColumns();
     void analyze();
+    // Sets the connection's pragmas (after opening it).
+    void configure();
+    // Opens the connection again when another one has analyzed the file since it opened: SQLite
+    // reads the statistics once, with the schema, and would go on planning without them.
+    void takeNewStatistics();
     QByteArray storedText(const QJsonObject &document) const;
     void checkSize(const QByteArray &json) const;
 
@@ -57,4 +62,5 @@ private:
     qint64 m_maxRecordBytes;
     qint64 m_writesSinceAnalyze = 0;
     qint64 m_analyzedRows = 0;
+    quint64 m_statistics = 0; // the analyses (of any file) when it opened
 };

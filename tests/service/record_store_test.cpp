@@ -7,6 +7,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -340,6 +342,90 @@ void RecordStoreTest::readsItsOwnWrites()
     }
     const std::unique_ptr<StoreTransaction> transaction = store->begin();
     check(*transaction, keys);
+}
+
+void RecordStoreTest::connectionsTakeLaterStatistics()
+{
+    if (testStore() == u"postgresql")
+        QSKIP("SQLite's connections only");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.sqlite");
+    SqliteRecordStore owner(path);
+    const QStringList others = QSqlDatabase::connectionNames();
+    SqliteRecordStore reader(path, MaxRecordBytes, SqliteRecordStore::Role::Reader);
+    QString readerConnection;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (!others.contains(name))
+            readerConnection = name;
+    }
+    QVERIFY(!readerConnection.isEmpty());
+
+    constexpr qint64 Day = 24 * 60 * 60 * 1000;
+    const Condition endpointMonth =
+        Condition::parse("(r.date >= @from) AND (r.date < @to) AND (r._from == @e OR r._to == @e)")
+            .bound({{"from", 0}, {"to", 30 * Day}, {"e", "employees/e7"}});
+    // The reader reads the schema while there are no statistics.
+    QCOMPARE(reader.begin()->select(Domain, Ledger, &endpointMonth, 0, 10).records.size(), 0);
+    {
+        const std::unique_ptr<StoreTransaction> transaction = owner.begin();
+        for (int i = 0; i < 2000; ++i) {
+            const QString employee = QStringLiteral("employees/e%1").arg(i % 50);
+            const bool timesheet = i % 3 != 0;
+            transaction->put({Domain, Ledger, QStringLiteral("k%1").arg(i)},
+                             {{"date", (i % 365) * Day + i},
+                              {"_from", timesheet ? employee : QStringLiteral("accounts/main")},
+                              {"_to", timesheet ? QStringLiteral("accounts/claims") : employee}});
+        }
+        transaction->commit();
+    }
+    owner.maintain(); // analyzes after so many writes
+
+    const std::unique_ptr<StoreTransaction> transaction = reader.begin();
+    // k7, k757, k1107
+    QCOMPARE(transaction->select(Domain, Ledger, &endpointMonth, 0, 100).records.size(), 3);
+    QSqlQuery plan(QSqlDatabase::database(readerConnection, false));
+    QVERIFY(
+        plan.prepare("EXPLAIN QUERY PLAN SELECT seq FROM records WHERE domain = ? AND collection = ? AND "
+                     "seq > 0 AND m_date >= ? AND m_date <= ? AND ((m__from = ?) OR (m__to = ?)) ORDER BY "
+                     "seq LIMIT 100"));
+    for (const QVariant &value : QVariantList{Domain, Ledger, 0, 30 * Day, "employees/e7", "employees/e7"})
+        plan.addBindValue(value);
+    QVERIFY(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    QVERIFY2(steps.contains("MULTI-INDEX OR"), qPrintable(steps.join(" | ")));
+}
+
+void RecordStoreTest::analyzingConnectionStaysOpen()
+{
+    if (testStore() == u"postgresql")
+        QSKIP("SQLite's connections only");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("records.sqlite");
+    SqliteRecordStore owner(path);
+    const QStringList others = QSqlDatabase::connectionNames();
+    SqliteRecordStore writer(path, MaxRecordBytes, SqliteRecordStore::Role::Writer);
+    QString writerConnection;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (!others.contains(name))
+            writerConnection = name;
+    }
+    QVERIFY(!writerConnection.isEmpty());
+    {
+        const std::unique_ptr<StoreTransaction> transaction = writer.begin();
+        for (int i = 0; i < 1200; ++i)
+            transaction->put({Domain, Ledger, QStringLiteral("k%1").arg(i)}, {{"date", i}});
+        transaction->commit();
+    }
+    // A temporary table lives as long as the connection's session.
+    QSqlQuery mark(QSqlDatabase::database(writerConnection, false));
+    QVERIFY(mark.exec("CREATE TEMP TABLE session_mark (x)"));
+    mark.finish();
+    writer.maintain(); // analyzes after so many writes
+    QCOMPARE(writer.begin()->get({Domain, Ledger, "k7"}).value_or(QJsonObject()).value("date").toInt(), 7);
+    QSqlQuery check(QSqlDatabase::database(writerConnection, false));
+    QVERIFY2(check.exec("SELECT count(*) FROM session_mark"), "the writer opened a new session");
 }
 
 void RecordStoreTest::readsManyAndWritesTexts()

@@ -22,5 +22,12 @@ private Q_SLOTS:
     void keepsTheStoredText();
     void refusesOversizedRecord();
     void readsItsOwnWrites();
+    // On SQLite, a connection that read the file before another one analyzed it plans its next
+    // transaction's statements with those statistics (a filter of one endpoint's month then reads
+    // that endpoint's indexes, not every record of the month).
+    void connectionsTakeLaterStatistics();
+    // The connection that analyzed the file plans with the statistics at once and goes on as it
+    // was (no new session: its page cache and prepared statements stay).
+    void analyzingConnectionStaysOpen();
     void readsManyAndWritesTexts();
 };

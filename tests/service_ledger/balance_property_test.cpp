@@ -1,6 +1,8 @@
 #include "balance_property_test.h"
 
+#include "ledger/ledger_read_cache.h"
 #include "ledger_fixture.h"
+#include "service.h"
 #include "store/record_store.h"
 #include "utils/clock.h"
 
@@ -375,4 +377,50 @@ void BalancePropertyTest::crowdedDayTakesMoreEntries()
     QVERIFY(days.size() > 2);
     for (const QJsonValue &day : days)
         QVERIFY(QJsonDocument(day.toObject()).toJson(QJsonDocument::Compact).size() <= Limit);
+}
+
+void BalancePropertyTest::keptRecordsServeOnlyTheirWriteCount()
+{
+    // Pages of 4, so that one list is several reads.
+    LedgerFixture fixture([](Config &config) { config.pageSize = 4; });
+    for (int day = 0; day < 10; ++day)
+        QVERIFY(!fixture
+                     .book("accounts/main", day % 2 ? "employees/ali" : "employees/ayse", 10 + day, "TRY",
+                           LedgerFixture::FirstDay + day * LedgerFixture::Day)
+                     .object()
+                     .contains("error"));
+    const QList<QJsonObject> first = listedEntries(fixture);
+    QCOMPARE(first.size(), 10);
+    QCOMPARE(wrongBalances(first), QStringList());
+    QVERIFY(fixture.service.service().ledgerReadCache().weight() > 0);
+    QCOMPARE(listedEntries(fixture), first);
+
+    // Before every entry: each later balance of the main account moves.
+    const QJsonObject early =
+        fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay - 1).object();
+    QVERIFY(!early.contains("error"));
+    QList<QJsonObject> listed = listedEntries(fixture);
+    QCOMPARE(listed.size(), 11);
+    QCOMPARE(wrongBalances(listed), QStringList());
+
+    QVERIFY(!fixture.archive({early["_id"].toString()}).object().contains("error"));
+    listed = listedEntries(fixture);
+    QCOMPARE(listed.size(), 10);
+    QCOMPARE(wrongBalances(listed), QStringList());
+
+    const QJsonObject old = listed.at(3);
+    const QJsonObject edited{{"_from", old["_from"]},
+                             {"_to", old["_to"]},
+                             {"value", 55},
+                             {"currency", "TRY"},
+                             {"tags", old["tags"]}};
+    QVERIFY(!fixture
+                 .write("ledger", edited,
+                        {{"date", QJsonArray{old["date"]}}, {"replaces", QJsonArray{old["_id"]}}})
+                 .object()
+                 .contains("error"));
+    listed = listedEntries(fixture);
+    QCOMPARE(listed.size(), 10);
+    QCOMPARE(wrongBalances(listed), QStringList());
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
 }

@@ -26,4 +26,8 @@ private Q_SLOTS:
     // A day with more entries than one record holds (here records of 16 KB: about 200) keeps them
     // in parts, each within the limit, and takes more entries before, among and after them.
     void crowdedDayTakesMoreEntries();
+    // The pages of a list keep the balance records they read for the reads after them: a list read
+    // again at the same write count answers the same, and one read after a back-dated, an archived
+    // or an edited entry answers the balances as of that write.
+    void keptRecordsServeOnlyTheirWriteCount();
 };

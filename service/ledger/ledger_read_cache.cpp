@@ -1,0 +1,68 @@
+#include "ledger/ledger_read_cache.h"
+
+std::shared_ptr<const LedgerIndex::Records> LedgerReadCache::find(const QString &domain, qint64 sequence)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_kept.find(domain);
+    if (it == m_kept.end() || it->records->sequence != sequence)
+        return nullptr;
+    it->used = ++m_clock;
+    return it->records;
+}
+
+void LedgerReadCache::keep(const QString &domain, std::shared_ptr<const LedgerIndex::Records> records)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_kept.constFind(domain);
+    // A read that began before a later one kept its records has nothing newer to give.
+    if (it != m_kept.constEnd() && it->records->sequence > records->sequence)
+        return;
+    drop(domain);
+    if (records->weight > m_maxWeight)
+        return;
+    m_weight += records->weight;
+    m_kept.insert(domain, {std::move(records), ++m_clock});
+    while (m_weight > m_maxWeight) {
+        auto oldest = m_kept.begin();
+        for (auto i = m_kept.begin(); i != m_kept.end(); ++i) {
+            if (i->used < oldest->used)
+                oldest = i;
+        }
+        drop(oldest.key());
+    }
+}
+
+void LedgerReadCache::advance(const QString &domain, qint64 from, const LedgerIndex::Records &changed)
+{
+    std::shared_ptr<const LedgerIndex::Records> kept = find(domain, from);
+    if (!kept)
+        return;
+    auto records = std::make_shared<LedgerIndex::Records>(*kept);
+    records->sequence = changed.sequence;
+    records->filled.clear();
+    for (auto it = changed.totals.cbegin(); it != changed.totals.cend(); ++it)
+        records->totals.insert(it.key(), it.value());
+    for (auto it = changed.spans.cbegin(); it != changed.spans.cend(); ++it)
+        records->spans.insert(it.key(), it.value());
+    for (auto it = changed.months.cbegin(); it != changed.months.cend(); ++it)
+        records->months.insert(it.key(), it.value());
+    for (auto it = changed.days.cbegin(); it != changed.days.cend(); ++it)
+        records->days.insert(it.key(), it.value());
+    LedgerIndex::weigh(*records);
+    keep(domain, std::move(records));
+}
+
+qsizetype LedgerReadCache::weight() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_weight;
+}
+
+void LedgerReadCache::drop(const QString &domain)
+{
+    const auto it = m_kept.find(domain);
+    if (it == m_kept.end())
+        return;
+    m_weight -= it->records->weight;
+    m_kept.erase(it);
+}
