@@ -99,6 +99,16 @@ QStringList keysOf(StoreTransaction &transaction, const QString &collection, con
     return keys;
 }
 
+// The name of the database connection opened since `before` was taken; empty when none was.
+QString connectionAddedSince(const QStringList &before)
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (!before.contains(name))
+            return name;
+    }
+    return {};
+}
+
 } // namespace
 
 void RecordStoreTest::initTestCase()
@@ -353,11 +363,7 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
     SqliteRecordStore owner(path);
     const QStringList others = QSqlDatabase::connectionNames();
     SqliteRecordStore reader(path, MaxRecordBytes, SqliteRecordStore::Role::Reader);
-    QString readerConnection;
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        if (!others.contains(name))
-            readerConnection = name;
-    }
+    const QString readerConnection = connectionAddedSince(others);
     QVERIFY(!readerConnection.isEmpty());
 
     constexpr qint64 Day = 24 * 60 * 60 * 1000;
@@ -406,11 +412,7 @@ void RecordStoreTest::analyzingConnectionStaysOpen()
     SqliteRecordStore owner(path);
     const QStringList others = QSqlDatabase::connectionNames();
     SqliteRecordStore writer(path, MaxRecordBytes, SqliteRecordStore::Role::Writer);
-    QString writerConnection;
-    for (const QString &name : QSqlDatabase::connectionNames()) {
-        if (!others.contains(name))
-            writerConnection = name;
-    }
+    const QString writerConnection = connectionAddedSince(others);
     QVERIFY(!writerConnection.isEmpty());
     {
         const std::unique_ptr<StoreTransaction> transaction = writer.begin();
