@@ -10,6 +10,7 @@
 // authenticated sockets have its push (on SQLite).
 
 #include "ledger/ledger_index.h"
+#include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
 #include "protocol/request_context.h"
 #include "store/postgres_database.h"
@@ -238,6 +239,10 @@ std::unique_ptr<TestService> loadedService(const QString &database)
     auto service = std::make_unique<TestService>([&](Config &config) { config.database = database; });
     service->service().actions().addAction(
         "bench.echo", [](RequestContext &, const QJsonObject &data) { return QJsonValue(data); });
+    // The start-up's ledger check stores the format through the writer: let it finish before the
+    // load below holds the writer for seconds.
+    while (!service->service().ledgerUpgrade().idle())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QElapsedTimer loading;
     loading.start();
     load(*service, service->company().domain);
