@@ -158,6 +158,86 @@ PGconn *driverConnection(QSqlDatabase &db)
 
 } // namespace
 
+PostgresRows::PostgresRows(pg_result *result) : m_result(result) {}
+
+void PostgresRows::Clear::operator()(pg_result *result) const
+{
+    PQclear(result);
+}
+
+int PostgresRows::size() const
+{
+    return PQntuples(m_result.get());
+}
+
+bool PostgresRows::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result.get(), row, column);
+}
+
+QByteArray PostgresRows::text(int row, int column) const
+{
+    if (isNull(row, column))
+        return {};
+    return QByteArray(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column));
+}
+
+qint64 PostgresRows::integer(int row, int column) const
+{
+    return QByteArrayView(PQgetvalue(m_result.get(), row, column), PQgetlength(m_result.get(), row, column))
+        .toLongLong();
+}
+
+PostgresRows PostgresConnection::query(const QByteArray &sql, const QList<QByteArray> &values)
+{
+    awaitSent();
+    PGconn *connection = driverConnection(m_db);
+    QList<const char *> texts;
+    texts.reserve(values.size());
+    for (const QByteArray &value : values)
+        texts.append(value.isNull() ? nullptr : value.constData());
+    PostgresRows rows(PQexecParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
+                                   nullptr, nullptr, 0));
+    if (PQresultStatus(rows.m_result.get()) != PGRES_TUPLES_OK)
+        fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQerrorMessage(connection)));
+    return rows;
+}
+
+QByteArray PostgresConnection::numbered(const QString &sql)
+{
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    const QByteArray utf8 = sql.toUtf8();
+    bool quoted = false;
+    int placeholder = 0;
+    for (const char c : utf8) {
+        if (c == '\'')
+            quoted = !quoted;
+        if (c == '?' && !quoted)
+            out += '$' + QByteArray::number(++placeholder);
+        else
+            out += c;
+    }
+    return out;
+}
+
+QList<QByteArray> PostgresConnection::texts(const QVariantList &values)
+{
+    QList<QByteArray> texts;
+    texts.reserve(values.size());
+    for (const QVariant &value : values) {
+        if (value.isNull())
+            texts.append(QByteArray());
+        else if (value.typeId() == QMetaType::Bool)
+            texts.append(value.toBool() ? "true" : "false");
+        else if (const QByteArray text = value.toString().toUtf8(); !text.isNull())
+            texts.append(text);
+        else
+            texts.append(QByteArray("", 0)); // an empty text, which a null QByteArray is not
+    }
+    return texts;
+}
+
 void PostgresConnection::execParams(const QByteArray &sql, const QList<QByteArray> &values)
 {
     sendParams(sql, values);

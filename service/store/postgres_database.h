@@ -1,12 +1,36 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+struct pg_result;
+
+// The rows a statement answered (PostgresConnection::query), as libpq holds them: each value as
+// its text, read without a copy into a QString in between.
+class PostgresRows
+{
+public:
+    explicit PostgresRows(pg_result *result);
+    int size() const;
+    bool isNull(int row, int column) const;
+    // The value's text (UTF-8); a null QByteArray for NULL.
+    QByteArray text(int row, int column) const;
+    qint64 integer(int row, int column) const;
+
+private:
+    friend class PostgresConnection;
+    struct Clear
+    {
+        void operator()(pg_result *result) const;
+    };
+    std::unique_ptr<pg_result, Clear> m_result;
+};
 
 // Where the service's PostgreSQL database is: postgresql://user@host:port/name. The password is
 // never part of it (a command line shows in process lists and logs): libpq reads it from
@@ -59,6 +83,16 @@ public:
     // of this class wait for it first; the driver's own calls (database()) must not come between.
     void sendParams(const QByteArray &sql, const QList<QByteArray> &values);
     void awaitSent();
+    // Runs such a statement and answers its rows. Unlike a prepared query of QtSql (an SQL
+    // PREPARE and EXECUTE, whose rows the server first copies into a store of their own), the rows
+    // come straight from the plan; for statements that answer many rows.
+    PostgresRows query(const QByteArray &sql, const QList<QByteArray> &values);
+    // sql with its "?" placeholders numbered as libpq takes them ($1, $2…); quoted texts are
+    // left alone.
+    static QByteArray numbered(const QString &sql);
+    // Bound values as the texts sent beside a statement: null as NULL, booleans as true and false,
+    // anything else as QVariant::toString() in UTF-8.
+    static QList<QByteArray> texts(const QVariantList &values);
 
     // Brings one component's tables to the last of its steps (each a list of statements; step i
     // makes version i + 1), in one transaction. Instances that start together migrate once: the

@@ -135,48 +135,72 @@ const QByteArray &writeSql()
     return sql;
 }
 
+// Makes each index looked up by a text (a project, an employee's agenda) end with seq, so that its
+// records come in insertion order: a page reads its own records and no others, without a sort (as
+// SQLite's indexes, which end with the rowid, do by themselves).
+QStringList seqOrderedIndexes()
+{
+    QStringList step;
+    for (const QStringList &members : SqliteRecordStore::indexes()) {
+        if (columnOf(members.last()) != Column::Text)
+            continue;
+        QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
+        for (const QString &member : members)
+            indexed << columnName(member);
+        indexed << QStringLiteral("seq");
+        const QString name = QStringLiteral("records_by") + members.join(QString());
+        step << QStringLiteral("DROP INDEX %1").arg(name)
+             << QStringLiteral("CREATE INDEX %1 ON records(%2) WHERE %3 IS NOT NULL")
+                    .arg(name, indexed.join(QStringLiteral(", ")), columnName(members.first()));
+    }
+    return step;
+}
+
 // The steps that build the tables. The first is made from the index list as it stood then; an
 // index added to that list later needs a step of its own here (its column, filled from the
 // documents, and the index), as the SQLite store's migration has.
 const QList<QStringList> &migrationSteps()
 {
-    static const QList<QStringList> steps{[] {
-        // The jsonb copy is left out (NULL) for a document holding the character U+0000, which
-        // jsonb cannot keep: conditions then take it as a candidate and decide on its text.
-        QStringList columns{
-            QStringLiteral("seq BIGINT GENERATED ALWAYS AS IDENTITY"),
-            QStringLiteral("domain TEXT COLLATE \"C\" NOT NULL"),
-            QStringLiteral("collection TEXT COLLATE \"C\" NOT NULL"),
-            QStringLiteral("key TEXT COLLATE \"C\" NOT NULL"),
-            QStringLiteral("doc TEXT NOT NULL"),
-            QStringLiteral("body JSONB GENERATED ALWAYS AS (CASE WHEN strpos(doc, '\\u0000') = 0 THEN "
-                           "doc::jsonb END) STORED"),
-        };
-        for (const QString &member : SqliteRecordStore::indexedMembers()) {
-            columns << columnName(member) + (columnOf(member) == Column::Number
-                                                 ? QStringLiteral(" DOUBLE PRECISION")
-                                                 : QStringLiteral(" TEXT COLLATE \"C\""));
-        }
-        columns << QStringLiteral("PRIMARY KEY(domain, collection, key)");
-        // Paging follows seq within one company's collection only (there is no index on seq
-        // alone, which would walk every company's records). An index on members leaves out the
-        // records without its first member, which conditions on that member never find.
-        QStringList step{QStringLiteral("CREATE TABLE records(%1)").arg(columns.join(QStringLiteral(", "))),
-                         QStringLiteral("CREATE INDEX records_byseq ON records(domain, collection, seq)")};
-        for (const QStringList &members : SqliteRecordStore::indexes()) {
-            QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
-            for (const QString &member : members)
-                indexed << columnName(member);
-            step << QStringLiteral("CREATE INDEX records_by%1 ON records(%2) WHERE %3 IS NOT NULL")
-                        .arg(members.join(QString()), indexed.join(QStringLiteral(", ")),
-                             columnName(members.first()));
-        }
-        return step;
-    }(),
+    static const QList<QStringList> steps{
+        [] {
+            // The jsonb copy is left out (NULL) for a document holding the character U+0000, which
+            // jsonb cannot keep: conditions then take it as a candidate and decide on its text.
+            QStringList columns{
+                QStringLiteral("seq BIGINT GENERATED ALWAYS AS IDENTITY"),
+                QStringLiteral("domain TEXT COLLATE \"C\" NOT NULL"),
+                QStringLiteral("collection TEXT COLLATE \"C\" NOT NULL"),
+                QStringLiteral("key TEXT COLLATE \"C\" NOT NULL"),
+                QStringLiteral("doc TEXT NOT NULL"),
+                QStringLiteral("body JSONB GENERATED ALWAYS AS (CASE WHEN strpos(doc, '\\u0000') = 0 THEN "
+                               "doc::jsonb END) STORED"),
+            };
+            for (const QString &member : SqliteRecordStore::indexedMembers()) {
+                columns << columnName(member) + (columnOf(member) == Column::Number
+                                                     ? QStringLiteral(" DOUBLE PRECISION")
+                                                     : QStringLiteral(" TEXT COLLATE \"C\""));
+            }
+            columns << QStringLiteral("PRIMARY KEY(domain, collection, key)");
+            // Paging follows seq within one company's collection only (there is no index on seq
+            // alone, which would walk every company's records). An index on members leaves out the
+            // records without its first member, which conditions on that member never find.
+            QStringList step{
+                QStringLiteral("CREATE TABLE records(%1)").arg(columns.join(QStringLiteral(", "))),
+                QStringLiteral("CREATE INDEX records_byseq ON records(domain, collection, seq)")};
+            for (const QStringList &members : SqliteRecordStore::indexes()) {
+                QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
+                for (const QString &member : members)
+                    indexed << columnName(member);
+                step << QStringLiteral("CREATE INDEX records_by%1 ON records(%2) WHERE %3 IS NOT NULL")
+                            .arg(members.join(QString()), indexed.join(QStringLiteral(", ")),
+                                 columnName(members.first()));
+            }
+            return step;
+        }(),
         // Changes no table: the ledger's balance records carry build stamps from here on, and a
         // service of an earlier version, which would write entries without them, refuses the database.
         {QStringLiteral("COMMENT ON TABLE records IS 'records of every company; ledger balance records "
-                        "with build stamps'")}};
+                        "with build stamps'")},
+        seqOrderedIndexes()};
     return steps;
 }
 
@@ -413,15 +437,22 @@ public:
         m_store.refreshStatistics(PostgresRecordStore::Refresh::InTransaction);
         QVariantList narrowBinds;
         const QString narrow = condition ? SqlNarrowing::term(*condition, leafTerm, narrowBinds) : QString();
-        const QString sql =
+        // Through libpq rather than a prepared query of QtSql: see PostgresConnection::query().
+        const QByteArray sql = PostgresConnection::numbered(
             QStringLiteral("SELECT seq, doc FROM records WHERE domain = ? AND collection = ? AND seq > ?") +
             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
-            QStringLiteral(" ORDER BY seq LIMIT ?");
-        const auto run = [&](qint64 after, int batch) -> QSqlQuery & {
-            QSqlQuery &q = m_store.m_connection.prepared(sql);
-            SqlNarrowing::bindSelection(q, domain, collection, after, narrowBinds, batch);
-            PostgresConnection::run(q);
-            return q;
+            QStringLiteral(" ORDER BY seq LIMIT ?"));
+        const QList<QByteArray> narrowTexts = PostgresConnection::texts(narrowBinds);
+        const auto run = [&](qint64 after, int batch, const SqlNarrowing::Candidate &candidate) {
+            const QList<QByteArray> values =
+                QList<QByteArray>{domain.toUtf8(), collection.toUtf8(), QByteArray::number(after)} +
+                narrowTexts + QList<QByteArray>{QByteArray::number(batch)};
+            const PostgresRows rows = m_store.m_connection.query(sql, values);
+            for (int row = 0; row < rows.size(); ++row) {
+                if (!candidate(rows.integer(row, 0), rows.text(row, 1)))
+                    return row + 1;
+            }
+            return rows.size();
         };
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }

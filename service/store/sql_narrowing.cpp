@@ -64,32 +64,44 @@ void bindSelection(QSqlQuery &q, const QString &domain, const QString &collectio
     q.addBindValue(limit);
 }
 
-RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit,
-                     const std::function<QSqlQuery &(qint64 afterSeq, int batch)> &run)
+RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit, const Candidates &run)
 {
     const int batch = std::max(limit + 1, 256);
     RecordSlice slice;
-    for (;;) {
-        QSqlQuery &q = run(afterSeq, batch);
-        int rows = 0;
-        while (q.next()) {
-            ++rows;
-            afterSeq = q.value(0).toLongLong();
-            QByteArray json = q.value(1).toByteArray();
-            QJsonObject doc = QJsonDocument::fromJson(json).object();
-            if (condition && !condition->matches(doc))
-                continue;
-            if (slice.records.size() == limit) {
-                slice.hasMore = true;
-                q.finish();
-                return slice;
-            }
-            slice.records.append({afterSeq, std::move(doc), std::move(json)});
+    bool full = false;
+    const auto take = [&](qint64 seq, QByteArray json) {
+        afterSeq = seq;
+        QJsonObject doc = QJsonDocument::fromJson(json).object();
+        if (condition && !condition->matches(doc))
+            return true;
+        if (slice.records.size() == limit) {
+            full = true;
+            return false;
         }
-        q.finish();
+        slice.records.append({seq, std::move(doc), std::move(json)});
+        return true;
+    };
+    for (;;) {
+        const int rows = run(afterSeq, batch, take);
+        if (full) {
+            slice.hasMore = true;
+            return slice;
+        }
         if (rows < batch)
             return slice;
     }
+}
+
+int candidatesOf(QSqlQuery &q, const Candidate &candidate)
+{
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        if (!candidate(q.value(0).toLongLong(), q.value(1).toByteArray()))
+            break;
+    }
+    q.finish();
+    return rows;
 }
 
 } // namespace SqlNarrowing

@@ -29,10 +29,18 @@ bool hasLowerNumberBound(const QList<Condition> &siblings, const QString &field)
 void bindSelection(QSqlQuery &q, const QString &domain, const QString &collection, qint64 afterSeq,
                    const QVariantList &termBinds, int limit);
 
-// Up to limit records after afterSeq that match condition (all without one). run(afterSeq, batch)
-// executes the narrowed statement for the next batch candidates in insertion order and answers
-// it, its rows being (seq, document text); it runs again while candidates fail the exact test.
-RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit,
-                     const std::function<QSqlQuery &(qint64 afterSeq, int batch)> &run);
+// Called with each candidate of a batch, its insertion number and its document's text, in
+// insertion order; answers false to end the batch there.
+using Candidate = std::function<bool(qint64 seq, QByteArray json)>;
+// Runs the narrowed statement for the next batch candidates after afterSeq (its rows being seq
+// and the document's text) and hands each to candidate; answers how many it handed over.
+using Candidates = std::function<int(qint64 afterSeq, int batch, const Candidate &candidate)>;
+
+// Up to limit records after afterSeq that match condition (all without one). run answers the
+// candidates in batches; it runs again while candidates fail the exact test.
+RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit, const Candidates &run);
+
+// Hands the rows of a query run as bindSelection() binds it to candidate (see Candidates).
+int candidatesOf(QSqlQuery &q, const Candidate &candidate);
 
 } // namespace SqlNarrowing

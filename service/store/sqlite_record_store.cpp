@@ -364,12 +364,12 @@ public:
                                            "collection = ? AND seq > ?") +
                             (narrow.isEmpty() ? QString() : QStringLiteral(" AND ") + narrow) +
                             QStringLiteral(" ORDER BY seq LIMIT ?");
-        const auto run = [&](qint64 after, int batch) -> QSqlQuery & {
+        const auto run = [&](qint64 after, int batch, const SqlNarrowing::Candidate &candidate) {
             QSqlQuery &q = m_store.prepared(sql);
             SqlNarrowing::bindSelection(q, domain, collection, after, narrowBinds, batch);
             if (!q.exec())
                 storageFailure(q.lastError());
-            return q;
+            return SqlNarrowing::candidatesOf(q, candidate);
         };
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
