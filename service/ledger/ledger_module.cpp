@@ -10,7 +10,9 @@
 void registerLedgerModule(ActionRegistry &registry)
 {
     registry.setRecordWriter(LedgerCollection, &LedgerWriter::write);
-    registry.setReadCompletion(LedgerCollection, &LedgerIndex::completeRead);
+    registry.setReadCompletion(
+        LedgerCollection, &LedgerIndex::completeRead,
+        {QStringLiteral("from_balance"), QStringLiteral("to_balance"), QStringLiteral("ledger_seq")});
     registry.addAction(QStringLiteral("ledger.archive"), &LedgerWriter::archive);
     registerBalanceWriters(registry);
     registerLedgerQueries(registry);

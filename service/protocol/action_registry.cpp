@@ -41,9 +41,15 @@ const ActionHandler *ActionRegistry::recordWriter(const QString &collection) con
     return find(m_writers, collection);
 }
 
-void ActionRegistry::setReadCompletion(const QString &collection, ReadCompletion completion)
+void ActionRegistry::setReadCompletion(const QString &collection, ReadCompletion completion, QStringList sets)
 {
     m_completions.insert(collection, std::move(completion));
+    m_completionSets.insert(collection, std::move(sets));
+}
+
+QStringList ActionRegistry::readCompletionSets(const QString &collection) const
+{
+    return m_completionSets.value(collection);
 }
 
 const ReadCompletion *ActionRegistry::readCompletion(const QString &collection) const

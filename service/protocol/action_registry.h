@@ -19,9 +19,9 @@
 // A collection's policy narrows what a caller may read, strips members before a record leaves
 // the service, and chooses which sockets of the company receive its pushes.
 
-#include "store/condition.h"
 #include "protocol/principal.h"
 #include "protocol/reply.h"
+#include "store/condition.h"
 
 #include <functional>
 #include <memory>
@@ -102,9 +102,13 @@ public:
     void setRecordWriter(const QString &collection, ActionHandler writer);
     const ActionHandler *recordWriter(const QString &collection) const;
 
-    // Takes the completion of one collection's records read for a page.
-    void setReadCompletion(const QString &collection, ReadCompletion completion);
+    // Takes the completion of one collection's records read for a page. sets: the members it
+    // sets, when it changes no others, so that a page may write those members after the stored
+    // text of a record that has none of them instead of writing the whole record anew.
+    void setReadCompletion(const QString &collection, ReadCompletion completion, QStringList sets = {});
     const ReadCompletion *readCompletion(const QString &collection) const;
+    // The members it sets, if it told them (see setReadCompletion()).
+    QStringList readCompletionSets(const QString &collection) const;
 
     void addNamedQuery(const QString &key, NamedQueryHandler handler, Effect effect = Effect::Reads);
     void addPagedQuery(const QString &key, PagedQueryHandler handler, Effect effect = Effect::Reads);
@@ -121,6 +125,7 @@ private:
     QHash<QString, Action> m_actions;
     QHash<QString, ActionHandler> m_writers;
     QHash<QString, ReadCompletion> m_completions;
+    QHash<QString, QStringList> m_completionSets;
     QHash<QString, PagedQueryHandler> m_namedQueries;
     QHash<QString, Effect> m_namedQueryEffects;
     QHash<QString, CollectionPolicy> m_policies;

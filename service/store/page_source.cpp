@@ -7,6 +7,7 @@
 #include "store/condition_json.h"
 #include "store/record_store.h"
 
+#include <algorithm>
 #include <QJsonDocument>
 
 namespace {
@@ -21,6 +22,36 @@ qint64 footprintOf(qint64 keptTextBytes)
 {
     constexpr qint64 Itself = 512;
     return Itself + 2 * keptTextBytes;
+}
+
+// Whether the completed record may be written as its stored text with the members sets after it:
+// the text is a non-empty object that holds none of them.
+bool canSplice(const StoredRecord &record, const QStringList &sets)
+{
+    if (sets.isEmpty() || record.document.isEmpty() || !record.json.endsWith('}'))
+        return false;
+    return std::none_of(sets.begin(), sets.end(),
+                        [&](const QString &member) { return record.document.contains(member); });
+}
+
+// The stored text with those of the members sets that completed holds written after it.
+QByteArray splice(const QByteArray &stored, const QJsonObject &completed, const QStringList &sets)
+{
+    QJsonObject added;
+    for (const QString &member : sets) {
+        if (const QJsonValue value = completed.value(member); !value.isUndefined())
+            added.insert(member, value);
+    }
+    if (added.isEmpty())
+        return stored;
+    const QByteArray members = jsonText(added);
+    // "{…}" + ",\"a\":1}": the stored text without its closing brace, the members without their
+    // opening one.
+    QByteArray text;
+    text.reserve(stored.size() + members.size());
+    text.append(stored.constData(), stored.size() - 1).append(',');
+    text.append(members.constData() + 1, members.size() - 1);
+    return text;
 }
 
 } // namespace
@@ -58,20 +89,32 @@ QJsonObject QueryPageSource::save() const
 
 QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &hasMore)
 {
-    const RecordSlice slice = ctx.transaction().select(
-        ctx.domain(), m_collection, m_condition ? &*m_condition : nullptr, m_afterSeq, limit);
+    RecordSlice slice = ctx.transaction().select(ctx.domain(), m_collection,
+                                                 m_condition ? &*m_condition : nullptr, m_afterSeq, limit);
     QList<QByteArray> records;
     records.reserve(slice.records.size());
+    const CollectionPolicy *policy = ctx.service().actions().policy(m_collection);
+    const bool presented = policy && policy->present;
     if (const ReadCompletion *complete = ctx.service().actions().readCompletion(m_collection)) {
+        // A record that holds none of the members the completion sets gets them written after
+        // its stored text; any other is written anew.
+        const QStringList sets =
+            presented ? QStringList() : ctx.service().actions().readCompletionSets(m_collection);
+        QList<bool> spliced;
+        spliced.reserve(slice.records.size());
         QList<QJsonObject> documents;
         documents.reserve(slice.records.size());
-        for (const StoredRecord &record : slice.records)
-            documents.append(record.document);
+        for (StoredRecord &record : slice.records) {
+            spliced.append(canSplice(record, sets));
+            // Moved, so that the completion changes the only copy rather than copying it first.
+            documents.append(std::move(record.document));
+        }
         (*complete)(ctx, documents);
-        for (const QJsonObject &document : std::as_const(documents))
-            records.append(jsonText(ctx.service().present(m_collection, document)));
+        for (qsizetype i = 0; i < documents.size(); ++i) {
+            records.append(spliced.at(i) ? splice(slice.records.at(i).json, documents.at(i), sets)
+                                         : jsonText(ctx.service().present(m_collection, documents.at(i))));
+        }
     } else {
-        const bool presented = ctx.service().actions().policy(m_collection) != nullptr;
         for (const StoredRecord &record : slice.records) {
             records.append(presented ? jsonText(ctx.service().present(m_collection, record.document))
                                      : record.json);
