@@ -8,6 +8,8 @@
 #include "store/record_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <QCborValue>
 #include <QJsonDocument>
 
 namespace {
@@ -24,35 +26,70 @@ qint64 footprintOf(qint64 keptTextBytes)
     return Itself + 2 * keptTextBytes;
 }
 
-// Whether the completed record may be written as its stored text with the members sets after it:
-// the text is a non-empty object that holds none of them.
-bool canSplice(const StoredRecord &record, const QStringList &sets)
+// A value as QJsonDocument writes it (compact).
+QByteArray valueText(const QJsonValue &value)
 {
-    if (sets.isEmpty() || record.document.isEmpty() || !record.json.endsWith('}'))
-        return false;
-    return std::none_of(sets.begin(), sets.end(),
-                        [&](const QString &member) { return record.document.contains(member); });
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return value.toBool() ? "true" : "false";
+    case QJsonValue::Double: {
+        const QCborValue number = QCborValue::fromJsonValue(value);
+        if (number.isInteger())
+            return QByteArray::number(number.toInteger());
+        const double d = number.toDouble();
+        return std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest) : "null";
+    }
+    case QJsonValue::String:
+    case QJsonValue::Array:
+    case QJsonValue::Object:
+    case QJsonValue::Undefined:
+        break;
+    }
+    const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return list.sliced(1, list.size() - 2);
 }
 
-// The stored text with those of the members sets that completed holds written after it.
-QByteArray splice(const QByteArray &stored, const QJsonObject &completed, const QStringList &sets)
+// Writes the members that a read completion sets (ActionRegistry::readCompletionSets()) after the
+// stored text of a record that holds none of them, instead of writing the completed record anew.
+class Splice
 {
-    QJsonObject added;
-    for (const QString &member : sets) {
-        if (const QJsonValue value = completed.value(member); !value.isUndefined())
-            added.insert(member, value);
+public:
+    explicit Splice(const QStringList &sets) : m_sets(sets)
+    {
+        for (const QString &member : sets)
+            m_names.append(valueText(member) + ':');
     }
-    if (added.isEmpty())
-        return stored;
-    const QByteArray members = jsonText(added);
-    // "{…}" + ",\"a\":1}": the stored text without its closing brace, the members without their
-    // opening one.
-    QByteArray text;
-    text.reserve(stored.size() + members.size());
-    text.append(stored.constData(), stored.size() - 1).append(',');
-    text.append(members.constData() + 1, members.size() - 1);
-    return text;
-}
+
+    // Whether the record, once completed, may be written so: its stored text is a non-empty
+    // object that holds none of the members.
+    bool fits(const StoredRecord &record) const
+    {
+        if (m_sets.isEmpty() || record.document.isEmpty() || !record.json.endsWith('}'))
+            return false;
+        return std::none_of(m_sets.begin(), m_sets.end(),
+                            [&](const QString &member) { return record.document.contains(member); });
+    }
+
+    // The stored text with those of the members that completed holds written after it.
+    QByteArray text(const QByteArray &stored, const QJsonObject &completed) const
+    {
+        QByteArray text;
+        text.reserve(stored.size() + 32 * m_sets.size());
+        text.append(stored.constData(), stored.size() - 1);
+        for (qsizetype i = 0; i < m_sets.size(); ++i) {
+            const QJsonValue value = completed.value(m_sets.at(i));
+            if (!value.isUndefined())
+                text.append(',').append(m_names.at(i)).append(valueText(value));
+        }
+        return text.append('}');
+    }
+
+private:
+    QStringList m_sets;
+    QList<QByteArray> m_names; // each "\"member\":"
+};
 
 } // namespace
 
@@ -98,20 +135,20 @@ QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &ha
     if (const ReadCompletion *complete = ctx.service().actions().readCompletion(m_collection)) {
         // A record that holds none of the members the completion sets gets them written after
         // its stored text; any other is written anew.
-        const QStringList sets =
-            presented ? QStringList() : ctx.service().actions().readCompletionSets(m_collection);
+        const Splice splice(presented ? QStringList()
+                                      : ctx.service().actions().readCompletionSets(m_collection));
         QList<bool> spliced;
         spliced.reserve(slice.records.size());
         QList<QJsonObject> documents;
         documents.reserve(slice.records.size());
         for (StoredRecord &record : slice.records) {
-            spliced.append(canSplice(record, sets));
+            spliced.append(splice.fits(record));
             // Moved, so that the completion changes the only copy rather than copying it first.
             documents.append(std::move(record.document));
         }
         (*complete)(ctx, documents);
         for (qsizetype i = 0; i < documents.size(); ++i) {
-            records.append(spliced.at(i) ? splice(slice.records.at(i).json, documents.at(i), sets)
+            records.append(spliced.at(i) ? splice.text(slice.records.at(i).json, documents.at(i))
                                          : jsonText(ctx.service().present(m_collection, documents.at(i))));
         }
     } else {

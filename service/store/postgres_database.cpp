@@ -230,12 +230,16 @@ QList<QByteArray> PostgresConnection::texts(const QVariantList &values)
             texts.append(QByteArray());
         else if (value.typeId() == QMetaType::Bool)
             texts.append(value.toBool() ? "true" : "false");
-        else if (const QByteArray text = value.toString().toUtf8(); !text.isNull())
-            texts.append(text);
         else
-            texts.append(QByteArray("", 0)); // an empty text, which a null QByteArray is not
+            texts.append(text(value.toString()));
     }
     return texts;
+}
+
+QByteArray PostgresConnection::text(const QString &value)
+{
+    QByteArray utf8 = value.toUtf8();
+    return utf8.isNull() ? QByteArray("", 0) : utf8; // a null QByteArray would be sent as NULL
 }
 
 void PostgresConnection::execParams(const QByteArray &sql, const QList<QByteArray> &values)

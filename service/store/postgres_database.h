@@ -93,6 +93,8 @@ public:
     // Bound values as the texts sent beside a statement: null as NULL, booleans as true and false,
     // anything else as QVariant::toString() in UTF-8.
     static QList<QByteArray> texts(const QVariantList &values);
+    // A text as a value sent beside a statement: UTF-8, and never NULL (an empty text is '').
+    static QByteArray text(const QString &value);
 
     // Brings one component's tables to the last of its steps (each a list of statements; step i
     // makes version i + 1), in one transaction. Instances that start together migrate once: the

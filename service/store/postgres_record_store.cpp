@@ -300,20 +300,22 @@ public:
         if (m_store.m_inTransaction)
             throw ServiceError(ErrorCode::Internal, QStringLiteral("nested transaction"));
         QSqlDatabase &db = m_store.m_connection.database();
+        // A read begins with its snapshot in one statement (one round trip, not two); the driver
+        // keeps no state of its own about transactions, so its commit and rollback end it.
+        QString error;
+        const auto begin = [&] {
+            if (!readOnly)
+                return db.transaction() || (error = db.lastError().text(), false);
+            QSqlQuery q(db);
+            return q.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY")) ||
+                   (error = q.lastError().text(), false);
+        };
         // A connection lost since the last request (a restart of the server, a network fault)
         // fails here first: it is opened again once.
-        if (!db.transaction() && (!m_store.m_connection.reopen() || !db.transaction()))
-            PostgresConnection::fail(QStringLiteral("cannot begin a transaction"), db.lastError().text());
+        if (!begin() && (!m_store.m_connection.reopen() || !begin()))
+            PostgresConnection::fail(QStringLiteral("cannot begin a transaction"), error);
         m_store.m_inTransaction = true;
         if (readOnly) {
-            try {
-                m_store.m_connection.exec(
-                    QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
-            } catch (const ServiceError &) {
-                db.rollback();
-                m_store.m_inTransaction = false;
-                throw;
-            }
             setReadsSnapshot();
             setReadsOnly();
         }
@@ -337,15 +339,13 @@ public:
         WorkDeadline::check();
         if (std::optional<QJsonObject> held = m_held.find(a))
             return held;
-        QSqlQuery &q = m_store.m_connection.prepared(
-            QStringLiteral("SELECT doc FROM records WHERE domain = ? AND collection = ? AND key = ?"));
-        bindAddress(q, a);
-        PostgresConnection::run(q);
-        std::optional<QJsonObject> result;
-        if (q.next())
-            result = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
-        q.finish();
-        return result;
+        const PostgresRows rows = m_store.m_connection.query(
+            "SELECT doc FROM records WHERE domain = $1 AND collection = $2 AND key = $3",
+            {PostgresConnection::text(a.domain), PostgresConnection::text(a.collection),
+             PostgresConnection::text(a.key)});
+        if (rows.size() == 0)
+            return std::nullopt;
+        return QJsonDocument::fromJson(rows.text(0, 0)).object();
     }
 
     std::optional<QJsonObject> getForUpdate(const RecordAddress &a) override
@@ -392,15 +392,12 @@ public:
         }
         if (unread.isEmpty())
             return found;
-        QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
-            "SELECT key, doc FROM records WHERE domain = ? AND collection = ? AND key = ANY(?::text[])"));
-        q.addBindValue(domain);
-        q.addBindValue(collection);
-        q.addBindValue(textArray(unread));
-        PostgresConnection::run(q);
-        while (q.next())
-            found.insert(q.value(0).toString(), q.value(1).toString().toUtf8());
-        q.finish();
+        const PostgresRows rows = m_store.m_connection.query(
+            "SELECT key, doc FROM records WHERE domain = $1 AND collection = $2 AND key = ANY($3::text[])",
+            {PostgresConnection::text(domain), PostgresConnection::text(collection),
+             textArray(unread).toUtf8()});
+        for (int row = 0; row < rows.size(); ++row)
+            found.insert(QString::fromUtf8(rows.text(row, 0)), rows.text(row, 1));
         return found;
     }
 
@@ -445,7 +442,8 @@ public:
         const QList<QByteArray> narrowTexts = PostgresConnection::texts(narrowBinds);
         const auto run = [&](qint64 after, int batch, const SqlNarrowing::Candidate &candidate) {
             const QList<QByteArray> values =
-                QList<QByteArray>{domain.toUtf8(), collection.toUtf8(), QByteArray::number(after)} +
+                QList<QByteArray>{PostgresConnection::text(domain), PostgresConnection::text(collection),
+                                  QByteArray::number(after)} +
                 narrowTexts + QList<QByteArray>{QByteArray::number(batch)};
             const PostgresRows rows = m_store.m_connection.query(sql, values);
             for (int row = 0; row < rows.size(); ++row) {

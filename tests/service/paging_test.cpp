@@ -1,10 +1,10 @@
 #include "paging_test.h"
 
-#include "store/cursor_registry.h"
+#include "accounts/token_service.h"
 #include "protocol/request_context.h"
+#include "store/cursor_registry.h"
 #include "test_client.h"
 #include "test_service.h"
-#include "accounts/token_service.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -297,4 +297,58 @@ void PagingTest::cursorMemoryIsBounded()
              QStringLiteral("cursor_expired"));
     QCOMPARE(heavy.run("cursor.next", {{"id", heavyIds.last()}}).object()["result"].toArray().size(), 1);
     QCOMPARE(light.run("cursor.next", {{"id", lightId}}).object()["result"].toArray().size(), 1);
+}
+
+void PagingTest::completedMembersFollowTheStoredText_data()
+{
+    QTest::addColumn<QJsonObject>("stored");    // members of the stored record besides its address
+    QTest::addColumn<QJsonObject>("completed"); // what the completion sets
+    QTest::newRow("numbers") << QJsonObject{{"name", "n"}}
+                             << QJsonObject{{"a", 5}, {"b", 1234.5}, {"c", -0.1}};
+    QTest::newRow("large and small numbers")
+        << QJsonObject{{"name", "n"}}
+        << QJsonObject{{"a", 1e15}, {"b", 922337203685477.5}, {"c", qint64(1) << 53}};
+    QTest::newRow("texts, lists and objects")
+        << QJsonObject{{"name", "n"}, {"tags", QJsonArray{"x"}}}
+        << QJsonObject{{"a", "q\"u\\ö"}, {"b", QJsonArray{1, "x"}}, {"c", QJsonObject{{"k", true}}}};
+    QTest::newRow("null and false") << QJsonObject{{"name", "n"}}
+                                    << QJsonObject{{"a", QJsonValue()}, {"b", false}};
+    QTest::newRow("nothing set") << QJsonObject{{"name", "n"}} << QJsonObject{};
+    // A record that holds one of the members already is written anew, never with it twice.
+    QTest::newRow("one held") << QJsonObject{{"name", "n"}, {"b", 7}} << QJsonObject{{"a", 1}, {"b", 2}};
+    QTest::newRow("one held, not set") << QJsonObject{{"b", 7}} << QJsonObject{{"a", 1}};
+}
+
+// A page writes what a read completion sets after a record's stored text when the record holds
+// none of it: the page's record is then the stored record with those members, as if written whole.
+void PagingTest::completedMembersFollowTheStoredText()
+{
+    QFETCH(QJsonObject, stored);
+    QFETCH(QJsonObject, completed);
+    TestService service;
+    TestClient client(service.url(), service.token());
+    QJsonObject record = stored;
+    record.insert("_id", "task/t1");
+    record.insert("_key", "t1");
+    service.seed(service.company().domain, record);
+    service.service().actions().setReadCompletion("task",
+                                                  [&](RequestContext &, QList<QJsonObject> &records) {
+                                                      for (QJsonObject &r : records) {
+                                                          for (auto it = completed.begin();
+                                                               it != completed.end(); ++it)
+                                                              r.insert(it.key(), it.value());
+                                                      }
+                                                  },
+                                                  {"a", "b", "c"});
+
+    const TestClient::Reply reply = client.run("collection.list", {{"collection", "task"}});
+    const QJsonArray result = reply.object().value("result").toArray();
+    QCOMPARE(result.size(), 1);
+    QJsonObject expected = record;
+    for (auto it = completed.begin(); it != completed.end(); ++it)
+        expected.insert(it.key(), it.value());
+    QCOMPARE(result.at(0).toObject(), expected);
+    for (const char *member : {"\"a\":", "\"b\":", "\"c\":"})
+        QVERIFY2(reply.body.count(member) == (expected.contains(QString(member).mid(1, 1)) ? 1 : 0),
+                 reply.body.constData());
 }

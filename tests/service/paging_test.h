@@ -17,4 +17,6 @@ private Q_SLOTS:
     void companiesSeeOnlyTheirOwn();
     void ledgerQueryCursorKeepsItsPlaceNotItsRecords();
     void cursorMemoryIsBounded();
+    void completedMembersFollowTheStoredText_data();
+    void completedMembersFollowTheStoredText();
 };
