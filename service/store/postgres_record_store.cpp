@@ -135,30 +135,45 @@ const QByteArray &writeSql()
     return sql;
 }
 
-// Makes each index looked up by a text (a project, an employee's agenda) end with seq, so that its
-// records come in insertion order: a page reads its own records and no others, without a sort (as
-// SQLite's indexes, which end with the rowid, do by themselves).
+// Whether an index on these members is looked up by a text (a project, an employee's agenda): it
+// then ends with seq, so that its records come in insertion order and a page reads its own records
+// and no others, without a sort (as SQLite's indexes, which end with the rowid, do by themselves).
+bool endsWithSeq(const QStringList &members)
+{
+    return columnOf(members.last()) == Column::Text;
+}
+
+// The index on members (see endsWithSeq(); such an index is named with "_seq", so that a database
+// made before it had that shape tells its old index by the name).
+QString indexSql(const QStringList &members, const QString &create = QStringLiteral("CREATE INDEX"))
+{
+    QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
+    for (const QString &member : members)
+        indexed << columnName(member);
+    if (endsWithSeq(members))
+        indexed << QStringLiteral("seq");
+    return QStringLiteral("%1 records_by%2%3 ON records(%4) WHERE %5 IS NOT NULL")
+        .arg(create, members.join(QString()), endsWithSeq(members) ? QStringLiteral("_seq") : QString(),
+             indexed.join(QStringLiteral(", ")), columnName(members.first()));
+}
+
+// Replaces the indexes looked up by a text of a database made before they ended with seq (a
+// database made since has them already, and nothing is done).
 QStringList seqOrderedIndexes()
 {
     QStringList step;
     for (const QStringList &members : SqliteRecordStore::indexes()) {
-        if (columnOf(members.last()) != Column::Text)
-            continue;
-        QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
-        for (const QString &member : members)
-            indexed << columnName(member);
-        indexed << QStringLiteral("seq");
-        const QString name = QStringLiteral("records_by") + members.join(QString());
-        step << QStringLiteral("DROP INDEX %1").arg(name)
-             << QStringLiteral("CREATE INDEX %1 ON records(%2) WHERE %3 IS NOT NULL")
-                    .arg(name, indexed.join(QStringLiteral(", ")), columnName(members.first()));
+        if (endsWithSeq(members))
+            step << QStringLiteral("DROP INDEX IF EXISTS records_by%1").arg(members.join(QString()))
+                 << indexSql(members, QStringLiteral("CREATE INDEX IF NOT EXISTS"));
     }
     return step;
 }
 
 // The steps that build the tables. The first is made from the index list as it stood then; an
 // index added to that list later needs a step of its own here (its column, filled from the
-// documents, and the index), as the SQLite store's migration has.
+// documents, and the index), as the SQLite store's migration has. (The first makes the indexes in
+// their present shape; the third brings those of an older database to it.)
 const QList<QStringList> &migrationSteps()
 {
     static const QList<QStringList> steps{
@@ -186,14 +201,8 @@ const QList<QStringList> &migrationSteps()
             QStringList step{
                 QStringLiteral("CREATE TABLE records(%1)").arg(columns.join(QStringLiteral(", "))),
                 QStringLiteral("CREATE INDEX records_byseq ON records(domain, collection, seq)")};
-            for (const QStringList &members : SqliteRecordStore::indexes()) {
-                QStringList indexed{QStringLiteral("domain"), QStringLiteral("collection")};
-                for (const QString &member : members)
-                    indexed << columnName(member);
-                step << QStringLiteral("CREATE INDEX records_by%1 ON records(%2) WHERE %3 IS NOT NULL")
-                            .arg(members.join(QString()), indexed.join(QStringLiteral(", ")),
-                                 columnName(members.first()));
-            }
+            for (const QStringList &members : SqliteRecordStore::indexes())
+                step << indexSql(members);
             return step;
         }(),
         // Changes no table: the ledger's balance records carry build stamps from here on, and a

@@ -134,3 +134,47 @@ void PostgresDatabaseTest::writeFailingUnseenFailsItsTransaction()
     write(1200);
     QCOMPARE(stored(), 1200);
 }
+
+void PostgresDatabaseTest::indexesByTextEndWithInsertionOrder()
+{
+    QString error;
+    const PostgresAddress address =
+        *PostgresAddress::parse(PostgresCluster::shared().createDatabase(), &error);
+    PostgresConnection admin(address, QStringLiteral("test"));
+    // Each index on project_link_id with its definition.
+    const auto indexes = [&] {
+        QSqlQuery q(admin.database());
+        q.exec(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'records' AND "
+                              "indexdef LIKE '%m_project_link_id%' ORDER BY indexname"));
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString() + u' ' + q.value(1).toString().section(u'(', 1);
+        return found;
+    };
+    const QStringList current{
+        "records_byproject_link_id_seq domain, collection, m_project_link_id, seq) WHERE "
+        "(m_project_link_id IS NOT NULL)"};
+    const auto write = [&](const QString &key) {
+        PostgresRecordStore store(address);
+        const std::unique_ptr<StoreTransaction> transaction = store.begin();
+        transaction->put({"acme", "ledger", key},
+                         {{"_id", "ledger/" + key}, {"_key", key}, {"project_link_id", "p"}});
+        transaction->commit();
+    };
+    write("a");
+    QCOMPARE(indexes(), current);
+
+    // As a database of the release before stood: the index without seq, at the version before.
+    admin.exec(QStringLiteral("DROP INDEX records_byproject_link_id_seq"));
+    admin.exec(QStringLiteral("CREATE INDEX records_byproject_link_id ON records(domain, collection, "
+                              "m_project_link_id) WHERE m_project_link_id IS NOT NULL"));
+    admin.exec(QStringLiteral("UPDATE schema_versions SET version = 2 WHERE component = 'records'"));
+    write("b");
+    QCOMPARE(indexes(), current);
+    PostgresRecordStore store(address);
+    const Condition project = Condition::parse("r.project_link_id == \"p\"");
+    QStringList keys;
+    for (const StoredRecord &record : store.begin()->select("acme", "ledger", &project, 0, 10).records)
+        keys << record.document.value("_key").toString();
+    QCOMPARE(keys, (QStringList{"a", "b"}));
+}

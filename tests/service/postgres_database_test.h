@@ -19,4 +19,7 @@ private Q_SLOTS:
     // A statement of writes that fails while the transaction goes on making more fails the
     // transaction, which stores none of them.
     void writeFailingUnseenFailsItsTransaction();
+    // The record indexes looked up by a text end with the insertion order, in a new database and in
+    // one made before they did, which keeps its records.
+    void indexesByTextEndWithInsertionOrder();
 };
