@@ -617,6 +617,7 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     const qint64 day = dayOf(entry.date);
     const qint64 month = monthOf(day);
     const qint64 units = sign * entry.units;
+    countMoved(entry, endpoint);
     m_monthEnds.remove(endpoint);
     totals.total.add(entry.currency, units);
     const qint64 century = centuryOf(month);
@@ -857,6 +858,7 @@ void LedgerIndex::save()
             changed->months.insert(key, m_months.value(key));
         for (const QString &key : std::as_const(m_changedDays))
             changed->days.insert(key, m_days.value(key));
+        changed->moved = m_moved;
         m_transaction.afterCommit([cache = m_advance, domain = m_domain, changed] {
             cache->advance(domain, changed->sequence - 1, *changed);
         });
@@ -865,43 +867,12 @@ void LedgerIndex::save()
     m_changedSpans.clear();
     m_changedMonths.clear();
     m_changedDays.clear();
+    m_moved.clear();
 }
 
 MoneySum LedgerIndex::total(const QString &endpoint) const
 {
     return m_totals.value(endpoint).total;
-}
-
-std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
-{
-    auto records =
-        std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, m_filled, 0});
-    weigh(*records);
-    return records;
-}
-
-void LedgerIndex::weigh(Records &records)
-{
-    records.weight = records.totals.size() + records.spans.size() + records.months.size() +
-                     records.days.size() + records.filled.size();
-    for (const Month &month : std::as_const(records.months))
-        records.weight += month.entries.size();
-    for (const Day &day : std::as_const(records.days)) {
-        for (const Day::Part &part : day.parts)
-            records.weight += part.entries.size();
-    }
-}
-
-void LedgerIndex::adopt(const Records &records)
-{
-    m_sequence = records.sequence;
-    m_sequenceRead = true;
-    m_totals = records.totals;
-    m_spans = records.spans;
-    m_months = records.months;
-    m_days = records.days;
-    m_filled = records.filled;
-    m_monthEnds.clear(); // added up from the records this index held before
 }
 
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)

@@ -148,6 +148,10 @@ public:
     void advanceAfterCommit(LedgerReadCache &cache) { m_advance = &cache; }
     // Its weight (see Records).
     static void weigh(Records &records);
+    // The records kept at the count before a write, with what the write changed (changed, as
+    // save() hands them over) in place of their earlier forms, as of the write's count. The
+    // balances answered before it stay, but for those the write moved (see Records::moved).
+    static std::shared_ptr<Records> advanced(const Records &kept, const Records &changed);
 
 private:
     // One entry of a day as ordered and counted there.
@@ -290,6 +294,8 @@ private:
     // An unbuilt day's live entries, read from the store.
     Entries entriesOfDay(const QString &endpoint, qint64 day);
     void count(const DayEntry &entry, const QString &endpoint, int sign);
+    // Notes in m_moved that balances of the endpoint from this entry on move.
+    void countMoved(const DayEntry &entry, const QString &endpoint);
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
@@ -348,6 +354,9 @@ private:
     std::function<void(const QStringList &)> m_onEarlier;
     QHash<QString, Filled> m_filled; // by "_key": what reads have answered (see Records)
     LedgerReadCache *m_advance = nullptr;
+    // Of the entries counted since the last save(): per endpoint and currency, the first in the
+    // ledger's order (see Records::moved).
+    QHash<QString, QHash<QString, DayEntry>> m_moved;
     bool m_rebuilt = false; // endpoints built anew here
 };
 
@@ -361,4 +370,10 @@ struct LedgerIndex::Records
     QHash<QString, Filled> filled; // the entries' balances that reads answered, by "_key"
     // What they hold, in entries and records: what a cache of them counts.
     qsizetype weight = 0;
+    // Of the records a write changed (advanced()): per endpoint and currency, the first entry in
+    // the ledger's order that it counted or stopped counting. The balances of its currency there
+    // move from that entry on; those before it stay as they were.
+    QHash<QString, QHash<QString, DayEntry>> moved;
+    // Whether the write moved the balance of an entry at that place, in that currency, there.
+    bool moves(const QString &endpoint, const QString &currency, const DayEntry &entry) const;
 };
