@@ -3,6 +3,7 @@
 #include "ledger/money_sum.h"
 #include "store/record_store.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -332,18 +333,43 @@ private:
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
-    // An endpoint's balance at the end of each month of one century, per currency (MoneySum::indexOf):
-    // worked out from the centuries before as far as a balance has asked, so that a write of thousands
-    // of entries across a century adds its months up once, not once per entry. Dropped whenever the
-    // endpoint's totals change. This index's own: never among the records it shares (Records), so a
-    // read adds them up without changing a shared record.
-    struct MonthEnds
+    // An endpoint's balance at the end of each month of one century, and at the end of each day of a
+    // month kept in days, per currency (MoneySum::indexOf): worked out from the periods before as far
+    // as a balance has asked, so that a write of thousands of entries across a century, or a page of
+    // a busy account's entries, adds the months and days up once, not once per entry. Dropped
+    // whenever the endpoint's records change. This index's own: never among the records it shares
+    // (Records), so a read adds them up without changing a shared record.
+    struct PeriodEnds
     {
-        QList<qint64> months; // those of the century with a total, in order
+        QList<qint64> periods; // those with a total, in order
         QList<MoneySum> totals;
-        std::array<QList<qint64>, 5> balances; // [i]: before months[i]
+        std::array<QList<qint64>, 5> balances; // [i]: before periods[i]
+
+        explicit PeriodEnds(const QMap<qint64, MoneySum> &byPeriod = {})
+            : periods(byPeriod.keys()), totals(byPeriod.values())
+        {}
+        // The balance before period in the currency at index, from start() before the first one.
+        // Added up as far as asked: a sum beyond what a balance holds is refused where an entry
+        // meets it.
+        template<typename Start>
+        qint64 before(qint64 period, qsizetype index, const QString &currency, Start start)
+        {
+            QList<qint64> &sums = balances[index];
+            if (sums.isEmpty())
+                sums.append(start());
+            const qsizetype at =
+                std::lower_bound(periods.cbegin(), periods.cend(), period) - periods.cbegin();
+            while (sums.size() <= at)
+                sums.append(MoneySum::plus(sums.last(), totals.at(sums.size() - 1).units(currency)));
+            return sums.at(at);
+        }
     };
-    QHash<QString, QHash<qint64, MonthEnds>> m_monthEnds; // by endpoint, then century
+    struct EndpointEnds
+    {
+        QHash<qint64, PeriodEnds> centuries; // the month ends of each century
+        QHash<qint64, PeriodEnds> months;    // the day ends of each month kept in days
+    };
+    QHash<QString, EndpointEnds> m_monthEnds; // by endpoint
     bool m_checkRanges = true;
     QHash<QString, Month> m_months; // by monthKey()
     QHash<QString, Day> m_days;     // by dayKey()

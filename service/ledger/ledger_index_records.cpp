@@ -43,7 +43,8 @@ void LedgerIndex::countMoved(const DayEntry &entry, const QString &endpoint)
         first.insert(entry.currency, entry);
 }
 
-bool LedgerIndex::Records::moves(const QString &endpoint, const QString &currency, const DayEntry &entry) const
+bool LedgerIndex::Records::moves(const QString &endpoint, const QString &currency,
+                                 const DayEntry &entry) const
 {
     const auto ofEndpoint = moved.constFind(endpoint);
     if (ofEndpoint == moved.constEnd())
@@ -72,7 +73,8 @@ std::shared_ptr<LedgerIndex::Records> LedgerIndex::advanced(const Records &kept,
     for (auto it = kept.filled.cbegin(); it != kept.filled.cend(); ++it) {
         const Filled &filled = *it;
         const DayEntry self{filled.date, filled.createdAt, it.key(), filled.currency, 0};
-        if (changed.moves(filled.from, filled.currency, self) || changed.moves(filled.to, filled.currency, self))
+        if (changed.moves(filled.from, filled.currency, self) ||
+            changed.moves(filled.to, filled.currency, self))
             movedKeys << it.key();
     }
     for (const QString &key : std::as_const(movedKeys))
