@@ -400,6 +400,6 @@ struct LedgerIndex::Records
     // the ledger's order that it counted or stopped counting. The balances of its currency there
     // move from that entry on; those before it stay as they were.
     QHash<QString, QHash<QString, DayEntry>> moved;
-    // Whether the write moved the balance of an entry at that place, in that currency, there.
-    bool moves(const QString &endpoint, const QString &currency, const DayEntry &entry) const;
+    // Whether the write moved the balance there of the entry answered so, whose "_key" is key.
+    bool moves(const QString &endpoint, const Filled &filled, const QString &key) const;
 };

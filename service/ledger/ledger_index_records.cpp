@@ -1,5 +1,7 @@
 #include "ledger/ledger_index.h"
 
+#include <tuple>
+
 // The records an index shares with the reads after it (LedgerReadCache), and how a write's
 // changes carry them over to its write count.
 
@@ -43,14 +45,15 @@ void LedgerIndex::countMoved(const DayEntry &entry, const QString &endpoint)
         first.insert(entry.currency, entry);
 }
 
-bool LedgerIndex::Records::moves(const QString &endpoint, const QString &currency,
-                                 const DayEntry &entry) const
+bool LedgerIndex::Records::moves(const QString &endpoint, const Filled &filled, const QString &key) const
 {
     const auto ofEndpoint = moved.constFind(endpoint);
     if (ofEndpoint == moved.constEnd())
         return false;
-    const auto first = ofEndpoint->constFind(currency);
-    return first != ofEndpoint->constEnd() && !(entry < *first);
+    const auto first = ofEndpoint->constFind(filled.currency);
+    // At or after it in the ledger's order (see DayEntry).
+    return first != ofEndpoint->constEnd() && std::tie(filled.date, filled.createdAt, key) >=
+                                                  std::tie(first->date, first->createdAt, first->key);
 }
 
 std::shared_ptr<LedgerIndex::Records> LedgerIndex::advanced(const Records &kept, const Records &changed)
@@ -71,10 +74,7 @@ std::shared_ptr<LedgerIndex::Records> LedgerIndex::advanced(const Records &kept,
     // Found through const access first: the answered balances are copied only when some moved.
     QStringList movedKeys;
     for (auto it = kept.filled.cbegin(); it != kept.filled.cend(); ++it) {
-        const Filled &filled = *it;
-        const DayEntry self{filled.date, filled.createdAt, it.key(), filled.currency, 0};
-        if (changed.moves(filled.from, filled.currency, self) ||
-            changed.moves(filled.to, filled.currency, self))
+        if (changed.moves(it->from, *it, it.key()) || changed.moves(it->to, *it, it.key()))
             movedKeys << it.key();
     }
     for (const QString &key : std::as_const(movedKeys))
