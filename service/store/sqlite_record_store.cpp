@@ -506,7 +506,9 @@ void SqliteRecordStore::configure()
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    // In KB. A reader's cache holds the pages it read since the last write (see below), its own
+    // heap memory: 16 MB holds those of the longest list's pages, without four readers taking 256.
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_role == Role::Reader ? -16384 : -65536));
     // A connection that finds, as its read begins, that another has committed since its last read
     // drops its page cache and unmaps the file; the pages of a new map then come in by page faults,
     // far slower than reading them into the page cache again (a list read right after a write took
