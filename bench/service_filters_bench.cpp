@@ -6,8 +6,10 @@
 // list loads and a project's ledger filter, each beside the same selection as raw SQL on the
 // store's database and beside an echo request on the same server, and prints the two stores side
 // by side with the ratio filter / (raw SQL + echo); the filters again with a ledger write before
-// each run (no balances kept from earlier reads); and the time from a write's reply until 200
-// authenticated sockets have its push (on SQLite).
+// each run, dated after every entry (it moves none of the balances the reads before it answered),
+// and again with one dated before every entry (it moves those of the main account, about a third
+// of them); and the time from a write's reply until 200 authenticated sockets have its push (on
+// SQLite).
 
 #include "ledger/ledger_index.h"
 #include "ledger/ledger_upgrade.h"
@@ -120,7 +122,8 @@ struct Figures
 {
     int count = 0;
     double filter = 0;
-    double afterWrite = 0; // each run after a ledger write: no balances kept from reads before it
+    double afterWrite = 0;     // each run after a ledger write dated after every entry
+    double afterBackdated = 0; // each run after one dated before every entry
     double raw = 0;
     double echo = 0;
 };
@@ -146,7 +149,7 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
 
     QList<Figures> results;
     for (const Filter &filter : filters) {
-        Figures figures{0, 0, 0, 0, echo};
+        Figures figures{0, 0, 0, 0, 0, echo};
         int withBalances = 0;
         const auto list = [&] {
             const QJsonArray found =
@@ -159,20 +162,25 @@ QList<Figures> measureFilters(TestService &service, const QList<Filter> &filters
         };
         figures.filter = medianMs(list);
         // A ledger write between the runs (outside every filter's selection) raises the ledger's
-        // write count: each run then works its balances out from the balance records it reads
-        // (LedgerReadCache keeps only what reads at one count found).
-        figures.afterWrite = medianMs(list, 7, [&] {
-            const TestClient::Reply written =
-                client.run("record.new", {{"collection", "ledger"},
-                                          {"date", QJsonArray{FirstDay + 5 * 365 * Day}},
-                                          {"record", QJsonObject{{"_from", "accounts/main"},
-                                                                 {"_to", "accounts/bank"},
-                                                                 {"value", 1},
-                                                                 {"currency", "TRY"},
-                                                                 {"tags", QJsonArray{"payment"}}}}});
-            if (written.object().contains("error"))
-                std::printf("  (the write between the runs failed: %s)\n", written.body.constData());
-        });
+        // write count: each run then starts from the balance records kept before it with what the
+        // write changed, and from the balances answered before it that it did not move
+        // (LedgerReadCache).
+        const auto writeBefore = [&](qint64 date) {
+            return [&client, date] {
+                const TestClient::Reply written =
+                    client.run("record.new", {{"collection", "ledger"},
+                                              {"date", QJsonArray{date}},
+                                              {"record", QJsonObject{{"_from", "accounts/main"},
+                                                                     {"_to", "accounts/bank"},
+                                                                     {"value", 1},
+                                                                     {"currency", "TRY"},
+                                                                     {"tags", QJsonArray{"payment"}}}}});
+                if (written.object().contains("error"))
+                    std::printf("  (the write between the runs failed: %s)\n", written.body.constData());
+            };
+        };
+        figures.afterWrite = medianMs(list, 7, writeBefore(FirstDay + 5 * 365 * Day));
+        figures.afterBackdated = medianMs(list, 7, writeBefore(FirstDay - Day));
         if (withBalances != figures.count)
             std::printf("  (%s: %d of %d records carry their balances)\n", filter.name, withBalances,
                         figures.count);
@@ -344,13 +352,16 @@ int main(int argc, char *argv[])
             std::printf("  (the stores found %d and %d records)\n", a.count, b.count);
     }
     std::printf("ratio: filter / (raw SQL + echo)\n");
-    std::printf("\nafter a write, median ms   SQLite: filter  ratio   PostgreSQL: filter  ratio\n");
-    for (qsizetype i = 0; i < measured.size(); ++i) {
-        const Figures &a = sqlite.at(i);
-        const Figures &b = postgres.at(i);
-        std::printf("%-22s            %7.2f %5.2fx               %7.2f %5.2fx\n", measured.at(i).name,
-                    a.afterWrite, a.afterWrite / (a.raw + a.echo), b.afterWrite,
-                    b.afterWrite / (b.raw + b.echo));
-    }
+    const auto printAfter = [&](const char *title, double Figures::*figure) {
+        std::printf("\n%-26s SQLite: filter  ratio   PostgreSQL: filter  ratio\n", title);
+        for (qsizetype i = 0; i < measured.size(); ++i) {
+            const Figures &a = sqlite.at(i);
+            const Figures &b = postgres.at(i);
+            std::printf("%-22s            %7.2f %5.2fx               %7.2f %5.2fx\n", measured.at(i).name,
+                        a.*figure, a.*figure / (a.raw + a.echo), b.*figure, b.*figure / (b.raw + b.echo));
+        }
+    };
+    printAfter("after a write, median ms", &Figures::afterWrite);
+    printAfter("after a back-dated write", &Figures::afterBackdated);
     return 0;
 }

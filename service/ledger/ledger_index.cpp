@@ -74,15 +74,15 @@ LedgerIndex::LedgerIndex(StoreTransaction &transaction, QString domain, qint64 m
 
 QString LedgerIndex::currencyOf(const QJsonObject &entry)
 {
-    const QString currency = entry.value("currency").toString();
+    const QString currency = entry.value(QLatin1String("currency")).toString();
     return currency.isEmpty() ? QStringLiteral("TRY") : currency;
 }
 
 qint64 LedgerIndex::delta(const QJsonObject &entry, const QString &endpoint)
 {
-    const qint64 units = MoneySum::toUnits(entry.value("value")).value_or(0);
-    return (entry.value("_to").toString() == endpoint ? units : 0) -
-           (entry.value("_from").toString() == endpoint ? units : 0);
+    const qint64 units = MoneySum::toUnits(entry.value(QLatin1String("value"))).value_or(0);
+    return (entry.value(QLatin1String("_to")).toString() == endpoint ? units : 0) -
+           (entry.value(QLatin1String("_from")).toString() == endpoint ? units : 0);
 }
 
 qint64 LedgerIndex::dayOf(qint64 date)
@@ -123,8 +123,9 @@ QString LedgerIndex::dayKey(const QString &endpoint, qint64 day)
 
 LedgerIndex::DayEntry LedgerIndex::dayEntry(const QJsonObject &entry, const QString &endpoint)
 {
-    return {entry.value("date").toInteger(), entry.value("created_at").toInteger(),
-            entry.value("_key").toString(), currencyOf(entry), delta(entry, endpoint)};
+    return {entry.value(QLatin1String("date")).toInteger(),
+            entry.value(QLatin1String("created_at")).toInteger(),
+            entry.value(QLatin1String("_key")).toString(), currencyOf(entry), delta(entry, endpoint)};
 }
 
 void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
@@ -147,12 +148,12 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     sides.reserve(2 * entries.size());
     qint64 lastDay = 0, lastMonth = 0; // entries of one day often follow each other
     for (const QJsonObject &entry : entries) {
-        const qint64 day = dayOf(entry.value("date").toInteger());
+        const qint64 day = dayOf(entry.value(QLatin1String("date")).toInteger());
         const qint64 month = sides.isEmpty() || day != lastDay ? monthOf(day) : lastMonth;
         lastDay = day;
         lastMonth = month;
         for (const char *side : {"_from", "_to"})
-            sides.append({entry.value(side).toString(), day, month});
+            sides.append({entry.value(QLatin1String(side)).toString(), day, month});
     }
     QStringList endpoints, spans;
     QSet<QString> seen, seenSpans;
@@ -261,6 +262,7 @@ void LedgerIndex::loadMonths(const QStringList &keys)
         return;
     const QHash<QString, QByteArray> stored = m_transaction.getManyTexts(m_domain, MonthsCollection, keys);
     for (const QString &key : keys) {
+        m_monthEnds.remove(endpointOf(key));
         Month &month = m_months[key];
         const auto text = stored.constFind(key);
         if (text == stored.constEnd())
@@ -617,6 +619,7 @@ void LedgerIndex::count(const DayEntry &entry, const QString &endpoint, int sign
     const qint64 day = dayOf(entry.date);
     const qint64 month = monthOf(day);
     const qint64 units = sign * entry.units;
+    countMoved(entry, endpoint);
     m_monthEnds.remove(endpoint);
     totals.total.add(entry.currency, units);
     const qint64 century = centuryOf(month);
@@ -662,7 +665,7 @@ void LedgerIndex::splitIntoDays(Month &month, const QString &endpoint)
 void LedgerIndex::add(const QJsonObject &entry)
 {
     for (const char *side : {"_from", "_to"}) {
-        const QString endpoint = entry.value(side).toString();
+        const QString endpoint = entry.value(QLatin1String(side)).toString();
         count(dayEntry(entry, endpoint), endpoint, 1);
     }
 }
@@ -670,7 +673,7 @@ void LedgerIndex::add(const QJsonObject &entry)
 void LedgerIndex::remove(const QJsonObject &entry)
 {
     for (const char *side : {"_from", "_to"}) {
-        const QString endpoint = entry.value(side).toString();
+        const QString endpoint = entry.value(QLatin1String(side)).toString();
         count(dayEntry(entry, endpoint), endpoint, -1);
     }
 }
@@ -704,8 +707,14 @@ std::optional<qint64> LedgerIndex::balanceAfter(const DayEntry &self, const QStr
         }
         return MoneySum::plus(balance, held->entries.sumThrough(self));
     }
-    for (auto it = held->days.cbegin(); it != held->days.cend() && it.key() < day; ++it)
-        balance = MoneySum::plus(balance, it->units(self.currency));
+    if (const qsizetype index = MoneySum::indexOf(self.currency); index >= 0) {
+        // The month's day ends, from its start, added up once for all its entries.
+        QHash<qint64, PeriodEnds> &months = m_monthEnds[endpoint].months;
+        auto ends = months.find(month);
+        if (ends == months.end())
+            ends = months.insert(month, PeriodEnds(held->days));
+        balance = ends->before(day, index, self.currency, [balance] { return balance; });
+    }
     const QString dayRecord = dayKey(endpoint, day);
     auto kept = m_days.constFind(dayRecord);
     if (kept == m_days.constEnd())
@@ -724,59 +733,49 @@ qint64 LedgerIndex::balanceBefore(const QString &endpoint, const Totals &totals,
     if (index < 0)
         return 0;
     const qint64 century = centuryOf(month);
-    auto ofEndpoint = m_monthEnds.find(endpoint);
-    if (ofEndpoint == m_monthEnds.end())
-        ofEndpoint = m_monthEnds.insert(endpoint, {});
-    auto ends = ofEndpoint->find(century);
-    if (ends == ofEndpoint->end()) {
-        // The month ends are this index's own; the spans they come from may be shared (read only).
-        ends = ofEndpoint->insert(century, {});
-        if (const auto span = m_spans.constFind(spanKey(endpoint, century)); span != m_spans.constEnd()) {
-            ends->months = span->months.keys();
-            ends->totals = span->months.values();
-        }
+    QHash<qint64, PeriodEnds> &centuries = m_monthEnds[endpoint].centuries;
+    auto ends = centuries.find(century);
+    if (ends == centuries.end()) {
+        // The spans they come from may be shared (read only).
+        const auto span = m_spans.constFind(spanKey(endpoint, century));
+        ends = centuries.insert(
+            century, PeriodEnds(span != m_spans.constEnd() ? span->months : QMap<qint64, MoneySum>()));
     }
-    QList<qint64> &balances = ends->balances[index];
-    if (balances.isEmpty()) {
+    return ends->before(month, index, currency, [&] {
         qint64 start = 0;
         for (auto it = totals.spans.cbegin(); it != totals.spans.cend() && it.key() < century; ++it)
             start = MoneySum::plus(start, it->units(currency));
-        balances.append(start);
-    }
-    // Added up as far as asked: a sum beyond what a balance holds is refused where this entry meets it.
-    const qsizetype before =
-        std::lower_bound(ends->months.cbegin(), ends->months.cend(), month) - ends->months.cbegin();
-    while (balances.size() <= before)
-        balances.append(
-            MoneySum::plus(balances.last(), ends->totals.at(balances.size() - 1).units(currency)));
-    return balances.at(before);
+        return start;
+    });
 }
 
 void LedgerIndex::fill(QJsonObject &entry)
 {
-    if (entry.value("archived").toBool())
+    if (entry.value(QLatin1String("archived")).toBool())
         return;
     apply(entry, balancesOf(entry));
 }
 
 bool LedgerIndex::Filled::fits(const QJsonObject &entry) const
 {
-    return entry.value("date").toInteger() == date && entry.value("created_at").toInteger() == createdAt &&
-           currencyOf(entry) == currency && entry.value("_from").toString() == from &&
-           entry.value("_to").toString() == to;
+    return entry.value(QLatin1String("date")).toInteger() == date &&
+           entry.value(QLatin1String("created_at")).toInteger() == createdAt &&
+           currencyOf(entry) == currency && entry.value(QLatin1String("_from")).toString() == from &&
+           entry.value(QLatin1String("_to")).toString() == to;
 }
 
 LedgerIndex::Filled LedgerIndex::balancesOf(const QJsonObject &entry)
 {
-    Filled filled{entry.value("date").toInteger(),
-                  entry.value("created_at").toInteger(),
+    Filled filled{entry.value(QLatin1String("date")).toInteger(),
+                  entry.value(QLatin1String("created_at")).toInteger(),
                   currencyOf(entry),
-                  entry.value("_from").toString(),
-                  entry.value("_to").toString(),
+                  entry.value(QLatin1String("_from")).toString(),
+                  entry.value(QLatin1String("_to")).toString(),
                   {},
                   {}};
     // What orders and counts it in its days, for both sides (the units do not matter).
-    const DayEntry self{filled.date, filled.createdAt, entry.value("_key").toString(), filled.currency, 0};
+    const DayEntry self{filled.date, filled.createdAt, entry.value(QLatin1String("_key")).toString(),
+                        filled.currency, 0};
     filled.fromBalance = balanceAfter(self, filled.from);
     filled.toBalance = balanceAfter(self, filled.to);
     return filled;
@@ -857,6 +856,7 @@ void LedgerIndex::save()
             changed->months.insert(key, m_months.value(key));
         for (const QString &key : std::as_const(m_changedDays))
             changed->days.insert(key, m_days.value(key));
+        changed->moved = m_moved;
         m_transaction.afterCommit([cache = m_advance, domain = m_domain, changed] {
             cache->advance(domain, changed->sequence - 1, *changed);
         });
@@ -865,43 +865,12 @@ void LedgerIndex::save()
     m_changedSpans.clear();
     m_changedMonths.clear();
     m_changedDays.clear();
+    m_moved.clear();
 }
 
 MoneySum LedgerIndex::total(const QString &endpoint) const
 {
     return m_totals.value(endpoint).total;
-}
-
-std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
-{
-    auto records =
-        std::make_shared<Records>(Records{m_sequence, m_totals, m_spans, m_months, m_days, m_filled, 0});
-    weigh(*records);
-    return records;
-}
-
-void LedgerIndex::weigh(Records &records)
-{
-    records.weight = records.totals.size() + records.spans.size() + records.months.size() +
-                     records.days.size() + records.filled.size();
-    for (const Month &month : std::as_const(records.months))
-        records.weight += month.entries.size();
-    for (const Day &day : std::as_const(records.days)) {
-        for (const Day::Part &part : day.parts)
-            records.weight += part.entries.size();
-    }
-}
-
-void LedgerIndex::adopt(const Records &records)
-{
-    m_sequence = records.sequence;
-    m_sequenceRead = true;
-    m_totals = records.totals;
-    m_spans = records.spans;
-    m_months = records.months;
-    m_days = records.days;
-    m_filled = records.filled;
-    m_monthEnds.clear(); // added up from the records this index held before
 }
 
 void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
@@ -928,9 +897,9 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     QList<qsizetype> pending;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QJsonObject &entry = entries[i];
-        if (entry.value("archived").toBool())
+        if (entry.value(QLatin1String("archived")).toBool())
             continue; // keeps the balances it had when it was archived
-        const auto filled = index.m_filled.constFind(entry.value("_key").toString());
+        const auto filled = index.m_filled.constFind(entry.value(QLatin1String("_key")).toString());
         if (filled != index.m_filled.constEnd() && filled->fits(entry))
             index.apply(entry, *filled);
         else
@@ -947,7 +916,7 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
         const Filled filled = index.balancesOf(entries.at(i));
         index.apply(entries[i], filled);
         if (cache)
-            index.m_filled.insert(entries.at(i).value("_key").toString(), filled);
+            index.m_filled.insert(entries.at(i).value(QLatin1String("_key")).toString(), filled);
     }
     if (cache)
         cache->keep(ctx.domain(), index.records());

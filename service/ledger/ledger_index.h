@@ -3,6 +3,7 @@
 #include "ledger/money_sum.h"
 #include "store/record_store.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -148,6 +149,10 @@ public:
     void advanceAfterCommit(LedgerReadCache &cache) { m_advance = &cache; }
     // Its weight (see Records).
     static void weigh(Records &records);
+    // The records kept at the count before a write, with what the write changed (changed, as
+    // save() hands them over) in place of their earlier forms, as of the write's count. The
+    // balances answered before it stay, but for those the write moved (see Records::moved).
+    static std::shared_ptr<Records> advanced(const Records &kept, const Records &changed);
 
 private:
     // One entry of a day as ordered and counted there.
@@ -290,6 +295,8 @@ private:
     // An unbuilt day's live entries, read from the store.
     Entries entriesOfDay(const QString &endpoint, qint64 day);
     void count(const DayEntry &entry, const QString &endpoint, int sign);
+    // Notes in m_moved that balances of the endpoint from this entry on move.
+    void countMoved(const DayEntry &entry, const QString &endpoint);
     // Moves a month's entries from its record to day records.
     void splitIntoDays(Month &month, const QString &endpoint);
     // The endpoint's balance in the entry's currency after it; nothing when the endpoint has no records.
@@ -326,18 +333,43 @@ private:
     QString m_domain;
     QHash<QString, Totals> m_totals; // by endpoint
     QHash<QString, Span> m_spans;    // by spanKey()
-    // An endpoint's balance at the end of each month of one century, per currency (MoneySum::indexOf):
-    // worked out from the centuries before as far as a balance has asked, so that a write of thousands
-    // of entries across a century adds its months up once, not once per entry. Dropped whenever the
-    // endpoint's totals change. This index's own: never among the records it shares (Records), so a
-    // read adds them up without changing a shared record.
-    struct MonthEnds
+    // An endpoint's balance at the end of each month of one century, and at the end of each day of a
+    // month kept in days, per currency (MoneySum::indexOf): worked out from the periods before as far
+    // as a balance has asked, so that a write of thousands of entries across a century, or a page of
+    // a busy account's entries, adds the months and days up once, not once per entry. Dropped
+    // whenever the endpoint's records change. This index's own: never among the records it shares
+    // (Records), so a read adds them up without changing a shared record.
+    struct PeriodEnds
     {
-        QList<qint64> months; // those of the century with a total, in order
+        QList<qint64> periods; // those with a total, in order
         QList<MoneySum> totals;
-        std::array<QList<qint64>, 5> balances; // [i]: before months[i]
+        std::array<QList<qint64>, 5> balances; // [i]: before periods[i]
+
+        explicit PeriodEnds(const QMap<qint64, MoneySum> &byPeriod = {})
+            : periods(byPeriod.keys()), totals(byPeriod.values())
+        {}
+        // The balance before period in the currency at index, from start() before the first one.
+        // Added up as far as asked: a sum beyond what a balance holds is refused where an entry
+        // meets it.
+        template<typename Start>
+        qint64 before(qint64 period, qsizetype index, const QString &currency, Start start)
+        {
+            QList<qint64> &sums = balances[index];
+            if (sums.isEmpty())
+                sums.append(start());
+            const qsizetype at =
+                std::lower_bound(periods.cbegin(), periods.cend(), period) - periods.cbegin();
+            while (sums.size() <= at)
+                sums.append(MoneySum::plus(sums.last(), totals.at(sums.size() - 1).units(currency)));
+            return sums.at(at);
+        }
     };
-    QHash<QString, QHash<qint64, MonthEnds>> m_monthEnds; // by endpoint, then century
+    struct EndpointEnds
+    {
+        QHash<qint64, PeriodEnds> centuries; // the month ends of each century
+        QHash<qint64, PeriodEnds> months;    // the day ends of each month kept in days
+    };
+    QHash<QString, EndpointEnds> m_monthEnds; // by endpoint
     bool m_checkRanges = true;
     QHash<QString, Month> m_months; // by monthKey()
     QHash<QString, Day> m_days;     // by dayKey()
@@ -348,6 +380,9 @@ private:
     std::function<void(const QStringList &)> m_onEarlier;
     QHash<QString, Filled> m_filled; // by "_key": what reads have answered (see Records)
     LedgerReadCache *m_advance = nullptr;
+    // Of the entries counted since the last save(): per endpoint and currency, the first in the
+    // ledger's order (see Records::moved).
+    QHash<QString, QHash<QString, DayEntry>> m_moved;
     bool m_rebuilt = false; // endpoints built anew here
 };
 
@@ -361,4 +396,10 @@ struct LedgerIndex::Records
     QHash<QString, Filled> filled; // the entries' balances that reads answered, by "_key"
     // What they hold, in entries and records: what a cache of them counts.
     qsizetype weight = 0;
+    // Of the records a write changed (advanced()): per endpoint and currency, the first entry in
+    // the ledger's order that it counted or stopped counting. The balances of its currency there
+    // move from that entry on; those before it stay as they were.
+    QHash<QString, QHash<QString, DayEntry>> moved;
+    // Whether the write moved the balance there of the entry answered so, whose "_key" is key.
+    bool moves(const QString &endpoint, const Filled &filled, const QString &key) const;
 };

@@ -37,19 +37,7 @@ void LedgerReadCache::advance(const QString &domain, qint64 from, const LedgerIn
     std::shared_ptr<const LedgerIndex::Records> kept = find(domain, from);
     if (!kept)
         return;
-    auto records = std::make_shared<LedgerIndex::Records>(*kept);
-    records->sequence = changed.sequence;
-    records->filled.clear();
-    for (auto it = changed.totals.cbegin(); it != changed.totals.cend(); ++it)
-        records->totals.insert(it.key(), it.value());
-    for (auto it = changed.spans.cbegin(); it != changed.spans.cend(); ++it)
-        records->spans.insert(it.key(), it.value());
-    for (auto it = changed.months.cbegin(); it != changed.months.cend(); ++it)
-        records->months.insert(it.key(), it.value());
-    for (auto it = changed.days.cbegin(); it != changed.days.cend(); ++it)
-        records->days.insert(it.key(), it.value());
-    LedgerIndex::weigh(*records);
-    keep(domain, std::move(records));
+    keep(domain, LedgerIndex::advanced(*kept, changed));
 }
 
 qsizetype LedgerReadCache::weight() const

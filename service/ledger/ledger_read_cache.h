@@ -27,8 +27,9 @@ public:
     void keep(const QString &domain, std::shared_ptr<const LedgerIndex::Records> records);
     // A write that moved the company's count from `from` to changed.sequence has committed, and
     // changed holds every balance record it changed: records kept at `from` become those of its
-    // count with these in place of their earlier forms (the balances answered before are dropped,
-    // as a write moves later balances). Nothing when the records kept are of another count.
+    // count with these in place of their earlier forms, and keep the balances answered before but
+    // those the write moved (LedgerIndex::advanced()). Nothing when the records kept are of
+    // another count.
     void advance(const QString &domain, qint64 from, const LedgerIndex::Records &changed);
 
     // The weight kept (for the tests).

@@ -17,8 +17,8 @@ Q_LOGGING_CATEGORY(lcStore, "corvana.store")
 namespace {
 
 constexpr int MaxCachedStatements = 64;
-// How much of the file each connection reads through a memory map (its pages count in the
-// process's resident memory while they are mapped and have been read).
+// How much of the file the writing connection reads through a memory map (its pages count in the
+// process's resident memory while they are mapped and have been read). Readers map none (configure()).
 constexpr qint64 MapBytes = 256 * 1024 * 1024;
 
 // How many times a connection of this process has analyzed a file (see takeNewStatistics()).
@@ -506,8 +506,15 @@ void SqliteRecordStore::configure()
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
     exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
-    exec(QStringLiteral("PRAGMA cache_size = -65536"));
-    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(MapBytes));
+    // In KB. A reader's cache holds the pages it read since the last write (see below), its own
+    // heap memory: 16 MB holds those of the longest list's pages, without four readers taking 256.
+    exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_role == Role::Reader ? -16384 : -65536));
+    // A connection that finds, as its read begins, that another has committed since its last read
+    // drops its page cache and unmaps the file; the pages of a new map then come in by page faults,
+    // far slower than reading them into the page cache again (a list read right after a write took
+    // three to six times as long as the same read again with the map, a little longer without it).
+    // Readers therefore read without one, into their page cache (cache_size); the writer keeps it.
+    exec(QStringLiteral("PRAGMA mmap_size = %1").arg(m_role == Role::Reader ? 0 : MapBytes));
     if (m_role == Role::Reader)
         exec(QStringLiteral("PRAGMA query_only = 1"));
 }
