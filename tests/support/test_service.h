@@ -14,7 +14,7 @@
 // The real service, started in this process on 127.0.0.1 with a free port and a temporary data
 // folder, with one company and its manager ready. Stops and removes everything when destroyed.
 // Under CORVANA_TEST_STORE=postgresql its records live in a new database of the test program's
-// PostgreSQL cluster (see postgres_cluster.h) instead of SQLite in the data folder.
+// PostgreSQL cluster (see postgres_cluster.h, newDatabase()) instead of SQLite in the data folder.
 //
 //   TestService service;                       // or TestService([](Config &c) { c.pageSize = 2; })
 //   TestClient client(service.url(), service.token());
@@ -31,6 +31,9 @@ public:
     };
 
     explicit TestService(const std::function<void(Config &)> &adjust = {});
+    // A new database of the test program's PostgreSQL cluster with the service's tables made and
+    // empty, as a service finds a database it starts on first; its address as Config::database.
+    static QString newDatabase();
     ~TestService();
 
     Service &service() { return *m_service; }
