@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // Requests the document store refuses, each with its error and with nothing changed.
@@ -16,4 +18,9 @@ private slots:
     void malformedForms();
     void refusedDownloads_data();
     void refusedDownloads();
+
+private:
+    static constexpr qint64 FileCap = 1024;
+    // The service the rows of a table share, each on companies of their own.
+    SharedTestService m_rows{[](Config &config) { config.maxFileBytes = FileCap; }};
 };

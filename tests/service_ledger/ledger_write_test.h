@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // Ledger writes and archives over HTTP and the push channel: bulk writes, validation, running
@@ -29,4 +31,8 @@ private Q_SLOTS:
     void staleEditIsRefused_data();
     void staleEditIsRefused();
     void balancesKeepRevisions();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

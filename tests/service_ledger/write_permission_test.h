@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // The permission keys on the service's side: every write of the table allowed by each of its
@@ -18,4 +20,8 @@ private Q_SLOTS:
     void homeOnlyUserCannotTouchTheLedgerOrAccounts();
     void fileMoveNeedsBothPlaces();
     void emptyRoleListAllowsEverything();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

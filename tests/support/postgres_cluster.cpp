@@ -260,9 +260,10 @@ QString PostgresCluster::createDatabase(const QString &from)
     const QString database = QStringLiteral("test_%1").arg(++m_databases);
     // A copy by files is the cheaper: the other strategy writes each page of the copy into the
     // write-ahead log.
-    const QString sql = from.isEmpty() ? QStringLiteral("CREATE DATABASE %1").arg(database)
-                                       : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                                             .arg(database, from);
+    const QString sql =
+        from.isEmpty()
+            ? QStringLiteral("CREATE DATABASE %1").arg(database)
+            : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, from);
     QSqlDatabase db = QSqlDatabase::database(AdminConnection, false);
     QSqlQuery q(db);
     if (!q.exec(sql)) {

@@ -147,3 +147,18 @@ void TestService::seed(const QString &domain, const QJsonObject &record)
     transaction->put({domain, id.left(slash), id.mid(slash + 1)}, record);
     transaction->commit();
 }
+
+SharedTestService::SharedTestService(std::function<void(Config &)> adjust) : m_adjust(std::move(adjust)) {}
+
+SharedTestService::~SharedTestService() = default;
+
+TestService &SharedTestService::get()
+{
+    const QByteArray function = QTest::currentTestFunction();
+    if (!m_service || function != m_function) {
+        m_service.reset();
+        m_service = std::make_unique<TestService>(m_adjust);
+        m_function = function;
+    }
+    return *m_service;
+}

@@ -65,3 +65,24 @@ private:
     std::unique_ptr<Service> m_service;
     Company m_company;
 };
+
+// One test service that the data rows of a test function share, each row working in companies of
+// its own (TestService::createCompany), so that a table of cases starts one service rather than
+// one per row. Kept by the test class; made at a row's first call of get(), made anew when a row
+// of another test function calls it, and stopped with the test class.
+//
+//   class ExampleTest : public QObject { … SharedTestService m_rows; };
+//   void ExampleTest::refused() { QFETCH(…); Fixture fixture(m_rows.get()); … }
+class SharedTestService
+{
+public:
+    explicit SharedTestService(std::function<void(Config &)> adjust = {});
+    ~SharedTestService();
+
+    TestService &get();
+
+private:
+    std::function<void(Config &)> m_adjust;
+    QByteArray m_function;
+    std::unique_ptr<TestService> m_service;
+};
