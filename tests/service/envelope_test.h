@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // The "/run" envelope: reply shapes, malformed requests, tokens, public actions and limits.
@@ -19,4 +21,8 @@ private Q_SLOTS:
     void secretStaysWithOwner();
     void onlyRegisteredActionNamesAreLogged_data();
     void onlyRegisteredActionNamesAreLogged();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

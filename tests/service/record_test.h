@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // "record.new": creation, replacement, the members the service owns, and writer hooks.
@@ -19,4 +21,8 @@ private Q_SLOTS:
     void unknownIdIsCreatedWithIt();
     void archivedIsStoredAsSent();
     void collectionWriterTakesOver();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };
