@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // The document store end to end: real service, real HTTP and WebSocket.
@@ -19,4 +21,8 @@ private slots:
     void servedTypes_data();
     void servedTypes();
     void blobFolderHoldsNoClientNames();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

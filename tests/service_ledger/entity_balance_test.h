@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // The balances kept on links, contractors and projects as payments, work items and links are
@@ -20,4 +22,8 @@ private Q_SLOTS:
     void lastMonthTransactions();
     void systemAccountsCannotBeArchived_data();
     void systemAccountsCannotBeArchived();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

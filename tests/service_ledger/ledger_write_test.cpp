@@ -435,7 +435,7 @@ void LedgerWriteTest::archiveRefusesBadIds()
 {
     QFETCH(QJsonObject, data);
     QFETCH(QString, error);
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     const QString id = fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay)
                            .object()["_id"]
                            .toString();
