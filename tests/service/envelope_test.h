@@ -10,6 +10,8 @@ class EnvelopeTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void malformed_data();
     void malformed();
     void refusedTokens_data();

@@ -10,6 +10,8 @@ class FileRefusalTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void refused_data();
     void refused();
     void refusedUploads_data();

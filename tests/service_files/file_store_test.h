@@ -10,6 +10,8 @@ class FileStoreTest : public QObject
     Q_OBJECT
 
 private slots:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void rootsAndFolders();
     void uploadAndDownload();
     void samePictureTwice();

@@ -11,6 +11,8 @@ class EntityBalanceTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void contractorAmountsFollowPaymentsItemsAndLinks();
     void projectBalanceIsItemsLessPayments();
     void onlyLiveRecordsCount_data();

@@ -11,6 +11,8 @@ class LedgerWriteTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void bulkWriteStoresAndPushesAtOnce();
     void storedValuesAgreeWithBalances();
     void halfwayAmountsRoundAwayFromZero_data();

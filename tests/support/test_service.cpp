@@ -162,3 +162,9 @@ TestService &SharedTestService::get()
     }
     return *m_service;
 }
+
+void SharedTestService::stop()
+{
+    m_service.reset();
+    m_function.clear();
+}

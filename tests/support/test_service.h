@@ -69,10 +69,10 @@ private:
 // One test service that the data rows of a test function share, each row working in companies of
 // its own (TestService::createCompany), so that a table of cases starts one service rather than
 // one per row. Kept by the test class; made at a row's first call of get(), made anew when a row
-// of another test function calls it, and stopped with the test class.
+// of another test function calls it, and stopped by stop() (the class's cleanupTestCase()).
 //
-//   class ExampleTest : public QObject { … SharedTestService m_rows; };
-//   void ExampleTest::refused() { QFETCH(…); Fixture fixture(m_rows.get()); … }
+//   class ExampleTest : public QObject { … void cleanupTestCase() { m_rows.stop(); } … SharedTestService
+//   m_rows; }; void ExampleTest::refused() { QFETCH(…); Fixture fixture(m_rows.get()); … }
 class SharedTestService
 {
 public:
@@ -80,6 +80,7 @@ public:
     ~SharedTestService();
 
     TestService &get();
+    void stop();
 
 private:
     std::function<void(Config &)> m_adjust;
