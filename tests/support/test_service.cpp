@@ -45,8 +45,8 @@ const QString &serviceTemplate()
     return name;
 }
 
-// The copies that no service has started on yet.
-QSet<QString> &unusedDatabases()
+// The databases newDatabase() made.
+QSet<QString> &copiedDatabases()
 {
     static QSet<QString> databases;
     return databases;
@@ -57,7 +57,7 @@ QSet<QString> &unusedDatabases()
 QString TestService::newDatabase()
 {
     const QString database = PostgresCluster::shared().createDatabase(serviceTemplate());
-    unusedDatabases().insert(database);
+    copiedDatabases().insert(database);
     return database;
 }
 
@@ -71,16 +71,16 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
         config.database = newDatabase();
     if (adjust)
         adjust(config);
-    const bool first = unusedDatabases().remove(config.database);
+    const bool copied = copiedDatabases().contains(config.database);
     m_service = std::make_unique<Service>(config);
     QString error;
     if (!m_service->start(&error))
         qFatal("test service cannot start: %s", qPrintable(error));
-    // The first start on a new database checks the ledger's format in a moment, on a worker.
-    // Waiting for it lets the test's first request find that worker idle, with its database
-    // connections open, instead of opening another worker's beside it (a check that takes
-    // longer is not waited for further).
-    if (first)
+    // A start checks the ledger's format on a worker, which on such a database (whose ledger was
+    // never of an earlier format) takes a moment. Waiting for it lets the test's first request
+    // find that worker idle, with its database connection open, instead of opening another
+    // worker's beside it (a check that takes longer is not waited for further).
+    if (copied)
         (void)QTest::qWaitFor([this] { return m_service->pendingStoreWork() == 0; }, 5000);
     m_company = createCompany();
 }
