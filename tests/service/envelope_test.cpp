@@ -1,9 +1,9 @@
 #include "envelope_test.h"
 
+#include "accounts/token_service.h"
 #include "protocol/request_context.h"
 #include "test_client.h"
 #include "test_service.h"
-#include "accounts/token_service.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -72,8 +72,8 @@ void EnvelopeTest::malformed()
     QFETCH(QByteArray, body);
     QFETCH(QString, code);
 
-    TestService service;
-    TestClient client(service.url(), service.token());
+    TestService &service = m_rows.get();
+    TestClient client(service.url(), service.createCompany().token);
     const auto reply = client.post(body);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.errorCode(), code);
@@ -96,8 +96,8 @@ void EnvelopeTest::refusedTokens()
 {
     QFETCH(int, kind);
 
-    TestService service;
-    const TestService::Company &company = service.company();
+    TestService &service = m_rows.get();
+    const TestService::Company company = service.createCompany();
     QByteArray token;
     switch (kind) {
     case 1:

@@ -80,10 +80,11 @@ void RecordTest::creationStampsAreTheServices()
     QFETCH(QString, collection);
     QFETCH(QJsonObject, data);
     QFETCH(int, records);
-    TestService service;
-    service.seed(service.company().domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
-    service.seed(service.company().domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
-    TestClient client(service.url(), service.token());
+    TestService &service = m_rows.get();
+    const TestService::Company company = service.createCompany();
+    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
+    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    TestClient client(service.url(), company.token);
     QJsonObject record = data.value("record").toObject();
     record.insert("created_by", "login/intruder");
     record.insert("created_at", 5);
@@ -100,13 +101,13 @@ void RecordTest::creationStampsAreTheServices()
     QList<QJsonObject> written{reply.object()};
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     for (const StoredRecord &stored :
-         transaction->select(service.company().domain, collection, nullptr, 0, 100).records) {
+         transaction->select(company.domain, collection, nullptr, 0, 100).records) {
         if (stored.document.value("updated_at").toInteger() == instant.toMSecsSinceEpoch())
             written << stored.document;
     }
     QCOMPARE(written.size(), 1 + records);
     for (const QJsonObject &document : std::as_const(written)) {
-        QCOMPARE(document.value("created_by").toString(), service.company().userId);
+        QCOMPARE(document.value("created_by").toString(), company.userId);
         QCOMPARE(document.value("created_at").toInteger(), instant.toMSecsSinceEpoch());
     }
 }
@@ -189,10 +190,11 @@ void RecordTest::staleRevisionIsRefused()
 {
     QFETCH(QString, collection);
     QFETCH(QJsonObject, record);
-    TestService service;
-    TestClient client(service.url(), service.token());
+    TestService &service = m_rows.get();
+    const TestService::Company company = service.createCompany();
+    TestClient client(service.url(), company.token);
     TestSocket socket(service.url());
-    QVERIFY(socket.authenticate(service.token()));
+    QVERIFY(socket.authenticate(company.token));
     const QJsonObject loaded = write(client, collection, record);
     const QString id = loaded.value("_id").toString();
 

@@ -1,10 +1,8 @@
 #include "two_instances.h"
 
-#include "postgres_cluster.h"
-
 TwoInstances::TwoInstances(const std::function<void(Config &)> &adjust)
 {
-    const QString database = PostgresCluster::shared().createDatabase();
+    const QString database = TestService::newDatabase();
     const auto configure = [&](Config &config) {
         if (adjust)
             adjust(config);

@@ -10,14 +10,13 @@
 
 namespace {
 
-constexpr qint64 FileCap = 1024;
-
-// A company with /docs, /docs/sub, /docs/sub/deep, /docs/a.txt and /other, and a second company.
+// A company with /docs, /docs/sub, /docs/sub/deep, /docs/a.txt and /other, and a second company,
+// both new on the service that the rows share.
 struct Fixture
 {
-    Fixture()
-        : service([](Config &config) { config.maxFileBytes = FileCap; }),
-          client(service.url(), service.token()), other(service.createCompany())
+    explicit Fixture(TestService &service)
+        : service(service), company(service.createCompany()), client(service.url(), company.token),
+          other(service.createCompany())
     {
         docsId = mkdir("/", "docs");
         mkdir("/docs", "sub");
@@ -38,7 +37,8 @@ struct Fixture
                 QDir(service.dataDir() + "/files").entryList(QDir::Files)};
     }
 
-    TestService service;
+    TestService &service;
+    TestService::Company company;
     TestClient client;
     TestService::Company other;
     QString docsId;
@@ -146,7 +146,7 @@ void FileRefusalTest::refused()
     QFETCH(QJsonObject, data);
     QFETCH(bool, asOtherCompany);
     QFETCH(QString, code);
-    Fixture fixture;
+    Fixture fixture(m_rows.get());
     // "$docs" stands for the "_id" of this company's folder /docs.
     QJsonObject record = data.value("record").toObject();
     if (record.value("_id").toString() == u"$docs") {
@@ -155,7 +155,7 @@ void FileRefusalTest::refused()
     }
     const auto before = fixture.snapshot();
 
-    TestClient caller(fixture.service.url(), asOtherCompany ? fixture.other.token : fixture.service.token());
+    TestClient caller(fixture.service.url(), asOtherCompany ? fixture.other.token : fixture.company.token);
     const TestClient::Reply reply = caller.run(action, data);
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.errorCode(), code);
@@ -185,9 +185,9 @@ void FileRefusalTest::refusedUploads()
     QFETCH(QString, name);
     QFETCH(qint64, size);
     QFETCH(QString, code);
-    Fixture fixture;
+    Fixture fixture(m_rows.get());
     const auto before = fixture.snapshot();
-    const TestClient::Reply reply = FileTestClient(fixture.service.url(), fixture.service.token())
+    const TestClient::Reply reply = FileTestClient(fixture.service.url(), fixture.company.token)
                                         .put(directory, name, QByteArray(size, 'x'));
     QCOMPARE(reply.errorCode(), code);
     QCOMPARE(fixture.snapshot(), before);
@@ -225,7 +225,7 @@ void FileRefusalTest::malformedForms()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
-    Fixture fixture;
+    Fixture fixture(m_rows.get());
     const auto before = fixture.snapshot();
     const TestClient::Reply reply = fixture.client.post(body, contentType);
     QCOMPARE(reply.status, 200);
@@ -251,7 +251,7 @@ void FileRefusalTest::refusedDownloads()
     QFETCH(QString, path);
     QFETCH(QByteArray, method);
     QFETCH(int, status);
-    Fixture fixture;
+    Fixture fixture(m_rows.get());
     const QJsonArray files = fixture.client.listAll("fs.ls", {{"directory", "/docs"}});
     QString token;
     for (const QJsonValue &entry : files) {

@@ -349,8 +349,8 @@ void FileStoreTest::servedTypes()
     QFETCH(QString, name);
     QFETCH(QByteArray, type);
     QFETCH(bool, inlined);
-    TestService service;
-    TestClient client(service.url(), service.token());
+    TestService &service = m_rows.get();
+    TestClient client(service.url(), service.createCompany().token);
     mkdir(client, "/", "docs");
     const QByteArray active = "<html><script>alert(1)</script></html>";
     const QJsonObject file =

@@ -221,7 +221,7 @@ void EntityBalanceTest::namedQueriesIgnoreMissingIds()
 {
     QFETCH(QString, key);
     QFETCH(QJsonObject, vars);
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     const QJsonObject reply = fixture.query(key, vars).object();
     QVERIFY(!reply.contains("error"));
     QCOMPARE(reply["data"].toObject()["result"].toArray().size(), 0);

@@ -6,8 +6,15 @@
 #include <QJsonDocument>
 
 LedgerFixture::LedgerFixture(const std::function<void(Config &)> &adjust)
-    : m_service(std::make_unique<TestService>(adjust)), service(*m_service),
-      client(service.url(), service.token()), socket(service.url())
+    : LedgerFixture(std::make_unique<TestService>(adjust), nullptr)
+{}
+
+LedgerFixture::LedgerFixture(TestService &shared) : LedgerFixture(nullptr, &shared) {}
+
+LedgerFixture::LedgerFixture(std::unique_ptr<TestService> owned, TestService *shared)
+    : m_service(std::move(owned)), service(shared ? *shared : *m_service),
+      company(shared ? shared->createCompany() : service.company()), client(service.url(), company.token),
+      socket(service.url())
 {
     for (const char *account : {"main", "claims", "other_revenues", "other_expenses", "bank"})
         seed({{"_id", QStringLiteral("accounts/%1").arg(account)}, {"name", account}});
@@ -20,7 +27,7 @@ LedgerFixture::LedgerFixture(const std::function<void(Config &)> &adjust)
           {"project_id", "projects/villa"},
           {"contractor_id", "contractors/usta"}});
     seed({{"_id", "task/not_an_endpoint"}, {"name", "Sıva"}});
-    if (!socket.authenticate(service.token()))
+    if (!socket.authenticate(company.token))
         qFatal("the push socket did not authenticate");
 }
 
@@ -32,7 +39,7 @@ LedgerFixture::~LedgerFixture()
 void LedgerFixture::seed(QJsonObject record)
 {
     record.insert("_key", record.value("_id").toString().section(u'/', 1));
-    service.seed(service.company().domain, record);
+    service.seed(company.domain, record);
 }
 
 void LedgerFixture::seed(const QList<QJsonObject> &records)
@@ -41,7 +48,7 @@ void LedgerFixture::seed(const QList<QJsonObject> &records)
     for (QJsonObject record : records) {
         const QString id = record.value("_id").toString();
         record.insert("_key", id.section(u'/', 1));
-        transaction->put({service.company().domain, id.section(u'/', 0, 0), id.section(u'/', 1)}, record);
+        transaction->put({company.domain, id.section(u'/', 0, 0), id.section(u'/', 1)}, record);
     }
     transaction->commit();
 }
@@ -49,7 +56,7 @@ void LedgerFixture::seed(const QList<QJsonObject> &records)
 QJsonObject LedgerFixture::stored(const QString &id)
 {
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
-    return transaction->get({service.company().domain, id.section(u'/', 0, 0), id.section(u'/', 1)})
+    return transaction->get({company.domain, id.section(u'/', 0, 0), id.section(u'/', 1)})
         .value_or(QJsonObject());
 }
 
@@ -58,7 +65,7 @@ QJsonArray LedgerFixture::all(const QString &collection)
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     QJsonArray records;
     for (const StoredRecord &record :
-         transaction->select(service.company().domain, collection, nullptr, 0, 1000000).records)
+         transaction->select(company.domain, collection, nullptr, 0, 1000000).records)
         records.append(record.document);
     return records;
 }
@@ -125,5 +132,5 @@ QHash<QString, QJsonObject> LedgerFixture::pushed(const QList<QJsonArray> &frame
 
 QStringList LedgerFixture::balanceMismatches()
 {
-    return BalanceCheck::mismatches(service.service().store(), service.company().domain);
+    return BalanceCheck::mismatches(service.service().store(), company.domain);
 }

@@ -19,14 +19,21 @@ public:
 
     // adjust: the service's settings, as TestService takes them.
     explicit LedgerFixture(const std::function<void(Config &)> &adjust = {});
-    // Stops the service before the socket goes, so it never writes to a socket closed under it.
+    // The company, and all the above, made anew on a service that other fixtures share (see
+    // SharedTestService); the service goes on when the fixture ends.
+    explicit LedgerFixture(TestService &shared);
+    // Stops its own service before the socket goes, so it never writes to a socket closed under it.
     ~LedgerFixture();
 
 private:
+    LedgerFixture(std::unique_ptr<TestService> owned, TestService *shared);
+
     std::unique_ptr<TestService> m_service;
 
 public:
     TestService &service;
+    // The company the fixture books in: the service's own one, or a new one on a shared service.
+    const TestService::Company company;
     TestClient client;
     TestSocket socket;
 

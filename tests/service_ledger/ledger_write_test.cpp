@@ -6,8 +6,8 @@
 #include "utils/clock.h"
 
 #include <algorithm>
-#include <QSet>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 
@@ -124,7 +124,7 @@ void LedgerWriteTest::halfwayAmountsRoundAwayFromZero()
 {
     QFETCH(double, value);
     QFETCH(double, stored);
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     const QJsonObject answer =
         fixture.book("accounts/main", "accounts/bank", value, "TRY", LedgerFixture::FirstDay).object();
     QVERIFY2(!answer.contains("error"), qPrintable(QJsonDocument(answer).toJson()));
@@ -182,7 +182,7 @@ void LedgerWriteTest::invalidWriteStoresNothing()
     QFETCH(QJsonObject, record);
     QFETCH(QJsonObject, extra);
 
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     const TestService::Company other = fixture.service.createCompany();
     fixture.service.seed(other.domain, {{"_id", "employees/foreign"}, {"_key", "foreign"}});
     const auto reply = fixture.write("ledger", record, extra);
@@ -435,7 +435,7 @@ void LedgerWriteTest::archiveRefusesBadIds()
 {
     QFETCH(QJsonObject, data);
     QFETCH(QString, error);
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     const QString id = fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay)
                            .object()["_id"]
                            .toString();
@@ -546,7 +546,8 @@ void LedgerWriteTest::staleEditIsRefused()
     QFETCH(QStringList, editorRoles);
     QFETCH(double, liveValue);
     LedgerFixture fixture;
-    const QJsonObject loaded = fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay).object();
+    const QJsonObject loaded =
+        fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay).object();
     const QString id = loaded.value("_id").toString();
     const auto edit = [&](double value, const QJsonValue &rev) {
         return QJsonObject{{"collection", "ledger"},
@@ -590,8 +591,10 @@ void LedgerWriteTest::staleEditIsRefused()
 void LedgerWriteTest::balancesKeepRevisions()
 {
     LedgerFixture fixture;
-    const QJsonObject later =
-        fixture.book("accounts/main", "employees/ali", 100, "TRY", LedgerFixture::FirstDay + 3 * LedgerFixture::Day).object();
+    const QJsonObject later = fixture
+                                  .book("accounts/main", "employees/ali", 100, "TRY",
+                                        LedgerFixture::FirstDay + 3 * LedgerFixture::Day)
+                                  .object();
     const QJsonObject employee = fixture.stored("employees/ali");
     fixture.book("accounts/main", "employees/ali", 50, "TRY", LedgerFixture::FirstDay + LedgerFixture::Day);
 

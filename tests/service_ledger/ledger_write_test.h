@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // Ledger writes and archives over HTTP and the push channel: bulk writes, validation, running
@@ -9,6 +11,8 @@ class LedgerWriteTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Stops the service that the rows of the tables below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void bulkWriteStoresAndPushesAtOnce();
     void storedValuesAgreeWithBalances();
     void halfwayAmountsRoundAwayFromZero_data();
@@ -29,4 +33,8 @@ private Q_SLOTS:
     void staleEditIsRefused_data();
     void staleEditIsRefused();
     void balancesKeepRevisions();
+
+private:
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows;
 };

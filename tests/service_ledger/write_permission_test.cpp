@@ -1,9 +1,9 @@
 #include "write_permission_test.h"
 
-#include "store/collections.h"
-#include "ledger_fixture.h"
 #include "accounts/role_keys.h"
 #include "accounts/write_permissions.h"
+#include "ledger_fixture.h"
+#include "store/collections.h"
 
 #include <functional>
 #include <QTest>
@@ -211,7 +211,7 @@ void WritePermissionTest::eachRowAllowsItsKeysOnly()
     QFETCH(MakeRequest, request);
     const Row *row = rowOf(write);
     QVERIFY2(row, qPrintable(write));
-    LedgerFixture fixture;
+    LedgerFixture fixture(m_rows.get());
     int serial = 0;
     const auto runAs = [&](const QByteArray &token) {
         const Request made = request(fixture, ++serial);
@@ -221,18 +221,18 @@ void WritePermissionTest::eachRowAllowsItsKeysOnly()
     };
 
     for (const QString &key : row->keys) {
-        const auto user = fixture.service.createUser(fixture.service.company().domain, {key}, OwnEmployee);
+        const auto user = fixture.service.createUser(fixture.company.domain, {key}, OwnEmployee);
         const TestClient::Reply reply = runAs(user.token);
         QVERIFY2(reply.errorCode().isEmpty(), qPrintable(key + ": " + reply.body));
         QVERIFY2(!fixture.frames().isEmpty(), qPrintable(key + ": nothing pushed"));
     }
-    QVERIFY(runAs(fixture.service.token()).errorCode().isEmpty());
+    QVERIFY(runAs(fixture.company.token).errorCode().isEmpty());
 
     // Every sub-user holds "see_home": a write it allows is refused to nobody.
     const QStringList others = keysWithout(row->keys);
     if (row->keys.contains(u"see_home"))
         return;
-    const auto denied = fixture.service.createUser(fixture.service.company().domain, others, OwnEmployee);
+    const auto denied = fixture.service.createUser(fixture.company.domain, others, OwnEmployee);
     const Request made = request(fixture, ++serial);
     fixture.frames();
     const QHash<QString, QJsonArray> before = snapshot(fixture);
@@ -297,8 +297,8 @@ void WritePermissionTest::timesheetKeysBookOnlyTimesheets()
 {
     QFETCH(QString, key);
     QFETCH(QJsonObject, record);
-    LedgerFixture fixture;
-    const auto user = fixture.service.createUser(fixture.service.company().domain, {key}, OwnEmployee);
+    LedgerFixture fixture(m_rows.get());
+    const auto user = fixture.service.createUser(fixture.company.domain, {key}, OwnEmployee);
     TestClient client(fixture.service.url(), user.token);
     const QJsonObject timesheet{{"collection", "ledger"},
                                 {"record", entry(OwnEmployee, "accounts/claims", {"tallet"})},

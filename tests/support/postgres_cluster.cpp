@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
+#include <QThread>
 #include <QUuid>
 
 #include <csignal>
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 namespace {
+
+const QString AdminConnection = QStringLiteral("pg-admin");
 
 [[noreturn]] void cannotStart(const QString &why)
 {
@@ -182,6 +185,7 @@ void PostgresCluster::run(const QStringList &command)
 void PostgresCluster::start()
 {
     const QString log = m_dir.filePath(QStringLiteral("server.log"));
+    m_thread = QThread::currentThread();
     // A port taken between our probe and the server's bind: try another.
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePort();
@@ -192,27 +196,15 @@ void PostgresCluster::start()
              QStringLiteral("listen_addresses=127.0.0.1"), QStringLiteral("-c"), QStringLiteral("fsync=off"),
              QStringLiteral("-c"), QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
              QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
-             QStringLiteral("max_connections=300")},
+             QStringLiteral("max_connections=300"), QStringLiteral("-c"), QStringLiteral("autovacuum=off")},
             log);
         m_server->setWorkingDirectory(m_dir.path());
         m_server->start();
         if (!m_server->waitForStarted(10000))
             cannotStart(QStringLiteral("postgres does not start: %1").arg(m_server->errorString()));
         for (int waited = 0; waited < 300 && m_server->state() == QProcess::Running; ++waited) {
-            const QString name =
-                QStringLiteral("pg-probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            bool open = false;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-                db.setHostName(QStringLiteral("127.0.0.1"));
-                db.setPort(m_port);
-                db.setUserName(user());
-                db.setDatabaseName(QStringLiteral("postgres"));
-                open = db.open();
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-            if (open)
+            // The first connection that opens stays, as the one that creates the databases.
+            if (openAdmin())
                 return;
             // A server that exits (a taken port) ends the wait at once.
             if (m_server->waitForFinished(100))
@@ -232,8 +224,13 @@ void PostgresCluster::stop()
 {
     if (!m_server)
         return;
-    // A fast shutdown: open connections are ended.
-    ::kill(pid_t(m_server->processId()), SIGINT);
+    if (QSqlDatabase::contains(AdminConnection)) {
+        QSqlDatabase::database(AdminConnection, false).close();
+        QSqlDatabase::removeDatabase(AdminConnection);
+    }
+    // An immediate shutdown: open connections are ended, and nothing is written back, since the
+    // cluster's folder is removed next.
+    ::kill(pid_t(m_server->processId()), SIGQUIT);
     if (!m_server->waitForFinished(15000)) {
         m_server->kill();
         m_server->waitForFinished(5000);
@@ -242,25 +239,44 @@ void PostgresCluster::stop()
     m_server = nullptr;
 }
 
-QString PostgresCluster::createDatabase()
+bool PostgresCluster::openAdmin()
 {
+    QSqlDatabase db = QSqlDatabase::contains(AdminConnection)
+                          ? QSqlDatabase::database(AdminConnection, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), AdminConnection);
+    db.setHostName(QStringLiteral("127.0.0.1"));
+    db.setPort(m_port);
+    db.setUserName(user());
+    db.setDatabaseName(QStringLiteral("postgres"));
+    return db.open();
+}
+
+QString PostgresCluster::createDatabase(const QString &from)
+{
+    // Each connection costs the server a process start, so the databases are made on one that
+    // stays open (a connection serves the thread that opened it: the program's main thread).
+    if (QThread::currentThread() != m_thread)
+        qFatal("the tests' databases are made on the thread that started the cluster");
     const QString database = QStringLiteral("test_%1").arg(++m_databases);
-    const QString name = QStringLiteral("pg-admin-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(QStringLiteral("127.0.0.1"));
-        db.setPort(m_port);
-        db.setUserName(user());
-        db.setDatabaseName(QStringLiteral("postgres"));
-        if (!db.open())
-            cannotStart(QStringLiteral("cannot connect: %1").arg(db.lastError().text()));
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)))
-            cannotStart(QStringLiteral("cannot create a database: %1").arg(q.lastError().text()));
-        q.finish();
+    // A copy by files is the cheaper: the other strategy writes each page of the copy into the
+    // write-ahead log.
+    const QString sql =
+        from.isEmpty()
+            ? QStringLiteral("CREATE DATABASE %1").arg(database)
+            : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, from);
+    QSqlDatabase db = QSqlDatabase::database(AdminConnection, false);
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        // The connection may have been ended by a test (tests end connections to see the service
+        // reconnect): open it again, once.
+        q = QSqlQuery();
         db.close();
+        if (!openAdmin())
+            cannotStart(QStringLiteral("cannot connect: %1").arg(db.lastError().text()));
+        q = QSqlQuery(db);
+        if (!q.exec(sql))
+            cannotStart(QStringLiteral("cannot create a database: %1").arg(q.lastError().text()));
     }
-    QSqlDatabase::removeDatabase(name);
     return url(database);
 }
 

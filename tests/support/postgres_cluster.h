@@ -4,9 +4,12 @@
 #include <QTemporaryDir>
 
 class QProcess;
+class QThread;
 
 // A throw-away PostgreSQL server for the tests: initdb into a temporary folder, started on a free
-// loopback port (its socket in that folder), fsync off. PostgreSQL refuses to run as root, so
+// loopback port (its socket in that folder), fsync and autovacuum off (the service refreshes the
+// statistics it needs itself). Databases are made on one connection that stays open, since each
+// new connection costs the server a process start. PostgreSQL refuses to run as root, so
 // when the tests do, the server runs as the user "postgres" (or "nobody"). The server dies with
 // the test program, also when the program crashes. A server that cannot start fails the test
 // program with the reason (no test is skipped).
@@ -22,8 +25,9 @@ public:
     PostgresCluster();
     ~PostgresCluster();
 
-    // A new empty database; its address as the service's --database takes it.
-    QString createDatabase();
+    // A new database, empty, or a copy of the database named from (to which nobody may be
+    // connected then); its address as the service's --database takes it.
+    QString createDatabase(const QString &from = {});
     // The address of an existing database.
     QString url(const QString &database) const;
     quint16 port() const { return m_port; }
@@ -31,6 +35,7 @@ public:
 
 private:
     void run(const QStringList &command);
+    bool openAdmin();
     void start();
     void stop();
 
@@ -40,6 +45,7 @@ private:
     quint16 m_port = 0;
     QProcess *m_server = nullptr;
     int m_databases = 0;
+    QThread *m_thread = nullptr; // the one whose connection makes the databases
 };
 
 // Which store the service of a test uses: "postgresql" when the test runs with

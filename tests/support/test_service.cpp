@@ -3,10 +3,63 @@
 #include "accounts/token_service.h"
 #include "postgres_cluster.h"
 #include "random_key.h"
+#include "store/postgres_database.h"
 #include "store/record_store.h"
 
 #include <QJsonArray>
+#include <QSet>
+#include <QSqlQuery>
 #include <QTest>
+
+namespace {
+
+// The database every test service copies: the tables as a service's start makes them, with
+// nothing in them (what that start stored, the token secret among it, is taken out again).
+// Copying it costs the server far less than an empty database and the statements that make
+// the tables.
+const QString &serviceTemplate()
+{
+    static const QString name = [] {
+        QTemporaryDir dir;
+        Config config;
+        config.dataDir = dir.path();
+        config.host = QHostAddress::LocalHost;
+        config.port = 0;
+        config.database = PostgresCluster::shared().createDatabase();
+        {
+            Service service(config);
+            // The ledger's format check, which runs on a worker at start, has to be done.
+            if (!QTest::qWaitFor([&] { return service.pendingStoreWork() == 0; }, 10000))
+                qFatal("the service that makes the tests' tables does not settle");
+        }
+        const PostgresAddress address = PostgresAddress::require(config.database);
+        PostgresConnection connection(address, QStringLiteral("test-template"));
+        QSqlQuery tables(connection.database());
+        if (!tables.exec(QStringLiteral("SELECT string_agg(quote_ident(tablename), ', ') FROM pg_tables "
+                                        "WHERE schemaname = 'public' AND tablename <> 'schema_versions'")) ||
+            !tables.next())
+            qFatal("the tests' tables cannot be listed");
+        connection.exec(QStringLiteral("TRUNCATE %1 RESTART IDENTITY").arg(tables.value(0).toString()));
+        return address.database;
+    }();
+    return name;
+}
+
+// The databases newDatabase() made.
+QSet<QString> &copiedDatabases()
+{
+    static QSet<QString> databases;
+    return databases;
+}
+
+} // namespace
+
+QString TestService::newDatabase()
+{
+    const QString database = PostgresCluster::shared().createDatabase(serviceTemplate());
+    copiedDatabases().insert(database);
+    return database;
+}
 
 TestService::TestService(const std::function<void(Config &)> &adjust)
 {
@@ -15,13 +68,20 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
     config.host = QHostAddress::LocalHost;
     config.port = 0;
     if (testStore() == u"postgresql")
-        config.database = PostgresCluster::shared().createDatabase();
+        config.database = newDatabase();
     if (adjust)
         adjust(config);
+    const bool copied = copiedDatabases().contains(config.database);
     m_service = std::make_unique<Service>(config);
     QString error;
     if (!m_service->start(&error))
         qFatal("test service cannot start: %s", qPrintable(error));
+    // A start checks the ledger's format on a worker, which on such a database (whose ledger was
+    // never of an earlier format) takes a moment. Waiting for it lets the test's first request
+    // find that worker idle, with its database connection open, instead of opening another
+    // worker's beside it (a check that takes longer is not waited for further).
+    if (copied)
+        (void)QTest::qWaitFor([this] { return m_service->pendingStoreWork() == 0; }, 5000);
     m_company = createCompany();
 }
 
@@ -86,4 +146,25 @@ void TestService::seed(const QString &domain, const QJsonObject &record)
     const std::unique_ptr<StoreTransaction> transaction = m_service->store().begin();
     transaction->put({domain, id.left(slash), id.mid(slash + 1)}, record);
     transaction->commit();
+}
+
+SharedTestService::SharedTestService(std::function<void(Config &)> adjust) : m_adjust(std::move(adjust)) {}
+
+SharedTestService::~SharedTestService() = default;
+
+TestService &SharedTestService::get()
+{
+    const QByteArray function = QTest::currentTestFunction();
+    if (!m_service || function != m_function) {
+        m_service.reset();
+        m_service = std::make_unique<TestService>(m_adjust);
+        m_function = function;
+    }
+    return *m_service;
+}
+
+void SharedTestService::stop()
+{
+    m_service.reset();
+    m_function.clear();
 }

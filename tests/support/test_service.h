@@ -14,7 +14,7 @@
 // The real service, started in this process on 127.0.0.1 with a free port and a temporary data
 // folder, with one company and its manager ready. Stops and removes everything when destroyed.
 // Under CORVANA_TEST_STORE=postgresql its records live in a new database of the test program's
-// PostgreSQL cluster (see postgres_cluster.h) instead of SQLite in the data folder.
+// PostgreSQL cluster (see postgres_cluster.h, newDatabase()) instead of SQLite in the data folder.
 //
 //   TestService service;                       // or TestService([](Config &c) { c.pageSize = 2; })
 //   TestClient client(service.url(), service.token());
@@ -31,6 +31,9 @@ public:
     };
 
     explicit TestService(const std::function<void(Config &)> &adjust = {});
+    // A new database of the test program's PostgreSQL cluster with the service's tables made and
+    // empty, as a service finds a database it starts on first; its address as Config::database.
+    static QString newDatabase();
     ~TestService();
 
     Service &service() { return *m_service; }
@@ -61,4 +64,26 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<Service> m_service;
     Company m_company;
+};
+
+// One test service that the data rows of a test function share, each row working in companies of
+// its own (TestService::createCompany), so that a table of cases starts one service rather than
+// one per row. Kept by the test class; made at a row's first call of get(), made anew when a row
+// of another test function calls it, and stopped by stop() (the class's cleanupTestCase()).
+//
+//   class ExampleTest : public QObject { … void cleanupTestCase() { m_rows.stop(); } … SharedTestService
+//   m_rows; }; void ExampleTest::refused() { QFETCH(…); Fixture fixture(m_rows.get()); … }
+class SharedTestService
+{
+public:
+    explicit SharedTestService(std::function<void(Config &)> adjust = {});
+    ~SharedTestService();
+
+    TestService &get();
+    void stop();
+
+private:
+    std::function<void(Config &)> m_adjust;
+    QByteArray m_function;
+    std::unique_ptr<TestService> m_service;
 };
