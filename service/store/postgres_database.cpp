@@ -188,14 +188,25 @@ qint64 PostgresRows::integer(int row, int column) const
         .toLongLong();
 }
 
-PostgresRows PostgresConnection::query(const QByteArray &sql, const QList<QByteArray> &values)
+namespace {
+
+// libpq's parameter values: each text's bytes, or NULL for a null text.
+QList<const char *> pointersTo(const QList<QByteArray> &values)
 {
-    awaitSent();
-    PGconn *connection = driverConnection(m_db);
     QList<const char *> texts;
     texts.reserve(values.size());
     for (const QByteArray &value : values)
         texts.append(value.isNull() ? nullptr : value.constData());
+    return texts;
+}
+
+} // namespace
+
+PostgresRows PostgresConnection::query(const QByteArray &sql, const QList<QByteArray> &values)
+{
+    awaitSent();
+    PGconn *connection = driverConnection(m_db);
+    const QList<const char *> texts = pointersTo(values);
     PostgresRows rows(PQexecParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
                                    nullptr, nullptr, 0));
     if (PQresultStatus(rows.m_result.get()) != PGRES_TUPLES_OK)
@@ -252,10 +263,7 @@ void PostgresConnection::sendParams(const QByteArray &sql, const QList<QByteArra
 {
     awaitSent();
     PGconn *connection = driverConnection(m_db);
-    QList<const char *> texts;
-    texts.reserve(values.size());
-    for (const QByteArray &value : values)
-        texts.append(value.isNull() ? nullptr : value.constData());
+    const QList<const char *> texts = pointersTo(values);
     if (!PQsendQueryParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
                            nullptr, nullptr, 0))
         fail(QStringLiteral("a statement could not be sent"), QString::fromUtf8(PQerrorMessage(connection)));
