@@ -3,6 +3,7 @@
 #include "balance_check.h"
 #include "store/record_store.h"
 
+#include <utility>
 #include <QJsonDocument>
 
 LedgerFixture::LedgerFixture(const std::function<void(Config &)> &adjust)
@@ -84,7 +85,14 @@ TestClient::Reply LedgerFixture::write(const QString &collection, const QJsonObj
     QJsonObject data = extra;
     data.insert("collection", collection);
     data.insert("record", record);
-    return client.run("record.new", data);
+    return noted(client.run("record.new", data));
+}
+
+TestClient::Reply LedgerFixture::noted(TestClient::Reply reply)
+{
+    if (reply.status == 200 && reply.errorCode().isEmpty())
+        m_pushDue = true;
+    return reply;
 }
 
 TestClient::Reply LedgerFixture::book(const QString &from, const QString &to, double value,
@@ -101,7 +109,7 @@ TestClient::Reply LedgerFixture::book(const QString &from, const QString &to, do
 
 TestClient::Reply LedgerFixture::archive(const QStringList &ids)
 {
-    return client.run("ledger.archive", {{"ids", QJsonArray::fromStringList(ids)}});
+    return noted(client.run("ledger.archive", {{"ids", QJsonArray::fromStringList(ids)}}));
 }
 
 TestClient::Reply LedgerFixture::query(const QString &key, const QJsonObject &vars)
@@ -111,8 +119,11 @@ TestClient::Reply LedgerFixture::query(const QString &key, const QJsonObject &va
 
 QList<QJsonArray> LedgerFixture::frames()
 {
+    // After a write of this fixture's the first push may be slow to come on a loaded machine (on
+    // PostgreSQL through the relay); then the socket's quiet ends the write's frames.
     QList<QJsonArray> result;
-    for (QString frame = socket.next(300); !frame.isEmpty(); frame = socket.next(300))
+    const int first = std::exchange(m_pushDue, false) ? 5000 : 300;
+    for (QString frame = socket.next(first); !frame.isEmpty(); frame = socket.next(300))
         result.append(QJsonDocument::fromJson(frame.toUtf8()).array());
     return result;
 }

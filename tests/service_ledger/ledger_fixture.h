@@ -27,8 +27,11 @@ public:
 
 private:
     LedgerFixture(std::unique_ptr<TestService> owned, TestService *shared);
+    // Notes that an accepted write will push (see frames()).
+    TestClient::Reply noted(TestClient::Reply reply);
 
     std::unique_ptr<TestService> m_service;
+    bool m_pushDue = false;
 
 public:
     TestService &service;
@@ -58,7 +61,8 @@ public:
     // The first page of a named query ({"data": {"result": …}}).
     TestClient::Reply query(const QString &key, const QJsonObject &vars);
 
-    // The pushed frames that arrive until the socket stays quiet, as [tag, payload] pairs.
+    // The pushed frames that arrive until the socket stays quiet, as [tag, payload] pairs; after a
+    // write made through this fixture it waits up to 5 s for the first.
     QList<QJsonArray> frames();
     // The records pushed under tag in those frames, by "_id" (the latest version of each).
     static QHash<QString, QJsonObject> pushed(const QList<QJsonArray> &frames, const QString &tag);
