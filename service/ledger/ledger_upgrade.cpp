@@ -36,9 +36,9 @@ constexpr int LeastSliceEntries = 64;
 constexpr int MostSliceEntries = 1024;
 // Endpoints listed per page (two seeks each).
 constexpr int ListPage = 100;
-// Days summed, and months written, in about one step's time: past this many days summed of one
-// endpoint the records of its whole months are written, this many at a time.
-constexpr qsizetype PieceDays = 256;
+// Months whose records one step writes: an endpoint summed into more months than this has the
+// records of its whole months written as it goes, this many at a time.
+constexpr qsizetype PieceMonths = 256;
 // A claim is renewed at least this often, and taken over when it has not moved for LapseMs.
 constexpr qint64 RenewMs = 2000;
 constexpr qint64 LapseMs = 30000;
@@ -59,7 +59,7 @@ struct Summed
     // currency, for the totals.
     QList<LedgerDaySum> written;
     qint64 monthsFrom = std::numeric_limits<qint64>::min();
-    qsizetype unwritten = 0; // days summed since the last months were written
+    qsizetype unwritten = 0; // months among the sums (about: one a slice ends in may count twice)
     QString build;           // the stamp of its records
     qint64 entries = 0;
 };
@@ -95,13 +95,13 @@ struct LedgerUpgrade::Work
     QElapsedTimer timer;
     QElapsedTimer lastLog;
 
-    // The days summed whose months' records are not written yet.
-    qsizetype heldDays() const
+    // The months summed whose records are not written yet.
+    qsizetype heldMonths() const
     {
-        qsizetype days = current.unwritten;
+        qsizetype months = current.unwritten;
         for (const Summed &summed : ready)
-            days += summed.sums.size();
-        return days;
+            months += summed.unwritten;
+        return months;
     }
 };
 
@@ -238,10 +238,10 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
 {
     QElapsedTimer took;
     took.start();
-    const char *kind = work.atStart && !work.claimed                                  ? "claim"
-                       : !work.listed                                                 ? "list"
-                       : !work.ready.isEmpty() || work.current.unwritten >= PieceDays ? "install"
-                                                                                      : "sum";
+    const char *kind = work.atStart && !work.claimed                                    ? "claim"
+                       : !work.listed                                                   ? "list"
+                       : !work.ready.isEmpty() || work.current.unwritten >= PieceMonths ? "install"
+                                                                                        : "sum";
     const auto logged = qScopeGuard([&] {
         qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
                                  << "took" << took.elapsed() << "ms";
@@ -266,7 +266,7 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
                     m_waiting.remove(work.domain);
             }
             list(work, *stores.records().begin());
-        } else if (!work.ready.isEmpty() || work.current.unwritten >= PieceDays) {
+        } else if (!work.ready.isEmpty() || work.current.unwritten >= PieceMonths) {
             install(work, stores);
         } else {
             sum(work, stores);
@@ -397,9 +397,9 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
     }
     // Slices of dates that take about SliceMs each (a day of a busy account may hold thousands of
     // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs,
-    // until about PieceDays days are summed that the next step writes.
+    // until about PieceMonths months are summed that the next step writes.
     constexpr qint64 Last = std::numeric_limits<qint64>::max();
-    while (work.next < work.todo.size() && step.elapsed() < StepMs && work.heldDays() < PieceDays) {
+    while (work.next < work.todo.size() && step.elapsed() < StepMs && work.heldMonths() < PieceMonths) {
         const QString &endpoint = work.todo.at(work.next);
         if (!work.summing) {
             work.cursor = std::numeric_limits<qint64>::min();
@@ -407,21 +407,21 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
             work.current.build = RandomKey::make();
             work.summing = true;
         }
-        while (work.cursor < Last && step.elapsed() < StepMs && work.heldDays() < PieceDays) {
+        while (work.cursor < Last && step.elapsed() < StepMs && work.heldMonths() < PieceMonths) {
             QElapsedTimer slice;
             slice.start();
-            // Each entry of either side may make a day: no more than the days still to hold.
-            const int entries = int(std::clamp(PieceDays - work.heldDays(), qsizetype(LeastSliceEntries),
-                                               qsizetype(work.sliceEntries)));
             const std::optional<qint64> end =
-                transaction->ledgerSliceEnd(work.domain, endpoint, work.cursor, entries);
+                transaction->ledgerSliceEnd(work.domain, endpoint, work.cursor, work.sliceEntries);
             const qint64 to = end && *end < Last ? std::max(*end, work.cursor + 1) : Last;
             const QList<LedgerDaySum> sums =
                 transaction->ledgerDaySums(work.domain, {endpoint}, work.cursor, to);
-            for (const LedgerDaySum &sum : sums)
+            QSet<qint64> months;
+            for (const LedgerDaySum &sum : sums) {
                 work.current.entries += sum.entries;
+                months.insert(LedgerIndex::monthOfDate(sum.day * DayMs));
+            }
             work.current.sums += sums;
-            work.current.unwritten += sums.size();
+            work.current.unwritten += months.size();
             work.cursor = to;
             const qint64 took = slice.elapsed();
             if (took < SliceMs / 2 && work.sliceEntries < MostSliceEntries)
@@ -429,8 +429,8 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
             else if (took > SliceMs * 2 && work.sliceEntries > LeastSliceEntries)
                 work.sliceEntries /= 2;
         }
-        // Summed whole, and few enough days left to write with the endpoint's total.
-        if (work.cursor < Last || work.current.unwritten >= PieceDays)
+        // Summed whole, and few enough months left to write with the endpoint's total.
+        if (work.cursor < Last || work.current.unwritten >= PieceMonths)
             break;
         work.ready.append(std::exchange(work.current, Summed()));
         work.summing = false;
@@ -461,7 +461,7 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
                           summed.build, summed.monthsFrom) == LedgerIndex::Install::Changed)
             return changed();
     }
-    if (work.current.unwritten >= PieceDays) {
+    if (work.current.unwritten >= PieceMonths) {
         // Into records under its build's stamp, which nothing reads until it is installed: only
         // while no write has come between, or the endpoint has been built otherwise, whose records
         // these would overwrite.
@@ -495,7 +495,7 @@ void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
 {
     Summed &current = work.current;
     const auto monthOf = [](const LedgerDaySum &sum) { return LedgerIndex::monthOfDate(sum.day * DayMs); };
-    // The months before the one the next slice starts in are whole: the earliest PieceDays of them.
+    // The months before the one the next slice starts in are whole: the earliest PieceMonths of them.
     const qint64 whole = work.cursor == std::numeric_limits<qint64>::max()
                              ? work.cursor
                              : LedgerIndex::monthOfDate(work.cursor);
@@ -509,7 +509,7 @@ void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
         if (month >= whole)
             break;
         if (month != last) {
-            if (months == PieceDays)
+            if (months == PieceMonths)
                 break;
             ++months;
             last = month;
@@ -531,8 +531,14 @@ void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
         current.written.append({sum.endpoint, sum.day, sum.currency, sum.units, 0});
     }
     current.monthsFrom = current.sums.isEmpty() ? whole : monthOf(current.sums.first());
-    // Days of the month the next slice starts in only: summed on until more months are whole.
-    current.unwritten = cut == 0 ? 0 : current.sums.size();
+    current.unwritten = 0;
+    last.reset();
+    for (const LedgerDaySum &sum : std::as_const(current.sums)) {
+        if (monthOf(sum) != last) {
+            last = monthOf(sum);
+            ++current.unwritten;
+        }
+    }
 }
 
 void LedgerUpgrade::finish(const Work &work)

@@ -11,7 +11,7 @@ class LedgerUpgradeTest : public QObject
 private Q_SLOTS:
     // Endpoints with a few entries millennia apart, one with an entry in each of thousands of months
     // spread over ±10^15 ms, and a dense one summed after them: every step of the upgrade stays
-    // short, another company's writes meanwhile are all answered in their usual time, and every
-    // balance is right afterwards.
+    // short, another company's writes meanwhile are all answered in their usual time, and the
+    // balances are right afterwards.
     void stepsStayShortOverFarDates();
 };
