@@ -537,10 +537,12 @@ void LedgerIndex::build(const QStringList &endpoints)
     for (const LedgerDaySum &sum : sums)
         byEndpoint[sum.endpoint].append(sum);
     for (const QString &endpoint : endpoints)
-        installSums(endpoint, byEndpoint.value(endpoint));
+        installSums(endpoint, byEndpoint.value(endpoint), RandomKey::make(),
+                    std::numeric_limits<qint64>::min());
 }
 
-void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums)
+void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build,
+                              qint64 monthsFrom)
 {
     m_rebuilt = true;
     m_monthEnds.remove(endpoint);
@@ -548,7 +550,7 @@ void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum>
     totals = Totals();
     totals.indexed = true;
     totals.stamped = true;
-    totals.build = RandomKey::make();
+    totals.build = build;
     m_changedTotals.insert(endpoint);
     // Each month with entries is made here, kept in days; none is read from the store.
     for (const LedgerDaySum &sum : sums) {
@@ -563,6 +565,8 @@ void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum>
             m_changedSpans.insert(span);
         }
         m_spans[span].months[month].add(sum.currency, sum.units);
+        if (month < monthsFrom)
+            continue; // its record is written
         const QString key = monthKey(endpoint, month);
         Month &held = m_months[key];
         if (!m_changedMonths.contains(key)) {
@@ -570,10 +574,32 @@ void LedgerIndex::installSums(const QString &endpoint, const QList<LedgerDaySum>
             held.holdsEntries = false;
             m_changedMonths.insert(key);
         }
-        held.days[sum.day].add(sum.currency, sum.units);
-        if (sum.entries > 0)
-            held.unbuilt.insert(sum.day);
+        addToMonth(held, sum);
     }
+}
+
+void LedgerIndex::addToMonth(Month &month, const LedgerDaySum &sum)
+{
+    month.days[sum.day].add(sum.currency, sum.units);
+    if (sum.entries > 0)
+        month.unbuilt.insert(sum.day);
+}
+
+void LedgerIndex::writeMonths(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build)
+{
+    QHash<qint64, Month> months;
+    for (const LedgerDaySum &sum : sums) {
+        if (!MoneySum::isCurrency(sum.currency))
+            continue; // as installSums()
+        auto held = months.find(monthOf(sum.day));
+        if (held == months.end()) {
+            held = months.insert(monthOf(sum.day), Month());
+            held->holdsEntries = false;
+        }
+        addToMonth(*held, sum);
+    }
+    for (auto it = months.cbegin(); it != months.cend(); ++it)
+        putMonth(monthKey(endpoint, it.key()), *it, build);
 }
 
 QStringList LedgerIndex::unbuilt(const QStringList &endpoints)
@@ -603,13 +629,13 @@ qint64 LedgerIndex::readSequence()
 }
 
 LedgerIndex::Install LedgerIndex::install(const QString &endpoint, const QList<LedgerDaySum> &sums,
-                                          qint64 sequence)
+                                          qint64 sequence, const QString &build, qint64 monthsFrom)
 {
     if (unbuilt({endpoint}).isEmpty())
         return Install::BuiltAlready;
     if (readSequence() != sequence)
         return Install::Changed;
-    installSums(endpoint, sums);
+    installSums(endpoint, sums, build, monthsFrom);
     return Install::Done;
 }
 
@@ -790,6 +816,19 @@ void LedgerIndex::apply(QJsonObject &entry, const Filled &filled) const
         entry.insert(QLatin1String("to_balance"), MoneySum::fromUnits(*filled.toBalance));
 }
 
+void LedgerIndex::putMonth(const QString &key, const Month &month, const QString &build)
+{
+    QJsonObject record{{"build", build}, {"days", periodTexts(month.days)}};
+    QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
+    std::sort(days.begin(), days.end());
+    QJsonArray unbuilt;
+    for (const qint64 day : std::as_const(days))
+        unbuilt.append(day);
+    if (!unbuilt.isEmpty())
+        record.insert("unbuilt", unbuilt);
+    m_transaction.put({m_domain, MonthsCollection, key}, record);
+}
+
 void LedgerIndex::save()
 {
     if (m_changedTotals.isEmpty() && m_changedSpans.isEmpty() && m_changedMonths.isEmpty() &&
@@ -817,15 +856,7 @@ void LedgerIndex::save()
             m_transaction.putText({m_domain, MonthsCollection, key}, month.entries.recordText(build));
             continue;
         }
-        QJsonObject record{{"build", build}, {"days", periodTexts(month.days)}};
-        QList<qint64> days(month.unbuilt.begin(), month.unbuilt.end());
-        std::sort(days.begin(), days.end());
-        QJsonArray unbuilt;
-        for (const qint64 day : std::as_const(days))
-            unbuilt.append(day);
-        if (!unbuilt.isEmpty())
-            record.insert("unbuilt", unbuilt);
-        m_transaction.put({m_domain, MonthsCollection, key}, record);
+        putMonth(key, month, build);
     }
     for (const QString &key : std::as_const(m_changedDays)) {
         Day &day = m_days[key];

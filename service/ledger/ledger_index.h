@@ -118,9 +118,16 @@ public:
     qint64 readSequence();
     enum class Install { Done, BuiltAlready, Changed };
     // Builds the records of an endpoint without them from its sums per day (all of its live entries,
-    // read while the write count stood at sequence): Changed, with nothing built, when a write
-    // has come between. save() writes them.
-    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, qint64 sequence);
+    // read while the write count stood at sequence), stamped build: Changed, with nothing built, when
+    // a write has come between. The records of the months before monthsFrom were written already
+    // (writeMonths()); their sums count in the totals. save() writes them.
+    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, qint64 sequence,
+                    const QString &build, qint64 monthsFrom);
+    // For a build too large for one write: the records of the whole months these sums fall in, stamped
+    // build, written now. No read counts them until install() gives the endpoint's total that stamp.
+    void writeMonths(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build);
+    // The month a date falls in (as the records count months), for the callers of writeMonths().
+    static qint64 monthOfDate(qint64 date) { return monthOf(dayOf(date)); }
 
     // The endpoint's total per currency (prepared and built).
     MoneySum total(const QString &endpoint) const;
@@ -291,7 +298,12 @@ private:
     void loadDays(const QStringList &keys);
     // Builds endpoints that have no records yet from their sums.
     void build(const QStringList &endpoints);
-    void installSums(const QString &endpoint, const QList<LedgerDaySum> &sums);
+    // Their records stamped build; those of the months before monthsFrom are written already.
+    void installSums(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build,
+                     qint64 monthsFrom);
+    // Counts a day's sum in the record of its month, which keeps its entries in days.
+    static void addToMonth(Month &month, const LedgerDaySum &sum);
+    void putMonth(const QString &key, const Month &month, const QString &build);
     // An unbuilt day's live entries, read from the store.
     Entries entriesOfDay(const QString &endpoint, qint64 day);
     void count(const DayEntry &entry, const QString &endpoint, int sign);

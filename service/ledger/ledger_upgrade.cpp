@@ -2,11 +2,14 @@
 
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
+#include "random_key.h"
 #include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "worker_stores.h"
 
+#include <algorithm>
+#include <limits>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QScopeGuard>
@@ -21,39 +24,88 @@ using Group = RequestScheduler::Group;
 // Where the format is stored: a private record beside the companies' (no company is named so).
 const RecordAddress FormatAddress{QStringLiteral("_ledger"), QStringLiteral("format"),
                                   QStringLiteral("balances")};
+// Beside it, per company, the claim of the instance upgrading it: {"format", "instance", "beat"}, and
+// "done" once it is.
+const QString ClaimsCollection = QStringLiteral("upgrades");
+// A step sums slices of dates for up to this long; a slice aims at a fraction of it, within bounds
+// of entries on either side of the endpoint.
 constexpr qint64 DayMs = 24 * 60 * 60 * 1000;
-// A step sums slices of dates for up to this long; a slice aims at a fraction of it.
 constexpr qint64 StepMs = 50;
 constexpr qint64 SliceMs = 20;
-constexpr qint64 LongestSliceDays = qint64(1) << 20;
+constexpr int LeastSliceEntries = 64;
+constexpr int MostSliceEntries = 1024;
+// Endpoints listed per page (two seeks each).
+constexpr int ListPage = 100;
+// Months whose records one step writes: an endpoint summed into more months than this has the
+// records of its whole months written as it goes, this many at a time.
+constexpr qsizetype PieceMonths = 256;
+// A claim is renewed at least this often, and taken over when it has not moved for LapseMs.
+constexpr qint64 RenewMs = 2000;
+constexpr qint64 LapseMs = 30000;
+constexpr std::chrono::milliseconds ClaimPoll{250};
+
+RecordAddress claimAddress(const QString &domain)
+{
+    return {QStringLiteral("_ledger"), ClaimsCollection, domain};
+}
 
 } // namespace
+
+// An endpoint summed (or being summed) by an upgrade.
+struct Summed
+{
+    QList<LedgerDaySum> sums; // of the months whose records are not written yet
+    // Of the months whose records are written (all before monthsFrom): one sum per month and
+    // currency, for the totals.
+    QList<LedgerDaySum> written;
+    qint64 monthsFrom = std::numeric_limits<qint64>::min();
+    qsizetype unwritten = 0; // months among the sums (about: one a slice ends in may count twice)
+    QString build;           // the stamp of its records
+    qint64 entries = 0;
+};
 
 struct LedgerUpgrade::Work
 {
     QString domain;
     bool atStart = false; // part of the start's upgrade: every endpoint of the company
     QSet<QString> only;   // otherwise the endpoints asked for
+    bool claimed = false;
+    // Another instance's claim as last seen, and since when it has not moved.
+    QString heldBy;
+    qint64 heldBeat = -1;
+    QElapsedTimer heldSince;
+    qint64 beat = 0;
+    QElapsedTimer lastBeat;
     bool listed = false;
-    QList<LedgerEndpointSpan> todo; // the endpoints without records
-    qsizetype next = 0;             // the first not summed whole yet
+    QString listedAfter; // the last endpoint listed (none before the first page)
+    QStringList todo;    // the endpoints without records
+    qsizetype next = 0;  // the first not summed whole yet
+    bool failed = false;
     // Sums read while the write count stood at `sequence` (none when `based` is false): of the
     // endpoints todo[done..next), ready to be stored, and of todo[next] up to `cursor`.
     bool based = false;
     qint64 sequence = 0;
     qsizetype done = 0;
-    QList<QList<LedgerDaySum>> ready;
+    QList<Summed> ready;
     bool summing = false;
     qint64 cursor = 0;
-    qint64 sliceDays = 1;
-    QList<LedgerDaySum> sums;
-    qint64 entries = 0; // of the endpoints stored
-    qint64 allEntries = 0;
+    Summed current;
+    int sliceEntries = LeastSliceEntries;
+    qint64 entries = 0; // live entries of the endpoints stored
     QElapsedTimer timer;
     QElapsedTimer lastLog;
+
+    // The months summed whose records are not written yet.
+    qsizetype heldMonths() const
+    {
+        qsizetype months = current.unwritten;
+        for (const Summed &summed : ready)
+            months += summed.unwritten;
+        return months;
+    }
 };
 
-LedgerUpgrade::LedgerUpgrade(Service &service) : m_service(service) {}
+LedgerUpgrade::LedgerUpgrade(Service &service) : m_service(service), m_instance(RandomKey::make()) {}
 
 LedgerUpgrade::~LedgerUpgrade() = default;
 
@@ -186,113 +238,207 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
 {
     QElapsedTimer took;
     took.start();
-    const char *kind = !work.listed ? "list" : !work.ready.isEmpty() ? "install" : "sum";
+    const char *kind = work.atStart && !work.claimed                                    ? "claim"
+                       : !work.listed                                                   ? "list"
+                       : !work.ready.isEmpty() || work.current.unwritten >= PieceMonths ? "install"
+                                                                                        : "sum";
     const auto logged = qScopeGuard([&] {
         qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
                                  << "took" << took.elapsed() << "ms";
     });
     try {
-        if (!work.listed) {
+        if (work.atStart && !work.claimed) {
+            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+            switch (claim(work, *transaction)) {
+            case Claim::Waiting:
+                return Step::again(Group::Write, ClaimPoll);
+            case Claim::Done:
+                work.listed = true; // another instance built it
+                break;
+            case Claim::Ours:
+                work.claimed = true;
+                return Step::again(Group::Write);
+            }
+        } else if (!work.listed) {
             {
                 const std::lock_guard lock(m_mutex);
-                work.listed = true;
                 if (m_waiting.value(work.domain).get() == &work)
                     m_waiting.remove(work.domain);
             }
             list(work, *stores.records().begin());
-        } else if (!work.ready.isEmpty()) {
+        } else if (!work.ready.isEmpty() || work.current.unwritten >= PieceMonths) {
             install(work, stores);
         } else {
-            sum(work, *stores.records().begin());
+            sum(work, stores);
         }
     } catch (const DomainLock::Busy &) {
         return Step::again(Group::Write, std::chrono::milliseconds(5));
     } catch (const std::exception &e) {
-        const QString endpoint = work.next < work.todo.size() ? work.todo.at(work.next).endpoint : QString();
+        const QString endpoint = work.next < work.todo.size() ? work.todo.at(work.next) : QString();
         qCWarning(lcLedgerUpgrade).noquote()
             << QStringLiteral("company %1: endpoints from %2 on could not be upgraded now: %3")
                    .arg(work.domain, endpoint, QString::fromUtf8(e.what()));
-        // The next start tries them again.
+        // The next start (or another instance, once this one's claim lapses) tries them again.
+        work.listed = work.failed = true;
         work.todo.clear();
+        work.done = 0;
     }
-    if (work.done >= work.todo.size()) {
-        finish(work);
-        return Step::done();
+    if (!work.listed || work.done < work.todo.size())
+        return Step::again(Group::Write);
+    if (work.claimed && !work.failed) {
+        try {
+            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+            if (renew(work, *transaction, true))
+                transaction->commit();
+        } catch (const std::exception &e) {
+            qCWarning(lcLedgerUpgrade)
+                << "company" << work.domain << "could not be marked upgraded:" << e.what();
+        }
     }
-    return Step::again(Group::Write);
+    finish(work);
+    return Step::done();
+}
+
+LedgerUpgrade::Claim LedgerUpgrade::claim(Work &work, StoreTransaction &transaction)
+{
+    // Only instances sharing a PostgreSQL database meet here; a SQLite file has one service.
+    if (!transaction.postgres())
+        return Claim::Ours;
+    DomainLock::takeNamed(transaction, ClaimsCollection, work.domain);
+    const QJsonObject held = transaction.get(claimAddress(work.domain)).value_or(QJsonObject());
+    if (held.value("format").toInt() >= Format) {
+        if (held.value("done").toBool())
+            return Claim::Done;
+        const QString by = held.value("instance").toString();
+        const qint64 beat = held.value("beat").toInteger();
+        if (by != m_instance) {
+            if (by != work.heldBy || beat != work.heldBeat) {
+                work.heldBy = by;
+                work.heldBeat = beat;
+                work.heldSince.start();
+                return Claim::Waiting;
+            }
+            if (work.heldSince.elapsed() < LapseMs)
+                return Claim::Waiting;
+            qCInfo(lcLedgerUpgrade).noquote()
+                << QStringLiteral("company %1: the upgrade another instance began has stopped; taken over")
+                       .arg(work.domain);
+        }
+    }
+    if (!renew(work, transaction, false))
+        return Claim::Waiting;
+    transaction.commit();
+    return Claim::Ours;
+}
+
+bool LedgerUpgrade::renew(Work &work, StoreTransaction &transaction, bool done)
+{
+    if (!transaction.postgres())
+        return true;
+    DomainLock::takeNamed(transaction, ClaimsCollection, work.domain);
+    if (work.claimed) {
+        const QJsonObject held = transaction.get(claimAddress(work.domain)).value_or(QJsonObject());
+        if (held.value("instance").toString() != m_instance) {
+            qCInfo(lcLedgerUpgrade).noquote()
+                << QStringLiteral("company %1: another instance took the upgrade over").arg(work.domain);
+            work.claimed = false;
+            work.failed = true;
+            work.listed = true;
+            work.todo.clear();
+            work.done = 0;
+            return false;
+        }
+    }
+    QJsonObject claim{{"format", Format}, {"instance", m_instance}, {"beat", ++work.beat}};
+    if (done)
+        claim.insert("done", true);
+    transaction.put(claimAddress(work.domain), claim);
+    work.lastBeat.start();
+    return true;
 }
 
 void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
 {
-    QSet<QString> only;
-    {
-        const std::lock_guard lock(m_mutex);
-        only = work.only;
-    }
-    // Asked for by requests, which mostly build them themselves: nothing to do then.
-    if (!work.atStart &&
-        LedgerIndex(transaction, work.domain).unbuilt(QStringList(only.begin(), only.end())).isEmpty())
-        return;
-    QList<LedgerEndpointSpan> spans = transaction.ledgerEndpoints(work.domain);
-    QStringList names;
-    for (const LedgerEndpointSpan &span : std::as_const(spans)) {
-        if (work.atStart || only.contains(span.endpoint))
-            names << span.endpoint;
-    }
     LedgerIndex index(transaction, work.domain);
-    const QStringList unbuilt = index.unbuilt(names);
-    const QSet<QString> wanted(unbuilt.begin(), unbuilt.end());
-    for (const LedgerEndpointSpan &span : std::as_const(spans)) {
-        if (wanted.contains(span.endpoint)) {
-            work.todo.append(span);
-            work.allEntries += span.entries;
+    if (!work.atStart) {
+        // Asked for by requests, which mostly build them themselves: those still without records.
+        QSet<QString> only;
+        {
+            const std::lock_guard lock(m_mutex);
+            only = work.only;
         }
+        work.todo = index.unbuilt(QStringList(only.begin(), only.end()));
+        work.listed = true;
+        return;
     }
-    if (!work.todo.isEmpty()) {
+    QElapsedTimer step;
+    step.start();
+    while (!work.listed && step.elapsed() < StepMs) {
+        const QStringList page = transaction.ledgerEndpoints(work.domain, work.listedAfter, ListPage);
+        work.listed = page.size() < ListPage;
+        if (!page.isEmpty())
+            work.listedAfter = page.last();
+        work.todo += index.unbuilt(page);
+    }
+    if (work.listed && !work.todo.isEmpty()) {
         qCInfo(lcLedgerUpgrade).noquote()
-            << QStringLiteral("company %1: %2 endpoints with %3 entries to build")
-                   .arg(work.domain)
-                   .arg(work.todo.size())
-                   .arg(work.allEntries);
+            << QStringLiteral("company %1: %2 endpoints to build").arg(work.domain).arg(work.todo.size());
     }
 }
 
-void LedgerUpgrade::sum(Work &work, StoreTransaction &transaction)
+void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
 {
     QElapsedTimer step;
     step.start();
+    const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
     if (!work.based) {
-        work.sequence = LedgerIndex(transaction, work.domain).readSequence();
+        work.sequence = LedgerIndex(*transaction, work.domain).readSequence();
         work.based = true;
     }
     // Slices of dates that take about SliceMs each (a day of a busy account may hold thousands of
-    // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs.
-    while (work.next < work.todo.size() && step.elapsed() < StepMs) {
-        const LedgerEndpointSpan &endpoint = work.todo.at(work.next);
+    // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs,
+    // until about PieceMonths months are summed that the next step writes.
+    constexpr qint64 Last = std::numeric_limits<qint64>::max();
+    while (work.next < work.todo.size() && step.elapsed() < StepMs && work.heldMonths() < PieceMonths) {
+        const QString &endpoint = work.todo.at(work.next);
         if (!work.summing) {
-            work.cursor = endpoint.firstDate;
-            work.sums.clear();
+            work.cursor = std::numeric_limits<qint64>::min();
+            work.current = Summed();
+            work.current.build = RandomKey::make();
             work.summing = true;
         }
-        while (work.cursor <= endpoint.lastDate && step.elapsed() < StepMs) {
+        while (work.cursor < Last && step.elapsed() < StepMs && work.heldMonths() < PieceMonths) {
             QElapsedTimer slice;
             slice.start();
-            const qint64 to =
-                work.cursor + std::min(work.sliceDays * DayMs, endpoint.lastDate - work.cursor + 1);
-            work.sums += transaction.ledgerDaySums(work.domain, {endpoint.endpoint}, work.cursor, to);
+            const std::optional<qint64> end =
+                transaction->ledgerSliceEnd(work.domain, endpoint, work.cursor, work.sliceEntries);
+            const qint64 to = end && *end < Last ? std::max(*end, work.cursor + 1) : Last;
+            const QList<LedgerDaySum> sums =
+                transaction->ledgerDaySums(work.domain, {endpoint}, work.cursor, to);
+            QSet<qint64> months;
+            for (const LedgerDaySum &sum : sums) {
+                work.current.entries += sum.entries;
+                months.insert(LedgerIndex::monthOfDate(sum.day * DayMs));
+            }
+            work.current.sums += sums;
+            work.current.unwritten += months.size();
             work.cursor = to;
             const qint64 took = slice.elapsed();
-            if (took < SliceMs / 2 && work.sliceDays < LongestSliceDays)
-                work.sliceDays *= 2;
-            else if (took > SliceMs * 2 && work.sliceDays > 1)
-                work.sliceDays /= 2;
+            if (took < SliceMs / 2 && work.sliceEntries < MostSliceEntries)
+                work.sliceEntries *= 2;
+            else if (took > SliceMs * 2 && work.sliceEntries > LeastSliceEntries)
+                work.sliceEntries /= 2;
         }
-        if (work.cursor <= endpoint.lastDate)
+        // Summed whole, and few enough months left to write with the endpoint's total.
+        if (work.cursor < Last || work.current.unwritten >= PieceMonths)
             break;
-        work.ready.append(std::exchange(work.sums, {}));
+        work.ready.append(std::exchange(work.current, Summed()));
         work.summing = false;
         ++work.next;
     }
+    // A long endpoint still renews the claim while it is summed.
+    if (work.claimed && work.lastBeat.elapsed() >= RenewMs && renew(work, *transaction, false))
+        transaction->commit();
 }
 
 void LedgerUpgrade::install(Work &work, WorkerStores &stores)
@@ -301,34 +447,97 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     DomainLock::take(*transaction, work.domain);
     LedgerIndex index(*transaction, work.domain, m_service.config().maxRecordBytes);
     index.skipRangeChecks();
+    const auto changed = [&work] {
+        // Another instance wrote to the company meanwhile: summed again.
+        work.next = work.done;
+        work.ready.clear();
+        work.current = Summed();
+        work.summing = work.based = false;
+    };
     // The endpoints summed whole, in one transaction.
     for (qsizetype i = 0; i < work.ready.size(); ++i) {
-        if (index.install(work.todo.at(work.done + i).endpoint, work.ready.at(i), work.sequence) ==
-            LedgerIndex::Install::Changed) {
-            // Another instance wrote to the company meanwhile: summed again.
-            work.next = work.done;
-            work.ready.clear();
-            work.summing = work.based = false;
-            return;
-        }
+        const Summed &summed = work.ready.at(i);
+        if (index.install(work.todo.at(work.done + i), summed.written + summed.sums, work.sequence,
+                          summed.build, summed.monthsFrom) == LedgerIndex::Install::Changed)
+            return changed();
+    }
+    if (work.current.unwritten >= PieceMonths) {
+        // Into records under its build's stamp, which nothing reads until it is installed: only
+        // while no write has come between, or the endpoint has been built otherwise, whose records
+        // these would overwrite.
+        if (index.unbuilt({work.todo.at(work.next)}).isEmpty() || index.readSequence() != work.sequence)
+            return changed();
+        writePiece(work, index);
     }
     index.save();
+    if (work.claimed && !renew(work, *transaction, false))
+        return;
     transaction->commit();
+    if (work.ready.isEmpty())
+        return;
     // Its own write is the only one since: what is being summed still holds.
     work.sequence = index.sequence();
-    for (qsizetype i = 0; i < work.ready.size(); ++i)
-        work.entries += work.todo.at(work.done + i).entries;
+    for (const Summed &summed : std::as_const(work.ready))
+        work.entries += summed.entries;
     work.done += work.ready.size();
     work.ready.clear();
     if (work.lastLog.elapsed() >= 1000 && work.done < work.todo.size()) {
         work.lastLog.restart();
-        qCInfo(lcLedgerUpgrade).noquote()
-            << QStringLiteral("company %1: %2 of %3 endpoints, %4 of %5 entries")
-                   .arg(work.domain)
-                   .arg(work.done)
-                   .arg(work.todo.size())
-                   .arg(work.entries)
-                   .arg(work.allEntries);
+        qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 of %3 endpoints, %4 entries")
+                                                 .arg(work.domain)
+                                                 .arg(work.done)
+                                                 .arg(work.todo.size())
+                                                 .arg(work.entries);
+    }
+}
+
+void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
+{
+    Summed &current = work.current;
+    const auto monthOf = [](const LedgerDaySum &sum) { return LedgerIndex::monthOfDate(sum.day * DayMs); };
+    // The months before the one the next slice starts in are whole: the earliest PieceMonths of them.
+    const qint64 whole = work.cursor == std::numeric_limits<qint64>::max()
+                             ? work.cursor
+                             : LedgerIndex::monthOfDate(work.cursor);
+    std::stable_sort(current.sums.begin(), current.sums.end(),
+                     [](const LedgerDaySum &a, const LedgerDaySum &b) { return a.day < b.day; });
+    qsizetype cut = 0;
+    qsizetype months = 0;
+    std::optional<qint64> last;
+    for (; cut < current.sums.size(); ++cut) {
+        const qint64 month = monthOf(current.sums.at(cut));
+        if (month >= whole)
+            break;
+        if (month != last) {
+            if (months == PieceMonths)
+                break;
+            ++months;
+            last = month;
+        }
+    }
+    const QList<LedgerDaySum> piece = current.sums.first(cut);
+    current.sums.remove(0, cut);
+    index.writeMonths(work.todo.at(work.next), piece, current.build);
+    // What they add to the totals, one sum per month and currency.
+    QHash<std::pair<qint64, QString>, qsizetype> at;
+    for (const LedgerDaySum &sum : piece) {
+        const std::pair key{monthOf(sum), sum.currency};
+        const auto found = at.constFind(key);
+        if (found != at.constEnd()) {
+            current.written[*found].units += sum.units;
+            continue;
+        }
+        at.insert(key, current.written.size());
+        current.written.append({sum.endpoint, sum.day, sum.currency, sum.units, 0});
+    }
+    current.monthsFrom = current.sums.isEmpty() ? whole : monthOf(current.sums.first());
+    current.unwritten = 0;
+    last.reset();
+    for (const LedgerDaySum &sum : std::as_const(current.sums)) {
+        if (monthOf(sum) != last) {
+            last = monthOf(sum);
+            ++current.unwritten;
+        }
     }
 }
 
@@ -339,7 +548,7 @@ void LedgerUpgrade::finish(const Work &work)
             << QStringLiteral("company %1: %2 endpoints with %3 entries built in %4 ms")
                    .arg(work.domain)
                    .arg(work.todo.size())
-                   .arg(work.allEntries)
+                   .arg(work.entries)
                    .arg(work.timer.elapsed());
     }
     bool last = false;

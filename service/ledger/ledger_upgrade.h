@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class LedgerIndex;
 class Service;
 class StoreTransaction;
 class WorkerStores;
@@ -18,14 +19,23 @@ class WorkerStores;
 // At start, when the stored format of those records is older than Format (or there is none: data
 // of an earlier release, whose entries carry the balances stored in them and which keeps no
 // records), every company with ledger entries is upgraded: each endpoint without records is built
-// from its sums per day, which the database works out in slices of dates sized to take about 20 ms
-// each. A company's upgrade is one job in the company's lane: its own requests wait for it, while
-// each step of it holds a worker for about 50 ms, so the other companies' requests run between the
-// steps. The steps run as writes (on SQLite on the one writer's connection, whose reads of a file
-// that is being written were many times faster than a reader's), and each stores the endpoints
-// summed whole so far. Progress goes to the
-// log ("corvana.ledger.upgrade"); the format is stored once every company is done, so an upgrade cut
-// short goes on at the next start.
+// from its sums per day, which the database works out in slices of dates. A company's upgrade is one
+// job in the company's lane: its own requests wait for it, while each step of it holds a worker for
+// about 50 ms, so the other companies' requests run between the steps. Every step is bounded by what
+// it reads, whatever the data: the endpoints are listed a page at a time, each name found by a seek
+// on an index; a slice ends where either side of the endpoint has SliceEntries more entries (found on
+// the index too), so empty millennia cost one seek; and an endpoint summed into more than a step's
+// worth of days has the records of its whole months written as it goes, under a stamp that no read
+// counts until its total is written with it. The steps run as writes (on SQLite on the one writer's
+// connection, whose reads of a file that is being written were many times faster than a reader's),
+// and each stores the endpoints summed whole so far. Progress goes to the log
+// ("corvana.ledger.upgrade", each step with the time it took at debug level); the format is stored
+// once every company is done, so an upgrade cut short goes on at the next start.
+//
+// With several instances on one PostgreSQL database each company is upgraded by one of them: the
+// first to claim it (a private record beside the format) does it and renews its claim as it goes;
+// the others wait until it is marked done, and take it over only when the claim stops being renewed
+// (an instance that stopped).
 //
 // Later, a request that meets an endpoint kept by the earlier release (another instance's data, an
 // upgrade still running) asks for it here, so that a build that could not finish within a request
@@ -53,17 +63,24 @@ public:
 private:
     struct Work;
     using Step = RequestScheduler::Step;
+    enum class Claim { Ours, Waiting, Done };
 
     void post(const std::shared_ptr<Work> &work);
     Step step(Work &work, WorkerStores &stores);
+    Claim claim(Work &work, StoreTransaction &transaction);
+    // Renews the claim (or marks the company done): false when another instance has taken it over.
+    bool renew(Work &work, StoreTransaction &transaction, bool done);
     void list(Work &work, StoreTransaction &transaction);
-    void sum(Work &work, StoreTransaction &transaction);
+    void sum(Work &work, WorkerStores &stores);
     void install(Work &work, WorkerStores &stores);
+    // Writes the records of the whole months of the endpoint being summed.
+    void writePiece(Work &work, LedgerIndex &index);
     void finish(const Work &work);
     // Stores Format once the start's upgrade is done (logged, unless there was nothing to do).
     void storeFormatLater(bool logged);
 
     Service &m_service;
+    const QString m_instance; // names this instance in its claims
     mutable std::mutex m_mutex;
     int m_running = 0;                               // jobs posted and not finished
     int m_startupLeft = 0;                           // companies of the start's upgrade not done yet

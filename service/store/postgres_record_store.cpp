@@ -478,23 +478,47 @@ public:
         return domains;
     }
 
-    QList<LedgerEndpointSpan> ledgerEndpoints(const QString &domain) override
+    std::optional<QString> ledgerEndpointAfter(const QString &domain, bool to, const QString &after,
+                                               bool inclusive) override
     {
         flush();
-        QSqlQuery &q = m_store.m_connection.prepared(QStringLiteral(
-            "SELECT e, MIN(d)::bigint, MAX(d)::bigint, COUNT(*) FROM (SELECT m__from AS e, m_date AS d FROM "
-            "records WHERE domain = ? AND collection = 'ledger' AND m__from IS NOT NULL UNION ALL SELECT "
-            "m__to, m_date FROM records WHERE domain = ? AND collection = 'ledger' AND m__to IS NOT NULL) s "
-            "WHERE d > '-Infinity' AND d < 'Infinity' GROUP BY e"));
+        const QString side = to ? QStringLiteral("_to") : QStringLiteral("_from");
+        QSqlQuery &q = m_store.m_connection.prepared(
+            QStringLiteral(
+                "SELECT m_%1 FROM records WHERE domain = ? AND collection = 'ledger' AND m_%1 %2 ? "
+                "ORDER BY m_%1 LIMIT 1")
+                .arg(side, inclusive ? QStringLiteral(">=") : QStringLiteral(">")));
         q.addBindValue(domain);
-        q.addBindValue(domain);
+        q.addBindValue(after);
         PostgresConnection::run(q);
-        QList<LedgerEndpointSpan> spans;
-        while (q.next())
-            spans.append({q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toLongLong(),
-                          q.value(3).toLongLong()});
+        std::optional<QString> name;
+        if (q.next())
+            name = q.value(0).toString();
         q.finish();
-        return spans;
+        return name;
+    }
+
+    std::optional<double> ledgerDateAfter(const QString &domain, bool to, const QString &endpoint,
+                                          qint64 fromDate, int skip) override
+    {
+        flush();
+        // Infinite dates count in no day. Ordered as the endpoint's index is, which the planner then
+        // walks (ordered by the date alone, it may walk the company's dates and filter them).
+        QSqlQuery &q = m_store.m_connection.prepared(
+            QStringLiteral(
+                "SELECT m_date FROM records WHERE domain = ? AND collection = 'ledger' AND "
+                "m_%1 = ? AND m_date >= ? AND m_date < 'Infinity' ORDER BY m_%1, m_date LIMIT 1 OFFSET ?")
+                .arg(to ? QStringLiteral("_to") : QStringLiteral("_from")));
+        q.addBindValue(domain);
+        q.addBindValue(endpoint);
+        q.addBindValue(numberParam(double(fromDate)));
+        q.addBindValue(skip);
+        PostgresConnection::run(q);
+        std::optional<double> date;
+        if (q.next())
+            date = q.value(0).toDouble();
+        q.finish();
+        return date;
     }
 
     QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints, qint64 fromDate,

@@ -1,5 +1,7 @@
 #include "store/record_store.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QJsonDocument>
 
 QHash<QString, QJsonObject> StoreTransaction::getMany(const QString &domain, const QString &collection,
@@ -26,4 +28,39 @@ QHash<QString, QByteArray> StoreTransaction::getManyTexts(const QString &domain,
 void StoreTransaction::putText(const RecordAddress &address, const QByteArray &json)
 {
     put(address, QJsonDocument::fromJson(json).object());
+}
+
+QStringList StoreTransaction::ledgerEndpoints(const QString &domain, const QString &after, int limit)
+{
+    // The two sides' names merged, each side read one name at a time from where it stands.
+    const bool first = after.isNull();
+    const QString start = first ? QStringLiteral("") : after;
+    std::optional<QString> heads[2] = {ledgerEndpointAfter(domain, false, start, first),
+                                       ledgerEndpointAfter(domain, true, start, first)};
+    QStringList names;
+    while (names.size() < limit && (heads[0] || heads[1])) {
+        const QString name = !heads[1] || (heads[0] && *heads[0] < *heads[1]) ? *heads[0] : *heads[1];
+        names << name;
+        for (int side = 0; side < 2; ++side) {
+            if (heads[side] == name)
+                heads[side] = ledgerEndpointAfter(domain, side == 1, name, false);
+        }
+    }
+    return names;
+}
+
+std::optional<qint64> StoreTransaction::ledgerSliceEnd(const QString &domain, const QString &endpoint,
+                                                       qint64 fromDate, int entries)
+{
+    std::optional<double> end;
+    for (const bool to : {false, true}) {
+        const std::optional<double> date = ledgerDateAfter(domain, to, endpoint, fromDate, entries);
+        if (date && (!end || *date < *end))
+            end = date;
+    }
+    // Dates beyond what a day's sums count (about ±146 million years) end no slice.
+    constexpr double Farthest = 4.6e18;
+    if (!end || !(*end < Farthest))
+        return std::nullopt;
+    return qint64(std::floor(std::max(*end, -Farthest)));
 }

@@ -37,16 +37,6 @@ struct RecordSlice
     bool hasMore = false;
 };
 
-// One endpoint of a company's ledger ("_from" or "_to" of its entries, archived ones too): the
-// first and last of their dates and how many name it (StoreTransaction::ledgerEndpoints).
-struct LedgerEndpointSpan
-{
-    QString endpoint;
-    qint64 firstDate = 0;
-    qint64 lastDate = 0;
-    qint64 entries = 0;
-};
-
 // The live entries of one endpoint on one UTC day in one currency (StoreTransaction::ledgerDaySums):
 // how many, and what they add to the endpoint's balance in units of 1/10,000.
 struct LedgerDaySum
@@ -102,8 +92,17 @@ public:
     // The companies (domains) with records in collection.
     virtual QStringList domainsWith(const QString &collection) = 0;
     // Sums over a company's ledger (the "ledger" collection) that the database works out on its
-    // indexes without handing the entries over. Each endpoint of its entries with their span:
-    virtual QList<LedgerEndpointSpan> ledgerEndpoints(const QString &domain) = 0;
+    // indexes without handing the entries over. Up to limit endpoints of its entries ("_from" or
+    // "_to", archived entries too) in the order of their names, after `after` (from the first when it
+    // is null): each found by a seek on an endpoint index, so a page costs the same however many
+    // entries name them.
+    QStringList ledgerEndpoints(const QString &domain, const QString &after, int limit);
+    // Where a slice of an endpoint's entries dated from fromDate on ends so that it holds at most
+    // `entries` of those naming it as "_from" and as many naming it as "_to" (archived ones too): the
+    // earliest date past that many on either side, read on the index; none when neither has more.
+    // (More are in it only when that many share one date.)
+    std::optional<qint64> ledgerSliceEnd(const QString &domain, const QString &endpoint, qint64 fromDate,
+                                         int entries);
     // Per endpoint among endpoints, UTC day and currency ("TRY" when an entry names none), the live
     // entries (not archived) dated in [fromDate, toDate): their count and their "value" in units,
     // added into their "_to" and taken out of their "_from".
@@ -130,6 +129,15 @@ public:
     void afterCommit(std::function<void()> done) { m_done.append(std::move(done)); }
 
 protected:
+    // For ledgerEndpoints(): the first endpoint on one side of the entries (their "_to" when to, else
+    // their "_from") after `after`, or from it on when inclusive.
+    virtual std::optional<QString> ledgerEndpointAfter(const QString &domain, bool to, const QString &after,
+                                                       bool inclusive) = 0;
+    // For ledgerSliceEnd(): the date of the entry naming endpoint on one side that has `skip`
+    // entries before it from fromDate on, in the order of their dates.
+    virtual std::optional<double> ledgerDateAfter(const QString &domain, bool to, const QString &endpoint,
+                                                  qint64 fromDate, int skip) = 0;
+
     // The stores' commit() calls this last, once committed.
     void committed()
     {

@@ -1,6 +1,7 @@
 #include "balance_property_test.h"
 #include "balance_range_test.h"
 #include "entity_balance_test.h"
+#include "ledger_upgrade_test.h"
 #include "ledger_write_test.h"
 #include "test_classes.h"
 #include "test_program.h"
@@ -19,5 +20,6 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     BalanceRangeTest ranges;
     WritePermissionTest permissions;
     BalancePropertyTest properties;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties});
+    LedgerUpgradeTest upgrade;
+    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &upgrade});
 }

@@ -1,0 +1,75 @@
+#include "cluster_upgrade_test.h"
+
+#include "ledger/ledger_upgrade.h"
+#include "log_capture.h"
+#include "store/record_store.h"
+#include "two_instances.h"
+
+#include <QTest>
+
+namespace ClusterUpgrade {
+
+constexpr int Companies = 3;
+constexpr int Employees = 20;
+constexpr int EntriesPerCompany = 20000;
+constexpr qint64 Day = 24 * 3600 * 1000;
+constexpr qint64 FirstDay = 1767225600000; // 2026-01-01 UTC
+
+// A company's timesheet entries into its claims account, as the release before the balance
+// records stored them (without those records).
+void seedEarlierLedger(TestService &service, const QString &domain)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    for (int i = 0; i < EntriesPerCompany; ++i) {
+        const QString key = QStringLiteral("u%1").arg(i);
+        transaction->put({domain, "ledger", key},
+                         {{"_id", "ledger/" + key},
+                          {"_key", key},
+                          {"_from", QStringLiteral("employees/e%1").arg(i % Employees)},
+                          {"_to", "accounts/claims"},
+                          {"value", 400},
+                          {"date", FirstDay + (i / Employees) * Day},
+                          {"created_at", FirstDay}});
+    }
+    LedgerUpgrade::storeFormat(*transaction, 1);
+    transaction->commit();
+}
+
+} // namespace ClusterUpgrade
+
+void ClusterUpgradeTest::eachCompanyBuiltOnce()
+{
+    using namespace ClusterUpgrade;
+    LogCapture log("corvana.ledger.upgrade");
+    TwoInstances cluster;
+    const auto idle = [&] {
+        return cluster.a().service().ledgerUpgrade().idle() && cluster.b().service().ledgerUpgrade().idle();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QStringList domains;
+    for (int c = 0; c < Companies; ++c) {
+        domains << cluster.a().createCompany(QStringLiteral("Firma %1").arg(c)).domain;
+        seedEarlierLedger(cluster.a(), domains.last());
+    }
+
+    // Both start again, as after an update of the program, one just after the other.
+    cluster.a().restart([&] { cluster.b().restart(); });
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 120000);
+
+    const QStringList lines = log.lines();
+    for (const QString &domain : std::as_const(domains)) {
+        const qsizetype built = std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
+            return line.startsWith(QStringLiteral("company %1:").arg(domain)) && line.contains(" built in ");
+        });
+        QVERIFY2(built == 1, qPrintable(QStringLiteral("%1 built %2 times:\n%3")
+                                            .arg(domain)
+                                            .arg(built)
+                                            .arg(lines.filter(domain).filter("build").join(u'\n'))));
+        const std::unique_ptr<StoreTransaction> transaction = cluster.b().service().store().begin();
+        for (const QString &endpoint : {QStringLiteral("accounts/claims"), QStringLiteral("employees/e0")})
+            QVERIFY2(transaction->get({domain, "ledger_totals", endpoint})
+                         .value_or(QJsonObject())
+                         .contains("build"),
+                     qPrintable(endpoint));
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The start's upgrade of ledgers that the release before the balance records left, with two
+// instances starting on the same database.
+class ClusterUpgradeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Both instances start at once on companies to upgrade: each company is built by one of them
+    // only (the other leaves it, or waits for it), and every endpoint has its records.
+    void eachCompanyBuiltOnce();
+};

@@ -1,0 +1,144 @@
+#include "ledger_upgrade_test.h"
+
+#include "ledger/ledger_upgrade.h"
+#include "ledger_fixture.h"
+#include "log_capture.h"
+#include "service.h"
+#include "store/record_store.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace LedgerUpgradeCases {
+
+constexpr qint64 Far = 1000000000000000; // 10^15 ms, about 31,700 years either side of 1970
+constexpr int FarEntries = 20000;
+constexpr int DenseEntries = 20000;
+// A step is meant to take about 50 ms of store time; this leaves room for a loaded machine.
+constexpr qint64 LongestStepMs = 1000;
+// Another company's one-entry write takes a few milliseconds when the service is quiet.
+constexpr qint64 SlowestOtherWriteMs = 1000;
+
+} // namespace LedgerUpgradeCases
+
+void LedgerUpgradeTest::stepsStayShortOverFarDates()
+{
+    using namespace LedgerUpgradeCases;
+    LogCapture log("corvana.ledger.upgrade");
+    // The other company writes as fast as it is answered.
+    LedgerFixture fixture([](Config &c) { c.userRequestsPerMinute = 1000000; });
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.service.service().pendingStoreWork() == 0, 10000);
+    const TestService::Company other = fixture.service.createCompany(QStringLiteral("Başka İnşaat"));
+    for (const QString &id : {QStringLiteral("accounts/main"), QStringLiteral("employees/ali")})
+        fixture.service.seed(other.domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+
+    // As the release before the balance records left them (the balances in the entries do not
+    // matter to the upgrade).
+    QList<QJsonObject> earlier;
+    const auto entry = [&](const QString &from, const QString &to, qint64 date) {
+        earlier.append({{"_id", QStringLiteral("ledger/u%1").arg(earlier.size())},
+                        {"_from", from},
+                        {"_to", to},
+                        {"value", 1 + earlier.size() % 7},
+                        {"currency", "TRY"},
+                        {"date", date},
+                        {"created_at", LedgerFixture::FirstDay}});
+    };
+    for (const qint64 date : {-Far, -Far / 2, Far / 2, Far})
+        entry("accounts/main", "employees/ali", date);
+    for (int i = 0; i < FarEntries; ++i)
+        entry("accounts/bank", "employees/veli", -Far + i * (2 * Far / FarEntries));
+    for (int i = 0; i < DenseEntries; ++i)
+        entry("employees/ayse", "employees/veli",
+              LedgerFixture::FirstDay + (i / 100) * LedgerFixture::Day + i);
+    // That release kept each endpoint's balance in its record.
+    QHash<QString, qint64> balances;
+    for (const QJsonObject &stored : std::as_const(earlier)) {
+        balances[stored["_from"].toString()] -= stored["value"].toInteger();
+        balances[stored["_to"].toString()] += stored["value"].toInteger();
+    }
+    for (auto it = balances.cbegin(); it != balances.cend(); ++it)
+        earlier.append(
+            {{"_id", it.key()}, {"name", it.key()}, {"balance", QJsonObject{{"TRY", double(*it)}}}});
+    fixture.seed(earlier);
+    {
+        const std::unique_ptr<StoreTransaction> transaction = fixture.service.service().store().begin();
+        LedgerUpgrade::storeFormat(*transaction, 1);
+        transaction->commit();
+    }
+
+    fixture.service.restart();
+    TestClient otherClient(fixture.service.url(), other.token);
+    QStringList refused;
+    qint64 slowest = 0;
+    int writes = 0;
+    QElapsedTimer upgrade;
+    upgrade.start();
+    while (!fixture.service.service().ledgerUpgrade().idle() && upgrade.elapsed() < 120000) {
+        QElapsedTimer write;
+        write.start();
+        const auto reply = otherClient.run(
+            "record.new", {{"collection", "ledger"},
+                           {"record", QJsonObject{{"_from", "accounts/main"},
+                                                  {"_to", "employees/ali"},
+                                                  {"value", 1},
+                                                  {"currency", "TRY"},
+                                                  {"tags", QJsonArray{"payment"}}}},
+                           {"date", QJsonArray{LedgerFixture::FirstDay + writes * LedgerFixture::Day}}});
+        slowest = std::max(slowest, write.elapsed());
+        if (!reply.errorCode().isEmpty() || reply.status != 200)
+            refused << QString::fromUtf8(reply.body);
+        ++writes;
+    }
+    QVERIFY(fixture.service.service().ledgerUpgrade().idle());
+
+    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms"));
+    int steps = 0;
+    QStringList over; // about 100 ms
+    qint64 longest = 0;
+    QString longestLine;
+    for (const QString &line : log.lines()) {
+        const QRegularExpressionMatch match = took.match(line);
+        if (!match.hasMatch())
+            continue;
+        ++steps;
+        if (match.captured(1).toLongLong() > 100)
+            over << line;
+        if (match.captured(1).toLongLong() > longest) {
+            longest = match.captured(1).toLongLong();
+            longestLine = line;
+        }
+    }
+    qInfo() << "upgrade took" << upgrade.elapsed() << "ms in" << steps << "steps, the longest:" << longestLine
+            << "; another company's" << writes << "writes meanwhile, the slowest" << slowest
+            << "ms; over 100 ms:" << over;
+    QVERIFY(steps > 0);
+    QVERIFY2(longest <= LongestStepMs, qPrintable(longestLine));
+    QCOMPARE(refused, QStringList());
+    QVERIFY2(slowest <= SlowestOtherWriteMs, qPrintable(QString::number(slowest)));
+
+    for (const QString &endpoint :
+         {"accounts/main", "accounts/bank", "employees/ali", "employees/ayse", "employees/veli"})
+        QVERIFY2(fixture.stored("ledger_totals/" + endpoint).contains("build"), qPrintable(endpoint));
+    // Balances as a recomputation in the ledger's order gives them (the dates differ), at the first
+    // and last entry of each kind; a check of every entry would build every far month's day.
+    QList<QJsonObject> ordered = earlier.first(4 + FarEntries + DenseEntries);
+    std::sort(ordered.begin(), ordered.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a["date"].toInteger() < b["date"].toInteger();
+    });
+    QHash<QString, qint64> running;
+    QHash<QString, std::pair<qint64, qint64>> expected; // id → from, to
+    for (const QJsonObject &stored : std::as_const(ordered)) {
+        const qint64 value = stored["value"].toInteger();
+        const qint64 from = running[stored["_from"].toString()] -= value;
+        const qint64 to = running[stored["_to"].toString()] += value;
+        expected.insert(stored["_id"].toString(), {from, to});
+    }
+    for (const int i : {0, 3, 4, 3 + FarEntries, 4 + FarEntries, 3 + FarEntries + DenseEntries}) {
+        const QString id = QStringLiteral("ledger/u%1").arg(i);
+        const QJsonObject answered = fixture.answered(id);
+        QCOMPARE(answered["from_balance"].toDouble(), double(expected.value(id).first));
+        QCOMPARE(answered["to_balance"].toDouble(), double(expected.value(id).second));
+    }
+}
