@@ -3,6 +3,7 @@
 #include "day_sums_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
+#include "read_cache_test.h"
 #include "test_classes.h"
 #include "test_program.h"
 #include "write_permission_test.h"
@@ -20,6 +21,8 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     BalanceRangeTest ranges;
     WritePermissionTest permissions;
     BalancePropertyTest properties;
+    ReadCacheTest readCache;
     DaySumsTest daySums;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &daySums});
+    return runTestClasses(argc, argv,
+                          {&writes, &balances, &ranges, &permissions, &properties, &readCache, &daySums});
 }
