@@ -22,11 +22,14 @@
 //    (median) and the first write after it. Beside them, on a service of its own, another
 //    company's one-entry writes while one company writes an entry in each of 3,600 months in a
 //    loop (writer_turns.h; on SQLite every company's writes take turns on one writer).
+// 5. The ledger's read cache: a company of 100 employees, each with an entry in every month of a
+//    century (120,000 entries), read one month: the bytes the cache keeps for that read.
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
-// Arguments ("bulk", "backdated", "crews", "upgrade") run only the scenarios named.
+// Arguments ("bulk", "backdated", "crews", "upgrade", "cache") run only the scenarios named.
 
+#include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
 #include "server/push_dispatch.h"
@@ -41,6 +44,7 @@
 #include <ctime>
 #include <functional>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -438,6 +442,58 @@ Figures upgrade(const Store &store)
     return figures;
 }
 
+Figures readCacheBytes(const Store &store)
+{
+    constexpr int Months = 1200;
+    const auto monthStart = [](int month) {
+        return QDateTime(QDate(1900, 1, 1).addMonths(month), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    };
+    TestService service(store);
+    QStringList employees;
+    for (int i = 0; i < Employees; ++i)
+        employees << QStringLiteral("employees/e%1").arg(i);
+    seed(service, employees + QStringList{"accounts/claims"});
+    while (!service.service().ledgerUpgrade().idle()) // the start's own work
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        for (int i = 0; i < Employees; ++i) {
+            for (int month = 0; month < Months; ++month) {
+                QJsonObject entry = timesheet();
+                const QString key = QStringLiteral("h%1-%2").arg(i).arg(month);
+                entry.insert("_key", key);
+                entry.insert("_from", employees.at(i));
+                entry.insert("value", 400);
+                entry.insert("date", monthStart(month));
+                entry.insert("created_at", monthStart(month));
+                transaction->put({service.company().domain, "ledger", key}, entry);
+            }
+        }
+        transaction->commit();
+    }
+    TestClient client(service.url(), service.token());
+    // Writes that build the endpoints' records, ten employees each.
+    for (int first = 0; first < Employees; first += 10) {
+        QJsonArray items;
+        for (int i = first; i < first + 10; ++i)
+            items.append(QJsonObject{{"_from", employees.at(i)}, {"hourly_wage", 50}, {"value", 400}});
+        const auto built = client.run("record.new", {{"collection", "ledger"},
+                                                     {"record", timesheet()},
+                                                     {"date", QJsonArray{monthStart(Months - 1)}},
+                                                     {"_employees", items}});
+        if (built.object().contains("error"))
+            qFatal("the write failed: %s", built.body.constData());
+    }
+    const auto read = client.run("collection.filter",
+                                 {{"collection", "ledger"},
+                                  {"query", "(r.date >= @from) AND (r.date < @to)"},
+                                  {"vars", QJsonObject{{"from", monthStart(605)}, {"to", monthStart(606)}}}});
+    if (read.object().value("result").toArray().size() != Employees)
+        qFatal("the month's read failed: %s", read.body.left(200).constData());
+    return {{QStringLiteral("kept after one month's read (MB)"),
+             service.service().ledgerReadCache().bytes() / 1048576.0}};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -457,6 +513,7 @@ int main(int argc, char *argv[])
          &crews},
         {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account",
          &upgrade},
+        {"cache", "the read cache: 100 employees x 1,200 months, one month read", &readCacheBytes},
     };
     // Names given on the command line run only those scenarios.
     const QStringList chosen = app.arguments().mid(1);

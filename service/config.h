@@ -93,6 +93,9 @@ struct Config
     // stored. On a shared database also how long a statement, a wait for a lock or a transaction
     // left idle may last.
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
+    // What the ledger's read cache keeps in all (LedgerReadCache), in bytes of the heap; one company
+    // keeps a quarter of it at most.
+    qint64 ledgerReadCacheBytes = 128 * 1024 * 1024;
     // Threads that run the store work of requests beside the event loop, each with a connection
     // of its own; a company's requests run one at a time (on SQLite, writes also run one at a
     // time, on one more thread).

@@ -187,7 +187,7 @@ Service::Service(Config config, QObject *parent)
             });
     }
     m_endpoint = new HttpEndpoint(*this, this);
-    m_ledgerReadCache = std::make_unique<LedgerReadCache>();
+    m_ledgerReadCache = std::make_unique<LedgerReadCache>(m_config.ledgerReadCacheBytes);
     m_scheduler = std::make_unique<RequestScheduler>(
         m_config.storeWorkers, m_config.database.isEmpty(), [this](Group group) {
             return std::make_unique<WorkerStores>(workerStore(m_config, group), m_state.forThread(m_config));

@@ -50,6 +50,14 @@ QJsonObject periodTexts(const QMap<qint64, MoneySum> &periods)
     return texts;
 }
 
+// One of the five currency codes as their one shared text (not on the heap), so that the entries
+// kept hold no copy of it each; any other as it stands.
+QString sharedCurrency(const QString &code)
+{
+    const qsizetype index = MoneySum::indexOf(code);
+    return index >= 0 ? MoneySum::currencies().at(index) : code;
+}
+
 QMap<qint64, MoneySum> periodsFrom(const QJsonObject &texts)
 {
     QMap<qint64, MoneySum> periods;
@@ -75,7 +83,7 @@ LedgerIndex::LedgerIndex(StoreTransaction &transaction, QString domain, qint64 m
 QString LedgerIndex::currencyOf(const QJsonObject &entry)
 {
     const QString currency = entry.value(QLatin1String("currency")).toString();
-    return currency.isEmpty() ? QStringLiteral("TRY") : currency;
+    return currency.isEmpty() ? MoneySum::currencies().first() : sharedCurrency(currency);
 }
 
 qint64 LedgerIndex::delta(const QJsonObject &entry, const QString &endpoint)
@@ -418,39 +426,44 @@ LedgerIndex::Entries LedgerIndex::entriesOfDay(const QString &endpoint, qint64 d
 
 LedgerIndex::Entries LedgerIndex::Entries::fromStored(const QJsonArray &stored)
 {
-    Entries entries;
-    entries.m_list.reserve(stored.size());
+    QList<DayEntry> list;
+    list.reserve(stored.size());
     for (const QJsonValue &value : stored) {
         const QJsonArray e = value.toArray();
-        entries.m_list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
-                               e.at(3).toString(), e.at(4).toInteger()});
+        list.append({e.at(0).toInteger(), e.at(1).toInteger(), e.at(2).toString(),
+                     sharedCurrency(e.at(3).toString()), e.at(4).toInteger()});
     }
-    entries.sum();
-    return entries;
+    return fromOrdered(std::move(list));
 }
 
 LedgerIndex::Entries LedgerIndex::Entries::fromOrdered(QList<DayEntry> list)
 {
     Entries entries;
-    entries.m_list = std::move(list);
+    entries.setList(std::move(list));
     entries.sum();
     return entries;
 }
 
 LedgerIndex::Entries LedgerIndex::Entries::fromList(QList<DayEntry> list)
 {
-    Entries entries;
     std::sort(list.begin(), list.end());
-    entries.m_list = std::move(list);
-    entries.sum();
-    return entries;
+    return fromOrdered(std::move(list));
+}
+
+void LedgerIndex::Entries::setList(QList<DayEntry> list)
+{
+    m_list = std::move(list);
+    m_textBytes = 0;
+    for (const DayEntry &entry : std::as_const(m_list))
+        m_textBytes += textBytes(entry);
 }
 
 LedgerIndex::Entries LedgerIndex::Entries::takeFrom(qsizetype at)
 {
     Entries rest;
-    rest.m_list = m_list.mid(at);
+    rest.setList(m_list.mid(at));
     m_list.resize(at);
+    m_textBytes -= rest.m_textBytes;
     dropSums();
     rest.dropSums();
     return rest;
@@ -501,10 +514,13 @@ qint64 LedgerIndex::Entries::total(const QString &currency) const
 void LedgerIndex::Entries::change(const DayEntry &entry, int sign)
 {
     const auto at = std::lower_bound(m_list.begin(), m_list.end(), entry);
-    if (sign > 0)
+    if (sign > 0) {
         m_list.insert(at, entry);
-    else if (at != m_list.end() && at->key == entry.key)
+        m_textBytes += textBytes(entry);
+    } else if (at != m_list.end() && at->key == entry.key) {
+        m_textBytes -= textBytes(*at);
         m_list.erase(at);
+    }
     dropSums();
 }
 

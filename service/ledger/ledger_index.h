@@ -154,7 +154,7 @@ public:
     // so that the reads after a write read only what it changed. Not for a write that builds
     // endpoints anew (their earlier records would stay kept).
     void advanceAfterCommit(LedgerReadCache &cache) { m_advance = &cache; }
-    // Its weight (see Records).
+    // Works out what they take of the heap (see Records::bytes).
     static void weigh(Records &records);
     // The records kept at the count before a write, with what the write changed (changed, as
     // save() hands them over) in place of their earlier forms, as of the write's count. The
@@ -201,6 +201,8 @@ private:
         QByteArray recordText(const QString &build) const;
         qsizetype size() const { return m_list.size(); }
         const QList<DayEntry> &list() const { return m_list; }
+        // What they take of the heap: the list, its entries' texts and the sums.
+        qint64 bytes() const;
 
         // Counts a new entry (sign 1) or stops counting one (sign -1).
         void change(const DayEntry &entry, int sign);
@@ -222,8 +224,14 @@ private:
         void dropSums();
         // A list this short is added up where it stands, without sums per position.
         bool isShort() const { return m_list.size() <= MonthEntries; }
+        // The list is new: its texts' bytes counted again.
+        void setList(QList<DayEntry> list);
+        static qint64 textBytes(const DayEntry &entry);
 
         QList<DayEntry> m_list;
+        // What the entries' keys (and any currency code that is not one of the five shared texts)
+        // take of the heap, kept as entries come and go so that weighing them walks no list.
+        qint64 m_textBytes = 0;
         // Per currency, the sum of the entries before each position (one more than the entries),
         // kept for more than MonthEntries entries only: worked out as entries are read, and after
         // a change when a balance first asks (a write of thousands of entries on one day works
@@ -406,8 +414,9 @@ struct LedgerIndex::Records
     QHash<QString, Month> months;
     QHash<QString, Day> days;
     QHash<QString, Filled> filled; // the entries' balances that reads answered, by "_key"
-    // What they hold, in entries and records: what a cache of them counts.
-    qsizetype weight = 0;
+    // What they take of the heap, worked out from what they hold (weigh()): what a cache of them
+    // counts.
+    qint64 bytes = 0;
     // Of the records a write changed (advanced()): per endpoint and currency, the first entry in
     // the ledger's order that it counted or stopped counting. The balances of its currency there
     // move from that entry on; those before it stay as they were.

@@ -1,5 +1,7 @@
 #include "ledger/ledger_index.h"
 
+#include "ledger/heap_bytes.h"
+
 #include <tuple>
 
 // The records an index shares with the reads after it (LedgerReadCache), and how a write's
@@ -15,14 +17,47 @@ std::shared_ptr<const LedgerIndex::Records> LedgerIndex::records() const
 
 void LedgerIndex::weigh(Records &records)
 {
-    records.weight = records.totals.size() + records.spans.size() + records.months.size() +
-                     records.days.size() + records.filled.size();
-    for (const Month &month : std::as_const(records.months))
-        records.weight += month.entries.size();
-    for (const Day &day : std::as_const(records.days)) {
-        for (const Day::Part &part : day.parts)
-            records.weight += part.entries.size();
+    // The shared pointer's block with the records in it, then what each of them holds: one walk of
+    // the records, none of the entries (each list knows its texts' bytes).
+    qint64 bytes = HeapBytes::block(qint64(sizeof(Records)) + 16);
+    bytes += HeapBytes::of(records.totals);
+    for (auto it = records.totals.cbegin(); it != records.totals.cend(); ++it)
+        bytes += HeapBytes::of(it.key()) + HeapBytes::of(it->build) + HeapBytes::of(it->spans);
+    bytes += HeapBytes::of(records.spans);
+    for (auto it = records.spans.cbegin(); it != records.spans.cend(); ++it)
+        bytes += HeapBytes::of(it.key()) + HeapBytes::of(it->months);
+    bytes += HeapBytes::of(records.months);
+    for (auto it = records.months.cbegin(); it != records.months.cend(); ++it) {
+        bytes += HeapBytes::of(it.key()) + it->entries.bytes() + HeapBytes::of(it->days) +
+                 HeapBytes::of(it->unbuilt);
     }
+    bytes += HeapBytes::of(records.days);
+    for (auto it = records.days.cbegin(); it != records.days.cend(); ++it) {
+        bytes += HeapBytes::of(it.key()) + HeapBytes::of(it->parts) + HeapBytes::of(it->changedParts);
+        for (const Day::Part &part : it->parts)
+            bytes += HeapBytes::of(part.id) + part.entries.bytes();
+        for (const QString &id : it->changedParts)
+            bytes += HeapBytes::of(id);
+    }
+    bytes += HeapBytes::of(records.filled);
+    for (auto it = records.filled.cbegin(); it != records.filled.cend(); ++it) {
+        bytes += HeapBytes::of(it.key()) + HeapBytes::of(it->currency) + HeapBytes::of(it->from) +
+                 HeapBytes::of(it->to);
+    }
+    records.bytes = bytes;
+}
+
+qint64 LedgerIndex::Entries::textBytes(const DayEntry &entry)
+{
+    return HeapBytes::of(entry.key) + HeapBytes::of(entry.currency);
+}
+
+qint64 LedgerIndex::Entries::bytes() const
+{
+    qint64 bytes = HeapBytes::of(m_list) + m_textBytes + HeapBytes::of(m_sums);
+    for (auto it = m_sums.cbegin(); it != m_sums.cend(); ++it)
+        bytes += HeapBytes::of(it.key()) + HeapBytes::of(*it);
+    return bytes;
 }
 
 void LedgerIndex::adopt(const Records &records)

@@ -18,11 +18,11 @@ void LedgerReadCache::keep(const QString &domain, std::shared_ptr<const LedgerIn
     if (it != m_kept.constEnd() && it->records->sequence > records->sequence)
         return;
     drop(domain);
-    if (records->weight > m_maxWeight)
+    if (records->bytes > m_maxBytes / CompanyShare)
         return;
-    m_weight += records->weight;
+    m_bytes += records->bytes;
     m_kept.insert(domain, {std::move(records), ++m_clock});
-    while (m_weight > m_maxWeight) {
+    while (m_bytes > m_maxBytes) {
         auto oldest = m_kept.begin();
         for (auto i = m_kept.begin(); i != m_kept.end(); ++i) {
             if (i->used < oldest->used)
@@ -40,10 +40,17 @@ void LedgerReadCache::advance(const QString &domain, qint64 from, const LedgerIn
     keep(domain, LedgerIndex::advanced(*kept, changed));
 }
 
-qsizetype LedgerReadCache::weight() const
+qint64 LedgerReadCache::bytes() const
 {
     const std::lock_guard lock(m_mutex);
-    return m_weight;
+    return m_bytes;
+}
+
+qint64 LedgerReadCache::bytesOf(const QString &domain) const
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_kept.constFind(domain);
+    return it == m_kept.constEnd() ? 0 : it->records->bytes;
 }
 
 void LedgerReadCache::drop(const QString &domain)
@@ -51,6 +58,6 @@ void LedgerReadCache::drop(const QString &domain)
     const auto it = m_kept.find(domain);
     if (it == m_kept.end())
         return;
-    m_weight -= it->records->weight;
+    m_bytes -= it->records->bytes;
     m_kept.erase(it);
 }

@@ -12,14 +12,17 @@
 // write count (LedgerIndex::sequence()), so records read at one count are those of any read at the
 // same count, on any instance: a read that finds the count it reads kept here needs only what the
 // reads before it did not load. Only requests that cannot write fill or use it (their count is
-// committed). Holds one state per company, the least recently used dropped past a bound on the
-// entries and records kept; shared by the worker threads.
+// committed). Holds one state per company, counted in the bytes it takes of the heap
+// (LedgerIndex::weigh()): the least recently used dropped past a bound on them all, and a company's
+// state that would take more than its share of that bound (a quarter) not kept, so that one
+// company's reads leave the others room; shared by the worker threads.
 class LedgerReadCache
 {
 public:
-    // About 200 bytes each: some 60 MB at most.
-    static constexpr qsizetype DefaultWeight = 300'000;
-    explicit LedgerReadCache(qsizetype maxWeight = DefaultWeight) : m_maxWeight(maxWeight) {}
+    // maxBytes: Config::ledgerReadCacheBytes.
+    explicit LedgerReadCache(qint64 maxBytes) : m_maxBytes(maxBytes) {}
+    // The most one company keeps: this share of the bound.
+    static constexpr int CompanyShare = 4;
 
     // The records kept for the company at this count; none when it keeps another one.
     std::shared_ptr<const LedgerIndex::Records> find(const QString &domain, qint64 sequence);
@@ -32,8 +35,9 @@ public:
     // another count.
     void advance(const QString &domain, qint64 from, const LedgerIndex::Records &changed);
 
-    // The weight kept (for the tests).
-    qsizetype weight() const;
+    // The bytes kept, in all and for one company (for the tests and the benchmarks).
+    qint64 bytes() const;
+    qint64 bytesOf(const QString &domain) const;
 
 private:
     struct Kept
@@ -43,9 +47,9 @@ private:
     };
     void drop(const QString &domain);
 
-    const qsizetype m_maxWeight;
+    const qint64 m_maxBytes;
     mutable std::mutex m_mutex;
     QHash<QString, Kept> m_kept; // by company
-    qsizetype m_weight = 0;
+    qint64 m_bytes = 0;
     quint64 m_clock = 0;
 };

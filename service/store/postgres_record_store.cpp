@@ -525,17 +525,19 @@ public:
                                       qint64 toDate) override
     {
         flush();
-        // Amounts as exact decimals (the stored text), each rounded to units as MoneySum does; a
-        // document without its jsonb copy (it holds the character U+0000) is read from its text.
+        // Amounts as exact decimals (the stored text), each rounded to units as MoneySum does. A
+        // document without its jsonb copy (it holds the character U+0000, which neither jsonb nor
+        // json's members as text can hold) is read as jsonb with that character's escape made
+        // U+0001's: its members, numbers and structure stay, so that it counts as archived by its
+        // own "archived" member only, as any other.
         static const QString side = QStringLiteral(
             "SELECT m_%1 AS e, floor(m_date::numeric / 86400000)::bigint AS day, "
-            "COALESCE(NULLIF(COALESCE(body ->> 'currency', doc::json ->> 'currency'), ''), 'TRY') AS "
-            "currency, "
-            "%2 round(COALESCE(body ->> 'value', doc::json ->> 'value')::numeric * 10000)::bigint AS units "
-            "FROM records WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= "
-            "? "
-            "AND m_date < ? AND CASE WHEN body IS NULL THEN strpos(doc, '\"archived\":true') = 0 ELSE "
-            "(body -> 'archived') IS DISTINCT FROM 'true'::jsonb END");
+            "COALESCE(NULLIF(b ->> 'currency', ''), 'TRY') AS currency, "
+            "%2 round((b ->> 'value')::numeric * 10000)::bigint AS units "
+            "FROM records CROSS JOIN LATERAL (SELECT COALESCE(body, replace(doc, '\\u0000', "
+            "'\\u0001')::jsonb) AS b) d "
+            "WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= ? "
+            "AND m_date < ? AND (b -> 'archived') IS DISTINCT FROM 'true'::jsonb");
         static const QString sql =
             QStringLiteral("SELECT e, day, currency, SUM(units)::bigint, COUNT(*) FROM (%1 UNION ALL %2) s "
                            "GROUP BY e, day, currency")

@@ -392,7 +392,7 @@ void BalancePropertyTest::keptRecordsServeOnlyTheirWriteCount()
     const QList<QJsonObject> first = listedEntries(fixture);
     QCOMPARE(first.size(), 10);
     QCOMPARE(wrongBalances(first), QStringList());
-    QVERIFY(fixture.service.service().ledgerReadCache().weight() > 0);
+    QVERIFY(fixture.service.service().ledgerReadCache().bytes() > 0);
     QCOMPARE(listedEntries(fixture), first);
 
     // Before every entry: each later balance of the main account moves.

@@ -1,8 +1,10 @@
 #include "balance_property_test.h"
 #include "balance_range_test.h"
+#include "day_sums_test.h"
 #include "entity_balance_test.h"
 #include "ledger_upgrade_test.h"
 #include "ledger_write_test.h"
+#include "read_cache_test.h"
 #include "test_classes.h"
 #include "test_program.h"
 #include "write_permission_test.h"
@@ -21,5 +23,8 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     WritePermissionTest permissions;
     BalancePropertyTest properties;
     LedgerUpgradeTest upgrade;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &upgrade});
+    ReadCacheTest readCache;
+    DaySumsTest daySums;
+    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &upgrade,
+                                       &readCache, &daySums});
 }
