@@ -2,6 +2,7 @@
 #include "cluster_ledger_test.h"
 #include "cluster_push_test.h"
 #include "shared_state_test.h"
+#include "stalled_database_test.h"
 
 #include "test_classes.h"
 #include "test_program.h"
@@ -18,5 +19,6 @@ CORVANA_TEST_PROGRAM(test_service_cluster)(int argc, char **argv)
     ClusterPushTest push;
     ClusterLedgerTest ledger;
     ClusterIsolationTest isolation;
-    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation});
+    StalledDatabaseTest stalled;
+    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation, &stalled});
 }

@@ -1,5 +1,6 @@
 #include "balance_property_test.h"
 #include "balance_range_test.h"
+#include "company_lanes_test.h"
 #include "entity_balance_test.h"
 #include "ledger_write_test.h"
 #include "test_classes.h"
@@ -19,5 +20,6 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     BalanceRangeTest ranges;
     WritePermissionTest permissions;
     BalancePropertyTest properties;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties});
+    CompanyLanesTest lanes;
+    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &lanes});
 }
