@@ -42,8 +42,9 @@ void StalledDatabaseTest::everyRequestIsAnsweredBusyInTime()
         c.requestTimeout = Deadline;
     });
     TestClient client(service.url(), service.token());
+    QCOMPARE(client.run("fs.mkdir", {{"directory", "/"}, {"name", "docs"}}).errorCode(), QString());
     const QJsonObject file =
-        client.run("fs.base64", {{"directory", "/corvana/home"}, {"name", "a.txt"}, {"base64", "QUJD"}}).object();
+        client.run("fs.base64", {{"directory", "/docs"}, {"name", "a.txt"}, {"base64", "QUJD"}}).object();
     QVERIFY2(file.contains("location"), qPrintable(QJsonDocument(file).toJson()));
     const QUrl location(file["location"].toString());
 
@@ -68,7 +69,7 @@ void StalledDatabaseTest::everyRequestIsAnsweredBusyInTime()
                 "application/json", service.token());
         }
         sent.push_back({"upload", std::make_unique<RawConnection>(service.url())});
-        sent.back().connection->post(uploadForm("/corvana/home", "b.txt", "DEF"),
+        sent.back().connection->post(uploadForm("/docs", "b.txt", "DEF"),
                                      "multipart/form-data; boundary=stall-boundary", service.token());
         for (int i = 0; i < 2; ++i) {
             sent.push_back({"download", std::make_unique<RawConnection>(service.url())});
@@ -94,6 +95,6 @@ void StalledDatabaseTest::everyRequestIsAnsweredBusyInTime()
     // Once the database goes on, nothing of the writes answered "busy" is there.
     QTRY_COMPARE_WITH_TIMEOUT(service.service().pendingStoreWork(), 0, 30000);
     QCOMPARE(client.listAll("collection.list", {{"collection", "task"}}), QJsonArray());
-    const QJsonArray files = client.listAll("fs.ls", {{"directory", "/corvana/home"}});
+    const QJsonArray files = client.listAll("fs.ls", {{"directory", "/docs"}});
     QCOMPARE(files.size(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "ledger/ledger_upgrade.h"
 #include "ledger_fixture.h"
+#include "postgres_cluster.h"
 #include "raw_connection.h"
 #include "store/postgres_database.h"
 #include "store/record_store.h"
@@ -130,9 +131,9 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
 
 void CompanyLanesTest::requestsAreAnsweredDuringTheUpgrade()
 {
-    // Many endpoints of a few entries each: the upgrade takes many steps, and far longer than a
-    // request may wait.
-    constexpr int Employees = 6000;
+    // Many endpoints of a few entries each: the upgrade takes many steps, and some seconds (each
+    // endpoint costs PostgreSQL several times what it costs SQLite).
+    const int Employees = testStore() == u"postgresql" ? 1500 : 6000;
     LedgerFixture fixture([](Config &c) {
         c.requestTimeout = std::chrono::seconds(3);
         c.userRequestsPerMinute = 100000;
