@@ -5,12 +5,15 @@
 #include "employee_widgets/employee_add_state.h"
 #include "employee_widgets/employee_form_section.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/toast_card.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "sign_in_fixture.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
+#include "utils/global_state.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +39,14 @@ void TestEmployeeBusySave::initTestCase()
     // A request the service has not done within a second is answered "busy".
     m_fixture = std::make_unique<SignInFixture>([](Config &c) { c.requestTimeout = std::chrono::seconds(1); });
     QVERIFY(m_fixture->signInAsManager());
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
 }
 
 void TestEmployeeBusySave::cleanupTestCase()
 {
+    AppLocale::setTableFolder({});
     AppLocale::selectLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
     m_fixture.reset();
 }
 
@@ -74,12 +80,14 @@ void TestEmployeeBusySave::busySaveAsksToTryAgain()
                                             });
     QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->toastMessages().contains(expected), 10000);
+    // The toast is a window of its own, above the program's.
+    const QDir shots(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+    QVERIFY(shots.mkpath(QStringLiteral(".")));
+    ToastCard *toast = ToastLayer::forHost(m_fixture->root())->toasts().last();
+    QVERIFY(toast->grab().save(shots.filePath(QStringLiteral("employee_busy_save_%1.png").arg(code))));
     gate->release();
     QTRY_VERIFY(!add->state().isSaving().value());
     QCOMPARE(add->form()->nameField()->text(), name);
-    const QDir shots(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-    QVERIFY(shots.mkpath(QStringLiteral(".")));
-    QVERIFY(m_fixture->root()->grab().save(shots.filePath(QStringLiteral("employee_busy_save_%1.png").arg(code))));
 
     // Nothing of it was stored.
     QTRY_COMPARE(m_fixture->service().service().pendingStoreWork(), 0);
