@@ -104,8 +104,16 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < 2; ++i)
         QCOMPARE(fixture.book("employees/ali", "accounts/claims", 5, "TRY", now - i).errorCode(), QString());
-    if (action == u"cursor.next")
-        data.insert("id", fixture.client.run("collection.list", {{"collection", "ledger"}}).object()["id"]);
+    // A next page reads on from a first one.
+    const auto request = [&] {
+        QJsonObject given = data;
+        if (action == u"cursor.next")
+            given.insert("id", fixture.client.run("collection.list", {{"collection", "ledger"}}).object()["id"]);
+        return given;
+    };
+    // Once before, so that what is measured below is the wait alone, not a first query's cost.
+    QCOMPARE(fixture.client.run(action, request()).errorCode(), QString());
+    const QJsonObject measured = request();
 
     HeldWrites held(fixture.service, fixture.company.domain);
     RawConnection write(fixture.service.url());
@@ -114,7 +122,7 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
 
     QElapsedTimer timer;
     timer.start();
-    const TestClient::Reply read = fixture.client.run(action, data);
+    const TestClient::Reply read = fixture.client.run(action, measured);
     const qint64 took = timer.elapsed();
     QVERIFY2(read.errorCode().isEmpty(), read.body.constData());
     QVERIFY2(took < 500, qPrintable(QStringLiteral("%1 ms").arg(took)));
