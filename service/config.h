@@ -89,16 +89,16 @@ struct Config
     int publicRequestsPerMinute = 120;
     AccountLimits accounts;
 
-    // A request not answered within this long is answered "internal", and nothing of it is
-    // stored. On a shared database also how long a statement, a wait for a lock or a transaction
-    // left idle may last.
+    // A request not answered within this long is answered "busy" (a file download 503), and
+    // nothing of it is stored. On a shared database also how long a statement, a wait for a lock
+    // or a transaction left idle may last.
     std::chrono::milliseconds requestTimeout = std::chrono::seconds(10);
     // What the ledger's read cache keeps in all (LedgerReadCache), in bytes of the heap; one company
     // keeps a quarter of it at most.
     qint64 ledgerReadCacheBytes = 128 * 1024 * 1024;
     // Threads that run the store work of requests beside the event loop, each with a connection
-    // of its own; a company's requests run one at a time (on SQLite, writes also run one at a
-    // time, on one more thread).
+    // of its own; a company's reads run one at a time and so do its writes, beside each other (on
+    // SQLite, writes also run one at a time, on one more thread).
     int storeWorkers = 4;
 
     // Parses the program's arguments (arguments[0] is the program). On a fault returns nothing

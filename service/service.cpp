@@ -131,7 +131,8 @@ struct Service::Call
     QByteArray body;
     QByteArray contentType;
     std::optional<Principal> caller;
-    QString lane;
+    QString lane;      // the lane it waits or runs in: first its caller's reads lane
+    QString writeLane; // its caller's lane for writes, which it moves to once it is known to write
     Group group = Group::Read;
     bool admitted = false;
     std::chrono::milliseconds lockRetry{0};
@@ -269,13 +270,17 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
     }
     call->body = body;
     call->contentType = contentType;
-    // A company's requests take turns with each other; a caller without one is a lane of its own.
-    call->lane = call->caller ? QStringLiteral("company/") + call->caller->domain
-                              : QStringLiteral("client/") + peer.toString();
-    QTimer::singleShot(m_config.requestTimeout, this, [this, weak = std::weak_ptr<Call>(call)] {
+    // A company's writes take turns with each other, and so do its reads, in a lane of their own
+    // beside them: a read waits for no write of its company, and one company holds at most two
+    // workers. A caller without a company is lanes of its own.
+    call->writeLane = call->caller ? QStringLiteral("company/") + call->caller->domain
+                                   : QStringLiteral("client/") + peer.toString();
+    call->lane = call->writeLane + QStringLiteral("/reads");
+    // Precise: a coarse timer may fire a twentieth of its interval early.
+    QTimer::singleShot(m_config.requestTimeout, Qt::PreciseTimer, this, [this, weak = std::weak_ptr<Call>(call)] {
         const std::shared_ptr<Call> late = weak.lock();
         if (late && (late->move(Call::Waiting, Call::Answered) || late->move(Call::Running, Call::Answered)))
-            finish(*late, internalError(QStringLiteral("the request took too long")));
+            finish(*late, QJsonObject{{"error", tooLate().text()}});
     });
     m_scheduler->post(call->lane, Group::Read,
                       [this, call](WorkerStores &stores) { return step(call, stores); });
@@ -321,7 +326,11 @@ Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &sto
             call->admitted = true;
             if (m_actions.writes(*call->action, call->envelope.data)) {
                 call->group = Group::Write;
-                return again(Step::again(Group::Write));
+                call->lane = call->writeLane;
+                if (call->move(Call::Running, Call::Waiting))
+                    m_scheduler->post(call->lane, Group::Write,
+                                      [this, call](WorkerStores &next) { return step(call, next); });
+                return Step::done();
             }
         }
         const PasswordWork::Scope scope(call->passwords);

@@ -68,7 +68,7 @@ public:
     // worker has done its store work (and, when the request hashes or checks a password, the
     // password pool that work). The body is the JSON envelope, or an upload form when contentType
     // says "multipart/form-data". The token is checked before the body is decoded. A request not
-    // answered within Config::requestTimeout is answered "internal", and nothing of it is stored.
+    // answered within Config::requestTimeout is answered "busy", and nothing of it is stored.
     // Never throws.
     void run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
              const QByteArray &contentType, Answer answer);

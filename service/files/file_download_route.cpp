@@ -8,8 +8,10 @@
 #include "store/record_store.h"
 #include "worker_stores.h"
 
+#include <atomic>
 #include <QHttpServerRequest>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QUrl>
 
 Q_LOGGING_CATEGORY(lcDownloads, "corvana.files.download")
@@ -20,6 +22,7 @@ constexpr int Ok = 200;
 constexpr int NotFound = 404;
 constexpr int MethodNotAllowed = 405;
 constexpr int ServerError = 500;
+constexpr int Unavailable = 503;
 
 // The name a download address ends with (the file's name when it was stored).
 QString addressName(const QString &address)
@@ -72,10 +75,21 @@ void serveFile(Service &service, const QHttpServerRequest &request, RouteAnswer 
         answer({NotFound, {}, {}});
         return;
     }
+    // The worker and the deadline race for the answer: whoever comes first answers.
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    const auto once = [answered, answer](const RouteReply &reply) {
+        if (!answered->exchange(true))
+            answer(reply);
+    };
+    // Not read in time (a stalled database, a long queue): "busy", as a request to "/run" is.
+    QTimer::singleShot(service.config().requestTimeout, Qt::PreciseTimer, &service, [once] {
+        once({Unavailable, {{"Retry-After", "1"}}, {}});
+    });
     service.schedule(
         QStringLiteral("files/") + request.remoteAddress().toString(), RequestScheduler::Group::Read,
-        [token = segments.at(2), name = addressName(segments.at(3)), answer](WorkerStores &stores) {
-            answer(download(stores, token, name));
+        [token = segments.at(2), name = addressName(segments.at(3)), once, answered](WorkerStores &stores) {
+            if (!*answered)
+                once(download(stores, token, name));
             return RequestScheduler::Step::done();
         });
 }

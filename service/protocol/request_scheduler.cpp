@@ -133,11 +133,15 @@ void RequestScheduler::settle(const QString &lane, const Step &step)
             makeReady(lane);
         return;
     case Step::Kind::Again:
-        line.jobs.head().group = step.group;
         if (step.delay.count() <= 0) {
+            // Behind the jobs that came meanwhile: a long job in steps does not keep them waiting.
+            Entry entry = line.jobs.dequeue();
+            entry.group = step.group;
+            line.jobs.enqueue(std::move(entry));
             makeReady(lane);
             return;
         }
+        line.jobs.head().group = step.group;
         // Timers run on the event loop, where this object lives.
         QMetaObject::invokeMethod(
             this,

@@ -18,10 +18,10 @@ class WorkerStores;
 // Runs the store work of requests on worker threads beside the event loop, which only reads and
 // writes connections and never waits for the store.
 //
-// Work comes in lanes, one per company (and one per client address for requests without one): a
-// lane runs one job at a time, in the order its jobs came, and the lanes with work waiting take
-// turns on the workers. So one company's slow requests hold at most one worker, while the other
-// companies' requests run beside them.
+// Work comes in lanes: a lane runs one job at a time, in the order its jobs came, and the lanes
+// with work waiting take turns on the workers. So the jobs of one lane hold at most one worker,
+// while the other lanes' jobs run beside them. A job that runs in steps (Step::again without a
+// delay) lets the jobs that came meanwhile run between its steps.
 //
 // A job runs in one of two groups: Read, or Write for a job that may write. With a separate writer
 // (SQLite, where one connection writes at a time) Write jobs run on one worker of their own and
@@ -47,7 +47,8 @@ public:
 
         // The job is finished: the lane goes on with its next one.
         static Step done() { return {}; }
-        // The job runs again, in group, after delay; the lane waits for it.
+        // The job runs again, in group. Without a delay it goes behind the jobs waiting in its
+        // lane; with one it runs after delay, and the lane waits for it.
         static Step again(Group group, std::chrono::milliseconds delay = {})
         {
             return {Kind::Again, group, delay};

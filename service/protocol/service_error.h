@@ -41,6 +41,9 @@ inline const QString BadQuery = QStringLiteral("bad_query");
 inline const QString CursorExpired = QStringLiteral("cursor_expired");
 inline const QString TooManyRequests = QStringLiteral("too_many_requests");
 inline const QString Internal = QStringLiteral("internal");
+// Not answered in time (the store is slow or stalled, or the request waited behind others): nothing
+// of it is stored, and it may be sent again.
+inline const QString Busy = QStringLiteral("busy");
 inline const QString UserTaken = QStringLiteral("user_taken");
 inline const QString Unavailable = QStringLiteral("unavailable");
 inline const QString WrongCredentials = QStringLiteral("S4");
@@ -56,6 +59,13 @@ inline const QString TooLarge = QStringLiteral("too_large");
 // The record was changed or archived by someone else since the writer loaded it.
 inline const QString Conflict = QStringLiteral("conflict");
 } // namespace ErrorCode
+
+// "busy": the request was not done in time (a slow or stalled store, a long wait behind others)
+// and stored nothing; sent again, it may well succeed.
+inline ServiceError tooLate()
+{
+    return ServiceError(ErrorCode::Busy, QStringLiteral("the request took too long; try again in a moment"));
+}
 
 // Throws "bad_request" with why as its message.
 [[noreturn]] inline void badRequest(const QString &why)

@@ -30,7 +30,7 @@ bool answer(QSqlQuery &q)
         if (state == DeadlockDetected)
             throw DomainLock::Busy();
         if (state == LockNotAvailable)
-            throw ServiceError(ErrorCode::Internal, QStringLiteral("the request took too long"));
+            throw tooLate();
         PostgresConnection::fail(QStringLiteral("a lock failed"), q.lastError().text());
     }
     const bool value = q.next() && q.value(0).toBool();

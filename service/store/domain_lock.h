@@ -13,7 +13,7 @@ class StoreTransaction;
 //
 // Waiting transactions get the lock in the order they asked for it (PostgreSQL's lock queue), each
 // waiting no longer than its request may still run (its `lock_timeout` set to what is left of the
-// request's deadline, WorkDeadline). A wait past it throws ServiceError "internal", and a wait
+// request's deadline, WorkDeadline). A wait past it throws ServiceError "busy" (tooLate()), and a wait
 // that would close a cycle of waits (two locks taken in opposite orders) throws Busy: the request
 // rolls back and runs again a moment later. So a request must take its locks before it changes
 // anything outside its transaction (a count of a limit, a message sent).

@@ -1,6 +1,7 @@
 #include "account_tests.h"
 
 #include "account_fixture.h"
+#include "delaying_proxy.h"
 #include "english_tables.h"
 #include "report_fixtures.h"
 #include "sub_user.h"

@@ -1,7 +1,11 @@
 #include "employee_fixture.h"
 
+#include "accounts/currency_rates_form_field.h"
 #include "employee_widgets/employee_add.h"
+#include "employee_widgets/employee_form_section.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/forms/form_text_field.h"
+#include "shell/forms/text_rows_field.h"
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -98,4 +102,12 @@ CustomSaveButton *windowSaveButton(const QWidget *page)
         if (window->page() == page)
             return window->findChild<CustomSaveButton *>();
     return nullptr;
+}
+
+void fillMinimal(EmployeeAdd *add, const QString &name)
+{
+    EmployeeFormSection *form = add->form();
+    EmployeeFixture::type(form->nameField()->edit(), name);
+    EmployeeFixture::type(form->phoneRows()->rows()[0]->edit(), QStringLiteral("05551112233"));
+    EmployeeFixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
 }

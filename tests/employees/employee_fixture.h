@@ -44,3 +44,5 @@ private:
 
 // The save button of the inner window that holds `page`; null when no window holds it.
 CustomSaveButton *windowSaveButton(const QWidget *page);
+// Fills what a new employee needs: a name, a phone and a wage in the default currency.
+void fillMinimal(EmployeeAdd *add, const QString &name);

@@ -35,15 +35,6 @@ namespace {
 
 using Fixture = EmployeeFixture;
 
-// Fills what a new employee needs: a name, a phone and a wage in the default currency.
-void fillMinimal(EmployeeAdd *add, const QString &name)
-{
-    EmployeeFormSection *form = add->form();
-    Fixture::type(form->nameField()->edit(), name);
-    Fixture::type(form->phoneRows()->rows()[0]->edit(), QStringLiteral("05551112233"));
-    Fixture::type(form->ratesField()->input(QStringLiteral("TRY")), QStringLiteral("150"));
-}
-
 std::shared_ptr<EmployeeModel> listed(const QString &name)
 {
     for (const std::shared_ptr<EmployeeModel> &employee : employeeList().value())

@@ -1,5 +1,6 @@
 #include "test_employees.h"
 
+#include "busy_save_tests.h"
 #include "employee_fixture.h"
 #include "permission_tests.h"
 #include "saving_tests.h"
@@ -19,7 +20,8 @@ void TestEmployees::cleanup()
     m_fixture.reset();
 }
 
-// Two test classes: the form and picker on their own, then the form in the signed-in program.
+// The form and picker on their own, then the form in the signed-in program (also against a busy
+// service).
 CORVANA_TEST_PROGRAM(test_employees)(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -29,5 +31,7 @@ CORVANA_TEST_PROGRAM(test_employees)(int argc, char **argv)
     failures += QTest::qExec(&saving, argc, argv);
     TestEmployeePermissions permissions;
     failures += QTest::qExec(&permissions, argc, argv);
+    TestEmployeeBusySave busy;
+    failures += QTest::qExec(&busy, argc, argv);
     return failures;
 }

@@ -53,7 +53,7 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
     const TestClient::Reply big = heavyClient.run("record.new", payments(3300));
     const qint64 answeredAfter = timer.restart();
     qInfo() << "heavy write answered after" << answeredAfter << "ms";
-    QCOMPARE(big.errorCode(), QStringLiteral("internal"));
+    QCOMPARE(big.errorCode(), QStringLiteral("busy"));
     const TestClient::Reply small = otherClient.run("record.new", payments(1));
     const qint64 smallTook = timer.elapsed();
     qInfo() << "the other company's write then took" << smallTook << "ms";

@@ -149,12 +149,12 @@ void ClusterIsolationTest::stalledDatabaseIsAnsweredAndPushesGoOn()
     stalled.post(envelope("collection.list", {{"collection", "task"}}), "application/json",
                  cluster.a().token());
     QTRY_VERIFY(cluster.a().service().pendingStoreWork() > 0);
-    // The push socket is served meanwhile, and the request is answered "internal".
+    // The push socket is served meanwhile, and the request is answered "busy".
     socket.send(QStringLiteral("ping"));
     QCOMPARE(socket.next(), QStringLiteral("pong"));
     const QByteArray reply = RawConnection::bodyOf(stalled.reply());
-    QVERIFY2(reply.contains("internal"), reply);
-    QCOMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), "internal");
+    QVERIFY2(reply.contains("busy"), reply);
+    QCOMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), "busy");
 
     QVERIFY(other.database().rollback());
     QTRY_COMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), QString());

@@ -3,6 +3,7 @@
 #include "cluster_push_test.h"
 #include "cluster_upgrade_test.h"
 #include "shared_state_test.h"
+#include "stalled_database_test.h"
 
 #include "test_classes.h"
 #include "test_program.h"
@@ -20,5 +21,6 @@ CORVANA_TEST_PROGRAM(test_service_cluster)(int argc, char **argv)
     ClusterLedgerTest ledger;
     ClusterIsolationTest isolation;
     ClusterUpgradeTest upgrade;
-    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation, &upgrade});
+    StalledDatabaseTest stalled;
+    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation, &upgrade, &stalled});
 }

@@ -1,5 +1,6 @@
 #include "balance_property_test.h"
 #include "balance_range_test.h"
+#include "company_lanes_test.h"
 #include "day_sums_test.h"
 #include "entity_balance_test.h"
 #include "ledger_upgrade_test.h"
@@ -25,6 +26,7 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     LedgerUpgradeTest upgrade;
     ReadCacheTest readCache;
     DaySumsTest daySums;
+    CompanyLanesTest lanes;
     return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &upgrade,
-                                       &readCache, &daySums});
+                                       &readCache, &daySums, &lanes});
 }

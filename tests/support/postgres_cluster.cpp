@@ -220,6 +220,38 @@ void PostgresCluster::start()
     cannotStart(QStringLiteral("no port could be bound: %1").arg(tail(log)));
 }
 
+PostgresCluster::Stall::Stall(const PostgresCluster &cluster)
+{
+    const qint64 server = cluster.m_server ? cluster.m_server->processId() : 0;
+    if (server <= 0)
+        qFatal("the PostgreSQL server of the tests does not run");
+    // The server and the processes it started (one per connection, and its helpers).
+    m_processes << server;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …": the name may hold spaces and parentheses.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == server)
+            m_processes << pid;
+    }
+    for (const qint64 pid : std::as_const(m_processes))
+        ::kill(pid_t(pid), SIGSTOP);
+}
+
+PostgresCluster::Stall::~Stall()
+{
+    for (const qint64 pid : std::as_const(m_processes))
+        ::kill(pid_t(pid), SIGCONT);
+}
+
 void PostgresCluster::stop()
 {
     if (!m_server)

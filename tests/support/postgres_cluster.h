@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -32,6 +33,22 @@ public:
     QString url(const QString &database) const;
     quint16 port() const { return m_port; }
     QString user() const { return QStringLiteral("corvana"); }
+
+    // Stops every process of the server (SIGSTOP) while it lives and lets them go on (SIGCONT) when
+    // it ends: a database that takes connections' bytes and answers nothing, as a stalled machine.
+    //
+    //   { PostgresCluster::Stall stall(PostgresCluster::shared()); … requests meet the stall … }
+    class Stall
+    {
+    public:
+        explicit Stall(const PostgresCluster &cluster);
+        ~Stall();
+        Stall(const Stall &) = delete;
+        Stall &operator=(const Stall &) = delete;
+
+    private:
+        QList<qint64> m_processes;
+    };
 
 private:
     void run(const QStringList &command);

@@ -33,14 +33,15 @@
 
 namespace {
 
-void withOutbox(Config &config)
-{
-    config.outbox = true;
-}
-
 } // namespace
 
-SignInFixture::SignInFixture() : m_service(std::make_unique<TestService>(withOutbox))
+SignInFixture::SignInFixture(std::function<void(Config &)> adjust)
+    : m_adjust([adjust = std::move(adjust)](Config &config) {
+          config.outbox = true;
+          if (adjust)
+              adjust(config);
+      }),
+      m_service(std::make_unique<TestService>(m_adjust))
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
     AppFonts::load();
@@ -77,8 +78,8 @@ void SignInFixture::restartService()
 {
     const quint16 port = quint16(m_service->url().port());
     m_service.reset();
-    m_service = std::make_unique<TestService>([port](Config &config) {
-        withOutbox(config);
+    m_service = std::make_unique<TestService>([this, port](Config &config) {
+        m_adjust(config);
         config.port = port;
     });
 }

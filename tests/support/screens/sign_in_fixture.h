@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,7 +36,8 @@ class SignInFixture
 public:
     using Manager = RegisteredCompany;
 
-    SignInFixture();
+    // adjust: the service's settings beyond the outbox it always has, as TestService takes them.
+    explicit SignInFixture(std::function<void(Config &)> adjust = {});
     ~SignInFixture();
 
     TestService &service() { return *m_service; }
@@ -103,6 +105,7 @@ public:
 private:
     QTemporaryDir m_settingsDir;
     CustomSnackBar m_snackBar;
+    std::function<void(Config &)> m_adjust; // the service's settings, kept for restartService()
     std::unique_ptr<TestService> m_service;
     std::unique_ptr<DelayingProxy> m_proxy;
     std::unique_ptr<RequestRecorder> m_recorder;
