@@ -229,7 +229,8 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
     }
     work->timer.start();
     work->lastLog.start();
-    // In the company's lane: its requests wait for the upgrade, which reads what they would change.
+    // In the company's writes lane, taking turns with its writes: a step sums again what a write
+    // between two steps changed.
     m_service.schedule(QStringLiteral("company/") + work->domain, Group::Write,
                        [this, work](WorkerStores &stores) { return step(*work, stores); });
 }
@@ -251,7 +252,7 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
             const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
             switch (claim(work, *transaction)) {
             case Claim::Waiting:
-                return Step::again(Group::Write, ClaimPoll);
+                return Step::aside(Group::Write, ClaimPoll);
             case Claim::Done:
                 work.listed = true; // another instance built it
                 break;

@@ -20,8 +20,9 @@ class WorkerStores;
 // of an earlier release, whose entries carry the balances stored in them and which keeps no
 // records), every company with ledger entries is upgraded: each endpoint without records is built
 // from its sums per day, which the database works out in slices of dates. A company's upgrade is one
-// job in the company's lane: its own requests wait for it, while each step of it holds a worker for
-// about 50 ms, so the other companies' requests run between the steps. Every step is bounded by what
+// job in the company's writes lane: the company's writes run between its steps and its reads beside
+// them, and each step holds a worker for about 50 ms, so the other companies' requests run between
+// the steps too. Every step is bounded by what
 // it reads, whatever the data: the endpoints are listed a page at a time, each name found by a seek
 // on an index; a slice ends where either side of the endpoint has SliceEntries more entries (found on
 // the index too), so empty millennia cost one seek; and an endpoint summed into more than a step's
@@ -34,7 +35,7 @@ class WorkerStores;
 //
 // With several instances on one PostgreSQL database each company is upgraded by one of them: the
 // first to claim it (a private record beside the format) does it and renews its claim as it goes;
-// the others wait until it is marked done, and take it over only when the claim stops being renewed
+// the others wait until it is marked done (stepping out of the company's lane meanwhile), and take it over only when the claim stops being renewed
 // (an instance that stopped).
 //
 // Later, a request that meets an endpoint kept by the earlier release (another instance's data, an

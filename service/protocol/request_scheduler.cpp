@@ -142,18 +142,39 @@ void RequestScheduler::settle(const QString &lane, const Step &step)
             return;
         }
         line.jobs.head().group = step.group;
-        // Timers run on the event loop, where this object lives.
-        QMetaObject::invokeMethod(
-            this,
-            [this, lane, delay = step.delay] {
-                QTimer::singleShot(delay, this, [this, lane] {
-                    const std::lock_guard lock(m_mutex);
-                    makeReady(lane);
-                });
-            },
-            Qt::QueuedConnection);
+        after(step.delay, [this, lane] {
+            const std::lock_guard lock(m_mutex);
+            makeReady(lane);
+        });
         return;
+    case Step::Kind::Aside: {
+        Entry entry = line.jobs.dequeue();
+        entry.group = step.group;
+        line.busy = false;
+        if (line.jobs.isEmpty())
+            m_lanes.remove(lane);
+        else
+            makeReady(lane);
+        after(step.delay, [this, lane, entry = std::move(entry)]() mutable {
+            const std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return;
+            Lane &back = m_lanes[lane];
+            back.jobs.enqueue(std::move(entry));
+            if (!back.busy)
+                makeReady(lane);
+        });
+        return;
+    }
     case Step::Kind::Away:
         return;
     }
+}
+
+void RequestScheduler::after(std::chrono::milliseconds delay, std::function<void()> fn)
+{
+    // Timers run on the event loop, where this object lives.
+    QMetaObject::invokeMethod(
+        this, [this, delay, fn = std::move(fn)] { QTimer::singleShot(delay, this, fn); },
+        Qt::QueuedConnection);
 }

@@ -21,7 +21,8 @@ class WorkerStores;
 // Work comes in lanes: a lane runs one job at a time, in the order its jobs came, and the lanes
 // with work waiting take turns on the workers. So the jobs of one lane hold at most one worker,
 // while the other lanes' jobs run beside them. A job that runs in steps (Step::again without a
-// delay) lets the jobs that came meanwhile run between its steps.
+// delay) lets the jobs that came meanwhile run between its steps; one that steps aside
+// (Step::aside) lets them run while it waits.
 //
 // A job runs in one of two groups: Read, or Write for a job that may write. With a separate writer
 // (SQLite, where one connection writes at a time) Write jobs run on one worker of their own and
@@ -40,7 +41,7 @@ public:
     // What a job asks for once it has run.
     struct Step
     {
-        enum class Kind { Done, Again, Away };
+        enum class Kind { Done, Again, Aside, Away };
         Kind kind = Kind::Done;
         Group group = Group::Read;
         std::chrono::milliseconds delay{0};
@@ -52,6 +53,14 @@ public:
         static Step again(Group group, std::chrono::milliseconds delay = {})
         {
             return {Kind::Again, group, delay};
+        }
+        // The job steps out of its lane for delay, which goes on with its other jobs meanwhile, and
+        // then runs again, in group, behind the jobs waiting in the lane by then. For a job that
+        // waits for something outside its lane (another instance's work), so that the lane's
+        // requests are not held up by it.
+        static Step aside(Group group, std::chrono::milliseconds delay)
+        {
+            return {Kind::Aside, group, delay};
         }
         // The job goes on elsewhere (another thread pool) and calls resume() to run again; the lane
         // waits for it.
@@ -103,6 +112,8 @@ private:
     void makeReady(const QString &lane);
     void work(int worker, Group group);
     void settle(const QString &lane, const Step &step);
+    // Runs fn on the event loop after delay (timers live there).
+    void after(std::chrono::milliseconds delay, std::function<void()> fn);
 
     const bool m_separateWriter;
     OpenStores m_open;
