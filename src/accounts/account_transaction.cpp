@@ -101,6 +101,17 @@ QString rawCounterpartLine(const LedgerModel &record, const QString &accountId)
     return incomeOrExpense(incoming);
 }
 
+enum class DeletedKind { Expense, Income, Transfer, Payment };
+
+DeletedKind deletedKind(const LedgerModel &record)
+{
+    if (isExpense(record) || record.to.toString() == kOtherExpenses)
+        return DeletedKind::Expense;
+    if (record.from.toString() == kOtherRevenues)
+        return DeletedKind::Income;
+    return isTransfer(record) ? DeletedKind::Transfer : DeletedKind::Payment;
+}
+
 } // namespace
 
 bool isIncoming(const LedgerModel &record, const QString &accountId)
@@ -172,6 +183,42 @@ QString editTitle(const LedgerModel &record)
     if (isTransfer(record))
         return locale.getLang(QStringLiteral("Transfer Düzenle"), QStringLiteral("L715"));
     return locale.getLang(QStringLiteral("İşlem Düzenle"), QStringLiteral("L716"));
+}
+
+QString deleteTitle(const LedgerModel &record)
+{
+    const AppLocale locale;
+    switch (deletedKind(record)) {
+    case DeletedKind::Expense:
+        return locale.getLang(QStringLiteral("Masraf Sil"), QStringLiteral("L305"));
+    case DeletedKind::Income:
+        return locale.getLang(QStringLiteral("Gelir Sil"), QStringLiteral("L873"));
+    case DeletedKind::Transfer:
+        return locale.getLang(QStringLiteral("Transfer Sil"), QStringLiteral("L871"));
+    case DeletedKind::Payment:
+        break;
+    }
+    return locale.getLang(QStringLiteral("Ödeme Sil"), QStringLiteral("L626"));
+}
+
+QString deleteQuestion(const LedgerModel &record)
+{
+    const AppLocale locale;
+    switch (deletedKind(record)) {
+    case DeletedKind::Expense:
+        return locale.getLang(QStringLiteral("Bu masrafı silmek istediğinizden emin misiniz?"),
+                              QStringLiteral("L87"));
+    case DeletedKind::Income:
+        return locale.getLang(QStringLiteral("Bu geliri silmek istediğinizden emin misiniz?"),
+                              QStringLiteral("L874"));
+    case DeletedKind::Transfer:
+        return locale.getLang(QStringLiteral("Bu transferi silmek istediğinizden emin misiniz?"),
+                              QStringLiteral("L872"));
+    case DeletedKind::Payment:
+        break;
+    }
+    return locale.getLang(QStringLiteral("Bu ödemeyi silmek istediğinizden emin misiniz?"),
+                          QStringLiteral("L95"));
 }
 
 } // namespace AccountTransaction

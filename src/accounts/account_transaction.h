@@ -29,5 +29,9 @@ bool isExpense(const LedgerModel &record);
 bool isTransfer(const LedgerModel &record);
 // The editor's title: "Masraf Düzenle", "Transfer Düzenle" or "İşlem Düzenle".
 QString editTitle(const LedgerModel &record);
+// The delete confirmation's title and question, naming what goes: an expense ("Masraf Sil"), an
+// income ("Gelir Sil"), a transfer ("Transfer Sil"), else a payment ("Ödeme Sil").
+QString deleteTitle(const LedgerModel &record);
+QString deleteQuestion(const LedgerModel &record);
 
 } // namespace AccountTransaction

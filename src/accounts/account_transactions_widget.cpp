@@ -197,15 +197,12 @@ void AccountTransactionsWidget::editLedger(const std::shared_ptr<LedgerModel> &r
 
 DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_ptr<LedgerModel> &record)
 {
-    const AppLocale locale;
     auto *preview = new PaintedRowWidget(
         [this, record](QPainter &painter, const QRect &rect) { paintRow(painter, rect, *record, false); },
         QSize(DeleteConfirmDialog::kBodyWidth, AccountTransactionRow::kHeight));
     DeleteConfirmDialog *dialog = DeleteConfirmDialog::show(
-        locale.getLang(QStringLiteral("Ödeme Sil"), QStringLiteral("L626")),
-        locale.getLang(QStringLiteral("Bu ödemeyi silmek istediğinizden emin misiniz?"),
-                       QStringLiteral("L95")),
-        preview, [self = QPointer(this), record] {
+        AccountTransaction::deleteTitle(*record), AccountTransaction::deleteQuestion(*record), preview,
+        [self = QPointer(this), record] {
             if (!self)
                 return;
             // The record is the list's shared instance: it stays as it is; its row goes when the

@@ -43,7 +43,7 @@ QString TaskListItem::description(const TasksModel &record)
 QString TaskListItem::detailLine(const TasksModel &record, const QString &currency)
 {
     const Formating format;
-    return format.plain(record.quantity.value_or(0.0)) + u' ' + unitLabel(record.unitName) +
+    return format.quantity(record.quantity.value_or(0.0)) + u' ' + unitLabel(record.unitName) +
            QStringLiteral("  |  ") + format.currency(format.plain(record.unitPrice.value_or(0.0)), currency);
 }
 

@@ -93,6 +93,9 @@ ProposalItemEditor::ProposalItemEditor(ProposalFormState &state, int index,
     m_quantityEntry =
         new AmountEntry(m_quantity, m_quantityField->addNote(), QString(), AmountKind::Quantity);
     m_priceEntry = new AmountEntry(m_price, m_priceField->addNote(), m_state.currency());
+    // A proposal may hold a line below zero: a discount, or work already paid for.
+    m_quantityEntry->allowNegative(true);
+    m_priceEntry->allowNegative(true);
     m_quantityEntry->setStored(item ? storedAmount(item->quantity) : std::nullopt);
     m_priceEntry->setStored(item ? storedAmount(item->unitPrice) : std::nullopt);
 

@@ -65,8 +65,8 @@ QString ProposalItemRow::detailText(const ProposalFormState &state, int index)
     if (!item)
         return {};
     const Formating format;
-    const QString quantity = item->quantity ? format.twoDecimals(*item->quantity) : QStringLiteral("0");
-    return quantity + u' ' + unitLabel(item->unit) + QStringLiteral(" × ") +
+    return format.quantity(item->quantity.value_or(0.0)) + u' ' + unitLabel(item->unit) +
+           QStringLiteral(" × ") +
            format.currency(format.plain(item->unitPrice.value_or(0.0)), state.currency());
 }
 

@@ -32,6 +32,8 @@ StatementQuery EmployeeStatementDialogState::query() const
 QString EmployeeStatementDialogState::periodText() const
 {
     const Formating formating;
-    return formating.formatLongDate(m_startDate) + QStringLiteral(" - ") +
-           formating.formatLongDate(m_endDate) + QStringLiteral(" (") + m_selectedCurrency + u')';
+    // The dates' words capitalised; the currency code as stored.
+    return formating.capitalize(formating.formatLongDate(m_startDate) + QStringLiteral(" - ") +
+                                formating.formatLongDate(m_endDate)) +
+           QStringLiteral(" (") + m_selectedCurrency + u')';
 }

@@ -53,7 +53,8 @@ public:
 
     // The query of the chosen period and currency (without `setLoading`).
     StatementQuery query() const;
-    // "1 Mart 2024 - 31 Mart 2024 (TRY)" in the settings' language.
+    // "1 Mart 2024 - 31 Mart 2024 (TRY)" in the settings' language, each word of the dates with a
+    // capital first letter ("1 Décembre 2026"), the currency code as stored.
     QString periodText() const;
 
     Observable<bool> busy{false};

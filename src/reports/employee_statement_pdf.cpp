@@ -157,7 +157,7 @@ EmployeeStatementContent EmployeeStatementContent::make(const EmployeeModel &emp
     const QDateTime now = Clock::now();
     content.printedAt = formating.formatDate(now) + u' ' + now.toString(QStringLiteral("HH:mm"));
     content.title = StatementTexts::title();
-    content.period = formating.capitalize(period);
+    content.period = period;
     content.hoursTitle = StatementTexts::hoursTitle();
     content.hoursTable = StatementTexts::hoursTable(calculateTotalHours(records));
     content.header = StatementTexts::tableHeader();

@@ -23,7 +23,7 @@ struct EmployeeStatementContent
     QList<QPair<QString, QString>> balances;
     QString printedAt; // the date and time of printing
     QString title;     // "Hesap Dökümü"
-    QString period;    // capitalised
+    QString period;    // as the dialog wrote it: the dates capitalised, the currency code as stored
     QString hoursTitle;
     QList<QStringList> hoursTable;
     QStringList header;

@@ -36,7 +36,7 @@ std::optional<ProposalContent> ProposalContent::make(const ProposalModel &propos
                           locale.getLang(QStringLiteral("Toplam"), QStringLiteral("L512"))};
     for (const WorkItem &item : proposal.workItems.value_or(QList<WorkItem>())) {
         content.items.append({formating.capitalize(item.name.value_or(QString())),
-                              QString::number(item.quantity.value_or(0.0), 'f', 2), unitLabel(item.unit),
+                              formating.quantity(item.quantity.value_or(0.0)), unitLabel(item.unit),
                               money(item.unitPrice), money(item.totalPrice)});
     }
 

@@ -68,8 +68,9 @@ PdfBlockPtr itemsTable(const ProposalContent &content)
     options.alternateFill = kShade;
     options.headerRuleColour = kHeaderRule;
     options.headerRuleWidth = 0.5;
+    // The quantity's column holds a quantity to its four decimals ("1250.1234") on one line.
     auto table = std::make_unique<PdfTable>(
-        QList<PdfTable::Column>{{0, 100}, {0, 50}, {0, 50}, {0, 70}, {0, 70}}, options);
+        QList<PdfTable::Column>{{0, 100}, {0, 64}, {0, 50}, {0, 70}, {0, 70}}, options);
     const QList<Qt::Alignment> alignments{Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
                                           Qt::AlignRight};
     // The rows' least heights: 25 points for the header, 20 for an item (5 of padding each side).

@@ -11,6 +11,12 @@ bool isSeparator(QChar c)
     return c == u',' || c == u'.';
 }
 
+// The hyphen-minus people type, or the minus sign of a pasted figure.
+bool isMinus(QChar c)
+{
+    return c == u'-' || c == QChar(0x2212);
+}
+
 bool allDigits(QStringView text)
 {
     for (const QChar c : text) {
@@ -90,6 +96,15 @@ AmountReading readAmount(const QString &text, AmountKind kind, QChar decimalMark
     }
     if (compact.isEmpty())
         return {};
+    if (isMinus(compact.front())) {
+        const QString magnitudeText = compact.mid(1);
+        if (magnitudeText.isEmpty() || isMinus(magnitudeText.front()))
+            return refused();
+        AmountReading magnitude = readAmount(magnitudeText, kind, decimalMark);
+        if (magnitude.hasAmount())
+            magnitude.amount = -magnitude.amount;
+        return magnitude;
+    }
     QList<qsizetype> marks;
     bool comma = false;
     bool dot = false;

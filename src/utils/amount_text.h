@@ -17,9 +17,11 @@
 //   grouping thousands ("1.250,50" and "1,250.50" in every language);
 // - money takes up to two decimals, quantities up to four (what is stored); trailing zeros do not
 //   count ("2,500" is 2.5 money); more decimals are refused;
-// - anything else is refused: "1.2.3", "1,25,000", letters, signs.
+// - a minus sign in front ("-" or "−") makes the amount negative ("-5", "-1.250,50"); whether a
+//   field takes a negative amount is the field's to say (AmountEntry);
+// - anything else is refused: "1.2.3", "1,25,000", letters, a plus sign, a sign anywhere else.
 //
-// Blanks around the text and between the groups ("1 250,50") are ignored.
+// Blanks around the text, after the sign and between the groups ("- 1 250,50") are ignored.
 enum class AmountKind {
     Money,    // to the cent
     Quantity, // to 1/10,000: m³, tonnes, metres
@@ -36,6 +38,7 @@ struct AmountReading
         None,
         NoAmount,        // no amount in either reading
         TooManyDecimals, // more decimals than the kind takes
+        Negative,        // an amount below zero where the field takes none
     };
     State state = State::Empty;
     Money amount;

@@ -246,12 +246,10 @@ QString Formating::plain(double v) const
     return text;
 }
 
-QString Formating::twoDecimals(double v) const
+QString Formating::quantity(double v) const
 {
-    const auto d = roundDecimal(v, 2);
-    if (!d)
-        return plain(v);
-    return (d->negative ? QStringLiteral("-") : QString()) + d->whole + u'.' + d->fraction;
+    const Money stored = Money::fromDouble(v);
+    return stored.isValid() ? stored.toPlainText() : plain(v);
 }
 
 QString Formating::currency(const QString &amount, const QString &code) const

@@ -32,9 +32,10 @@ public:
     // The shortest decimal text that reads back as v, with ".0" for whole numbers: "12.0", "7.25",
     // "-0.5"; "NaN", "Infinity" and "-Infinity" for the values that are not finite.
     QString plain(double v) const;
-    // v with exactly two decimals, no grouping and a leading minus when negative: "1500.00",
-    // "-37.50". Rounded as `currency` rounds; a result that rounds to zero carries no minus sign.
-    QString twoDecimals(double v) const;
+    // A quantity as it is stored, to its four decimals, with no zeros after the last digit that
+    // counts and no grouping: "0.125", "12.5", "3", "-2.75"; every screen, PDF and workbook writes
+    // quantities with it. `plain` for a value that is not a number or beyond what is stored.
+    QString quantity(double v) const;
 
     // "7.5 Saat"; zero or negative hours give "0 Saat".
     QString formatOnlyHours(double hours) const;

@@ -384,6 +384,57 @@ void TestAccountLedger::menuFollowsRights()
     QVERIFY(!transactions.showContextMenu(0, QPoint(10, 10)));
 }
 
+void TestAccountLedger::deleteNamesWhatGoes_data()
+{
+    QTest::addColumn<double>("value"); // the scenario's entry of this value
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("question");
+    const QString expense = QStringLiteral("Bu masrafı silmek istediğinizden emin misiniz?");
+    const QString payment = QStringLiteral("Bu ödemeyi silmek istediğinizden emin misiniz?");
+    QTest::newRow("project expense") << 150.0 << "Masraf Sil" << expense;
+    QTest::newRow("general expense") << 50.0 << "Masraf Sil" << expense;
+    QTest::newRow("income") << 1000.0 << "Gelir Sil"
+                            << "Bu geliri silmek istediğinizden emin misiniz?";
+    QTest::newRow("transfer") << 100.0 << "Transfer Sil"
+                              << "Bu transferi silmek istediğinizden emin misiniz?";
+    QTest::newRow("employee payment") << 300.0 << "Ödeme Sil" << payment;
+    QTest::newRow("project payment") << 500.0 << "Ödeme Sil" << payment;
+    QTest::newRow("contractor payment") << 200.0 << "Ödeme Sil" << payment;
+}
+
+void TestAccountLedger::deleteNamesWhatGoes()
+{
+    QFETCH(double, value);
+    QFETCH(QString, title);
+    QFETCH(QString, question);
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
+    transactions.show();
+    QVERIFY(waitUntil([&] { return transactions.model()->rowCount() == 8; }));
+    std::shared_ptr<LedgerModel> entry;
+    for (const std::shared_ptr<LedgerModel> &shown : transactions.model()->records())
+        if (shown->value.toDouble() == value)
+            entry = shown;
+    QVERIFY(entry);
+
+    QPointer<DeleteConfirmDialog> dialog = transactions.archiveTask(entry);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->windowTitle(), title);
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts.append(label->text());
+    QVERIFY2(texts.contains(title) && texts.contains(question), qPrintable(texts.join(" | ")));
+    if (QByteArray(QTest::currentDataTag()) == "transfer")
+        dialog->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/delete_transfer.png"));
+    dialog->cancelButton()->click();
+    QVERIFY(waitUntil([&] { return !dialog; }));
+    QVERIFY(fixture.requests("ledger.archive").isEmpty());
+}
+
 void TestAccountLedger::deleteArchivesAndReloads_data()
 {
     QTest::addColumn<QStringList>("subUserRoles");

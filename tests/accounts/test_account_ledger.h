@@ -22,6 +22,8 @@ private Q_SLOTS:
     void summarySumsOnFixtures();
     void serviceRecordsRowsAndSummary();
     void menuFollowsRights();
+    void deleteNamesWhatGoes_data();
+    void deleteNamesWhatGoes();
     void deleteArchivesAndReloads_data();
     void deleteArchivesAndReloads();
     void monthWindowAndPushes();

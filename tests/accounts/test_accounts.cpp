@@ -4,7 +4,6 @@
 #include "accounts/currency_rates_form_field.h"
 #include "accounts/currency_selector.h"
 #include "accounts/currency_selector_tile.h"
-#include "shell/controls/amount_entry.h"
 #include "shell/style/app_fonts.h"
 #include "test_metatypes.h"
 #include "test_program.h"
@@ -63,7 +62,7 @@ void TestAccounts::amountInputReadsEitherWay_data()
     QTest::newRow("leading point") << ".25" << 0.25 << "$0.25";
     QTest::newRow("second point") << "12.5.3" << 0.0 << refused;
     QTest::newRow("letters after digits") << "7a9" << 0.0 << refused;
-    QTest::newRow("minus sign") << "-150" << 0.0 << refused;
+    QTest::newRow("minus sign") << "-150" << 0.0 << "Tutar sıfırdan küçük olamaz.";
     QTest::newRow("only a point") << "." << 0.0 << refused;
 }
 
@@ -93,9 +92,9 @@ void TestAccounts::amountInputReadsEitherWay()
     QCOMPARE(shown->text(), note);
     QVERIFY(shown->isVisible());
     // A refused text fails the field's check with the same message.
-    const QString refused = AmountEntry::noAmountText(AmountKind::Money);
-    QCOMPARE(field.validate(), note != refused);
-    QCOMPARE(field.errorText(), note == refused ? refused : QString());
+    const bool refused = !note.startsWith(u'$');
+    QCOMPARE(field.validate(), !refused);
+    QCOMPARE(field.errorText(), refused ? note : QString());
 }
 
 void TestAccounts::clearingReportsZeroAtOnce()

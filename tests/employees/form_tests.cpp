@@ -74,9 +74,10 @@ void TestEmployees::newFormStartsEmpty()
     QCOMPARE(form->phoneRows()->rows().size(), 1);
     QCOMPARE(form->phoneRows()->rows()[0]->text(), QString());
     QCOMPARE(labels(form->skillRows()), QStringList{"Yetenek1"});
-    const QString today = Formating().formatDate(Clock::now());
+    // The record holds no dates, and the fields show none.
     for (DateField *field : {form->birthDateField(), form->startDateField()}) {
-        QCOMPARE(field->text(), today);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->placeholderText(), QStringLiteral("Tarih seçilmedi"));
         QVERIFY(field->isHint());
     }
     QCOMPARE(form->currencyTile()->currency(), QStringLiteral("TRY"));

@@ -10,6 +10,8 @@
 #include "request_recorder.h"
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_field.h"
+#include "shell/controls/date_picker_dialog.h"
 #include "shell/controls/image_crop_dialog.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/controls/toast_card.h"
@@ -21,10 +23,12 @@
 #include "shell/mdi/resizable_window.h"
 #include "sign_in_fixture.h"
 #include "test_client.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTcpServer>
@@ -141,6 +145,53 @@ void TestEmployeeSaving::createdEmployeeComesBackByPush()
     QCOMPARE(writes.size(), 1);
     const QJsonObject sent = writes[0].data.value("record").toObject();
     QVERIFY(!sent.contains("birth_date") && !sent.contains("registration_date") && !sent.contains("_id"));
+}
+
+// A new employee's dates: what the fields show is what the service stores, and what the editor of the
+// stored employee shows again. A day left unpicked is shown as none and stored as none; a picked day
+// is stored as its local midnight.
+void TestEmployeeSaving::datesStoredAsShown()
+{
+    Clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+    EmployeeAdd::open();
+    EmployeeAdd *add = EmployeeFixture::topForm();
+    QVERIFY(add);
+    EmployeeFormSection *form = add->form();
+    DateField *birth = form->birthDateField();
+    DateField *start = form->startDateField();
+    QCOMPARE(birth->text(), QString());
+    QCOMPARE(start->text(), QString());
+    QCOMPARE(birth->placeholderText(), QStringLiteral("Tarih seçilmedi"));
+    fillMinimal(add, QStringLiteral("tarih kontrol"));
+    // The picker opens on today; taking it stores today.
+    QTest::mouseClick(start->pickerButton(), Qt::LeftButton);
+    auto *picker = qobject_cast<DatePickerDialog *>(QApplication::activeModalWidget());
+    QVERIFY(picker);
+    QTest::mouseClick(picker->okButton(), Qt::LeftButton);
+    QCOMPARE(start->text(), QStringLiteral("16.12.2026"));
+    QCOMPARE(birth->text(), QString());
+    add->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/employee_new_dates.png"));
+
+    QTest::mouseClick(windowSaveButton(add), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(mdiController().windows().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("tarih kontrol")), 10000);
+    const QString id = listed(QStringLiteral("tarih kontrol"))->id.value_or(QString());
+    TestClient client(m_fixture->service().url(), m_fixture->company().token);
+    QJsonObject stored;
+    for (const QJsonValue &value : client.listAll("collection.list", {{"collection", "employees"}}))
+        if (value.toObject().value("_id").toString() == id)
+            stored = value.toObject();
+    QCOMPARE(stored.value("registration_date").toInteger(),
+             QDateTime(QDate(2026, 12, 16), QTime(0, 0)).toMSecsSinceEpoch());
+    QVERIFY2(!stored.contains("birth_date") || stored.value("birth_date").isNull(),
+             qPrintable(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
+
+    // The editor of the stored employee shows the same.
+    EmployeeAdd *edit = EmployeeFixture::openForm(listedById(id));
+    QVERIFY(edit);
+    QCOMPARE(edit->form()->startDateField()->text(), QStringLiteral("16.12.2026"));
+    QCOMPARE(edit->form()->birthDateField()->text(), QString());
+    Clock::reset();
 }
 
 void TestEmployeeSaving::photoTapCropsAndUploads()

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void cleanupTestCase();
 
     void createdEmployeeComesBackByPush();
+    void datesStoredAsShown();
     void photoTapCropsAndUploads();
     void editRemovingPhotoStoresNoImage();
     void editKeepsServiceBalance();

@@ -144,6 +144,45 @@ void TestLedger::editReplacesInOneRequest()
     QCOMPARE(record, before);
 }
 
+void TestLedger::editNegativeEntry_data()
+{
+    QTest::addColumn<QString>("typed"); // empty: the amount left as loaded
+    QTest::addColumn<QString>("note");  // under the field
+    QTest::addColumn<double>("saved");  // NaN: the save is refused with the note
+    QTest::newRow("left alone") << ""
+                                << "-₺250.00" << -250.0;
+    QTest::newRow("another negative") << "-300"
+                                      << "Tutar sıfırdan küçük olamaz." << qQNaN();
+    QTest::newRow("made positive") << "300"
+                                   << "₺300.00" << 300.0;
+}
+
+// The service holds an entry below zero (written by another program): the editor shows it as it is
+// and keeps it while its text stays; a typed amount below zero is refused in words.
+void TestLedger::editNegativeEntry()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, note);
+    QFETCH(double, saved);
+    m_fixture = std::make_unique<LedgerFixture>();
+    const LedgerModel record = storedEntry(*m_fixture, {{"value", -250}});
+    LedgerEdit *form = openEdit(*m_fixture, record);
+    QCOMPARE(form->amountField()->edit()->text(), QStringLiteral("-250"));
+    if (!typed.isEmpty())
+        typeEntry(form, QStringLiteral("kira"), typed);
+    QCOMPARE(form->amountNote()->text(), note);
+    form->save();
+    if (qIsNaN(saved)) {
+        QCOMPARE(form->amountField()->errorText(), note);
+        QTest::qWait(100);
+        QVERIFY(m_fixture->requests("record.new").isEmpty());
+        return;
+    }
+    QTRY_VERIFY(mdiController().windows().isEmpty());
+    QCOMPARE(sentRecord(*m_fixture).value("value").toDouble(), saved);
+    QTRY_COMPARE(m_fixture->ledger().size(), 2);
+}
+
 void TestLedger::editRefusedKeepsTheEntry()
 {
     m_fixture = std::make_unique<LedgerFixture>();

@@ -377,7 +377,11 @@ void TestLedger::amountTyped_data()
     QTest::newRow("four decimals") << "12.3456" << false << "Tutar en çok iki ondalık basamak alır."
                                    << "";
     QTest::newRow("one mark for both") << "1.250.50" << true << refused << "";
-    QTest::newRow("sign") << "-3" << false << refused << "";
+    // An entry is never below zero: the field says so rather than that it cannot read the text.
+    QTest::newRow("minus") << "-3" << false << "Tutar sıfırdan küçük olamaz."
+                           << "";
+    QTest::newRow("minus, thousands") << "-1.250,50" << true << "Tutar sıfırdan küçük olamaz."
+                                      << "";
     QTest::newRow("letters") << "7a5" << true << refused << "";
 }
 

@@ -59,6 +59,8 @@ private slots:
     void editorTags();
     void editReplacesInOneRequest();
     void editorSavesStripAttachments();
+    void editNegativeEntry_data();
+    void editNegativeEntry();
     void editRefusedKeepsTheEntry();
     void editToEuroLink();
     void editorSwapsSidesAndTypes();

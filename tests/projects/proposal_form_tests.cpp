@@ -1,5 +1,6 @@
 #include "test_proposals.h"
 
+#include "pdf_reading.h"
 #include "projects_fixture.h"
 
 #include "projects/markdown_lines.h"
@@ -15,6 +16,7 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "reports/proposal_pdf.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/date_field.h"
 #include "shell/controls/date_picker_dialog.h"
@@ -274,7 +276,7 @@ void TestProposals::totalsFollowItemsAndTax()
     QCOMPARE(draft.workItems->at(1).unit, QStringLiteral("ADET"));
     QCOMPARE(draft.workItems->at(2).unitPrice, 0.0);
     QVERIFY(form->itemsSection()->row(1)->detailLabel()->text().contains("ADET"));
-    QCOMPARE(form->itemsSection()->row(0)->detailLabel()->text(), QStringLiteral("2.00 Metre Küp × $150.50"));
+    QCOMPARE(form->itemsSection()->row(0)->detailLabel()->text(), QStringLiteral("2 Metre Küp × $150.50"));
     // The tax is rounded to the cent, so that the printed figures add up: 120.194 is 120.19.
     QVERIFY(near(*draft.totalAmount, 600.97) && near(*draft.totalTaxAmount, 120.19) &&
             near(*draft.grandTotal, 721.16));
@@ -318,6 +320,81 @@ void TestProposals::totalsFollowItemsAndTax()
     QVERIFY(near(record.value("grand_total").toDouble(), 726.84));
     QCOMPARE(record.value("default_currency").toString(), QStringLiteral("USD"));
     QCOMPARE(record.value("work_items").toArray().size(), 4);
+}
+
+void TestProposals::itemLineShowsWhatIsStored_data()
+{
+    QTest::addColumn<QString>("quantity"); // typed, in Turkish
+    QTest::addColumn<QString>("price");    // typed, in Turkish
+    QTest::addColumn<QString>("line");     // the item's row in the form
+    QTest::addColumn<double>("stored");    // the quantity stored
+    QTest::addColumn<QString>("printed");  // the item's line in the PDF, its unit aside
+    QTest::newRow("three decimals") << "0,125"
+                                    << "4800"
+                                    << "0.125 Metre Kare × ₺4,800.00" << 0.125
+                                    << "Kazı 0.125 ₺4,800.00 ₺600.00";
+    QTest::newRow("whole") << "3"
+                           << "4800"
+                           << "3 Metre Kare × ₺4,800.00" << 3.0 << "Kazı 3 ₺4,800.00 ₺14,400.00";
+    QTest::newRow("trailing zero") << "2,50"
+                                   << "4800"
+                                   << "2.5 Metre Kare × ₺4,800.00" << 2.5 << "Kazı 2.5 ₺4,800.00 ₺12,000.00";
+    QTest::newRow("four decimals") << "1.250,1234"
+                                   << "100"
+                                   << "1250.1234 Metre Kare × ₺100.00" << 1250.1234
+                                   << "Kazı 1250.1234 ₺100.00 ₺125,012.34";
+    QTest::newRow("smallest") << "0,0001"
+                              << "4800"
+                              << "0.0001 Metre Kare × ₺4,800.00" << 0.0001 << "Kazı 0.0001 ₺4,800.00 ₺0.48";
+    // A proposal may hold a line below zero: it reads back as typed.
+    QTest::newRow("negative quantity")
+        << "-2"
+        << "4800"
+        << "-2 Metre Kare × ₺4,800.00" << -2.0 << "Kazı -2 ₺4,800.00 -₺9,600.00";
+    QTest::newRow("negative price") << "0,125"
+                                    << "-4.800"
+                                    << "0.125 Metre Kare × -₺4,800.00" << 0.125
+                                    << "Kazı 0.125 -₺4,800.00 -₺600.00";
+}
+
+// What the item's row shows is what is stored and what the PDF of the stored proposal prints: the
+// quantity to its last stored decimal, so that the line multiplies.
+void TestProposals::itemLineShowsWhatIsStored()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, line);
+    QFETCH(double, stored);
+    QFETCH(QString, printed);
+    ProjectsFixture fixture;
+    auto form = newForm(fixture.addProject("kule"), {work("kazı", 1, "m2", 1)});
+    ProposalItemsSection *items = form->itemsSection();
+    QTest::mouseClick(items->row(0)->editButton(), Qt::LeftButton);
+    QVERIFY(items->editor());
+    retype(items->editor()->quantityEdit(), quantity);
+    retype(items->editor()->priceEdit(), price);
+    QTest::mouseClick(items->editor()->saveButton(), Qt::LeftButton);
+    QVERIFY2(!form->state().isEditing(), "the item's editor refused its input");
+    QTRY_VERIFY(items->row(0));
+    QCOMPARE(items->row(0)->detailLabel()->text(), line);
+
+    form->save();
+    QTRY_VERIFY(!form->state().isSaving().value());
+    const QJsonArray proposals = fixture.stored("proposals");
+    QCOMPARE(proposals.size(), 1);
+    const QJsonObject record = proposals.first().toObject();
+    QCOMPARE(record.value("work_items").toArray().first().toObject().value("quantity").toDouble(), stored);
+
+    const ProposalModel model = ProposalModel::fromJson(record);
+    QObject context;
+    std::optional<PdfOutcome> outcome;
+    generateProposalPdf(model, &context, [&outcome](const PdfOutcome &result) { outcome = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+    QVERIFY2(outcome->error.isEmpty(), qPrintable(outcome->error));
+    const QString text = PdfReading::oneLine(outcome->pdf);
+    QVERIFY2(text.contains(printed), qPrintable(text));
+    if (QByteArray(QTest::currentDataTag()) == "three decimals")
+        PdfReading::savePages(outcome->pdf, QStringLiteral("proposal_item_0.125"));
 }
 
 void TestProposals::pickedDateIsLocalMidnightSeconds()

@@ -98,11 +98,11 @@ void TestProjects::taskRowTexts()
     // Turkish case rules: the capital I of "SIVA" is the dotless ı.
     QCOMPARE(TaskListItem::title(*item), QStringLiteral("Sıva Yapımı"));
     QCOMPARE(TaskListItem::description(*item), QStringLiteral("Salon Duvarları"));
-    QCOMPARE(TaskListItem::detailLine(*item, "EUR"), QStringLiteral("4.0 Metre Kare  |  €12.50"));
+    QCOMPARE(TaskListItem::detailLine(*item, "EUR"), QStringLiteral("4 Metre Kare  |  €12.50"));
     QCOMPARE(TaskListItem::amountText(*item, "EUR"), QStringLiteral("€50.00"));
     item->unitName = "parça";
     item->amount.reset();
-    QCOMPARE(TaskListItem::detailLine(*item, "TRY"), QStringLiteral("4.0 parça  |  ₺12.50"));
+    QCOMPARE(TaskListItem::detailLine(*item, "TRY"), QStringLiteral("4 parça  |  ₺12.50"));
     QCOMPARE(TaskListItem::amountText(*item, "TRY"), QStringLiteral("₺0.00"));
 }
 
@@ -158,6 +158,9 @@ void TestProjects::taskFormAmountInputs_data()
                                  << "₺0.50"
                                  << "₺2.00";
     QTest::newRow("minus") << "-" << refused << "₺0.00";
+    QTest::newRow("below zero") << "-12,5"
+                                << "Tutar sıfırdan küçük olamaz."
+                                << "₺0.00";
     QTest::newRow("letter") << "x" << refused << "₺0.00";
 }
 

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void newProposalDefaults();
     void longTextsWrapInsideTheForm();
     void totalsFollowItemsAndTax();
+    void itemLineShowsWhatIsStored_data();
+    void itemLineShowsWhatIsStored();
     void pickedDateIsLocalMidnightSeconds();
     void checksBlockTheSave_data();
     void checksBlockTheSave();

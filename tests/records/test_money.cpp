@@ -295,7 +295,19 @@ void TestRecords::readAmount_data()
     both("separator first", ".250.000", money, "refused");
     both("only a separator", ",", money, "refused");
     both("letters", "12a", money, "refused");
-    both("sign", "-5", money, "refused");
+    both("plus sign", "+5", money, "refused");
+    both("two minus signs", "--5", money, "refused");
+    both("minus sign alone", " - ", money, "refused");
+    both("minus sign after the digits", "5-", money, "refused");
+    both("minus sign inside", "1-250", money, "refused");
+    // A minus sign in front makes the amount negative; what the field takes is the field's.
+    both("minus", "-5", money, "-5");
+    both("minus sign of a pasted figure", "\u22125", money, "-5");
+    both("minus and blanks", " - 1 250,50", money, "-1250.5");
+    row("minus, decimals", "tr", "-0,125", quantity, "-0.125");
+    row("minus, thousands", "en", "-1,250", money, "-1250");
+    row("minus, too fine", "tr", "-12,345", money, "too fine");
+    both("minus zero", "-0", money, "0");
     both("beyond what an amount holds", "99999999999999999999", money, "refused");
 }
 

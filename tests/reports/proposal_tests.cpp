@@ -71,10 +71,10 @@ void TestReports::proposalPdf_data()
                                                      "Adres: Ankara",
                                                      "Usta Yapı",
                                                      "İş Kalemi Miktar Birim Birim Fiyat Toplam",
-                                                     "Beton Döküm 3.00 ₺12.50 ₺37.50",
+                                                     "Beton Döküm 3 ₺12.50 ₺37.50",
                                                      "Metre",
                                                      "Kare",
-                                                     "Kablo 1.00 paket ₺1,234.50 ₺1,234.50",
+                                                     "Kablo 1 paket ₺1,234.50 ₺1,234.50",
                                                      "Ara Toplam ₺1,234.50",
                                                      "KDV (20.00%) ₺246.90",
                                                      "Genel Toplam ₺1,481.40",
@@ -84,7 +84,7 @@ void TestReports::proposalPdf_data()
     QTest::newRow("English date") << "en_US" << true << QStringList{"11/15/2023", "$"};
     QTest::newRow("no currency: plain numbers")
         << "tr_TR" << false
-        << QStringList{"Beton Döküm 3.00 12.5 37.5", "Kablo 1.00 paket 1234.5 1234.5", "Genel Toplam 1481.4"};
+        << QStringList{"Beton Döküm 3 12.5 37.5", "Kablo 1 paket 1234.5 1234.5", "Genel Toplam 1481.4"};
 }
 
 void TestReports::proposalPdf()

@@ -176,7 +176,7 @@ void TestReports::statementPdfOfBookedRecords()
     const QString text = PdfReading::oneLine(outcome.pdf);
     for (const QString &expected :
          {QStringLiteral("Ali Veli"), QStringLiteral("15.03.2024 10:30"), QStringLiteral("Hesap Dökümü"),
-          QStringLiteral("1 Mart 2024 - 31 Mart 2024 (try)"), QStringLiteral("Toplam Çalışma Süreleri"),
+          QStringLiteral("1 Mart 2024 - 31 Mart 2024 (TRY)"), QStringLiteral("Toplam Çalışma Süreleri"),
           QStringLiteral("Normal Çarpanlı"), QStringLiteral("Normal Mesai 2 Gün 3 Gün"),
           QStringLiteral("Fazla Mesai 0 Saat 0 Saat"), QStringLiteral("Toplam 2 Gün 3 Gün"),
           QStringLiteral("Tarih Proje Çalışma Türü Açıklama Tutar Bakiye"),

@@ -66,6 +66,12 @@ void AmountEntry::setCurrency(const QString &code)
     showNote();
 }
 
+void AmountEntry::allowNegative(bool allowed)
+{
+    m_negativeAllowed = allowed;
+    read();
+}
+
 std::optional<Money> AmountEntry::amount() const
 {
     return m_reading.hasAmount() ? std::optional(m_reading.amount) : std::nullopt;
@@ -97,6 +103,14 @@ QString AmountEntry::tooManyDecimalsText(AmountKind kind)
     return locale.getLang(QStringLiteral("Tutar en çok iki ondalık basamak alır."), QStringLiteral("L782"));
 }
 
+QString AmountEntry::negativeText(AmountKind kind)
+{
+    const AppLocale locale;
+    if (kind == AmountKind::Quantity)
+        return locale.getLang(QStringLiteral("Miktar sıfırdan küçük olamaz."), QStringLiteral("L875"));
+    return locale.getLang(QStringLiteral("Tutar sıfırdan küçük olamaz."), QStringLiteral("L876"));
+}
+
 QString AmountEntry::refusedText() const
 {
     switch (m_reading.refusal) {
@@ -104,6 +118,8 @@ QString AmountEntry::refusedText() const
         return {};
     case AmountReading::Refusal::TooManyDecimals:
         return tooManyDecimalsText(m_kind);
+    case AmountReading::Refusal::Negative:
+        return negativeText(m_kind);
     case AmountReading::Refusal::NoAmount:
         break;
     }
@@ -115,7 +131,10 @@ AmountReading AmountEntry::readText() const
     // A stored value stays as it is until its text is edited.
     if (m_stored && m_edit->text() == m_storedText)
         return {AmountReading::State::Amount, *m_stored};
-    return readAmount(m_edit->text(), m_kind);
+    AmountReading reading = readAmount(m_edit->text(), m_kind);
+    if (reading.hasAmount() && reading.amount.isNegative() && !m_negativeAllowed)
+        return {AmountReading::State::Refused, {}, AmountReading::Refusal::Negative};
+    return reading;
 }
 
 void AmountEntry::read()

@@ -15,7 +15,8 @@ class QLineEdit;
 // stored, written as the program shows money in the field's currency (a quantity as a plain
 // decimal), or, in the error colour, why the text is refused. The note is hidden while the field is
 // empty. Every amount field writes its stored value with `setStored`, the one writer, and reads with
-// `readAmount`, the one reader.
+// `readAmount`, the one reader. A field takes no amount below zero unless `allowNegative` says so:
+// a typed negative amount is then refused in words, while a stored one stays until it is edited.
 //
 //   auto *entry = new AmountEntry(edit, note, QStringLiteral("TRY"));
 //   entry->setStored(record.amount);
@@ -31,6 +32,8 @@ public:
     // with more decimals than the field takes (249.975 money), for as long as its text stays as written.
     void setStored(const std::optional<Money> &amount);
     void setCurrency(const QString &code);
+    // Whether a typed amount below zero is taken (false at first).
+    void allowNegative(bool allowed);
     const AmountReading &reading() const { return m_reading; }
     // The amount typed; nothing for an empty or refused text.
     std::optional<Money> amount() const;
@@ -45,6 +48,8 @@ public:
     static QString noAmountText(AmountKind kind);
     // The message of a text with more decimals than the kind takes, in the current language.
     static QString tooManyDecimalsText(AmountKind kind);
+    // The message of an amount below zero where the field takes none, in the current language.
+    static QString negativeText(AmountKind kind);
 
 Q_SIGNALS:
     // The text was edited or replaced and now reads otherwise (or not at all).
@@ -61,6 +66,7 @@ private:
     QLabel *m_note;
     QString m_currency;
     AmountKind m_kind;
+    bool m_negativeAllowed = false;
     AmountReading m_reading;
     std::optional<Money> m_stored;
     QString m_storedText; // the text `m_stored` was written as

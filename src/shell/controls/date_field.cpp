@@ -11,8 +11,16 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QToolButton>
+
+namespace {
+
+QString hintText()
+{
+    return AppLocale().getLang(QStringLiteral("Tarih seçilmedi"), QStringLiteral("L877"));
+}
+
+} // namespace
 
 DateField::DateField(QWidget *parent)
     : QLineEdit(parent),
@@ -28,6 +36,7 @@ DateField::DateField(QWidget *parent)
     connect(this, &QLineEdit::textEdited, this, [this] { setError(QString()); });
     // The date form follows the language; a typed text stays, its message in the new language.
     lang().listen(this, [this] {
+        setPlaceholderText(hintText());
         if (!isModified())
             showDate();
         else if (!m_error.isEmpty())
@@ -35,11 +44,9 @@ DateField::DateField(QWidget *parent)
     });
     connect(&Theme::instance(), &Theme::changed, this, [this] {
         m_pick->setIcon(MaterialIcons::icon(Glyph::CalendarToday, Theme::scheme().onSurfaceVariant, 20));
-        if (isModified())
-            setError(m_error);
-        else
-            showDate();
+        setError(m_error);
     });
+    setPlaceholderText(hintText());
     showDate();
 }
 
@@ -72,14 +79,8 @@ QDate DateField::lastDay() const
 
 void DateField::showDate()
 {
-    const QDate day = m_date.value_or(Clock::now().toLocalTime().date());
-    setText(Formating().formatDate(day.startOfDay()));
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, m_date ? Theme::scheme().onSurface : Theme::scheme().onSurfaceVariant);
-    setPalette(colours);
-    QFont italic = font();
-    italic.setItalic(!m_date);
-    setFont(italic);
+    setText(m_date ? Formating().formatDate(m_date->startOfDay()) : QString());
+    setError(QString());
 }
 
 void DateField::takeTyped()
@@ -87,6 +88,12 @@ void DateField::takeTyped()
     // Only what the user typed counts; the shown date itself changes nothing.
     if (!isModified())
         return;
+    // A typed text erased again leaves the field as it was.
+    if (text().trimmed().isEmpty()) {
+        setModified(false);
+        showDate();
+        return;
+    }
     const std::optional<QDate> day = Formating().parseDate(text());
     if (!day || *day < m_first || *day > lastDay()) {
         const Formating format;
@@ -102,15 +109,13 @@ void DateField::takeTyped()
 
 void DateField::setError(const QString &error)
 {
-    // Typed text reads as an entry, in the error colour while it is no date.
+    // A typed text that is no date shows in the error colour.
     m_error = error;
     setToolTip(error);
     QPalette colours = palette();
     colours.setColor(QPalette::Text, error.isEmpty() ? Theme::scheme().onSurface : Theme::scheme().error);
+    colours.setColor(QPalette::PlaceholderText, Theme::scheme().onSurfaceVariant);
     setPalette(colours);
-    QFont upright = font();
-    upright.setItalic(false);
-    setFont(upright);
 }
 
 void DateField::openPicker()
@@ -130,17 +135,6 @@ void DateField::openPicker()
 DatePickerDialog *DateField::picker() const
 {
     return m_picker;
-}
-
-void DateField::focusInEvent(QFocusEvent *event)
-{
-    QLineEdit::focusInEvent(event);
-    // Today's date stands in as a hint: typing replaces it.
-    if (isHint() && !isModified())
-        QTimer::singleShot(0, this, [guard = QPointer<DateField>(this)] {
-            if (guard && guard->hasFocus() && guard->isHint() && !guard->isModified())
-                guard->selectAll();
-        });
 }
 
 void DateField::keyPressEvent(QKeyEvent *event)

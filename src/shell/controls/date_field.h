@@ -11,7 +11,8 @@ class QAbstractButton;
 class QAction;
 
 // A date field of the forms. It shows its day in the language's numeric date form, or, while it
-// holds none, today's date in the hint style. A date can be typed ("04.05.1990", "4/5/90") and is
+// holds none, nothing but the hint "Tarih seçilmedi": a form stores what its fields show, and a day
+// it does not hold is never shown as if it did. A date can be typed ("04.05.1990", "4/5/90") and is
 // taken on Enter or when the field is left; a text that is no date within the field's range stays
 // as typed, marked as wrong, and changes nothing. The calendar button, F4, Alt+Down, Space, and
 // Enter while nothing was typed open the date picker limited to the field's range (1900-01-01 to
@@ -27,7 +28,7 @@ public:
     void setRange(const QDate &first, const QDate &last);
     // Whether the picker opens at the field's own day instead of today (off by default).
     void setPickerOpensAtDate(bool atDate) { m_pickerAtDate = atDate; }
-    // True while the field shows today's date for want of a day of its own.
+    // True while the field holds no day and shows the hint.
     bool isHint() const { return !m_date; }
     // The message shown for a typed text that is no date in range; empty while there is none.
     QString errorText() const { return m_error; }
@@ -46,7 +47,6 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void showDate();
