@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kIconSize = 28;
+constexpr int kNoteIconSize = 28;
 
 } // namespace
 
@@ -45,7 +45,8 @@ QString AwaitingServiceNote::text() const
 void AwaitingServiceNote::applyTheme()
 {
     const QColor muted = Theme::scheme().onSurfaceVariant;
-    m_icon->setPixmap(MaterialIcons::icon(Glyph::CloudOff, muted, kIconSize).pixmap(kIconSize, kIconSize));
+    m_icon->setPixmap(
+        MaterialIcons::icon(Glyph::CloudOff, muted, kNoteIconSize).pixmap(kNoteIconSize, kNoteIconSize));
     m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(muted.name()));
 }
 
