@@ -422,7 +422,7 @@ void TestAccounts::reconnectionKeepsThePlace()
         QVERIFY(dialog && dialog->isVisible());
         dialog->close();
     } else {
-        QVERIFY(!summary->balanceCard()->isAwaitingService());
+        QTRY_VERIFY(!summary->balanceCard()->isAwaitingService());
         QCOMPARE(summary->balanceCard()->headline()->text(), total);
     }
     for (const bool dark : {false, true}) {

@@ -32,6 +32,7 @@
 #include "shell/controls/summary_parts.h"
 #include "shell/forms/profile_item.h"
 #include "shell/home/home.h"
+#include "shell/home/offline_mark.h"
 #include "shell/mdi/mdi_controller.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_state.h"
