@@ -210,7 +210,8 @@ DeleteConfirmDialog *AccountTransactionsWidget::archiveTask(const std::shared_pt
             server().ledgerArchive.run(
                 self.data(), [] {}, [](const QJsonObject &) {}, {{"ids", QJsonArray{record->id}}});
         });
-    // Its copy of the row is painted by this list, which a reload after a reconnection replaces.
+    // Its copy of the row is painted by this page: the dialog goes with the page (another page chosen,
+    // the account's page closed); a reconnection keeps both.
     closeWithOpener(dialog, this);
     return dialog;
 }

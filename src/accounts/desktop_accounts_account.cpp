@@ -8,11 +8,10 @@
 #include "documents/file_explorer.h"
 #include "records/account_model.h"
 #include "shell/controls/material_icons.h"
-#include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
-#include "shell/style/theme.h"
+#include "shell/navigator/record_page_body.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
@@ -58,16 +57,11 @@ DesktopAccountsAccount::DesktopAccountsAccount(std::shared_ptr<AccountModel> acc
                                                DesktopNavigatorController *navigator, QWidget *parent)
     : QWidget(parent), m_state(std::make_unique<DesktopAccountsAccountState>(account)),
       m_navigator(navigator), m_currency(account ? account->defaultCurrency : QStringLiteral("TRY")),
-      m_title(new QLabel), m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
+      m_title(new QLabel), m_body(new RecordPageBody([this](const QString &key) { return buildPage(key); }))
 {
-    auto *body = new QWidget;
-    m_bodyLayout = new QVBoxLayout(body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-
     AdaptiveScaffold::Fields fields;
     fields.title = m_title;
-    fields.body = body;
+    fields.body = m_body;
     if (!phoneLayout()) {
         m_profile = new AccountProfileWidget(m_state->account());
         fields.leftPanel = m_profile;
@@ -153,22 +147,14 @@ QWidget *DesktopAccountsAccount::buildPage(const QString &key)
     return centredText(placeholderText());
 }
 
+QWidget *DesktopAccountsAccount::pageContent() const
+{
+    return m_body->content();
+}
+
 void DesktopAccountsAccount::showBody()
 {
-    const bool loading = m_state->loading().value();
-    m_spinner->setVisible(loading);
-    const QString page = shownPage();
-    if (loading) {
-        delete m_content;
-        m_content = nullptr;
-        return;
-    }
-    if (m_content && m_content->objectName() == page)
-        return;
-    delete m_content;
-    m_content = buildPage(page);
-    m_content->setObjectName(page);
-    m_bodyLayout->addWidget(m_content, 1);
+    m_body->showPage(shownPage(), m_state->loading().value());
 }
 
 void DesktopAccountsAccount::retranslate()
@@ -181,6 +167,6 @@ void DesktopAccountsAccount::retranslate()
     const QList<AccountQuickAction> table = AccountQuickAction::forAccount(m_state->accountId());
     for (qsizetype i = 0; i < m_actions.size(); ++i)
         m_actions[i]->setText(table[i].text);
-    if (auto *placeholder = qobject_cast<QLabel *>(m_content))
+    if (auto *placeholder = qobject_cast<QLabel *>(pageContent()))
         placeholder->setText(placeholderText());
 }

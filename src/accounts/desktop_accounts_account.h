@@ -11,17 +11,17 @@ class AccountProfileWidget;
 class DesktopAccountsAccountState;
 class DesktopNavigatorController;
 class NavigatorMenu;
-class ProgressSpinner;
 class QLabel;
 class QPushButton;
-class QVBoxLayout;
+class RecordPageBody;
 struct AccountModel;
 
 // The page of one account: its profile on the left, the chosen page (summary, transactions, files)
 // in the middle, and on the right the page menu followed by the seven quick actions, each opening
 // the ledger entry form with the account on one side. The page loads the account's recent ledger
-// records once and follows the pushes of the account itself. On the phone layout only the title bar
-// and the summary show.
+// records once, to open on the month of the newest, and follows the pushes of the account itself; a
+// reconnection of the push channel keeps the page shown as it is (its month loads again). On the
+// phone layout only the title bar and the summary show.
 class DesktopAccountsAccount : public QWidget
 {
     Q_OBJECT
@@ -32,8 +32,8 @@ public:
 
     DesktopAccountsAccountState &state() const { return *m_state; }
     AccountProfileWidget *profile() const { return m_profile; }
-    // The content of the current page; null while loading.
-    QWidget *pageContent() const { return m_content; }
+    // The content of the current page; null while the first load runs.
+    QWidget *pageContent() const;
     QLabel *titleLabel() const { return m_title; }
     NavigatorMenu *menuEntry(const QString &page) const { return m_entries.value(page); }
     const QList<QPushButton *> &quickActionButtons() const { return m_actions; }
@@ -51,9 +51,7 @@ private:
     QString m_currency;
     AccountProfileWidget *m_profile = nullptr;
     QLabel *m_title;
-    QVBoxLayout *m_bodyLayout;
-    ProgressSpinner *m_spinner;
-    QWidget *m_content = nullptr;
+    RecordPageBody *m_body;
     QHash<QString, NavigatorMenu *> m_entries;
     QList<QPushButton *> m_actions;
 };

@@ -1,7 +1,7 @@
 #include "accounts/desktop_accounts_account_state.h"
 
-#include "server/load_push_queue.h"
 #include "server/read_records.h"
+#include "server/request_call.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
 
@@ -25,8 +25,7 @@ QString DesktopAccountsAccountState::pageTitle(const QString &key)
 
 DesktopAccountsAccountState::DesktopAccountsAccountState(std::shared_ptr<AccountModel> account,
                                                          QObject *parent)
-    : QObject(parent), m_account(std::move(account)),
-      m_queue(new LoadPushQueue([this](QObject *context) { return loadLedger(context); }, this))
+    : QObject(parent), m_account(std::move(account))
 {}
 
 DesktopAccountsAccountState::~DesktopAccountsAccountState() = default;
@@ -36,14 +35,10 @@ QString DesktopAccountsAccountState::accountId() const
     return m_account.value() ? m_account.value()->id.value_or(QString()) : QString();
 }
 
-Observable<bool> &DesktopAccountsAccountState::loading()
-{
-    return m_queue->loading();
-}
-
 void DesktopAccountsAccountState::start()
 {
-    m_queue->load();
+    m_loading.set(true);
+    whenFinished(loadLedger(), this, [this] { m_loading.set(false); });
     // The listener ends with this state, so a closed page hears no push.
     accountChanges().listen(this, [this](const QList<std::shared_ptr<AccountModel>> &changed) {
         if (const std::shared_ptr<AccountModel> pushed = latestWithId(changed, accountId()))
@@ -51,9 +46,9 @@ void DesktopAccountsAccountState::start()
     });
 }
 
-QFuture<void> DesktopAccountsAccountState::loadLedger(QObject *context)
+QFuture<void> DesktopAccountsAccountState::loadLedger()
 {
-    return server().query.run(context, {},
+    return server().query.run(this, {},
                               [this](const QJsonArray &records) {
                                   QList<std::shared_ptr<LedgerModel>> ledgers =
                                       readRecords<LedgerModel>(records);

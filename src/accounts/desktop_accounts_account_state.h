@@ -8,11 +8,11 @@
 #include <QObject>
 #include <QStringList>
 
-class LoadPushQueue;
-
 // What the account page shows and its pages read: the account, kept current from its pushes, the
-// current page, and the account's ledger records of about the last month, loaded once (and again
-// after a reconnection of the push channel) and shared by the summary and transactions pages.
+// current page, and the account's ledger records of about the last month, shared by the summary and
+// transactions pages. Those records are loaded once, to open the pages on the month of the newest
+// one; from then on the pages load their month themselves, and again after a reconnection of the
+// push channel, so a reconnection leaves the month in sight where it is.
 class DesktopAccountsAccountState : public QObject
 {
     Q_OBJECT
@@ -31,14 +31,14 @@ public:
     RecordObservable<AccountModel> &account() { return m_account; }
     QString accountId() const;
     RecordList<LedgerModel> &ledgers() { return m_ledgers; }
-    Observable<bool> &loading();
+    Observable<bool> &loading() { return m_loading; }
     Observable<QString> &currentPage() { return m_currentPage; }
 
 private:
-    QFuture<void> loadLedger(QObject *context);
+    QFuture<void> loadLedger();
 
     RecordObservable<AccountModel> m_account;
     RecordList<LedgerModel> m_ledgers;
     Observable<QString> m_currentPage{QStringLiteral("summary")};
-    LoadPushQueue *m_queue;
+    Observable<bool> m_loading{false};
 };

@@ -4,10 +4,9 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "project_widgets/tasks_widget.h"
-#include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/navigator_menu.h"
-#include "shell/style/theme.h"
+#include "shell/navigator/record_page_body.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 
@@ -44,12 +43,8 @@ DesktopProjectContractorAccount::DesktopProjectContractorAccount(
     std::shared_ptr<ContractorModel> contractor, QWidget *parent)
     : QWidget(parent), m_state(std::make_unique<DesktopProjectContractorAccountState>(
                            std::move(project), std::move(link), std::move(contractor))),
-      m_title(new QLabel), m_body(new QWidget), m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
+      m_title(new QLabel), m_body(new RecordPageBody([this](const QString &key) { return buildTab(key); }))
 {
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-
     AdaptiveScaffold::Fields fields;
     fields.title = m_title;
     fields.body = m_body;
@@ -116,29 +111,21 @@ QString DesktopProjectContractorAccount::shownTab() const
     return phoneLayout() ? QStringLiteral("tasks") : m_state->currentTab().value();
 }
 
+QWidget *DesktopProjectContractorAccount::tabContent() const
+{
+    return m_body->content();
+}
+
 void DesktopProjectContractorAccount::showBody()
 {
-    const bool loading = m_state->loading().value();
-    m_spinner->setVisible(loading);
-    const QString tab = shownTab();
-    if (loading || (m_content && m_content->objectName() == tab)) {
-        if (loading && m_content) {
-            delete m_content;
-            m_content = nullptr;
-        }
-        return;
-    }
-    delete m_content;
-    m_content = buildTab(tab);
-    m_content->setObjectName(tab);
-    m_bodyLayout->addWidget(m_content, 1);
+    m_body->showPage(shownTab(), m_state->loading().value());
 }
 
 void DesktopProjectContractorAccount::showPanel()
 {
     if (m_profile)
         m_profile->setValues(m_state->contractor().value(), m_state->project(), m_state->link().value());
-    if (auto *payments = qobject_cast<ContractorPaymentsWidget *>(m_content))
+    if (auto *payments = qobject_cast<ContractorPaymentsWidget *>(tabContent()))
         payments->setValues(m_state->link().value(), m_state->contractor().value());
 }
 

@@ -9,17 +9,17 @@ class AdaptiveScaffold;
 class ContractorProfileWidget;
 class DesktopProjectContractorAccountState;
 class NavigatorMenu;
-class ProgressSpinner;
 class QLabel;
-class QVBoxLayout;
+class RecordPageBody;
 struct ContractorModel;
 struct ProjectContractorsModel;
 struct ProjectModel;
 
 // The page of one contractor's link to a project: the link's profile on the left, the chosen tab
 // (the link's work items or the payments booked to it) in the middle and the tab menu on the right.
-// The page loads its two lists once (and again after a reconnection of the push channel) and keeps
-// them current from the pushes. On the phone layout only the title bar and the work items show.
+// The page loads its two lists once (and again after a reconnection of the push channel, which keeps
+// the tab shown where it is) and keeps them current from the pushes. On the phone layout only the
+// title bar and the work items show.
 class DesktopProjectContractorAccount : public QWidget
 {
     Q_OBJECT
@@ -32,8 +32,9 @@ public:
     DesktopProjectContractorAccountState &state() const { return *m_state; }
     // Null on the phone layout.
     ContractorProfileWidget *profile() const { return m_profile; }
-    // The content of the current tab; null while loading.
-    QWidget *tabContent() const { return m_content; }
+    // The content of the current tab; null until the first loads have ended (a later run of them
+    // only hides it).
+    QWidget *tabContent() const;
     NavigatorMenu *menuEntry(const QString &tab) const { return m_entries.value(tab); }
     QLabel *titleLabel() const { return m_title; }
 
@@ -52,9 +53,6 @@ private:
     AdaptiveScaffold *m_scaffold = nullptr;
     ContractorProfileWidget *m_profile = nullptr;
     QLabel *m_title;
-    QWidget *m_body;
-    QVBoxLayout *m_bodyLayout;
-    ProgressSpinner *m_spinner;
-    QWidget *m_content = nullptr;
+    RecordPageBody *m_body;
     QHash<QString, NavigatorMenu *> m_entries;
 };

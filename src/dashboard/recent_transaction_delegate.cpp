@@ -18,7 +18,7 @@
 namespace {
 
 const QColor kCircle(0x4C, 0xAF, 0x50); // green
-constexpr int kLineHeight = 18;
+constexpr int kTransactionLineHeight = 18;
 
 // One side: its 14-pixel symbol, 5 pixels, then its text elided into what is left of `box`.
 int paintSide(QPainter &painter, const QRect &box, const TransactionSide &side, const QColor &textColour)
@@ -128,24 +128,26 @@ void RecentTransactionDelegate::paint(QPainter *painter, const QStyleOptionViewI
     const int width = amountBox.left() - 12 - left;
     int top = content.top();
     painter->setPen(scheme.onSurface);
-    drawFittedText(*painter, QRect(left, top, width, kLineHeight), TextStyle::make(15, QFont::Medium),
-                   dateText(*record), Qt::AlignLeft);
-    top += kLineHeight + 2;
+    drawFittedText(*painter, QRect(left, top, width, kTransactionLineHeight),
+                   TextStyle::make(15, QFont::Medium), dateText(*record), Qt::AlignLeft);
+    top += kTransactionLineHeight + 2;
 
-    const QRect sides(left, top, width, kLineHeight);
+    const QRect sides(left, top, width, kTransactionLineHeight);
     painter->save();
     painter->setClipRect(sides);
     const int arrowWidth = QFontMetrics(TextStyle::make(12)).horizontalAdvance(QStringLiteral(" → "));
     const int half = (width - arrowWidth) / 2;
-    const int fromEnd = paintSide(*painter, QRect(left, top, half, kLineHeight),
+    const int fromEnd = paintSide(*painter, QRect(left, top, half, kTransactionLineHeight),
                                   TransactionSide::of(*record, true), scheme.onSurfaceVariant);
     painter->setPen(scheme.onSurfaceVariant);
     painter->setFont(TextStyle::make(12));
-    painter->drawText(QRect(fromEnd, top, arrowWidth, kLineHeight), Qt::AlignCenter, QStringLiteral(" → "));
-    paintSide(*painter, QRect(fromEnd + arrowWidth, top, left + width - fromEnd - arrowWidth, kLineHeight),
+    painter->drawText(QRect(fromEnd, top, arrowWidth, kTransactionLineHeight), Qt::AlignCenter,
+                      QStringLiteral(" → "));
+    paintSide(*painter,
+              QRect(fromEnd + arrowWidth, top, left + width - fromEnd - arrowWidth, kTransactionLineHeight),
               TransactionSide::of(*record, false), scheme.onSurfaceVariant);
     painter->restore();
-    top += kLineHeight + 2;
+    top += kTransactionLineHeight + 2;
 
     painter->setPen(scheme.onSurfaceVariant);
     paintDescription(*painter, QRect(left, top, width, content.bottom() - top),

@@ -151,6 +151,7 @@ void EmployeeAccountSummary::refresh()
     m_finance->setFigures({currency, state.monthBalance(), state.earnings(), state.payments(),
                            BalanceSign::shown(BalanceKind::Employee, state.openingBalance()),
                            state.normalHours(), state.overtimeHours()});
+    m_finance->setAwaitingService(!state.isLoaded());
     const QDate month = state.loader().monthStart().date();
     for (MonthGrid *grid : {m_workGrid, m_paymentGrid}) {
         if (month.isValid() && grid->month() != month)

@@ -13,21 +13,14 @@ EmployeeAccountSummaryState::EmployeeAccountSummaryState(std::shared_ptr<const E
                                                              : m_employee->defaultCurrency),
       m_loader(EmployeeMonth::loader(employeeId(), this))
 {
-    connect(m_loader, &MonthLoader::loadStarted, this, [this] {
-        m_loaded = false;
-        Q_EMIT changed();
-    });
+    connect(m_loader, &MonthLoader::loadStarted, this, &EmployeeAccountSummaryState::changed);
     connect(m_loader, &MonthLoader::loaded, this, [this] {
         m_records = m_loader->records();
         sortNewestFirst(m_records);
-        m_loaded = true;
         rebuildFigures();
         Q_EMIT changed();
     });
-    connect(m_loader, &MonthLoader::failed, this, [this] {
-        m_loaded = false;
-        Q_EMIT changed();
-    });
+    connect(m_loader, &MonthLoader::failed, this, &EmployeeAccountSummaryState::changed);
     m_filterCurrency.listen(this, [this] {
         rebuildFigures();
         Q_EMIT changed();
@@ -52,6 +45,11 @@ void EmployeeAccountSummaryState::setEmployee(std::shared_ptr<const EmployeeMode
 bool EmployeeAccountSummaryState::isLoading() const
 {
     return m_loader->isLoading().value();
+}
+
+bool EmployeeAccountSummaryState::isLoaded() const
+{
+    return m_loader->isLoaded().value();
 }
 
 void EmployeeAccountSummaryState::setMonthDates(const std::optional<QDateTime> &date)

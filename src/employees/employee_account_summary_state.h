@@ -15,8 +15,8 @@ class MonthLoader;
 // What the employee's monthly summary shows: the month's ledger records of the employee (newest
 // first), the chosen currency and the state of the load. Loads run again for a new month, for
 // every push of this employee and after a reconnection; the currency only filters what is loaded.
-// While a load runs, or after one failed, every figure reads 0 and the calendars keep the records
-// held.
+// While a load runs, or after one failed, no figure is known (each reads 0 here; the view shows that
+// they are awaited instead) and the calendars keep the records held.
 class EmployeeAccountSummaryState : public QObject
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     MonthLoader &loader() const { return *m_loader; }
     const EmployeeAccountFigures::Records &records() const { return m_records; }
     bool isLoading() const;
-    bool isLoaded() const { return m_loaded; }
+    // The figures are those of the month chosen: its latest load was answered.
+    bool isLoaded() const;
 
     // Shows the month of `date` (now when none) and loads it.
     void setMonthDates(const std::optional<QDateTime> &date = std::nullopt);
@@ -61,7 +62,7 @@ private:
     void rebuildFigures();
     template<typename Figure> Figure loadedOrZero(Figure (EmployeeAccountFigures::*figure)() const) const
     {
-        return m_loaded ? (m_figures.*figure)() : Figure();
+        return isLoaded() ? (m_figures.*figure)() : Figure();
     }
 
     std::shared_ptr<const EmployeeModel> m_employee;
@@ -69,5 +70,4 @@ private:
     MonthLoader *m_loader;
     EmployeeAccountFigures::Records m_records;
     EmployeeAccountFigures m_figures{{}, {}, {}};
-    bool m_loaded = false;
 };

@@ -47,6 +47,7 @@ void RecordListFrame::setRows(QAbstractItemModel *model, QAbstractItemDelegate *
     m_list->setModel(model);
     m_list->setItemDelegate(delegate);
     setUpRecordListView(m_list, name, this, std::move(actions));
+    keepPlaceOnReset(m_list, this);
     follow(model);
 }
 

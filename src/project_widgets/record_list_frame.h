@@ -26,6 +26,7 @@ class Ripple;
 
 // The frame of a list tab of the project page, laid out on the tab (which owns it): the header bar
 // over the list of records, which gives way to the "no data" card while the list shown has no rows.
+// A list loaded again keeps its place.
 class RecordListFrame : public QObject
 {
 public:

@@ -13,12 +13,12 @@
 #include "records/project_model.h"
 #include "reports/project_summary_pdf.h"
 #include "reports/project_summary_sums.h"
+#include "server/load_push_queue.h"
 #include "shell/controls/material_icons.h"
-#include "shell/controls/progress_spinner.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/navigator/navigator_menu.h"
-#include "shell/style/theme.h"
+#include "shell/navigator/record_page_body.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
 #include "utils/glyphs.h"
@@ -78,13 +78,9 @@ QString DesktopProjectsAccount::tabTitle(const QString &key)
 DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> project,
                                                DesktopNavigatorController *navigator, QWidget *parent)
     : QWidget(parent), m_state(std::make_unique<DesktopProjectsAccountState>(std::move(project))),
-      m_navigator(navigator), m_title(new QLabel), m_body(new QWidget),
-      m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
+      m_navigator(navigator), m_title(new QLabel),
+      m_body(new RecordPageBody([this](const QString &key) { return buildTab(key); }))
 {
-    m_bodyLayout = new QVBoxLayout(m_body);
-    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-    m_bodyLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-
     AdaptiveScaffold::Fields fields;
     fields.title = m_title;
     fields.body = m_body;
@@ -109,13 +105,14 @@ DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> pro
         showBody();
     });
     m_state->project().listen(this, [this](const std::shared_ptr<ProjectModel> &p) {
-        if (auto *tasks = qobject_cast<TasksWidget *>(m_content))
+        QWidget *content = tabContent();
+        if (auto *tasks = qobject_cast<TasksWidget *>(content))
             tasks->setProject(p);
-        else if (auto *money = qobject_cast<LedgerTabWidget *>(m_content))
+        else if (auto *money = qobject_cast<LedgerTabWidget *>(content))
             money->setProject(p);
-        else if (auto *contractors = qobject_cast<ProjectContractorsWidget *>(m_content))
+        else if (auto *contractors = qobject_cast<ProjectContractorsWidget *>(content))
             contractors->setProject(p);
-        else if (auto *proposals = qobject_cast<ProjectProposalsWidget *>(m_content))
+        else if (auto *proposals = qobject_cast<ProjectProposalsWidget *>(content))
             proposals->setProject(p);
     });
     lang().listen(this, [this] { retranslate(); });
@@ -167,7 +164,8 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
         return new TasksWidget(m_state->project().value(), m_state->tasks());
     if (key == QLatin1String("summary"))
         return new ProjectSummaryWidget(m_state->project(), m_state->payments(), m_state->expenses(),
-                                        m_state->timesheets(), m_state->tasks(), m_state->contractorLinks());
+                                        m_state->timesheets(), m_state->tasks(), m_state->contractorLinks(),
+                                        &m_state->queue().isLoaded());
     if (key == QLatin1String("proposals"))
         return new ProjectProposalsWidget(m_state->project().value(), m_state->proposals(), m_state->tasks());
     if (key == QLatin1String("tallet"))
@@ -189,26 +187,15 @@ QWidget *DesktopProjectsAccount::buildTab(const QString &key)
     return pending;
 }
 
+QWidget *DesktopProjectsAccount::tabContent() const
+{
+    return m_body->content();
+}
+
 void DesktopProjectsAccount::showBody()
 {
-    const bool loading = m_state->loading().value();
-    m_spinner->setVisible(loading);
-    const QString tab = phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value();
-    if (m_content && m_content->objectName() != tab) {
-        delete m_content;
-        m_content = nullptr;
-    }
-    // The open tab stays through the loads that run again after a reconnection, hidden behind the
-    // spinner: its search text and selection stay, and so do the dialogs it opened.
-    if (m_content) {
-        m_content->setVisible(!loading);
-        return;
-    }
-    if (loading)
-        return;
-    m_content = buildTab(tab);
-    m_content->setObjectName(tab);
-    m_bodyLayout->addWidget(m_content, 1);
+    m_body->showPage(phoneLayout() ? QStringLiteral("summary") : m_state->selectedTab().value(),
+                     m_state->loading().value());
 }
 
 void DesktopProjectsAccount::retranslate()

@@ -10,7 +10,7 @@ class AdaptiveScaffold;
 class DesktopNavigatorController;
 class DesktopProjectsAccountState;
 class NavigatorMenu;
-class ProgressSpinner;
+class RecordPageBody;
 class ProjectProfileWidget;
 class QLabel;
 class QPushButton;
@@ -33,7 +33,7 @@ public:
     ProjectProfileWidget *profile() const { return m_profile; }
     // The content of the selected tab; null until the first loads have ended (a later run of them
     // only hides it).
-    QWidget *tabContent() const { return m_content; }
+    QWidget *tabContent() const;
     NavigatorMenu *menuEntry(const QString &tab) const { return m_entries.value(tab); }
     QPushButton *summaryButton() const { return m_summary; }
 
@@ -52,10 +52,7 @@ private:
     AdaptiveScaffold *m_scaffold = nullptr;
     ProjectProfileWidget *m_profile = nullptr;
     QLabel *m_title;
-    QWidget *m_body;
-    QVBoxLayout *m_bodyLayout;
-    ProgressSpinner *m_spinner;
-    QWidget *m_content = nullptr;
+    RecordPageBody *m_body;
     QHash<QString, NavigatorMenu *> m_entries;
     QPushButton *m_summary = nullptr;
 };

@@ -94,7 +94,7 @@ QFuture<void> DesktopProjectsAccountState::loadAllData(QObject *context)
 QFuture<void> DesktopProjectsAccountState::loadTasks(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) { m_tasks.replaceAll(readRecords<TasksModel>(records)); },
         projectQuery("task", "(r.project_id == @projectid) AND (r.type == @type) AND (r.archived != true)",
                      {{"projectid", projectId()}, {"type", "project"}}));
@@ -103,7 +103,7 @@ QFuture<void> DesktopProjectsAccountState::loadTasks(QObject *context)
 QFuture<void> DesktopProjectsAccountState::loadLedger(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) {
             QList<std::shared_ptr<LedgerModel>> payments;
             QList<std::shared_ptr<LedgerModel>> expenses;
@@ -124,7 +124,7 @@ QFuture<void> DesktopProjectsAccountState::loadLedger(QObject *context)
 QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) {
             QList<std::shared_ptr<LedgerModel>> entries;
             for (const auto &entry : readRecords<LedgerModel>(records)) {
@@ -141,7 +141,7 @@ QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
 QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) {
             m_contractorLinks.replaceAll(readRecords<ProjectContractorsModel>(records));
         },
@@ -152,7 +152,7 @@ QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
 QFuture<void> DesktopProjectsAccountState::loadProposal(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) { m_proposals.replaceAll(readRecords<ProposalModel>(records)); },
         projectQuery("proposals", "(r.project_id == @projectid) AND (r.archived != true)",
                      {{"projectid", projectId()}}));

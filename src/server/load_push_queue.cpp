@@ -14,8 +14,16 @@ void LoadPushQueue::load()
 {
     // The old run's requests end with their context and report nothing.
     m_runContext = std::make_unique<QObject>();
+    m_runFailed = false;
+    m_loaded.set(false);
     m_loading.set(true);
     whenFinished(m_loads(m_runContext.get()), m_runContext.get(), [this] { finish(); });
+}
+
+std::function<void()> LoadPushQueue::onLoadError()
+{
+    // Called only for the running run: a dropped run's requests report nothing.
+    return [this] { m_runFailed = true; };
 }
 
 void LoadPushQueue::push(std::function<void()> apply)
@@ -31,5 +39,6 @@ void LoadPushQueue::finish()
     // Pushes applied here may arrive in their turn; they wait behind the held ones.
     while (!m_held.isEmpty())
         m_held.takeFirst()();
+    m_loaded.set(!m_runFailed);
     m_loading.set(false);
 }

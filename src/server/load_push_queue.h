@@ -46,8 +46,14 @@ public:
         });
     }
 
+    // The error callback of the loads of a run: a load that fails leaves the run not loaded.
+    std::function<void()> onLoadError();
+
     // True from the start of a run to its end.
     Observable<bool> &loading() { return m_loading; }
+    // Whether the last run ended with every load answered: false while a run is under way and after
+    // one in which a load failed. What is computed from the lists is known only while this holds.
+    Observable<bool> &isLoaded() { return m_loaded; }
     qsizetype heldCount() const { return m_held.size(); }
 
 private:
@@ -57,4 +63,6 @@ private:
     std::unique_ptr<QObject> m_runContext;
     QList<std::function<void()>> m_held;
     Observable<bool> m_loading{false};
+    Observable<bool> m_loaded{false};
+    bool m_runFailed = false;
 };

@@ -56,6 +56,7 @@ void MonthLoader::load()
     const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
                                     m_monthEnd.toMSecsSinceEpoch()};
     LedgerEngine::beginLoad(*m_view);
+    m_loaded.set(false);
     m_loading.set(true);
     Q_EMIT loadStarted();
     const QJsonObject vars{
@@ -74,6 +75,7 @@ void MonthLoader::load()
             if (sequence != m_sequence)
                 return;
             LedgerEngine::finishLoad(*m_view, window, readRecords<LedgerModel>(records));
+            m_loaded.set(true);
             m_loading.set(false);
             Q_EMIT answered();
             Q_EMIT loaded();

@@ -44,6 +44,10 @@ public:
     // The rows shown, in the ledger's order (oldest first).
     const Records &records() const;
     Observable<bool> &isLoading() { return m_loading; }
+    // Whether the rows are the reply to the latest load (and the pushes since): false from the start
+    // of a load until its reply, and after it failed. What is computed from the rows is known only
+    // while this holds.
+    Observable<bool> &isLoaded() { return m_loaded; }
 
     // Shows the month of `date` and loads it.
     void setMonth(const QDateTime &date);
@@ -72,6 +76,7 @@ private:
     QDateTime m_monthStart;
     QDateTime m_monthEnd;
     Observable<bool> m_loading{false};
+    Observable<bool> m_loaded{false};
     quint64 m_sequence = 0;
     LedgerView *m_view;
 };

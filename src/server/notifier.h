@@ -23,6 +23,10 @@ public:
     // message as "# " followed by the code; an empty `title` gives an empty heading.
     virtual void error(const QString &message, const QString &title, const QString &errorCode) = 0;
 
+    // The red toast of a service out of reach. Like `error`, except that it also goes by itself once
+    // the push channel is open again: what it says is no longer true then.
+    virtual void unreachable(const QString &message, const QString &title) { error(message, title, {}); }
+
     // A green toast that closes itself after `seconds` seconds.
     virtual void success(const QString &message, const QString &title, int seconds) = 0;
 

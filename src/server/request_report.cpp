@@ -60,8 +60,8 @@ QString unreachableText()
 
 void showUnreachable()
 {
-    notifier().error(unreachableText(),
-                     AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")), {});
+    notifier().unreachable(unreachableText(),
+                           AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")));
 }
 
 void showUnknownError(const QString &title)

@@ -3,25 +3,43 @@
 #include "accounts_fixture.h"
 #include "sub_user.h"
 
+#include "accounts/account_month_state.h"
 #include "accounts/account_profile_widget.h"
+#include "accounts/account_transactions_widget.h"
 #include "accounts/balance_display_widget.h"
+#include "accounts/currency_filter_box.h"
+#include "accounts/currency_ledger_model.h"
 #include "accounts/desktop_accounts_account.h"
 #include "accounts/desktop_accounts_account_state.h"
 #include "accounts/ledger_add.h"
+#include "accounts/summary/account_summary_cards.h"
+#include "accounts/summary/account_summary_widget.h"
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
 #include "records/account_model.h"
 #include "records/ledger_model.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "server/record_id_index.h"
+#include "shell/controls/custom_date_time_line.h"
+#include "shell/controls/delete_confirm_dialog.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/profile_item.h"
 #include "shell/navigator/navigator_menu.h"
 #include "test_metatypes.h"
+#include "utils/application_settings.h"
 #include "utils/global_state.h"
+#include "wait_helpers.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -307,4 +325,112 @@ void TestAccounts::accountPageTextsFollowLanguage()
         QCOMPARE(page.pageContent(), summary);
     }
     QCOMPARE(texts().first(), QStringLiteral("Özet"));
+}
+
+void TestAccounts::reconnectionKeepsThePlace_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("transactions") << "transactions";
+    QTest::newRow("summary") << "summary";
+}
+
+// The service restarts while the account's page shows a month two back in "TRY" (not the account's
+// "USD"), the transactions scrolled to the end with a delete confirmation open: the page stays as it
+// was (the same page, month, currency, scroll position and dialog) and loads that month again; it
+// does not jump to the newest month.
+void TestAccounts::reconnectionKeepsThePlace()
+{
+    QFETCH(QString, shown);
+    const QuickReconnection quick;
+    const auto restore = qScopeGuard([dark = settings().isDarkMode()] { settings().setIsDarkMode(dark); });
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    const QDate month = QDate::currentDate().addMonths(-2);
+    const QDateTime monthStart = QDate(month.year(), month.month(), 1).startOfDay();
+    for (int day = 1; day <= 12; ++day)
+        fixture.seed({{"_id", QStringLiteral("ledger/t%1").arg(day)},
+                      {"_key", QStringLiteral("t%1").arg(day)},
+                      {"_from", "accounts/main"},
+                      {"_to", b},
+                      {"value", 100.0 * day},
+                      {"currency", day <= 10 ? "TRY" : "USD"},
+                      {"date", double(monthStart.addDays(day - 1).addSecs(12 * 3600).toMSecsSinceEpoch())},
+                      {"archived", false}});
+
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    page.setGeometry(0, 0, 1100, 520);
+    page.show();
+    page.raise();
+    QTRY_VERIFY(!page.state().loading().value());
+    page.state().currentPage().set(shown);
+    QPointer<QWidget> content = page.pageContent();
+    auto *transactions = qobject_cast<AccountTransactionsWidget *>(content);
+    auto *summary = qobject_cast<AccountSummaryWidget *>(content);
+    QVERIFY(transactions || summary);
+    CustomDateTimeLine *selector = transactions ? transactions->monthSelector() : summary->monthSelector();
+    CurrencyFilterBox *box = transactions ? transactions->currencyBox() : summary->currencyBox();
+    AccountMonthState &state = transactions ? transactions->state() : summary->state();
+    QTRY_VERIFY(state.loader().isLoaded().value());
+    QCOMPARE(state.loader().monthStart().date(),
+             QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1));
+    selector->previousMonth();
+    selector->previousMonth();
+    box->setCode("TRY");
+    Q_EMIT box->codeChosen("TRY");
+    QTRY_VERIFY(state.loader().isLoaded().value() && state.loader().monthStart() == monthStart);
+    QPointer<DeleteConfirmDialog> dialog;
+    int scrolled = 0;
+    QString total;
+    if (transactions) {
+        QCOMPARE(transactions->model()->rowCount(), 10);
+        QScrollBar *bar = transactions->listView()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        scrolled = bar->value();
+        dialog = transactions->archiveTask(transactions->model()->record(9));
+        QVERIFY(dialog);
+    } else {
+        QTRY_VERIFY(!summary->balanceCard()->isAwaitingService());
+        total = summary->balanceCard()->headline()->text();
+        QCOMPARE(total, QStringLiteral("₺5,500.00"));
+    }
+
+    fixture.recorder().clear();
+    QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
+    fixture.service().restart();
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 15000);
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    // The month in sight loads again.
+    const auto monthLoaded = [&] {
+        for (const QJsonObject &vars : fixture.loadVars("id"))
+            if (vars.value("id").toString() == b &&
+                qint64(vars.value("startdate").toDouble()) == monthStart.toMSecsSinceEpoch())
+                return true;
+        return false;
+    };
+    QTRY_VERIFY(monthLoaded());
+    QTRY_VERIFY(content && state.loader().isLoaded().value());
+    QCOMPARE(page.pageContent(), content.data());
+    QCOMPARE(state.loader().monthStart(), monthStart);
+    QCOMPARE(selector->displayDate().month(), month.month());
+    QCOMPARE(box->code(), QStringLiteral("TRY"));
+    QCOMPARE(state.currency().value(), QStringLiteral("TRY"));
+    if (transactions) {
+        QCOMPARE(transactions->model()->rowCount(), 10);
+        QCOMPARE(transactions->listView()->verticalScrollBar()->value(), scrolled);
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->close();
+    } else {
+        QTRY_VERIFY(!summary->balanceCard()->isAwaitingService());
+        QCOMPARE(summary->balanceCard()->headline()->text(), total);
+    }
+    for (const bool dark : {false, true}) {
+        settings().setIsDarkMode(dark);
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        QVERIFY(
+            page.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/account_%1_after_reconnection_%2.png")
+                                 .arg(shown, dark ? "dark" : "light")));
+    }
 }

@@ -755,7 +755,7 @@ void TestAccountLedger::lateReplyOfEarlierMonthIgnored()
     QCOMPARE(state.loader().monthStart().date(), QDate(2024, 12, 1));
 }
 
-void TestAccountLedger::summaryWithoutServiceShowsZeros()
+void TestAccountLedger::summaryWithoutServiceAwaitsFigures()
 {
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
@@ -767,14 +767,18 @@ void TestAccountLedger::summaryWithoutServiceShowsZeros()
     QVERIFY(waitUntil([&] { return ledgers.size() == 9 && !summary.state().loading().value(); }));
     summary.refresh();
     QCOMPARE(summary.balanceCard()->headline()->text(), money(720, "TRY"));
+    QVERIFY(!summary.balanceCard()->isAwaitingService());
 
     fixture.cutOffService();
     summary.monthSelector()->previousMonth();
     QVERIFY(waitUntil([&] { return !summary.state().loading().value() && ledgers.isEmpty(); }, 10000));
     summary.refresh();
-    QCOMPARE(summary.balanceCard()->headline()->text(), money(0, "TRY"));
-    QCOMPARE(summary.incomeCard()->headline()->text(), money(0, "TRY"));
-    QCOMPARE(summary.expenseCard()->headline()->text(), money(0, "TRY"));
+    // No figure of the month that could not be loaded shows, not even as 0: the cards await them.
+    for (const AccountSummary::FiguresCard *card : std::initializer_list<const AccountSummary::FiguresCard *>{
+             summary.balanceCard(), summary.incomeCard(), summary.expenseCard()}) {
+        QVERIFY(card->isAwaitingService());
+        QVERIFY(!card->headline()->isVisibleTo(&summary));
+    }
 }
 
 void TestAccountLedger::viewsOpenOnFirstRecordsMonth()

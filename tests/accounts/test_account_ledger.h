@@ -33,7 +33,7 @@ private Q_SLOTS:
     void latePushCountsOnce();
     void summaryFollowsPushes();
     void lateReplyOfEarlierMonthIgnored();
-    void summaryWithoutServiceShowsZeros();
+    void summaryWithoutServiceAwaitsFigures();
     void viewsOpenOnFirstRecordsMonth();
     void viewsOpenOnTodayWithEmptyList();
     void pagesFollowLanguage();

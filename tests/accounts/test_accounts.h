@@ -60,6 +60,8 @@ private Q_SLOTS:
     void phoneShowsOnlySummary();
     void subUserBooksThroughQuickActions();
     void accountPageTextsFollowLanguage();
+    void reconnectionKeepsThePlace_data();
+    void reconnectionKeepsThePlace();
 
 private:
     QPointer<QWidget> m_host;

@@ -1,6 +1,7 @@
 #include "test_contractors.h"
 
 #include "contractors_helpers.h"
+#include "wait_helpers.h"
 
 #include "contractors/contractor_payments_widget.h"
 #include "contractors/contractor_profile_widget.h"
@@ -12,11 +13,15 @@
 #include "records/project_model.h"
 #include "server/load_push_queue.h"
 #include "server/push_channel.h"
+#include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
 #include "shell/forms/profile_item.h"
+#include "shell/navigator/navigator_menu.h"
 
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -182,6 +187,41 @@ void TestContractors::reloadAfterReconnection()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     QTRY_COMPARE(recordIds(page.state().payments()), QStringList{"ledger/late"});
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
+}
+
+// The service restarts while the payments tab shows a delete confirmation: the tab stays (the same
+// tab and dialog) and shows a payment it was not told of.
+void TestContractors::restartKeepsTheTab()
+{
+    const QuickReconnection quick;
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    for (int i = 1; i <= 12; ++i)
+        fixture.seed(payment(QStringLiteral("ledger/p%1").arg(i), seeded.linkId(), 1000.0 * i));
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    page.setGeometry(0, 0, 1100, 480);
+    page.show();
+    QTRY_VERIFY(!page.state().loading().value());
+    page.state().currentTab().set(QStringLiteral("payments"));
+    QPointer<QWidget> tab = page.tabContent();
+    auto *payments = qobject_cast<ContractorPaymentsWidget *>(tab);
+    QVERIFY(payments);
+    payments->archiveEntry(0);
+    QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
+    QVERIFY(dialog);
+
+    QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
+    // Stored without a push: only the reload after the restart brings it.
+    fixture.seed(payment("ledger/late", seeded.linkId(), 500));
+    fixture.service().restart();
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 15000);
+    QTRY_VERIFY(tab && !page.state().loading().value());
+    QTRY_COMPARE(page.state().payments().size(), 13);
+    QCOMPARE(page.tabContent(), tab.data());
+    QVERIFY(tab->isVisible());
+    QVERIFY(page.menuEntry("payments")->isSelected());
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->close();
 }
 
 void TestContractors::twoPagesBothRefresh()

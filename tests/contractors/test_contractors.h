@@ -34,6 +34,7 @@ private Q_SLOTS:
     void pushesOfOthersChangeNothing();
     void linkAndContractorPushes();
     void reloadAfterReconnection();
+    void restartKeepsTheTab();
     void twoPagesBothRefresh();
 
     // payments_tests.cpp

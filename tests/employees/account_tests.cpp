@@ -5,6 +5,7 @@
 #include "english_tables.h"
 #include "report_fixtures.h"
 #include "sub_user.h"
+#include "wait_helpers.h"
 
 #include "accounts/ledger_add.h"
 #include "documents/file_explorer.h"
@@ -19,7 +20,12 @@
 #include "reports/employee_statement_download_dialog.h"
 #include "reports/pdf_preview_view.h"
 #include "server/month_loader.h"
+#include "server/notifier.h"
+#include "server/push_channel.h"
+#include "server/request_report.h"
+#include "server/server.h"
 #include "shell/controls/base_summary_card.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/home/home.h"
 #include "shell/mdi/mdi_controller.h"
@@ -41,6 +47,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -160,6 +167,46 @@ void TestEmployeeAccount::statementRecordsFailure()
     QVERIFY(fetched.done);
     QVERIFY(!fetched.records);
     QCOMPARE(fetched.loading, (QList<bool>{true, false}));
+}
+
+// The service stops while another error is shown: the requests that cannot reach it say
+// "Çevrimdışı" once; when the push channel is open again that toast goes by itself and the other
+// error stays. Said again while the channel is open, it stays until closed.
+void TestEmployeeAccount::offlineToastGoesWhenTheChannelIsBack()
+{
+    const QuickReconnection quick;
+    ToastLayer *layer = ToastLayer::forHost(m_fixture->signIn().root());
+    const auto closeAll = [layer] {
+        for (ToastCard *card : layer->toasts())
+            Q_EMIT card->closeRequested();
+    };
+    const auto restore = qScopeGuard(closeAll);
+    closeAll();
+    const auto titles = [layer] {
+        QStringList shown;
+        for (const ToastCard *card : layer->toasts())
+            shown.append(card->title());
+        return shown;
+    };
+    notifier().error(QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Hata"), QStringLiteral("not_found"));
+
+    m_fixture->signIn().service().restart([&] {
+        QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+        QObject context;
+        int failed = 0;
+        for (int i = 0; i < 2; ++i)
+            server().filterData.run(
+                &context, [&failed] { ++failed; }, [](const QJsonArray &) {},
+                {{"collection", "ledger"}, {"query", "(r.archived != true)"}, {"vars", QJsonObject()}});
+        QTRY_COMPARE_WITH_TIMEOUT(failed, 2, 10000);
+        QCOMPARE(titles(), (QStringList{"Hata", "Çevrimdışı"}));
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QTRY_COMPARE(titles(), QStringList{"Hata"});
+
+    RequestReport::showUnreachable();
+    QTest::qWait(300);
+    QCOMPARE(titles(), (QStringList{"Hata", "Çevrimdışı"}));
 }
 
 void TestEmployeeAccount::menuByRoles_data()

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void pushesReload();
     void lateMonthReplyIsDropped();
     void failedLoadKeepsCalendars();
+    void openedWhileTheServiceIsAway();
+    void offlineToastGoesWhenTheChannelIsBack();
 
     // account_tests.cpp
     void statementRecords();

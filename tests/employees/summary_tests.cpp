@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 #include "account_tests.h"
 #include "delaying_proxy.h"
+#include "wait_helpers.h"
 
 #include "accounts/account_month_state.h"
 #include "accounts/account_transactions_widget.h"
@@ -23,18 +24,25 @@
 #include "records/ledger_model.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
+#include "shell/controls/awaiting_service_note.h"
+#include "shell/controls/base_summary_card.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/month_grid.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/controls/summary_parts.h"
 #include "shell/forms/profile_item.h"
+#include "shell/home/home.h"
+#include "shell/home/offline_mark.h"
 #include "shell/mdi/mdi_controller.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_state.h"
+#include "utils/application_settings.h"
 #include "utils/global_state.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -340,7 +348,8 @@ void TestEmployeeAccount::lateMonthReplyIsDropped()
     QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
 }
 
-// A failed load shows 0 everywhere and keeps the calendars of the records held; it logs its line.
+// A failed load shows no figure (the card awaits them from the service) and keeps the calendars of
+// the records held; it logs its line.
 void TestEmployeeAccount::failedLoadKeepsCalendars()
 {
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
@@ -348,6 +357,8 @@ void TestEmployeeAccount::failedLoadKeepsCalendars()
     EmployeeAccountSummaryState &state = summary.state();
     QTRY_COMPARE(filterCount(*m_fixture), 2);
     QTRY_VERIFY(state.isLoaded());
+    EmployeeFinanceCard *card = summary.financeCard();
+    QVERIFY(!card->isAwaitingService());
 
     m_fixture->cutOffService();
     QTest::ignoreMessage(QtDebugMsg, "Hata oluştu: ledger koleksiyonu çekilemedi.");
@@ -356,17 +367,76 @@ void TestEmployeeAccount::failedLoadKeepsCalendars()
     m_fixture->reconnect();
     QVERIFY(!state.isLoaded());
     QVERIFY(!summary.busyFrame()->isSubmitting());
-    EmployeeFinanceCard *card = summary.financeCard();
-    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺0.00"));
-    QCOMPARE(card->balanceAmount()->text(), QStringLiteral("₺0.00"));
-    QCOMPARE(card->normalHoursLabel()->text(), QStringLiteral("0 Saat"));
+    QCOMPARE(state.earnings(), Money());
+    QVERIFY(card->isAwaitingService());
+    QVERIFY(!card->earningsAmount()->isVisibleTo(&summary));
+    QVERIFY(card->awaitingNote()->isVisibleTo(&summary));
     QCOMPARE(markedDays(state, false), (QList<int>{3, 5}));
 
     // Choosing the month again retries.
     summary.monthSelector()->nextMonth();
     summary.monthSelector()->previousMonth();
     QTRY_VERIFY(state.isLoaded());
+    QVERIFY(!card->isAwaitingService());
+    QVERIFY(card->earningsAmount()->isVisibleTo(&summary));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+}
+
+// The service stops, then Halil's page opens: no figure shows (no "₺0.00" anywhere on the page),
+// the finance card says they are awaited from the service, under the offline mark; once the service
+// is back the month loads by itself and the figures fill in.
+void TestEmployeeAccount::openedWhileTheServiceIsAway()
+{
+    const QuickReconnection quick;
+    const auto restore = qScopeGuard([dark = settings().isDarkMode()] { settings().setIsDarkMode(dark); });
+    SignInFixture &signIn = m_fixture->signIn();
+    Home *home = signIn.home();
+    QVERIFY(home);
+    std::unique_ptr<DesktopEmployeesAccount> page;
+    // The figures of the summary that read as nothing earned, paid or worked.
+    const auto shownZeros = [&page] {
+        QStringList zeros;
+        for (const QLabel *label : page->pageContent()->findChildren<QLabel *>())
+            if (label->isVisibleTo(page.get()) &&
+                (label->text() == QStringLiteral("₺0.00") || label->text() == QStringLiteral("0 Saat")))
+                zeros.append(label->text());
+        return zeros;
+    };
+    EmployeeAccountSummary *summary = nullptr;
+    QTest::ignoreMessage(QtDebugMsg, "Hata oluştu: ledger koleksiyonu çekilemedi.");
+    signIn.service().restart([&] {
+        QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+        page =
+            std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
+        page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
+        page->show();
+        summary = qobject_cast<EmployeeAccountSummary *>(page->pageContent());
+        QVERIFY(summary);
+        QTRY_VERIFY_WITH_TIMEOUT(!summary->state().isLoading(), 10000);
+        QVERIFY(!summary->state().isLoaded());
+        QVERIFY(summary->financeCard()->isAwaitingService());
+        QVERIFY(summary->financeCard()->awaitingNote()->isVisibleTo(page.get()));
+        QCOMPARE(summary->financeCard()->awaitingNote()->text(),
+                 QStringLiteral("Rakamlar sunucudan bekleniyor…"));
+        QCOMPARE(shownZeros(), QStringList());
+        QVERIFY(home->offlineMark()->isVisible());
+        for (const bool dark : {false, true}) {
+            settings().setIsDarkMode(dark);
+            QTest::qWait(100);
+            QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+            QVERIFY(signIn.root()->grab().save(
+                QStringLiteral(CORVANA_SCREENSHOT_DIR "/employee_page_offline_%1.png")
+                    .arg(dark ? "dark" : "light")));
+        }
+    });
+    QVERIFY(summary);
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(summary->state().isLoaded(), 10000);
+    EmployeeFinanceCard *card = summary->financeCard();
+    QVERIFY(!card->isAwaitingService());
+    QVERIFY(card->earningsAmount()->isVisibleTo(page.get()));
+    QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+    QCOMPARE(card->paymentsAmount()->text(), QStringLiteral("₺1,300.00"));
 }
 
 // One bulk write of a day's timesheet entries for three employees, from another connection, while

@@ -1,5 +1,6 @@
 #include "wait_helpers.h"
 
+#include "server/push_channel.h"
 #include "server/server.h"
 
 #include <QCoreApplication>
@@ -40,4 +41,16 @@ void cutOffService()
     QString error;
     Server::setServiceAddress(
         *ServiceAddress::fromUrl(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)), &error));
+}
+
+QuickReconnection::QuickReconnection()
+{
+    using namespace std::chrono_literals;
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 300ms);
+}
+
+QuickReconnection::~QuickReconnection()
+{
+    socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                               PushChannel::kLongestReconnectDelay);
 }

@@ -4,6 +4,7 @@
 #include "accounts/currency_filter_box.h"
 #include "accounts/summary/account_summary_cards.h"
 #include "accounts/summary/account_summary_sums.h"
+#include "server/month_loader.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -76,6 +77,7 @@ AccountSummaryWidget::AccountSummaryWidget(RecordObservable<AccountModel> &accou
             [this](const QString &code) { m_state->currency().set(code); });
     const auto later = [this] { scheduleRefresh(); };
     m_state->currency().listen(this, later);
+    m_state->loader().isLoaded().listen(this, later);
     ledgers.listen(this, later);
     lang().listen(this, later);
     connect(&Theme::instance(), &Theme::changed, this, later);
@@ -105,4 +107,9 @@ void AccountSummaryWidget::refresh()
         sums.personnelExpenses, sums.contractorExpenses, sums.projectExpenses, sums.otherExpenses,
         sums.personnelExpenses + sums.contractorExpenses + sums.projectExpenses + sums.otherExpenses,
         currency);
+    // Sums of a month that has not been loaded (the service away, its answer not come yet) are
+    // awaited, not shown as 0.
+    const bool awaiting = !m_state->loader().isLoaded().value();
+    for (BaseSummaryCard *card : std::initializer_list<BaseSummaryCard *>{m_balance, m_income, m_expense})
+        card->setAwaitingService(awaiting);
 }

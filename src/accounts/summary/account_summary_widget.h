@@ -20,7 +20,8 @@ class IncomeSummaryCard;
 // The "Özet" page of the account page: for one month and one currency what came in, what went out
 // and the difference, with the incomes split by where they came from and the expenses by where they
 // went. A month loads into the page's shared list (the transactions page shows that month too);
-// the currency only filters.
+// the currency only filters. Until the month's load has been answered the cards show that their
+// figures are awaited from the service.
 class AccountSummaryWidget : public QWidget
 {
     Q_OBJECT

@@ -21,9 +21,9 @@ ProjectSummaryWidget::ProjectSummaryWidget(RecordObservable<ProjectModel> &proje
                                            RecordList<LedgerModel> &expenses,
                                            RecordList<LedgerModel> &timesheets, RecordList<TasksModel> &tasks,
                                            RecordList<ProjectContractorsModel> &projectContractors,
-                                           QWidget *parent)
+                                           Observable<bool> *loaded, QWidget *parent)
     : QWidget(parent), m_project(project), m_payments(payments), m_expenses(expenses),
-      m_timesheets(timesheets), m_tasks(tasks), m_links(projectContractors)
+      m_timesheets(timesheets), m_tasks(tasks), m_links(projectContractors), m_loaded(loaded)
 {
     auto *header = new ListHeaderBar(this);
     header->addButton()->hide();
@@ -65,6 +65,8 @@ ProjectSummaryWidget::ProjectSummaryWidget(RecordObservable<ProjectModel> &proje
     m_timesheets.listen(this, later);
     m_tasks.listen(this, later);
     m_links.listen(this, later);
+    if (m_loaded)
+        m_loaded->listen(this, later);
     employeeList().listen(this, later);
     lang().listen(this, later);
     connect(&Theme::instance(), &Theme::changed, this, later);
@@ -92,4 +94,8 @@ void ProjectSummaryWidget::refresh()
     m_timesheet->setTimesheets(m_timesheets.value(), currency);
     m_duration->setTimesheets(m_timesheets.value());
     m_contractor->setLinks(m_links.value(), currency);
+    const bool awaiting = m_loaded && !m_loaded->value();
+    for (BaseSummaryCard *card : std::initializer_list<BaseSummaryCard *>{m_balance, m_expense, m_timesheet,
+                                                                          m_duration, m_contractor})
+        card->setAwaitingService(awaiting);
 }

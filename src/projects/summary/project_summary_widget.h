@@ -18,7 +18,9 @@ class TimesheetCard;
 
 // The "Özet" tab of the project page: five cards that digest the page's lists. Every figure is
 // computed again from the lists whenever one of them, the project, the employees, the language or
-// the theme changes (once per turn of the event loop); the cards keep nothing themselves.
+// the theme changes (once per turn of the event loop); the cards keep nothing themselves. While the
+// page's lists are not loaded (`loaded` false: the service away, or its answer not come yet) the
+// cards show that their figures are awaited; without `loaded` the lists are taken as loaded.
 class ProjectSummaryWidget : public QWidget
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ public:
     ProjectSummaryWidget(RecordObservable<ProjectModel> &project, RecordList<LedgerModel> &payments,
                          RecordList<LedgerModel> &expenses, RecordList<LedgerModel> &timesheets,
                          RecordList<TasksModel> &tasks,
-                         RecordList<ProjectContractorsModel> &projectContractors, QWidget *parent = nullptr);
+                         RecordList<ProjectContractorsModel> &projectContractors,
+                         Observable<bool> *loaded = nullptr, QWidget *parent = nullptr);
 
     BalanceCard *balanceCard() const { return m_balance; }
     ExpenseSummaryCard *expenseCard() const { return m_expense; }
@@ -47,6 +50,7 @@ private:
     RecordList<LedgerModel> &m_timesheets;
     RecordList<TasksModel> &m_tasks;
     RecordList<ProjectContractorsModel> &m_links;
+    Observable<bool> *m_loaded;
     QLabel *m_title;
     BalanceCard *m_balance;
     ExpenseSummaryCard *m_expense;

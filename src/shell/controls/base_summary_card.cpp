@@ -1,5 +1,6 @@
 #include "shell/controls/base_summary_card.h"
 
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/text_style.h"
 #include "shell/style/theme.h"
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +57,29 @@ QString BaseSummaryCard::title() const
 void BaseSummaryCard::setTitle(const QString &title)
 {
     m_title->setText(title);
+}
+
+bool BaseSummaryCard::isAwaitingService() const
+{
+    return m_stack && m_stack->currentWidget() == m_note;
+}
+
+void BaseSummaryCard::setAwaitingService(bool awaiting)
+{
+    if (!m_child || awaiting == isAwaitingService())
+        return;
+    if (!m_stack) {
+        // The content and the note share its place, so the card keeps the height of its figures.
+        auto *holder = new QWidget(this);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        delete column->replaceWidget(m_child, holder);
+        m_stack = new QStackedLayout(holder);
+        m_stack->setContentsMargins(0, 0, 0, 0);
+        m_stack->addWidget(m_child);
+        m_note = new AwaitingServiceNote;
+        m_stack->addWidget(m_note);
+    }
+    m_stack->setCurrentWidget(awaiting ? static_cast<QWidget *>(m_note) : m_child);
 }
 
 void BaseSummaryCard::applyTheme()

@@ -1,5 +1,6 @@
 #include "shell/controls/custom_snack_bar.h"
 
+#include "server/push_channel.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/toast_layer.h"
 #include "shell/controls/window_host.h"
@@ -10,16 +11,17 @@ namespace {
 
 constexpr QRgb kRedAccent = 0xffff5252;
 
-void showToast(ToastCard::Kind kind, const QString &title, const QString &message, const QString &errorCode,
-               std::optional<int> seconds, ToastLayer::Placement placement = ToastLayer::Placement::top,
-               const ToastCard::Action &action = {})
+ToastCard *showToast(ToastCard::Kind kind, const QString &title, const QString &message,
+                     const QString &errorCode, std::optional<int> seconds,
+                     ToastLayer::Placement placement = ToastLayer::Placement::top,
+                     const ToastCard::Action &action = {})
 {
     QWidget *host = WindowHost::get();
     if (!host) {
         qWarning().noquote() << "Bildirim gösterilecek pencere yok:" << title << message << errorCode;
-        return;
+        return nullptr;
     }
-    ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds, placement, action);
+    return ToastLayer::forHost(host)->show(kind, title, message, errorCode, seconds, placement, action);
 }
 
 } // namespace
@@ -27,6 +29,20 @@ void showToast(ToastCard::Kind kind, const QString &title, const QString &messag
 void CustomSnackBar::error(const QString &message, const QString &title, const QString &errorCode)
 {
     showToast(ToastCard::Kind::Error, title, message, errorCode, std::nullopt);
+}
+
+void CustomSnackBar::unreachable(const QString &message, const QString &title)
+{
+    ToastCard *card = showToast(ToastCard::Kind::Error, title, message, QString(), std::nullopt);
+    // A toast already shown for the same cause follows the channel already.
+    if (!card || card->property("closesOnline").toBool())
+        return;
+    card->setProperty("closesOnline", true);
+    // The listener ends with the card.
+    socketChannel().state().listen(card, [card](PushChannel::State state) {
+        if (state == PushChannel::State::connected)
+            Q_EMIT card->closeRequested();
+    });
 }
 
 void CustomSnackBar::success(const QString &message, const QString &title, int seconds)

@@ -3,13 +3,15 @@
 #include "server/notifier.h"
 #include "shell/controls/toast_card.h"
 
-// The program's toasts: red error toasts that stay until closed and green success toasts that close
+// The program's toasts: red error toasts that stay until closed (the one telling that the service is
+// out of reach also goes once the push channel is open again) and green success toasts that close
 // themselves, stacked at the top centre of the program window. Holds nothing; make one at each use.
 // Installed as the request layer's notifier, it also shows the wrong-credentials alert.
 class CustomSnackBar : public Notifier
 {
 public:
     void error(const QString &message, const QString &title = {}, const QString &errorCode = {}) override;
+    void unreachable(const QString &message, const QString &title) override;
     void success(const QString &message, const QString &title = {}, int seconds = kSuccessSeconds) override;
     void wrongCredentials(const CredentialsAlert &alert) override;
 

@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
+
+#include <memory>
 
 namespace {
 
@@ -91,4 +94,15 @@ void setUpRecordListView(QListView *list, const QString &name, const QObject *co
             tap(index.row());
     });
     new RecordRowKeys(list, context, actions);
+}
+
+void keepPlaceOnReset(QListView *list, const QObject *context)
+{
+    auto kept = std::make_shared<int>(0);
+    QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, context,
+                     [list, kept] { *kept = list->verticalScrollBar()->value(); });
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, context, [list, kept] {
+        list->doItemsLayout();
+        list->verticalScrollBar()->setValue(*kept);
+    });
 }

@@ -29,3 +29,7 @@ struct RecordRowActions
 // current row run its action; a key whose action is empty goes on to the list.
 void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
                          RecordRowActions actions);
+
+// A reset of the rows of the list's model (a list loaded again, as after a reconnection of the push
+// channel) keeps the list's place: it stays scrolled as far as it was. `context` ends the connections.
+void keepPlaceOnReset(QListView *list, const QObject *context);

@@ -19,7 +19,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,13 +69,7 @@ void ListPage::build(const Setup &setup, ListPageStateBase &state, QAbstractItem
                         [this](int row, const QPoint &at) { showContextMenu(row, at); });
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
-    // A reset of the rows (a reloaded list) keeps the list's place.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_keptScroll = m_list->verticalScrollBar()->value(); });
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        m_list->doItemsLayout();
-        m_list->verticalScrollBar()->setValue(m_keptScroll);
-    });
+    keepPlaceOnReset(m_list, this);
     // A model that follows its list itself changes its rows without a rebuild of the state.
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_model, signal, this, &ListPage::showListOrEmpty);

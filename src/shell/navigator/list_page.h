@@ -104,5 +104,4 @@ private:
     QStackedLayout *m_stack = nullptr;
     QListView *m_list;
     NoData *m_noData;
-    int m_keptScroll = 0;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// What a summary card shows in place of figures it could not load (the service is away, or its
+// answer has not come yet): a cloud and "Rakamlar sunucudan bekleniyor…", centred, in the theme's
+// muted colour and the user's language. Never a figure, so never a 0 that is not true.
+class AwaitingServiceNote : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AwaitingServiceNote(QWidget *parent = nullptr);
+
+    QString text() const;
+
+private:
+    void applyTheme();
+    void retranslate();
+
+    QLabel *m_icon;
+    QLabel *m_text;
+};
