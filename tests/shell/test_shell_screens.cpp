@@ -1,6 +1,7 @@
 #include "app/corvana.h"
 #include "app/login_functions.h"
 #include "english_tables.h"
+#include "program_state.h"
 #include "registered_company.h"
 #include "screen_capture.h"
 #include "server/push_channel.h"
@@ -109,9 +110,8 @@ void TestShellScreens::cleanupTestCase()
     deleteTopLevelWidgets();
     stopSocket();
     setSessionToken(QString());
-    bool cleared = false;
-    LocalDB::instance().clear(nullptr, [&cleared] { cleared = true; });
-    QTRY_VERIFY(cleared);
+    QTest::qVerify(clearStoredPreferences(), "clearStoredPreferences()",
+                   "the keyring did not let go of the stored sign-in", __FILE__, __LINE__);
     setNotifier(nullptr);
     m_service.reset();
 }

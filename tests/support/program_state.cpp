@@ -14,6 +14,9 @@
 #include "records/tasks_model.h"
 #include "server/company_settings.h"
 #include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QTest>
 
 namespace {
 
@@ -43,4 +46,12 @@ void resetProgramState()
     CompanySettings::forget();
     setLastThreeDaysWindow({});
     resetObservable(shiftTemplateItem());
+}
+
+bool clearStoredPreferences(int timeoutMs)
+{
+    QObject context;
+    bool cleared = false;
+    LocalDB::instance().clear(&context, [&cleared] { cleared = true; });
+    return QTest::qWaitFor([&cleared] { return cleared; }, timeoutMs);
 }

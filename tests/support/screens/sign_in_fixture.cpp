@@ -5,6 +5,7 @@
 #include "app/login_functions.h"
 #include "delaying_proxy.h"
 #include "outbox_reader.h"
+#include "program_state.h"
 #include "request_recorder.h"
 #include "server/push_channel.h"
 #include "server/server.h"
@@ -65,9 +66,8 @@ SignInFixture::~SignInFixture()
     Clock::reset();
     setSessionToken(QString());
     // Nothing of this test may reach the next one.
-    bool cleared = false;
-    LocalDB::instance().clear(nullptr, [&cleared] { cleared = true; });
-    QTRY_VERIFY(cleared);
+    QTest::qVerify(clearStoredPreferences(), "clearStoredPreferences()",
+                   "the keyring did not let go of the stored sign-in", __FILE__, __LINE__);
     setNotifier(nullptr);
     m_recorder.reset();
     m_proxy.reset();
