@@ -57,32 +57,34 @@ QTcpSocket *ConnectionGuard::yielding() const
             return connection.pushSignedIn && connection.pushSignedIn() ? SignedInPush : Unsigned;
         return connection.signedIn ? SignedInPlain : Unsigned;
     };
-    // Those that have not signed in first, then signed-in plain ones: of them, the client holding
-    // the most gives up the one quiet the longest.
+    // Those that have not signed in first: of them, one whose whole request waits for our answer
+    // (a sign-in being checked) last; else the client address holding the most gives up its
+    // oldest, so that a newcomer, which has not signed in either when it comes, is the last to go.
+    // Then signed-in plain ones: the client address holding the most gives up the one quiet the
+    // longest.
     for (const Standing standing : {Unsigned, SignedInPlain}) {
         QHash<QString, int> counts;
         for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
             if (standingOf(*it) == standing)
                 ++counts[it->client];
         }
-        QString busiest;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > most) {
-                most = it.value();
-                busiest = it.key();
-            }
-        }
-        QTcpSocket *quietest = nullptr;
-        qint64 longest = -1;
+        QTcpSocket *chosen = nullptr;
+        std::tuple<bool, int, qint64> highest;
         for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-            if (it->client == busiest && it->quiet.elapsed() > longest && standingOf(*it) == standing) {
-                longest = it->quiet.elapsed();
-                quietest = it.key();
+            if (standingOf(*it) != standing)
+                continue;
+            const bool answering =
+                standing == Unsigned && !it->push && it->expected > 0 && it->received >= it->expected;
+            const std::tuple<bool, int, qint64> rank{!answering, counts.value(it->client),
+                                                     standing == Unsigned ? -it->arrival
+                                                                          : it->quiet.elapsed()};
+            if (!chosen || rank > highest) {
+                highest = rank;
+                chosen = it.key();
             }
         }
-        if (quietest)
-            return quietest;
+        if (chosen)
+            return chosen;
     }
     return nullptr;
 }
@@ -92,6 +94,7 @@ void ConnectionGuard::watch(QTcpSocket *socket)
     ++m_open;
     Connection &connection = m_watched[socket];
     connection.client = socket->peerAddress().toString();
+    connection.arrival = ++m_arrivals;
     connection.quiet.start();
     // The count follows a child of the socket, which goes whoever deletes the socket.
     connect(new QObject(socket), &QObject::destroyed, this, [this, socket] {
