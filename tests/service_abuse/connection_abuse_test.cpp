@@ -610,6 +610,7 @@ void ConnectionAbuseTest::crowdingCompaniesLeaveRoomForOthers()
     TestService service([](Config &config) {
         config.maxConnections = Cap;
         config.maxPushSocketsPerLogin = Cap; // one login of each company opens them all
+        config.outbox = true;
     });
     const std::optional<RegisteredCompany> other =
         RegisteredCompany::create(service, "patron@example.com", "+905551234567");
@@ -654,7 +655,10 @@ void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
 {
     QFETCH(int, addresses);
     constexpr int Cap = 16;
-    TestService service([](Config &config) { config.maxConnections = Cap; });
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.outbox = true;
+    });
     const std::optional<RegisteredCompany> other =
         RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(other);
