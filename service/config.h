@@ -52,10 +52,9 @@ struct Config
     // Bytes of unfinished requests one client address may hold (four largest bodies).
     qint64 maxBufferedBytesPerClient = 4 * (maxBodyBytes + 64 * 1024);
     // Open connections (HTTP and push sockets); lowered at start to fit the open-files limit. At
-    // the cap those that have not signed in give way first (one whose request waits for its answer
-    // last; else the client address holding the most gives up its oldest one), then signed-in
-    // plain ones (the client address holding the most gives up its quietest one); signed-in push
-    // sockets never.
+    // the cap those that have not signed in give way first (the oldest first, one whose request
+    // waits for its answer last), then signed-in plain ones (the client address holding the most
+    // gives up its quietest one); signed-in push sockets never.
     int maxConnections = 10000;
     // Push sockets of one login (its oldest gives way to a new one) and of one company (one more
     // is refused).

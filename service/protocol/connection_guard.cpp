@@ -57,36 +57,41 @@ QTcpSocket *ConnectionGuard::yielding() const
             return connection.pushSignedIn && connection.pushSignedIn() ? SignedInPush : Unsigned;
         return connection.signedIn ? SignedInPlain : Unsigned;
     };
-    // Those that have not signed in first: of them, one whose whole request waits for our answer
-    // (a sign-in being checked) last; else the client address holding the most gives up its
-    // oldest, so that a newcomer, which has not signed in either when it comes, is the last to go.
-    // Then signed-in plain ones: the client address holding the most gives up the one quiet the
-    // longest.
-    for (const Standing standing : {Unsigned, SignedInPlain}) {
-        QHash<QString, int> counts;
-        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-            if (standingOf(*it) == standing)
-                ++counts[it->client];
+    // Those that have not signed in first: the oldest, so that a newcomer, which has not signed in
+    // either when it comes, is the last to go, and one whose whole request waits for our answer (a
+    // sign-in being checked) after all others. Then signed-in plain ones: the client address
+    // holding the most gives up the one quiet the longest.
+    QTcpSocket *oldest = nullptr;
+    std::pair<bool, qint64> oldestRank;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) != Unsigned)
+            continue;
+        const bool answering = !it->push && it->expected > 0 && it->received >= it->expected;
+        const std::pair<bool, qint64> rank{answering, it->arrival};
+        if (!oldest || rank < oldestRank) {
+            oldestRank = rank;
+            oldest = it.key();
         }
-        QTcpSocket *chosen = nullptr;
-        std::tuple<bool, int, qint64> highest;
-        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-            if (standingOf(*it) != standing)
-                continue;
-            const bool answering =
-                standing == Unsigned && !it->push && it->expected > 0 && it->received >= it->expected;
-            const std::tuple<bool, int, qint64> rank{!answering, counts.value(it->client),
-                                                     standing == Unsigned ? -it->arrival
-                                                                          : it->quiet.elapsed()};
-            if (!chosen || rank > highest) {
-                highest = rank;
-                chosen = it.key();
-            }
-        }
-        if (chosen)
-            return chosen;
     }
-    return nullptr;
+    if (oldest)
+        return oldest;
+    QHash<QString, int> counts;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) == SignedInPlain)
+            ++counts[it->client];
+    }
+    QTcpSocket *quietest = nullptr;
+    std::pair<int, qint64> quietestRank;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) != SignedInPlain)
+            continue;
+        const std::pair<int, qint64> rank{counts.value(it->client), it->quiet.elapsed()};
+        if (!quietest || rank > quietestRank) {
+            quietestRank = rank;
+            quietest = it.key();
+        }
+    }
+    return quietest;
 }
 
 void ConnectionGuard::watch(QTcpSocket *socket)

@@ -24,9 +24,8 @@ class QTcpSocket;
 //     minBytesPerSecond; one that has not signed in (sent no request with a valid token) is
 //     closed once it has waited signInTimeout for a request;
 //   - at most maxConnections are open: at the cap the connections that have not signed in give
-//     way first (plain ones and push sockets without an accepted token; one whose request waits
-//     for our answer goes last, else the client address holding the most gives up its oldest, so
-//     a newcomer has its time to sign in), then the
+//     way first (plain ones and push sockets without an accepted token), the oldest first, so that
+//     a newcomer has its time to sign in, and one whose request waits for our answer last; then the
 //     signed-in plain ones: of them, the client address holding the most gives up the one quiet
 //     the longest. A signed-in push socket never gives way here (its login's and company's caps,
 //     and their part of the cap, bound those), so a crowd at the address of an office does not

@@ -520,11 +520,8 @@ void ConnectionAbuseTest::officePushSocketsOutlastCrowds_data()
 {
     QTest::addColumn<QByteArray>("opening"); // what each connection of the crowd sends
     QTest::addColumn<bool>("atTheOffice");   // the crowd comes from the office's own address
-    const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                               "Sec-WebSocket-Version: 13\r\n\r\n";
     QTest::newRow("outside addresses, plain connections") << QByteArray() << false;
-    QTest::newRow("outside addresses, upgrades without a token") << upgrade << false;
+    QTest::newRow("outside addresses, upgrades without a token") << PushUpgrade << false;
     QTest::newRow("a device at the office's address") << QByteArray() << true;
 }
 
@@ -644,16 +641,8 @@ void ConnectionAbuseTest::crowdingCompaniesLeaveRoomForOthers()
     QVERIFY(service.service().openConnections() <= Cap);
 }
 
-void ConnectionAbuseTest::signInOutlastsUnsignedChurn_data()
-{
-    QTest::addColumn<int>("addresses"); // the churn comes from 127.0.0.1 on, by turns
-    QTest::newRow("from the newcomer's own address") << 1;
-    QTest::newRow("from 40 addresses") << 40;
-}
-
 void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
 {
-    QFETCH(int, addresses);
     constexpr int Cap = 16;
     TestService service([](Config &config) {
         config.maxConnections = Cap;
@@ -662,14 +651,15 @@ void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
     const std::optional<RegisteredCompany> other =
         RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(other);
-    // Connections that upgrade to push sockets and never sign in, a new one every 2 ms: the cap
-    // stays full of them, and each newcomer makes one give way.
+    // Connections that upgrade to push sockets and never sign in, a new one every 2 ms from 40
+    // addresses by turns, the newcomer's among them: the cap stays full of them, and each newcomer
+    // makes one give way.
     std::deque<std::unique_ptr<RawConnection>> churn;
     int opened = 0;
     QTimer churner;
     QObject::connect(&churner, &QTimer::timeout, [&] {
         churn.push_back(std::make_unique<RawConnection>(
-            service.url(), QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + opened++ % addresses))));
+            service.url(), QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + opened++ % 40))));
         churn.back()->send(PushUpgrade);
         if (churn.size() > 4 * Cap)
             churn.pop_front();

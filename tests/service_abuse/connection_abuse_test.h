@@ -37,6 +37,5 @@ private slots:
     void connectionsHaveAShortTimeToSignIn();
     void crowdingCompaniesLeaveRoomForOthers_data();
     void crowdingCompaniesLeaveRoomForOthers();
-    void signInOutlastsUnsignedChurn_data();
     void signInOutlastsUnsignedChurn();
 };
