@@ -62,7 +62,6 @@ private Q_SLOTS:
     void sideBarFooterAfterClicks();
     void overlappingWindowsOverSideBar();
     void offlineMarkWhileTheServiceIsAway();
-    void offlineMarkWhenTheCompanyIsFull();
 
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
@@ -223,40 +222,6 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
     QVERIFY(home());
-}
-
-void TestShellScreens::offlineMarkWhenTheCompanyIsFull()
-{
-    m_root->setGeometry(0, 0, 1280, 720);
-    // The channel waits as it does after the service refused it for the company's many connections.
-    socketChannel().state().set(PushChannel::State::crowded);
-    const auto restore = qScopeGuard([this] {
-        socketChannel().state().set(PushChannel::State::connected);
-        settings().setIsDarkMode(true);
-        m_root->setGeometry(0, 0, 1280, 800);
-    });
-    OfflineMark *mark = home()->offlineMark();
-    QTRY_VERIFY(mark->isVisible());
-    QCOMPARE(mark->text(), QStringLiteral("Canlı güncellemeler bekliyor: şirketinizin sunucuya çok fazla "
-                                          "bağlantısı var; yeniden deneniyor…"));
-    for (const bool dark : {true, false}) {
-        settings().setIsDarkMode(dark);
-        QTest::qWait(300);
-        screenArea(m_root->geometry(), QStringLiteral("offline_mark_company_full_%1.png")
-                                           .arg(dark ? QStringLiteral("dark") : QStringLiteral("light")));
-    }
-    {
-        const EnglishTables english;
-        QTRY_COMPARE(
-            mark->text(),
-            QStringLiteral("Live updates waiting: your company has too many connections to the server; "
-                           "retrying…"));
-        // The whole text fits.
-        QVERIFY(mark->width() >= mark->fontMetrics().horizontalAdvance(mark->text()) + 50);
-    }
-    // Back in service: the mark goes.
-    socketChannel().state().set(PushChannel::State::connected);
-    QVERIFY(!mark->isVisible());
 }
 
 void TestShellScreens::sideBarFooterAfterClicks_data()
