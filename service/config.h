@@ -52,13 +52,20 @@ struct Config
     // Bytes of unfinished requests one client address may hold (four largest bodies).
     qint64 maxBufferedBytesPerClient = 4 * (maxBodyBytes + 64 * 1024);
     // Open connections (HTTP and push sockets); lowered at start to fit the open-files limit. At
-    // the cap those that have not signed in give way first, then signed-in plain ones (of them, the
-    // client address holding the most gives up its quietest one); signed-in push sockets never.
+    // the cap those that have not signed in give way first (the oldest first, one whose request
+    // waits for its answer last), then signed-in plain ones (the client address holding the most
+    // gives up its quietest one); signed-in push sockets never.
     int maxConnections = 10000;
     // Push sockets of one login (its oldest gives way to a new one) and of one company (one more
     // is refused).
     int maxPushSocketsPerLogin = 8;
     int maxPushSocketsPerCompany = 512;
+    // The part of maxConnections (in percent) that signed-in push sockets of all companies may
+    // hold together; the rest stays for requests and sign-ins. Once they hold it, each company's
+    // share is that part divided evenly among the companies holding push sockets: one over its
+    // share is refused, and a company under its share takes the newest socket of the company
+    // furthest over its own.
+    int maxPushConnectionsPercent = 90;
     // An authenticated push socket that sends nothing for this long is closed; clients ping every
     // 20 seconds.
     std::chrono::milliseconds pushIdleTimeout = std::chrono::seconds(60);

@@ -57,34 +57,41 @@ QTcpSocket *ConnectionGuard::yielding() const
             return connection.pushSignedIn && connection.pushSignedIn() ? SignedInPush : Unsigned;
         return connection.signedIn ? SignedInPlain : Unsigned;
     };
-    // Those that have not signed in first, then signed-in plain ones: of them, the client holding
-    // the most gives up the one quiet the longest.
-    for (const Standing standing : {Unsigned, SignedInPlain}) {
-        QHash<QString, int> counts;
-        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-            if (standingOf(*it) == standing)
-                ++counts[it->client];
+    // Those that have not signed in first: the oldest, so that a newcomer, which has not signed in
+    // either when it comes, is the last to go, and one whose whole request waits for our answer (a
+    // sign-in being checked) after all others. Then signed-in plain ones: the client address
+    // holding the most gives up the one quiet the longest.
+    QTcpSocket *oldest = nullptr;
+    std::pair<bool, qint64> oldestRank;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) != Unsigned)
+            continue;
+        const bool answering = !it->push && it->expected > 0 && it->received >= it->expected;
+        const std::pair<bool, qint64> rank{answering, it->arrival};
+        if (!oldest || rank < oldestRank) {
+            oldestRank = rank;
+            oldest = it.key();
         }
-        QString busiest;
-        int most = 0;
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > most) {
-                most = it.value();
-                busiest = it.key();
-            }
-        }
-        QTcpSocket *quietest = nullptr;
-        qint64 longest = -1;
-        for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
-            if (it->client == busiest && it->quiet.elapsed() > longest && standingOf(*it) == standing) {
-                longest = it->quiet.elapsed();
-                quietest = it.key();
-            }
-        }
-        if (quietest)
-            return quietest;
     }
-    return nullptr;
+    if (oldest)
+        return oldest;
+    QHash<QString, int> counts;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) == SignedInPlain)
+            ++counts[it->client];
+    }
+    QTcpSocket *quietest = nullptr;
+    std::pair<int, qint64> quietestRank;
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it) {
+        if (standingOf(*it) != SignedInPlain)
+            continue;
+        const std::pair<int, qint64> rank{counts.value(it->client), it->quiet.elapsed()};
+        if (!quietest || rank > quietestRank) {
+            quietestRank = rank;
+            quietest = it.key();
+        }
+    }
+    return quietest;
 }
 
 void ConnectionGuard::watch(QTcpSocket *socket)
@@ -92,6 +99,7 @@ void ConnectionGuard::watch(QTcpSocket *socket)
     ++m_open;
     Connection &connection = m_watched[socket];
     connection.client = socket->peerAddress().toString();
+    connection.arrival = ++m_arrivals;
     connection.quiet.start();
     // The count follows a child of the socket, which goes whoever deletes the socket.
     connect(new QObject(socket), &QObject::destroyed, this, [this, socket] {

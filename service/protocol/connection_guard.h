@@ -24,10 +24,12 @@ class QTcpSocket;
 //     minBytesPerSecond; one that has not signed in (sent no request with a valid token) is
 //     closed once it has waited signInTimeout for a request;
 //   - at most maxConnections are open: at the cap the connections that have not signed in give
-//     way first (plain ones and push sockets without an accepted token), then the signed-in plain
-//     ones: of them, the client address holding the most gives up the one quiet the longest. A
-//     signed-in push socket never gives way here (its login's and company's caps bound those),
-//     so a crowd at the address of an office does not cost the office its pushes.
+//     way first (plain ones and push sockets without an accepted token), the oldest first, so that
+//     a newcomer has its time to sign in, and one whose request waits for our answer last; then the
+//     signed-in plain ones: of them, the client address holding the most gives up the one quiet
+//     the longest. A signed-in push socket never gives way here (its login's and company's caps,
+//     and their part of the cap, bound those), so a crowd at the address of an office does not
+//     cost the office its pushes.
 // Push connections are counted; the push hub reads them and closes those that go quiet.
 class ConnectionGuard : public QObject
 {
@@ -68,6 +70,7 @@ private:
     struct Connection
     {
         QString client;      // the peer's address
+        qint64 arrival = 0;  // its place in the order the connections came in
         bool push = false;   // read by the push hub
         std::function<bool()> pushSignedIn;
         bool signedIn = false; // a plain one that has sent a request with a valid token
@@ -98,6 +101,7 @@ private:
     QHash<QTcpSocket *, Connection> m_watched;
     QHash<QString, qint64> m_bufferedOf; // by client address
     int m_open = 0;
+    qint64 m_arrivals = 0;
     qint64 m_buffered = 0;
     QTimer m_sweep;
 };

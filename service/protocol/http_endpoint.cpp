@@ -202,8 +202,10 @@ bool HttpEndpoint::listen(QString *error)
     QTcpServer *server = makeTcpServer(error);
     if (!server)
         return false;
-    m_guard->setMaxConnections(std::min(m_service.config().maxConnections,
-                                        std::max(1, raiseOpenFilesLimit() - ReservedDescriptors)));
+    const int cap =
+        std::min(m_service.config().maxConnections, std::max(1, raiseOpenFilesLimit() - ReservedDescriptors));
+    m_guard->setMaxConnections(cap);
+    m_service.pushHub().setConnectionCap(cap);
     pauseOnAcceptErrors(server);
     if (!server->listen(m_service.config().host, m_service.config().port)) {
         *error = server->errorString();

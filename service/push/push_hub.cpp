@@ -35,7 +35,7 @@ QByteArrayList textsOf(const QList<PushHub::Record> &records)
 } // namespace
 
 PushHub::PushHub(const TokenService &tokens, const Config &config, QObject *parent)
-    : QObject(parent), m_tokens(tokens), m_config(config)
+    : QObject(parent), m_tokens(tokens), m_config(config), m_connectionCap(config.maxConnections)
 {
     m_quietSweep.setInterval(std::clamp<std::chrono::milliseconds>(
         m_config.pushIdleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
@@ -263,8 +263,8 @@ void PushHub::accept(PushSocket *socket, const PushRecipient &recipient, const Q
         drop(oldest, CrowdedCloseCode, QStringLiteral("too many connections of this user"));
         own.removeOne(oldest);
     }
-    if (authenticatedCount(principal.domain) >= m_config.maxPushSocketsPerCompany) {
-        socket->close(CrowdedCloseCode, QStringLiteral("too many connections of this company"));
+    if (!makeRoomFor(principal.domain)) {
+        socket->close(CompanyFullCloseCode, QStringLiteral("too many connections of this company"));
         return;
     }
     Peer &peer = m_peers[socket];
@@ -278,6 +278,37 @@ void PushHub::accept(PushSocket *socket, const PushRecipient &recipient, const Q
             break;
         onMessage(socket, message);
     }
+}
+
+bool PushHub::makeRoomFor(const QString &domain)
+{
+    const int own = authenticatedCount(domain);
+    if (own >= m_config.maxPushSocketsPerCompany)
+        return false;
+    const int part = std::max(1, int(qint64(m_connectionCap) * m_config.maxPushConnectionsPercent / 100));
+    if (m_byDomain.size() < part)
+        return true;
+    QHash<QString, int> held;
+    for (auto it = m_byDomain.cbegin(); it != m_byDomain.cend(); ++it)
+        ++held[it.key()];
+    const int share = part / int(held.size() + (own ? 0 : 1));
+    QString furthest;
+    int most = 0;
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            furthest = it.key();
+        }
+    }
+    if (own >= share || most <= share)
+        return false;
+    const QList<PushSocket *> sockets = socketsOf(furthest);
+    PushSocket *newest =
+        *std::max_element(sockets.begin(), sockets.end(), [this](PushSocket *a, PushSocket *b) {
+            return m_peers.value(a).order < m_peers.value(b).order;
+        });
+    drop(newest, CompanyFullCloseCode, QStringLiteral("too many connections of this company"));
+    return true;
 }
 
 void PushHub::reject(PushSocket *socket)

@@ -26,8 +26,13 @@ struct Config;
 // record pushed to their company as [collection, record] or [collection, [records…]].
 //
 // What one client may hold is bounded: a login keeps at most Config::maxPushSocketsPerLogin
-// sockets (its oldest gives way to a new one) and a company Config::maxPushSocketsPerCompany (one
-// more is closed with CrowdedCloseCode). The bytes waiting to be sent are bounded per socket
+// sockets (its oldest gives way to a new one, closed with CrowdedCloseCode) and a company
+// Config::maxPushSocketsPerCompany (one more is closed with CompanyFullCloseCode). All companies'
+// sockets together hold at most Config::maxPushConnectionsPercent of the connection cap, so that
+// others always find room to sign in and connect; once they hold it, that part is shared evenly
+// among the companies holding sockets: a company at its share is refused (CompanyFullCloseCode),
+// and one under it takes the place of the newest socket of the company furthest over its own. The
+// bytes waiting to be sent are bounded per socket
 // (Config::maxPushBacklogBytes), per login and per company (what their sockets hold, a message
 // held by several of them counted once): beyond, the socket of that login or company furthest
 // behind (the most bytes waiting: it does not read) is closed with BacklogCloseCode, so that its
@@ -49,6 +54,7 @@ public:
     static constexpr int SilentCloseCode = 4408;
     static constexpr int BacklogCloseCode = 1013; // "try again later"
     static constexpr int CrowdedCloseCode = 1013;
+    static constexpr int CompanyFullCloseCode = 4429;
     static constexpr int ReloadCloseCode = 4000;
     // Whether a token's session is still current, and its login's roles (RoleKeys::effective) if
     // so; tokens of ended sessions are refused. The check may answer later (it reads the store on
@@ -68,6 +74,8 @@ public:
                  const Audience &audience = nullptr);
 
     int authenticatedCount(const QString &domain) const;
+    // The connection cap in force (Config::maxConnections lowered to fit the open-files limit).
+    void setConnectionCap(int cap) { m_connectionCap = cap; }
     // The bytes of messages waiting to be sent that the company's sockets hold, or those of one
     // of its logins (a message held by several of them counted once).
     qint64 backlogBytes(const QString &domain, const QString &user = {}) const;
@@ -100,6 +108,9 @@ private:
     void onMessage(PushSocket *socket, const QString &message);
     void authenticate(PushSocket *socket, const QString &message);
     void accept(PushSocket *socket, const PushRecipient &recipient, const QDateTime &expiry);
+    // Whether the company may hold one more socket; when its share allows one only at another
+    // company's cost, the company furthest over its share closes its newest socket first.
+    bool makeRoomFor(const QString &domain);
     void reject(PushSocket *socket);
     // Rejects socket once expiry has passed.
     void rejectAt(PushSocket *socket, const QDateTime &expiry);
@@ -115,6 +126,7 @@ private:
     QHash<PushSocket *, Peer> m_peers;
     QMultiHash<QString, PushSocket *> m_byDomain;
     qint64 m_authenticated = 0;
+    int m_connectionCap;
     PushBacklog m_backlog;
     quint64 m_lastMessage = 0;
     QTimer m_quietSweep;

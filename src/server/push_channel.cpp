@@ -198,6 +198,7 @@ void PushChannel::onEnded(QWebSocket *socket)
         return;
     qDebug().noquote() << "data soket bağlantısı koptu.";
     const bool refused = socket->closeCode() == kSessionEndedCloseCode;
+    const bool crowded = socket->closeCode() == kCompanyFullCloseCode;
     closeSocket();
     if (sessionToken().isEmpty()) {
         m_state.set(State::closed);
@@ -210,7 +211,7 @@ void PushChannel::onEnded(QWebSocket *socket)
         Q_EMIT sessionEnded();
         return;
     }
-    m_state.set(State::reconnecting);
+    m_state.set(crowded ? State::crowded : State::reconnecting);
     m_reloadAfterConnect = true;
     if (!m_reconnectTimer.isActive()) {
         m_reconnectTimer.start(m_nextReconnectDelay);

@@ -21,20 +21,25 @@ class QWebSocket;
 // after such a reconnection the global lists are loaded again, so records pushed while the channel
 // was down are not missed. A channel that the service closes because it no longer takes the sign-in
 // (close code 4401: the token has expired or been refused) is not opened again: `sessionEnded` tells
-// the program. `stop` ends the channel, its ping and any pending reconnection; signals of a replaced
-// or stopped socket change nothing.
+// the program. One closed because the company holds as many push channels as the service takes from
+// it (close code 4429) is tried again like any other, in the state `crowded`, so that the program
+// can say why its pushes wait. `stop` ends the channel, its ping and any pending reconnection;
+// signals of a replaced or stopped socket change nothing.
 class PushChannel : public QObject
 {
     Q_OBJECT
 public:
     // What screens may show about the live connection.
-    enum class State { closed, connecting, connected, reconnecting };
+    // crowded: waiting to reconnect after the service refused the channel for the company's count.
+    enum class State { closed, connecting, connected, reconnecting, crowded };
 
     static constexpr std::chrono::milliseconds kPingInterval{20000};
     static constexpr std::chrono::milliseconds kFirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds kLongestReconnectDelay{30000};
     // The service's close code for a socket whose sign-in it does not (or no longer) accept.
     static constexpr quint16 kSessionEndedCloseCode = 4401;
+    // The service's close code for a channel over its company's share of the connections.
+    static constexpr quint16 kCompanyFullCloseCode = 4429;
 
     explicit PushChannel(QObject *parent = nullptr);
     ~PushChannel() override;

@@ -4,6 +4,7 @@
 
 #include "test_client.h"
 #include "test_service.h"
+#include "test_socket.h"
 
 #include "protocol/action_registry.h"
 #include "push/push_hub.h"
@@ -185,6 +186,26 @@ void TestServerPush::stopSocketEndsEverything()
     setSessionToken(QString());
     m_service.reset();
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::closed);
+}
+
+void TestServerPush::channelRefusedForItsCompanyWaitsCrowded()
+{
+    m_service = std::make_unique<TestService>([](Config &config) { config.maxPushSocketsPerCompany = 1; });
+    signIn();
+    const QString domain = m_service->company().domain;
+    // Another program of the company holds the one push socket the company may have.
+    auto other = std::make_unique<TestSocket>(m_service->url());
+    QVERIFY(other->authenticate(m_service->token()));
+    socketChannel().setTimings(PushChannel::kPingInterval, 50ms, 100ms);
+    startSocket();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::crowded);
+    QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+    // It goes on trying, and is taken once the place is free.
+    other.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QTest::qWait(300); // longer than its waits between tries: it was not refused again
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
 }
 
 void TestServerPush::heldFramesWaitForRelease()

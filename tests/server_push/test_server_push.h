@@ -48,6 +48,7 @@ private slots:
     void channelReconnectsAfterRestart();
     void reloadKeepsPushesOfItsLoads();
     void stopSocketEndsEverything();
+    void channelRefusedForItsCompanyWaitsCrowded();
     void heldFramesWaitForRelease();
 
     // balance updates

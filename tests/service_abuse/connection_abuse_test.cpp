@@ -2,11 +2,13 @@
 
 #include "push/push_hub.h"
 #include "raw_connection.h"
+#include "registered_company.h"
 #include "sanitized_build.h"
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
 
+#include <deque>
 #include <fcntl.h>
 #include <memory>
 #include <QCoreApplication>
@@ -28,6 +30,28 @@ const QHostAddress Stranger(QStringLiteral("127.0.0.2"));
 QByteArray jwtFrame(const QByteArray &token)
 {
     return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
+}
+
+// A whole WebSocket handshake for "/ws".
+const QByteArray PushUpgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                               "Sec-WebSocket-Version: 13\r\n\r\n";
+
+// The company's manager signs in with the password on a fresh connection; the token, or nothing.
+QByteArray signIn(const TestService &service, const RegisteredCompany &company)
+{
+    const TestClient::Reply reply =
+        TestClient(service.url())
+            .run("domain.login", {{"user", company.email}, {"password", company.password}});
+    return reply.object()["token"].toString().toUtf8();
+}
+
+// A list request of the company's on a fresh connection; true when it was answered with the list.
+bool served(const TestService &service, const QByteArray &token)
+{
+    const TestClient::Reply reply =
+        TestClient(service.url(), token).run("collection.list", {{"collection", "task"}});
+    return reply.status == 200 && reply.errorCode().isEmpty();
 }
 
 QByteArray formOfEmptyParts(int parts, const QByteArray &boundary)
@@ -496,11 +520,8 @@ void ConnectionAbuseTest::officePushSocketsOutlastCrowds_data()
 {
     QTest::addColumn<QByteArray>("opening"); // what each connection of the crowd sends
     QTest::addColumn<bool>("atTheOffice");   // the crowd comes from the office's own address
-    const QByteArray upgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                               "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                               "Sec-WebSocket-Version: 13\r\n\r\n";
     QTest::newRow("outside addresses, plain connections") << QByteArray() << false;
-    QTest::newRow("outside addresses, upgrades without a token") << upgrade << false;
+    QTest::newRow("outside addresses, upgrades without a token") << PushUpgrade << false;
     QTest::newRow("a device at the office's address") << QByteArray() << true;
 }
 
@@ -570,4 +591,88 @@ void ConnectionAbuseTest::connectionsHaveAShortTimeToSignIn()
     QVERIFY(tokenless.waitClosed(3000));
     // One that has signed in waits for its next request as long as the idle time-out (30 s).
     QVERIFY(signedIn.isOpen());
+}
+
+void ConnectionAbuseTest::crowdingCompaniesLeaveRoomForOthers_data()
+{
+    QTest::addColumn<int>("crowding"); // companies that open signed-in push sockets until refused
+    QTest::newRow("one company") << 1;
+    QTest::newRow("three companies, one after another") << 3;
+}
+
+void ConnectionAbuseTest::crowdingCompaniesLeaveRoomForOthers()
+{
+    QFETCH(int, crowding);
+    constexpr int Cap = 24;
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.maxPushSocketsPerLogin = Cap; // one login of each company opens them all
+        config.outbox = true;
+    });
+    const std::optional<RegisteredCompany> other =
+        RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(other);
+    std::vector<std::unique_ptr<TestSocket>> sockets;
+    for (int company = 0; company < crowding; ++company) {
+        const QByteArray token =
+            company == 0 ? service.token()
+                         : service.createCompany(QStringLiteral("Kalabalık %1").arg(company)).token;
+        bool refused = false;
+        for (int i = 0; i <= Cap && !refused; ++i) {
+            sockets.push_back(std::make_unique<TestSocket>(service.url()));
+            refused = !sockets.back()->authenticate(token);
+        }
+        // Refused with a code of its own, which the program reports, not a reset connection.
+        QVERIFY(refused);
+        QVERIFY(sockets.back()->waitClosed());
+        QCOMPARE(sockets.back()->closeCode(), PushHub::CompanyFullCloseCode);
+    }
+    // Another company signs in, opens its push socket and is served every time.
+    const QByteArray token = signIn(service, *other);
+    QVERIFY(!token.isEmpty());
+    TestSocket push(service.url());
+    QVERIFY(push.authenticate(token));
+    int answered = 0;
+    for (int i = 0; i < 10; ++i)
+        answered += served(service, token) ? 1 : 0;
+    QCOMPARE(answered, 10);
+    push.send(QStringLiteral("ping"));
+    QCOMPARE(push.next(), QStringLiteral("pong"));
+    QVERIFY(service.service().openConnections() <= Cap);
+}
+
+void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
+{
+    constexpr int Cap = 16;
+    TestService service([](Config &config) {
+        config.maxConnections = Cap;
+        config.outbox = true;
+    });
+    const std::optional<RegisteredCompany> other =
+        RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(other);
+    // Connections that upgrade to push sockets and never sign in, a new one every 2 ms from 40
+    // addresses by turns, the newcomer's among them: the cap stays full of them, and each newcomer
+    // makes one give way.
+    std::deque<std::unique_ptr<RawConnection>> churn;
+    int opened = 0;
+    QTimer churner;
+    QObject::connect(&churner, &QTimer::timeout, [&] {
+        churn.push_back(std::make_unique<RawConnection>(
+            service.url(), QHostAddress(QStringLiteral("127.0.0.%1").arg(1 + opened++ % 40))));
+        churn.back()->send(PushUpgrade);
+        if (churn.size() > 4 * Cap)
+            churn.pop_front();
+    });
+    churner.start(2);
+    QTRY_VERIFY(service.service().openConnections() >= Cap);
+    // Each time a fresh connection signs in and another uses its token.
+    int answered = 0;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray token = signIn(service, *other);
+        answered += !token.isEmpty() && served(service, token) ? 1 : 0;
+    }
+    churner.stop();
+    QCOMPARE(answered, 10);
+    QVERIFY(opened > 4 * Cap);
 }

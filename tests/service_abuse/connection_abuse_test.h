@@ -4,7 +4,8 @@
 
 // Connections and bodies sent to wear the service down: stalled and idle connections, more of
 // them than descriptors allow, bodies built to be slow to decode, push sockets that never read,
-// malformed tokens, one client address holding the connection slots or the request buffer; and
+// malformed tokens, one client address or one company holding the connection slots, churn of
+// connections that never sign in, one client address holding the request buffer; and
 // what these bounds must leave alone: sockets that read, an office's signed-in push sockets.
 class ConnectionAbuseTest : public QObject
 {
@@ -34,4 +35,7 @@ private slots:
     void officePushSocketsOutlastCrowds_data();
     void officePushSocketsOutlastCrowds();
     void connectionsHaveAShortTimeToSignIn();
+    void crowdingCompaniesLeaveRoomForOthers_data();
+    void crowdingCompaniesLeaveRoomForOthers();
+    void signInOutlastsUnsignedChurn();
 };

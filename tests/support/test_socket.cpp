@@ -52,7 +52,7 @@ bool TestSocket::authenticate(const QByteArray &token, int timeoutMs)
 
 QString TestSocket::next(int timeoutMs)
 {
-    if (!waitFor([this] { return !m_frames.isEmpty(); }, timeoutMs))
+    if (!waitFor([this] { return !m_frames.isEmpty() || m_closed; }, timeoutMs) || m_frames.isEmpty())
         return {};
     return m_frames.takeFirst();
 }

@@ -39,7 +39,9 @@ OfflineMark::OfflineMark(QWidget *frame) : QWidget(frame)
 // Shown while the channel tries to come back; at sign-in (connecting) the splash is still up.
 void OfflineMark::follow()
 {
-    const bool offline = socketChannel().state().value() == PushChannel::State::reconnecting;
+    const PushChannel::State state = socketChannel().state().value();
+    const bool offline = state == PushChannel::State::reconnecting || state == PushChannel::State::crowded;
+    retranslate();
     setVisible(offline);
     if (offline)
         raise();
@@ -53,8 +55,12 @@ void OfflineMark::keepOnTop()
 
 void OfflineMark::retranslate()
 {
-    m_text = AppLocale().getLang(QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"),
-                                 QStringLiteral("L832"));
+    m_text = socketChannel().state().value() == PushChannel::State::crowded
+                 ? AppLocale().getLang(QStringLiteral("Canlı güncellemeler bekliyor: şirketinizin sunucuya "
+                                                      "çok fazla bağlantısı var; yeniden deneniyor…"),
+                                       QStringLiteral("L833"))
+                 : AppLocale().getLang(QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"),
+                                       QStringLiteral("L832"));
     place();
     update();
 }

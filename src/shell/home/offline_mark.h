@@ -4,8 +4,9 @@
 
 // The mark of a program that has lost the service: a small pill at the top of the home frame,
 // "Çevrimdışı: sunucuya yeniden bağlanılıyor…", shown from the moment the push channel drops until
-// it is open again. It lies over the pages and the inner windows and lets every click through; it
-// takes the theme's error colours and the user's language as they change.
+// it is open again (saying why, when the service refused it for the company's many connections).
+// It lies over the pages and the inner windows and lets every click through; it takes the theme's
+// error colours and the user's language as they change.
 class OfflineMark : public QWidget
 {
     Q_OBJECT
