@@ -2,6 +2,7 @@
 
 #include "server/server.h"
 #include "shell/mdi/mdi_controller.h"
+#include "shell/mdi/record_conflict.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -25,5 +26,9 @@ void saveRecordAndClose(QObject *context, Observable<bool> &saving, const QStrin
                 saving.set(false);
         },
         [windowKey](const QJsonObject &) { closeWindow(windowKey); },
-        {{"collection", collection}, {"record", record}});
+        {{"collection", collection}, {"record", record}},
+        [guard, &saving, windowKey, collection, record] {
+            if (guard)
+                RecordConflict::resolve(guard, saving, windowKey, collection, record);
+        });
 }
