@@ -17,6 +17,7 @@
 #include "employees/employee_account_summary.h"
 #include "employees/employee_account_summary_state.h"
 #include "employees/employee_finance_card.h"
+#include "employees/employee_profile_state.h"
 #include "employees/employee_profile_widget.h"
 #include "records/account_model.h"
 #include "records/employee_model.h"
