@@ -16,6 +16,7 @@ const QCollator &collator()
     if (current != language) {
         language = current;
         collator = QCollator(QLocale());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
     return collator;
 }

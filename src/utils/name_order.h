@@ -6,9 +6,9 @@
 #include <algorithm>
 
 // Names in the alphabet of the program's language ("Çelik" after "Cem", "Şantiye" before "Ziraat",
-// "Irmak" before "İnci" in Turkish), the order of every list and picker that sorts by name. Names
-// that the alphabet holds equal fall back to their texts, then to the caller's tie, so that a list
-// comes in one order whatever order its records arrived in.
+// "Irmak" before "İnci" in Turkish), without regard to case, the order of every list and picker that
+// sorts by name. Names that the alphabet holds equal fall back to their texts, then to the caller's
+// tie, so that a list comes in one order whatever order its records arrived in.
 namespace NameOrder {
 
 // Below, at or above zero as `a` comes before, with or after `b`.
