@@ -353,6 +353,13 @@ void TestShellControls::pickersSortByAlphabet()
             for (const SourceEntry &entry : widget.state().baseList)
                 if (type != SourceListType::all || entry.kind == SourceListType::accounts)
                     listed.append(entry.title);
+            if (reversed && type == SourceListType::accounts) {
+                widget.showPopup();
+                QTRY_VERIFY(widget.dialog());
+                QVERIFY(widget.dialog()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/picker_turkish_order.png")));
+                widget.dialog()->reject();
+            }
         } else if (picker == QLatin1String("employee picker")) {
             EmployeeSelectPopState state(std::make_shared<QStringList>());
             for (const auto &employee : state.listedEmployees())
