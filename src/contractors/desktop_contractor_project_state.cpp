@@ -4,6 +4,7 @@
 #include "server/load_push_queue.h"
 #include "server/read_records.h"
 #include "server/server.h"
+#include "utils/name_order.h"
 
 #include <QSet>
 
@@ -88,6 +89,10 @@ QList<std::shared_ptr<ProjectModel>> DesktopContractorProjectState::offeredProje
         if (project && project->id && !linked.contains(*project->id))
             offered.append(project);
     }
+    NameOrder::sort(
+        offered,
+        [](const std::shared_ptr<ProjectModel> &project) { return project->name.value_or(QString()); },
+        [](const std::shared_ptr<ProjectModel> &project) { return project->id.value_or(QString()); });
     return offered;
 }
 

@@ -2,6 +2,7 @@
 
 #include "records/employee_model.h"
 #include "utils/global_state.h"
+#include "utils/name_order.h"
 #include "utils/search_text.h"
 
 EmployeeSelectPopState::EmployeeSelectPopState(std::shared_ptr<QStringList> selectedIds, QObject *parent)
@@ -23,6 +24,9 @@ QList<EmployeeSelectPopState::Employee> EmployeeSelectPopState::listedEmployees(
         if (SearchText::contains(*employee->name, search))
             listed.append(employee);
     }
+    NameOrder::sort(
+        listed, [](const Employee &employee) { return *employee->name; },
+        [](const Employee &employee) { return employee->id.value_or(QString()); });
     return listed;
 }
 

@@ -23,7 +23,7 @@ public:
     void setSearchText(const QString &text);
 
     // The active, named employees of the global list whose lower-cased name holds the lower-cased
-    // search text, in the global list's order.
+    // search text, in the order of their names (NameOrder).
     QList<Employee> listedEmployees() const;
 
     // Unticks a ticked id, else appends it.

@@ -35,3 +35,14 @@ void EmployeeProfileState::load()
          {"query", "(r.user_id == @userid)"},
          {"vars", QJsonObject{{"userid", m_shownEmployee->id.value_or(QString())}}}});
 }
+
+void EmployeeProfileState::takePushed(const QList<std::shared_ptr<QJsonObject>> &pushed)
+{
+    const QString shownId = m_shownEmployee->id.value_or(QString());
+    for (auto it = pushed.crbegin(); it != pushed.crend(); ++it) {
+        if (*it && !shownId.isEmpty() && (*it)->value(QLatin1String("user_id")).toString() == shownId) {
+            m_loginData.replaceAll(**it);
+            return;
+        }
+    }
+}

@@ -4,6 +4,8 @@
 #include "utils/observable.h"
 #include "utils/observable_map.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <memory>
@@ -30,6 +32,8 @@ public:
     // Looks the login record of the shown employee up again. A found record replaces the one
     // known; none found, or a failure, leaves it as it was.
     void load();
+    // Takes the last pushed login record of the shown employee among `pushed`, as the lookup would.
+    void takePushed(const QList<std::shared_ptr<QJsonObject>> &pushed);
 
 private:
     Employee m_shownEmployee;

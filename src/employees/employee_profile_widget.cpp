@@ -186,9 +186,11 @@ void EmployeeProfileWidget::start()
             latestWithId(changed, shown ? recordId(*shown) : QString());
         if (!isVisible() || !reported)
             return;
+        // The employee's record does not hold the login: a change of that comes as its own push.
         m_state->setShownEmployee(reported);
-        m_state->load();
     });
+    loginChanges().listen(
+        this, [this](const QList<std::shared_ptr<QJsonObject>> &pushed) { m_state->takePushed(pushed); });
 }
 
 void EmployeeProfileWidget::setEmployee(std::shared_ptr<const EmployeeModel> employee)

@@ -2,6 +2,7 @@
 
 #include "records/project_model.h"
 #include "utils/global_state.h"
+#include "utils/name_order.h"
 #include "utils/search_text.h"
 
 ProjectSelectPopState::ProjectSelectPopState(const QStringList &assignedProjectIds)
@@ -19,5 +20,8 @@ QList<ProjectSelectPopState::Project> ProjectSelectPopState::listedProjects() co
             continue;
         listed.append(project);
     }
+    NameOrder::sort(
+        listed, [](const Project &project) { return *project->name; },
+        [](const Project &project) { return project->id.value_or(QString()); });
     return listed;
 }

@@ -10,7 +10,7 @@ struct ProjectModel;
 
 // What the project picker's dialog lists: the live, named projects of the global list whose
 // lower-cased name holds the lower-cased search text, kept to the assigned projects when there are
-// any, in the global list's order.
+// any, in the order of their names (NameOrder).
 class ProjectSelectPopState
 {
 public:

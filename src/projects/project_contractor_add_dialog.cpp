@@ -9,6 +9,7 @@
 #include "shell/forms/form_field.h"
 #include "utils/app_locale.h"
 #include "utils/formating.h"
+#include "utils/name_order.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -40,6 +41,14 @@ ProjectContractorAddDialog::offeredContractors(const QList<std::shared_ptr<Proje
         if (contractor && !linked.contains(contractor->id.value_or(QString())))
             offered.append(contractor);
     }
+    NameOrder::sort(
+        offered,
+        [](const std::shared_ptr<ContractorModel> &contractor) {
+            return contractor->name.value_or(QString());
+        },
+        [](const std::shared_ptr<ContractorModel> &contractor) {
+            return contractor->id.value_or(QString());
+        });
     return offered;
 }
 

@@ -5,23 +5,30 @@
 
 namespace {
 
-// Sends a write and accepts only a reply object without any "error" member.
+// Sends a write and accepts only a reply object without any "error" member; a "conflict" goes to
+// `onConflict` when there is one.
 QFuture<void> runWrite(QObject *context, const QString &action, const QJsonObject &data,
-                       const std::shared_ptr<RequestCall> &call, ObjectCallback onSuccess)
+                       const std::shared_ptr<RequestCall> &call, ObjectCallback onSuccess,
+                       ErrorCallback onConflict = {})
 {
-    server().run(context, action, data, [call, onSuccess = std::move(onSuccess)](const RunResult &result) {
-        call->guard([&] {
-            const std::optional<QJsonObject> reply = parseResponse(result);
-            if (!reply) {
-                call->fail();
-            } else if (reply->contains(QLatin1String("error"))) {
-                RequestReport::showErrorReply(reply->value(QLatin1String("error")));
-                call->fail();
-            } else {
-                onSuccess(*reply);
-            }
-        });
-    });
+    server().run(context, action, data,
+                 [call, onSuccess = std::move(onSuccess),
+                  onConflict = std::move(onConflict)](const RunResult &result) {
+                     call->guard([&] {
+                         const std::optional<QJsonObject> reply = parseResponse(result);
+                         if (!reply) {
+                             call->fail();
+                         } else if (reply->contains(QLatin1String("error"))) {
+                             const QJsonValue error = reply->value(QLatin1String("error"));
+                             if (onConflict && RequestReport::errorCode(error) == QLatin1String("conflict"))
+                                 return onConflict();
+                             RequestReport::showErrorReply(error);
+                             call->fail();
+                         } else {
+                             onSuccess(*reply);
+                         }
+                     });
+                 });
     return call->future();
 }
 
@@ -62,7 +69,7 @@ QJsonObject RecordData::withoutEmptyEntries(QJsonObject record)
 }
 
 QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
-                              QJsonObject data) const
+                              QJsonObject data, ErrorCallback onConflict) const
 {
     auto call = RequestCall::start(std::move(onError));
     const QJsonValue recordValue = data.value(QLatin1String("record"));
@@ -71,7 +78,8 @@ QFuture<void> RecordData::run(QObject *context, ErrorCallback onError, ObjectCal
         return call->future();
     }
     data.insert(QLatin1String("record"), withoutEmptyEntries(recordValue.toObject()));
-    return runWrite(context, QStringLiteral("record.new"), data, call, std::move(onSuccess));
+    return runWrite(context, QStringLiteral("record.new"), data, call, std::move(onSuccess),
+                    std::move(onConflict));
 }
 
 QFuture<void> LedgerArchive::run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,

@@ -36,15 +36,16 @@ public:
 };
 
 // Stores one record: data {"collection", "record", …}. Top-level members of "record" that are null or
-// the empty text are not sent. `onSuccess` receives the stored record.
+// the empty text are not sent. `onSuccess` receives the stored record. With `onConflict`, a refusal
+// for a stale "_rev" ("conflict") goes there, with no toast, instead of to `onError`.
 class RecordData
 {
 public:
     // The record as it is sent: without its null members and its empty texts.
     static QJsonObject withoutEmptyEntries(QJsonObject record);
 
-    QFuture<void> run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess,
-                      QJsonObject data) const;
+    QFuture<void> run(QObject *context, ErrorCallback onError, ObjectCallback onSuccess, QJsonObject data,
+                      ErrorCallback onConflict = {}) const;
 };
 
 // Archives ledger records: data {"ids"}.

@@ -197,10 +197,18 @@ void LedgerRows::reset(const Window &window, Records records, bool owned)
     m_orders.clear();
     m_orders.reserve(m_rows.size());
     m_names.clear();
+    m_loadSeq.reset();
+    bool numbered = true;
     for (const std::shared_ptr<LedgerModel> &entry : std::as_const(m_rows)) {
         m_keys.append(keyOf(*entry, owned));
         m_orders.insert(entry->id.toString(), m_keys.last().order);
+        const std::optional<qint64> &seq = m_keys.last().seq;
+        numbered = numbered && seq.has_value();
+        if (seq && (!m_loadSeq || *seq < *m_loadSeq))
+            m_loadSeq = seq;
     }
+    if (!numbered)
+        m_loadSeq.reset(); // an older service: no row tells what the load read
 }
 
 qsizetype LedgerRows::lowerBound(const Order &order) const
@@ -237,6 +245,8 @@ LedgerRowsChange LedgerRows::apply(const Records &frame)
                 continue; // the row is as new as the push
             change.removed.append(row);
             deltas.add(*m_rows.at(row), -1, seq, true);
+        } else if (seq && m_loadSeq && *seq <= *m_loadSeq) {
+            continue; // written before the load read: not a row of the window then, nor now
         }
         const bool archived = entry->archived.value_or(false);
         if (takes(*entry)) {

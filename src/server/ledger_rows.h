@@ -46,7 +46,8 @@ Q_DECLARE_TYPEINFO(LedgerRowKey, Q_RELOCATABLE_TYPE);
 // move by what it adds to (or, leaving, takes from) each row's endpoints in the row's currency, all
 // in Money. A row whose "ledger_seq" reaches the write's number counts the write already and moves
 // not; an entry pushed without a number (an archive of an entry archived already) changes no
-// balance, unless its own row leaves the list (the rows counted it until then).
+// balance, unless its own row leaves the list (the rows counted it until then). An entry that is no
+// row, pushed by a write the load read past (a late frame), changes nothing: the load counts it.
 //
 // A back-dated entry moves the balances of every later row, so that pass is a tight loop over
 // numbers: the endpoints and currencies of the rows are kept as small numbers beside them, and the
@@ -95,6 +96,9 @@ private:
 
     Window m_window;
     bool m_valid = false;
+    // The fewest writes a row of the load counts: the load read past every write up to it, so an
+    // entry such a write pushed that is not among the rows was no row of the window any more.
+    std::optional<qint64> m_loadSeq;
     Records m_rows;
     QList<Key> m_keys;
     QHash<QString, Order> m_orders; // "_id" -> order of the row

@@ -135,9 +135,9 @@ private:
     }
 };
 
-// The "login" document of a sub-user: tells the screens of that employee (a screen showing the
-// employee's access learns of the change). The signed-in user's own document, a manager's too
-// (which names no employee), replaces the one kept, so that its next save names the stored "_rev".
+// The "login" document of a sub-user: handed whole to the screens of that employee (a screen showing
+// the employee's access takes it as it is, with no lookup). The signed-in user's own document, a manager's
+// too (which names no employee), replaces the one kept, so that its next save names the stored "_rev".
 class LoginRoute : public Route
 {
 public:
@@ -146,6 +146,7 @@ public:
         const QJsonValue userId = json.value(QLatin1String("user_id"));
         const bool ofEmployee = !userId.isUndefined() && !userId.isNull();
         if (ofEmployee) {
+            m_logins.append(std::make_shared<QJsonObject>(json));
             if (const qsizetype row = indexOf(employeeList()).rowOf(userId.toString()); row >= 0)
                 m_employees.append(employeeList().at(row));
         }
@@ -154,9 +155,14 @@ public:
             currentUserData().replaceAll(json);
     }
 
-    void flush() override { employeeChanges().announce(std::exchange(m_employees, {})); }
+    void flush() override
+    {
+        loginChanges().announce(std::exchange(m_logins, {}));
+        employeeChanges().announce(std::exchange(m_employees, {}));
+    }
 
 private:
+    QList<std::shared_ptr<QJsonObject>> m_logins;
     QList<std::shared_ptr<EmployeeModel>> m_employees;
 };
 

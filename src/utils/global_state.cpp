@@ -47,6 +47,7 @@ struct GlobalState
     RecordChanges<ProposalModel> proposalChanges;
     RecordChanges<TasksModel> taskChanges;
     RecordChanges<FileSystemModel> fileSystemChanges;
+    RecordChanges<QJsonObject> loginChanges;
     RecordObservable<ShiftTemplateModel> shiftTemplateItem{newRecord<ShiftTemplateModel>()};
 
     QString sessionToken;
@@ -171,6 +172,11 @@ RecordChanges<TasksModel> &taskChanges()
 RecordChanges<FileSystemModel> &fileSystemChanges()
 {
     return state().fileSystemChanges;
+}
+
+RecordChanges<QJsonObject> &loginChanges()
+{
+    return state().loginChanges;
 }
 
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem()

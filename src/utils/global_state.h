@@ -72,6 +72,9 @@ RecordChanges<ProposalModel> &proposalChanges();
 RecordChanges<TasksModel> &taskChanges();
 // The entries of the document store; the documents explorer refreshes the folder it shows.
 RecordChanges<FileSystemModel> &fileSystemChanges();
+// The pushed "login" documents of sub-users, whole (a screen showing an employee's access takes
+// them as they come, without looking the document up again).
+RecordChanges<QJsonObject> &loginChanges();
 // The signed-in user's current shift templates (the document itself, not a change notice); starts as
 // a new, empty document.
 RecordObservable<ShiftTemplateModel> &shiftTemplateItem();

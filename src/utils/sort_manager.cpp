@@ -1,6 +1,7 @@
 #include "sort_manager.h"
 
 #include "local_db.h"
+#include "name_order.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -32,7 +33,7 @@ bool SortManagerBase::sortsByName() const
 
 SortManagerBase::SortKey SortManagerBase::nameKey(const QString &name)
 {
-    return {name.toLower(), std::nullopt};
+    return {name, std::nullopt};
 }
 
 SortManagerBase::SortKey SortManagerBase::dateKey(const QVariant &date)
@@ -65,9 +66,9 @@ bool SortManagerBase::before(const SortKey &a, const SortKey &b) const
     };
     switch (m_currentSort) {
     case SortOption::nameAsc:
-        return a.name < b.name;
+        return NameOrder::compare(a.name, b.name) < 0;
     case SortOption::nameDesc:
-        return b.name < a.name;
+        return NameOrder::compare(b.name, a.name) < 0;
     case SortOption::dateOldest:
         return dated(false);
     case SortOption::dateNewest:

@@ -31,7 +31,7 @@ public:
 
     struct SortKey
     {
-        QString name;                  // lower-cased name
+        QString name;                  // in the language's alphabet (NameOrder)
         std::optional<qint64> instant; // milliseconds since the epoch; none sorts last
     };
 

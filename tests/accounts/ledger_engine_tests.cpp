@@ -12,6 +12,7 @@
 #include "records/ledger_model.h"
 #include "server/ledger_engine.h"
 #include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "tallet/employee_month_loader.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -211,6 +212,39 @@ void TestAccountLedger::pushCountedOnce()
             .value("_id")
             .toString();
     ledgerChanges().announce({heard.latest(written)});
+    QVERIFY(months.equalFreshLoads(scenario));
+}
+
+// An entry written and archived while the frames wait, and both months loaded after that: its frames,
+// coming after the loads, never put the entry back, not even until the archive's frame.
+void TestAccountLedger::lateFrameKeepsArchivedOut()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    ShownMonths months(scenario.a1, scenario.e1);
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+
+    socketChannel().holdFrames(true);
+    const QString gone =
+        scenario
+            .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 70}}, LedgerScenario::december(9))
+            .value("_id")
+            .toString();
+    QVERIFY(fixture.archiveLedger({gone}));
+    QVERIFY(waitUntil([&] { return socketChannel().heldFrames().filter(gone).size() >= 2; }));
+    months.accountMonth->loadLedgers();
+    months.employeeMonth->load();
+    QVERIFY(waitUntil([&] { return !months.loading(); }));
+
+    bool shown = false;
+    months.ledgers.listen(&months.employeePage,
+                          [&] { shown |= bool(latestWithId(months.ledgers.value(), gone)); });
+    QObject::connect(months.employeeMonth, &MonthLoader::pushed, &months.employeePage,
+                     [&] { shown |= bool(latestWithId(months.employeeMonth->records(), gone)); });
+    socketChannel().holdFrames(false);
+    QVERIFY(socketChannel().heldFrames().isEmpty());
+    QVERIFY(!shown);
     QVERIFY(months.equalFreshLoads(scenario));
 }
 

@@ -43,6 +43,7 @@ private Q_SLOTS:
     // Last: their writes reach no test after them.
     void subUserPaysFromThePage();
     void bulkTimesheetReachesOpenPages();
+    void pushesCostNoRequest();
 
 private:
     std::unique_ptr<EmployeeAccountFixture> m_fixture;

@@ -70,11 +70,11 @@ void TestEmployees::pickerSavesCallerListInTickOrder()
     QAbstractItemModelTester tester(pop->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(pop->windowTitle(), QStringLiteral("Personel Seç"));
     QCOMPARE(pop->size(), QSize(480, 700));
-    // Active employees in the list's order; the passive one is not listed.
-    QCOMPARE(listedNames(pop), (QStringList{"ayşe yılmaz", "Mehmet Demir", "Işık Ay"}));
+    // Active employees in the order of their names; the passive one is not listed.
+    QCOMPARE(listedNames(pop), (QStringList{"ayşe yılmaz", "Işık Ay", "Mehmet Demir"}));
     QCOMPARE(pop->model()->index(0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(pop->model()->index(1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(pop->model()->index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(pop->model()->index(1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(pop->model()->index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     QVERIFY(pop->strip()->isVisible());
     QCOMPARE(stripFaces(pop), (QList<bool>{true, true}));
     QCOMPARE(pop->strip()->avatars()[0]->name, QStringLiteral("Mehmet Demir")); // in tick order
@@ -112,7 +112,7 @@ void TestEmployees::pickerSearch_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QList<bool>>("faces"); // Ayşe and Mehmet are ticked
-    QTest::newRow("empty") << "" << QStringList{"ayşe yılmaz", "Mehmet Demir", "Işık Ay"}
+    QTest::newRow("empty") << "" << QStringList{"ayşe yılmaz", "Işık Ay", "Mehmet Demir"}
                            << QList<bool>{true, true};
     QTest::newRow("upper case") << "MEH" << QStringList{"Mehmet Demir"} << QList<bool>{false, true};
     QTest::newRow("inside a word") << "ılma" << QStringList{"ayşe yılmaz"} << QList<bool>{true, false};
@@ -203,7 +203,7 @@ void TestEmployees::pickerKeyboard()
     QCOMPARE(QApplication::focusWidget(), pop->searchField());
     QTest::keyClick(pop->searchField(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), pop->list());
-    pop->list()->setCurrentIndex(pop->model()->index(1));
+    pop->list()->setCurrentIndex(pop->model()->index(2)); // Mehmet Demir
     QTest::keyClick(pop->list(), Qt::Key_Space);
     QCOMPARE(*selected, QStringList{"employees/2"});
     QTest::keyClick(pop->list(), Qt::Key_Return);

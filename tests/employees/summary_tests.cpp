@@ -18,6 +18,7 @@
 #include "employees/employee_account_summary.h"
 #include "employees/employee_account_summary_state.h"
 #include "employees/employee_finance_card.h"
+#include "employees/employee_profile_state.h"
 #include "employees/employee_profile_widget.h"
 #include "records/account_model.h"
 #include "records/employee_model.h"
@@ -323,6 +324,34 @@ void TestEmployeeAccount::pushesReload()
     const int sent = filterCount(*m_fixture);
     Q_EMIT socketChannel().listsReloaded();
     QTRY_COMPARE(filterCount(*m_fixture), sent + 1);
+}
+
+void TestEmployeeAccount::pushesCostNoRequest()
+{
+    DesktopEmployeesAccount page(EmployeeAccountFixture::listed(m_fixture->halil));
+    page.resize(1400, 900);
+    page.show();
+    auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
+    QVERIFY(summary);
+    QTRY_VERIFY(summary->state().isLoaded());
+    QTRY_VERIFY(!page.profile()->state().isLoading().value());
+    m_fixture->settlePushes();
+    const qsizetype rows = summary->state().loader().records().size();
+    const double balance =
+        EmployeeAccountFixture::listed(m_fixture->halil)->balance->getValueForCurrency("TRY");
+    m_fixture->signIn().recorder().clear();
+
+    // Timesheet entries written one by one elsewhere: each brings the entry and his new balance,
+    // both placed as they come.
+    constexpr int kWrites = 6;
+    for (int i = 0; i < kWrites; ++i)
+        m_fixture->book(
+            {{"_from", m_fixture->halil}, {"_to", "accounts/claims"}, {"value", 10}, {"currency", "TRY"}},
+            EmployeeAccountFixture::at(3, 19, 8 + i));
+    QVERIFY(m_fixture->waitForBalance(m_fixture->halil, balance - 10 * kWrites));
+    m_fixture->settlePushes();
+    QCOMPARE(summary->state().loader().records().size(), rows + kWrites);
+    QCOMPARE(m_fixture->signIn().recorder().actions(), QStringList());
 }
 
 void TestEmployeeAccount::lateMonthReplyIsDropped()

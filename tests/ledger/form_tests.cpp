@@ -2,6 +2,7 @@
 #include "test_ledger.h"
 
 #include "heard_changes.h"
+#include "test_client.h"
 
 #include "accounts/expense_selection_widget.h"
 #include "accounts/ledger_form_rules.h"
@@ -11,6 +12,7 @@
 #include "server/record_id_index.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/source_select_dialog.h"
+#include "shell/controls/source_select_widget.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/clock.h"
@@ -21,6 +23,7 @@
 #include <QComboBox>
 #include <QLayout>
 #include <QListView>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -221,6 +224,44 @@ void TestLedger::pickThroughThePickerThenSwap()
     QTRY_VERIFY(mdiController().windows().isEmpty());
     QTest::qWait(100);
     QVERIFY(m_fixture->requests("query.named").isEmpty());
+}
+
+// The account picker lists the accounts in the Turkish alphabet, in one order in the session that
+// opened them (each pushed account joined the program's list at its end) and after the program is
+// opened again (the list as the service loads it).
+void TestLedger::pickerOrderSurvivesRestart()
+{
+    m_fixture = std::make_unique<LedgerFixture>();
+    const QLocale language;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const auto restore = qScopeGuard([&language] { QLocale::setDefault(language); });
+    TestClient other(m_fixture->service().url(), m_fixture->service().token());
+    const QStringList opened{"Ziraat Tl", "İş Bankası Usd", "Şantiye Kasası", "Işık Kasa", "Çek Hesabı"};
+    for (const QString &name : opened)
+        QVERIFY(other
+                    .run("record.new", {{"collection", "accounts"},
+                                        {"record", QJsonObject{{"name", name}, {"default_currency", "TRY"}}}})
+                    .errorCode()
+                    .isEmpty());
+    const auto pickerTitles = [] {
+        SourceSelectWidget picker({.type = Type::accounts});
+        picker.show();
+        QStringList titles;
+        for (const SourceEntry &entry : picker.state().baseList)
+            titles.append(entry.title);
+        return titles;
+    };
+    QTRY_VERIFY(pickerTitles().contains(opened.last()));
+    const QStringList inSession = pickerTitles();
+
+    m_fixture->restartProgram();
+    QCOMPARE(pickerTitles(), inSession);
+    const QStringList expected{"Çek Hesabı", "Genel Gelirler Hesabı", "Genel Giderler Hesabı",
+                               "Işık Kasa",  "İş Bankası Usd",        "Şantiye Kasası",
+                               "Ziraat Tl"};
+    QStringList shown = inSession;
+    shown.removeIf([&expected](const QString &title) { return !expected.contains(title); });
+    QCOMPARE(shown, expected);
 }
 
 void TestLedger::itemCurrency_data()

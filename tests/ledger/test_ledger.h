@@ -39,6 +39,7 @@ private slots:
     void swapMovesTheSides_data();
     void swapMovesTheSides();
     void pickThroughThePickerThenSwap();
+    void pickerOrderSurvivesRestart();
     void itemCurrency_data();
     void itemCurrency();
     void saveToLinkStoresLinksAndUpdatesBalances();

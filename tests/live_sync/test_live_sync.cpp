@@ -24,6 +24,9 @@
 #include "records/project_model.h"
 #include "records/proposal_model.h"
 #include "records/tasks_model.h"
+#include "shell/controls/custom_close_button.h"
+#include "shell/controls/custom_confirm_dialog.h"
+#include "shell/controls/custom_save_button.h"
 #include "shell/controls/source_entry.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/mdi/mdi_controller.h"
@@ -32,7 +35,10 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
@@ -121,6 +127,37 @@ template<typename Form> Form *as(QWidget *form)
     return qobject_cast<Form *>(form);
 }
 
+// A form open on a record that another user stored meanwhile, with text typed into it.
+struct ChangedForm
+{
+    QString kind;
+    QString id;
+    QJsonObject theirs; // as the other user stored it
+    QWidget *form = nullptr;
+    QLineEdit *line = nullptr;
+    QString typed;
+    std::function<void(QWidget *form)> save;
+};
+
+// The question shown after a refused save, while it is open.
+CustomConfirmDialog *conflictDialog()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<CustomConfirmDialog *>(window);
+        if (dialog && dialog->isVisible() && dialog->objectName() == u"recordConflict")
+            return dialog;
+    }
+    return nullptr;
+}
+
+QStringList labelTexts(QWidget *widget)
+{
+    QStringList texts;
+    for (const QLabel *label : widget->findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
 } // namespace
 
 class TestLiveSync : public QObject
@@ -134,10 +171,14 @@ private Q_SLOTS:
 
     void editOfAChangedRecordIsRefused_data();
     void editOfAChangedRecordIsRefused();
+    void conflictThenSave_data();
+    void conflictThenSave();
     void newFormAskedTwiceIsRaised_data();
     void newFormAskedTwiceIsRaised();
 
 private:
+    void openChangedForm(ChangedForm &changed);
+
     std::unique_ptr<LiveSyncFixture> m_fixture;
 };
 
@@ -163,29 +204,29 @@ void TestLiveSync::editOfAChangedRecordIsRefused_data()
 {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("kind");
+    // Whether the form offers to save over the other user's version (the forms that close on save).
+    QTest::addColumn<bool>("resolves");
 
     QTest::newRow("employee") << "employees/E1"
-                              << "employee";
+                              << "employee" << true;
     QTest::newRow("account") << "accounts/A1"
-                             << "account";
+                             << "account" << true;
     QTest::newRow("contractor") << "contractors/C1"
-                                << "contractor";
+                                << "contractor" << true;
     QTest::newRow("project") << "projects/P1"
-                             << "project";
+                             << "project" << true;
     QTest::newRow("agenda") << "agenda/G1"
-                            << "agenda";
+                            << "agenda" << true;
     QTest::newRow("work item") << "task/T1"
-                               << "task";
+                               << "task" << false;
     QTest::newRow("proposal") << "proposals/O1"
-                              << "proposal";
-    QTest::newRow("ledger entry") << QString() << "ledger";
+                              << "proposal" << false;
+    QTest::newRow("ledger entry") << QString() << "ledger" << false;
 }
 
-// The program opens a form on a record; another user saves the record meanwhile (a ledger entry:
-// edits it, which replaces it). The form's save names the revision it loaded: the service refuses
-// it with "conflict", the program shows that text, and the form stays open with what was typed.
-// What the other user saved stays stored.
-void TestLiveSync::editOfAChangedRecordIsRefused()
+// Starts the fixture, opens the form of the row's `kind` on its record `id` (a ledger entry: one
+// written first), lets another user store the record meanwhile, and types " yeni" into the form's line.
+void TestLiveSync::openChangedForm(ChangedForm &changed)
 {
     QFETCH(QString, id);
     QFETCH(QString, kind);
@@ -275,32 +316,123 @@ void TestLiveSync::editOfAChangedRecordIsRefused()
                     .errorCode()
                     .isEmpty());
     } else {
-        QJsonObject changed = loaded;
-        changed.insert("description", "başkası");
-        QVERIFY(other.run("record.new", {{"collection", id.section('/', 0, 0)}, {"record", changed}})
+        QJsonObject edited = loaded;
+        edited.insert("description", "başkası");
+        QVERIFY(other.run("record.new", {{"collection", id.section('/', 0, 0)}, {"record", edited}})
                     .errorCode()
                     .isEmpty());
     }
-    const QJsonObject theirs = f.stored(id);
-    QVERIFY(theirs.value("_rev") != loaded.value("_rev"));
+    changed.theirs = f.stored(id);
+    QVERIFY(changed.theirs.value("_rev") != loaded.value("_rev"));
 
     line->setFocus();
     line->end(false);
     QTest::keyClicks(line, " yeni");
-    const QString typed = line->text();
+    changed.typed = line->text();
+    changed.kind = kind;
+    changed.id = id;
+    changed.form = form;
+    changed.line = line;
+    changed.save = edit.save;
+}
+
+// The program opens a form on a record; another user saves the record meanwhile (a ledger entry:
+// edits it, which replaces it). The form's save names the revision it loaded: the service refuses
+// it with "conflict": the forms that close on save show what differs and let the user save over it
+// (closing that question here), the others show the refusal's text; the form stays open with what was
+// typed, and what the other user saved stays stored.
+void TestLiveSync::editOfAChangedRecordIsRefused()
+{
+    QFETCH(bool, resolves);
+    ChangedForm changed;
+    openChangedForm(changed);
+    if (QTest::currentTestFailed())
+        return;
+    LiveSyncFixture &f = *m_fixture;
     f.notifier().clear();
     // The conflict's text comes from the language table.
     const EnglishTables english;
-    edit.save(form);
-    QTRY_COMPARE(f.notifier().errors.size(), 1);
-    QCOMPARE(f.notifier().errors.first().errorCode, QStringLiteral("conflict"));
-    QVERIFY2(
-        f.notifier().errors.first().message.startsWith(QStringLiteral("Someone else changed or deleted")),
-        qPrintable(f.notifier().errors.first().message));
+    changed.save(changed.form);
+    if (resolves) {
+        QTRY_VERIFY(conflictDialog());
+        QVERIFY(f.notifier().errors.isEmpty());
+        conflictDialog()->closeButton()->click();
+        QTRY_VERIFY(!conflictDialog());
+    } else {
+        QTRY_COMPARE(f.notifier().errors.size(), 1);
+        QCOMPARE(f.notifier().errors.first().errorCode, QStringLiteral("conflict"));
+        QVERIFY2(
+            f.notifier().errors.first().message.startsWith(QStringLiteral("Someone else changed or deleted")),
+            qPrintable(f.notifier().errors.first().message));
+    }
     QTest::qWait(100);
-    QCOMPARE(f.lastWindow() ? f.lastWindow()->page() : nullptr, form);
-    QCOMPARE(line->text(), typed);
-    QCOMPARE(f.stored(id), theirs);
+    QCOMPARE(f.lastWindow() ? f.lastWindow()->page() : nullptr, changed.form);
+    QCOMPARE(changed.line->text(), changed.typed);
+    QCOMPARE(f.stored(changed.id), changed.theirs);
+}
+
+void TestLiveSync::conflictThenSave_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saveMine");
+
+    QTest::newRow("employee, saved over") << "employees/E1"
+                                          << "employee" << true;
+    QTest::newRow("account, saved over") << "accounts/A1"
+                                         << "account" << true;
+    QTest::newRow("contractor, saved over") << "contractors/C1"
+                                            << "contractor" << true;
+    QTest::newRow("project, saved over") << "projects/P1"
+                                         << "project" << true;
+    QTest::newRow("agenda, saved over") << "agenda/G1"
+                                        << "agenda" << true;
+    QTest::newRow("employee, input dropped") << "employees/E1"
+                                             << "employee" << false;
+}
+
+// After a conflict the user sees what the other user changed and what they typed, side by side,
+// and saves their input over the new version without typing it again (stored with the new "_rev"),
+// or drops it: either way the window closes.
+void TestLiveSync::conflictThenSave()
+{
+    QFETCH(bool, saveMine);
+    ChangedForm changed;
+    openChangedForm(changed);
+    if (QTest::currentTestFailed())
+        return;
+    LiveSyncFixture &f = *m_fixture;
+    changed.save(changed.form);
+    QTRY_VERIFY(conflictDialog());
+    CustomConfirmDialog *dialog = conflictDialog();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Kayıt değişti"));
+    // The other user's description and the typed name, each beside what the other side holds.
+    const QString name = changed.theirs.value("name").toString();
+    const QStringList shown = labelTexts(dialog);
+    for (const QString &text : {QStringLiteral("description"), QStringLiteral("başkası"),
+                                QStringLiteral("name"), name, changed.typed})
+        QVERIFY2(shown.contains(text), qPrintable(text + " in " + shown.join(" | ")));
+    QVERIFY(!shown.contains(QStringLiteral("_rev")));
+    if (changed.kind == u"employee")
+        QVERIFY(dialog->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_%1.png")
+                                        .arg(saveMine ? "question" : "question_drop")));
+
+    if (saveMine) {
+        dialog->saveButton()->click();
+        QTRY_VERIFY(!conflictDialog());
+        QTRY_VERIFY(!f.lastWindow());
+        const QJsonObject stored = f.stored(changed.id);
+        QCOMPARE(stored.value("name").toString(), changed.typed);
+        QVERIFY(stored.value("_rev") != changed.theirs.value("_rev"));
+        if (changed.kind == u"employee")
+            QVERIFY(f.layer()->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_saved.png")));
+    } else {
+        dialog->findChild<QPushButton *>(QStringLiteral("discardConflict"))->click();
+        QTRY_VERIFY(!conflictDialog());
+        QTRY_VERIFY(!f.lastWindow());
+        QCOMPARE(f.stored(changed.id), changed.theirs);
+    }
+    QVERIFY(f.notifier().errors.isEmpty());
 }
 
 void TestLiveSync::newFormAskedTwiceIsRaised_data()

@@ -130,7 +130,7 @@ void TestProjectPicker::dialogLists_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("listed");
 
-    QTest::newRow("live, named projects in the list's order")
+    QTest::newRow("live, named projects in the order of their names")
         << QStringList{} << "" << QStringList{"p1", "p3", "p5"};
     QTest::newRow("assigned two, one archived") << ids({"p2", "p5"}) << "" << QStringList{"p5"};
     QTest::newRow("assigned two, narrowed by the search") << ids({"p1", "p3"}) << "OKUL" << QStringList{"p3"};

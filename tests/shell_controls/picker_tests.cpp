@@ -1,5 +1,7 @@
 #include "test_shell_controls.h"
 
+#include "employee_widgets/employee_select_pop_state.h"
+#include "project_widgets/project_select_pop_state.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "shell/controls/source_list_model.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -297,4 +300,75 @@ void TestShellControls::pickerEmptyListSaysSo()
     QTRY_VERIFY(picker.dialog()->emptyLabel()->isVisible());
     QCOMPARE(picker.dialog()->emptyLabel()->text(), QStringLiteral("Sonuç Bulunamadı"));
     picker.dialog()->reject();
+}
+
+// Every picker lists names in the Turkish alphabet, whatever order its global list holds them in
+// (the order of a load, of pushes, or of both).
+void TestShellControls::pickersSortByAlphabet_data()
+{
+    QTest::addColumn<QString>("picker");
+    for (const char *picker : {"counterpart accounts", "counterpart employees", "counterpart projects",
+                               "counterpart, all kinds", "employee picker", "project picker"})
+        QTest::newRow(picker) << QString::fromLatin1(picker);
+}
+
+void TestShellControls::pickersSortByAlphabet()
+{
+    QFETCH(QString, picker);
+    const QLocale language;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const auto restore = qScopeGuard([&language] { QLocale::setDefault(language); });
+    const QStringList alphabet{"Cem Usta",       "Çağlar Yapı", "Genç İnşaat",    "Güneş", "Ilgın",
+                               "İş Bankası Usd", "Öz Beton",    "Şantiye Kasası", "Ünal",  "Ziraat Tl"};
+    for (const bool reversed : {false, true}) {
+        QStringList names = alphabet;
+        if (reversed)
+            std::reverse(names.begin(), names.end());
+        QList<std::shared_ptr<AccountModel>> accounts;
+        QList<std::shared_ptr<EmployeeModel>> employees;
+        QList<std::shared_ptr<ProjectModel>> projects;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString key = QString::number(i);
+            accounts.append(account(key, false, names.at(i)));
+            employees.append(std::make_shared<EmployeeModel>());
+            employees.last()->id = "employees/" + key;
+            employees.last()->name = names.at(i);
+            projects.append(
+                std::make_shared<ProjectModel>(ProjectModel{.id = "projects/" + key, .name = names.at(i)}));
+        }
+        accountsList().replaceAll(accounts);
+        employeeList().replaceAll(employees);
+        projectList().replaceAll(projects);
+        projectContractorsList().replaceAll({});
+
+        QStringList listed;
+        if (picker.startsWith(QLatin1String("counterpart"))) {
+            const SourceListType type =
+                picker.endsWith(QLatin1String("accounts"))    ? SourceListType::accounts
+                : picker.endsWith(QLatin1String("employees")) ? SourceListType::employees
+                : picker.endsWith(QLatin1String("projects"))  ? SourceListType::projects
+                                                              : SourceListType::all;
+            SourceSelectWidget widget({.type = type});
+            widget.show();
+            for (const SourceEntry &entry : widget.state().baseList)
+                if (type != SourceListType::all || entry.kind == SourceListType::accounts)
+                    listed.append(entry.title);
+            if (reversed && type == SourceListType::accounts) {
+                widget.showPopup();
+                QTRY_VERIFY(widget.dialog());
+                QVERIFY(widget.dialog()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/picker_turkish_order.png")));
+                widget.dialog()->reject();
+            }
+        } else if (picker == QLatin1String("employee picker")) {
+            EmployeeSelectPopState state(std::make_shared<QStringList>());
+            for (const auto &employee : state.listedEmployees())
+                listed.append(*employee->name);
+        } else {
+            ProjectSelectPopState state;
+            for (const auto &project : state.listedProjects())
+                listed.append(*project->name);
+        }
+        QCOMPARE(listed, alphabet);
+    }
 }

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void pickerPreselects();
     void pickerDisabledOpensNothing();
     void pickerEmptyListSaysSo();
+    void pickersSortByAlphabet_data();
+    void pickersSortByAlphabet();
 
 private:
     std::unique_ptr<QWidget> m_host;

@@ -4,12 +4,14 @@
 #include "utils/formating.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
+#include "utils/name_order.h"
 #include "utils/search_text.h"
 #include "utils/sort_manager.h"
 #include "utils/user_permission.h"
 
 #include <QJsonDocument>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -89,6 +91,8 @@ private Q_SLOTS:
 
     void sortList_data();
     void sortList();
+    void nameOrder_data();
+    void nameOrder();
     void sortPreference_data();
     void sortPreference();
 
@@ -676,9 +680,12 @@ void TestUtilsPrefs::sortList_data()
     const QList<Row> letters{{"b", {}}, {"A", {}}, {"c", {}}};
     QTest::newRow("names ascending") << int(SortOption::nameAsc) << letters << QStringList{"A", "b", "c"};
     QTest::newRow("names descending") << int(SortOption::nameDesc) << letters << QStringList{"c", "b", "A"};
-    QTest::newRow("code units, not collation")
-        << int(SortOption::nameAsc) << QList<Row>{{"Çağla", {}}, {"zeynep", {}}, {"Ahmet", {}}}
-        << QStringList{"Ahmet", "zeynep", "Çağla"};
+    QTest::newRow("Turkish alphabet")
+        << int(SortOption::nameAsc) << QList<Row>{{"Çağla", {}}, {"zeynep", {}}, {"Ahmet", {}}, {"Cem", {}}}
+        << QStringList{"Ahmet", "Cem", "Çağla", "zeynep"};
+    QTest::newRow("Turkish alphabet, descending")
+        << int(SortOption::nameDesc) << QList<Row>{{"Şantiye", {}}, {"Ziraat", {}}, {"Sahil", {}}}
+        << QStringList{"Ziraat", "Şantiye", "Sahil"};
 
     const QList<Row> dated{{"300", qint64(300)}, {"none", {}}, {"100", qint64(100)}};
     QTest::newRow("oldest first") << int(SortOption::dateOldest) << dated
@@ -703,12 +710,66 @@ void TestUtilsPrefs::sortList()
     QFETCH(QStringList, expected);
     SortManager<Row> manager(SortOption(option), employeeListSortKey);
     const QStringList before = names(rows);
+    const QLocale language;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const auto restore = qScopeGuard([&language] { QLocale::setDefault(language); });
 
     const QList<Row> sorted = manager.sortList(
         rows, [](const Row &r) { return r.date; }, [](const Row &r) { return r.name; });
 
     QCOMPARE(names(sorted), expected);
     QCOMPARE(names(rows), before);
+}
+
+// Names in the alphabet of the program's language: in Turkish each of Ç, Ğ, I, Ö, Ş, Ü is a letter
+// after its plain one (I, dotless, before İ), whatever the case; in English they go with their plain
+// letters.
+void TestUtilsPrefs::nameOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("Ç after C") << "tr_TR" << QStringList{"Çelik", "Cem", "Dursun"}
+                               << QStringList{"Cem", "Çelik", "Dursun"};
+    QTest::newRow("Ğ after G") << "tr_TR" << QStringList{"Ağır", "Agah", "Ahu"}
+                               << QStringList{"Agah", "Ağır", "Ahu"};
+    QTest::newRow("I, İ, ı, i") << "tr_TR" << QStringList{"İnci", "Irmak", "iğne", "ılık", "Hale", "Jale"}
+                                << QStringList{"Hale", "ılık", "Irmak", "iğne", "İnci", "Jale"};
+    QTest::newRow("Ö after O") << "tr_TR" << QStringList{"Özlem", "Ozan", "Pınar"}
+                               << QStringList{"Ozan", "Özlem", "Pınar"};
+    QTest::newRow("Ş after S, before Z") << "tr_TR" << QStringList{"Ziraat", "Şantiye", "Sahil", "Tamir"}
+                                         << QStringList{"Sahil", "Şantiye", "Tamir", "Ziraat"};
+    QTest::newRow("Ü after U") << "tr_TR" << QStringList{"Ünal", "Uğur", "Veli"}
+                               << QStringList{"Uğur", "Ünal", "Veli"};
+    QTest::newRow("case apart from order") << "tr_TR" << QStringList{"şantiye", "ZİRAAT", "çelik", "Cem"}
+                                           << QStringList{"Cem", "çelik", "şantiye", "ZİRAAT"};
+    QTest::newRow("bank accounts") << "tr_TR"
+                                   << QStringList{"Ziraat Tl", "İş Bankası Usd", "Genel Gelirler Hesabı",
+                                                  "Işık Kasa"}
+                                   << QStringList{"Genel Gelirler Hesabı", "Işık Kasa", "İş Bankası Usd",
+                                                  "Ziraat Tl"};
+    QTest::newRow("English: letters with their plain ones")
+        << "en_US" << QStringList{"Ziraat", "Şantiye", "Çelik", "Cem"}
+        << QStringList{"Çelik", "Cem", "Şantiye", "Ziraat"};
+}
+
+void TestUtilsPrefs::nameOrder()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
+    const QLocale before;
+    QLocale::setDefault(QLocale(language));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+
+    // Every order the names may come in gives the one order.
+    QStringList reversed(names.crbegin(), names.crend());
+    for (QStringList order : {names, reversed}) {
+        NameOrder::sort(
+            order, [](const QString &name) { return name; }, [](const QString &) { return 0; });
+        QCOMPARE(order, expected);
+    }
 }
 
 void TestUtilsPrefs::sortPreference_data()

@@ -5,6 +5,7 @@
 #include "records/record_copy.h"
 #include "records/records_by_id.h"
 #include "utils/global_state.h"
+#include "utils/name_order.h"
 #include "utils/search_text.h"
 
 #include <QDebug>
@@ -26,15 +27,27 @@ std::optional<SourceRecord> findCopy(const QList<std::shared_ptr<Record>> &recor
     return std::nullopt;
 }
 
+// One kind's entries after those before, by the names they show (the global lists come in the order
+// of their loads and pushes, which differs between sessions).
+void appendSorted(QList<SourceEntry> &entries, QList<SourceEntry> kind)
+{
+    NameOrder::sort(
+        kind, [](const SourceEntry &entry) { return entry.title; },
+        [](const SourceEntry &entry) { return sourceId(entry.record); });
+    entries.append(std::move(kind));
+}
+
 template<class Record>
 void appendLive(QList<SourceEntry> &entries, const QList<std::shared_ptr<Record>> &records,
                 const QString &excludedId)
 {
+    QList<SourceEntry> kind;
     for (const auto &record : records) {
         if (record->archived == true || record->id == excludedId)
             continue;
-        entries.append(SourceEntry::of(std::shared_ptr<const Record>(record)));
+        kind.append(SourceEntry::of(std::shared_ptr<const Record>(record)));
     }
+    appendSorted(entries, std::move(kind));
 }
 
 } // namespace
@@ -101,18 +114,22 @@ QList<SourceEntry> baseList(SourceListType type, const QString &excludedId, cons
         if (all || type == SourceListType::employees)
             appendLive(entries, employeeList().value(), excludedId);
         if (all || type == SourceListType::accounts) {
+            QList<SourceEntry> accounts;
             for (const auto &account : accountsList().value()) {
                 if (offersAccount(*account, excludedId))
-                    entries.append(SourceEntry::of(std::shared_ptr<const AccountModel>(account)));
+                    accounts.append(SourceEntry::of(std::shared_ptr<const AccountModel>(account)));
             }
+            appendSorted(entries, std::move(accounts));
         }
         if (all || type == SourceListType::projects)
             appendLive(entries, projectList().value(), excludedId);
         if (all || type == SourceListType::projectcontractors) {
+            QList<SourceEntry> rows;
             for (const auto &link : links) {
                 if (link->id != excludedId)
-                    entries.append(SourceEntry::of(link));
+                    rows.append(SourceEntry::of(link));
             }
+            appendSorted(entries, std::move(rows));
         }
     } catch (const std::exception &error) {
         qDebug().noquote() << QStringLiteral("Liste yüklenirken hata: ") + QString::fromUtf8(error.what());

@@ -17,7 +17,8 @@ LinkRows buildLinkRows();
 std::optional<SourceRecord> findSelected(SourceListType type, const QString &selectedId,
                                          const LinkRows &links);
 
-// What the picker offers for `type`: no archived records, nothing with `excludedId`, no claims account.
+// What the picker offers for `type`: no archived records, nothing with `excludedId`, no claims account;
+// each kind in the order of its names (NameOrder), the kinds in the order of the types.
 QList<SourceEntry> baseList(SourceListType type, const QString &excludedId, const LinkRows &links);
 
 // The account rule: whether an account is offered.

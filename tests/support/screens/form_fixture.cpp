@@ -52,6 +52,13 @@ void FormFixture::signIn()
     QTRY_VERIFY_WITH_TIMEOUT(loaded, 10000);
 }
 
+void FormFixture::restartProgram()
+{
+    stopSocket();
+    resetProgramState();
+    signIn();
+}
+
 void FormFixture::stopService()
 {
     m_service.reset();

@@ -40,6 +40,9 @@ public:
     // signed-in company's token stays good), and the program's push channel comes back by itself.
     void stopService();
     void restartService();
+    // Signs the program in again from a fresh start (as after the program was closed and opened
+    // again), over the same service data.
+    void restartProgram();
     DelayingProxy &proxy() { return *m_proxy; }
     RequestRecorder &recorder() { return *m_recorder; }
     RecordingNotifier &notifier() { return m_notifier; }
