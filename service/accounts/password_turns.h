@@ -10,11 +10,10 @@
 class PasswordWork;
 
 // The turns of requests on the password workers, the threads that compute password hashes (the
-// costliest work a request without a token can cause). A turn of an address with fewer failed
-// sign-ins lately goes first, in the order they came among equals, so that a guesser's flood waits
-// behind everyone else's sign-ins (see PasswordWork::recentFailures); and the addresses without
-// failures keep one of the workers to themselves, so that such a sign-in waits for no guesser's
-// hash at all.
+// costliest work a request without a token can cause). Turns of addresses without failed sign-ins
+// lately go first and keep one of the workers to themselves, so that such a sign-in waits for no
+// guesser's hash; the others follow in the order they came (see PasswordWork::recentFailures). A
+// turn whose request has been answered meanwhile is dropped.
 //
 // Work that needs no hash (the check of a sign-in for an unknown user, which fails) takes no
 // worker, yet answers as late as a check would: it waits for its turn like any other, and then as
@@ -45,7 +44,7 @@ private:
         std::function<void()> done;
         std::function<bool()> unwanted;
     };
-    // Fewer failures first; among equals, the order of posting.
+    // Addresses without failures first; among equals, the order of posting.
     using Order = std::pair<int, quint64>;
 
     void dispatch();

@@ -48,8 +48,8 @@ public:
     // check fails).
     void settle();
 
-    // Failed sign-ins of the caller's address lately: its turn on the workers comes after those of
-    // addresses with fewer (see PasswordTurns).
+    // Failed sign-ins of the caller's address lately: with any, its turn on the workers comes after
+    // those of addresses without (see PasswordTurns).
     int recentFailures() const { return m_recentFailures; }
     void setRecentFailures(int failures) { m_recentFailures = failures; }
 

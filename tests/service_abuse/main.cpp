@@ -22,5 +22,6 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     LockOutTest lockOuts;
     PushProtocolTest push;
     WriterTurnsTest writerTurns;
-    return runTestClasses(argc, argv, {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &writerTurns});
+    return runTestClasses(argc, argv,
+                          {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &writerTurns});
 }
