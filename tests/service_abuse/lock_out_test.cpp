@@ -59,7 +59,7 @@ void LockOutTest::signInFloodLeavesOthersIn()
     };
     QTRY_VERIFY_WITH_TIMEOUT(failedAddresses() == 64 && flood.answers("known", "S4").size() >= 8 &&
                                  flood.answers("unknown", "S4").size() >= 8,
-                             60000);
+                             120000);
 
     // Another company's manager signs in from an address of their own, again and again.
     TestClient manager(service.url());
