@@ -153,9 +153,9 @@ Service::Service(Config config, QObject *parent)
     : QObject(parent), m_config(withDataDir(std::move(config))), m_state(InstanceState::open(m_config)),
       m_cursors(m_config.cursorIdle, m_config.maxCursorBytes, *m_state.cursors),
       m_publicLimiter(QStringLiteral("public"), m_config.publicRequestsPerMinute, std::chrono::minutes(1)),
-      m_userLimiter(QStringLiteral("user"), m_config.userRequestsPerMinute, std::chrono::minutes(1))
+      m_userLimiter(QStringLiteral("user"), m_config.userRequestsPerMinute, std::chrono::minutes(1)),
+      m_passwordTurns(m_config.passwordWorkers)
 {
-    m_passwordWorkers.setMaxThreadCount(std::max(1, m_config.passwordWorkers));
     m_store = openStore(m_config);
     registerServiceModules(m_actions, *this);
     m_pushHub = new PushHub(*m_state.tokens, m_config, this);
@@ -206,7 +206,7 @@ Service::~Service()
     // The workers end first (the password work they started may still resume them, which then does
     // nothing), and the password work before anything it reads goes.
     m_scheduler->stop();
-    m_passwordWorkers.waitForDone();
+    m_passwordTurns.stop();
 }
 
 bool Service::start(QString *error)
@@ -339,12 +339,10 @@ Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &sto
     } catch (const PasswordWork::Pending &) {
         // The transaction has rolled back; the call runs again once its hashes are done.
         const Step away = again(Step::away());
-        if (away.kind == Step::Kind::Away) {
-            m_passwordWorkers.start([this, call] {
-                call->passwords.run();
-                m_scheduler->resume(call->lane, call->group);
-            });
-        }
+        if (away.kind == Step::Kind::Away)
+            m_passwordTurns.post(
+                call->passwords, [this, call] { m_scheduler->resume(call->lane, call->group); },
+                [call] { return call->state == Call::Answered; });
         return away;
     } catch (const DomainLock::Busy &) {
         call->lockRetry = std::clamp(call->lockRetry * 2, FirstLockRetry, LongestLockRetry);

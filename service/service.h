@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/password_turns.h"
 #include "config.h"
 #include "protocol/action_registry.h"
 #include "protocol/reply.h"
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <QObject>
-#include <QThreadPool>
 #include <QUrl>
 
 class HttpEndpoint;
@@ -115,7 +115,7 @@ private:
     CursorRegistry m_cursors;
     RateLimiter m_publicLimiter;
     RateLimiter m_userLimiter;
-    QThreadPool m_passwordWorkers;
+    PasswordTurns m_passwordTurns;
     PushHub *m_pushHub = nullptr;
     // Between the instances on a shared database; none on SQLite.
     std::unique_ptr<PushRelay> m_pushRelay;

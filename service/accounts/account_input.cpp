@@ -51,6 +51,19 @@ QString email(const QJsonObject &data, const QString &member)
     return address;
 }
 
+QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
+                  std::chrono::milliseconds lifetime)
+{
+    // The codes of one recipient are read and written back by one request at a time.
+    DomainLock::takeNamed(ctx.transaction(), collection, key);
+    const QString code = OneTimeCode::make(digits);
+    const qint64 now = Clock::nowMs();
+    QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    OneTimeCode::add(entry, ctx.peer().toString(), code, now + lifetime.count(), now);
+    AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
+    return code;
+}
+
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
     // Its attempts are read, counted and written back by one request at a time, on every instance.
@@ -64,10 +77,11 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     if (wrongCodesOf(ctx.tallies(), address) >= mostWrongCodes)
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many wrong codes; try again later"));
-    QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    const QJsonObject stored = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    QJsonObject entry = stored;
     const auto result =
         OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts, limits.codeGuesses);
-    if (!entry.isEmpty())
+    if (!stored.isEmpty())
         AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     switch (result) {
     case OneTimeCode::Check::Accepted:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <QJsonObject>
 #include <QString>
 
@@ -17,9 +18,14 @@ QString phone(const QJsonObject &data, const QString &member);
 // A trimmed e-mail address with a name, an "@" and a domain; throws "bad_request" otherwise.
 QString email(const QJsonObject &data, const QString &member);
 
-// Checks typed against the code entry kept under collection and key (see OneTimeCode) and
-// stores the entry again; returns when the code is accepted (and so spent), else answers
-// "wrong_code" (the attempt counted), "code_expired" or "code_locked".
+// Makes a code of digits digits for the recipient kept under collection and key, valid for
+// lifetime, as the one the request's client address asked for (see OneTimeCode), and returns it.
+QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
+                  std::chrono::milliseconds lifetime);
+
+// Checks typed against the codes kept under collection and key (see OneTimeCode) and stores them
+// again; returns when a code is accepted (and so spent), else answers "wrong_code" (the attempt
+// counted), "code_expired" or "code_locked".
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed);
 
 // The wrong codes the client at address has given lately, at any code.

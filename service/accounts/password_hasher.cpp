@@ -30,12 +30,17 @@ QByteArray hash(const QString &password)
     return out;
 }
 
+bool isUsable(const QByteArray &hash)
+{
+    return hash.startsWith("$argon2id$") && hash.size() < crypto_pwhash_STRBYTES;
+}
+
 bool verify(const QByteArray &hash, const QString &password)
 {
     if (PasswordWork *work = PasswordWork::current())
         return work->verify(hash, password);
     const QByteArray utf8 = password.toUtf8();
-    const bool usable = hash.startsWith("$argon2id$") && hash.size() < crypto_pwhash_STRBYTES;
+    const bool usable = isUsable(hash);
     const QByteArray &checked = usable ? hash : decoyHash();
     const bool matches =
         crypto_pwhash_str_verify(checked.constData(), utf8.constData(), quint64(utf8.size())) == 0;

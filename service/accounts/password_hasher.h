@@ -11,8 +11,12 @@ namespace PasswordHasher {
 // Throws ServiceError "internal" when the hash cannot be computed (out of memory).
 QByteArray hash(const QString &password);
 
+// Whether hash is one that verify() checks against (a stored Argon2id hash).
+bool isUsable(const QByteArray &hash);
+
 // Compares in constant time. An empty or malformed hash matches nothing; the work done for it
-// is the same as for a real one, so the time of a sign-in does not tell whether the user exists.
+// is the same as for a real one, so the time of a sign-in does not tell whether the user exists
+// (inside a Scope, PasswordTurns waits as long instead of doing the work).
 bool verify(const QByteArray &hash, const QString &password);
 
 } // namespace PasswordHasher

@@ -2,12 +2,10 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
-#include "accounts/one_time_code.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
-#include "utils/clock.h"
 
 namespace {
 
@@ -73,12 +71,11 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
                           ctx.peer().toString());
 
-    // A new code gets attempts of its own: wrong guesses at an earlier code (perhaps not the
-    // owner's) do not spend it. An address's wrong codes across codes are bounded (requireCode).
-    const QString code = OneTimeCode::make(6);
-    const qint64 expiresAt = Clock::nowMs() + ctx.service().config().accounts.resetCodeLifetime.count();
-    AccountDirectory::putCodeEntry(ctx.transaction(), ResetCodes, recipient.codeKey(),
-                                   OneTimeCode::seal(code, expiresAt));
+    // A new code gets attempts of its own, and it is the asking address's: wrong guesses at an
+    // earlier code, or from elsewhere, do not spend it. An address's wrong codes across codes are
+    // bounded (requireCode).
+    const QString code = AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6,
+                                                 ctx.service().config().accounts.resetCodeLifetime);
     message.text.replace(QStringLiteral("%1"), code);
     services.sendAfterCommit(ctx, message);
     return true;

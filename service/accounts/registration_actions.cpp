@@ -3,7 +3,6 @@
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
 #include "accounts/company_records.h"
-#include "accounts/one_time_code.h"
 #include "accounts/token_service.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
@@ -13,7 +12,6 @@
 #include "store/domain_lock.h"
 #include "store/record_store.h"
 #include "store/record_writer.h"
-#include "utils/clock.h"
 
 #include <sodium.h>
 
@@ -100,11 +98,8 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
-    const QString code = OneTimeCode::make(4);
-    const qint64 expiresAt =
-        Clock::nowMs() + ctx.service().config().accounts.registrationCodeLifetime.count();
-    AccountDirectory::putCodeEntry(ctx.transaction(), RegistrationCodes, phone,
-                                   OneTimeCode::seal(code, expiresAt));
+    const QString code = AccountInput::issueCode(ctx, RegistrationCodes, phone, 4,
+                                                 ctx.service().config().accounts.registrationCodeLifetime);
     // The code follows the text after a space ("… kodunuz: 9866"), whether or not the table's text
     // ends with one.
     const QString separator = text.back().isSpace() ? QString() : QStringLiteral(" ");

@@ -4,6 +4,7 @@
 #include "accounts/account_input.h"
 #include "protocol/action_registry.h"
 #include "accounts/password_hasher.h"
+#include "accounts/password_work.h"
 #include "store/record_store.h"
 #include "protocol/request_context.h"
 #include "accounts/role_keys.h"
@@ -50,6 +51,9 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
     const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =
         login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
+    // A guesser's checks wait behind the others' (see PasswordTurns).
+    if (PasswordWork *work = PasswordWork::current())
+        work->setRecentFailures(services.signIns().failuresFrom(ctx.tallies(), address));
     if (!PasswordHasher::verify(hash, password)) {
         services.signIns().failed(ctx.tallies(), account, address);
         wrongCredentials();

@@ -60,3 +60,8 @@ void SignInLimiter::succeeded(TallyStore &tallies, const QString &account, const
     // another round of guesses from the others.
     tallies.forget(Pairs, pairKey(account, address));
 }
+
+int SignInLimiter::failuresFrom(TallyStore &tallies, const QString &address) const
+{
+    return tallies.read(Addresses, address, Clock::nowMs()).count;
+}

@@ -24,6 +24,8 @@ public:
     bool admits(TallyStore &tallies, const QString &account, const QString &address) const;
     void failed(TallyStore &tallies, const QString &account, const QString &address) const;
     void succeeded(TallyStore &tallies, const QString &account, const QString &address) const;
+    // The failed sign-ins from address in its open window, at any account.
+    int failuresFrom(TallyStore &tallies, const QString &address) const;
 
 private:
     const AccountLimits &m_limits;

@@ -1,5 +1,6 @@
 #include "connection_abuse_test.h"
 #include "input_limits_test.h"
+#include "lock_out_test.h"
 #include "message_abuse_test.h"
 #include "push_protocol_test.h"
 #include "session_abuse_test.h"
@@ -18,7 +19,9 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     SessionAbuseTest sessions;
     InputLimitsTest inputs;
     MessageAbuseTest messages;
+    LockOutTest lockOuts;
     PushProtocolTest push;
     WriterTurnsTest writerTurns;
-    return runTestClasses(argc, argv, {&connections, &sessions, &inputs, &messages, &push, &writerTurns});
+    return runTestClasses(argc, argv,
+                          {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &writerTurns});
 }

@@ -323,7 +323,8 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
     QVERIFY(mailsToOwner() <= 30);
     QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
 
-    // Each address guesses five times at the newest code: the code takes ten wrong ones, then is void.
+    // Each address guesses five times: each code takes ten wrong ones at most (five of them from
+    // the address that asked for it), then is void.
     const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
     qsizetype wrongCodes = 0;
@@ -331,7 +332,7 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
         wrongCodes +=
             answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
     QVERIFY(wrongCodes <= 100);
-    QCOMPARE(wrongCodes, limits.codeGuesses);
+    QVERIFY(wrongCodes <= limits.codeGuesses * mailsToOwner());
     const QHostAddress owner(QStringLiteral("127.0.0.3"));
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_locked");
 

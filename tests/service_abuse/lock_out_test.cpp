@@ -1,0 +1,155 @@
+#include "lock_out_test.h"
+
+#include "outbox_reader.h"
+#include "registered_company.h"
+#include "request_flood.h"
+#include "test_client.h"
+#include "test_service.h"
+
+#include <algorithm>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QList<QHostAddress> loopbackAddresses(int count, int subnet)
+{
+    QList<QHostAddress> addresses;
+    for (int i = 1; i <= count; ++i)
+        addresses << QHostAddress(QStringLiteral("127.0.%1.%2").arg(subnet).arg(i));
+    return addresses;
+}
+
+} // namespace
+
+void LockOutTest::signInFloodLeavesOthersIn()
+{
+    TestService service([](Config &config) {
+        config.outbox = true;
+        // Many more guesses from each address than it may give (and none slowed down), as from
+        // many more addresses.
+        config.publicRequestsPerMinute = 1000000;
+        config.accounts.signInFailures = 1000;
+        config.accounts.slowDownAfter = 1000;
+        // As if the stranger knew many e-mail addresses: the account's own ceiling does not end
+        // the known part of the flood.
+        config.accounts.accountFailures = 1000000;
+    });
+    const auto known = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    const auto other = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
+    QVERIFY(known && other);
+
+    // 64 addresses guess at an e-mail address with an account and at ones without, in turn, half
+    // of them starting with each, so that both kinds are always under way.
+    RequestFlood flood(service.url(), loopbackAddresses(64, 1), [&](int index, int n) {
+        const bool isKnown = (index + n) % 2 == 1;
+        const QString user =
+            isKnown ? known->email : QStringLiteral("kimse-%1-%2@example.com").arg(index).arg(n);
+        return RequestFlood::Request{isKnown ? QStringLiteral("known") : QStringLiteral("unknown"),
+                                     QStringLiteral("domain.login"),
+                                     {{"user", user}, {"password", "yanlis-parola"}}};
+    });
+    // Under way: each address has failed, both kinds of guesses a few times.
+    const auto failedAddresses = [&] {
+        QSet<int> addresses;
+        for (const RequestFlood::Answer &answer : flood.answers())
+            addresses.insert(answer.outcome == u"S4" ? answer.index : -1);
+        return addresses.size() - 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(failedAddresses() == 64 && flood.answers("known", "S4").size() >= 8 &&
+                                 flood.answers("unknown", "S4").size() >= 8,
+                             120000);
+
+    // Another company's manager signs in from an address of their own, again and again.
+    TestClient manager(service.url());
+    QList<qint64> signInMs;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const TestClient::Reply reply =
+            manager.run("domain.login", {{"user", other->email}, {"password", other->password}});
+        signInMs << timer.elapsed();
+        QVERIFY2(reply.object().contains("token"), reply.body.constData());
+    }
+    flood.stop();
+    std::sort(signInMs.begin(), signInMs.end());
+    qInfo() << "sign-ins during the flood (ms):" << signInMs;
+    QVERIFY2(signInMs.at(signInMs.size() / 2) < 2000, "sign-in waited behind the flood");
+
+    // Wrong passwords take as long for an address without an account as for one with.
+    const qint64 knownMs = medianMs(flood.answers("known", "S4"));
+    const qint64 unknownMs = medianMs(flood.answers("unknown", "S4"));
+    qInfo() << "median wrong answer (ms): known" << knownMs << "unknown" << unknownMs;
+    QVERIFY2(std::abs(knownMs - unknownMs) <= std::max(knownMs, unknownMs) / 2 + 50,
+             "an unknown address answers at another speed than a known one");
+}
+
+void LockOutTest::strangerCannotVoidTheOwnersCodes()
+{
+    TestService service([](Config &config) {
+        config.outbox = true;
+        config.publicRequestsPerMinute = 1000000;
+    });
+    const auto owner = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(owner);
+    const QString newPhone = QStringLiteral("+905559998877");
+    const QString newEmail = QStringLiteral("yeni-sirket@example.com");
+
+    // A stranger who never sees the owner's messages guesses at the owner's reset code and at the
+    // registration code of a phone number, from eight addresses, as fast as it is answered. Its
+    // guesses are surely wrong (no code has letters), so that none happens to be right.
+    RequestFlood stranger(service.url(), loopbackAddresses(8, 2), [&](int, int n) {
+        if (n % 2 == 0)
+            return RequestFlood::Request{QStringLiteral("reset"),
+                                         QStringLiteral("domain.reset_password"),
+                                         {{"type", "email"},
+                                          {"code", "x00000"},
+                                          {"email", owner->email},
+                                          {"new_password", "yabanci"}}};
+        return RequestFlood::Request{QStringLiteral("registration"),
+                                     QStringLiteral("domain.register"),
+                                     {{"fullname", "Yabancı"},
+                                      {"phone", newPhone},
+                                      {"email", "yabanci@example.com"},
+                                      {"password", "yabanci-parola"},
+                                      {"code", "x000"}}};
+    });
+    QTRY_VERIFY(stranger.answers("registration", "code_expired").size() >= 8);
+
+    // The owner asks for a reset code and types it a few seconds later; then registers a company
+    // with the code sent to the new phone the same way.
+    TestClient client(service.url());
+    QCOMPARE(client.run("domain.forgot_password", owner->resetRequest()).body, QByteArray("true"));
+    QTest::qWait(2000);
+    const QString resetCode = OutboxReader(service.dataDir()).codeSentTo(owner->email, 6);
+    const TestClient::Reply reset = client.run(
+        "domain.reset_password",
+        {{"type", "email"}, {"code", resetCode}, {"email", owner->email}, {"new_password", "yeni-parola"}});
+    QCOMPARE(reset.errorCode(), QString());
+    QCOMPARE(reset.body, QByteArray("true"));
+
+    QCOMPARE(client
+                 .run("send_unsecure_sms",
+                      {{"phone", newPhone}, {"message", RegisteredCompany::RegistrationText + "1234"}})
+                 .body,
+             QByteArray("true"));
+    QTest::qWait(2000);
+    const QString registrationCode = OutboxReader(service.dataDir()).codeSentTo(newPhone, 4);
+    const TestClient::Reply registered = client.run("domain.register", {{"fullname", "Yeni Şirket"},
+                                                                        {"phone", newPhone},
+                                                                        {"email", newEmail},
+                                                                        {"password", "yeni-parola"},
+                                                                        {"code", registrationCode}});
+    QVERIFY2(registered.object().contains("token"), registered.body.constData());
+    stranger.stop();
+
+    // The stranger did guess at each code while it was pending, about ten times at most.
+    const int guesses = service.service().config().accounts.codeGuesses;
+    for (const QString &label : {QStringLiteral("reset"), QStringLiteral("registration")}) {
+        const qsizetype wrong = stranger.answers(label, "wrong_code").size();
+        qInfo() << label << "wrong guesses:" << wrong;
+        QVERIFY(wrong > 0);
+        QVERIFY(wrong <= guesses);
+    }
+}
