@@ -170,7 +170,7 @@ void TestContractors::addLinkDialog()
     page.header()->addButton()->click();
     auto *dialog = qobject_cast<ProjectLinkAddDialog *>(QApplication::activeModalWidget());
     QVERIFY(dialog);
-    QCOMPARE(choices(dialog), (QStringList{"Pasif Proje", "Okul Binası"}));
+    QCOMPARE(choices(dialog), (QStringList{"Okul Binası", "Pasif Proje"}));
     QCOMPARE(dialog->projectBox()->currentIndex(), -1);
     dialog->addButton()->click();
     QCOMPARE(dialog->projectField()->errorText(), QStringLiteral("Proje seçmek zorunludur"));
@@ -179,7 +179,7 @@ void TestContractors::addLinkDialog()
 
     // Enter submits; a second submit while the first runs sends nothing.
     fixture.proxy().holdAction("record.new");
-    dialog->projectBox()->setCurrentIndex(1);
+    dialog->projectBox()->setCurrentIndex(0);
     typeText(dialog->descriptionEdit(), " çatı işi ");
     QTest::keyClick(dialog->descriptionEdit(), Qt::Key_Return);
     QTRY_COMPARE(fixture.proxy().heldCount(), 1);

@@ -284,7 +284,7 @@ void TestProjects::contractorRemovedIsOfferedAgain()
     for (const char *member : {"_id", "_key", "_rev", "contractor_id", "description"})
         QCOMPARE(record.value(QLatin1String(member)), before.value(QLatin1String(member)));
     ProjectContractorAddDialog *offer = tab->showAddContractorDialog();
-    QCOMPARE(offeredNames(*offer), (QStringList{"Demir Usta", "Beton Ustası"}));
+    QCOMPARE(offeredNames(*offer), (QStringList{"Beton Ustası", "Demir Usta"}));
     offer->reject();
 }
 

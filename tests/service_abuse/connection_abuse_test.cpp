@@ -38,7 +38,7 @@ const QByteArray PushUpgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: 
                                "Sec-WebSocket-Version: 13\r\n\r\n";
 
 // The company's manager signs in with the password on a fresh connection; the token, or nothing.
-QByteArray signIn(const TestService &service, const RegisteredCompany &company)
+QByteArray managerToken(const TestService &service, const RegisteredCompany &company)
 {
     const TestClient::Reply reply =
         TestClient(service.url())
@@ -628,7 +628,7 @@ void ConnectionAbuseTest::crowdingCompaniesLeaveRoomForOthers()
         QCOMPARE(sockets.back()->closeCode(), PushHub::CompanyFullCloseCode);
     }
     // Another company signs in, opens its push socket and is served every time.
-    const QByteArray token = signIn(service, *other);
+    const QByteArray token = managerToken(service, *other);
     QVERIFY(!token.isEmpty());
     TestSocket push(service.url());
     QVERIFY(push.authenticate(token));
@@ -669,7 +669,7 @@ void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
     // Each time a fresh connection signs in and another uses its token.
     int answered = 0;
     for (int i = 0; i < 10; ++i) {
-        const QByteArray token = signIn(service, *other);
+        const QByteArray token = managerToken(service, *other);
         answered += !token.isEmpty() && served(service, token) ? 1 : 0;
     }
     churner.stop();
