@@ -79,6 +79,11 @@ struct Config
     int userRequestsPerMinute = 600;
     // Threads that hash and check passwords beside the event loop.
     int passwordWorkers = 2;
+    // The cost of a new password hash (Argon2id): its passes over memory and the memory, in bytes
+    // (libsodium's "interactive" cost). A stored hash is checked at the cost written in it. It is
+    // one setting of the process, which the last service started sets.
+    unsigned long long passwordHashPasses = 2;
+    size_t passwordHashMemory = 64 * 1024 * 1024;
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
     // What one list cursor may keep between pages (its position and condition; see

@@ -1,6 +1,7 @@
 #include "service.h"
 
 #include "accounts/account_directory.h"
+#include "accounts/password_hasher.h"
 #include "accounts/password_work.h"
 #include "accounts/role_keys.h"
 #include "accounts/token_service.h"
@@ -156,6 +157,7 @@ Service::Service(Config config, QObject *parent)
       m_userLimiter(QStringLiteral("user"), m_config.userRequestsPerMinute, std::chrono::minutes(1)),
       m_passwordTurns(m_config.passwordWorkers)
 {
+    PasswordHasher::setCost(m_config.passwordHashPasses, m_config.passwordHashMemory);
     m_store = openStore(m_config);
     registerServiceModules(m_actions, *this);
     m_pushHub = new PushHub(*m_state.tokens, m_config, this);

@@ -5,9 +5,15 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace PasswordHasher {
 
 namespace {
+
+std::atomic<unsigned long long> hashPasses{crypto_pwhash_OPSLIMIT_INTERACTIVE};
+std::atomic<size_t> hashMemory{crypto_pwhash_MEMLIMIT_INTERACTIVE};
 
 const QByteArray &decoyHash()
 {
@@ -17,14 +23,20 @@ const QByteArray &decoyHash()
 
 } // namespace
 
+void setCost(unsigned long long passes, size_t memory)
+{
+    hashPasses =
+        std::clamp<unsigned long long>(passes, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_MAX);
+    hashMemory = std::clamp<size_t>(memory, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_MEMLIMIT_MAX);
+}
+
 QByteArray hash(const QString &password)
 {
     if (PasswordWork *work = PasswordWork::current())
         return work->hash(password);
     const QByteArray utf8 = password.toUtf8();
     QByteArray out(crypto_pwhash_STRBYTES, '\0');
-    if (crypto_pwhash_str(out.data(), utf8.constData(), quint64(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out.data(), utf8.constData(), quint64(utf8.size()), hashPasses, hashMemory) != 0)
         throw ServiceError(ErrorCode::Internal, QStringLiteral("the password could not be stored"));
     out.truncate(qsizetype(qstrnlen(out.constData(), out.size())));
     return out;

@@ -8,6 +8,9 @@
 // work to that request's PasswordWork, which has it done on a worker thread.
 namespace PasswordHasher {
 
+// The cost of the hashes made from now on (Config::passwordHashPasses, passwordHashMemory).
+void setCost(unsigned long long passes, size_t memory);
+
 // Throws ServiceError "internal" when the hash cannot be computed (out of memory).
 QByteArray hash(const QString &password);
 

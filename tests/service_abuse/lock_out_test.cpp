@@ -27,6 +27,9 @@ void LockOutTest::signInFloodLeavesOthersIn()
 {
     TestService service([](Config &config) {
         config.outbox = true;
+        // Hashes of the real cost, which the flood makes the scarce thing.
+        config.passwordHashPasses = Config().passwordHashPasses;
+        config.passwordHashMemory = Config().passwordHashMemory;
         // Many more guesses from each address than it may give (and none slowed down), as from
         // many more addresses.
         config.publicRequestsPerMinute = 1000000;

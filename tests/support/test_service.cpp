@@ -69,6 +69,8 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
     config.port = 0;
     if (testStore() == u"postgresql")
         config.database = newDatabase();
+    config.passwordHashPasses = TestPasswordHash::passes;
+    config.passwordHashMemory = TestPasswordHash::memory;
     if (adjust)
         adjust(config);
     const bool copied = copiedDatabases().contains(config.database);

@@ -11,6 +11,14 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+// The cost of the password hashes of a test service: the least Argon2id allows, so that a loaded
+// machine, where every test that signs in pays for its hashes, does not spend most of a test's time
+// on them. A test of what hashing costs gives its service Config's own cost back.
+namespace TestPasswordHash {
+inline constexpr unsigned long long passes = 1;
+inline constexpr size_t memory = 64 * 1024;
+} // namespace TestPasswordHash
+
 // The real service, started in this process on 127.0.0.1 with a free port and a temporary data
 // folder, with one company and its manager ready. Stops and removes everything when destroyed.
 // Under CORVANA_TEST_STORE=postgresql its records live in a new database of the test program's
