@@ -207,6 +207,14 @@ void TestEmployeeAccount::offlineToastGoesWhenTheChannelIsBack()
     RequestReport::showUnreachable();
     QTest::qWait(300);
     QCOMPARE(titles(), (QStringList{"Hata", "Çevrimdışı"}));
+
+    // The loads the reconnection ran again end here, not among the requests the next test counts:
+    // a second without a new request.
+    const RequestRecorder &recorder = m_fixture->signIn().recorder();
+    for (int i = 0, before = -1; i < 30 && before != int(recorder.requests().size()); ++i) {
+        before = int(recorder.requests().size());
+        QTest::qWait(1000);
+    }
 }
 
 void TestEmployeeAccount::menuByRoles_data()
