@@ -2,6 +2,7 @@
 
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
+#include "ledger/work_timer.h"
 #include "random_key.h"
 #include "service.h"
 #include "store/domain_lock.h"
@@ -237,15 +238,15 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
 
 LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
 {
-    QElapsedTimer took;
-    took.start();
+    const WorkTimer took;
     const char *kind = work.atStart && !work.claimed                                    ? "claim"
                        : !work.listed                                                   ? "list"
                        : !work.ready.isEmpty() || work.current.unwritten >= PieceMonths ? "install"
                                                                                         : "sum";
     const auto logged = qScopeGuard([&] {
         qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
-                                 << "took" << took.elapsed() << "ms";
+                                 << "took" << took.ownElapsed() << "ms of its own,"
+                                 << took.elapsed() << "ms in all";
     });
     try {
         if (work.atStart && !work.claimed) {

@@ -15,8 +15,11 @@ namespace LedgerUpgradeCases {
 constexpr qint64 Far = 1000000000000000; // 10^15 ms, about 31,700 years either side of 1970
 constexpr int FarEntries = 20000;
 constexpr int DenseEntries = 20000;
-// A step is meant to take about 50 ms of store time; this leaves room for a loaded machine.
-constexpr qint64 LongestStepMs = 1000;
+// A step is meant to take about 50 ms of its own; this leaves room for a loaded machine, whose
+// caches and disk it shares (on PostgreSQL, the server's wait for a processor counts as the step's
+// own too). Under a load of 30 on 8 cores the longest took 100 to 110 ms on SQLite, 160 to 190 on
+// PostgreSQL; before the steps were bounded, one took over a second.
+constexpr qint64 LongestStepMs = 300;
 // Another company's one-entry write takes a few milliseconds when the service is quiet.
 constexpr qint64 SlowestOtherWriteMs = 1000;
 
@@ -93,7 +96,8 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
     }
     QVERIFY(fixture.service.service().ledgerUpgrade().idle());
 
-    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms"));
+    // The step's own time: a loaded machine adds its wait for a processor to the time in all.
+    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms of its own"));
     int steps = 0;
     QStringList over; // about 100 ms
     qint64 longest = 0;
