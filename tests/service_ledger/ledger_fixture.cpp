@@ -3,6 +3,7 @@
 #include "balance_check.h"
 #include "store/record_store.h"
 
+#include <algorithm>
 #include <utility>
 #include <QJsonDocument>
 
@@ -119,12 +120,24 @@ TestClient::Reply LedgerFixture::query(const QString &key, const QJsonObject &va
 
 QList<QJsonArray> LedgerFixture::frames()
 {
-    // After a write of this fixture's the first push may be slow to come on a loaded machine (on
-    // PostgreSQL through the relay); then the socket's quiet ends the write's frames.
     QList<QJsonArray> result;
-    const int first = std::exchange(m_pushDue, false) ? 5000 : 300;
-    for (QString frame = socket.next(first); !frame.isEmpty(); frame = socket.next(300))
+    const auto take = [&](const QString &frame) {
         result.append(QJsonDocument::fromJson(frame.toUtf8()).array());
+    };
+    const bool pushDue = std::exchange(m_pushDue, false);
+    if (service.database().isEmpty()) {
+        // On SQLite a write's pushes are sent before its reply: those of every write answered so
+        // far come before the pong of a ping sent now.
+        const std::optional<QStringList> sent = socket.takeUntilPong();
+        if (!sent)
+            qFatal("the push socket answered no ping");
+        std::for_each(sent->begin(), sent->end(), take);
+        return result;
+    }
+    // Through PostgreSQL's relay they may come after the reply, and the first may be slow to come
+    // on a loaded machine after a write of this fixture's; then the socket's quiet ends them.
+    for (QString frame = socket.next(pushDue ? 5000 : 300); !frame.isEmpty(); frame = socket.next(300))
+        take(frame);
     return result;
 }
 

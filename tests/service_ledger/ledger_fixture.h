@@ -61,8 +61,9 @@ public:
     // The first page of a named query ({"data": {"result": …}}).
     TestClient::Reply query(const QString &key, const QJsonObject &vars);
 
-    // The pushed frames that arrive until the socket stays quiet, as [tag, payload] pairs; after a
-    // write made through this fixture it waits up to 5 s for the first.
+    // The pushed frames of the writes answered so far, as [tag, payload] pairs. On PostgreSQL those
+    // that arrive until the socket stays quiet; after a write made through this fixture it waits up
+    // to 5 s for the first.
     QList<QJsonArray> frames();
     // The records pushed under tag in those frames, by "_id" (the latest version of each).
     static QHash<QString, QJsonObject> pushed(const QList<QJsonArray> &frames, const QString &tag);

@@ -66,6 +66,18 @@ bool TestSocket::skipPast(const QString &text, int timeoutMs)
     return false;
 }
 
+std::optional<QStringList> TestSocket::takeUntilPong(int timeoutMs)
+{
+    send(QStringLiteral("ping"));
+    if (!waitFor([this] { return m_frames.contains(QStringLiteral("pong")) || m_closed; }, timeoutMs) ||
+        !m_frames.contains(QStringLiteral("pong")))
+        return std::nullopt;
+    QStringList taken;
+    for (QString frame = m_frames.takeFirst(); frame != u"pong"; frame = m_frames.takeFirst())
+        taken << frame;
+    return taken;
+}
+
 bool TestSocket::staysQuiet(int ms)
 {
     return !waitFor([this] { return !m_frames.isEmpty(); }, ms);

@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWebSocket>
 
+#include <optional>
+
 // A WebSocket on the service's "/ws" that collects the text frames it receives.
 class TestSocket
 {
@@ -27,6 +29,9 @@ public:
     // Takes frames up to and including the first that holds text (a record's "_rev", say), so that
     // pushes of earlier writes, which may come after their replies, are not taken for later ones.
     bool skipPast(const QString &text, int timeoutMs = 5000);
+    // Sends "ping" and takes the frames that come before its "pong": every push the service sent
+    // before it read the ping; nothing when the pong does not come within timeoutMs.
+    std::optional<QStringList> takeUntilPong(int timeoutMs = 5000);
     // True when no frame arrives within ms.
     bool staysQuiet(int ms);
     bool waitClosed(int timeoutMs = 5000);
