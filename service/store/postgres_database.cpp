@@ -1,6 +1,7 @@
 #include "store/postgres_database.h"
 
 #include "protocol/service_error.h"
+#include "store/work_deadline.h"
 
 #include <libpq-fe.h>
 #include <QLoggingCategory>
@@ -115,9 +116,13 @@ PostgresConnection::~PostgresConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void PostgresConnection::fail(const QString &what, const QString &detail)
+void PostgresConnection::fail(const QString &what, const QString &detail, const QByteArray &sqlState)
 {
     qCWarning(lcPostgres).noquote() << "storage failure:" << what << detail;
+    // query_canceled and lock_not_available: a statement or lock timeout once the request's time is
+    // up (a statement cancelled from outside before it stays a failure)
+    if ((sqlState == "57014" || sqlState == "55P03") && WorkDeadline::passed())
+        throw tooLate();
     throw ServiceError(ErrorCode::Internal, QStringLiteral("storage failure"));
 }
 
@@ -140,7 +145,7 @@ void PostgresConnection::exec(const QString &sql)
     awaitSent();
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        fail(QStringLiteral("a statement failed"), q.lastError().text());
+        fail(QStringLiteral("a statement failed"), q.lastError().text(), q.lastError().nativeErrorCode().toUtf8());
 }
 
 namespace {
@@ -210,7 +215,8 @@ PostgresRows PostgresConnection::query(const QByteArray &sql, const QList<QByteA
     PostgresRows rows(PQexecParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
                                    nullptr, nullptr, 0));
     if (PQresultStatus(rows.m_result.get()) != PGRES_TUPLES_OK)
-        fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQerrorMessage(connection)));
+        fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQerrorMessage(connection)),
+             PQresultErrorField(rows.m_result.get(), PG_DIAG_SQLSTATE));
     return rows;
 }
 
@@ -276,21 +282,25 @@ void PostgresConnection::awaitSent()
         return;
     PGconn *connection = driverConnection(m_db);
     QString error;
+    QByteArray sqlState;
     // Every result is read, so that the connection is free again whatever happened.
     while (PGresult *result = PQgetResult(connection)) {
         const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && error.isEmpty())
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && error.isEmpty()) {
             error = QString::fromUtf8(PQresultErrorMessage(result));
+            sqlState = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+        }
         PQclear(result);
     }
     if (!error.isEmpty())
-        fail(QStringLiteral("a statement failed"), error);
+        fail(QStringLiteral("a statement failed"), error, sqlState);
 }
 
 void PostgresConnection::run(QSqlQuery &query)
 {
     if (!query.exec())
-        fail(QStringLiteral("a statement failed"), query.lastError().text());
+        fail(QStringLiteral("a statement failed"), query.lastError().text(),
+             query.lastError().nativeErrorCode().toUtf8());
 }
 
 void PostgresConnection::migrate(const QString &component, const QList<QStringList> &steps)

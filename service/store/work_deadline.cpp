@@ -31,6 +31,11 @@ void check()
         throw Passed();
 }
 
+bool passed()
+{
+    return current.set && Clock::now() >= current.deadline;
+}
+
 std::chrono::milliseconds remaining()
 {
     if (!current.set)

@@ -33,6 +33,8 @@ public:
 
 // Throws Passed when the thread's request has been answered; nothing outside a Scope.
 void check();
+// Whether the thread's request is past its deadline; false outside a Scope.
+bool passed();
 // The time left until the deadline (at least 1 ms); a day outside a Scope.
 std::chrono::milliseconds remaining();
 

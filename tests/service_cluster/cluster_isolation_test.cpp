@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -145,6 +146,15 @@ void ClusterIsolationTest::stalledDatabaseIsAnsweredAndPushesGoOn()
     OtherConnection other(cluster.a());
     QVERIFY(other.database().transaction());
     QVERIFY(other.exec("LOCK TABLE records IN ACCESS EXCLUSIVE MODE"));
+    // A statement that runs out of the request's time (its lock timeout) before the deadline's
+    // timer answers, the event loop being held up as on a loaded machine, is answered "busy" too.
+    RawConnection held(cluster.a().url());
+    held.post(envelope("collection.list", {{"collection", "task"}}), "application/json", cluster.a().token());
+    QTRY_VERIFY(cluster.a().service().pendingStoreWork() > 0);
+    QThread::msleep(2000);
+    const QByteArray heldReply = RawConnection::bodyOf(held.reply());
+    QVERIFY2(heldReply.contains("busy"), heldReply);
+
     RawConnection stalled(cluster.a().url());
     stalled.post(envelope("collection.list", {{"collection", "task"}}), "application/json",
                  cluster.a().token());
