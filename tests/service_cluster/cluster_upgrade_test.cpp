@@ -3,8 +3,11 @@
 #include "ledger/ledger_upgrade.h"
 #include "log_capture.h"
 #include "store/record_store.h"
+#include "test_client.h"
 #include "two_instances.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QTest>
 
 namespace ClusterUpgrade {
@@ -72,4 +75,48 @@ void ClusterUpgradeTest::eachCompanyBuiltOnce()
                          .contains("build"),
                      qPrintable(endpoint));
     }
+}
+
+void ClusterUpgradeTest::companyServedWhileAnotherInstanceUpgradesIt()
+{
+    using namespace ClusterUpgrade;
+    TestService service([](Config &c) { c.database = TestService::newDatabase(); });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+    const QString domain = service.company().domain;
+    seedEarlierLedger(service, domain);
+    for (const QString &id : {QStringLiteral("accounts/claims"), QStringLiteral("employees/e1")})
+        service.seed(domain, {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}});
+    // Another instance's claim, renewed a moment ago (it lapses only after half a minute).
+    const RecordAddress claim{QStringLiteral("_ledger"), QStringLiteral("upgrades"), domain};
+    const auto storeClaim = [&](bool done) {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        QJsonObject held{{"format", LedgerUpgrade::Format}, {"instance", "elsewhere"}, {"beat", 1}};
+        if (done)
+            held.insert("done", true);
+        transaction->put(claim, held);
+        transaction->commit();
+    };
+    storeClaim(false);
+
+    service.restart();
+    TestClient client(service.url(), service.token());
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer answered;
+        answered.start();
+        const TestClient::Reply written =
+            client.run("record.new", {{"collection", "ledger"},
+                                      {"record", QJsonObject{{"_from", "accounts/claims"},
+                                                             {"_to", "employees/e1"},
+                                                             {"value", 10},
+                                                             {"currency", "TRY"},
+                                                             {"tags", QJsonArray{"payment"}}}},
+                                      {"date", QJsonArray{FirstDay + i * Day}}});
+        QVERIFY2(written.errorCode().isEmpty(), written.body);
+        QVERIFY2(answered.elapsed() < 2000, qPrintable(QString::number(answered.elapsed())));
+        QCOMPARE(client.run("collection.list", {{"collection", "employees"}}).errorCode(), QString());
+        QVERIFY(!service.service().ledgerUpgrade().idle()); // still waiting for the claim
+    }
+
+    storeClaim(true);
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
 }

@@ -12,4 +12,7 @@ private slots:
     // Both instances start at once on companies to upgrade: each company is built by one of them
     // only (the other leaves it, or waits for it), and every endpoint has its records.
     void eachCompanyBuiltOnce();
+    // A company whose upgrade another instance holds is served meanwhile: the instance that waits
+    // for it writes and reads the company's records as usual, and ends once the other marks it done.
+    void companyServedWhileAnotherInstanceUpgradesIt();
 };
