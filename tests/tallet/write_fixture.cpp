@@ -3,6 +3,7 @@
 #include "sub_user.h"
 #include "system_accounts.h"
 
+#include "push/push_hub.h"
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
 #include "server/lasting_requests.h"
@@ -48,8 +49,10 @@ WriteFixture::WriteFixture()
     installMdiController(&mdi);
     layer.show();
     startSocket();
-    if (!QTest::qWaitFor([] { return socketChannel().state().value() == PushChannel::State::connected; },
-                         5000))
+    // Until the service has taken the channel's sign-in it pushes nothing to it.
+    if (!QTest::qWaitFor(
+            [this] { return service->service().pushHub().authenticatedCount(service->company().domain) > 0; },
+            10000))
         qWarning("the push channel did not connect");
 }
 
@@ -110,7 +113,8 @@ QString WriteFixture::seedEntry(const QString &employeeId, qint64 dayMs, const Q
 bool WriteFixture::storeTemplates(const QList<ShiftTemplateItem> &templates)
 {
     const auto before = shiftTemplateItem().value();
-    bool stored = false;
+    // The answer may come after the wait below has given up.
+    const auto stored = std::make_shared<bool>(false);
     ShiftTemplateWrites::send(
         &layer,
         [templates, owner = currentUserId()](const ShiftTemplateModel &held) {
@@ -123,8 +127,8 @@ bool WriteFixture::storeTemplates(const QList<ShiftTemplateItem> &templates)
             ShiftTemplateDocument::renumber(document);
             return std::optional(document);
         },
-        {}, [&stored] { stored = true; });
-    return QTest::qWaitFor([&] { return stored && shiftTemplateItem().value() != before; }, 5000) &&
+        {}, [stored] { *stored = true; });
+    return QTest::qWaitFor([&] { return *stored && shiftTemplateItem().value() != before; }, 10000) &&
            QTest::qWaitFor([] { return !ShiftTemplateWrites::pending(); });
 }
 

@@ -4,6 +4,7 @@
 #include "store/record_store.h"
 #include "system_accounts.h"
 
+#include "push/push_hub.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/mdi/resizable_window.h"
@@ -44,7 +45,9 @@ void FormFixture::signIn()
     setCurrentUserId(m_service->company().userId);
     currentUserData().replaceAll(m_service->company().login);
     startSocket();
-    QTRY_VERIFY_WITH_TIMEOUT(socketChannel().state().value() == PushChannel::State::connected, 10000);
+    // Until the service has taken the channel's sign-in it pushes nothing to it: a list loaded before
+    // could miss a push.
+    QTRY_VERIFY_WITH_TIMEOUT(m_service->service().pushHub().authenticatedCount(m_domain) > 0, 10000);
     QObject context;
     bool loaded = false;
     socketChannel().loadLists(
@@ -55,6 +58,7 @@ void FormFixture::signIn()
 void FormFixture::restartProgram()
 {
     stopSocket();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->service().pushHub().authenticatedCount(m_domain), 0, 10000);
     resetProgramState();
     signIn();
 }
