@@ -128,7 +128,7 @@ QList<QJsonArray> LedgerFixture::frames()
     if (service.database().isEmpty()) {
         // On SQLite a write's pushes are sent before its reply: those of every write answered so
         // far come before the pong of a ping sent now.
-        const std::optional<QStringList> sent = socket.takeUntilPong();
+        const std::optional<QStringList> sent = socket.takeUntilPong(10000);
         if (!sent)
             qFatal("the push socket answered no ping");
         std::for_each(sent->begin(), sent->end(), take);
