@@ -173,7 +173,6 @@ void PushChannel::onConnected(QWebSocket *socket)
     socket->sendTextMessage(QStringLiteral("[\"jwt\", ") + QString::fromUtf8(token.mid(1)));
     socket->sendTextMessage(QStringLiteral("channel_list"));
     m_pingTimer.start();
-    m_state.set(State::connected);
     qDebug().noquote() << "data soket bağlantısı açıldı.";
 }
 
@@ -184,6 +183,7 @@ void PushChannel::onFrame(QWebSocket *socket, const QString &text)
     // The first frame (the answer to "channel_list") shows the service took the sign-in: from here
     // on it pushes to this channel, so a reload now misses nothing.
     m_nextReconnectDelay = m_firstReconnectDelay;
+    m_state.set(State::connected);
     if (std::exchange(m_reloadAfterConnect, false))
         reloadLists();
     if (holding())

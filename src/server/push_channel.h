@@ -16,7 +16,9 @@ class QWebSocket;
 // The WebSocket on which the service pushes every changed record of the company.
 //
 // `start` opens it (replacing any channel still open), sends ["jwt", token] and "channel_list" once
-// connected, and pings every 20 seconds. Each frame goes to the push dispatch. When the channel ends
+// the socket is open, and pings every 20 seconds. The channel is `connected` from the first frame
+// (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
+// frame goes to the push dispatch. When the channel ends
 // while a user is signed in, it is opened again after a delay that grows between failed attempts;
 // after such a reconnection the global lists are loaded again, so records pushed while the channel
 // was down are not missed. A channel that the service closes because it no longer takes the sign-in

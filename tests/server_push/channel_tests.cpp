@@ -197,9 +197,16 @@ void TestServerPush::channelRefusedForItsCompanyWaitsCrowded()
     auto other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(m_service->token()));
     socketChannel().setTimings(PushChannel::kPingInterval, 50ms, 100ms);
+    QList<PushChannel::State> seen;
+    QObject watching;
+    socketChannel().state().listen(&watching, [&seen](PushChannel::State state) { seen << state; });
     startSocket();
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::crowded);
     QCOMPARE(m_service->service().pushHub().authenticatedCount(domain), 1);
+    // Its tries open the socket, which the service then closes: never taken, never connected (the
+    // offline mark would come and go with each).
+    QTest::qWait(300);
+    QVERIFY(!seen.contains(PushChannel::State::connected));
     // It goes on trying, and is taken once the place is free.
     other.reset();
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
