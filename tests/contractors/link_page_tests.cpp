@@ -7,6 +7,8 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
+#include "project_widgets/payments_list_model.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "project_widgets/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
@@ -21,6 +23,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,8 +192,10 @@ void TestContractors::reloadAfterReconnection()
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
 }
 
-// The service restarts while the payments tab shows a delete confirmation: the tab stays (the same
-// tab and dialog) and shows a payment it was not told of.
+// The service restarts while the payments tab, scrolled down with a current row, shows a delete
+// confirmation: the tab stays (the same tab, rows in sight, current row and dialog) and shows what
+// was written meanwhile without a push: a payment it was not told of, and one above the rows in
+// sight deleted, which moves them up a row in the list.
 void TestContractors::restartKeepsTheTab()
 {
     const QuickReconnection quick;
@@ -206,20 +211,40 @@ void TestContractors::restartKeepsTheTab()
     QPointer<QWidget> tab = page.tabContent();
     auto *payments = qobject_cast<ContractorPaymentsWidget *>(tab);
     QVERIFY(payments);
+    QListView *list = payments->listView();
+    QTRY_VERIFY(list->viewport()->height() > ProjectPaymentListItem::kHeight);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->setCurrentIndex(list->model()->index(9, 0));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const auto idAt = [list](const QModelIndex &index) {
+        return index.data(PaymentsListModel::IdRole).toString();
+    };
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    const QString topId = idAt(top);
+    const int topY = list->visualRect(top).top();
+    QVERIFY(top.row() > 1 && topY < 0);
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
     payments->archiveEntry(0);
     QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
     QVERIFY(dialog);
 
     QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
-    // Stored without a push: only the reload after the restart brings it.
+    // Stored without a push: only the reload after the restart brings them.
     fixture.seed(payment("ledger/late", seeded.linkId(), 500));
+    QJsonObject deleted = payment("ledger/p2", seeded.linkId(), 2000);
+    deleted.insert("archived", true);
+    fixture.seed(deleted);
     fixture.service().restart();
     QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 15000);
     QTRY_VERIFY(tab && !page.state().loading().value());
-    QTRY_COMPARE(page.state().payments().size(), 13);
+    QTRY_COMPARE(page.state().payments().size(), 12);
     QCOMPARE(page.tabContent(), tab.data());
     QVERIFY(tab->isVisible());
     QVERIFY(page.menuEntry("payments")->isSelected());
+    const QModelIndex topAfter = list->indexAt(QPoint(1, 1));
+    QCOMPARE(idAt(topAfter), topId);
+    QCOMPARE(list->visualRect(topAfter).top(), topY);
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
     QVERIFY(dialog && dialog->isVisible());
     dialog->close();
 }
