@@ -88,9 +88,8 @@ QFuture<void> run(QObject *context, const QString &firstAction, const QJsonObjec
                   PageLocation location, ErrorCallback onError, ListCallback onSuccess)
 {
     return runWithFirstPage(context, firstAction, data, location, std::move(onError),
-                            [onSuccess = std::move(onSuccess)](const QJsonArray &records, const QJsonObject &) {
-                                onSuccess(records);
-                            });
+                            [onSuccess = std::move(onSuccess)](const QJsonArray &records,
+                                                               const QJsonObject &) { onSuccess(records); });
 }
 
 QFuture<void> runWithFirstPage(QObject *context, const QString &firstAction, const QJsonObject &data,

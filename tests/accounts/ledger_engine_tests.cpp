@@ -238,12 +238,11 @@ void TestAccountLedger::lateFrameKeepsArchivedOut()
     QCOMPARE(months.employeeMonth->records().isEmpty(), !december);
 
     socketChannel().holdFrames(true);
-    const QString gone =
-        scenario
-            .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 70}},
-                  QDateTime(today.addDays(-6), QTime(12, 0)).toMSecsSinceEpoch())
-            .value("_id")
-            .toString();
+    const QString gone = scenario
+                             .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 70}},
+                                   QDateTime(today.addDays(-6), QTime(12, 0)).toMSecsSinceEpoch())
+                             .value("_id")
+                             .toString();
     QVERIFY(fixture.archiveLedger({gone}));
     QVERIFY(waitUntil([&] { return socketChannel().heldFrames().filter(gone).size() >= 2; }));
     months.accountMonth->loadLedgers();

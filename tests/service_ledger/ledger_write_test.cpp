@@ -499,8 +499,9 @@ void LedgerWriteTest::filterPageTellsItsWriteCount()
 {
     LedgerFixture fixture;
     fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay);
-    const QString gone =
-        fixture.book("accounts/main", "employees/ayse", 20, "TRY", LedgerFixture::FirstDay).object()["_id"].toString();
+    const QString gone = fixture.book("accounts/main", "employees/ayse", 20, "TRY", LedgerFixture::FirstDay)
+                             .object()["_id"]
+                             .toString();
     QVERIFY(fixture.archive({gone}).errorCode().isEmpty());
     const qint64 count = fixture.stored("ledger_totals/sequence").value("value").toInteger();
     for (const QString &employee : {"employees/ali", "employees/ayse"}) {

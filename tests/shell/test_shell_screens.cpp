@@ -266,10 +266,11 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
         std::optional<EnglishTables> tables;
         if (english)
             tables.emplace();
-        QTRY_COMPARE(mark->text(), english ? QStringLiteral("Live updates waiting: your company has too many "
-                                                            "connections to the server; retrying…")
-                                           : QStringLiteral("Canlı güncellemeler bekliyor: şirketinizin sunucuya "
-                                                            "çok fazla bağlantısı var; yeniden deneniyor…"));
+        QTRY_COMPARE(mark->text(), english
+                                       ? QStringLiteral("Live updates waiting: your company has too many "
+                                                        "connections to the server; retrying…")
+                                       : QStringLiteral("Canlı güncellemeler bekliyor: şirketinizin sunucuya "
+                                                        "çok fazla bağlantısı var; yeniden deneniyor…"));
         for (const bool dark : {false, true}) {
             settings().setIsDarkMode(dark);
             QTest::qWait(300);

@@ -116,8 +116,8 @@ void keepPlaceOnReset(QListView *list, const QObject *context)
         const auto rowOf = [model = list->model()](const QString &id) {
             if (id.isEmpty() || model->rowCount() == 0)
                 return QModelIndex();
-            const QModelIndexList found = model->match(model->index(0, 0), kRecordIdRole, id, 1,
-                                                       Qt::MatchExactly);
+            const QModelIndexList found =
+                model->match(model->index(0, 0), kRecordIdRole, id, 1, Qt::MatchExactly);
             return found.isEmpty() ? QModelIndex() : found.first();
         };
         list->doItemsLayout();
