@@ -22,6 +22,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -192,12 +193,20 @@ void TestContractors::reloadAfterReconnection()
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
 }
 
+void TestContractors::restartKeepsTheTab_data()
+{
+    QTest::addColumn<bool>("rowMenu");
+    QTest::newRow("delete confirmation") << false;
+    QTest::newRow("row menu") << true;
+}
+
 // The service restarts while the payments tab, scrolled down with a current row, shows a delete
-// confirmation: the tab stays (the same tab, rows in sight, current row and dialog) and shows what
-// was written meanwhile without a push: a payment it was not told of, and one above the rows in
-// sight deleted, which moves them up a row in the list.
+// confirmation or a row's menu: the tab stays (the same tab, rows in sight, current row, dialog or
+// menu on its payment) and shows what was written meanwhile without a push: a payment it was not
+// told of, and one above the rows in sight deleted, which moves them up a row in the list.
 void TestContractors::restartKeepsTheTab()
 {
+    QFETCH(bool, rowMenu);
     const QuickReconnection quick;
     ProjectsFixture fixture;
     const SeededLink seeded = seedLink(fixture);
@@ -224,9 +233,16 @@ void TestContractors::restartKeepsTheTab()
     const int topY = list->visualRect(top).top();
     QVERIFY(top.row() > 1 && topY < 0);
     QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
-    payments->archiveEntry(0);
-    QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
-    QVERIFY(dialog);
+    QPointer<DeleteConfirmDialog> dialog;
+    QPointer<QMenu> menu;
+    if (rowMenu) {
+        menu = payments->showContextMenu(list->currentIndex().row(), list->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(menu);
+    } else {
+        payments->archiveEntry(0);
+        dialog = openDeleteDialog();
+        QVERIFY(dialog);
+    }
 
     QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
     // Stored without a push: only the reload after the restart brings them.
@@ -245,8 +261,21 @@ void TestContractors::restartKeepsTheTab()
     QCOMPARE(idAt(topAfter), topId);
     QCOMPARE(list->visualRect(topAfter).top(), topY);
     QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
-    QVERIFY(dialog && dialog->isVisible());
-    dialog->close();
+    if (!rowMenu) {
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->close();
+        return;
+    }
+    // The menu stays on its payment, marked where it stands now, and deletes that one.
+    QVERIFY(menu && menu->isVisible());
+    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p10"));
+    menu->actions().last()->trigger();
+    menu->close();
+    dialog = openDeleteDialog();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p10"));
+    QCOMPARE(page.state().payments().size(), 11);
 }
 
 void TestContractors::twoPagesBothRefresh()

@@ -96,6 +96,14 @@ void setUpRecordListView(QListView *list, const QString &name, const QObject *co
     new RecordRowKeys(list, context, actions);
 }
 
+QModelIndex rowWithId(const QAbstractItemModel *model, const QString &id)
+{
+    if (id.isEmpty() || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found = model->match(model->index(0, 0), kRecordIdRole, id, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
 void keepPlaceOnReset(QListView *list, const QObject *context)
 {
     struct Place
@@ -113,18 +121,11 @@ void keepPlaceOnReset(QListView *list, const QObject *context)
                  list->currentIndex().data(kRecordIdRole).toString()};
     });
     QObject::connect(list->model(), &QAbstractItemModel::modelReset, context, [list, kept] {
-        const auto rowOf = [model = list->model()](const QString &id) {
-            if (id.isEmpty() || model->rowCount() == 0)
-                return QModelIndex();
-            const QModelIndexList found =
-                model->match(model->index(0, 0), kRecordIdRole, id, 1, Qt::MatchExactly);
-            return found.isEmpty() ? QModelIndex() : found.first();
-        };
         list->doItemsLayout();
-        if (const QModelIndex current = rowOf(kept->current); current.isValid())
+        if (const QModelIndex current = rowWithId(list->model(), kept->current); current.isValid())
             list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         QScrollBar *bar = list->verticalScrollBar();
-        const QModelIndex top = rowOf(kept->top);
+        const QModelIndex top = rowWithId(list->model(), kept->top);
         bar->setValue(top.isValid() ? bar->value() + list->visualRect(top).top() + kept->topPast
                                     : kept->scroll);
     });

@@ -4,7 +4,9 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QListView;
+class QModelIndex;
 class QObject;
 class QPoint;
 
@@ -32,6 +34,9 @@ void setUpRecordListView(QListView *list, const QString &name, const QObject *co
 
 // The role under which the models of record lists give a row's record "_id".
 constexpr int kRecordIdRole = Qt::UserRole + 1;
+
+// The row of the model whose record has the "_id"; invalid for none (or an empty id).
+QModelIndex rowWithId(const QAbstractItemModel *model, const QString &id);
 
 // A reset of the rows of the list's model (a list loaded again, as after a reconnection of the push
 // channel) keeps the list's place: the record at the top stays there, as far scrolled past as it was,
