@@ -19,7 +19,9 @@
 #include "shell/controls/no_data.h"
 #include "shell/forms/profile_item.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/application_settings.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -269,6 +271,14 @@ void TestContractors::restartKeepsTheTab()
     // The menu stays on its payment, marked where it stands now, and deletes that one.
     QVERIFY(menu && menu->isVisible());
     QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p10"));
+    const bool wasDark = settings().isDarkMode();
+    for (const bool dark : {false, true}) {
+        settings().setIsDarkMode(dark);
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        QVERIFY(page.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/link_page_after_restart_%1.png")
+                                     .arg(dark ? "dark" : "light")));
+    }
+    settings().setIsDarkMode(wasDark);
     menu->actions().last()->trigger();
     menu->close();
     dialog = openDeleteDialog();
