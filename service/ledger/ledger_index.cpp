@@ -920,10 +920,8 @@ MoneySum LedgerIndex::total(const QString &endpoint) const
     return m_totals.value(endpoint).total;
 }
 
-void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
+QJsonObject LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
 {
-    if (entries.isEmpty())
-        return;
     // What is read here is what the last balance-changing write committed, not half of one that
     // commits meanwhile: a request that only reads sees one snapshot; any other shares the
     // company's lock (each statement would otherwise see what was committed before it began).
@@ -934,6 +932,9 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     index.onEarlierEndpoints([&ctx](const QStringList &endpoints) {
         ctx.service().ledgerUpgrade().request(ctx.domain(), endpoints);
     });
+    const QJsonObject page{{QStringLiteral("ledger_seq"), index.readSequence()}};
+    if (entries.isEmpty())
+        return page;
     // A request that only reads starts from what the reads before it at the same write count
     // loaded (the pages of one list, the lists of several users), and leaves what it adds.
     LedgerReadCache *cache = ctx.transaction().readsOnly() ? &ctx.service().ledgerReadCache() : nullptr;
@@ -953,7 +954,7 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
             pending.append(i);
     }
     if (pending.isEmpty())
-        return;
+        return page;
     QList<QJsonObject> live;
     live.reserve(pending.size());
     for (const qsizetype i : std::as_const(pending))
@@ -967,4 +968,5 @@ void LedgerIndex::completeRead(RequestContext &ctx, QList<QJsonObject> &entries)
     }
     if (cache)
         cache->keep(ctx.domain(), index.records());
+    return page;
 }

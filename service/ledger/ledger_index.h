@@ -139,8 +139,9 @@ public:
     static QString currencyOf(const QJsonObject &entry);
 
     // Works out the balances of ledger entries read for a reply or a page (the ledger's read
-    // completion; see ActionRegistry::setReadCompletion).
-    static void completeRead(RequestContext &ctx, QList<QJsonObject> &entries);
+    // completion; see ActionRegistry::setReadCompletion). The page carries the write count it read
+    // at as "ledger_seq", an empty page too: no entry tells a client what such a page read past.
+    static QJsonObject completeRead(RequestContext &ctx, QList<QJsonObject> &entries);
 
     // The records an index has read (and the sums it has worked out of them), as they stood at
     // the write count `sequence`: another read at that count starts from them (LedgerReadCache).

@@ -41,8 +41,9 @@ class Service;
 // Handlers may return a QJsonValue, QJsonObject or QJsonArray (see Reply).
 using ActionHandler = std::function<Reply(RequestContext &ctx, const QJsonObject &data)>;
 // Completes records of a collection as read from the store, before they leave in a page, with
-// what the service works out when it hands a record out (the ledger's running balances).
-using ReadCompletion = std::function<void(RequestContext &ctx, QList<QJsonObject> &records)>;
+// what the service works out when it hands a record out (the ledger's running balances). Returns
+// the members the page carries beside its records, an empty page's too (the ledger's "ledger_seq").
+using ReadCompletion = std::function<QJsonObject(RequestContext &ctx, QList<QJsonObject> &records)>;
 // Named queries answer a list of records, sent as pages inside "data": a short list at once, or
 // what the pages are read from, one at a time, when the list may be long.
 using NamedQueryHandler = std::function<QJsonArray(RequestContext &ctx, const QJsonObject &vars)>;

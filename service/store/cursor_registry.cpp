@@ -8,6 +8,7 @@
 #include "utils/clock.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -61,11 +62,15 @@ Reply CursorRegistry::page(RequestContext &ctx, const QString &id, CursorShelf::
 {
     bool hasMore = false;
     const QList<QByteArray> records = cursor.source->next(ctx, cursor.pageSize, hasMore);
+    const QJsonObject members = cursor.source->pageMembers();
     if (hasMore)
         ctx.cursorShelf().put(id, std::move(cursor), Clock::nowMs() + m_idle.count(), MaxPerUser);
     // Written out by hand to pass the records' JSON text on as it is; the cursor id is
     // URL-safe Base64 after an optional mark, which needs no escaping inside quotes.
     QByteArray page = "{\"result\":[" + records.join(',') + "],\"hasMore\":" + (hasMore ? "true" : "false") +
-                      ",\"id\":\"" + (hasMore ? id.toLatin1() : QByteArray()) + "\"}";
+                      ",\"id\":\"" + (hasMore ? id.toLatin1() : QByteArray()) + '"';
+    if (!members.isEmpty())
+        page += ',' + QJsonDocument(members).toJson(QJsonDocument::Compact).chopped(1).mid(1);
+    page += '}';
     return Reply::jsonText(isInData(id) ? "{\"data\":" + page + '}' : page);
 }

@@ -146,7 +146,7 @@ QList<QByteArray> QueryPageSource::next(RequestContext &ctx, int limit, bool &ha
             // Moved, so that the completion changes the only copy rather than copying it first.
             documents.append(std::move(record.document));
         }
-        (*complete)(ctx, documents);
+        m_pageMembers = (*complete)(ctx, documents);
         for (qsizetype i = 0; i < documents.size(); ++i) {
             records.append(spliced.at(i) ? splice.text(slice.records.at(i).json, documents.at(i))
                                          : jsonText(ctx.service().present(m_collection, documents.at(i))));

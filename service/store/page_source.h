@@ -17,6 +17,8 @@ public:
     virtual ~PageSource() = default;
     // The JSON text of up to limit further records; hasMore tells whether any remain after them.
     virtual QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) = 0;
+    // The members the page next() read carries beside "result", "hasMore" and "id".
+    virtual QJsonObject pageMembers() const { return {}; }
 
     // Where the source stands, as JSON, for another process to continue from (see load()).
     virtual QJsonObject save() const = 0;
@@ -35,6 +37,7 @@ class QueryPageSource : public PageSource
 public:
     QueryPageSource(QString collection, std::optional<Condition> condition, qint64 afterSeq = 0);
     QList<QByteArray> next(RequestContext &ctx, int limit, bool &hasMore) override;
+    QJsonObject pageMembers() const override { return m_pageMembers; }
     QJsonObject save() const override;
     qint64 footprint() const override { return m_footprint; }
 
@@ -43,6 +46,7 @@ private:
     std::optional<Condition> m_condition;
     qint64 m_afterSeq = 0;
     qint64 m_footprint = 0;
+    QJsonObject m_pageMembers;
 };
 
 // A list computed at once, handed out in slices: for short lists only (named queries of a record

@@ -1,5 +1,6 @@
 #include "dashboard/recent_list_area.h"
 
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/no_data.h"
 #include "shell/controls/progress_spinner.h"
 #include "shell/style/theme.h"
@@ -22,4 +23,18 @@ RecentListArea::RecentListArea(QWidget *listPage, QWidget *parent)
 void RecentListArea::showFor(bool loading, bool anyShown)
 {
     setCurrentWidget(loading ? m_spinner : anyShown ? m_list : static_cast<QWidget *>(m_noData));
+}
+
+bool RecentListArea::isAwaitingService() const
+{
+    return m_note && currentWidget() == m_note;
+}
+
+void RecentListArea::showAwaitingService()
+{
+    if (!m_note) {
+        m_note = new AwaitingServiceNote(this);
+        addWidget(m_note);
+    }
+    setCurrentWidget(m_note);
 }

@@ -30,9 +30,13 @@ YearChartFrame::Parts YearChartFrame::build(QWidget *card, YearLedgerState &stat
     column->addWidget(area, 1);
 
     const auto sync = [&state, area, draw = std::move(draw)](bool animated) {
-        if (!state.isLoading.value())
+        const bool loading = state.isLoading.value();
+        if (!loading)
             draw(animated);
-        area->showFor(state.isLoading.value(), true);
+        if (!loading && state.isAwaitingService.value())
+            area->showAwaitingService();
+        else
+            area->showFor(loading, true);
     };
     state.isLoading.listen(card, [sync] { sync(true); });
     state.entries.listen(card, [sync] { sync(false); });

@@ -10,7 +10,8 @@ class YearLedgerState;
 class YearNavigator;
 
 // The frame the yearly chart cards share: the card's title in blue with the year navigator on the
-// first line of `column`, and the chart below, shown by a progress indicator while the year loads. The
+// first line of `column`, and the chart below, shown by a progress indicator while the year loads
+// and by the note that its figures are awaited while the year could not be loaded. The
 // navigator and the state's year follow each other; `draw` puts the loaded records into the chart after each
 // load (animated), each pushed change of the records and each change of language (at once: a push
 // does not replay the chart's build-up).

@@ -144,6 +144,7 @@ void YearLedgerState::onLoaded(const QJsonObject &choice, const QJsonArray &reco
     entriesReset();
     replaceEntries(readRecords<LedgerModel>(records));
     m_shownChoice = choice;
+    isAwaitingService.set(false);
     isLoading.set(false);
 }
 
@@ -155,6 +156,7 @@ void YearLedgerState::onFailed(const QJsonObject &choice)
         entriesReset();
         replaceEntries({});
         m_shownChoice = choice;
+        isAwaitingService.set(true);
     }
     isLoading.set(false);
 }

@@ -29,7 +29,7 @@ struct LedgerModel;
 // Each load belongs to the choice it was sent for (the year and the chart's variables). An answer
 // for a choice no longer made is dropped. A failed load of the choice shown keeps its records; a
 // failed load of another choice empties the list, so that no choice's sums ever show under another
-// one's label.
+// one's label, and the chart waits for the service instead of showing sums it does not know.
 class YearLedgerState : public QObject
 {
     Q_OBJECT
@@ -50,6 +50,10 @@ public:
     // The records of the last load that counts, in the service's order.
     Entries entries;
     Observable<bool> isLoading{true};
+    // Whether the records of the choice made could not be loaded (the service is away): the chart
+    // shows no figures until a load of it answers (after a reconnection, the year loads again).
+    // Changes before `isLoading` ends.
+    Observable<bool> isAwaitingService{false};
     // Its year is the year shown and loaded; the chart starts at the clock's present moment.
     Observable<QDateTime> selectedDate;
 

@@ -13,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QListView>
+#include <QMenu>
 #include <QToolButton>
 
 namespace {
@@ -46,6 +47,9 @@ void LedgerTabWidget::setRows(QAbstractItemModel *model,
                               archiveEntry(row);
                       },
                       [this](int row, const QPoint &at) { showContextMenu(row, at); }});
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &LedgerTabWidget::followMenuRow);
+    connect(model, &QAbstractItemModel::modelReset, this, &LedgerTabWidget::followMenuRow);
 }
 
 void LedgerTabWidget::setProject(std::shared_ptr<const ProjectModel> project)
@@ -82,11 +86,25 @@ void LedgerTabWidget::archiveEntry(int row)
 
 QMenu *LedgerTabWidget::showContextMenu(int row, const QPoint &globalPos)
 {
-    if (!entry(row))
+    const std::shared_ptr<LedgerModel> record = entry(row);
+    if (!record)
         return nullptr;
-    return showEditDeleteMenu(
-        this, m_menuRow, row, globalPos, [this, row] { editEntry(row); }, [this, row] { archiveEntry(row); },
-        UserPermission::hasPermission(kEditKey), UserPermission::hasPermission(kDeleteKey));
+    // The menu acts on its record wherever a push or a reload moves its row while it is open.
+    const QString id = record->id.toString();
+    m_menuId = id;
+    const auto rowNow = [this, id] { return rowWithId(listView()->model(), id).row(); };
+    QMenu *menu = showEditDeleteMenu(
+        this, m_menuRow, row, globalPos, [this, rowNow] { editEntry(rowNow()); },
+        [this, rowNow] { archiveEntry(rowNow()); }, UserPermission::hasPermission(kEditKey),
+        UserPermission::hasPermission(kDeleteKey));
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_menuId.clear(); });
+    return menu;
+}
+
+void LedgerTabWidget::followMenuRow()
+{
+    if (!m_menuId.isEmpty())
+        m_menuRow.set(rowWithId(listView()->model(), m_menuId).row());
 }
 
 void LedgerTabWidget::tap(int row)

@@ -36,7 +36,8 @@ public:
     void editEntry(int row);
     // Asks for confirmation, then archives the record of `row`.
     void archiveEntry(int row);
-    // The row's menu at `globalPos`; the row is marked while it is open.
+    // The row's menu at `globalPos`; the row of its record is marked while it is open, and its
+    // entries act on that record, wherever its row moves meanwhile.
     QMenu *showContextMenu(int row, const QPoint &globalPos);
 
     QListView *listView() const { return m_frame->list(); }
@@ -67,8 +68,11 @@ protected:
 
 private:
     void tap(int row);
+    // Marks the row of the menu's record after the rows have moved.
+    void followMenuRow();
 
     Observable<int> m_menuRow{-1};
+    QString m_menuId; // the record of the open menu
     std::function<std::shared_ptr<LedgerModel>(int row)> m_entryAt;
     RecordListFrame *m_frame;
 };

@@ -14,6 +14,7 @@
 #include "reports/project_summary_pdf.h"
 #include "reports/project_summary_sums.h"
 #include "server/load_push_queue.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/material_icons.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/desktop_navigator_controller.h"
@@ -154,6 +155,8 @@ QWidget *DesktopProjectsAccount::buildMenu()
             .show();
     });
     column->addWidget(m_summary, 0, Qt::AlignLeft);
+    // The summary prints the page's figures: never before every load has answered.
+    m_state->queue().isLoaded().listen(this, [this] { showSummaryButton(); });
     column->addStretch(1);
     return menu;
 }
@@ -206,6 +209,15 @@ void DesktopProjectsAccount::retranslate()
         // In place: the menu keeps its widgets across a change of language.
         it.value()->setLabel(tabTitle(it.key()));
     }
-    if (m_summary)
+    if (m_summary) {
         m_summary->setText(AppLocale().getLang(QStringLiteral("Hesap Özeti Al"), QStringLiteral("L227")));
+        showSummaryButton();
+    }
+}
+
+void DesktopProjectsAccount::showSummaryButton()
+{
+    const bool loaded = m_state->queue().isLoaded().value();
+    m_summary->setEnabled(loaded);
+    m_summary->setToolTip(loaded ? QString() : AwaitingServiceNote::message());
 }

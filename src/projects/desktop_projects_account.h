@@ -45,6 +45,8 @@ private:
     QWidget *buildTab(const QString &key);
     void showBody();
     void retranslate();
+    // The summary button, enabled once every load has answered.
+    void showSummaryButton();
 
     std::unique_ptr<DesktopProjectsAccountState> m_state;
     // The projects page's frame, in which the contractors tab opens a link's page.

@@ -49,6 +49,15 @@ QFuture<void> FilterData::run(QObject *context, ErrorCallback onError, ListCallb
                                  std::move(onSuccess));
 }
 
+QFuture<void> FilterData::runWithFirstPage(QObject *context, ErrorCallback onError,
+                                           PagedListRequest::PagesCallback onSuccess,
+                                           const QJsonObject &data) const
+{
+    return PagedListRequest::runWithFirstPage(context, QStringLiteral("collection.filter"), data,
+                                              PagedListRequest::PageLocation::topLevel, std::move(onError),
+                                              std::move(onSuccess));
+}
+
 QFuture<void> Query::run(QObject *context, ErrorCallback onError, ListCallback onSuccess,
                          const QJsonObject &data) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/paged_list_request.h"
 #include "server/request_call.h"
 
 #include <QFuture>
@@ -25,6 +26,9 @@ class FilterData
 public:
     QFuture<void> run(QObject *context, ErrorCallback onError, ListCallback onSuccess,
                       const QJsonObject &data) const;
+    // The same, with the members of the first page but its records (a ledger page's "ledger_seq").
+    QFuture<void> runWithFirstPage(QObject *context, ErrorCallback onError,
+                                   PagedListRequest::PagesCallback onSuccess, const QJsonObject &data) const;
 };
 
 // The records of a query kept on the service: data {"query_key", "vars"}.

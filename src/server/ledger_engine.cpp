@@ -80,10 +80,11 @@ void LedgerEngine::beginLoad(View &view)
     view.held.clear();
 }
 
-void LedgerEngine::finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records)
+void LedgerEngine::finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records,
+                              std::optional<qint64> readSeq)
 {
     // The answer's records are the load's alone: their balances move in place.
-    view.rows.reset(window, std::move(records), true);
+    view.rows.reset(window, std::move(records), true, readSeq);
     // In arrival order; a frame the answer counts already changes nothing.
     for (const LedgerRows::Records &frame : std::exchange(view.held, {}))
         view.rows.apply(frame);

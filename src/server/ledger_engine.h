@@ -61,8 +61,10 @@ private:
     void detach(MonthLoader *loader);
     // From now on the frames pushed are kept for the load's answer as well.
     static void beginLoad(View &view);
-    // The load's answer replaces the rows; the frames kept for it are taken into them.
-    static void finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records);
+    // The load's answer replaces the rows; the frames kept for it are taken into them. `readSeq`:
+    // the last write the answer read past (LedgerRows::reset).
+    static void finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records,
+                           std::optional<qint64> readSeq);
     static void dropLoad(View &view);
 
     QList<View *> m_views;

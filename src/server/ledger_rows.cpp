@@ -185,7 +185,7 @@ bool LedgerRows::takes(const LedgerModel &entry) const
            (entry.from.toString() == record || entry.to.toString() == record);
 }
 
-void LedgerRows::reset(const Window &window, Records records, bool owned)
+void LedgerRows::reset(const Window &window, Records records, bool owned, std::optional<qint64> readSeq)
 {
     m_window = window;
     m_valid = true;
@@ -197,7 +197,7 @@ void LedgerRows::reset(const Window &window, Records records, bool owned)
     m_orders.clear();
     m_orders.reserve(m_rows.size());
     m_names.clear();
-    m_loadSeq.reset();
+    m_loadSeq = readSeq;
     bool numbered = true;
     for (const std::shared_ptr<LedgerModel> &entry : std::as_const(m_rows)) {
         m_keys.append(keyOf(*entry, owned));

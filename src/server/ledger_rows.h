@@ -73,8 +73,11 @@ public:
     bool isValid() const { return m_valid; }
 
     // The rows of a load: the entries the window takes, sorted. With `owned`, the records are the
-    // list's own (nobody else holds them), so their balances move in place.
-    void reset(const Window &window, Records records, bool owned = false);
+    // list's own (nobody else holds them), so their balances move in place. `readSeq` is the number
+    // of the last write the load read past, as its page tells it (a load without rows has no row
+    // to tell it).
+    void reset(const Window &window, Records records, bool owned = false,
+               std::optional<qint64> readSeq = std::nullopt);
     // Takes one frame of pushed entries; what changed.
     LedgerRowsChange apply(const Records &frame);
 
@@ -96,8 +99,8 @@ private:
 
     Window m_window;
     bool m_valid = false;
-    // The fewest writes a row of the load counts: the load read past every write up to it, so an
-    // entry such a write pushed that is not among the rows was no row of the window any more.
+    // The fewest writes the load or a row of it counts: the load read past every write up to it, so
+    // an entry such a write pushed that is not among the rows was no row of the window any more.
     std::optional<qint64> m_loadSeq;
     Records m_rows;
     QList<Key> m_keys;

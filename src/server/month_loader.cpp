@@ -61,7 +61,7 @@ void MonthLoader::load()
     Q_EMIT loadStarted();
     const QJsonObject vars{
         {"startdate", double(window.start)}, {"enddate", double(window.end)}, {m_idVariable, m_recordId}};
-    server().filterData.run(
+    server().filterData.runWithFirstPage(
         this,
         [this, sequence] {
             qDebug().noquote() << QStringLiteral("Hata oluştu: ledger koleksiyonu çekilemedi.");
@@ -71,10 +71,12 @@ void MonthLoader::load()
             m_loading.set(false);
             Q_EMIT failed();
         },
-        [this, sequence, window](const QJsonArray &records) {
+        [this, sequence, window](const QJsonArray &records, const QJsonObject &firstPage) {
             if (sequence != m_sequence)
                 return;
-            LedgerEngine::finishLoad(*m_view, window, readRecords<LedgerModel>(records));
+            const QJsonValue readSeq = firstPage.value(QLatin1String("ledger_seq"));
+            LedgerEngine::finishLoad(*m_view, window, readRecords<LedgerModel>(records),
+                                     readSeq.isDouble() ? std::optional(readSeq.toInteger()) : std::nullopt);
             m_loaded.set(true);
             m_loading.set(false);
             Q_EMIT answered();

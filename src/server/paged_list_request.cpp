@@ -2,6 +2,8 @@
 
 #include "server/server.h"
 
+#include <optional>
+
 namespace PagedListRequest {
 namespace {
 
@@ -10,8 +12,9 @@ struct Paging
     std::shared_ptr<RequestCall> call;
     QObject *context;
     PageLocation location;
-    ListCallback onSuccess;
+    PagesCallback onSuccess;
     QJsonArray records;
+    std::optional<QJsonObject> firstPage;
 };
 
 void requestPage(const std::shared_ptr<Paging> &paging, const QString &action, const QJsonObject &data);
@@ -43,7 +46,7 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
     const QJsonValue error = page.value(QLatin1String("error"));
     if (!isNoError(error)) {
         if (error == QJsonValue(QLatin1String("not_found"))) {
-            paging->onSuccess(QJsonArray());
+            paging->onSuccess(QJsonArray(), {});
         } else {
             RequestReport::showErrorReply(error);
             paging->call->fail();
@@ -51,7 +54,9 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
         return;
     }
 
-    const QJsonValue pageRecords = page.value(QLatin1String("result"));
+    const QJsonValue pageRecords = page.take(QLatin1String("result"));
+    if (!paging->firstPage)
+        paging->firstPage = page;
     if (!pageRecords.isUndefined() && !pageRecords.isNull()) {
         if (!pageRecords.isArray())
             return paging->call->reject(QStringLiteral("sayfanın \"result\" üyesi bir liste değil"));
@@ -60,7 +65,7 @@ void readPage(const std::shared_ptr<Paging> &paging, const RunResult &result)
     }
 
     if (page.value(QLatin1String("hasMore")) != QJsonValue(true)) {
-        paging->onSuccess(paging->records);
+        paging->onSuccess(paging->records, *paging->firstPage);
         return;
     }
     const QJsonValue cursor = page.value(QLatin1String("id"));
@@ -82,8 +87,16 @@ void requestPage(const std::shared_ptr<Paging> &paging, const QString &action, c
 QFuture<void> run(QObject *context, const QString &firstAction, const QJsonObject &data,
                   PageLocation location, ErrorCallback onError, ListCallback onSuccess)
 {
+    return runWithFirstPage(context, firstAction, data, location, std::move(onError),
+                            [onSuccess = std::move(onSuccess)](const QJsonArray &records,
+                                                               const QJsonObject &) { onSuccess(records); });
+}
+
+QFuture<void> runWithFirstPage(QObject *context, const QString &firstAction, const QJsonObject &data,
+                               PageLocation location, ErrorCallback onError, PagesCallback onSuccess)
+{
     auto paging = std::make_shared<Paging>(
-        Paging{RequestCall::start(std::move(onError)), context, location, std::move(onSuccess), {}});
+        Paging{RequestCall::start(std::move(onError)), context, location, std::move(onSuccess), {}, {}});
     requestPage(paging, firstAction, data);
     return paging->call->future();
 }

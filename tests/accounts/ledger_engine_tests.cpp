@@ -215,22 +215,34 @@ void TestAccountLedger::pushCountedOnce()
     QVERIFY(months.equalFreshLoads(scenario));
 }
 
+void TestAccountLedger::lateFrameKeepsArchivedOut_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::newRow("month with rows") << QDate(2024, 12, 15);
+    // No row tells what the load read: its page does.
+    QTest::newRow("month without rows") << QDate(2025, 1, 15);
+}
+
 // An entry written and archived while the frames wait, and both months loaded after that: its frames,
 // coming after the loads, never put the entry back, not even until the archive's frame.
 void TestAccountLedger::lateFrameKeepsArchivedOut()
 {
-    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    QFETCH(QDate, today);
+    Clock::setNow(QDateTime(today, QTime(10, 0)));
     AccountsFixture fixture;
     LedgerScenario scenario(fixture);
     ShownMonths months(scenario.a1, scenario.e1);
     QVERIFY(waitUntil([&] { return !months.loading(); }));
+    const bool december = today.month() == 12;
+    QCOMPARE(months.ledgers.isEmpty(), !december);
+    QCOMPARE(months.employeeMonth->records().isEmpty(), !december);
 
     socketChannel().holdFrames(true);
-    const QString gone =
-        scenario
-            .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 70}}, LedgerScenario::december(9))
-            .value("_id")
-            .toString();
+    const QString gone = scenario
+                             .book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 70}},
+                                   QDateTime(today.addDays(-6), QTime(12, 0)).toMSecsSinceEpoch())
+                             .value("_id")
+                             .toString();
     QVERIFY(fixture.archiveLedger({gone}));
     QVERIFY(waitUntil([&] { return socketChannel().heldFrames().filter(gone).size() >= 2; }));
     months.accountMonth->loadLedgers();
@@ -245,7 +257,10 @@ void TestAccountLedger::lateFrameKeepsArchivedOut()
     socketChannel().holdFrames(false);
     QVERIFY(socketChannel().heldFrames().isEmpty());
     QVERIFY(!shown);
-    QVERIFY(months.equalFreshLoads(scenario));
+    if (december)
+        QVERIFY(months.equalFreshLoads(scenario));
+    else
+        QVERIFY(months.ledgers.isEmpty() && months.employeeMonth->records().isEmpty());
 }
 
 // A frame of many entries in which a row comes back at an earlier place (the same entry pushed again

@@ -42,6 +42,7 @@ private Q_SLOTS:
     void pushDuringLoadLoadsOnce();
     void largeBackDatedFrame();
     void pushCountedOnce();
+    void lateFrameKeepsArchivedOut_data();
     void lateFrameKeepsArchivedOut();
     void rowMovedEarlierStaysOne();
     void engineMemoryBounded();

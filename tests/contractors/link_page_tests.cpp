@@ -7,6 +7,8 @@
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account.h"
 #include "contractors/desktop_project_contractor_account_state.h"
+#include "project_widgets/payments_list_model.h"
+#include "project_widgets/project_payment_list_item.h"
 #include "project_widgets/tasks_widget.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
@@ -17,10 +19,14 @@
 #include "shell/controls/no_data.h"
 #include "shell/forms/profile_item.h"
 #include "shell/navigator/navigator_menu.h"
+#include "utils/application_settings.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -189,10 +195,20 @@ void TestContractors::reloadAfterReconnection()
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
 }
 
-// The service restarts while the payments tab shows a delete confirmation: the tab stays (the same
-// tab and dialog) and shows a payment it was not told of.
+void TestContractors::restartKeepsTheTab_data()
+{
+    QTest::addColumn<bool>("rowMenu");
+    QTest::newRow("delete confirmation") << false;
+    QTest::newRow("row menu") << true;
+}
+
+// The service restarts while the payments tab, scrolled down with a current row, shows a delete
+// confirmation or a row's menu: the tab stays (the same tab, rows in sight, current row, dialog or
+// menu on its payment) and shows what was written meanwhile without a push: a payment it was not
+// told of, and one above the rows in sight deleted, which moves them up a row in the list.
 void TestContractors::restartKeepsTheTab()
 {
+    QFETCH(bool, rowMenu);
     const QuickReconnection quick;
     ProjectsFixture fixture;
     const SeededLink seeded = seedLink(fixture);
@@ -206,22 +222,70 @@ void TestContractors::restartKeepsTheTab()
     QPointer<QWidget> tab = page.tabContent();
     auto *payments = qobject_cast<ContractorPaymentsWidget *>(tab);
     QVERIFY(payments);
-    payments->archiveEntry(0);
-    QPointer<DeleteConfirmDialog> dialog = openDeleteDialog();
-    QVERIFY(dialog);
+    QListView *list = payments->listView();
+    QTRY_VERIFY(list->viewport()->height() > ProjectPaymentListItem::kHeight);
+    QTRY_VERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->setCurrentIndex(list->model()->index(9, 0));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const auto idAt = [list](const QModelIndex &index) {
+        return index.data(PaymentsListModel::IdRole).toString();
+    };
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    const QString topId = idAt(top);
+    const int topY = list->visualRect(top).top();
+    QVERIFY(top.row() > 1 && topY < 0);
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    QPointer<DeleteConfirmDialog> dialog;
+    QPointer<QMenu> menu;
+    if (rowMenu) {
+        menu = payments->showContextMenu(list->currentIndex().row(), list->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(menu);
+    } else {
+        payments->archiveEntry(0);
+        dialog = openDeleteDialog();
+        QVERIFY(dialog);
+    }
 
     QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
-    // Stored without a push: only the reload after the restart brings it.
+    // Stored without a push: only the reload after the restart brings them.
     fixture.seed(payment("ledger/late", seeded.linkId(), 500));
+    QJsonObject deleted = payment("ledger/p2", seeded.linkId(), 2000);
+    deleted.insert("archived", true);
+    fixture.seed(deleted);
     fixture.service().restart();
     QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 15000);
     QTRY_VERIFY(tab && !page.state().loading().value());
-    QTRY_COMPARE(page.state().payments().size(), 13);
+    QTRY_COMPARE(page.state().payments().size(), 12);
     QCOMPARE(page.tabContent(), tab.data());
     QVERIFY(tab->isVisible());
     QVERIFY(page.menuEntry("payments")->isSelected());
-    QVERIFY(dialog && dialog->isVisible());
-    dialog->close();
+    const QModelIndex topAfter = list->indexAt(QPoint(1, 1));
+    QCOMPARE(idAt(topAfter), topId);
+    QCOMPARE(list->visualRect(topAfter).top(), topY);
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    if (!rowMenu) {
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->close();
+        return;
+    }
+    // The menu stays on its payment, marked where it stands now, and deletes that one.
+    QVERIFY(menu && menu->isVisible());
+    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p10"));
+    const bool wasDark = settings().isDarkMode();
+    for (const bool dark : {false, true}) {
+        settings().setIsDarkMode(dark);
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        QVERIFY(page.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/link_page_after_restart_%1.png")
+                                     .arg(dark ? "dark" : "light")));
+    }
+    settings().setIsDarkMode(wasDark);
+    menu->actions().last()->trigger();
+    menu->close();
+    dialog = openDeleteDialog();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p10"));
+    QCOMPARE(page.state().payments().size(), 11);
 }
 
 void TestContractors::twoPagesBothRefresh()

@@ -20,10 +20,13 @@
 #include "records/ledger_model.h"
 #include "request_recorder.h"
 #include "server/server.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "utils/app_locale.h"
+#include "utils/application_settings.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
+#include <QDir>
 #include <QGraphicsTextItem>
 #include <QJsonArray>
 #include <QLabel>
@@ -520,7 +523,11 @@ void TestDashboardCharts::failedLoads()
     QCOMPARE(hours.getMonthlyWorkHours()[3].normalHours, months[3].normalHours);
     QCOMPARE(amounts(cash.getIncomeExpenseData()), amounts(slices));
 
-    // A failed load of another year shows zeros, never this year's sums under the new year.
+    for (const RecentListArea *area : {hoursChart()->chartArea(), cashChart()->chartArea()})
+        QVERIFY(!area->isAwaitingService());
+
+    // A failed load of another year never shows this year's sums under the new year, nor sums of
+    // nothing as zeros: the charts wait for the service.
     QTest::mouseClick(hoursChart()->yearNavigator()->nextButton(), Qt::LeftButton);
     QTest::mouseClick(cashChart()->yearNavigator()->nextButton(), Qt::LeftButton);
     QVERIFY(loaded(hours) && loaded(cash));
@@ -530,8 +537,30 @@ void TestDashboardCharts::failedLoads()
     QCOMPARE(hoursChart()->chartView()->labels().size(), 0);
     QCOMPARE(amounts(cash.getIncomeExpenseData()), (QList<double>{0, 0, 0, 0, 0, 0}));
     QCOMPARE(cashChart()->yearNavigator()->yearText(), QStringLiteral("2026"));
+    for (const auto &[card, area] :
+         {std::pair<QWidget *, RecentListArea *>{hoursChart(), hoursChart()->chartArea()},
+          {cashChart(), cashChart()->chartArea()}}) {
+        QVERIFY(area->isAwaitingService());
+        QCOMPARE(static_cast<AwaitingServiceNote *>(area->currentWidget())->text(),
+                 QStringLiteral("Rakamlar sunucudan bekleniyor…"));
+        const bool wasDark = settings().isDarkMode();
+        for (const bool dark : {false, true}) {
+            settings().setIsDarkMode(dark);
+            QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+            QVERIFY(card->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/dashboard_%1_offline_%2.png")
+                                          .arg(card->objectName(), dark ? "dark" : "light")));
+        }
+        settings().setIsDarkMode(wasDark);
+    }
 
+    // Once the service is back the year shown fills in.
     Server::setServiceAddress(address);
+    hours.load();
+    cash.load();
+    QVERIFY(loaded(hours) && loaded(cash));
+    QCOMPARE(hours.year(), 2026);
+    for (const RecentListArea *area : {hoursChart()->chartArea(), cashChart()->chartArea()})
+        QVERIFY(!area->isAwaitingService());
     hours.selectYear(2025);
     cash.selectYear(2025);
     QVERIFY(loaded(hours) && loaded(cash));

@@ -7,6 +7,7 @@
 #include "employees/employee_login_settings.h"
 #include "records/employee_model.h"
 #include "server/request_report.h"
+#include "shell/controls/date_field.h"
 #include "shell/home/home.h"
 #include "shell/home/home_state.h"
 #include "shell/home/page_area.h"
@@ -214,9 +215,17 @@ void TestLocaleScreens::walkFindsCutAndElidedTexts()
     button->setFixedWidth(button->sizeHint().width() / 2);
     auto *elided = new ElidedLabel(text, &box);
     elided->setFixedWidth(40);
+    // An empty date field's hint: whole in a wide field, cut where its calendar button takes the
+    // room the hint alone would fit in.
+    auto *roomyDate = new DateField(&box);
+    roomyDate->setFixedWidth(400);
+    auto *narrowDate = new DateField(&box);
+    narrowDate->setFixedWidth(narrowDate->fontMetrics().horizontalAdvance(narrowDate->placeholderText()) +
+                              24);
     for (QWidget *widget :
          {static_cast<QWidget *>(fitting), static_cast<QWidget *>(cut), static_cast<QWidget *>(wrapped),
-          static_cast<QWidget *>(button), static_cast<QWidget *>(elided)})
+          static_cast<QWidget *>(button), static_cast<QWidget *>(elided), static_cast<QWidget *>(roomyDate),
+          static_cast<QWidget *>(narrowDate)})
         column->addWidget(widget);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -224,8 +233,9 @@ void TestLocaleScreens::walkFindsCutAndElidedTexts()
     QCOMPARE(found, (QStringList{QStringLiteral("QLabel \"%1\": cut").arg(text),
                                  QStringLiteral("QLabel \"%1 %1 %1\": cut").arg(text),
                                  QStringLiteral("QPushButton \"%1\": cut").arg(text),
-                                 QStringLiteral("ElidedLabel \"%1\": elided").arg(text)}));
-    QCOMPARE(TextWalk::faults(&box, {text, wrapped->text()}), QStringList());
+                                 QStringLiteral("ElidedLabel \"%1\": elided").arg(text),
+                                 QStringLiteral("DateField \"Tarih seçilmedi\": cut")}));
+    QCOMPARE(TextWalk::faults(&box, {text, wrapped->text(), narrowDate->placeholderText()}), QStringList());
 }
 
 void TestLocaleScreens::switchReachesTheOpenHomeFrame()
@@ -296,9 +306,13 @@ void TestLocaleScreens::screensShowTheirTextsWhole()
     faults += look(root, QStringLiteral("settings_company"), code);
     showPage(0);
 
+    // Its date fields, half the form wide, show their hint whole; in both themes.
     EmployeeAdd::open();
     QTRY_VERIFY(lastWindow() && lastWindow()->isVisible());
     faults += look(lastWindow(), QStringLiteral("employee_form"), code);
+    settings().setIsDarkMode(!settings().isDarkMode());
+    faults += look(lastWindow(), QStringLiteral("employee_form_other_theme"), code);
+    settings().setIsDarkMode(!settings().isDarkMode());
     closeWindows();
 
     EmployeeLoginSettings::open(m_employee, {});

@@ -5,6 +5,9 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QToolButton>
@@ -58,6 +61,31 @@ QString buttonFault(const QAbstractButton *button)
     return button->sizeHint().width() > button->width() + 1 ? QStringLiteral("cut") : QString();
 }
 
+// The hint of an empty line edit, in the room its text has: between the frame's and the text's
+// margins and the buttons of its actions.
+QString hintFault(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth =
+        edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    QRect room = edit->style()
+                     ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+                     .marginsRemoved(edit->textMargins());
+    for (const QToolButton *button : edit->findChildren<const QToolButton *>(Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisible())
+            continue;
+        if (button->x() >= room.center().x())
+            room.setRight(std::min(room.right(), button->x() - 1));
+        else
+            room.setLeft(std::max(room.left(), button->geometry().right() + 1));
+    }
+    constexpr int kTextMargin = 2; // QLineEdit's own, on either side of its text
+    return edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room.width() - 2 * kTextMargin
+               ? QStringLiteral("cut")
+               : QString();
+}
+
 // Shown, or scrolled out of sight within a shown form.
 bool shown(const QWidget *widget)
 {
@@ -85,6 +113,9 @@ QList<Shown> shownTexts(const QWidget *root)
             if (!elided->text().isEmpty())
                 texts.append({widget, elided->text(),
                               elided->shownText() != elided->text() ? QStringLiteral("elided") : QString()});
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(widget)) {
+            if (edit->text().isEmpty() && !edit->placeholderText().trimmed().isEmpty())
+                texts.append({widget, edit->placeholderText(), hintFault(edit)});
         } else if (const auto *tabs = qobject_cast<const QTabBar *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i) {
                 const bool fits =

@@ -7,7 +7,7 @@
 class QWidget;
 
 // The texts a person sees in a window, read from its widgets: labels, buttons, tab titles, the
-// one-line labels that shrink and elide and the side bar's lines.
+// one-line labels that shrink and elide, the side bar's lines and the hints of empty line edits.
 namespace TextWalk {
 
 struct Shown

@@ -7,8 +7,12 @@
 #include "projects/desktop_projects_account_state.h"
 #include "reports/file_download_helper.h"
 #include "reports/pdf_preview_view.h"
+#include "server/load_push_queue.h"
+#include "server/server.h"
+#include "utils/application_settings.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
@@ -107,4 +111,38 @@ void TestProjectSummary::summaryPdfThroughPage()
           QStringLiteral("1 Gün"), QStringLiteral("Yükleniciler ₺700.00"),
           QStringLiteral("Toplam Tutar Ödenen Tutar ₺1,000.00 ₺300.00"), QStringLiteral("1 Yüklenici")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+}
+
+// Opened while the service is away, the page cannot print its summary: its figures would all be 0.
+// The button says why, and serves once the loads have answered.
+void TestProjectSummary::summaryPdfWaitsForTheService()
+{
+    ProjectsFixture fixture;
+    const auto project = fixture.addProject("köprü");
+    fixture.addPayment(*project->id, 100, "TRY");
+    const ServiceAddress address = Server::serviceAddress();
+    fixture.cutOffService();
+    DesktopProjectsAccount page(project, nullptr, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+    QVERIFY(!page.state().queue().isLoaded().value());
+    QPushButton *button = page.summaryButton();
+    QVERIFY(!button->isEnabled());
+    QCOMPARE(button->toolTip(), QStringLiteral("Rakamlar sunucudan bekleniyor…"));
+    button->click();
+    QTest::qWait(200);
+    QVERIFY(!openPreview());
+    page.resize(1100, 600);
+    for (const bool dark : {false, true}) {
+        settings().setIsDarkMode(dark);
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        QVERIFY(page.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/project_page_offline_%1.png")
+                                     .arg(dark ? "dark" : "light")));
+    }
+
+    // The loads run again, as after a reconnection.
+    Server::setServiceAddress(address);
+    page.state().queue().load();
+    QTRY_VERIFY(button->isEnabled());
+    QVERIFY(button->toolTip().isEmpty());
+    QCOMPARE(page.state().payments().size(), 1);
 }

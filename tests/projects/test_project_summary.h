@@ -24,6 +24,7 @@ private Q_SLOTS:
     void durationCardStates();
     void summaryThroughService();
     void summaryPdfThroughPage();
+    void summaryPdfWaitsForTheService();
 
     // timesheets_tab_tests.cpp
     void rowFigures_data();

@@ -338,6 +338,7 @@ void PagingTest::completedMembersFollowTheStoredText()
                                                                it != completed.end(); ++it)
                                                               r.insert(it.key(), it.value());
                                                       }
+                                                      return QJsonObject();
                                                   },
                                                   {"a", "b", "c"});
 

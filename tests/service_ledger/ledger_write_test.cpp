@@ -493,6 +493,35 @@ void LedgerWriteTest::archivingAnArchivedEntryChangesNothing()
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }
 
+// A page of ledger entries names the last write it read past, as its entries do; an empty page
+// too, which has no entry to tell it.
+void LedgerWriteTest::filterPageTellsItsWriteCount()
+{
+    LedgerFixture fixture;
+    fixture.book("accounts/main", "employees/ali", 10, "TRY", LedgerFixture::FirstDay);
+    const QString gone = fixture.book("accounts/main", "employees/ayse", 20, "TRY", LedgerFixture::FirstDay)
+                             .object()["_id"]
+                             .toString();
+    QVERIFY(fixture.archive({gone}).errorCode().isEmpty());
+    const qint64 count = fixture.stored("ledger_totals/sequence").value("value").toInteger();
+    for (const QString &employee : {"employees/ali", "employees/ayse"}) {
+        const QJsonObject page =
+            fixture.client
+                .run("collection.filter", {{"collection", "ledger"},
+                                           {"query", "(r._to == @id) AND (r.archived != true)"},
+                                           {"vars", QJsonObject{{"id", employee}}}})
+                .object();
+        const QJsonArray result = page.value("result").toArray();
+        QCOMPARE(result.size(), employee == "employees/ali" ? 1 : 0);
+        QCOMPARE(page.value("ledger_seq").toInteger(-1), count);
+        for (const QJsonValue &entry : result)
+            QCOMPARE(entry.toObject().value("ledger_seq").toInteger(-1), count);
+    }
+    // Another collection's page carries no such number.
+    const QJsonObject tasks = fixture.client.run("collection.list", {{"collection", "task"}}).object();
+    QVERIFY(!tasks.contains("ledger_seq"));
+}
+
 void LedgerWriteTest::replacesArchivesAndStoresAtomically()
 {
     LedgerFixture fixture;

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void archiveRefusesBadIds_data();
     void archiveRefusesBadIds();
     void archivingAnArchivedEntryChangesNothing();
+    void filterPageTellsItsWriteCount();
     void replacesArchivesAndStoresAtomically();
     void staleEditIsRefused_data();
     void staleEditIsRefused();

@@ -18,6 +18,7 @@
 #include "shell/style/theme.h"
 #include "test_program.h"
 #include "test_service.h"
+#include "test_socket.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
 #include "utils/global_state.h"
@@ -33,6 +34,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 // A small form for the pictures of the window layer. Named unlike every real form, so that it never
 // meets one of the same class name in one program.
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void sideBarFooterAfterClicks();
     void overlappingWindowsOverSideBar();
     void offlineMarkWhileTheServiceIsAway();
+    void crowdedMarkAtTheSmallestWidth();
 
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
@@ -222,6 +226,69 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
     QVERIFY(home());
+}
+
+// The service refuses the channel for the company's many connections, in a window of the smallest
+// width the program is made for: the mark's long text shows whole, in either theme and language.
+void TestShellScreens::crowdedMarkAtTheSmallestWidth()
+{
+    using namespace std::chrono_literals;
+    const auto restart = [this](int socketsPerCompany) {
+        const quint16 port = quint16(m_service->url().port());
+        m_service.reset();
+        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
+            config.outbox = true;
+            config.dataDir = m_dataDir.path();
+            config.port = port;
+            if (socketsPerCompany > 0)
+                config.maxPushSocketsPerCompany = socketsPerCompany;
+        });
+    };
+    m_root->setGeometry(0, 0, 1024, 600);
+    // Slow enough to come back that another program of the company takes the one place first.
+    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    std::unique_ptr<TestSocket> other;
+    const auto restore = qScopeGuard([&] {
+        other.reset();
+        socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                                   PushChannel::kLongestReconnectDelay);
+        settings().setIsDarkMode(true);
+        m_root->setGeometry(0, 0, 1280, 800);
+    });
+    restart(1);
+    other = std::make_unique<TestSocket>(m_service->url());
+    QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
+    OfflineMark *mark = home()->offlineMark();
+    QTRY_VERIFY(mark->isVisible());
+
+    for (const bool english : {false, true}) {
+        std::optional<EnglishTables> tables;
+        if (english)
+            tables.emplace();
+        QTRY_COMPARE(mark->text(), english
+                                       ? QStringLiteral("Live updates waiting: your company has too many "
+                                                        "connections to the server; retrying…")
+                                       : QStringLiteral("Canlı güncellemeler bekliyor: şirketinizin sunucuya "
+                                                        "çok fazla bağlantısı var; yeniden deneniyor…"));
+        for (const bool dark : {false, true}) {
+            settings().setIsDarkMode(dark);
+            QTest::qWait(300);
+            const QRect pill(mark->mapToGlobal(QPoint()), mark->size());
+            QVERIFY(m_root->geometry().contains(pill));
+            // The whole text fits.
+            QVERIFY(mark->width() >= mark->fontMetrics().horizontalAdvance(mark->text()) + 50);
+            screenArea(m_root->geometry(), QStringLiteral("offline_mark_crowded_1024_%1_%2.png")
+                                               .arg(english ? QStringLiteral("en") : QStringLiteral("tr"),
+                                                    dark ? QStringLiteral("dark") : QStringLiteral("light")));
+        }
+    }
+
+    other.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QVERIFY(!mark->isVisible());
+    restart(0);
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 
 void TestShellScreens::sideBarFooterAfterClicks_data()

@@ -50,8 +50,12 @@ void AwaitingServiceNote::applyTheme()
     m_text->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(muted.name()));
 }
 
+QString AwaitingServiceNote::message()
+{
+    return AppLocale().getLang(QStringLiteral("Rakamlar sunucudan bekleniyor…"), QStringLiteral("L852"));
+}
+
 void AwaitingServiceNote::retranslate()
 {
-    m_text->setText(
-        AppLocale().getLang(QStringLiteral("Rakamlar sunucudan bekleniyor…"), QStringLiteral("L852")));
+    m_text->setText(message());
 }

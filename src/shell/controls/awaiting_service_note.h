@@ -14,6 +14,8 @@ public:
     explicit AwaitingServiceNote(QWidget *parent = nullptr);
 
     QString text() const;
+    // "Rakamlar sunucudan bekleniyor…" in the user's language, for controls that need the figures.
+    static QString message();
 
 private:
     void applyTheme();

@@ -96,13 +96,37 @@ void setUpRecordListView(QListView *list, const QString &name, const QObject *co
     new RecordRowKeys(list, context, actions);
 }
 
+QModelIndex rowWithId(const QAbstractItemModel *model, const QString &id)
+{
+    if (id.isEmpty() || model->rowCount() == 0)
+        return {};
+    const QModelIndexList found = model->match(model->index(0, 0), kRecordIdRole, id, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
 void keepPlaceOnReset(QListView *list, const QObject *context)
 {
-    auto kept = std::make_shared<int>(0);
-    QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, context,
-                     [list, kept] { *kept = list->verticalScrollBar()->value(); });
+    struct Place
+    {
+        int scroll = 0;
+        QString top;     // the record at the top of the view
+        int topPast = 0; // how far the view was scrolled past that record's top
+        QString current; // the current row's record
+    };
+    auto kept = std::make_shared<Place>();
+    QObject::connect(list->model(), &QAbstractItemModel::modelAboutToBeReset, context, [list, kept] {
+        const QModelIndex top = list->indexAt(QPoint(1, 1));
+        *kept = {list->verticalScrollBar()->value(), top.data(kRecordIdRole).toString(),
+                 top.isValid() ? -list->visualRect(top).top() : 0,
+                 list->currentIndex().data(kRecordIdRole).toString()};
+    });
     QObject::connect(list->model(), &QAbstractItemModel::modelReset, context, [list, kept] {
         list->doItemsLayout();
-        list->verticalScrollBar()->setValue(*kept);
+        if (const QModelIndex current = rowWithId(list->model(), kept->current); current.isValid())
+            list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        QScrollBar *bar = list->verticalScrollBar();
+        const QModelIndex top = rowWithId(list->model(), kept->top);
+        bar->setValue(top.isValid() ? bar->value() + list->visualRect(top).top() + kept->topPast
+                                    : kept->scroll);
     });
 }

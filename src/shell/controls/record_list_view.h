@@ -4,7 +4,9 @@
 
 #include <functional>
 
+class QAbstractItemModel;
 class QListView;
+class QModelIndex;
 class QObject;
 class QPoint;
 
@@ -30,6 +32,14 @@ struct RecordRowActions
 void setUpRecordListView(QListView *list, const QString &name, const QObject *context,
                          RecordRowActions actions);
 
+// The role under which the models of record lists give a row's record "_id".
+constexpr int kRecordIdRole = Qt::UserRole + 1;
+
+// The row of the model whose record has the "_id"; invalid for none (or an empty id).
+QModelIndex rowWithId(const QAbstractItemModel *model, const QString &id);
+
 // A reset of the rows of the list's model (a list loaded again, as after a reconnection of the push
-// channel) keeps the list's place: it stays scrolled as far as it was. `context` ends the connections.
+// channel) keeps the list's place: the record at the top stays there, as far scrolled past as it was,
+// and the current row stays on its record, even when rows above them came or went. Without that
+// record the list stays scrolled as far as it was. `context` ends the connections.
 void keepPlaceOnReset(QListView *list, const QObject *context);
