@@ -5,14 +5,11 @@
 #include "records/record_copy.h"
 #include "records/tasks_model.h"
 #include "reports/proposal_pdf.h"
-#include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -37,6 +34,7 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
         m_draft.defaultCurrency = m_currency;
         if (m_draft.date.value_or(0) == 0)
             m_draft.date = nowSeconds();
+        m_loaded = m_draft.toJson();
         return;
     }
     const AppLocale locale;
@@ -213,26 +211,18 @@ void ProposalFormState::recalculate()
     Q_EMIT totalsChanged();
 }
 
-void ProposalFormState::send()
+void ProposalFormState::send(const QList<RecordField> &fields)
 {
-    if (m_isSaving.value())
-        return;
-    m_isSaving.set(true);
-    const QPointer<ProposalFormState> self(this);
-    server().recordData.run(
-        this,
-        [self] {
-            self->m_isSaving.set(false);
-            const AppLocale locale;
-            CustomSnackBar().error(
-                locale.getLang(QStringLiteral("Teklif mektubu kaydedilemedi"), QStringLiteral("L498")),
-                locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
-        },
-        [self](const QJsonObject &) {
-            self->m_isSaving.set(false);
-            closeWindow(self->m_windowKey);
-        },
-        {{"collection", "proposals"}, {"record", m_draft.toJson()}});
+    const auto failed = [] {
+        const AppLocale locale;
+        CustomSnackBar().error(
+            locale.getLang(QStringLiteral("Teklif mektubu kaydedilemedi"), QStringLiteral("L498")),
+            locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+    };
+    saveRecordAndClose(
+        this, m_isSaving,
+        {m_windowKey, QStringLiteral("proposals"), m_draft.toJson(), m_loaded, fields,
+                        readStored<ProposalModel>, failed});
 }
 
 void openProposalPdf(const ProposalModel &proposal, QWidget *)
