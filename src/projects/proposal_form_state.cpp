@@ -5,11 +5,14 @@
 #include "records/record_copy.h"
 #include "records/tasks_model.h"
 #include "reports/proposal_pdf.h"
+#include "server/server.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -213,16 +216,30 @@ void ProposalFormState::recalculate()
 
 void ProposalFormState::send(const QList<RecordField> &fields)
 {
-    const auto failed = [] {
-        const AppLocale locale;
-        CustomSnackBar().error(
-            locale.getLang(QStringLiteral("Teklif mektubu kaydedilemedi"), QStringLiteral("L498")),
-            locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
-    };
-    saveRecordAndClose(
-        this, m_isSaving,
-        {m_windowKey, QStringLiteral("proposals"), m_draft.toJson(), m_loaded, fields,
-                        readStored<ProposalModel>, failed});
+    if (m_isSaving.value())
+        return;
+    m_isSaving.set(true);
+    const QPointer<ProposalFormState> self(this);
+    const FormSave save{m_windowKey, QStringLiteral("proposals"), m_draft.toJson(), m_loaded,
+                        fields,      readStored<ProposalModel>};
+    server().recordData.run(
+        this,
+        [self] {
+            self->m_isSaving.set(false);
+            const AppLocale locale;
+            CustomSnackBar().error(
+                locale.getLang(QStringLiteral("Teklif mektubu kaydedilemedi"), QStringLiteral("L498")),
+                locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")));
+        },
+        [self](const QJsonObject &) {
+            self->m_isSaving.set(false);
+            closeWindow(self->m_windowKey);
+        },
+        {{"collection", save.collection}, {"record", save.record}},
+        [self, save] {
+            if (self)
+                RecordConflict::resolve(self, self->m_isSaving, save);
+        });
 }
 
 void openProposalPdf(const ProposalModel &proposal, QWidget *)

@@ -29,12 +29,9 @@ void saveRecordAndClose(QObject *context, Observable<bool> &saving, const FormSa
     const QPointer<QObject> guard(context);
     server().recordData.run(
         context,
-        [guard, &saving, onFailed = save.onFailed] {
-            if (!guard)
-                return;
-            saving.set(false);
-            if (onFailed)
-                onFailed();
+        [guard, &saving] {
+            if (guard)
+                saving.set(false);
         },
         [windowKey = save.windowKey](const QJsonObject &) { closeWindow(windowKey); },
         {{"collection", save.collection}, {"record", save.record}},

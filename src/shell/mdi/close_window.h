@@ -31,8 +31,6 @@ struct FormSave
     // Reads a stored record as the form reads one when it opens (readStored), so that a member the
     // stored record lacks reads as the form shows it; none: as it is.
     std::function<QJsonObject(const QJsonObject &stored)> readStored = {};
-    // Run, besides clearing the saving flag, when the write fails for another reason than a conflict.
-    std::function<void()> onFailed = {};
 };
 
 // A stored record as a form of `Model` reads it: members it lacks take the model's defaults. A record
