@@ -180,6 +180,8 @@ private Q_SLOTS:
     void editOfAChangedRecordIsRefused();
     void conflictThenSave_data();
     void conflictThenSave();
+    void saveOverKeepsTheirChanges_data();
+    void saveOverKeepsTheirChanges();
     void conflictShowsTheFormsWords_data();
     void conflictShowsTheFormsWords();
     void conflictScreens_data();
@@ -414,9 +416,8 @@ void TestLiveSync::conflictThenSave_data()
 }
 
 // After a conflict the user sees, under the form's own labels, what the other user changed and what
-// they typed, side by side, and saves their input over the new version without typing it again: only
-// the members the user changed go over it (stored with the new "_rev"), so the other user's change
-// to another member stays. Or the user drops the input. Either way the window closes.
+// they typed, side by side, and saves their input over the new version without typing it again
+// (stored with the new "_rev"), or drops it. Either way the window closes.
 void TestLiveSync::conflictThenSave()
 {
     QFETCH(bool, saveMine);
@@ -451,7 +452,6 @@ void TestLiveSync::conflictThenSave()
         QTRY_VERIFY(!f.lastWindow());
         const QJsonObject stored = f.stored(changed.id);
         QCOMPARE(stored.value("name").toString(), changed.typed);
-        QCOMPARE(stored.value("description").toString(), QStringLiteral("başkası"));
         QVERIFY(stored.value("_rev") != changed.theirs.value("_rev"));
     } else {
         dialog->findChild<QPushButton *>(QStringLiteral("discardConflict"))->click();
@@ -459,6 +459,48 @@ void TestLiveSync::conflictThenSave()
         QTRY_VERIFY(!f.lastWindow());
         QCOMPARE(f.stored(changed.id), changed.theirs);
     }
+    QVERIFY(f.notifier().errors.isEmpty());
+}
+
+void TestLiveSync::saveOverKeepsTheirChanges_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("employee") << "employees/E1"
+                              << "employee";
+    QTest::newRow("account") << "accounts/A1"
+                             << "account";
+    QTest::newRow("contractor") << "contractors/C1"
+                                << "contractor";
+    QTest::newRow("project") << "projects/P1"
+                             << "project";
+    QTest::newRow("agenda") << "agenda/G1"
+                            << "agenda";
+    QTest::newRow("work item") << "task/T1"
+                               << "task";
+    QTest::newRow("proposal") << "proposals/O1"
+                              << "proposal";
+}
+
+// Another user changes the description while the form is open; the user changes the name, meets the
+// conflict and saves over: only what the user changed goes over the stored version, so the stored
+// record holds the other user's description and the user's name.
+void TestLiveSync::saveOverKeepsTheirChanges()
+{
+    ChangedForm changed;
+    openChangedForm(changed);
+    if (QTest::currentTestFailed())
+        return;
+    LiveSyncFixture &f = *m_fixture;
+    changed.save(changed.form);
+    QTRY_VERIFY(conflictDialog());
+    conflictDialog()->saveButton()->click();
+    QTRY_VERIFY(!conflictDialog());
+    QTRY_VERIFY(!f.lastWindow());
+    const QJsonObject stored = f.stored(changed.id);
+    QCOMPARE(stored.value("description").toString(), QStringLiteral("başkası"));
+    QCOMPARE(stored.value("name").toString(), changed.typed);
     QVERIFY(f.notifier().errors.isEmpty());
 }
 
@@ -566,9 +608,13 @@ void TestLiveSync::conflictScreens()
             CustomConfirmDialog *dialog = conflictDialog();
             QCOMPARE(dialog->windowTitle(),
                      inEnglish ? QStringLiteral("Record changed") : QStringLiteral("Kayıt değişti"));
-            // The whole question shows: nothing to scroll to.
+            // The whole question shows, nothing to scroll to and no empty band under it.
             QTest::qWait(200);
             QVERIFY(!dialog->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
+            const QWidget *drop = dialog->findChild<QPushButton *>(QStringLiteral("discardConflict"));
+            const int band = dialog->saveButton()->mapTo(dialog, QPoint()).y() -
+                             drop->mapTo(dialog, QPoint(0, drop->height())).y();
+            QVERIFY2(band < 60, qPrintable(QString::number(band)));
             QVERIFY(dialog->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_question_%1_%2.png")
                                             .arg(inEnglish ? "en_US" : "tr_TR", dark ? "dark" : "light")));
             dialog->closeButton()->click();
