@@ -11,7 +11,7 @@ AgendaAddState::AgendaAddState(const std::optional<AgendaModel> &agenda, const Q
 
 void AgendaAddState::send(const QList<RecordField> &fields)
 {
-    saveRecordAndClose(this, m_saving,
-                       {m_windowKey, QStringLiteral("agenda"), m_draft.toJson(), m_loaded, fields,
-                        readStored<AgendaModel>});
+    saveRecordAndClose(
+        this, m_saving,
+        {m_windowKey, QStringLiteral("agenda"), m_draft.toJson(), m_loaded, fields, readStored<AgendaModel>});
 }

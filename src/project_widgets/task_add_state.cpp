@@ -51,7 +51,7 @@ void TaskAddState::send(const QList<RecordField> &fields)
     if (m_isSaving.value())
         return;
     m_draft.calculateAmount();
-    saveRecordAndClose(this, m_isSaving,
-                       {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields,
-                        readStored<TasksModel>});
+    saveRecordAndClose(
+        this, m_isSaving,
+        {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>});
 }

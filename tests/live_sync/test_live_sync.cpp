@@ -157,6 +157,12 @@ CustomConfirmDialog *conflictDialog()
     return nullptr;
 }
 
+// What the other user changes unless a test says otherwise.
+QJsonObject theirDescription()
+{
+    return {{"description", QStringLiteral("başkası")}};
+}
+
 QStringList labelTexts(QWidget *widget)
 {
     QStringList texts;
@@ -191,8 +197,10 @@ private Q_SLOTS:
 
 private:
     // `theirs`: what the other user changes in the record meanwhile (not for a ledger entry).
-    void openChangedForm(ChangedForm &changed,
-                         const QJsonObject &theirs = {{"description", QStringLiteral("başkası")}});
+    void openChangedForm(ChangedForm &changed, const QJsonObject &theirs = theirDescription());
+    // openChangedForm, then the form's save: the question it leads to, null when a step failed.
+    CustomConfirmDialog *saveIntoConflict(ChangedForm &changed,
+                                          const QJsonObject &theirs = theirDescription());
 
     std::unique_ptr<LiveSyncFixture> m_fixture;
 };
@@ -352,6 +360,19 @@ void TestLiveSync::openChangedForm(ChangedForm &changed, const QJsonObject &thei
     changed.save = edit.save;
 }
 
+CustomConfirmDialog *TestLiveSync::saveIntoConflict(ChangedForm &changed, const QJsonObject &theirs)
+{
+    openChangedForm(changed, theirs);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    changed.save(changed.form);
+    if (!QTest::qWaitFor([] { return conflictDialog() != nullptr; })) {
+        QTest::qFail("the save led to no question", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return conflictDialog();
+}
+
 // The program opens a form on a record; another user saves the record meanwhile (a ledger entry:
 // edits it, which replaces it). The form's save names the revision it loaded: the service refuses
 // it with "conflict": the forms that close on save show what differs and let the user save over it
@@ -424,13 +445,10 @@ void TestLiveSync::conflictThenSave()
     QFETCH(QString, nameLabel);
     QFETCH(bool, showsDescription);
     ChangedForm changed;
-    openChangedForm(changed);
-    if (QTest::currentTestFailed())
+    CustomConfirmDialog *dialog = saveIntoConflict(changed);
+    if (!dialog)
         return;
     LiveSyncFixture &f = *m_fixture;
-    changed.save(changed.form);
-    QTRY_VERIFY(conflictDialog());
-    CustomConfirmDialog *dialog = conflictDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Kayıt değişti"));
     // The typed name beside the stored one, and the other user's description marked as not changed
     // by this user; never a member's name.
@@ -489,13 +507,11 @@ void TestLiveSync::saveOverKeepsTheirChanges_data()
 void TestLiveSync::saveOverKeepsTheirChanges()
 {
     ChangedForm changed;
-    openChangedForm(changed);
-    if (QTest::currentTestFailed())
+    CustomConfirmDialog *dialog = saveIntoConflict(changed);
+    if (!dialog)
         return;
     LiveSyncFixture &f = *m_fixture;
-    changed.save(changed.form);
-    QTRY_VERIFY(conflictDialog());
-    conflictDialog()->saveButton()->click();
+    dialog->saveButton()->click();
     QTRY_VERIFY(!conflictDialog());
     QTRY_VERIFY(!f.lastWindow());
     const QJsonObject stored = f.stored(changed.id);
@@ -552,12 +568,10 @@ void TestLiveSync::conflictShowsTheFormsWords()
     QFETCH(QStringList, shown);
     QFETCH(QStringList, raw);
     ChangedForm changed;
-    openChangedForm(changed, theirs);
-    if (QTest::currentTestFailed())
+    CustomConfirmDialog *dialog = saveIntoConflict(changed, theirs);
+    if (!dialog)
         return;
-    changed.save(changed.form);
-    QTRY_VERIFY(conflictDialog());
-    const QStringList texts = labelTexts(conflictDialog());
+    const QStringList texts = labelTexts(dialog);
     for (const QString &text : std::as_const(shown))
         QVERIFY2(texts.contains(text), qPrintable(text + " in " + texts.join(" | ")));
     for (const QString &text : std::as_const(raw))
@@ -566,7 +580,7 @@ void TestLiveSync::conflictShowsTheFormsWords()
         QVERIFY2(!text.contains(u'{') && !text.contains(u'['), qPrintable(text));
     if (changed.kind == u"proposal")
         QVERIFY2(texts.filter(QStringLiteral("Kazı: 0.125 ")).size() == 1, qPrintable(texts.join(" | ")));
-    conflictDialog()->closeButton()->click();
+    dialog->closeButton()->click();
     QTRY_VERIFY(!conflictDialog());
 }
 
