@@ -7,6 +7,7 @@
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
@@ -115,7 +116,17 @@ void AccountAdd::saveAccount()
     if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     if (m_name->validate())
-        m_state->saveAccount();
+        m_state->saveAccount(recordFields());
+}
+
+QList<RecordField> AccountAdd::recordFields()
+{
+    const AppLocale l;
+    return {
+        {"name", l.getLang(QStringLiteral("Hesap Adı"), QStringLiteral("L219"))},
+        {"default_currency", l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539"))},
+        {"description", l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"))},
+    };
 }
 
 void AccountAdd::retranslate()

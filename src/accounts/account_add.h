@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +13,7 @@ class PhoneFormTitleBar;
 class QPlainTextEdit;
 class QToolButton;
 struct AccountModel;
+struct RecordField;
 
 // The account form: the name, the default currency (chosen only for a new account) and a
 // description of up to three lines. It edits a copy of the account and sends it whole; the window
@@ -40,6 +42,8 @@ public:
     CurrencySelectorTile *currencyTile() const { return m_currency; }
     QPlainTextEdit *descriptionEdit() const { return m_description; }
     QToolButton *phoneSaveButton() const;
+    // The fields as the form shows them: labels and the texts of their values.
+    static QList<RecordField> recordFields();
 
 private:
     void retranslate();

@@ -25,7 +25,7 @@ AccountModel newAccount()
 AccountAddState::AccountAddState(std::shared_ptr<const AccountModel> account, QString windowKey,
                                  QObject *parent)
     : QObject(parent), m_isNew(!account), m_windowKey(std::move(windowKey)),
-      m_draft(account ? copyRecord(*account) : newAccount())
+      m_draft(account ? copyRecord(*account) : newAccount()), m_loaded(m_draft.toJson())
 {}
 
 QString AccountAddState::validateIsEmpty(const QString &text)
@@ -35,11 +35,13 @@ QString AccountAddState::validateIsEmpty(const QString &text)
                : QString();
 }
 
-void AccountAddState::saveAccount()
+void AccountAddState::saveAccount(const QList<RecordField> &fields)
 {
     if (m_isSaving.value())
         return;
     m_draft.updatedAt = Clock::nowMs();
     m_draft.updatedBy = currentUserId();
-    saveRecordAndClose(this, m_isSaving, m_windowKey, QStringLiteral("accounts"), m_draft.toJson());
+    saveRecordAndClose(this, m_isSaving,
+                       {m_windowKey, QStringLiteral("accounts"), m_draft.toJson(), m_loaded, fields,
+                        readStored<AccountModel>});
 }

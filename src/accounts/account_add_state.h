@@ -3,9 +3,13 @@
 #include "records/account_model.h"
 #include "utils/observable.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <memory>
+
+struct RecordField;
 
 // What the account form edits: a private copy of the account (a new one starts in "TRY" with five
 // zero balances, active, stamped with the signed-in user and the current time), the key of its
@@ -26,12 +30,14 @@ public:
     static QString validateIsEmpty(const QString &text);
 
     // Stamps the copy with this save and sends it whole; closes the window once stored and clears
-    // the flag when refused. Nothing while a save runs.
-    void saveAccount();
+    // the flag when refused. Nothing while a save runs. `fields` are the form's, for the question
+    // after a conflict.
+    void saveAccount(const QList<RecordField> &fields);
 
 private:
     bool m_isNew;
     QString m_windowKey;
     AccountModel m_draft;
+    QJsonObject m_loaded; // the copy as the form opened with it
     Observable<bool> m_isSaving{false};
 };

@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/forms/form_field.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -103,5 +104,5 @@ void AgendaAdd::save()
                 ? AppLocale().getLang(QStringLiteral("Bu alan zorunludur"), QStringLiteral("L83"))
                 : QString()))
         return;
-    m_state->send();
+    m_state->send({{"name", AppLocale().getLang(QStringLiteral("Ajanda Adı"), QStringLiteral("L15"))}});
 }

@@ -6,10 +6,12 @@
 AgendaAddState::AgendaAddState(const std::optional<AgendaModel> &agenda, const QString &windowKey,
                                QObject *parent)
     : QObject(parent), m_editing(agenda.has_value()), m_draft(agenda ? copyRecord(*agenda) : AgendaModel{}),
-      m_windowKey(windowKey)
+      m_loaded(m_draft.toJson()), m_windowKey(windowKey)
 {}
 
-void AgendaAddState::send()
+void AgendaAddState::send(const QList<RecordField> &fields)
 {
-    saveRecordAndClose(this, m_saving, m_windowKey, QStringLiteral("agenda"), m_draft.toJson());
+    saveRecordAndClose(
+        this, m_saving,
+        {m_windowKey, QStringLiteral("agenda"), m_draft.toJson(), m_loaded, fields, readStored<AgendaModel>});
 }

@@ -6,6 +6,7 @@
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/forms/text_rows_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "utils/app_locale.h"
@@ -138,7 +139,7 @@ void ContractorAdd::saveContractor()
     if (m_state->saving().value())
         return;
     if (m_name->validate())
-        m_state->send();
+        m_state->send(recordFields());
 }
 
 void ContractorAdd::renewTabOrder()
@@ -149,6 +150,18 @@ void ContractorAdd::renewTabOrder()
     chain << m_email->edit() << m_currency->dropDown() << m_description;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QList<RecordField> ContractorAdd::recordFields()
+{
+    const AppLocale l;
+    return {
+        {"name", l.getLang(QStringLiteral("Yüklenici Adı"), QStringLiteral("L587"))},
+        {"phones", l.getLang(QStringLiteral("Telefon"), QStringLiteral("L505"))},
+        {"email", l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"))},
+        {"default_currency", l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539"))},
+        {"description", l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"))},
+    };
 }
 
 void ContractorAdd::retranslate()

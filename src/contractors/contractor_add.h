@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +14,7 @@ class QPlainTextEdit;
 class QToolButton;
 class TextRowsField;
 struct ContractorModel;
+struct RecordField;
 
 // The contractor form: the name, the phones, the e-mail address, the default currency (chosen once,
 // for a new contractor) and the description. It edits a copy of the contractor and sends it whole;
@@ -45,6 +47,8 @@ public:
     CurrencySelectorTile *currencyTile() const { return m_currency; }
     QPlainTextEdit *descriptionEdit() const { return m_description; }
     QToolButton *phoneSaveButton() const;
+    // The fields as the form shows them: labels and the texts of their values.
+    static QList<RecordField> recordFields();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -30,6 +30,7 @@ ContractorAddState::ContractorAddState(std::shared_ptr<const ContractorModel> co
     // At least one phone row shows.
     if (m_contractor.phones.isEmpty())
         m_contractor.phones = {QString()};
+    m_loaded = m_contractor.toJson();
 }
 
 void ContractorAddState::edit(const std::function<void(ContractorModel &)> &change)
@@ -44,11 +45,13 @@ QString ContractorAddState::validateIsEmpty(const QString &text)
                : QString();
 }
 
-void ContractorAddState::send()
+void ContractorAddState::send(const QList<RecordField> &fields)
 {
     if (m_saving.value())
         return;
     m_contractor.updatedAt = Clock::nowMs();
     m_contractor.updatedBy = currentUserId();
-    saveRecordAndClose(this, m_saving, m_windowKey, QStringLiteral("contractors"), m_contractor.toJson());
+    saveRecordAndClose(this, m_saving,
+                       {m_windowKey, QStringLiteral("contractors"), m_contractor.toJson(), m_loaded, fields,
+                        readStored<ContractorModel>});
 }

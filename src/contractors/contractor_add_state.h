@@ -3,10 +3,14 @@
 #include "records/contractor_model.h"
 #include "utils/observable.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+
+struct RecordField;
 
 // What the contractor form edits: a private copy of the contractor (a new one starts active, with
 // one empty phone, zero balances, "TRY" and the four stamps of the signed-in user), the key of its
@@ -28,12 +32,14 @@ public:
     static QString validateIsEmpty(const QString &text);
 
     // Stamps the update and sends the whole copy; closes the window once stored and clears the flag
-    // when refused. Nothing while a save runs.
-    void send();
+    // when refused. Nothing while a save runs. `fields` are the form's, for the question after a
+    // conflict.
+    void send(const QList<RecordField> &fields);
 
 private:
     bool m_isNew;
     QString m_windowKey;
     ContractorModel m_contractor;
+    QJsonObject m_loaded; // the copy as the form opened with it
     Observable<bool> m_saving{false};
 };

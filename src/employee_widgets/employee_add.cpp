@@ -110,7 +110,7 @@ void EmployeeAdd::save()
         FormTextField::showFirstError(m_scroll);
         return;
     }
-    m_state->send();
+    m_state->send(m_form->recordFields());
 }
 
 void EmployeeAdd::showPhoto()

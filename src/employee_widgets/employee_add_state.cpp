@@ -15,6 +15,7 @@ EmployeeAddState::EmployeeAddState(std::shared_ptr<const EmployeeModel> employee
         m_draft.phones = {QString()};
     if (m_draft.skills.isEmpty())
         m_draft.skills = {QString()};
+    m_loaded = m_draft.toJson();
 }
 
 void EmployeeAddState::edit(const std::function<void(EmployeeModel &)> &change)
@@ -62,7 +63,9 @@ QString EmployeeAddState::uniqueInsuranceNumber(const QString &text) const
                : QString();
 }
 
-void EmployeeAddState::send()
+void EmployeeAddState::send(const QList<RecordField> &fields)
 {
-    saveRecordAndClose(this, m_isSaving, m_windowKey, QStringLiteral("employees"), m_draft.toJson());
+    saveRecordAndClose(this, m_isSaving,
+                       {m_windowKey, QStringLiteral("employees"), m_draft.toJson(), m_loaded, fields,
+                        readStored<EmployeeModel>});
 }

@@ -3,9 +3,13 @@
 #include "records/employee_model.h"
 #include "utils/observable.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <memory>
+
+struct RecordField;
 
 // What the employee form edits: a private copy of the record (never the shared instance), the key
 // of the window that shows it, and the saving flag that the window's save button shows.
@@ -33,7 +37,8 @@ public:
 
     // Sends the copy as it stands; closes the window once the service has stored it, and clears
     // the saving flag when it failed (the request shows the error toast). Nothing while saving.
-    void send();
+    // `fields` are the form's, for the question after a conflict.
+    void send(const QList<RecordField> &fields);
 
 Q_SIGNALS:
     void draftChanged();
@@ -45,5 +50,6 @@ private:
     std::shared_ptr<const EmployeeModel> m_employee;
     QString m_windowKey;
     EmployeeModel m_draft;
+    QJsonObject m_loaded; // the copy as the form opened with it
     Observable<bool> m_isSaving{false};
 };

@@ -6,6 +6,7 @@
 #include "employee_widgets/employee_look.h"
 #include "shell/controls/date_field.h"
 #include "shell/forms/form_text_field.h"
+#include "shell/forms/record_field.h"
 #include "shell/forms/text_rows_field.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -201,6 +202,31 @@ QList<QWidget *> EmployeeFormSection::focusChain() const
         chain.append(input);
     chain += m_skills->focusChain();
     return chain;
+}
+
+QList<RecordField> EmployeeFormSection::recordFields()
+{
+    const AppLocale l;
+    const RecordField::Text gender = RecordField::choice(
+        {{QStringLiteral("male"), l.getLang(QStringLiteral("Erkek"), QStringLiteral("L142"))},
+         {QStringLiteral("female"), l.getLang(QStringLiteral("Kadın"), QStringLiteral("L257"))}});
+    return {
+        {"name", l.getLang(QStringLiteral("İsim Soyisim"), QStringLiteral("L240"))},
+        {"identity_number", l.getLang(QStringLiteral("Kimlik Numarası"), QStringLiteral("L278"))},
+        {"birth_date", l.getLang(QStringLiteral("Doğum Tarihi"), QStringLiteral("L131")), RecordField::date},
+        {"gender", l.getLang(QStringLiteral("Cinsiyet"), QStringLiteral("L98")), gender},
+        {"description", l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"))},
+        {"email", l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"))},
+        {"address", l.getLang(QStringLiteral("Adres"), QStringLiteral("L12"))},
+        {"phones", l.getLang(QStringLiteral("Telefon"), QStringLiteral("L505"))},
+        {"insurance_number", l.getLang(QStringLiteral("Sigorta Numarası"), QStringLiteral("L473"))},
+        {"registration_date", l.getLang(QStringLiteral("İşe Başlama Tarihi"), QStringLiteral("L249")),
+         RecordField::date},
+        {"default_currency", l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539"))},
+        {"hourly_rates", l.getLang(QStringLiteral("Saatlik Ücretler"), QStringLiteral("L448")),
+         RecordField::rates},
+        {"skills", l.getLang(QStringLiteral("Yetenekler"), QStringLiteral("L580"))},
+    };
 }
 
 void EmployeeFormSection::chooseCurrency(const std::optional<QString> &code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -13,6 +14,7 @@ class QButtonGroup;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+struct RecordField;
 class TextRowsField;
 
 // The fields of the employee form, in order: personal data (name, identity number, birth date
@@ -29,6 +31,8 @@ public:
     bool validate();
     // The focusable controls in the order of the form, which the Tab key follows.
     QList<QWidget *> focusChain() const;
+    // The fields as the form shows them: labels and the texts of their values.
+    static QList<RecordField> recordFields();
 
     FormTextField *nameField() const { return m_name; }
     FormTextField *identityField() const { return m_identity; }

@@ -10,6 +10,7 @@
 #include "records/project_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
@@ -140,6 +141,34 @@ void EmployeeLoginSettings::showTabsOfType()
     }
 }
 
+namespace {
+
+// The names the access lists show, by record id.
+template<typename Record> QHash<QString, QString> shownNames(const QList<std::shared_ptr<Record>> &records)
+{
+    const Formating format;
+    QHash<QString, QString> names;
+    for (const std::shared_ptr<Record> &record : records) {
+        if (record && record->id)
+            names.insert(*record->id, format.capitalize(record->name.value_or(QString())));
+    }
+    return names;
+}
+
+} // namespace
+
+QList<RecordField> EmployeeLoginSettings::recordFields()
+{
+    const AppLocale l;
+    return {
+        {"user", l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"))},
+        {"employees", l.getLang(QStringLiteral("Personel Erişimi"), QStringLiteral("L366")),
+         RecordField::names([] { return shownNames(employeeList().value()); })},
+        {"projects", l.getLang(QStringLiteral("Proje Erişimi"), QStringLiteral("L396")),
+         RecordField::names([] { return shownNames(projectList().value()); })},
+    };
+}
+
 void EmployeeLoginSettings::save()
 {
     if (m_state->saving().value() || m_checking)
@@ -152,7 +181,7 @@ void EmployeeLoginSettings::save()
     QTimer::singleShot(100, this, [this] {
         m_checking = false;
         if (m_details->validate())
-            m_state->send();
+            m_state->send(recordFields());
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -13,6 +14,7 @@ class PhoneFormTitleBar;
 class QTabWidget;
 class QToolButton;
 struct EmployeeModel;
+struct RecordField;
 
 // The sub-user login of an employee: its type ("Kullanıcı" or "Personel"), e-mail, password and
 // permission switches, and the employees and projects it may see. It edits a copy of the login
@@ -34,6 +36,8 @@ public:
 
     // Moves to the first tab, checks it after 100 ms and sends the record when it passes.
     void save();
+    // The fields as the form shows them: labels and the texts of their values.
+    static QList<RecordField> recordFields();
 
     EmployeeLoginSettingsState &state() const { return *m_state; }
     LoginTypeToggle *typeToggle() const { return m_toggle; }

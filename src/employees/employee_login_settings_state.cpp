@@ -40,6 +40,7 @@ EmployeeLoginSettingsState::EmployeeLoginSettingsState(std::shared_ptr<const Emp
     m_type.set(roles.contains(kEmployee) ? kEmployee : kUser);
     m_visibleEmployees.replaceAll(textsOf(m_record.value(QStringLiteral("employees"))));
     m_visibleProjects.replaceAll(textsOf(m_record.value(QStringLiteral("projects"))));
+    m_loaded = recordToSend();
 }
 
 void EmployeeLoginSettingsState::setType(const QString &type)
@@ -133,7 +134,8 @@ QJsonObject EmployeeLoginSettingsState::recordToSend() const
     return record;
 }
 
-void EmployeeLoginSettingsState::send()
+void EmployeeLoginSettingsState::send(const QList<RecordField> &fields)
 {
-    saveRecordAndClose(this, m_saving, m_windowKey, QStringLiteral("login"), recordToSend());
+    saveRecordAndClose(this, m_saving,
+                       {m_windowKey, QStringLiteral("login"), recordToSend(), m_loaded, fields});
 }

@@ -5,9 +5,12 @@
 #include "utils/observable_list.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <memory>
+
+struct RecordField;
 
 // What the login settings of an employee edit: a copy of the employee's "login" record, the typed
 // e-mail and password, the login's type with its role keys, and the employees and projects the
@@ -61,12 +64,14 @@ public:
     // The record as it is sent: the copy handed in with this form's members written over it.
     QJsonObject recordToSend() const;
     // Sends the record; closes the window once the service has stored it, and clears the saving
-    // flag when it failed (the request shows the error toast). Nothing while saving.
-    void send();
+    // flag when it failed (the request shows the error toast). Nothing while saving. `fields` are
+    // the form's, for the question after a conflict.
+    void send(const QList<RecordField> &fields);
 
 private:
     std::shared_ptr<const EmployeeModel> m_employee;
     QJsonObject m_record;
+    QJsonObject m_loaded; // the record as the form would have sent it when it opened
     QString m_windowKey;
     bool m_hasLogin;
     QString m_companyId;

@@ -9,6 +9,7 @@
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
 #include "utils/amount_text.h"
@@ -242,6 +243,23 @@ bool TaskAdd::validate()
     return valid;
 }
 
+QList<RecordField> TaskAdd::recordFields() const
+{
+    const AppLocale l;
+    const RecordField::Text money = RecordField::money(QString(), m_state->currency());
+    return {
+        {"name", l.getLang(QStringLiteral("İşin Adı"), QStringLiteral("L250"))},
+        {"description", l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"))},
+        {"unit_name", l.getLang(QStringLiteral("Birim"), QStringLiteral("L76")),
+         [](const QJsonValue &value, const QJsonObject &) {
+             return value.isString() ? unitLabel(value.toString()) : QString();
+         }},
+        {"unit_price", l.getLang(QStringLiteral("Birim Fiyatı"), QStringLiteral("L78")), money},
+        {"quantity", l.getLang(QStringLiteral("Miktar"), QStringLiteral("L317"))},
+        {"amount", l.getLang(QStringLiteral("Toplam Tutar"), QStringLiteral("L518")), money},
+    };
+}
+
 void TaskAdd::save()
 {
     if (m_state->isSaving().value())
@@ -249,7 +267,7 @@ void TaskAdd::save()
     if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     if (validate())
-        m_state->send();
+        m_state->send(recordFields());
 }
 
 bool TaskAdd::eventFilter(QObject *watched, QEvent *event)

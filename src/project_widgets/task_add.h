@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@ class TaskAddState;
 struct ContractorModel;
 struct ProjectContractorsModel;
 struct ProjectModel;
+struct RecordField;
 struct TasksModel;
 
 // The work-item form: name, description, unit, unit price and quantity, and the total they make,
@@ -60,6 +62,8 @@ public:
     // The phone title bar's save icon; null on the other layouts.
     QToolButton *phoneSaveButton() const;
     QList<FormField *> fields() const;
+    // The fields as the form shows them: labels and the texts of their values.
+    QList<RecordField> recordFields() const;
 
     static QString titleFor(bool isNew);
 

@@ -6,8 +6,6 @@
 #include "records/record_copy.h"
 #include "shell/mdi/close_window.h"
 
-#include <QPointer>
-
 TaskAddState::TaskAddState(std::shared_ptr<const TasksModel> task,
                            std::shared_ptr<const ProjectModel> project,
                            std::shared_ptr<const ContractorModel> contractor,
@@ -27,17 +25,18 @@ TaskAddState::TaskAddState(std::shared_ptr<const TasksModel> task,
         m_draft = copyRecord(*task);
         m_draft.archived = false;
         m_draft.amount = m_draft.amount.value_or(0.0);
-        return;
-    }
-    m_draft.projectId = m_owner.projectId;
-    if (contractorMode) {
-        m_draft.contractorId = m_owner.contractorId;
-        m_draft.projectContractorId = m_owner.projectContractorId;
-        m_draft.type = QStringLiteral("contractor");
     } else {
-        m_draft.type = QStringLiteral("project");
+        m_draft.projectId = m_owner.projectId;
+        if (contractorMode) {
+            m_draft.contractorId = m_owner.contractorId;
+            m_draft.projectContractorId = m_owner.projectContractorId;
+            m_draft.type = QStringLiteral("contractor");
+        } else {
+            m_draft.type = QStringLiteral("project");
+        }
+        m_draft.unitName = QStringLiteral("m2");
     }
-    m_draft.unitName = QStringLiteral("m2");
+    m_loaded = m_draft.toJson();
 }
 
 void TaskAddState::edit(const std::function<void(TasksModel &)> &change)
@@ -47,17 +46,12 @@ void TaskAddState::edit(const std::function<void(TasksModel &)> &change)
     Q_EMIT draftChanged();
 }
 
-void TaskAddState::send()
+void TaskAddState::send(const QList<RecordField> &fields)
 {
     if (m_isSaving.value())
         return;
-    m_isSaving.set(true);
     m_draft.calculateAmount();
-    const QPointer<TaskAddState> self(this);
-    sendTask(
-        this, m_draft, [self] { self->m_isSaving.set(false); },
-        [self] {
-            self->m_isSaving.set(false);
-            closeWindow(self->m_windowKey);
-        });
+    saveRecordAndClose(
+        this, m_isSaving,
+        {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>});
 }

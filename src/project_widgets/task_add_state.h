@@ -4,6 +4,8 @@
 #include "records/tasks_model.h"
 #include "utils/observable.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -12,6 +14,7 @@
 struct ContractorModel;
 struct ProjectContractorsModel;
 struct ProjectModel;
+struct RecordField;
 
 // What the work-item form edits: a copy of the item (a new one belongs to the project, or in
 // contractor mode to the contractor's link), the window's key and the saving flag.
@@ -35,8 +38,9 @@ public:
     void edit(const std::function<void(TasksModel &draft)> &change);
     Observable<bool> &isSaving() { return m_isSaving; }
 
-    // Sends the copy; closes the window once stored and clears the flag when refused.
-    void send();
+    // Sends the copy; closes the window once stored and clears the flag when refused. `fields` are
+    // the form's, for the question after a conflict.
+    void send(const QList<RecordField> &fields);
 
 Q_SIGNALS:
     void draftChanged();
@@ -47,5 +51,6 @@ private:
     QString m_currency;
     TaskOwner m_owner;
     TasksModel m_draft;
+    QJsonObject m_loaded; // the copy as the form opened with it
     Observable<bool> m_isSaving{false};
 };

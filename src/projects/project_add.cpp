@@ -6,6 +6,7 @@
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/forms/text_rows_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "utils/app_locale.h"
@@ -201,7 +202,31 @@ void ProjectAdd::save()
     if (QWidget *focused = focusWidget(); focused && isAncestorOf(focused))
         focused->clearFocus();
     if (validate())
-        m_state->send();
+        m_state->send(recordFields());
+}
+
+QList<RecordField> ProjectAdd::recordFields()
+{
+    const AppLocale l;
+    const QString days = l.getLang(QStringLiteral("gün"), QStringLiteral("L202"));
+    const RecordField::Text duration = [days](const QJsonValue &value, const QJsonObject &record) {
+        const QString number = RecordField::plain(value, record);
+        return number.isEmpty() ? number : number + u' ' + days;
+    };
+    return {
+        {"name", l.getLang(QStringLiteral("Proje Adı"), QStringLiteral("L387"))},
+        {"owner", l.getLang(QStringLiteral("Proje Sahibi"), QStringLiteral("L402"))},
+        {"email", l.getLang(QStringLiteral("E-posta"), QStringLiteral("L136"))},
+        {"phones", l.getLang(QStringLiteral("Telefon"), QStringLiteral("L505"))},
+        {"default_currency", l.getLang(QStringLiteral("Varsayılan Para Birimi"), QStringLiteral("L539"))},
+        {"description", l.getLang(QStringLiteral("Açıklama"), QStringLiteral("L43"))},
+        {"estimated_duration", l.getLang(QStringLiteral("Tahmini Tamamlanma Süresi"), QStringLiteral("L486")),
+         duration},
+        {"company_title", l.getLang(QStringLiteral("Firma Ünvanı"), QStringLiteral("L163"))},
+        {"tax_office", l.getLang(QStringLiteral("Vergi Dairesi"), QStringLiteral("L544"))},
+        {"tax_number", l.getLang(QStringLiteral("Vergi Numarası"), QStringLiteral("L545"))},
+        {"company_address", l.getLang(QStringLiteral("Firma Adresi"), QStringLiteral("L157"))},
+    };
 }
 
 void ProjectAdd::retranslate()

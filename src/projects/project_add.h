@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@ class QPlainTextEdit;
 class QScrollArea;
 class QToolButton;
 struct ProjectModel;
+struct RecordField;
 
 // The project form: the basic data with the phones and the default currency, the estimated
 // duration and the billing data, in one scrolling column. It edits a copy of the project and sends
@@ -48,6 +50,8 @@ public:
     CurrencySelectorTile *currencyTile() const { return m_currency; }
     QToolButton *phoneSaveButton() const;
     QList<FormField *> fields() const { return m_fields; }
+    // The fields as the form shows them: labels and the texts of their values.
+    static QList<RecordField> recordFields();
 
     static QString titleFor(bool isNew);
 

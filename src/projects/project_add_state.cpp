@@ -14,6 +14,7 @@ ProjectAddState::ProjectAddState(std::shared_ptr<const ProjectModel> project, QS
     // At least one phone field shows.
     if (m_draft.phones.isEmpty())
         m_draft.phones = {QString()};
+    m_loaded = m_draft.toJson();
 }
 
 void ProjectAddState::edit(const std::function<void(ProjectModel &)> &change)
@@ -45,7 +46,9 @@ QString ProjectAddState::durationCheck(const QString &text)
                : AppLocale().getLang(QStringLiteral("Geçerli bir süre giriniz"), QStringLiteral("L185"));
 }
 
-void ProjectAddState::send()
+void ProjectAddState::send(const QList<RecordField> &fields)
 {
-    saveRecordAndClose(this, m_isSaving, m_windowKey, QStringLiteral("projects"), m_draft.toJson());
+    saveRecordAndClose(this, m_isSaving,
+                       {m_windowKey, QStringLiteral("projects"), m_draft.toJson(), m_loaded, fields,
+                        readStored<ProjectModel>});
 }

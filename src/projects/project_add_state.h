@@ -3,10 +3,14 @@
 #include "records/project_model.h"
 #include "utils/observable.h"
 
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 
 #include <functional>
 #include <memory>
+
+struct RecordField;
 
 // What the project form edits: a private copy of the project (a new one starts with five zero
 // balances), the key of its window and the saving flag.
@@ -29,12 +33,14 @@ public:
     static QString required(const QString &text);
     static QString durationCheck(const QString &text);
 
-    // Sends the copy; closes the window once stored and clears the flag when refused.
-    void send();
+    // Sends the copy; closes the window once stored and clears the flag when refused. `fields` are
+    // the form's, for the question after a conflict.
+    void send(const QList<RecordField> &fields);
 
 private:
     bool m_isNew;
     QString m_windowKey;
     ProjectModel m_draft;
+    QJsonObject m_loaded; // the copy as the form opened with it
     Observable<bool> m_isSaving{false};
 };

@@ -2,15 +2,18 @@
 
 #include "projects/proposal_details_section.h"
 #include "projects/proposal_form_state.h"
+#include "projects/proposal_item_row.h"
 #include "projects/proposal_items_section.h"
 #include "projects/proposal_totals_section.h"
 #include "records/project_model.h"
 #include "records/proposal_model.h"
+#include "records/record_format_error.h"
 #include "records/tasks_model.h"
 #include "shell/controls/date_field.h"
 #include "shell/controls/material_icons.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
@@ -263,12 +266,53 @@ bool ProposalForm::validate()
     return valid;
 }
 
+QList<RecordField> ProposalForm::recordFields() const
+{
+    const AppLocale l;
+    const QString currency = m_state->currency();
+    const RecordField::Text money = RecordField::money(QStringLiteral("default_currency"), currency);
+    // The day of a date kept in seconds.
+    const RecordField::Text day = [](const QJsonValue &value, const QJsonObject &record) {
+        return value.isDouble() ? RecordField::date(value.toDouble() * 1000, record) : QString();
+    };
+    // One line per item, as the item list shows it.
+    const RecordField::Text items = [currency](const QJsonValue &value, const QJsonObject &) {
+        const Formating format;
+        QStringList lines;
+        for (const QJsonValue &entry : value.toArray()) {
+            try {
+                const WorkItem item = WorkItem::fromJson(entry.toObject());
+                lines.append(format.capitalize(item.name.value_or(QString())) + QStringLiteral(": ") +
+                             ProposalItemRow::detailText(item, currency));
+            } catch (const RecordFormatError &) {
+                // An item the list could not show either is left out.
+            }
+        }
+        return lines.join(u'\n');
+    };
+    return {
+        {"name", l.getLang(QStringLiteral("Belge Adı"), QStringLiteral("L57"))},
+        {"document_title", l.getLang(QStringLiteral("Belge Başlığı"), QStringLiteral("L60"))},
+        {"date", l.getLang(QStringLiteral("Teklif Tarihi"), QStringLiteral("L501")), day},
+        {"project_details", l.getLang(QStringLiteral("Proje Bilgileri"), QStringLiteral("L390"))},
+        {"contractor_details", l.getLang(QStringLiteral("Yüklenici Bilgileri"), QStringLiteral("L588"))},
+        {"work_items", l.getLang(QStringLiteral("Yapılacak İşler"), QStringLiteral("L553")), items},
+        {"tax_rate", l.getLang(QStringLiteral("KDV %"), QStringLiteral("L273"))},
+        {"total_amount", l.getLang(QStringLiteral("Ara Toplam"), QStringLiteral("L38")), money},
+        {"total_tax_amount", l.getLang(QStringLiteral("KDV"), QStringLiteral("L272")), money},
+        {"grand_total", l.getLang(QStringLiteral("Genel Toplam"), QStringLiteral("L179")), money},
+        {"company_offer", l.getLang(QStringLiteral("Şirket Teklifi"), QStringLiteral("L643"))},
+        {"owner_acceptance", l.getLang(QStringLiteral("Sahibin Kabulü"), QStringLiteral("L449"))},
+        {"notes", l.getLang(QStringLiteral("Özel Notlar"), QStringLiteral("L631"))},
+    };
+}
+
 void ProposalForm::save()
 {
     if (m_state->isSaving().value())
         return;
     if (validate())
-        m_state->send();
+        m_state->send(recordFields());
 }
 
 void ProposalForm::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "utils/global_state.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 struct ProjectModel;
+struct RecordField;
 struct ProposalModel;
 struct TasksModel;
 
@@ -60,6 +62,8 @@ public:
     ProposalTotalsSection *totalsSection() const { return m_totals; }
     QLineEdit *taxEdit() const;
     QList<FormField *> fields() const;
+    // The fields as the form shows them: labels and the texts of their values.
+    QList<RecordField> recordFields() const;
     // The phone bar's buttons; null on the other layouts.
     QPushButton *phoneSaveButton() const { return m_phoneSave; }
     QPushButton *phoneCancelButton() const { return m_phoneCancel; }

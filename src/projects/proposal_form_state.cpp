@@ -37,6 +37,7 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
         m_draft.defaultCurrency = m_currency;
         if (m_draft.date.value_or(0) == 0)
             m_draft.date = nowSeconds();
+        m_loaded = m_draft.toJson();
         return;
     }
     const AppLocale locale;
@@ -213,12 +214,14 @@ void ProposalFormState::recalculate()
     Q_EMIT totalsChanged();
 }
 
-void ProposalFormState::send()
+void ProposalFormState::send(const QList<RecordField> &fields)
 {
     if (m_isSaving.value())
         return;
     m_isSaving.set(true);
     const QPointer<ProposalFormState> self(this);
+    const FormSave save{m_windowKey, QStringLiteral("proposals"), m_draft.toJson(), m_loaded,
+                        fields,      readStored<ProposalModel>};
     server().recordData.run(
         this,
         [self] {
@@ -232,7 +235,11 @@ void ProposalFormState::send()
             self->m_isSaving.set(false);
             closeWindow(self->m_windowKey);
         },
-        {{"collection", "proposals"}, {"record", m_draft.toJson()}});
+        {{"collection", save.collection}, {"record", save.record}},
+        [self, save] {
+            if (self)
+                RecordConflict::resolve(self, self->m_isSaving, save);
+        });
 }
 
 void openProposalPdf(const ProposalModel &proposal, QWidget *)

@@ -4,6 +4,7 @@
 #include "utils/observable.h"
 
 #include <QDate>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 
@@ -12,6 +13,7 @@
 
 class QWidget;
 struct ProjectModel;
+struct RecordField;
 struct TasksModel;
 
 // What the proposal form edits: a copy of the proposal (or a new one with its defaults), always in
@@ -69,8 +71,8 @@ public:
     Observable<bool> &isSaving() { return m_isSaving; }
 
     // Sends the record whole; closes the window once stored, or shows the failure and keeps
-    // everything for another try.
-    void send();
+    // everything for another try. `fields` are the form's, for the question after a conflict.
+    void send(const QList<RecordField> &fields);
 
 Q_SIGNALS:
     // Items were added or removed, or the editor moved, opened or closed.
@@ -86,6 +88,7 @@ private:
     QString m_windowKey;
     QString m_currency;
     ProposalModel m_draft;
+    QJsonObject m_loaded; // the copy as the form opened with it; empty for a new proposal
     bool m_editing = false;
     int m_editedIndex = -1;
     Observable<bool> m_projectEditorOpen{false};

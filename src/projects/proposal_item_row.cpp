@@ -62,12 +62,14 @@ ProposalItemRow::ProposalItemRow(ProposalFormState &state, int index, QWidget *p
 QString ProposalItemRow::detailText(const ProposalFormState &state, int index)
 {
     const WorkItem *item = state.item(index);
-    if (!item)
-        return {};
+    return item ? detailText(*item, state.currency()) : QString();
+}
+
+QString ProposalItemRow::detailText(const WorkItem &item, const QString &currency)
+{
     const Formating format;
-    return format.quantity(item->quantity.value_or(0.0)) + u' ' + unitLabel(item->unit) +
-           QStringLiteral(" × ") +
-           format.currency(format.plain(item->unitPrice.value_or(0.0)), state.currency());
+    return format.quantity(item.quantity.value_or(0.0)) + u' ' + unitLabel(item.unit) +
+           QStringLiteral(" × ") + format.currency(format.plain(item.unitPrice.value_or(0.0)), currency);
 }
 
 void ProposalItemRow::refresh()

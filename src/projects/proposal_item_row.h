@@ -5,6 +5,7 @@
 class ProposalFormState;
 class QLabel;
 class QToolButton;
+struct WorkItem;
 
 // A work item of the proposal form as a summary row: the capitalised name, the quantity with its
 // unit and the unit price, the item's total, the edit button and, while the proposal holds more
@@ -27,6 +28,8 @@ public:
 
     // "2.00 Metreküp × ₺150.50".
     static QString detailText(const ProposalFormState &state, int index);
+    // The same for an item priced in `currency`.
+    static QString detailText(const WorkItem &item, const QString &currency);
 
 private:
     void applyColours();

@@ -32,17 +32,24 @@
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
+#include "shell/style/theme.h"
+#include "utils/app_locale.h"
 #include "utils/clock.h"
+#include "utils/formating.h"
 #include "utils/global_state.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -150,6 +157,12 @@ CustomConfirmDialog *conflictDialog()
     return nullptr;
 }
 
+// What the other user changes unless a test says otherwise.
+QJsonObject theirDescription()
+{
+    return {{"description", QStringLiteral("başkası")}};
+}
+
 QStringList labelTexts(QWidget *widget)
 {
     QStringList texts;
@@ -173,11 +186,21 @@ private Q_SLOTS:
     void editOfAChangedRecordIsRefused();
     void conflictThenSave_data();
     void conflictThenSave();
+    void saveOverKeepsTheirChanges_data();
+    void saveOverKeepsTheirChanges();
+    void conflictShowsTheFormsWords_data();
+    void conflictShowsTheFormsWords();
+    void conflictScreens_data();
+    void conflictScreens();
     void newFormAskedTwiceIsRaised_data();
     void newFormAskedTwiceIsRaised();
 
 private:
-    void openChangedForm(ChangedForm &changed);
+    // `theirs`: what the other user changes in the record meanwhile (not for a ledger entry).
+    void openChangedForm(ChangedForm &changed, const QJsonObject &theirs = theirDescription());
+    // openChangedForm, then the form's save: the question it leads to, null when a step failed.
+    CustomConfirmDialog *saveIntoConflict(ChangedForm &changed,
+                                          const QJsonObject &theirs = theirDescription());
 
     std::unique_ptr<LiveSyncFixture> m_fixture;
 };
@@ -218,15 +241,15 @@ void TestLiveSync::editOfAChangedRecordIsRefused_data()
     QTest::newRow("agenda") << "agenda/G1"
                             << "agenda" << true;
     QTest::newRow("work item") << "task/T1"
-                               << "task" << false;
+                               << "task" << true;
     QTest::newRow("proposal") << "proposals/O1"
-                              << "proposal" << false;
+                              << "proposal" << true;
     QTest::newRow("ledger entry") << QString() << "ledger" << false;
 }
 
 // Starts the fixture, opens the form of the row's `kind` on its record `id` (a ledger entry: one
 // written first), lets another user store the record meanwhile, and types " yeni" into the form's line.
-void TestLiveSync::openChangedForm(ChangedForm &changed)
+void TestLiveSync::openChangedForm(ChangedForm &changed, const QJsonObject &theirs)
 {
     QFETCH(QString, id);
     QFETCH(QString, kind);
@@ -317,7 +340,8 @@ void TestLiveSync::openChangedForm(ChangedForm &changed)
                     .isEmpty());
     } else {
         QJsonObject edited = loaded;
-        edited.insert("description", "başkası");
+        for (auto it = theirs.begin(); it != theirs.end(); ++it)
+            edited.insert(it.key(), it.value());
         QVERIFY(other.run("record.new", {{"collection", id.section('/', 0, 0)}, {"record", edited}})
                     .errorCode()
                     .isEmpty());
@@ -334,6 +358,19 @@ void TestLiveSync::openChangedForm(ChangedForm &changed)
     changed.form = form;
     changed.line = line;
     changed.save = edit.save;
+}
+
+CustomConfirmDialog *TestLiveSync::saveIntoConflict(ChangedForm &changed, const QJsonObject &theirs)
+{
+    openChangedForm(changed, theirs);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    changed.save(changed.form);
+    if (!QTest::qWaitFor([] { return conflictDialog() != nullptr; })) {
+        QTest::qFail("the save led to no question", __FILE__, __LINE__);
+        return nullptr;
+    }
+    return conflictDialog();
 }
 
 // The program opens a form on a record; another user saves the record meanwhile (a ledger entry:
@@ -376,46 +413,56 @@ void TestLiveSync::conflictThenSave_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("saveMine");
+    // The label of the form's name field, and whether the form shows the description the other user
+    // changed.
+    QTest::addColumn<QString>("nameLabel");
+    QTest::addColumn<bool>("showsDescription");
 
     QTest::newRow("employee, saved over") << "employees/E1"
-                                          << "employee" << true;
+                                          << "employee" << true << "İsim Soyisim" << true;
     QTest::newRow("account, saved over") << "accounts/A1"
-                                         << "account" << true;
+                                         << "account" << true << "Hesap Adı" << true;
     QTest::newRow("contractor, saved over") << "contractors/C1"
-                                            << "contractor" << true;
+                                            << "contractor" << true << "Yüklenici Adı" << true;
     QTest::newRow("project, saved over") << "projects/P1"
-                                         << "project" << true;
+                                         << "project" << true << "Proje Adı" << true;
     QTest::newRow("agenda, saved over") << "agenda/G1"
-                                        << "agenda" << true;
+                                        << "agenda" << true << "Ajanda Adı" << false;
+    QTest::newRow("work item, saved over") << "task/T1"
+                                           << "task" << true << "İşin Adı" << true;
+    QTest::newRow("proposal, saved over") << "proposals/O1"
+                                          << "proposal" << true << "Belge Adı" << false;
     QTest::newRow("employee, input dropped") << "employees/E1"
-                                             << "employee" << false;
+                                             << "employee" << false << "İsim Soyisim" << true;
 }
 
-// After a conflict the user sees what the other user changed and what they typed, side by side,
-// and saves their input over the new version without typing it again (stored with the new "_rev"),
-// or drops it: either way the window closes.
+// After a conflict the user sees, under the form's own labels, what the other user changed and what
+// they typed, side by side, and saves their input over the new version without typing it again
+// (stored with the new "_rev"), or drops it. Either way the window closes.
 void TestLiveSync::conflictThenSave()
 {
     QFETCH(bool, saveMine);
+    QFETCH(QString, nameLabel);
+    QFETCH(bool, showsDescription);
     ChangedForm changed;
-    openChangedForm(changed);
-    if (QTest::currentTestFailed())
+    CustomConfirmDialog *dialog = saveIntoConflict(changed);
+    if (!dialog)
         return;
     LiveSyncFixture &f = *m_fixture;
-    changed.save(changed.form);
-    QTRY_VERIFY(conflictDialog());
-    CustomConfirmDialog *dialog = conflictDialog();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Kayıt değişti"));
-    // The other user's description and the typed name, each beside what the other side holds.
+    // The typed name beside the stored one, and the other user's description marked as not changed
+    // by this user; never a member's name.
     const QString name = changed.theirs.value("name").toString();
+    QStringList expected{nameLabel, name, changed.typed};
+    if (showsDescription)
+        expected << QStringLiteral("Açıklama") << QStringLiteral("başkası")
+                 << QStringLiteral("Değiştirmediniz");
     const QStringList shown = labelTexts(dialog);
-    for (const QString &text : {QStringLiteral("description"), QStringLiteral("başkası"),
-                                QStringLiteral("name"), name, changed.typed})
+    for (const QString &text : std::as_const(expected))
         QVERIFY2(shown.contains(text), qPrintable(text + " in " + shown.join(" | ")));
-    QVERIFY(!shown.contains(QStringLiteral("_rev")));
-    if (changed.kind == u"employee")
-        QVERIFY(dialog->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_%1.png")
-                                        .arg(saveMine ? "question" : "question_drop")));
+    for (const char *member : {"_rev", "name", "description"})
+        QVERIFY2(!shown.contains(QLatin1String(member)), member);
+    QCOMPARE(shown.contains(QStringLiteral("başkası")), showsDescription);
 
     if (saveMine) {
         dialog->saveButton()->click();
@@ -424,14 +471,190 @@ void TestLiveSync::conflictThenSave()
         const QJsonObject stored = f.stored(changed.id);
         QCOMPARE(stored.value("name").toString(), changed.typed);
         QVERIFY(stored.value("_rev") != changed.theirs.value("_rev"));
-        if (changed.kind == u"employee")
-            QVERIFY(f.layer()->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_saved.png")));
     } else {
         dialog->findChild<QPushButton *>(QStringLiteral("discardConflict"))->click();
         QTRY_VERIFY(!conflictDialog());
         QTRY_VERIFY(!f.lastWindow());
         QCOMPARE(f.stored(changed.id), changed.theirs);
     }
+    QVERIFY(f.notifier().errors.isEmpty());
+}
+
+void TestLiveSync::saveOverKeepsTheirChanges_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("employee") << "employees/E1"
+                              << "employee";
+    QTest::newRow("account") << "accounts/A1"
+                             << "account";
+    QTest::newRow("contractor") << "contractors/C1"
+                                << "contractor";
+    QTest::newRow("project") << "projects/P1"
+                             << "project";
+    QTest::newRow("agenda") << "agenda/G1"
+                            << "agenda";
+    QTest::newRow("work item") << "task/T1"
+                               << "task";
+    QTest::newRow("proposal") << "proposals/O1"
+                              << "proposal";
+}
+
+// Another user changes the description while the form is open; the user changes the name, meets the
+// conflict and saves over: only what the user changed goes over the stored version, so the stored
+// record holds the other user's description and the user's name.
+void TestLiveSync::saveOverKeepsTheirChanges()
+{
+    ChangedForm changed;
+    CustomConfirmDialog *dialog = saveIntoConflict(changed);
+    if (!dialog)
+        return;
+    LiveSyncFixture &f = *m_fixture;
+    dialog->saveButton()->click();
+    QTRY_VERIFY(!conflictDialog());
+    QTRY_VERIFY(!f.lastWindow());
+    const QJsonObject stored = f.stored(changed.id);
+    QCOMPARE(stored.value("description").toString(), QStringLiteral("başkası"));
+    QCOMPARE(stored.value("name").toString(), changed.typed);
+    QVERIFY(f.notifier().errors.isEmpty());
+}
+
+void TestLiveSync::conflictShowsTheFormsWords_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+    // What the other user stores meanwhile.
+    QTest::addColumn<QJsonObject>("theirs");
+    // Texts the question shows (labels and values as the form shows them), and texts it never shows.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("raw");
+
+    const Formating format;
+    const qint64 birth = QDate(2025, 12, 16).startOfDay().toMSecsSinceEpoch();
+    QTest::newRow("employee: a date, wages, a choice")
+        << "employees/E1"
+        << "employee"
+        << QJsonObject{{"birth_date", double(birth)},
+                       {"hourly_rates", QJsonObject{{"TRY", 150.5}}},
+                       {"gender", "female"}}
+        << QStringList{"Doğum Tarihi",     "16.12.2025",
+                       "Saatlik Ücretler", format.money(Money::fromDouble(150.5), "TRY"),
+                       "Cinsiyet",         "Kadın",
+                       "Değiştirmediniz"}
+        << QStringList{QString::number(birth), "female", "birth_date", "hourly_rates", "gender"};
+    QTest::newRow("work item: money in the project's currency")
+        << "task/T1"
+        << "task" << QJsonObject{{"unit_price", 7.5}, {"amount", 15}}
+        << QStringList{"Birim Fiyatı", format.money(Money::fromDouble(7.5), "TRY"), "Toplam Tutar",
+                       format.money(Money::fromDouble(15), "TRY")}
+        << QStringList{"7.5", "15", "unit_price", "amount"};
+    QTest::newRow("proposal: the items as the list shows them")
+        << "proposals/O1"
+        << "proposal"
+        << QJsonObject{{"work_items", QJsonArray{QJsonObject{{"name", "kazı"},
+                                                             {"quantity", 0.125},
+                                                             {"unit", "m3"},
+                                                             {"unit_price", 50},
+                                                             {"total_price", 6.25}}}}}
+        << QStringList{"Yapılacak İşler"} << QStringList{"work_items"};
+}
+
+// The question reads as the form does: its labels, dates as dates, money with its currency, stored
+// codes by their names, the items of a list as the list shows them; no member names, no JSON.
+void TestLiveSync::conflictShowsTheFormsWords()
+{
+    QFETCH(QJsonObject, theirs);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, raw);
+    ChangedForm changed;
+    CustomConfirmDialog *dialog = saveIntoConflict(changed, theirs);
+    if (!dialog)
+        return;
+    const QStringList texts = labelTexts(dialog);
+    for (const QString &text : std::as_const(shown))
+        QVERIFY2(texts.contains(text), qPrintable(text + " in " + texts.join(" | ")));
+    for (const QString &text : std::as_const(raw))
+        QVERIFY2(!texts.contains(text), qPrintable(text + " in " + texts.join(" | ")));
+    for (const QString &text : texts)
+        QVERIFY2(!text.contains(u'{') && !text.contains(u'['), qPrintable(text));
+    if (changed.kind == u"proposal")
+        QVERIFY2(texts.filter(QStringLiteral("Kazı: 0.125 ")).size() == 1, qPrintable(texts.join(" | ")));
+    dialog->closeButton()->click();
+    QTRY_VERIFY(!conflictDialog());
+}
+
+void TestLiveSync::conflictScreens_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("employee") << "employees/E1"
+                              << "employee";
+}
+
+// The question in Turkish and in English, light and dark, and what the program shows once the input
+// was saved over the other user's version: the question and the window gone, and the record opened
+// again holding both changes.
+void TestLiveSync::conflictScreens()
+{
+    const qint64 birth = QDate(2025, 12, 16).startOfDay().toMSecsSinceEpoch();
+    ChangedForm changed;
+    openChangedForm(changed, {{"description", QStringLiteral("başkası")},
+                              {"birth_date", double(birth)},
+                              {"hourly_rates", QJsonObject{{"TRY", 150.5}}}});
+    if (QTest::currentTestFailed())
+        return;
+    LiveSyncFixture &f = *m_fixture;
+    std::optional<EnglishTables> english;
+    const auto look = [&english](bool inEnglish, bool dark) {
+        if (!inEnglish)
+            english.reset();
+        else if (!english)
+            english.emplace();
+        Theme::instance().apply(QColor(0xFF2196F3), dark);
+    };
+    const auto restore = qScopeGuard([&look] { look(false, false); });
+    for (const bool inEnglish : {false, true}) {
+        for (const bool dark : {false, true}) {
+            look(inEnglish, dark);
+            changed.save(changed.form);
+            QTRY_VERIFY(conflictDialog());
+            CustomConfirmDialog *dialog = conflictDialog();
+            QCOMPARE(dialog->windowTitle(),
+                     inEnglish ? QStringLiteral("Record changed") : QStringLiteral("Kayıt değişti"));
+            // The whole question shows, nothing to scroll to and no empty band under it.
+            QTest::qWait(200);
+            QVERIFY(!dialog->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
+            const QWidget *drop = dialog->findChild<QPushButton *>(QStringLiteral("discardConflict"));
+            const int band = dialog->saveButton()->mapTo(dialog, QPoint()).y() -
+                             drop->mapTo(dialog, QPoint(0, drop->height())).y();
+            QVERIFY2(band < 60, qPrintable(QString::number(band)));
+            QVERIFY(dialog->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_question_%1_%2.png")
+                                            .arg(inEnglish ? "en_US" : "tr_TR", dark ? "dark" : "light")));
+            dialog->closeButton()->click();
+            QTRY_VERIFY(!conflictDialog());
+            QCOMPARE(f.lastWindow()->page(), changed.form);
+        }
+    }
+    look(false, false);
+    changed.save(changed.form);
+    QTRY_VERIFY(conflictDialog());
+    conflictDialog()->saveButton()->click();
+    QTRY_VERIFY(!conflictDialog());
+    QTRY_VERIFY(!f.lastWindow());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || !qobject_cast<QDialog *>(window), qPrintable(window->objectName()));
+
+    // The push brings the version just stored: opened again, the form shows the typed name, and the
+    // other user's description and date.
+    const QJsonObject stored = f.stored(changed.id);
+    QCOMPARE(stored.value("description").toString(), QStringLiteral("başkası"));
+    QCOMPARE(stored.value("birth_date").toDouble(), double(birth));
+    QTRY_VERIFY(listed(employeeList(), "employees/E1")->rev == stored.value("_rev").toString());
+    EmployeeAdd::open(listed(employeeList(), "employees/E1"));
+    QTRY_VERIFY(f.lastWindow() && f.lastWindow()->page()->isVisible());
+    QCOMPARE(as<EmployeeAdd>(f.lastWindow()->page())->form()->nameField()->text(), changed.typed);
+    QVERIFY(f.saveScreenshot(f.lastWindow(), QStringLiteral("conflict_saved")));
     QVERIFY(f.notifier().errors.isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QJsonArray>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -359,4 +360,89 @@ void TestShell::phoneLayoutPushesForm()
     // A saved form leaves its page.
     closeWindow(QStringLiteral("k1"));
     QCOMPARE(home->routes()->depth(), 1);
+}
+
+void TestShell::conflictListsAndSavesOver_data()
+{
+    QTest::addColumn<QJsonObject>("loaded"); // the record as the form loaded it
+    QTest::addColumn<QJsonObject>("mine");   // the form's copy when it was saved
+    QTest::addColumn<QJsonObject>("stored"); // as the other user stored it meanwhile
+    // The question's rows ("label|stored|mine") and what "Kaydet" sends.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QJsonObject>("sent");
+
+    const QJsonObject loaded{{"_id", "projects/1"}, {"_rev", "a"},
+                             {"name", "kule"},      {"description", ""},
+                             {"gender", "male"},    {"projects", QJsonArray{"projects/P1"}},
+                             {"updated_at", 1},     {"phones", QJsonArray{""}}};
+    const auto with = [](QJsonObject record, const QJsonObject &changes) {
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            record.insert(it.key(), it.value());
+        return record;
+    };
+    // As the service presents it: no "gender" (the form reads "male"), no blank phone row.
+    QJsonObject stored = with(loaded, {{"_rev", "b"}, {"updated_at", 2}, {"phones", QJsonArray{}}});
+    stored.remove("gender");
+
+    QTest::newRow("each side changed another field")
+        << loaded << with(loaded, {{"name", "kule 2"}, {"updated_at", 3}})
+        << with(stored, {{"description", "başkası"}})
+        << QStringList{"Ad|kule|kule 2", "Açıklama|başkası|Değiştirmediniz"}
+        << with(stored, {{"description", "başkası"}, {"name", "kule 2"}});
+    QTest::newRow("both changed one field alike: nothing to show")
+        << loaded << with(loaded, {{"name", "kule 2"}}) << with(stored, {{"name", "kule 2"}}) << QStringList{}
+        << with(stored, {{"name", "kule 2"}});
+    QTest::newRow("both changed one field: the user's input goes over")
+        << loaded << with(loaded, {{"name", "kule 2"}}) << with(stored, {{"name", "kule 3"}})
+        << QStringList{"Ad|kule 3|kule 2"} << with(stored, {{"name", "kule 2"}});
+    QTest::newRow("a member the form has no field for: not listed, kept")
+        << loaded << with(loaded, {{"name", "kule 2"}}) << with(stored, {{"status", "closed"}})
+        << QStringList{"Ad|kule|kule 2"} << with(stored, {{"status", "closed"}, {"name", "kule 2"}});
+    QTest::newRow("ids by their names, an unknown one as it is")
+        << loaded << with(loaded, {{"projects", QJsonArray{"projects/P1", "projects/P9"}}}) << stored
+        << QStringList{"Projeler|Merkez Bina|Merkez Bina\nprojects/P9"}
+        << with(stored, {{"projects", QJsonArray{"projects/P1", "projects/P9"}}});
+    QJsonObject cleared = loaded;
+    cleared.remove("description");
+    QJsonObject sentCleared = with(stored, {{"description", "başkası"}});
+    sentCleared.remove("description");
+    QTest::newRow("a member the user removed goes")
+        << loaded << cleared << with(stored, {{"description", "başkası"}}) << QStringList{"Açıklama|başkası|"}
+        << sentCleared;
+}
+
+// The question after a conflict lists the form's fields, in its words, that either side changed and
+// that differ, a field only the other user changed marked so; "Kaydet" sends the stored record with
+// only the members the user changed put over it, the service's own members (revision, stamps) as
+// stored.
+void TestShell::conflictListsAndSavesOver()
+{
+    QFETCH(QJsonObject, loaded);
+    QFETCH(QJsonObject, mine);
+    QFETCH(QJsonObject, stored);
+    QFETCH(QStringList, rows);
+    QFETCH(QJsonObject, sent);
+
+    const FormSave save{
+        QStringLiteral("w"),
+        QStringLiteral("projects"),
+        mine,
+        loaded,
+        {{"name", "Ad"},
+         {"description", "Açıklama"},
+         {"gender", "Cinsiyet", RecordField::choice({{"male", "Erkek"}, {"female", "Kadın"}})},
+         {"phones", "Telefon"},
+         {"projects", "Projeler", RecordField::names([] {
+              return QHash<QString, QString>{{"projects/P1", "Merkez Bina"}};
+          })}},
+        [](QJsonObject record) {
+            if (!record.contains("gender"))
+                record.insert("gender", "male");
+            return record;
+        }};
+    QStringList shown;
+    for (const RecordConflict::ChangedField &change : RecordConflict::changedFields(save, stored))
+        shown.append(change.label + u'|' + change.stored + u'|' + change.mine);
+    QCOMPARE(shown, rows);
+    QCOMPARE(RecordConflict::savedOver(save, stored), sent);
 }

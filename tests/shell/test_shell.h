@@ -31,6 +31,8 @@ private Q_SLOTS:
     void clicksBesideWindowReachPageBelow();
     void phoneLayoutPushesForm_data();
     void phoneLayoutPushesForm();
+    void conflictListsAndSavesOver_data();
+    void conflictListsAndSavesOver();
 
     // navigator_tests.cpp
     void newControllerShowsOnlyRootTitle();

@@ -71,9 +71,11 @@ CustomConfirmDialog::CustomConfirmDialog(const QString &title, const QString &me
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     scroll->setMinimumWidth(kContentWidth + scroll->verticalScrollBar()->sizeHint().width());
-    // As high as the content when it fits, scrolling beyond that.
-    scroll->setMinimumHeight(std::min(body->sizeHint().height(), kMaxContentHeight));
-    scroll->setMaximumHeight(kMaxContentHeight);
+    // As high as the content (wrapped texts as high as they are at the content's width), scrolling
+    // beyond the highest.
+    const int bodyHeight = bodyLayout->hasHeightForWidth() ? bodyLayout->totalHeightForWidth(kContentWidth)
+                                                           : body->sizeHint().height();
+    scroll->setFixedHeight(std::min(bodyHeight, kMaxContentHeight));
 
     m_spinner->hide();
     auto *actions = new QHBoxLayout;

@@ -8,25 +8,20 @@
 
 #include <QGridLayout>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <functional>
-#include <map>
 
 void closeWindow(const QString &key)
 {
     mdiController().closeWindow(key);
 }
 
-void saveRecordAndClose(QObject *context, Observable<bool> &saving, const QString &windowKey,
-                        const QString &collection, const QJsonObject &record)
+void saveRecordAndClose(QObject *context, Observable<bool> &saving, const FormSave &save)
 {
     if (saving.value())
         return;
@@ -38,11 +33,11 @@ void saveRecordAndClose(QObject *context, Observable<bool> &saving, const QStrin
             if (guard)
                 saving.set(false);
         },
-        [windowKey](const QJsonObject &) { closeWindow(windowKey); },
-        {{"collection", collection}, {"record", record}},
-        [guard, &saving, windowKey, collection, record] {
+        [windowKey = save.windowKey](const QJsonObject &) { closeWindow(windowKey); },
+        {{"collection", save.collection}, {"record", save.record}},
+        [guard, &saving, save] {
             if (guard)
-                RecordConflict::resolve(guard, saving, windowKey, collection, record);
+                RecordConflict::resolve(guard, saving, save);
         });
 }
 
@@ -56,30 +51,6 @@ bool serviceOwned(const QString &member)
     static const QStringList owned{"created_at", "created_by", "updated_at",   "updated_by",
                                    "balance",    "ledger_seq", "from_balance", "to_balance"};
     return member.startsWith(u'_') || owned.contains(member);
-}
-
-// A member as the user reads it: texts as they are, numbers shortest, the rest as compact JSON; an
-// absent, null or empty member reads as nothing.
-QString shown(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double: {
-        const double number = value.toDouble();
-        if (std::abs(number) < 9e15 && number == std::trunc(number))
-            return QString::number(qint64(number));
-        return QString::number(number, 'f', QLocale::FloatingPointShortest);
-    }
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
 }
 
 QLabel *cell(const QString &text, QWidget *parent, bool heading = false)
@@ -116,7 +87,7 @@ QWidget *changesView(const QList<ChangedField> &changes, const std::function<voi
         2);
     for (int row = 0; row < changes.size(); ++row) {
         const ChangedField &change = changes.at(row);
-        grid->addWidget(cell(change.member, content), row + 1, 0);
+        grid->addWidget(cell(change.label, content), row + 1, 0);
         grid->addWidget(cell(change.stored, content), row + 1, 1);
         grid->addWidget(cell(change.mine, content), row + 1, 2);
     }
@@ -131,15 +102,13 @@ QWidget *changesView(const QList<ChangedField> &changes, const std::function<voi
     return content;
 }
 
-void ask(const QString &windowKey, const QString &collection, const QJsonObject &record,
-         const QJsonObject &stored)
+void ask(const FormSave &save, const QJsonObject &stored)
 {
     const AppLocale locale;
-    QJsonObject mine = record;
-    mine.insert(QStringLiteral("_rev"), stored.value(QLatin1String("_rev")));
+    const QString windowKey = save.windowKey;
     // The dialog is made before its content, which closes it: reached through a guarded pointer.
     auto dialogPointer = std::make_shared<QPointer<CustomConfirmDialog>>();
-    QWidget *content = changesView(changedFields(record, stored), [dialogPointer, windowKey] {
+    QWidget *content = changesView(changedFields(save, stored), [dialogPointer, windowKey] {
         if (*dialogPointer)
             (*dialogPointer)->close();
         closeWindow(windowKey);
@@ -149,7 +118,9 @@ void ask(const QString &windowKey, const QString &collection, const QJsonObject 
         locale.getLang(QStringLiteral("Bu kayıt siz düzenlerken başka biri tarafından değiştirildi. Kaydet, "
                                       "girdiklerinizi yeni sürümün üzerine kaydeder."),
                        QStringLiteral("L881")),
-        content, [windowKey, collection, mine](CustomConfirmDialog *dialog, std::function<void()> done) {
+        content,
+        [windowKey, collection = save.collection,
+         record = savedOver(save, stored)](CustomConfirmDialog *dialog, std::function<void()> done) {
             const QPointer<CustomConfirmDialog> shownDialog(dialog);
             server().recordData.run(dialog, done,
                                     [shownDialog, windowKey, done](const QJsonObject &) {
@@ -158,54 +129,78 @@ void ask(const QString &windowKey, const QString &collection, const QJsonObject 
                                             shownDialog->close();
                                         closeWindow(windowKey);
                                     },
-                                    {{"collection", collection}, {"record", mine}});
+                                    {{"collection", collection}, {"record", record}});
         });
     (*dialogPointer)->setObjectName(QStringLiteral("recordConflict"));
 }
 
-} // namespace
-
-QList<ChangedField> changedFields(const QJsonObject &mine, const QJsonObject &stored)
+// The members the user changed since the form loaded the record.
+QStringList changedByUser(const FormSave &save)
 {
-    std::map<QString, ChangedField> changes;
-    for (const QJsonObject *record : {&mine, &stored}) {
+    QStringList members;
+    for (const QJsonObject *record : {&save.record, &save.loaded}) {
         for (auto it = record->begin(); it != record->end(); ++it) {
-            const QString member = it.key();
-            if (serviceOwned(member) || changes.count(member))
-                continue;
-            const QString before = shown(stored.value(member));
-            const QString after = shown(mine.value(member));
-            if (before != after)
-                changes.emplace(member, ChangedField{member, before, after});
+            if (!serviceOwned(it.key()) && !members.contains(it.key()) &&
+                save.record.value(it.key()) != save.loaded.value(it.key()))
+                members.append(it.key());
         }
     }
-    QList<ChangedField> list;
-    for (const auto &entry : changes)
-        list.append(entry.second);
-    return list;
+    return members;
 }
 
-void resolve(QObject *context, Observable<bool> &saving, const QString &windowKey, const QString &collection,
-             const QJsonObject &record)
+} // namespace
+
+QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &stored)
+{
+    const QString notChanged = AppLocale().getLang(QStringLiteral("Değiştirmediniz"), QStringLiteral("L890"));
+    const QStringList mine = changedByUser(save);
+    const QJsonObject read = save.readStored ? save.readStored(stored) : stored;
+    QList<ChangedField> changes;
+    for (const RecordField &field : save.fields) {
+        const QString now = field.text(read.value(field.member), read);
+        if (mine.contains(field.member)) {
+            const QString entered = field.text(save.record.value(field.member), save.record);
+            if (now != entered)
+                changes.append({field.label, now, entered});
+        } else if (now != field.text(save.loaded.value(field.member), save.loaded)) {
+            changes.append({field.label, now, notChanged});
+        }
+    }
+    return changes;
+}
+
+QJsonObject savedOver(const FormSave &save, const QJsonObject &stored)
+{
+    QJsonObject record = stored;
+    for (const QString &member : changedByUser(save)) {
+        if (save.record.contains(member))
+            record.insert(member, save.record.value(member));
+        else
+            record.remove(member);
+    }
+    return record;
+}
+
+void resolve(QObject *context, Observable<bool> &saving, const FormSave &save)
 {
     const QPointer<QObject> guard(context);
-    const QString id = record.value(QLatin1String("_id")).toString();
+    const QString id = save.record.value(QLatin1String("_id")).toString();
     server().filterData.run(
         context,
         [guard, &saving] {
             if (guard)
                 saving.set(false);
         },
-        [guard, &saving, windowKey, collection, record](const QJsonArray &found) {
+        [guard, &saving, save](const QJsonArray &found) {
             if (!guard)
                 return;
             saving.set(false);
             const QJsonObject stored = found.isEmpty() ? QJsonObject() : found.first().toObject();
             if (stored.isEmpty() || stored.value(QLatin1String("archived")).toBool())
                 return RequestReport::showErrorReply(QStringLiteral("conflict"));
-            ask(windowKey, collection, record, stored);
+            ask(save, stored);
         },
-        {{"collection", collection}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", id}}}});
+        {{"collection", save.collection}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", id}}}});
 }
 
 } // namespace RecordConflict

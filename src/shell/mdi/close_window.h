@@ -1,10 +1,14 @@
 #pragma once
 
+#include "records/record_format_error.h"
+#include "shell/forms/record_field.h"
 #include "utils/observable.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class QObject;
 
@@ -12,36 +16,70 @@ class QObject;
 // its record.
 void closeWindow(const QString &key);
 
+// What a form hands to saveRecordAndClose.
+struct FormSave
+{
+    QString windowKey;
+    QString collection;
+    // The form's copy as it stands, sent whole.
+    QJsonObject record;
+    // The copy as the form loaded it, before any input (empty for a new record): what tells the
+    // members the user changed from the ones someone else changed meanwhile.
+    QJsonObject loaded;
+    // The form's fields in the order it shows them: how a conflict lists what differs.
+    QList<RecordField> fields;
+    // Reads a stored record as the form reads one when it opens (readStored), so that a member the
+    // stored record lacks reads as the form shows it; none: as it is.
+    std::function<QJsonObject(const QJsonObject &stored)> readStored = {};
+};
+
+// A stored record as a form of `Model` reads it: members it lacks take the model's defaults. A record
+// the model cannot read stays as it is.
+template<typename Model> QJsonObject readStored(const QJsonObject &stored)
+{
+    try {
+        return Model::fromJson(stored).toJson();
+    } catch (const RecordFormatError &) {
+        return stored;
+    }
+}
+
 // The save of a form's whole record: nothing while `saving` is set; else `saving` is set, the record
-// goes to `collection` ("record.new"), and the reply closes the window under `windowKey`, or clears
-// `saving` when the write fails so that the form stays open with every input. `context` owns
-// `saving`; a reply after it is gone does nothing. When someone else has stored the record since the
-// form loaded it, the user sees what differs and may save over it or drop the input (RecordConflict).
-void saveRecordAndClose(QObject *context, Observable<bool> &saving, const QString &windowKey,
-                        const QString &collection, const QJsonObject &record);
+// goes to its collection ("record.new"), and the reply closes the form's window, or clears `saving`
+// when the write fails so that the form stays open with every input. `context` owns `saving`; a
+// reply after it is gone does nothing. When someone else has stored the record since the form loaded
+// it, the user sees what differs and may save their input over it or drop it (RecordConflict).
+void saveRecordAndClose(QObject *context, Observable<bool> &saving, const FormSave &save);
 
 // What a form does when the service refuses its save because someone else stored the record since
 // the form loaded it ("conflict").
 namespace RecordConflict {
 
-// One member that differs between the user's copy and the record as stored now.
+// One field of the form that differs between the record as stored now and what the user would save,
+// in the form's words.
 struct ChangedField
 {
-    QString member;
+    QString label;
     QString stored; // as the service holds it now; empty when it holds none
-    QString mine;   // as the form would send it
+    QString mine;   // as the user entered it, or "Değiştirmediniz" when only the other user changed it
 };
 
-// The members of the user's copy and of the stored record that differ, in the order of their names;
-// the members the service keeps itself (identity, revision, stamps, balances) are left out.
-QList<ChangedField> changedFields(const QJsonObject &mine, const QJsonObject &stored);
+// The form's fields that someone else or the user changed since the form loaded the record and
+// whose texts differ between the stored record and the user's copy, in the form's order. Members the
+// form has no field for are not listed.
+QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &stored);
+
+// What "Kaydet" sends: the record as stored now (its "_rev" included) with only the members the user
+// changed since the form loaded it put over it, so that what someone else changed in other members
+// stays. The members the service keeps itself (identity, revision, stamps, balances) are the stored
+// ones.
+QJsonObject savedOver(const FormSave &save, const QJsonObject &stored);
 
 // Reads the record as stored now and asks the user, listing the fields that differ, whether to save
-// their copy over it ("Kaydet": sent again with the stored "_rev"; the window under `windowKey`
-// closes once stored) or to drop their input (the window closes); "Kapat" leaves the form as it is.
-// A record that is gone meanwhile is reported with the refusal's own text. `saving` (owned by
-// `context`) stays set until the question is on screen.
-void resolve(QObject *context, Observable<bool> &saving, const QString &windowKey, const QString &collection,
-             const QJsonObject &record);
+// their input over it ("Kaydet": savedOver; the form's window closes once stored) or to drop their
+// input (the window closes); "Kapat" leaves the form as it is. A record that is gone meanwhile is
+// reported with the refusal's own text. `saving` (owned by `context`) stays set until the question
+// is on screen.
+void resolve(QObject *context, Observable<bool> &saving, const FormSave &save);
 
 } // namespace RecordConflict
