@@ -12,6 +12,7 @@
 #include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
 #include "shell/home/side_bar.h"
+#include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
@@ -244,6 +245,10 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
                 config.maxPushSocketsPerCompany = socketsPerCompany;
         });
     };
+    // The windows the cases before left open would cover the page under the mark.
+    for (ResizableWindow *window : QList(mdiController().windows()))
+        closeWindow(window->key());
+    QTRY_VERIFY(mdiController().windows().isEmpty());
     m_root->setGeometry(0, 0, 1024, 600);
     // Slow enough to come back that another program of the company takes the one place first.
     socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
