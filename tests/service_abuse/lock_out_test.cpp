@@ -1,5 +1,7 @@
 #include "lock_out_test.h"
 
+#include "accounts/password_hasher.h"
+
 #include "outbox_reader.h"
 #include "registered_company.h"
 #include "request_flood.h"
@@ -56,9 +58,11 @@ void LockOutTest::signInFloodLeavesOthersIn()
     // Under way: each address has failed, both kinds of guesses a few times.
     const auto failedAddresses = [&] {
         QSet<int> addresses;
-        for (const RequestFlood::Answer &answer : flood.answers())
-            addresses.insert(answer.outcome == u"S4" ? answer.index : -1);
-        return addresses.size() - 1;
+        for (const RequestFlood::Answer &answer : flood.answers()) {
+            if (answer.outcome == u"S4")
+                addresses.insert(answer.index);
+        }
+        return addresses.size();
     };
     QTRY_VERIFY_WITH_TIMEOUT(failedAddresses() == 64 && flood.answers("known", "S4").size() >= 8 &&
                                  flood.answers("unknown", "S4").size() >= 8,
@@ -75,10 +79,21 @@ void LockOutTest::signInFloodLeavesOthersIn()
         signInMs << timer.elapsed();
         QVERIFY2(reply.object().contains("token"), reply.body.constData());
     }
+    // A sign-in makes one hash of the real cost; what one takes on this machine now (a loaded one
+    // takes several times as long) bounds what a sign-in that waits for no other may take.
+    QList<qint64> hashMs;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        PasswordHasher::hash(QStringLiteral("ölçü-parola"));
+        hashMs << timer.elapsed();
+    }
     flood.stop();
     std::sort(signInMs.begin(), signInMs.end());
-    qInfo() << "sign-ins during the flood (ms):" << signInMs;
-    QVERIFY2(signInMs.at(signInMs.size() / 2) < 2000, "sign-in waited behind the flood");
+    std::sort(hashMs.begin(), hashMs.end());
+    qInfo() << "sign-ins during the flood (ms):" << signInMs << "; one hash meanwhile (ms):" << hashMs;
+    QVERIFY2(signInMs.at(signInMs.size() / 2) < std::max<qint64>(2000, 4 * hashMs.at(1)),
+             "sign-in waited behind the flood");
 
     // Wrong passwords take as long for an address without an account as for one with.
     const qint64 knownMs = medianMs(flood.answers("known", "S4"));
