@@ -372,11 +372,13 @@ void TestEmployeeAccess::fieldChecks()
     settings->tabs()->setCurrentIndex(2);
     fillAndSave(settings, email, password);
     if (!sent) {
-        QTest::qWait(400);
+        // The checks run a moment after the save, once the first tab is laid out; a loaded machine
+        // may take longer for it.
+        QTRY_VERIFY(!settings->detailsTab()->emailField()->errorText().isEmpty() ||
+                    !settings->detailsTab()->passwordField()->errorText().isEmpty());
+        QTest::qWait(300); // a write sent all the same would have reached the recorder
         QVERIFY(loginWrites().isEmpty());
         QCOMPARE(settings->tabs()->currentIndex(), 0);
-        QVERIFY(!settings->detailsTab()->emailField()->errorText().isEmpty() ||
-                !settings->detailsTab()->passwordField()->errorText().isEmpty());
         QCOMPARE(topSettings(), settings);
         QCOMPARE(settings->detailsTab()->emailField()->text(), email);
         return;
