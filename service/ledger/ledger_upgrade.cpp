@@ -245,8 +245,8 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
                                                                                         : "sum";
     const auto logged = qScopeGuard([&] {
         qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
-                                 << "took" << took.ownElapsed() << "ms of its own,"
-                                 << took.elapsed() << "ms in all";
+                                 << "took" << took.ownElapsed() << "ms of its own," << took.elapsed()
+                                 << "ms in all";
     });
     try {
         if (work.atStart && !work.claimed) {

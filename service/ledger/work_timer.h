@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-// Times a piece of work on the thread that runs it: the time since start() in all, and the time the
+// Times a piece of work on the thread that runs it: the time since it was made in all, and the time the
 // work took of its own, that is without the time the thread spent ready to run but waiting for a
 // processor (which a loaded machine adds to any work). Time waiting for the store or the disk counts
 // as the work's own. Where the system does not say how long a thread waited (Linux's
@@ -13,13 +13,7 @@
 class WorkTimer
 {
 public:
-    WorkTimer() { start(); }
-
-    void start()
-    {
-        m_all.start();
-        m_waitedAtStart = waitedNs();
-    }
+    WorkTimer() : m_waitedAtStart(waitedNs()) { m_all.start(); }
 
     qint64 elapsed() const { return m_all.elapsed(); }
 
@@ -44,6 +38,6 @@ private:
         return ok ? waited : -1;
     }
 
+    const qint64 m_waitedAtStart;
     QElapsedTimer m_all;
-    qint64 m_waitedAtStart = -1;
 };

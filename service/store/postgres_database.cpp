@@ -145,7 +145,8 @@ void PostgresConnection::exec(const QString &sql)
     awaitSent();
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        fail(QStringLiteral("a statement failed"), q.lastError().text(), q.lastError().nativeErrorCode().toUtf8());
+        fail(QStringLiteral("a statement failed"), q.lastError().text(),
+             q.lastError().nativeErrorCode().toUtf8());
 }
 
 namespace {

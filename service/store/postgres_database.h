@@ -107,7 +107,8 @@ public:
     // Throws "internal" ("storage failure"), or "busy" for a statement that ran out of the time of
     // the request it runs for (statement_timeout, lock_timeout, which are the requests' time):
     // sqlState is the error's SQLSTATE where known.
-    [[noreturn]] static void fail(const QString &what, const QString &detail, const QByteArray &sqlState = {});
+    [[noreturn]] static void fail(const QString &what, const QString &detail,
+                                  const QByteArray &sqlState = {});
 
 private:
     QString m_name;

@@ -4,8 +4,8 @@
 #include "store/record_store.h"
 
 #include <algorithm>
-#include <utility>
 #include <QJsonDocument>
+#include <utility>
 
 LedgerFixture::LedgerFixture(const std::function<void(Config &)> &adjust)
     : LedgerFixture(std::make_unique<TestService>(adjust), nullptr)
