@@ -230,8 +230,9 @@ void TestContractors::deleteOnlyWhenConfirmed()
         fixture.write("ledger", ledgerWrite(seeded, 200, 3000), {{"date", QJsonArray{3000.0}}})
             .value("_id")
             .toString();
-    QTRY_COMPARE(payments.size(), 2);
-    const int firstRow = int(recordIds(payments).indexOf(first));
+    // Newest first, once both have taken their places (a pushed entry comes in at the end first).
+    QTRY_COMPARE(recordIds(payments), (QStringList{second, first}));
+    const int firstRow = 1;
 
     fixture.recorder().clear();
     page.tab()->archiveEntry(firstRow);
