@@ -18,10 +18,9 @@ class QWebSocket;
 // `start` opens it (replacing any channel still open), sends ["jwt", token] and "channel_list" once
 // the socket is open, and pings every 20 seconds. The channel is `connected` from the first frame
 // (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
-// frame goes to the push dispatch. When the channel ends
-// while a user is signed in, it is opened again after a delay that grows between failed attempts;
-// after such a reconnection the global lists are loaded again, so records pushed while the channel
-// was down are not missed. A channel that the service closes because it no longer takes the sign-in
+// frame goes to the push dispatch. When the channel ends while a user is signed in, it is opened
+// again after a delay that grows between failed attempts; after such a reconnection the global lists
+// are loaded again, so records pushed while the channel was down are not missed. A channel that the service closes because it no longer takes the sign-in
 // (close code 4401: the token has expired or been refused) is not opened again: `sessionEnded` tells
 // the program. One closed because the company holds as many push channels as the service takes from
 // it (close code 4429) is tried again like any other, in the state `crowded`, so that the program

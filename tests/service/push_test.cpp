@@ -191,7 +191,8 @@ void PushTest::otherPathIsClosed()
 void PushTest::loginPushLeavesTheEventLoopFree()
 {
     if (testStore() == u"postgresql")
-        QSKIP("one writer at a time holds SQLite only");
+        QSKIP("holds SQLite's one writer connection; on PostgreSQL every worker writes, so there is "
+              "no single writer for the bulk writes to hold");
     TestService service;
     // A bulk write that holds the writer for a while, one after another from one company.
     service.service().actions().addAction("test.bulk_write", [](RequestContext &ctx, const QJsonObject &) {

@@ -357,7 +357,8 @@ void RecordStoreTest::readsItsOwnWrites()
 void RecordStoreTest::connectionsTakeLaterStatistics()
 {
     if (testStore() == u"postgresql")
-        QSKIP("SQLite's connections only");
+        QSKIP("each SQLite connection plans with the statistics it read when it opened; PostgreSQL's "
+              "statistics live in the server, which every connection shares");
     QTemporaryDir dir;
     const QString path = dir.filePath("records.sqlite");
     SqliteRecordStore owner(path);
@@ -406,7 +407,8 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
 void RecordStoreTest::analyzingConnectionStaysOpen()
 {
     if (testStore() == u"postgresql")
-        QSKIP("SQLite's connections only");
+        QSKIP("the store runs ANALYZE on a connection of its own only on SQLite; PostgreSQL's server "
+              "analyzes by itself (autovacuum)");
     QTemporaryDir dir;
     const QString path = dir.filePath("records.sqlite");
     SqliteRecordStore owner(path);
