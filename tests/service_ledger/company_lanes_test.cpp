@@ -51,7 +51,8 @@ private:
     // The class of the companies' locks (see DomainLock).
     void lock(const QString &function)
     {
-        QSqlQuery &q = m_other->prepared(QStringLiteral("SELECT %1(%2, hashtext(?))").arg(function).arg(0x636f7270));
+        QSqlQuery &q =
+            m_other->prepared(QStringLiteral("SELECT %1(%2, hashtext(?))").arg(function).arg(0x636f7270));
         q.addBindValue(m_domain);
         PostgresConnection::run(q);
         q.finish();
@@ -108,7 +109,8 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
     const auto request = [&] {
         QJsonObject given = data;
         if (action == u"cursor.next")
-            given.insert("id", fixture.client.run("collection.list", {{"collection", "ledger"}}).object()["id"]);
+            given.insert("id",
+                         fixture.client.run("collection.list", {{"collection", "ledger"}}).object()["id"]);
         return given;
     };
     // Once before, so that what is measured below is the wait alone, not a first query's cost.
@@ -117,7 +119,8 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
 
     HeldWrites held(fixture.service, fixture.company.domain);
     RawConnection write(fixture.service.url());
-    write.post(envelope("record.new", booking("employees/ayse", now)), "application/json", fixture.company.token);
+    write.post(envelope("record.new", booking("employees/ayse", now)), "application/json",
+               fixture.company.token);
     QTRY_VERIFY(fixture.service.service().pendingStoreWork() > held.jobs());
 
     QElapsedTimer timer;
@@ -125,7 +128,10 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
     const TestClient::Reply read = fixture.client.run(action, measured);
     const qint64 took = timer.elapsed();
     QVERIFY2(read.errorCode().isEmpty(), read.body.constData());
-    QVERIFY2(took < 500, qPrintable(QStringLiteral("%1 ms").arg(took)));
+    // Quiet, it takes tens of ms; a read behind the held write would wait out the request's 4 s and be
+    // answered "busy". Half of that leaves a loaded machine room (750 ms seen on PostgreSQL).
+    qInfo() << action << "beside the waiting write took" << took << "ms";
+    QVERIFY2(took < 2000, qPrintable(QStringLiteral("%1 ms").arg(took)));
     // What was committed: the two entries, not the one still waiting.
     QVERIFY2(!read.body.contains("employees/ayse"), read.body.constData());
     QVERIFY(write.reply(0).isEmpty());
@@ -162,7 +168,8 @@ void CompanyLanesTest::requestsAreAnsweredDuringTheUpgrade()
                         {"from_balance", -10},
                         {"to_balance", 10 * (i + 1)}});
     }
-    earlier.append({{"_id", "accounts/claims"}, {"name", "claims"}, {"balance", QJsonObject{{"TRY", 10 * Employees}}}});
+    earlier.append(
+        {{"_id", "accounts/claims"}, {"name", "claims"}, {"balance", QJsonObject{{"TRY", 10 * Employees}}}});
     fixture.seed(earlier);
     {
         const std::unique_ptr<StoreTransaction> transaction = fixture.service.service().store().begin();
