@@ -50,7 +50,15 @@ double residentMb()
 // A masked client text frame (the mask is all zeroes: the payload goes as it is).
 QByteArray clientText(const QByteArray &payload)
 {
-    return char(0x81) + QByteArray(1, char(0x80 | payload.size())) + QByteArray(4, '\0') + payload;
+    QByteArray frame(1, char(0x81));
+    if (payload.size() < 126) {
+        frame += char(0x80 | payload.size());
+    } else {
+        frame += char(0x80 | 126);
+        frame += char(payload.size() >> 8);
+        frame += char(payload.size() & 0xff);
+    }
+    return frame + QByteArray(4, '\0') + payload;
 }
 
 // Writes bytes whole (waiting while the service does not take them) unless the connection fails
@@ -139,9 +147,15 @@ Result flood(TestService &service, const QByteArray &payload, qint64 perSocket)
                 ::close(fd);
         });
     }
+    // Turns the event loop (the service's) until done; gives up after the longest flood and then some.
     const auto turnUntil = [](const std::function<bool()> &done) {
-        while (!done())
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (waited.elapsed() > 2 * MostMs)
+                qFatal("the sockets did not sign in or close");
+        }
     };
     turnUntil([&] { return ready == Sockets && hub.authenticatedCount(company.domain) == Sockets; });
 
