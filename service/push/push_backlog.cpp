@@ -11,13 +11,14 @@ void PushBacklog::hold(const Principal &owner, quint64 message, qint64 bytes)
     hold(m_logins[loginKey(owner.domain, owner.user)], message, bytes);
 }
 
-void PushBacklog::hold(Group &group, quint64 message, qint64 bytes)
+void PushBacklog::hold(Group &group, quint64 message, qint64 bytes) const
 {
     auto &[holders, size] = group.held[message];
     if (holders++ == 0) {
         size = bytes;
         group.bytes += bytes;
     }
+    group.bytes += m_holderBytes;
 }
 
 void PushBacklog::release(const Principal &owner, quint64 message)
@@ -29,10 +30,13 @@ void PushBacklog::release(const Principal &owner, quint64 message)
         m_logins.erase(it);
 }
 
-bool PushBacklog::release(Group &group, quint64 message)
+bool PushBacklog::release(Group &group, quint64 message) const
 {
     const auto it = group.held.find(message);
-    if (it != group.held.end() && --it->first == 0) {
+    if (it == group.held.end())
+        return !group.held.isEmpty();
+    group.bytes -= m_holderBytes;
+    if (--it->first == 0) {
         group.bytes -= it->second;
         group.held.erase(it);
     }
@@ -55,5 +59,5 @@ qint64 PushBacklog::bytes(const QString &domain, const QString &user) const
 qint64 PushBacklog::added(const QString &domain, const QString &user, quint64 message, qint64 bytes) const
 {
     const Group *found = group(domain, user);
-    return found && found->held.contains(message) ? 0 : bytes;
+    return (found && found->held.contains(message) ? 0 : bytes) + m_holderBytes;
 }

@@ -35,7 +35,8 @@ QByteArrayList textsOf(const QList<PushHub::Record> &records)
 } // namespace
 
 PushHub::PushHub(const TokenService &tokens, const Config &config, QObject *parent)
-    : QObject(parent), m_tokens(tokens), m_config(config), m_connectionCap(config.maxConnections)
+    : QObject(parent), m_tokens(tokens), m_config(config), m_connectionCap(config.maxConnections),
+      m_backlog(PushSocket::FrameCostBytes)
 {
     m_quietSweep.setInterval(std::clamp<std::chrono::milliseconds>(
         m_config.pushIdleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
@@ -107,7 +108,7 @@ bool PushHub::send(PushSocket *socket, const QByteArray &message, quint64 number
     // reconnects and reloads. So does the one furthest behind of a login's, and of a company's,
     // sockets that hold too much together. A message several of them hold costs its bytes once,
     // so a large one sent to many closes none of those that read.
-    if (socket->bytesToWrite() + message.size() > m_config.maxPushBacklogBytes) {
+    if (socket->bytesToWrite() + message.size() + PushSocket::FrameCostBytes > m_config.maxPushBacklogBytes) {
         drop(socket, BacklogCloseCode, QStringLiteral("too far behind"));
         return false;
     }
@@ -149,7 +150,11 @@ PushSocket *PushHub::furthestBehind(const QString &domain, const QString &user) 
 void PushHub::onMessageSent(PushSocket *socket, quint64 number)
 {
     const auto peer = m_peers.find(socket);
-    if (peer != m_peers.end() && peer->unsent.removeOne(number))
+    if (peer == m_peers.end())
+        return;
+    if (peer->pong == number)
+        peer->pong = 0;
+    if (peer->unsent.removeOne(number))
         m_backlog.release(peer->recipient, number);
 }
 
@@ -215,8 +220,12 @@ void PushHub::onMessage(PushSocket *socket, const QString &message)
     } else if (!peer.recipient.isValid()) {
         authenticate(socket, message);
     } else if (message == u"ping") {
-        // Through the backlog check: a client that pings without reading is closed like any other.
-        send(socket, "pong");
+        // A pong still waiting to be sent answers the pings that come meanwhile, so a client that
+        // pings without reading holds one pong, not one a ping.
+        if (peer.pong)
+            return;
+        peer.pong = ++m_lastMessage;
+        send(socket, QByteArrayLiteral("pong"), peer.pong);
     } else if (message == u"channel_list") {
         send(socket, R"({"channels":[]})");
     }

@@ -34,7 +34,9 @@ struct Config;
 // and one under it takes the place of the newest socket of the company furthest over its own. The
 // bytes waiting to be sent are bounded per socket
 // (Config::maxPushBacklogBytes), per login and per company (what their sockets hold, a message
-// held by several of them counted once): beyond, the socket of that login or company furthest
+// held by several of them counted once, and each frame's own cost beside its bytes, so that many
+// small frames count what they take; a socket holds at most one pong however often it is
+// pinged): beyond, the socket of that login or company furthest
 // behind (the most bytes waiting: it does not read) is closed with BacklogCloseCode, so that its
 // client connects again and reloads. reloadAll() closes every socket with ReloadCloseCode to the
 // same end, when pushes may have been missed.
@@ -94,6 +96,7 @@ private:
         QStringList held; // frames that came while the session was checked
         qint64 order = 0; // of authentication, to tell the oldest
         QList<quint64> unsent; // the numbers of the messages it holds, oldest first
+        quint64 pong = 0;      // the number of the pong it holds, if any
     };
 
     // Queues message for socket within every bound; false when the socket had to go. number names

@@ -44,6 +44,7 @@ PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes, std::chrono::
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         m_out.clear();
         m_queued = 0;
+        m_frames = 0;
         emit disconnected();
     });
     if (socket->bytesAvailable() > 0)
@@ -147,7 +148,7 @@ void PushSocket::abort()
 
 qint64 PushSocket::bytesToWrite() const
 {
-    return m_queued + (m_socket ? m_socket->bytesToWrite() : 0);
+    return m_queued + m_frames * FrameCostBytes + (m_socket ? m_socket->bytesToWrite() : 0);
 }
 
 void PushSocket::pump()
@@ -161,10 +162,11 @@ void PushSocket::pump()
         m_outOffset += piece;
         m_queued -= piece;
         if (m_outOffset == front.size()) {
-            const quint64 sent = m_out.takeFirst().message;
+            const Piece sent = m_out.takeFirst();
             m_outOffset = 0;
-            if (sent)
-                emit messageSent(sent);
+            m_frames -= sent.endsFrame ? 1 : 0;
+            if (sent.message)
+                emit messageSent(sent.message);
         }
     }
     if (m_out.isEmpty() && m_disconnectWhenSent)
@@ -316,11 +318,12 @@ void PushSocket::sendFrame(quint8 opCode, const QByteArray &payload, quint64 mes
         qToBigEndian(quint64(payload.size()), header.data() + 2);
     }
     m_queued += header.size() + payload.size();
+    ++m_frames;
     // The payload itself is shared with whoever else sends it.
     if (payload.isEmpty()) {
         m_out.append({header, message});
     } else {
-        m_out.append({header});
+        m_out.append({header, 0, false});
         m_out.append({payload, message});
     }
     pump();

@@ -37,6 +37,10 @@ public:
     static constexpr qint64 RequestStartBytes = 8; // "GET /ws " or "GET /ws?"
     // Pings are left unanswered while this much waits to be sent (a peer may ping without reading).
     static constexpr qint64 MaxUnsentForPong = 64 * 1024;
+    // What a frame waiting to be sent costs beside its payload: its header and places in the queue
+    // here, and its sender's note of it (a small frame measured about 250 bytes in all). Counted in
+    // bytesToWrite(), so that many small frames are bounded by what they hold, not by their text.
+    static constexpr qint64 FrameCostBytes = 256;
 
     // Whether a connection whose first bytes are start is a push connection (a request for
     // "/ws"), which nobody but a PushSocket may read; needs at least as many bytes as the request
@@ -52,7 +56,7 @@ public:
     // Sends a close frame (once) and closes the connection after what is queued has been sent.
     void close(int code, const QString &reason);
     void abort();
-    // What waits to be sent, in bytes.
+    // What waits to be sent, in bytes of memory: the frames' bytes and FrameCostBytes for each.
     qint64 bytesToWrite() const;
     // How long since the peer last sent a whole frame (or, before that, since the connection came).
     qint64 quietMs() const { return m_heard.elapsed(); }
@@ -109,10 +113,12 @@ private:
     {
         QByteArray bytes;
         quint64 message = 0; // the number of the message it ends, if any
+        bool endsFrame = true;
     };
 
     QList<Piece> m_out;        // frame headers and payloads, in order
     qsizetype m_outOffset = 0; // of m_out's first piece, already handed over
     qint64 m_queued = 0;       // bytes of m_out not handed over yet
+    qint64 m_frames = 0;       // frames of m_out not handed over whole yet
     QElapsedTimer m_heard;
 };

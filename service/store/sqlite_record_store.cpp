@@ -21,6 +21,10 @@ constexpr int MaxCachedStatements = 64;
 // process's resident memory while they are mapped and have been read). Readers map none (configure()).
 constexpr qint64 MapBytes = 256 * 1024 * 1024;
 
+// How long a connection waits for another one's write lock outside a request (a request waits as
+// long as its time allows).
+constexpr std::chrono::milliseconds LockWait(5000);
+
 // How many times a connection of this process has analyzed a file (see takeNewStatistics()).
 std::atomic<quint64> analyses{0};
 
@@ -28,6 +32,12 @@ std::atomic<quint64> analyses{0};
 {
     qCWarning(lcStore) << "storage failure:" << error.text();
     throw ServiceError(ErrorCode::Internal, QStringLiteral("storage failure"));
+}
+
+// SQLITE_BUSY, or one of its extended codes: another connection held the lock for the whole wait.
+bool isBusy(const QSqlError &error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 5;
 }
 
 // The column holding an indexed member, filled from the document whenever it is written.
@@ -196,11 +206,20 @@ public:
             if (!m_store.m_db.transaction())
                 storageFailure(m_store.m_db.lastError());
         } else {
-            // Waits (busy_timeout) for another connection's write to end, and then holds the write
-            // lock: a transaction that read before another one wrote could no longer write.
+            // Waits for another connection's write to end, and then holds the write lock: a
+            // transaction that read before another one wrote could no longer write. A request waits
+            // as long as its time allows, whoever holds the lock (another worker, or a program
+            // outside the service such as a backup): a store locked that long is busy, not broken.
+            const bool request = WorkDeadline::active();
+            m_store.setLockWait(request ? WorkDeadline::remaining() : LockWait);
             QSqlQuery begin(m_store.m_db);
-            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                if (request && isBusy(begin.lastError())) {
+                    qCWarning(lcStore) << "the write lock was held elsewhere until the request's deadline";
+                    throw tooLate();
+                }
                 storageFailure(begin.lastError());
+            }
         }
         m_store.m_inTransaction = true;
         // In WAL mode a transaction reads the database as its first read found it, and a writing
@@ -528,7 +547,8 @@ void SqliteRecordStore::configure()
     exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     // Every acknowledged write reaches the disk before its reply.
     exec(QStringLiteral("PRAGMA synchronous = FULL"));
-    exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    m_lockWait = {};
+    setLockWait(LockWait);
     // In KB. A reader's cache holds the pages it read since the last write (see below), its own
     // heap memory: 16 MB holds those of the longest list's pages, without four readers taking 256.
     exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_role == Role::Reader ? -16384 : -65536));
@@ -540,6 +560,14 @@ void SqliteRecordStore::configure()
     exec(QStringLiteral("PRAGMA mmap_size = %1").arg(m_role == Role::Reader ? 0 : MapBytes));
     if (m_role == Role::Reader)
         exec(QStringLiteral("PRAGMA query_only = 1"));
+}
+
+void SqliteRecordStore::setLockWait(std::chrono::milliseconds wait)
+{
+    if (wait == m_lockWait)
+        return;
+    exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(wait.count()));
+    m_lockWait = wait;
 }
 
 void SqliteRecordStore::takeNewStatistics()
@@ -577,6 +605,7 @@ void SqliteRecordStore::maintain()
     if (m_role == Role::Reader || m_inTransaction ||
         m_writesSinceAnalyze < std::max<qint64>(1000, m_analyzedRows / 10))
         return;
+    setLockWait(LockWait); // a request's wait may still be set
     analyze();
 }
 

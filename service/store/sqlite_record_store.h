@@ -2,6 +2,7 @@
 
 #include "store/record_store.h"
 
+#include <chrono>
 #include <limits>
 #include <QHash>
 #include <QSqlDatabase>
@@ -48,6 +49,8 @@ private:
     void analyze();
     // Sets the connection's pragmas (after opening it).
     void configure();
+    // How long the connection waits for another connection's write lock before it gives up.
+    void setLockWait(std::chrono::milliseconds wait);
     // Opens the connection again when another one has analyzed the file since it opened: SQLite
     // reads the statistics once, with the schema, and would go on planning without them.
     void takeNewStatistics();
@@ -63,4 +66,5 @@ private:
     qint64 m_writesSinceAnalyze = 0;
     qint64 m_analyzedRows = 0;
     quint64 m_statistics = 0; // the analyses (of any file) when it opened
+    std::chrono::milliseconds m_lockWait{0};
 };

@@ -25,6 +25,11 @@ Scope::~Scope()
     current = {};
 }
 
+bool active()
+{
+    return current.set;
+}
+
 void check()
 {
     if (current.set && current.answered && current.answered())

@@ -31,6 +31,8 @@ public:
     Scope &operator=(const Scope &) = delete;
 };
 
+// Whether the thread runs a request's work (inside a Scope).
+bool active();
 // Throws Passed when the thread's request has been answered; nothing outside a Scope.
 void check();
 // Whether the thread's request is past its deadline; false outside a Scope.

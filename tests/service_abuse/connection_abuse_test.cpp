@@ -27,11 +27,6 @@ constexpr auto ShortIdle = std::chrono::milliseconds(300);
 // Another client address than the tests' own clients (127.0.0.1) on the loopback.
 const QHostAddress Stranger(QStringLiteral("127.0.0.2"));
 
-QByteArray jwtFrame(const QByteArray &token)
-{
-    return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
-}
-
 // A whole WebSocket handshake for "/ws".
 const QByteArray PushUpgrade = "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
                                "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
@@ -212,7 +207,7 @@ void ConnectionAbuseTest::nonCanonicalTokensAreRefused()
     QCOMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), "unauthorized");
     TestSocket socket(service.url());
     QVERIFY(socket.open());
-    socket.send(QString::fromLatin1(jwtFrame(parts.join('.'))));
+    socket.send(QString::fromLatin1(jwtMessage(parts.join('.'))));
     QVERIFY(socket.waitClosed());
     QCOMPARE(socket.closeCode(), PushHub::UnauthorizedCloseCode);
 }
@@ -223,7 +218,7 @@ void ConnectionAbuseTest::pushSocketThatNeverReadsIsClosed()
     RawConnection stuck(service.url());
     stuck.socket().setReadBufferSize(1024);
     QVERIFY(upgradeToPush(stuck));
-    stuck.send(wsFrame(0x81, jwtFrame(service.token())));
+    stuck.send(wsFrame(0x81, jwtMessage(service.token())));
     TestSocket reader(service.url());
     QVERIFY(reader.authenticate(service.token()));
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(service.company().domain), 2);
@@ -294,7 +289,7 @@ void ConnectionAbuseTest::strangerAtTheCapLeavesRoomForOthers()
         held.push_back(std::make_unique<RawConnection>(service.url(), Stranger));
         if (signIn) {
             QVERIFY(upgradeToPush(*held.back()));
-            held.back()->send(wsFrame(0x81, jwtFrame(service.token())));
+            held.back()->send(wsFrame(0x81, jwtMessage(service.token())));
         } else {
             held.back()->send(opening);
         }
@@ -421,7 +416,7 @@ void ConnectionAbuseTest::pushBacklogIsBoundedPerLoginAndCompany()
         stuck.push_back(std::make_unique<RawConnection>(service.url()));
         stuck.back()->socket().setReadBufferSize(1024);
         QVERIFY(upgradeToPush(*stuck.back()));
-        stuck.back()->send(wsFrame(0x81, jwtFrame(token)));
+        stuck.back()->send(wsFrame(0x81, jwtMessage(token)));
     }
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 4);
     // A socket of the first login that reads: it is never the one to go.
@@ -461,7 +456,7 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
         QTcpSocket &socket = readers.back()->socket();
         QObject::connect(&socket, &QTcpSocket::readyRead,
                          [&socket, &stream = received[i]] { stream += socket.readAll(); });
-        readers.back()->send(wsFrame(0x81, jwtFrame(service.createUser(domain, {"admin"}).token)));
+        readers.back()->send(wsFrame(0x81, jwtMessage(service.createUser(domain, {"admin"}).token)));
     }
     QTRY_COMPARE(service.service().pushHub().authenticatedCount(domain), 36);
 

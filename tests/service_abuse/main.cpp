@@ -2,6 +2,7 @@
 #include "input_limits_test.h"
 #include "lock_out_test.h"
 #include "message_abuse_test.h"
+#include "push_flood_test.h"
 #include "push_protocol_test.h"
 #include "session_abuse_test.h"
 #include "writer_turns_test.h"
@@ -21,7 +22,9 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     MessageAbuseTest messages;
     LockOutTest lockOuts;
     PushProtocolTest push;
+    PushFloodTest pushFloods;
     WriterTurnsTest writerTurns;
-    return runTestClasses(argc, argv,
-                          {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &writerTurns});
+    return runTestClasses(
+        argc, argv,
+        {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &pushFloods, &writerTurns});
 }

@@ -21,11 +21,6 @@ int closeCodeOf(const QByteArray &bytes)
     return qFromBigEndian<quint16>(bytes.constData() + 2);
 }
 
-QByteArray jwtMessage(const QByteArray &token)
-{
-    return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
-}
-
 // A whole unmasked text frame, as the service sends it.
 QByteArray serverText(const QByteArray &text)
 {

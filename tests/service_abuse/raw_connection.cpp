@@ -1,6 +1,8 @@
 #include "raw_connection.h"
 
 #include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 RawConnection::RawConnection(const QUrl &service, const QHostAddress &from)
@@ -104,4 +106,9 @@ bool upgradeToPush(RawConnection &connection)
     connection.send("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
     return connection.reply().startsWith("HTTP/1.1 101");
+}
+
+QByteArray jwtMessage(const QByteArray &token)
+{
+    return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
 }

@@ -38,3 +38,5 @@ private:
 QByteArray wsFrame(quint8 first, const QByteArray &payload, bool masked = true);
 // Upgrades connection to a WebSocket on "/ws"; true when the service switched protocols.
 bool upgradeToPush(RawConnection &connection);
+// The sign-in message of a push socket: ["jwt", token].
+QByteArray jwtMessage(const QByteArray &token);

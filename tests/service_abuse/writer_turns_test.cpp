@@ -1,12 +1,17 @@
 #include "writer_turns_test.h"
 
+#include "ledger/ledger_upgrade.h"
 #include "sanitized_build.h"
 #include "test_client.h"
 #include "test_service.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
+#include <QUuid>
 
 namespace {
 
@@ -33,6 +38,36 @@ QJsonObject payments(int months)
                                    {"tags", QJsonArray{"payment"}}}},
             {"date", dates}};
 }
+
+// SQLite's write lock on the service's file, held by a connection of its own for as long as it
+// lives, as a backup or a maintenance script outside the service would hold it.
+class OutsideWriteLock
+{
+public:
+    explicit OutsideWriteLock(const QString &dataDir)
+        : m_name(QStringLiteral("outside-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(QDir(dataDir).filePath(QStringLiteral("records.sqlite")));
+        m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+
+    ~OutsideWriteLock()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name);
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    bool isHeld() const { return m_held; }
+
+private:
+    QString m_name;
+    bool m_held = false;
+};
 
 } // namespace
 
@@ -61,4 +96,26 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
     // The heavy write's work would have gone on for seconds; it ends at its next read or write.
     QVERIFY2(smallTook < 400 * kSanitizedSlowdown, qPrintable(QString::number(smallTook)));
     QCOMPARE(heavyClient.listAll("collection.list", {{"collection", "ledger"}}).size(), 0);
+}
+
+void WriterTurnsTest::writeLockHeldOutsideAnswersBusy()
+{
+    // Longer than a connection's own wait for a lock outside a request (5 s).
+    TestService service([](Config &c) { c.requestTimeout = std::chrono::seconds(6); });
+    TestClient client(service.url(), service.token());
+    // The start's own writes first, which wait for the lock as work outside a request does.
+    QTRY_VERIFY(service.service().ledgerUpgrade().idle());
+    {
+        const OutsideWriteLock lock(service.dataDir());
+        QVERIFY(lock.isHeld());
+        const TestClient::Reply held = client.run("record.new", recordNewData("task", {{"name", "held"}}));
+        QCOMPARE(held.errorCode(), QStringLiteral("busy"));
+        // Reads go on beside the lock.
+        QCOMPARE(client.run("collection.list", {{"collection", "task"}}).errorCode(), QString());
+    }
+    const TestClient::Reply after = client.run("record.new", recordNewData("task", {{"name", "after"}}));
+    QCOMPARE(after.errorCode(), QString());
+    const QJsonArray tasks = client.listAll("collection.list", {{"collection", "task"}});
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first()["name"].toString(), QStringLiteral("after"));
 }
