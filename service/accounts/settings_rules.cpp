@@ -18,9 +18,7 @@ QJsonValue writeSettings(RequestContext &ctx, const QJsonObject &data)
     QJsonObject record = data.value("record").toObject();
     if (!record.contains("_id"))
         record.insert("_id", QStringLiteral("settings/company"));
-    // The settings page sends the company's one document whole, as it stands on the page; one
-    // sent before the stored document has reached it has no "_rev".
-    const QJsonObject stored = RecordWriter::store(ctx, Settings, record, RecordWriter::Unrevised::Replaces);
+    const QJsonObject stored = RecordWriter::store(ctx, Settings, record);
     ctx.push(Settings, stored);
     return ctx.service().present(Settings, stored);
 }

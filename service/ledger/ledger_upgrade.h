@@ -36,8 +36,8 @@ class WorkerStores;
 //
 // With several instances on one PostgreSQL database each company is upgraded by one of them: the
 // first to claim it (a private record beside the format) does it and renews its claim as it goes;
-// the others wait until it is marked done (stepping out of the company's lane meanwhile), and take it over
-// only when the claim stops being renewed (an instance that stopped).
+// the others wait until it is marked done (stepping out of the company's lane meanwhile), and take it over only when the claim stops being renewed
+// (an instance that stopped).
 //
 // Later, a request that meets an endpoint kept by the earlier release (another instance's data, an
 // upgrade still running) asks for it here, so that a build that could not finish within a request

@@ -71,7 +71,7 @@ QString collectionOf(const QJsonObject &data)
     return collection;
 }
 
-QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record, Unrevised unrevised)
+QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record)
 {
     const bool hasId = record.contains("_id");
     const QString key = hasId ? keyFromId(collection, record.value("_id")) : RandomKey::make();
@@ -83,7 +83,7 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
         // Records stored without a revision (seeded, or kept from before revisions) are replaced
         // as sent: no "_rev" could name them.
         const auto revised = [](const QJsonObject &r) { return !r.value("_rev").toString().isEmpty(); };
-        if (unrevised == Unrevised::Conflict && !revised(record) && revised(*stored))
+        if (!revised(record) && revised(*stored))
             throw ServiceError(ErrorCode::Conflict,
                                QStringLiteral("a record with this \"_id\" is stored already"));
     }

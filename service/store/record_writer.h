@@ -10,24 +10,17 @@ class RequestContext;
 // such writers can build on.
 namespace RecordWriter {
 
-// How a write without a "_rev" of a record stored with one is taken.
-enum class Unrevised {
-    Conflict, // a new record whose "_id" is taken: refused, the stored one stays
-    Replaces, // the record is written whole on purpose (the company's settings document)
-};
-
 // Creates (no "_id", or an "_id" not stored yet in the caller's company) or replaces (a stored
 // "_id") one record of collection and answers the stored record. Stamps "_key", a new "_rev",
 // "updated_at" and "updated_by" and, on a new record, "created_at" and "created_by" from the
 // caller and the service's clock, whatever the client sent; keeps the members the service owns
 // (balances, creation stamps) from the stored record. A replacement names the "_rev" it was loaded
-// with and must find that revision stored (`requireRevision`); one without a "_rev" is answered
-// "conflict" when the stored record has one, unless `unrevised` says otherwise. The stored record
-// is read for update (StoreTransaction::getForUpdate), so that of two saves of one revision, or two
-// new records of one "_id", on any instances, exactly one is stored and the other answered
-// "conflict". Throws "bad_request" for a malformed record. Does not push.
-QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record,
-                  Unrevised unrevised = Unrevised::Conflict);
+// with and must find that revision stored (`requireRevision`); one without a "_rev" is a new
+// record, answered "conflict" when its "_id" is stored with a "_rev" already. The stored record
+// is read for update (StoreTransaction::getForUpdate), so that of two saves of one revision, on any
+// instances, exactly one is stored and the other answered "conflict". Throws "bad_request" for a
+// malformed record. Does not push.
+QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record);
 
 // Throws "conflict" when `sent` names a "_rev" (a non-empty text) other than the stored record's:
 // someone else has written the record since the writer loaded it. A write without a "_rev" is

@@ -231,38 +231,29 @@ void RecordTest::takenIdIsRefused_data()
 {
     QTest::addColumn<QString>("collection");
     QTest::addColumn<QJsonObject>("record"); // stored first, then sent again as a new record
-    QTest::addColumn<bool>("replaces");
 
-    QTest::newRow("employee") << "employees" << QJsonObject{{"_id", "employees/yeni"}, {"name", "Ali"}}
-                              << false;
-    QTest::newRow("project") << "projects" << QJsonObject{{"_id", "projects/yeni"}, {"name", "Köprü"}}
-                             << false;
-    QTest::newRow("account") << "accounts" << QJsonObject{{"_id", "accounts/yeni"}, {"name", "Kasa"}}
-                             << false;
+    QTest::newRow("employee") << "employees" << QJsonObject{{"_id", "employees/yeni"}, {"name", "Ali"}};
+    QTest::newRow("project") << "projects" << QJsonObject{{"_id", "projects/yeni"}, {"name", "Köprü"}};
+    QTest::newRow("account") << "accounts" << QJsonObject{{"_id", "accounts/yeni"}, {"name", "Kasa"}};
     QTest::newRow("work item") << "task"
-                               << QJsonObject{{"_id", "task/yeni"}, {"name", "Sıva"}, {"amount", 10}}
-                               << false;
+                               << QJsonObject{{"_id", "task/yeni"}, {"name", "Sıva"}, {"amount", 10}};
     QTest::newRow("agenda entry") << "agenda_items"
-                                  << QJsonObject{{"_id", "agenda_items/yeni"}, {"title", "Toplantı"}}
-                                  << false;
+                                  << QJsonObject{{"_id", "agenda_items/yeni"}, {"title", "Toplantı"}};
     QTest::newRow("shift templates") << "local_sync"
-                                     << QJsonObject{{"_id", "local_sync/yeni"}, {"type", "shift_template"}}
-                                     << false;
+                                     << QJsonObject{{"_id", "local_sync/yeni"}, {"type", "shift_template"}};
     QTest::newRow("login") << "login"
                            << QJsonObject{{"_id", "login/yeni"},
                                           {"user", "yeni@example.com"},
                                           {"password", "parola123"},
-                                          {"roles", QJsonArray{"user"}}}
-                           << false;
+                                          {"roles", QJsonArray{"user"}}};
     QTest::newRow("company settings")
-        << "settings" << QJsonObject{{"_id", "settings/company"}, {"companyName", "Yapı"}} << true;
+        << "settings" << QJsonObject{{"_id", "settings/company"}, {"companyName", "Yapı"}};
 }
 
 void RecordTest::takenIdIsRefused()
 {
     QFETCH(QString, collection);
     QFETCH(QJsonObject, record);
-    QFETCH(bool, replaces);
     TestService &service = m_rows.get();
     const TestService::Company company = service.createCompany();
     TestClient client(service.url(), company.token);
@@ -289,17 +280,10 @@ void RecordTest::takenIdIsRefused()
             again.insert("_rev", rev);
         const TestClient::Reply reply =
             client.run("record.new", {{"collection", collection}, {"record", again}});
-        if (replaces) {
-            QVERIFY2(reply.errorCode().isEmpty(), reply.body);
-            QCOMPARE(storedOne().value("description").toString(), QStringLiteral("ikinci"));
-            continue;
-        }
         QCOMPARE(reply.errorCode(), QStringLiteral("conflict"));
         QCOMPARE(storedOne(), first);
         QVERIFY(socket.staysQuiet(300));
     }
-    if (replaces)
-        return;
     // Loaded with its revision, it is replaced.
     QJsonObject loaded = first;
     loaded.insert("description", "düzeltildi");

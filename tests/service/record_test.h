@@ -20,8 +20,7 @@ private Q_SLOTS:
     void replaceKeepsOwnedMembers();
     void staleRevisionIsRefused_data();
     void staleRevisionIsRefused();
-    // A new record (no "_rev") whose "_id" is taken is refused, and the stored one stays; only the
-    // company's settings document is written whole without one.
+    // A new record (no "_rev") whose "_id" is taken is refused, and the stored one stays.
     void takenIdIsRefused_data();
     void takenIdIsRefused();
     void unknownIdIsCreatedWithIt();
