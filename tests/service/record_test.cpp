@@ -22,6 +22,15 @@ QJsonObject write(TestClient &client, const QString &collection, const QJsonObje
     return reply.object();
 }
 
+// A new company with the employee and the account that a ledger entry books between.
+TestService::Company companyWithEndpoints(TestService &service)
+{
+    const TestService::Company company = service.createCompany();
+    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
+    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    return company;
+}
+
 } // namespace
 
 void RecordTest::createStampsRecord()
@@ -81,9 +90,7 @@ void RecordTest::creationStampsAreTheServices()
     QFETCH(QJsonObject, data);
     QFETCH(int, records);
     TestService &service = m_rows.get();
-    const TestService::Company company = service.createCompany();
-    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
-    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    const TestService::Company company = companyWithEndpoints(service);
     TestClient client(service.url(), company.token);
     QJsonObject record = data.value("record").toObject();
     record.insert("created_by", "login/intruder");
@@ -351,9 +358,7 @@ void RecordTest::textOfEitherStore()
     QFETCH(QJsonObject, data);
     QFETCH(QString, refusal);
     TestService &service = m_rows.get();
-    const TestService::Company company = service.createCompany();
-    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
-    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    const TestService::Company company = companyWithEndpoints(service);
     TestClient client(service.url(), company.token);
 
     const TestClient::Reply reply = client.run(action, data);
