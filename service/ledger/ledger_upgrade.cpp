@@ -554,10 +554,12 @@ void LedgerUpgrade::finish(const Work &work)
                    .arg(work.timer.elapsed());
     }
     bool last = false;
+    bool failed = false;
     {
         const std::lock_guard lock(m_mutex);
         if (work.atStart) {
             m_whole.remove(work.domain);
+            failed = m_startupFailed = m_startupFailed || work.failed;
             last = --m_startupLeft == 0;
         } else {
             QSet<QString> &asked = m_asked[work.domain];
@@ -566,7 +568,10 @@ void LedgerUpgrade::finish(const Work &work)
                 m_asked.remove(work.domain);
         }
     }
-    if (last)
+    if (last && failed)
+        qCWarning(lcLedgerUpgrade)
+            << "the ledger's format stays as it was: the next start upgrades what is left";
+    else if (last)
         storeFormatLater(true);
     const std::lock_guard lock(m_mutex);
     --m_running;

@@ -31,7 +31,8 @@ class WorkerStores;
 // connection, whose reads of a file that is being written were many times faster than a reader's),
 // and each stores the endpoints summed whole so far. Progress goes to the log
 // ("corvana.ledger.upgrade", each step with the time it took at debug level); the format is stored
-// once every company is done, so an upgrade cut short goes on at the next start.
+// once every company is done and none failed, so an upgrade cut short or failed goes on at the next
+// start.
 //
 // With several instances on one PostgreSQL database each company is upgraded by one of them: the
 // first to claim it (a private record beside the format) does it and renews its claim as it goes;
@@ -76,6 +77,8 @@ private:
     void install(Work &work, WorkerStores &stores);
     // Writes the records of the whole months of the endpoint being summed.
     void writePiece(Work &work, LedgerIndex &index);
+    // Ends a job; the last of the start's has Format stored, unless one of them failed (the next
+    // start then upgrades what is left).
     void finish(const Work &work);
     // Stores Format once the start's upgrade is done (logged, unless there was nothing to do).
     void storeFormatLater(bool logged);
@@ -85,6 +88,7 @@ private:
     mutable std::mutex m_mutex;
     int m_running = 0;                               // jobs posted and not finished
     int m_startupLeft = 0;                           // companies of the start's upgrade not done yet
+    bool m_startupFailed = false;                    // one of them could not be upgraded
     QHash<QString, std::shared_ptr<Work>> m_waiting; // by company, asked-for jobs not yet listing
     QSet<QString> m_whole;                           // companies the start's upgrade has not done
     QHash<QString, QSet<QString>> m_asked;           // endpoints asked for and not done, by company

@@ -2,6 +2,7 @@
 
 #include "protocol/service_error.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -48,6 +49,56 @@ bool membersWithin(const QByteArray &json, int maxMembers)
     return true;
 }
 
+// Where the first text in value, a value or a member's name, holds a UTF-16 surrogate without its
+// other half (no character, and a text PostgreSQL cannot keep): the path of the value
+// (".record.tags[2]"), or of the object whose member's name it is, with "{}" after it.
+std::optional<QStringList> loneSurrogateAt(const QJsonValue &value)
+{
+    const auto under = [](QString segment, std::optional<QStringList> path) {
+        if (path)
+            path->prepend(std::move(segment));
+        return path;
+    };
+    if (value.isString())
+        return value.toString().isValidUtf16() ? std::nullopt : std::optional<QStringList>(QStringList());
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (std::optional<QStringList> path = loneSurrogateAt(array.at(i)))
+                return under(QStringLiteral("[%1]").arg(i), std::move(path));
+        }
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!it.key().isValidUtf16())
+                return QStringList{QStringLiteral("{}")};
+            if (std::optional<QStringList> path = loneSurrogateAt(it.value()))
+                return under(u'.' + it.key(), std::move(path));
+        }
+    }
+    return std::nullopt;
+}
+
+// Refuses data holding a lone surrogate, naming its member: SQLite would keep such a text and
+// PostgreSQL could not, so neither store does. (A surrogate reaches the service only as a "\\u"
+// escape, the parser refusing one in UTF-8: a body without such an escape is not walked.)
+void requireWholeCharacters(const QByteArray &body, const QJsonObject &data)
+{
+    if (!body.contains("\\ud") && !body.contains("\\uD"))
+        return;
+    std::optional<QStringList> path = loneSurrogateAt(data);
+    if (!path)
+        return;
+    const bool name = path->last() == u"{}";
+    if (name)
+        path->removeLast();
+    const QString member = QStringLiteral("data") + path->join(QString());
+    throw ServiceError(
+        ErrorCode::BadRequest,
+        (name ? QStringLiteral("a member's name in \"%1\"") : QStringLiteral("\"%1\"")).arg(member) +
+            QStringLiteral(" holds half of a UTF-16 surrogate pair"));
+}
+
 } // namespace
 
 Envelope Envelope::decode(const QByteArray &body, int maxMembers)
@@ -66,5 +117,6 @@ Envelope Envelope::decode(const QByteArray &body, int maxMembers)
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("missing action"));
     if (!data.isUndefined() && !data.isObject())
         throw ServiceError(ErrorCode::BadRequest, QStringLiteral("data must be an object"));
+    requireWholeCharacters(body, data.toObject());
     return {action.toString(), data.toObject()};
 }

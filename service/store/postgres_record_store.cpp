@@ -527,15 +527,16 @@ public:
         flush();
         // Amounts as exact decimals (the stored text), each rounded to units as MoneySum does. A
         // document without its jsonb copy (it holds the character U+0000, which neither jsonb nor
-        // json's members as text can hold) is read as jsonb with that character's escape made
-        // U+0001's: its members, numbers and structure stay, so that it counts as archived by its
-        // own "archived" member only, as any other.
+        // json's members as text can hold, and maybe halves of surrogate pairs, which jsonb refuses,
+        // kept from before the service refused them) is read as jsonb with the escapes of both
+        // made U+0001's: its members, numbers and structure stay, so that it counts as archived by
+        // its own "archived" member only, as any other.
         static const QString side = QStringLiteral(
             "SELECT m_%1 AS e, floor(m_date::numeric / 86400000)::bigint AS day, "
             "COALESCE(NULLIF(b ->> 'currency', ''), 'TRY') AS currency, "
             "%2 round((b ->> 'value')::numeric * 10000)::bigint AS units "
-            "FROM records CROSS JOIN LATERAL (SELECT COALESCE(body, replace(doc, '\\u0000', "
-            "'\\u0001')::jsonb) AS b) d "
+            "FROM records CROSS JOIN LATERAL (SELECT COALESCE(body, regexp_replace(doc, "
+            "'\\\\u(0000|[dD][89a-fA-F][0-9a-fA-F]{2})', '\\\\u0001', 'g')::jsonb) AS b) d "
             "WHERE domain = ? AND collection = 'ledger' AND m_%1 = ANY(?::text[]) AND m_date >= ? "
             "AND m_date < ? AND (b -> 'archived') IS DISTINCT FROM 'true'::jsonb");
         static const QString sql =

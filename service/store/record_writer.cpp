@@ -78,8 +78,15 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     const RecordAddress address{ctx.domain(), collection, key};
     const std::optional<QJsonObject> stored = hasId ? ctx.transaction().getForUpdate(address) : std::nullopt;
 
-    if (stored)
+    if (stored) {
         requireRevision(record, *stored);
+        // Records stored without a revision (seeded, or kept from before revisions) are replaced
+        // as sent: no "_rev" could name them.
+        const auto revised = [](const QJsonObject &r) { return !r.value("_rev").toString().isEmpty(); };
+        if (!revised(record) && revised(*stored))
+            throw ServiceError(ErrorCode::Conflict,
+                               QStringLiteral("a record with this \"_id\" is stored already"));
+    }
     const qint64 now = Clock::nowMs();
     keepOwnedMembers(collection, record, stored.value_or(QJsonObject()));
     if (!stored) {

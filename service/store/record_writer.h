@@ -14,17 +14,18 @@ namespace RecordWriter {
 // "_id") one record of collection and answers the stored record. Stamps "_key", a new "_rev",
 // "updated_at" and "updated_by" and, on a new record, "created_at" and "created_by" from the
 // caller and the service's clock, whatever the client sent; keeps the members the service owns
-// (balances, creation stamps) from the stored record. A replacement that names the "_rev" it was
-// loaded with must find that revision stored (`requireRevision`); the stored record is read for
-// update (StoreTransaction::getForUpdate), so that of two saves of one revision, on any instances,
-// exactly one is stored and the other answered "conflict". Throws "bad_request" for a malformed
-// record. Does not push.
+// (balances, creation stamps) from the stored record. A replacement names the "_rev" it was loaded
+// with and must find that revision stored (`requireRevision`); one without a "_rev" is a new
+// record, answered "conflict" when its "_id" is stored with a "_rev" already. The stored record
+// is read for update (StoreTransaction::getForUpdate), so that of two saves of one revision, on any
+// instances, exactly one is stored and the other answered "conflict". Throws "bad_request" for a
+// malformed record. Does not push.
 QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject record);
 
 // Throws "conflict" when `sent` names a "_rev" (a non-empty text) other than the stored record's:
 // someone else has written the record since the writer loaded it. A write without a "_rev" is
-// not checked. Only writes of users renew "_rev"; the balances the service keeps move without it,
-// so a form is never refused for a booking made while it was open.
+// not checked here (see `store`). Only writes of users renew "_rev"; the balances the service keeps move
+// without it, so a form is never refused for a booking made while it was open.
 void requireRevision(const QJsonObject &sent, const QJsonObject &stored);
 
 // Checks "collection" and "record" of a "record.new" data object; throws "bad_request".

@@ -8,6 +8,7 @@
 #include "dashboard/settings/theme_swatches.h"
 #include "delaying_proxy.h"
 #include "request_recorder.h"
+#include "server/company_settings.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/image_crop_dialog.h"
 #include "shell/controls/image_crop_view.h"
@@ -223,6 +224,30 @@ void TestDashboard::twoManagersKeepEachOthersSettings()
     QCOMPARE(writes.size(), pushed ? 1 : 2);
     for (const QJsonObject &write : writes)
         QVERIFY(write.contains("_rev"));
+    QVERIFY(m_fixture->toastMessages().isEmpty());
+}
+
+void TestDashboard::saveBeforeTheStoredSettingsKeepsThem()
+{
+    CompanySettingsView *company = openCompanySettings();
+    QVERIFY(company);
+    const QString domain = m_fixture->company().domain;
+    TestClient other(m_fixture->service().url(), m_fixture->service().createUser(domain, {"manager"}).token);
+    QJsonObject renamed = storedSettings(other);
+    renamed.insert("companyName", QStringLiteral("Yeni Yapı"));
+    QVERIFY(!other.run("record.new", recordNewData("settings", renamed)).object().contains("error"));
+    QTRY_COMPARE(company->nameField()->text(), QStringLiteral("Yeni Yapı"));
+    // As before the list load has brought the stored document.
+    CompanySettings::forget();
+
+    company->footerField()->insertPlainText(QStringLiteral("Teşekkürler"));
+    QTRY_COMPARE_WITH_TIMEOUT(storedSettings(other).value("footerMarkdown").toString(),
+                              QStringLiteral("Teşekkürler"), 8000);
+    QCOMPARE(storedSettings(other).value("companyName").toString(), QStringLiteral("Yeni Yapı"));
+    const QList<QJsonObject> writes = settingsWrites(m_fixture->recorder());
+    QCOMPARE(writes.size(), 2);
+    QVERIFY(!writes.first().contains("_rev"));
+    QVERIFY(writes.last().contains("_rev"));
     QVERIFY(m_fixture->toastMessages().isEmpty());
 }
 

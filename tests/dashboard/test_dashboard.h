@@ -51,6 +51,10 @@ private Q_SLOTS:
     void emptiedHeaderLeavesTheRecord();
     void twoManagersKeepEachOthersSettings_data();
     void twoManagersKeepEachOthersSettings();
+    // A save made before the stored settings reached the program names no revision: the service
+    // refuses it, and the program makes the change again on the stored document, whose other
+    // members stay.
+    void saveBeforeTheStoredSettingsKeepsThem();
     void settingsTabsByRole_data();
     void settingsTabsByRole();
     void themeSwatchMarksAndStores();

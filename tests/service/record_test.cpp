@@ -22,6 +22,15 @@ QJsonObject write(TestClient &client, const QString &collection, const QJsonObje
     return reply.object();
 }
 
+// A new company with the employee and the account that a ledger entry books between.
+TestService::Company companyWithEndpoints(TestService &service)
+{
+    const TestService::Company company = service.createCompany();
+    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
+    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    return company;
+}
+
 } // namespace
 
 void RecordTest::createStampsRecord()
@@ -81,9 +90,7 @@ void RecordTest::creationStampsAreTheServices()
     QFETCH(QJsonObject, data);
     QFETCH(int, records);
     TestService &service = m_rows.get();
-    const TestService::Company company = service.createCompany();
-    service.seed(company.domain, {{"_id", "employees/ali"}, {"_key", "ali"}, {"name", "Ali"}});
-    service.seed(company.domain, {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "Kasa"}});
+    const TestService::Company company = companyWithEndpoints(service);
     TestClient client(service.url(), company.token);
     QJsonObject record = data.value("record").toObject();
     record.insert("created_by", "login/intruder");
@@ -216,12 +223,79 @@ void RecordTest::staleRevisionIsRefused()
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().toObject(), saved);
 
-    // The revision stored now, or none at all, saves.
+    // The revision stored now saves; none at all is a new record of a taken "_id".
     second.insert("_rev", saved.value("_rev"));
-    QCOMPARE(write(client, collection, second).value("description").toString(), QStringLiteral("ikinci"));
+    const QJsonObject resaved = write(client, collection, second);
+    QCOMPARE(resaved.value("description").toString(), QStringLiteral("ikinci"));
+    QCOMPARE(resaved.value("_id").toString(), id);
     second.remove("_rev");
     second.insert("description", "üçüncü");
-    QCOMPARE(write(client, collection, second).value("_id").toString(), id);
+    QCOMPARE(client.run("record.new", {{"collection", collection}, {"record", second}}).errorCode(),
+             QStringLiteral("conflict"));
+}
+
+void RecordTest::takenIdIsRefused_data()
+{
+    QTest::addColumn<QString>("collection");
+    QTest::addColumn<QJsonObject>("record"); // stored first, then sent again as a new record
+
+    QTest::newRow("employee") << "employees" << QJsonObject{{"_id", "employees/yeni"}, {"name", "Ali"}};
+    QTest::newRow("project") << "projects" << QJsonObject{{"_id", "projects/yeni"}, {"name", "Köprü"}};
+    QTest::newRow("account") << "accounts" << QJsonObject{{"_id", "accounts/yeni"}, {"name", "Kasa"}};
+    QTest::newRow("work item") << "task"
+                               << QJsonObject{{"_id", "task/yeni"}, {"name", "Sıva"}, {"amount", 10}};
+    QTest::newRow("agenda entry") << "agenda_items"
+                                  << QJsonObject{{"_id", "agenda_items/yeni"}, {"title", "Toplantı"}};
+    QTest::newRow("shift templates") << "local_sync"
+                                     << QJsonObject{{"_id", "local_sync/yeni"}, {"type", "shift_template"}};
+    QTest::newRow("login") << "login"
+                           << QJsonObject{{"_id", "login/yeni"},
+                                          {"user", "yeni@example.com"},
+                                          {"password", "parola123"},
+                                          {"roles", QJsonArray{"user"}}};
+    QTest::newRow("company settings")
+        << "settings" << QJsonObject{{"_id", "settings/company"}, {"companyName", "Yapı"}};
+}
+
+void RecordTest::takenIdIsRefused()
+{
+    QFETCH(QString, collection);
+    QFETCH(QJsonObject, record);
+    TestService &service = m_rows.get();
+    const TestService::Company company = service.createCompany();
+    TestClient client(service.url(), company.token);
+    TestSocket socket(service.url());
+    QVERIFY(socket.authenticate(company.token));
+    const QString id = record.value("_id").toString();
+    const auto storedOne = [&] {
+        const QJsonArray found = client.listAll(
+            "collection.filter",
+            {{"collection", collection}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", id}}}});
+        return found.size() == 1 ? found.first().toObject() : QJsonObject();
+    };
+    const QJsonObject first = write(client, collection, record);
+    QCOMPARE(first.value("_id").toString(), id);
+    QVERIFY(socket.skipPast(first.value("_rev").toString()));
+    while (!socket.next(300).isEmpty()) {
+    }
+
+    // Another writer's new record with the same "_id": without "_rev", or with an empty one.
+    for (const QJsonValue &rev : {QJsonValue(QJsonValue::Undefined), QJsonValue(QString())}) {
+        QJsonObject again = record;
+        again.insert("description", "ikinci");
+        if (!rev.isUndefined())
+            again.insert("_rev", rev);
+        const TestClient::Reply reply =
+            client.run("record.new", {{"collection", collection}, {"record", again}});
+        QCOMPARE(reply.errorCode(), QStringLiteral("conflict"));
+        QCOMPARE(storedOne(), first);
+        QVERIFY(socket.staysQuiet(300));
+    }
+    // Loaded with its revision, it is replaced.
+    QJsonObject loaded = first;
+    loaded.insert("description", "düzeltildi");
+    loaded.remove("password");
+    QCOMPARE(write(client, collection, loaded).value("description").toString(), QStringLiteral("düzeltildi"));
 }
 
 void RecordTest::unknownIdIsCreatedWithIt()
@@ -238,6 +312,79 @@ void RecordTest::unknownIdIsCreatedWithIt()
     const QJsonArray mine = client.listAll("collection.list", {{"collection", "settings"}});
     QCOMPARE(mine.size(), 1);
     QCOMPARE(mine.first().toObject().value("name").toString(), "Yapı");
+}
+
+void RecordTest::textOfEitherStore_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QJsonObject>("data");
+    QTest::addColumn<QString>("refusal"); // the member named; empty: stored as sent
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    const QString nul(QChar(0));
+    const auto employee = [](const QJsonObject &fields) { return recordNewData("employees", fields); };
+
+    QTest::newRow("high half") << "record.new" << employee({{"name", "Ali" + high}})
+                               << "\"data.record.name\"";
+    QTest::newRow("low half in a list")
+        << "record.new" << recordNewData("task", {{"name", "Sıva"}, {"tags", QJsonArray{"a", low + "b"}}})
+        << "\"data.record.tags[1]\"";
+    QTest::newRow("pair parted by U+0000")
+        << "record.new" << employee({{"name", "Ali"}, {"description", high + nul + low}})
+        << "\"data.record.description\"";
+    QTest::newRow("member's name") << "record.new" << employee({{"name", "Ali"}, {"not" + low, 1}})
+                                   << "a member's name in \"data.record\"";
+    QTest::newRow("ledger entry") << "record.new"
+                                  << QJsonObject{{"collection", "ledger"},
+                                                 {"record", QJsonObject{{"_from", "accounts/main"},
+                                                                        {"_to", "employees/ali"},
+                                                                        {"value", 10},
+                                                                        {"description", nul + high}}},
+                                                 {"date", QJsonArray{qint64(1767225600000)}}}
+                                  << "\"data.record.description\"";
+    QTest::newRow("condition's value") << "collection.filter"
+                                       << QJsonObject{{"collection", "employees"},
+                                                      {"query", "(r.name == @name)"},
+                                                      {"vars", QJsonObject{{"name", high}}}}
+                                       << "\"data.vars.name\"";
+    QTest::newRow("U+0000 and a whole pair")
+        << "record.new" << employee({{"name", "Ali" + nul + high + low}, {"description", nul}}) << QString();
+    QTest::newRow("escape's text") << "record.new" << employee({{"name", "\\ud800 \\uDE00"}}) << QString();
+}
+
+void RecordTest::textOfEitherStore()
+{
+    QFETCH(QString, action);
+    QFETCH(QJsonObject, data);
+    QFETCH(QString, refusal);
+    TestService &service = m_rows.get();
+    const TestService::Company company = companyWithEndpoints(service);
+    TestClient client(service.url(), company.token);
+
+    const TestClient::Reply reply = client.run(action, data);
+    const auto listed = [&](const QString &collection) {
+        return client.listAll("collection.list", {{"collection", collection}});
+    };
+    if (refusal.isEmpty()) {
+        QVERIFY2(reply.errorCode().isEmpty(), reply.body);
+        const QString id = reply.object().value("_id").toString();
+        const QJsonObject sent = data.value("record").toObject();
+        for (const QJsonValue &stored : listed("employees")) {
+            if (stored["_id"] != id)
+                continue;
+            for (auto it = sent.begin(); it != sent.end(); ++it)
+                QCOMPARE(stored[it.key()], it.value());
+            return;
+        }
+        QFAIL("the record is not listed");
+    }
+    QCOMPARE(reply.errorCode(), QStringLiteral("bad_request"));
+    const QString error = reply.object().value("error").toString();
+    QVERIFY2(error.contains(refusal), qPrintable(error));
+    // Nothing stored.
+    QCOMPARE(listed("employees").size(), 1);
+    QCOMPARE(listed("task").size(), 0);
+    QCOMPARE(listed("ledger").size(), 0);
 }
 
 void RecordTest::archivedIsStoredAsSent()

@@ -20,7 +20,14 @@ private Q_SLOTS:
     void replaceKeepsOwnedMembers();
     void staleRevisionIsRefused_data();
     void staleRevisionIsRefused();
+    // A new record (no "_rev") whose "_id" is taken is refused, and the stored one stays.
+    void takenIdIsRefused_data();
+    void takenIdIsRefused();
     void unknownIdIsCreatedWithIt();
+    // A text holding half of a UTF-16 surrogate pair is refused, naming its member, on either store;
+    // U+0000 and whole pairs are stored and read back as sent.
+    void textOfEitherStore_data();
+    void textOfEitherStore();
     void archivedIsStoredAsSent();
     void collectionWriterTakesOver();
 

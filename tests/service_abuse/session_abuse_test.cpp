@@ -90,10 +90,10 @@ void SessionAbuseTest::oldTokenEnds()
     const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(company);
     TestClient manager(service.url(), company->token);
-    QVERIFY(
-        !manager.run("record.new", recordNewData("employees", {{"_id", "employees/ali"}, {"name", "Ali"}}))
-             .object()
-             .contains("error"));
+    const QJsonObject employee =
+        manager.run("record.new", recordNewData("employees", {{"_id", "employees/ali"}, {"name", "Ali"}}))
+            .object();
+    QVERIFY(!employee.contains("error"));
     const QJsonObject login =
         manager
             .run("record.new", recordNewData("login", {{"user", "ali@example.com"},
@@ -116,21 +116,24 @@ void SessionAbuseTest::oldTokenEnds()
 
     if (change == u"password") {
         QVERIFY(!manager
-                     .run("record.new",
-                          recordNewData("login", {{"_id", login["_id"]}, {"password", "yeni-parola"}}))
+                     .run("record.new", recordNewData("login", {{"_id", login["_id"]},
+                                                                {"_rev", login["_rev"]},
+                                                                {"password", "yeni-parola"}}))
                      .object()
                      .contains("error"));
     } else if (change == u"roles") {
         QVERIFY(!manager
-                     .run("record.new",
-                          recordNewData("login", {{"_id", login["_id"]}, {"roles", QJsonArray{"user"}}}))
+                     .run("record.new", recordNewData("login", {{"_id", login["_id"]},
+                                                                {"_rev", login["_rev"]},
+                                                                {"roles", QJsonArray{"user"}}}))
                      .object()
                      .contains("error"));
     } else if (change == u"passive") {
         QVERIFY(!manager
-                     .run("record.new",
-                          recordNewData("employees",
-                                        {{"_id", "employees/ali"}, {"name", "Ali"}, {"archived", true}}))
+                     .run("record.new", recordNewData("employees", {{"_id", "employees/ali"},
+                                                                    {"_rev", employee["_rev"]},
+                                                                    {"name", "Ali"},
+                                                                    {"archived", true}}))
                      .object()
                      .contains("error"));
     } else {

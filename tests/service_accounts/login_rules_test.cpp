@@ -21,6 +21,15 @@ QStringList idsOf(const QJsonArray &records)
     return ids;
 }
 
+// The "_rev" of the login stored as id, which a save of it names.
+QJsonValue storedRev(TestClient &client, const QString &id)
+{
+    const QJsonArray found =
+        listAll(client, "collection.filter",
+                {{"collection", "login"}, {"query", "(r._id == @id)"}, {"vars", QJsonObject{{"id", id}}}});
+    return found.isEmpty() ? QJsonValue() : found.first()["_rev"];
+}
+
 } // namespace
 
 LoginRulesTest::SubUser LoginRulesTest::addSubUser(const QString &email, const QJsonArray &roles)
@@ -155,6 +164,7 @@ void LoginRulesTest::managerWritesLogins()
     // Saved without a password, the login keeps the stored one.
     const QJsonObject renamed = call(client, "record.new",
                                      recordNewData("login", {{"_id", worker.id},
+                                                             {"_rev", storedRev(client, worker.id)},
                                                              {"user", worker.email},
                                                              {"name", "İşçi"},
                                                              {"roles", QJsonArray{"user"}}}))
@@ -163,7 +173,10 @@ void LoginRulesTest::managerWritesLogins()
     QVERIFY(!signIn(worker.email, Password).isEmpty());
 
     call(client, "record.new",
-         recordNewData("login", {{"_id", worker.id}, {"user", worker.email}, {"password", "yeni-parola"}}));
+         recordNewData("login", {{"_id", worker.id},
+                                 {"_rev", renamed["_rev"]},
+                                 {"user", worker.email},
+                                 {"password", "yeni-parola"}}));
     QVERIFY(signIn(worker.email, Password).isEmpty());
     QVERIFY(!signIn(worker.email, "yeni-parola").isEmpty());
 
@@ -236,6 +249,7 @@ void LoginRulesTest::loginPushesReachManagersAndOwner()
     TestClient client(m_service->url(), m_manager.token);
     call(client, "record.new",
          recordNewData("login", {{"_id", m_first.id},
+                                 {"_rev", storedRev(client, m_first.id)},
                                  {"user", m_first.email},
                                  {"name", "Birinci"},
                                  {"roles", QJsonArray{"user", "menu_access_projects"}}}));
@@ -254,8 +268,12 @@ void LoginRulesTest::settingsAreForManagers()
              "forbidden");
 
     TestClient manager(m_service->url(), m_manager.token);
+    const QJsonArray registered = listAll(manager, "collection.list", {{"collection", "settings"}});
+    QCOMPARE(registered.size(), 1);
     const QJsonObject stored =
-        call(manager, "record.new", recordNewData("settings", {{"companyName", "Yapı A.Ş."}})).object();
+        call(manager, "record.new",
+             recordNewData("settings", {{"_rev", registered.first()["_rev"]}, {"companyName", "Yapı A.Ş."}}))
+            .object();
     QCOMPARE(stored["_id"].toString(), "settings/company");
     const QJsonArray read = listAll(subUser, "collection.list", {{"collection", "settings"}});
     QCOMPARE(read.size(), 1);

@@ -1,9 +1,70 @@
 #include "day_sums_test.h"
 
+#include "balance_check.h"
+#include "ledger/ledger_upgrade.h"
 #include "ledger_fixture.h"
+#include "store/record_store.h"
 
 #include <QJsonArray>
 #include <QTest>
+
+namespace {
+
+// A ledger entry as the release before the balance records stored it.
+QJsonObject earlierEntry(const QString &key, const QString &from, const QString &to, int value, qint64 date)
+{
+    return {{"_id", "ledger/" + key}, {"_key", key},
+            {"_from", from},          {"_to", to},
+            {"value", value},         {"currency", "TRY"},
+            {"date", date},           {"created_at", LedgerFixture::FirstDay}};
+}
+
+// Stores a company's entries, with the balances that release kept in the records of their
+// endpoints, and the format of that release, which the next start upgrades.
+void seedEarlier(TestService &service, const QString &domain, const QList<QJsonObject> &entries)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    QMap<QString, qint64> balances;
+    for (const QJsonObject &entry : entries) {
+        transaction->put({domain, "ledger", entry["_key"].toString()}, entry);
+        balances[entry["_from"].toString()] -= entry["value"].toInteger();
+        balances[entry["_to"].toString()] += entry["value"].toInteger();
+    }
+    for (auto it = balances.cbegin(); it != balances.cend(); ++it) {
+        const QString key = it.key().section(u'/', 1);
+        transaction->put({domain, it.key().section(u'/', 0, 0), key},
+                         {{"_id", it.key()},
+                          {"_key", key},
+                          {"name", key},
+                          {"balance", QJsonObject{{"TRY", double(*it)}}}});
+    }
+    LedgerUpgrade::storeFormat(*transaction, 1);
+    transaction->commit();
+}
+
+int storedFormat(TestService &service)
+{
+    return LedgerUpgrade::storedFormat(*service.service().store().begin());
+}
+
+bool built(TestService &service, const QString &domain, const QString &endpoint)
+{
+    return service.service()
+        .store()
+        .begin()
+        ->get({domain, "ledger_totals", endpoint})
+        .value_or(QJsonObject())
+        .contains("build");
+}
+
+// Restarts the service and waits for its upgrade to end.
+bool restartAndUpgrade(TestService &service, const std::function<void(Config &)> &adjust = {})
+{
+    service.restart({}, adjust);
+    return QTest::qWaitFor([&] { return service.service().ledgerUpgrade().idle(); }, 60000);
+}
+
+} // namespace
 
 void DaySumsTest::ownArchivedMemberOnly_data()
 {
@@ -19,6 +80,12 @@ void DaySumsTest::ownArchivedMemberOnly_data()
         << QJsonObject{{"description", nul}, {"attachments", QJsonArray{nested}}} << true;
     QTest::newRow("U+0000, archived false") << QJsonObject{{"description", nul}, {"archived", false}} << true;
     QTest::newRow("U+0000, archived") << QJsonObject{{"description", nul}, {"archived", true}} << false;
+    // Kept from before the service refused halves of surrogate pairs, which jsonb refuses too.
+    QTest::newRow("U+0000 and half a pair")
+        << QJsonObject{{"description", nul + QChar(0xD800)}, {"tags", QJsonArray{QString(QChar(0xDE00))}}}
+        << true;
+    QTest::newRow("U+0000 and half a pair, archived")
+        << QJsonObject{{"description", QString(QChar(0xDBFF)) + nul}, {"archived", true}} << false;
     QTest::newRow("archived in a member") << QJsonObject{{"details", nested}} << true;
     QTest::newRow("archived") << QJsonObject{{"archived", true}} << false;
 }
@@ -46,5 +113,57 @@ void DaySumsTest::ownArchivedMemberOnly()
     QVERIFY2(!added.contains("error"), qPrintable(added["error"].toString()));
     QCOMPARE(added["to_balance"].toDouble(), counts ? 11.0 : 1.0);
     QCOMPARE(added["from_balance"].toDouble(), counts ? -11.0 : -1.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void DaySumsTest::upgradeBuildsOddTexts()
+{
+    LedgerFixture fixture;
+    TestService &service = fixture.service;
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+    const TestService::Company other = service.createCompany(QStringLiteral("Başka İnşaat"));
+    QJsonObject odd = earlierEntry("odd", "accounts/main", "employees/ali", 10, LedgerFixture::FirstDay);
+    odd.insert("description", QStringLiteral("Fiş") + QChar(0) + QChar(0xD800));
+    seedEarlier(service, fixture.company.domain,
+                {odd, earlierEntry("plain", "accounts/bank", "employees/ali", 5,
+                                   LedgerFixture::FirstDay + LedgerFixture::Day)});
+    seedEarlier(service, other.domain,
+                {earlierEntry("plain", "accounts/main", "employees/ali", 7, LedgerFixture::FirstDay)});
+
+    QVERIFY(restartAndUpgrade(service));
+    for (const QString &endpoint : {"accounts/main", "accounts/bank", "employees/ali"})
+        QVERIFY2(built(service, fixture.company.domain, endpoint), qPrintable(endpoint));
+    QVERIFY(built(service, other.domain, "employees/ali"));
+    QCOMPARE(storedFormat(service), LedgerUpgrade::Format);
+    const QJsonObject added = fixture
+                                  .book("accounts/main", "employees/ali", 1, "TRY",
+                                        LedgerFixture::FirstDay + 2 * LedgerFixture::Day)
+                                  .object();
+    QVERIFY2(!added.contains("error"), qPrintable(added["error"].toString()));
+    QCOMPARE(added["to_balance"].toDouble(), 16.0);
+    QCOMPARE(added["from_balance"].toDouble(), -11.0);
+    QCOMPARE(fixture.balanceMismatches(), QStringList());
+    QCOMPARE(BalanceCheck::mismatches(service.service().store(), other.domain), QStringList());
+}
+
+void DaySumsTest::failedUpgradeIsTriedAgain()
+{
+    // An entry a month for 50 years: the century's record of the months takes some 15 KB.
+    LedgerFixture fixture([](Config &c) { c.maxRecordBytes = 4096; });
+    TestService &service = fixture.service;
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+    QList<QJsonObject> earlier;
+    for (int month = 0; month < 600; ++month)
+        earlier << earlierEntry(QStringLiteral("m%1").arg(month), "accounts/main", "employees/ali", 1,
+                                LedgerFixture::FirstDay + month * 31 * LedgerFixture::Day);
+    seedEarlier(service, fixture.company.domain, earlier);
+
+    QVERIFY(restartAndUpgrade(service));
+    QCOMPARE(storedFormat(service), 1);
+
+    QVERIFY(restartAndUpgrade(service, [](Config &c) { c.maxRecordBytes = Config().maxRecordBytes; }));
+    QCOMPARE(storedFormat(service), LedgerUpgrade::Format);
+    QVERIFY(built(service, fixture.company.domain, "accounts/main"));
+    QVERIFY(built(service, fixture.company.domain, "employees/ali"));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
 }

@@ -16,6 +16,13 @@ private Q_SLOTS:
     // its nested members say.
     void ownArchivedMemberOnly_data();
     void ownArchivedMemberOnly();
+    // The start's upgrade of an earlier release's ledger builds a company's endpoints whose entries
+    // hold U+0000 and halves of surrogate pairs (kept from before the service refused them), and
+    // another company's, and then stores the format.
+    void upgradeBuildsOddTexts();
+    // A start whose upgrade of a company fails (here a record larger than the store takes) leaves
+    // the format as it was, and the next start builds the company.
+    void failedUpgradeIsTriedAgain();
 
 private:
     // The service the rows of a table share, each on a company of its own.

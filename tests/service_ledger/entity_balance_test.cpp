@@ -279,7 +279,8 @@ void EntityBalanceTest::systemAccountsCannotBeArchived()
     account.insert("archived", true);
     QCOMPARE(fixture.write("accounts", account).errorCode(), error);
     QCOMPARE(fixture.stored(id).value("archived").toBool(), error.isEmpty());
-    // Anything else may still be changed.
+    // Anything else may still be changed (in the revision stored now).
+    account = fixture.stored(id);
     account.insert("archived", false);
     account.insert("name", "Kasa");
     QCOMPARE(fixture.write("accounts", account).errorCode(), QString());

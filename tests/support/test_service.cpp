@@ -89,10 +89,13 @@ TestService::TestService(const std::function<void(Config &)> &adjust)
 
 TestService::~TestService() = default;
 
-void TestService::restart(const std::function<void()> &whileStopped)
+void TestService::restart(const std::function<void()> &whileStopped,
+                          const std::function<void(Config &)> &adjust)
 {
     Config config = m_service->config();
     config.port = m_service->baseUrl().port();
+    if (adjust)
+        adjust(config);
     m_service.reset();
     if (whileStopped)
         whileStopped();

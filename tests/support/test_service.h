@@ -57,8 +57,10 @@ public:
     QByteArray token() const { return m_company.token; }
 
     // Stops the service and starts it again on the same data folder, database and port, as after
-    // an update of the program; the companies and their tokens stay. whileStopped runs in between.
-    void restart(const std::function<void()> &whileStopped = {});
+    // an update of the program; the companies and their tokens stay. whileStopped runs in between;
+    // adjust changes the settings it starts with again.
+    void restart(const std::function<void()> &whileStopped = {},
+                 const std::function<void(Config &)> &adjust = {});
 
     // Creates another company with a manager, straight in the store (no sign-in actions).
     Company createCompany(const QString &name = QStringLiteral("Test İnşaat"));
