@@ -164,14 +164,6 @@ void ClusterUpgradeTest::takenOverFromAnInstanceThatDied()
             << lines.filter(QStringLiteral("company %1: ").arg(domain)).filter(" built in ");
     QCOMPARE(takenOver.size(), 1);
     QVERIFY(claimed().value("done").toBool());
-    {
-        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
-        QCOMPARE(LedgerUpgrade::storedFormat(*transaction), LedgerUpgrade::Format);
-        for (const QString &endpoint : EarlierLedger::Endpoints)
-            QVERIFY2(transaction->get({domain, "ledger_totals", endpoint})
-                         .value_or(QJsonObject())
-                         .contains("build"),
-                     qPrintable(endpoint));
-    }
+    QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
     QCOMPARE(EarlierLedger::wrongBalances(service, domain, service.token()), QStringList());
 }

@@ -1,5 +1,6 @@
 #include "earlier_ledger.h"
 
+#include "ledger/ledger_upgrade.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "test_service.h"
@@ -43,6 +44,19 @@ void EarlierLedger::seed(TestService &service, const QString &domain)
                           {"balance", QJsonObject{{"TRY", double(*it)}}}});
     }
     transaction->commit();
+}
+
+QStringList EarlierLedger::unbuilt(TestService &service, const QString &domain)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    if (LedgerUpgrade::storedFormat(*transaction) < LedgerUpgrade::Format)
+        return Endpoints;
+    QStringList unbuilt;
+    for (const QString &endpoint : Endpoints) {
+        if (!transaction->get({domain, "ledger_totals", endpoint}).value_or(QJsonObject()).contains("build"))
+            unbuilt << endpoint;
+    }
+    return unbuilt;
 }
 
 QStringList EarlierLedger::wrongBalances(TestService &service, const QString &domain, const QByteArray &token)

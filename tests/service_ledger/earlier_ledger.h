@@ -19,6 +19,10 @@ const QStringList Endpoints{"accounts/claims", "employees/e0", "employees/e1", "
 // Stores it in the company, in one transaction (the stored format is left as it is).
 void seed(TestService &service, const QString &domain);
 
+// Once the format is stored (LedgerUpgrade::Format), the endpoints of its entries whose totals
+// carry no build's stamp (empty once the upgrade has built them all); until then all of them.
+QStringList unbuilt(TestService &service, const QString &domain);
+
 // The running balances the service answers, against a recomputation from the company's stored
 // ledger, for a sample of its live entries: the first, the last and about every 500th of each
 // endpoint, and every entry written through the service. Answers each that differs (empty when all

@@ -181,8 +181,9 @@ Upgrade upgradeOf(const LogCapture &log, const QString &domain)
     return upgrade;
 }
 
-// The steps a company written to may take: a few more than the quiet one's, for the sums of a slice
-// or a piece whose endpoint a write built meanwhile. Before, every write made the upgrade sum the
+// The steps a company written to may take: about the quiet one's, with room for a loaded machine,
+// whose steps of sums end on their time rather than on their months (the company written to built
+// 65 to 95 steps where the quiet one built 78 to 98). Before, every write made the upgrade sum the
 // endpoint again from its first date, and writes one after another kept it from ending.
 int mostSteps(int quietSteps)
 {
@@ -266,15 +267,7 @@ void LedgerUpgradeTest::writesDuringItLeaveItsSteps()
 
     for (const auto &[domain, token] :
          {std::pair{written, service.token()}, std::pair{quiet, quietCompany.token}}) {
-        {
-            const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
-            QCOMPARE(LedgerUpgrade::storedFormat(*transaction), LedgerUpgrade::Format);
-            for (const QString &endpoint : EarlierLedger::Endpoints)
-                QVERIFY2(transaction->get({domain, "ledger_totals", endpoint})
-                             .value_or(QJsonObject())
-                             .contains("build"),
-                         qPrintable(endpoint));
-        }
+        QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
         QCOMPARE(EarlierLedger::wrongBalances(service, domain, token), QStringList());
     }
 }
