@@ -22,12 +22,16 @@
 //    (median) and the first write after it. Beside them, on a service of its own, another
 //    company's one-entry writes while one company writes an entry in each of 3,600 months in a
 //    loop (writer_turns.h; on SQLite every company's writes take turns on one writer).
-// 5. The ledger's read cache: a company of 100 employees, each with an entry in every month of a
+// 5. Writes during an upgrade: an account of 288,000 entries upgraded quiet, with writes on it, and
+//    with writes to two other accounts of the company (upgrade_writes.h): the upgrade's steps and
+//    time.
+// 6. The ledger's read cache: a company of 100 employees, each with an entry in every month of a
 //    century (120,000 entries), read one month: the bytes the cache keeps for that read.
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
-// Arguments ("bulk", "backdated", "crews", "upgrade", "cache") run only the scenarios named.
+// Arguments ("bulk", "backdated", "crews", "upgrade", "upgrade-writes", "cache") run only the
+// scenarios named.
 
 #include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
@@ -38,6 +42,7 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
+#include "upgrade_writes.h"
 #include "writer_turns.h"
 
 #include <cstdio>
@@ -442,6 +447,18 @@ Figures upgrade(const Store &store)
     return figures;
 }
 
+Figures upgradeWithWrites(const Store &store)
+{
+    Figures figures;
+    for (const UpgradeWrites::Figures &run : UpgradeWrites::measure(store)) {
+        figures.append({run.name + QStringLiteral(": steps"), double(run.steps)});
+        figures.append({QStringLiteral("  time (ms)"), run.ms});
+        figures.append({QStringLiteral("  writes during it (count)"), double(run.writes)});
+        figures.append({QStringLiteral("  ended (1 yes, 0 stopped)"), run.ended ? 1.0 : 0.0});
+    }
+    return figures;
+}
+
 Figures readCacheBytes(const Store &store)
 {
     constexpr int Months = 1200;
@@ -513,6 +530,7 @@ int main(int argc, char *argv[])
          &crews},
         {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account",
          &upgrade},
+        {"upgrade-writes", "an upgrade of 288,000 entries with writes during it (steps, ms)", &upgradeWithWrites},
         {"cache", "the read cache: 100 employees x 1,200 months, one month read", &readCacheBytes},
     };
     // Names given on the command line run only those scenarios.

@@ -645,12 +645,10 @@ qint64 LedgerIndex::readSequence()
 }
 
 LedgerIndex::Install LedgerIndex::install(const QString &endpoint, const QList<LedgerDaySum> &sums,
-                                          qint64 sequence, const QString &build, qint64 monthsFrom)
+                                          const QString &build, qint64 monthsFrom)
 {
     if (unbuilt({endpoint}).isEmpty())
         return Install::BuiltAlready;
-    if (readSequence() != sequence)
-        return Install::Changed;
     installSums(endpoint, sums, build, monthsFrom);
     return Install::Done;
 }
@@ -853,6 +851,8 @@ void LedgerIndex::save()
     if (m_checkRanges)
         checkRanges();
     m_transaction.put({m_domain, TotalsCollection, SequenceKey}, {{"value", ++m_sequence}});
+    // Every total written carries a stamp (an empty one for records an earlier layout kept without),
+    // so that an endpoint a write has changed counts as built (unbuilt(); LedgerUpgrade relies on it).
     for (const QString &endpoint : std::as_const(m_changedTotals)) {
         const Totals &totals = m_totals[endpoint];
         m_transaction.put({m_domain, TotalsCollection, endpoint}, {{"endpoint", endpoint},

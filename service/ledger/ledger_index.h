@@ -116,13 +116,15 @@ public:
     QStringList unbuilt(const QStringList &endpoints);
     // Reads the number of the last write (see sequence()).
     qint64 readSequence();
-    enum class Install { Done, BuiltAlready, Changed };
-    // Builds the records of an endpoint without them from its sums per day (all of its live entries,
-    // read while the write count stood at sequence), stamped build: Changed, with nothing built, when
-    // a write has come between. The records of the months before monthsFrom were written already
-    // (writeMonths()); their sums count in the totals. save() writes them.
-    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, qint64 sequence,
-                    const QString &build, qint64 monthsFrom);
+    enum class Install { Done, BuiltAlready };
+    // Builds the records of an endpoint without them from its sums per day (all of its live entries),
+    // stamped build: BuiltAlready, with nothing built, when it has them by now. A write that changes
+    // an endpoint's entries leaves it with records (it builds those of one without, and stamps those
+    // it counts into, see save()), so sums read while it had none hold as long as it has none,
+    // whatever else the company writes meanwhile. The records of the months before monthsFrom were
+    // written already (writeMonths()); their sums count in the totals. save() writes them.
+    Install install(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build,
+                    qint64 monthsFrom);
     // For a build too large for one write: the records of the whole months these sums fall in, stamped
     // build, written now. No read counts them until install() gives the endpoint's total that stamp.
     void writeMonths(const QString &endpoint, const QList<LedgerDaySum> &sums, const QString &build);

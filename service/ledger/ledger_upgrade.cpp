@@ -82,10 +82,9 @@ struct LedgerUpgrade::Work
     QStringList todo;    // the endpoints without records
     qsizetype next = 0;  // the first not summed whole yet
     bool failed = false;
-    // Sums read while the write count stood at `sequence` (none when `based` is false): of the
-    // endpoints todo[done..next), ready to be stored, and of todo[next] up to `cursor`.
-    bool based = false;
-    qint64 sequence = 0;
+    // Sums of the endpoints todo[done..next), ready to be stored, and of todo[next] up to `cursor`.
+    // The company's writes meanwhile leave them right: a write that changes an endpoint's entries
+    // builds it (LedgerIndex::install), and the upgrade leaves such an endpoint as that write built it.
     qsizetype done = 0;
     QList<Summed> ready;
     bool summing = false;
@@ -230,8 +229,8 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
     }
     work->timer.start();
     work->lastLog.start();
-    // In the company's writes lane, taking turns with its writes: a step sums again what a write
-    // between two steps changed.
+    // In the company's writes lane, taking turns with its writes: a write between two steps builds
+    // the endpoints whose entries it changes, which the steps then leave as they are.
     m_service.schedule(QStringLiteral("company/") + work->domain, Group::Write,
                        [this, work](WorkerStores &stores) { return step(*work, stores); });
 }
@@ -393,10 +392,6 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
     QElapsedTimer step;
     step.start();
     const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
-    if (!work.based) {
-        work.sequence = LedgerIndex(*transaction, work.domain).readSequence();
-        work.based = true;
-    }
     // Slices of dates that take about SliceMs each (a day of a busy account may hold thousands of
     // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs,
     // until about PieceMonths months are summed that the next step writes.
@@ -449,40 +444,35 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     DomainLock::take(*transaction, work.domain);
     LedgerIndex index(*transaction, work.domain, m_service.config().maxRecordBytes);
     index.skipRangeChecks();
-    const auto changed = [&work] {
-        // Another instance wrote to the company meanwhile: summed again.
-        work.next = work.done;
-        work.ready.clear();
-        work.current = Summed();
-        work.summing = work.based = false;
-    };
-    // The endpoints summed whole, in one transaction.
+    // The endpoints summed whole, in one transaction; one that a write has built meanwhile keeps
+    // what that write built.
+    qint64 entries = 0;
     for (qsizetype i = 0; i < work.ready.size(); ++i) {
         const Summed &summed = work.ready.at(i);
-        if (index.install(work.todo.at(work.done + i), summed.written + summed.sums, work.sequence,
-                          summed.build, summed.monthsFrom) == LedgerIndex::Install::Changed)
-            return changed();
+        if (index.install(work.todo.at(work.done + i), summed.written + summed.sums, summed.build,
+                          summed.monthsFrom) == LedgerIndex::Install::Done)
+            entries += summed.entries;
     }
+    // Into records under its build's stamp, which nothing reads until it is installed; an endpoint
+    // a write has built meanwhile is done (those records would overwrite its own).
+    bool builtMeanwhile = false;
     if (work.current.unwritten >= PieceMonths) {
-        // Into records under its build's stamp, which nothing reads until it is installed: only
-        // while no write has come between, or the endpoint has been built otherwise, whose records
-        // these would overwrite.
-        if (index.unbuilt({work.todo.at(work.next)}).isEmpty() || index.readSequence() != work.sequence)
-            return changed();
-        writePiece(work, index);
+        builtMeanwhile = index.unbuilt({work.todo.at(work.next)}).isEmpty();
+        if (!builtMeanwhile)
+            writePiece(work, index);
     }
     index.save();
     if (work.claimed && !renew(work, *transaction, false))
         return;
     transaction->commit();
-    if (work.ready.isEmpty())
-        return;
-    // Its own write is the only one since: what is being summed still holds.
-    work.sequence = index.sequence();
-    for (const Summed &summed : std::as_const(work.ready))
-        work.entries += summed.entries;
+    work.entries += entries;
     work.done += work.ready.size();
     work.ready.clear();
+    if (builtMeanwhile) {
+        work.current = Summed();
+        work.summing = false;
+        work.done = ++work.next;
+    }
     if (work.lastLog.elapsed() >= 1000 && work.done < work.todo.size()) {
         work.lastLog.restart();
         qCInfo(lcLedgerUpgrade).noquote() << QStringLiteral("company %1: %2 of %3 endpoints, %4 entries")

@@ -1,13 +1,17 @@
 #include "cluster_upgrade_test.h"
 
+#include "earlier_ledger.h"
 #include "ledger/ledger_upgrade.h"
 #include "log_capture.h"
+#include "service_process.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "two_instances.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace ClusterUpgrade {
@@ -119,4 +123,47 @@ void ClusterUpgradeTest::companyServedWhileAnotherInstanceUpgradesIt()
 
     storeClaim(true);
     QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+}
+
+void ClusterUpgradeTest::takenOverFromAnInstanceThatDied()
+{
+    LogCapture log("corvana.ledger.upgrade");
+    TestService service([](Config &c) { c.database = TestService::newDatabase(); });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+    const QString domain = service.company().domain;
+    EarlierLedger::seed(service, domain);
+    {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        LedgerUpgrade::storeFormat(*transaction, 1);
+        transaction->commit();
+    }
+    const RecordAddress claim{QStringLiteral("_ledger"), QStringLiteral("upgrades"), domain};
+    const auto claimed = [&] {
+        return service.service().store().begin()->get(claim).value_or(QJsonObject());
+    };
+
+    // Another instance starts on the data and is killed once it has written a piece of months.
+    QTemporaryDir otherData;
+    ServiceProcess other({"--database", service.database(), "--data", otherData.path()});
+    QVERIFY2(other.start().isValid(), qPrintable(other.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !service.service().store().begin()->select(domain, "ledger_months", nullptr, 0, 1).records.isEmpty(),
+        60000);
+    other.kill();
+    const QJsonObject left = claimed();
+    QVERIFY2(!left.value("instance").toString().isEmpty() && !left.value("done").toBool(),
+             QJsonDocument(left).toJson());
+
+    QElapsedTimer started;
+    service.restart([&] { started.start(); });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 120000);
+    const QStringList lines = log.lines();
+    const QStringList takenOver =
+        lines.filter(QStringLiteral("company %1: the upgrade another instance began").arg(domain));
+    qInfo() << "taken over and built" << started.elapsed() << "ms after the start:" << takenOver
+            << lines.filter(QStringLiteral("company %1: ").arg(domain)).filter(" built in ");
+    QCOMPARE(takenOver.size(), 1);
+    QVERIFY(claimed().value("done").toBool());
+    QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
+    QCOMPARE(EarlierLedger::wrongBalances(service, domain, service.token()), QStringList());
 }

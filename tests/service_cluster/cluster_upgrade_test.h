@@ -15,4 +15,8 @@ private slots:
     // A company whose upgrade another instance holds is served meanwhile: the instance that waits
     // for it writes and reads the company's records as usual, and ends once the other marks it done.
     void companyServedWhileAnotherInstanceUpgradesIt();
+    // An instance killed while it upgrades a company (a piece of an account's months written): an
+    // instance started after it takes the claim over once the claim has stood still for its lapse,
+    // and builds the company whole, with the balances right.
+    void takenOverFromAnInstanceThatDied();
 };

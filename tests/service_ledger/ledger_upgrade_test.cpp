@@ -1,5 +1,6 @@
 #include "ledger_upgrade_test.h"
 
+#include "earlier_ledger.h"
 #include "ledger/ledger_upgrade.h"
 #include "ledger_fixture.h"
 #include "log_capture.h"
@@ -148,5 +149,125 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
         const QJsonObject answered = fixture.answered(id);
         QCOMPARE(answered["from_balance"].toDouble(), double(expected.value(id).first));
         QCOMPARE(answered["to_balance"].toDouble(), double(expected.value(id).second));
+    }
+}
+
+namespace UpgradeWrites {
+
+// A company's upgrade as the service's log tells it.
+struct Upgrade
+{
+    int steps = 0;
+    int installs = 0;
+    qint64 entries = -1; // those the upgrade built itself, once it has ended
+};
+
+Upgrade upgradeOf(const LogCapture &log, const QString &domain)
+{
+    static const QRegularExpression built(QStringLiteral(" endpoints with (\\d+) entries built in "));
+    const QString stepOf = QStringLiteral("company \"%1\" ").arg(domain);
+    Upgrade upgrade;
+    for (const QString &line : log.lines()) {
+        if (line.startsWith(stepOf) && line.contains(" step at endpoint ")) {
+            ++upgrade.steps;
+            if (line.contains(" install step "))
+                ++upgrade.installs;
+        } else if (line.startsWith(QStringLiteral("company %1: ").arg(domain))) {
+            const QRegularExpressionMatch match = built.match(line);
+            if (match.hasMatch())
+                upgrade.entries = match.captured(1).toLongLong();
+        }
+    }
+    return upgrade;
+}
+
+// The steps a company written to may take: about the quiet one's, with room for a loaded machine,
+// whose steps of sums end on their time rather than on their months (the company written to built
+// 65 to 95 steps where the quiet one built 78 to 98). Before, every write made the upgrade sum the
+// endpoint again from its first date, and writes one after another kept it from ending.
+int mostSteps(int quietSteps)
+{
+    return quietSteps + quietSteps / 2 + 10;
+}
+
+} // namespace UpgradeWrites
+
+void LedgerUpgradeTest::writesDuringItLeaveItsSteps_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("ontoPieces"); // the account built in pieces is written to
+    QTest::newRow("the account built in pieces") << "accounts/cash"
+                                                 << "accounts/claims" << true;
+    QTest::newRow("two other accounts") << "accounts/cash"
+                                        << "accounts/bank" << false;
+}
+
+void LedgerUpgradeTest::writesDuringItLeaveItsSteps()
+{
+    using namespace UpgradeWrites;
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, ontoPieces);
+    LogCapture log("corvana.ledger.upgrade");
+    TestService service([](Config &c) { c.userRequestsPerMinute = 1000000; });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().pendingStoreWork() == 0, 10000);
+    const QString written = service.company().domain;
+    const TestService::Company quietCompany = service.createCompany(QStringLiteral("Sessiz İnşaat"));
+    const QString quiet = quietCompany.domain;
+    for (const QString &domain : {written, quiet})
+        EarlierLedger::seed(service, domain);
+    {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        LedgerUpgrade::storeFormat(*transaction, 1);
+        transaction->commit();
+    }
+
+    service.restart();
+    const auto idle = [&] { return service.service().ledgerUpgrade().idle(); };
+    TestClient client(service.url(), service.token());
+    QElapsedTimer waited; // only so that a run that never ends stops
+    waited.start();
+    // From the first piece of months written on (a wait of 50 ms could miss the account's pieces).
+    while (upgradeOf(log, written).installs == 0 && !idle() && waited.elapsed() < 60000)
+        QTest::qWait(1);
+    QStringList refused;
+    int writes = 0;
+    while (!idle() && waited.elapsed() < 180000) {
+        const Upgrade quietOne = upgradeOf(log, quiet);
+        if (quietOne.entries >= 0 && upgradeOf(log, written).steps > mostSteps(quietOne.steps))
+            break;
+        const auto reply = client.run("record.new", {{"collection", "ledger"},
+                                                     {"record", QJsonObject{{"_from", from},
+                                                                            {"_to", to},
+                                                                            {"value", 1},
+                                                                            {"currency", "TRY"},
+                                                                            {"tags", QJsonArray{"payment"}}}},
+                                                     {"date", QJsonArray{LedgerFixture::FirstDay + writes}}});
+        if (!reply.errorCode().isEmpty() || reply.status != 200)
+            refused << QString::fromUtf8(reply.body);
+        ++writes;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(idle() || upgradeOf(log, quiet).entries >= 0, 60000);
+    const Upgrade quietOne = upgradeOf(log, quiet);
+    const Upgrade writtenOne = upgradeOf(log, written);
+    qInfo() << writes << "writes; the written company's upgrade:" << writtenOne.steps << "steps,"
+            << writtenOne.entries << "entries built; the quiet one's:" << quietOne.steps << "steps,"
+            << quietOne.entries << "entries";
+    QCOMPARE(refused, QStringList());
+    QVERIFY(writes > 0);
+    QVERIFY2(writtenOne.steps <= mostSteps(quietOne.steps), qPrintable(QString::number(writtenOne.steps)));
+    QVERIFY(idle());
+    QCOMPARE(quietOne.entries, qint64(EarlierLedger::Entries * 2)); // each entry in two endpoints
+    // The claims account built by the first write, before its last piece: the upgrade left it.
+    if (ontoPieces)
+        QVERIFY2(writtenOne.entries < quietOne.entries, qPrintable(QString::number(writtenOne.entries)));
+    else
+        QCOMPARE(writtenOne.entries, quietOne.entries);
+
+    for (const auto &[domain, token] :
+         {std::pair{written, service.token()}, std::pair{quiet, quietCompany.token}}) {
+        QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
+        QCOMPARE(EarlierLedger::wrongBalances(service, domain, token), QStringList());
     }
 }

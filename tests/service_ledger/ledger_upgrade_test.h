@@ -14,4 +14,9 @@ private Q_SLOTS:
     // short, another company's writes meanwhile are all answered in their usual time, and the
     // balances are right afterwards.
     void stepsStayShortOverFarDates();
+    // Two companies alike, whose claims account is built in pieces of months: one is written to from
+    // its first piece on, as fast as it is answered, until its upgrade ends. It ends in about the
+    // steps of the quiet one's, with its format stored and the balances right.
+    void writesDuringItLeaveItsSteps_data();
+    void writesDuringItLeaveItsSteps();
 };
