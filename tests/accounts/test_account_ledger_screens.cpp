@@ -54,13 +54,14 @@ void TestAccountLedgerScreens::screens()
 {
     QFETCH(bool, dark);
     QFETCH(bool, english);
-    std::optional<EnglishTables> language;
-    if (english)
-        language.emplace();
     const QString suffix = (english ? QStringLiteral("_en_US") : QString()) +
                            (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png"));
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
+    // After the sign-in, which starts the program in Turkish.
+    std::optional<EnglishTables> language;
+    if (english)
+        language.emplace();
     Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
     LedgerScenario scenario(fixture);
     scenario.book({{"_from", scenario.e1},

@@ -163,10 +163,15 @@ QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &store
     for (const RecordField &field : save.fields) {
         const QString now = field.text(read.value(field.member), read);
         const QString kept = field.text(saved.value(field.member), saved);
-        if (now != kept)
+        if (now != kept) {
             changes.append({field.label, now, kept});
-        else if (!mine.contains(field.member) &&
-                 now != field.text(save.loaded.value(field.member), save.loaded))
+            continue;
+        }
+        // Kept as stored: the user's own input, or what the other user changed (a total the form
+        // had computed from its older copy included).
+        const bool entered =
+            mine.contains(field.member) && field.text(save.record.value(field.member), save.record) == kept;
+        if (!entered && now != field.text(save.loaded.value(field.member), save.loaded))
             changes.append({field.label, now, notChanged});
     }
     return changes;
