@@ -608,6 +608,8 @@ void TestLiveSync::saveOverComputesTotalsAgain()
         QCOMPARE(questionRow(texts, row.section(u'|', 0, 0)), row);
     for (const QString &text : std::as_const(stale))
         QVERIFY2(!texts.contains(text), qPrintable(text + " in " + texts.join(" | ")));
+    QVERIFY(conflictDialog()->grab().save(
+        QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_question_totals_%1.png").arg(changed.kind)));
 
     conflictDialog()->saveButton()->click();
     QTRY_VERIFY(!conflictDialog());
