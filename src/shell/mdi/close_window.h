@@ -64,7 +64,7 @@ std::function<QJsonObject(const QJsonObject &)> derivedMembers(std::function<voi
             for (const QString &member : members)
                 record.insert(member, computed.value(member));
         } catch (const RecordFormatError &) {
-            // Left as it is: the service refuses what the form could not read either.
+            // Left as it is, as readStored leaves a record the model cannot read.
         }
         return record;
     };
