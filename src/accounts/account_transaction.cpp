@@ -119,6 +119,12 @@ bool isIncoming(const LedgerModel &record, const QString &accountId)
     return record.to.isString() && record.to.toString() == accountId;
 }
 
+bool raisesBalance(const LedgerModel &record, const QString &accountId)
+{
+    const double amount = record.value.toDouble(0);
+    return isIncoming(record, accountId) ? amount >= 0 : amount < 0;
+}
+
 QString counterpart(const LedgerModel &record, const QString &accountId)
 {
     return (isIncoming(record, accountId) ? record.from : record.to).toString();

@@ -22,6 +22,9 @@ QString counterpartLine(const LedgerModel &record, const QString &accountId);
 // "from_balance" of an outgoing one, as stored (0 when absent).
 double balanceAfter(const LedgerModel &record, const QString &accountId);
 bool hasBalance(const LedgerModel &record);
+// The record raises the account's balance: an incoming record of a positive amount, or an outgoing
+// one of a negative amount (a correction). An amount of 0 counts as its direction.
+bool raisesBalance(const LedgerModel &record, const QString &accountId);
 
 // The record carries the tag "expense".
 bool isExpense(const LedgerModel &record);

@@ -12,8 +12,6 @@
 
 #include <QPainter>
 
-#include <cmath>
-
 namespace AccountTransactionRow {
 
 namespace {
@@ -51,8 +49,8 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
     DateBadge::paint(painter, QPoint(content.left(), content.center().y() - DateBadge::kHeight / 2), date,
                      incoming ? DateBadge::green() : DateBadge::red());
 
-    // The trailing column: the amount without a sign, then the running balance.
-    const QString amount = money(std::abs(record.value.toDouble(0)), look.currency);
+    // The trailing column: the amount, then the running balance.
+    const QString amount = amountText(record, look.currency);
     const bool balanceShown = AccountTransaction::hasBalance(record);
     const QString balance =
         balanceShown ? money(AccountTransaction::balanceAfter(record, look.accountId), look.currency)
@@ -63,7 +61,8 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
                               content.width() / 3);
     const int right = content.right() + 1;
     const int lineTop = content.center().y() - (balanceShown ? 21 : 10);
-    painter.setPen(incoming ? MaterialColor::Green600 : kRed);
+    painter.setPen(AccountTransaction::raisesBalance(record, look.accountId) ? MaterialColor::Green600
+                                                                             : kRed);
     drawFittedText(painter, QRect(right - trailing, lineTop, trailing, 20), amountFont, amount,
                    Qt::AlignRight | Qt::AlignVCenter);
     if (balanceShown) {
@@ -96,6 +95,11 @@ void paint(QPainter &painter, const QRect &rect, const LedgerModel &record, cons
         painter.drawText(QRect(left, top, width, 19), Qt::AlignLeft | Qt::AlignVCenter, elided);
     }
     painter.restore();
+}
+
+QString amountText(const LedgerModel &record, const QString &currency)
+{
+    return money(record.value.toDouble(0), currency);
 }
 
 } // namespace AccountTransactionRow

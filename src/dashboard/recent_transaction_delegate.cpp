@@ -13,8 +13,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cmath>
-
 namespace {
 
 const QColor kCircle(0x4C, 0xAF, 0x50); // green
@@ -76,9 +74,9 @@ QString RecentTransactionDelegate::currencyMark(const LedgerModel &record)
 
 QString RecentTransactionDelegate::amountText(const LedgerModel &record)
 {
-    // The chips tell the direction: the amount goes without a sign.
+    // The chips tell the direction; the amount keeps its stored sign, so a correction shows as one.
     const Formating format;
-    return format.currency(format.plain(std::abs(record.value.toDouble())),
+    return format.currency(format.plain(record.value.toDouble()),
                            record.currency.value_or(CurrencyInfo::defaultCode()));
 }
 

@@ -21,7 +21,7 @@ public:
 
     // The symbol in the leading circle.
     static QString currencyMark(const LedgerModel &record);
-    // The amount in the record's currency, without a sign.
+    // The amount in the record's currency, with its stored sign.
     static QString amountText(const LedgerModel &record);
     // The record's date in the settings' language ("yMd"); empty without a date.
     static QString dateText(const LedgerModel &record);

@@ -53,5 +53,6 @@ void TaskAddState::send(const QList<RecordField> &fields)
     m_draft.calculateAmount();
     saveRecordAndClose(
         this, m_isSaving,
-        {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>});
+        {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>,
+         derivedMembers<TasksModel>(&TasksModel::calculateAmount, {QStringLiteral("amount")})});
 }

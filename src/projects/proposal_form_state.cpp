@@ -21,6 +21,19 @@ qint64 nowSeconds()
     return Clock::nowMs() / 1000;
 }
 
+// The project's phone numbers: those of its list as the project form keeps them, else the single
+// number of a record stored before the list.
+QString phoneText(const ProjectModel &project)
+{
+    QStringList numbers;
+    for (const QString &phone : project.phones) {
+        if (!phone.trimmed().isEmpty())
+            numbers.append(phone.trimmed());
+    }
+    return numbers.isEmpty() ? project.phoneNumber.value_or(QString()).trimmed()
+                             : numbers.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project,
@@ -77,19 +90,23 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
 QString ProposalFormState::projectDetails(const ProjectModel &project)
 {
     const AppLocale locale;
+    // A field the project has no value for is left out.
     const auto line = [](const QString &label, const std::optional<QString> &value) {
-        return QStringLiteral("**") + label + QStringLiteral(":** ") + value.value_or(QString());
+        const QString text = value.value_or(QString()).trimmed();
+        return text.isEmpty() ? QString() : QStringLiteral("**") + label + QStringLiteral(":** ") + text;
     };
-    const QStringList lines{
-        QStringLiteral("### ") + project.companyTitle.value_or(
-                                     locale.getLang(QStringLiteral("FİRMA ADI"), QStringLiteral("L165"))),
+    const QString title = project.companyTitle.value_or(QString()).trimmed();
+    QStringList lines{
+        QStringLiteral("### ") +
+            (title.isEmpty() ? locale.getLang(QStringLiteral("FİRMA ADI"), QStringLiteral("L165")) : title),
         line(locale.getLang(QStringLiteral("Proje"), QStringLiteral("L386")), project.name),
-        line(locale.getLang(QStringLiteral("Tel"), QStringLiteral("L504")), project.phoneNumber),
+        line(locale.getLang(QStringLiteral("Tel"), QStringLiteral("L504")), phoneText(project)),
         line(locale.getLang(QStringLiteral("E-posta"), QStringLiteral("L136")), project.email),
         line(locale.getLang(QStringLiteral("Adres"), QStringLiteral("L12")), project.companyAddress),
         line(locale.getLang(QStringLiteral("VD"), QStringLiteral("L542")), project.taxOffice),
         line(locale.getLang(QStringLiteral("VN"), QStringLiteral("L547")), project.taxNumber),
     };
+    lines.removeAll(QString());
     return lines.join(u'\n') + QStringLiteral("\n ");
 }
 
@@ -220,8 +237,16 @@ void ProposalFormState::send(const QList<RecordField> &fields)
         return;
     m_isSaving.set(true);
     const QPointer<ProposalFormState> self(this);
-    const FormSave save{m_windowKey, QStringLiteral("proposals"), m_draft.toJson(), m_loaded,
-                        fields,      readStored<ProposalModel>};
+    const FormSave save{
+        m_windowKey,
+        QStringLiteral("proposals"),
+        m_draft.toJson(),
+        m_loaded,
+        fields,
+        readStored<ProposalModel>,
+        derivedMembers<ProposalModel>(calculateTotals,
+                                      {QStringLiteral("work_items"), QStringLiteral("total_amount"),
+                                       QStringLiteral("total_tax_amount"), QStringLiteral("grand_total")})};
     server().recordData.run(
         this,
         [self] {

@@ -39,7 +39,8 @@ public:
     int itemCount() const;
     const WorkItem *item(int index) const;
 
-    // The project details block of a new proposal: the heading and six labelled lines.
+    // The project details block of a new proposal: the heading and a labelled line for each of the
+    // project's name, phone numbers, e-mail, address, tax office and tax number that it has.
     static QString projectDetails(const ProjectModel &project);
 
     // Plain fields of the record, stored at once.

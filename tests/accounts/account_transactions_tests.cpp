@@ -7,6 +7,7 @@
 
 #include "accounts/account_month_state.h"
 #include "accounts/account_transaction.h"
+#include "accounts/account_transaction_row.h"
 #include "accounts/account_transactions_widget.h"
 #include "accounts/currency_filter_box.h"
 #include "accounts/currency_ledger_model.h"
@@ -142,6 +143,24 @@ QString frameOf(const QStringList &held, const QStringList &ids)
         }
     }
     return QString::fromUtf8(QJsonDocument(QJsonArray{"ledger", records}).toJson(QJsonDocument::Compact));
+}
+
+// The pixels of a row's amount line (the upper half of its trailing third) that are plainly green and
+// plainly red.
+QPair<int, int> greenAndRed(const QImage &row)
+{
+    int green = 0;
+    int red = 0;
+    for (int y = 0; y < row.height() / 2; ++y) {
+        for (int x = row.width() * 2 / 3; x < row.width(); ++x) {
+            const QColor pixel = row.pixelColor(x, y);
+            if (pixel.green() > 120 && pixel.green() > pixel.red() + 50 && pixel.green() > pixel.blue() + 50)
+                ++green;
+            else if (pixel.red() > 150 && pixel.red() > pixel.green() + 80 && pixel.red() > pixel.blue() + 80)
+                ++red;
+        }
+    }
+    return {green, red};
 }
 
 } // namespace
@@ -355,6 +374,82 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QCOMPARE(summary.balanceCard()->headline()->text(), money(-999, "USD"));
     QCOMPARE(summary.balanceCard()->figures().at(0)->amount()->text(), money(0, "USD"));
     QCOMPARE(summary.expenseCard()->figures().at(0)->amount()->text(), money(999, "USD"));
+}
+
+void TestAccountLedger::rowAmountsKeepTheirSign_data()
+{
+    QTest::addColumn<QJsonObject>("json"); // besides the account's end
+    QTest::addColumn<bool>("incoming");
+    QTest::addColumn<QString>("amount"); // as the row shows it
+    QTest::addColumn<bool>("raises");    // green; else red
+    QTest::addColumn<double>("change");  // of the running balance
+
+    const QJsonObject revenues{{"_from", "accounts/other_revenues"}};
+    const QJsonObject expenses{{"_to", "accounts/other_expenses"}};
+    const auto with = [](QJsonObject record, const QJsonObject &more) {
+        for (auto it = more.begin(); it != more.end(); ++it)
+            record.insert(it.key(), it.value());
+        return record;
+    };
+    QTest::newRow("income correction")
+        << with(revenues, {{"value", -750}}) << true << "-₺750.00" << false << -750.0;
+    QTest::newRow("expense correction in dollars")
+        << with(expenses, {{"value", -40}, {"currency", "USD"}}) << false << "-$40.00" << true << 40.0;
+    QTest::newRow("income") << with(revenues, {{"value", 750}}) << true << "₺750.00" << true << 750.0;
+    QTest::newRow("expense in dollars")
+        << with(expenses, {{"value", 40}, {"currency", "USD"}}) << false << "$40.00" << false << -40.0;
+}
+
+// A record stored through the service shows on the account's transaction list with its amount's own
+// sign, green when it raises the account's balance and red when it lowers it, whatever its direction:
+// a correction of an income lowers the balance, one of an expense raises it.
+void TestAccountLedger::rowAmountsKeepTheirSign()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, incoming);
+    QFETCH(QString, amount);
+    QFETCH(bool, raises);
+    QFETCH(double, change);
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    json.insert(incoming ? "_to" : "_from", scenario.a1);
+    const QString currency = json.value("currency").toString(QStringLiteral("TRY"));
+    const QString id = scenario.book(json, LedgerScenario::december(12)).value("_id").toString();
+    QVERIFY(!id.isEmpty());
+
+    RecordObservable<AccountModel> account;
+    RecordList<LedgerModel> ledgers;
+    AccountTransactionsWidget transactions(observed(account, scenario.a1), ledgers);
+    transactions.resize(700, 900);
+    transactions.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&transactions));
+    QVERIFY(waitUntil(
+        [&] { return !transactions.state().loading().value() && transactions.model()->rowCount() > 0; }));
+    if (currency != u"TRY") {
+        transactions.currencyBox()->setCode(currency);
+        Q_EMIT transactions.currencyBox()->codeChosen(currency);
+    }
+    QVERIFY(waitUntil([&] { return transactions.model()->rowOf(id) >= 0; }));
+    const int row = transactions.model()->rowOf(id);
+    const LedgerModel &entry = *transactions.model()->record(row);
+    QCOMPARE(AccountTransaction::raisesBalance(entry, scenario.a1), raises);
+    QCOMPARE(AccountTransactionRow::amountText(entry, currency), amount);
+    // The running balance moves as the colour says.
+    const std::shared_ptr<LedgerModel> before = transactions.model()->record(row + 1);
+    const double previous = before ? AccountTransaction::balanceAfter(*before, scenario.a1) : 0.0;
+    QCOMPARE(AccountTransaction::balanceAfter(entry, scenario.a1) - previous, change);
+
+    // On screen: the amount's line in the one colour.
+    QListView *list = transactions.listView();
+    const QRect rect = list->visualRect(transactions.model()->index(row));
+    QVERIFY(list->viewport()->rect().contains(rect));
+    const QImage image = list->viewport()->grab(rect).toImage();
+    const auto [green, red] = greenAndRed(image);
+    QVERIFY2(raises ? green > 20 && red == 0 : red > 20 && green == 0,
+             qPrintable(QStringLiteral("green %1, red %2").arg(green).arg(red)));
+    if (QByteArray(QTest::currentDataTag()) == "income correction")
+        QVERIFY(image.save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/account_row_income_correction.png")));
 }
 
 void TestAccountLedger::menuFollowsRights()

@@ -21,6 +21,8 @@ private Q_SLOTS:
     void editTitlesAndFlags();
     void summarySumsOnFixtures();
     void serviceRecordsRowsAndSummary();
+    void rowAmountsKeepTheirSign_data();
+    void rowAmountsKeepTheirSign();
     void menuFollowsRights();
     void deleteNamesWhatGoes_data();
     void deleteNamesWhatGoes();

@@ -1,4 +1,5 @@
 #include "accounts_fixture.h"
+#include "english_tables.h"
 #include "ledger_scenario.h"
 
 #include "accounts/accounts_list_model.h"
@@ -17,6 +18,8 @@
 #include <QListView>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // The account page's transactions and summary and the employee's movement list (plain and in
 // selection mode), photographed in a virtual X server in the dark and the light theme.
@@ -40,16 +43,25 @@ void grab(const QWidget *widget, const QString &name)
 void TestAccountLedgerScreens::screens_data()
 {
     QTest::addColumn<bool>("dark");
-    QTest::newRow("dark") << true;
-    QTest::newRow("light") << false;
+    QTest::addColumn<bool>("english");
+    QTest::newRow("dark") << true << false;
+    QTest::newRow("light") << false << false;
+    QTest::newRow("dark, English") << true << true;
+    QTest::newRow("light, English") << false << true;
 }
 
 void TestAccountLedgerScreens::screens()
 {
     QFETCH(bool, dark);
-    const QString suffix = dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png");
+    QFETCH(bool, english);
+    const QString suffix = (english ? QStringLiteral("_en_US") : QString()) +
+                           (dark ? QStringLiteral("_dark.png") : QStringLiteral("_light.png"));
     Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     AccountsFixture fixture;
+    // After the sign-in, which starts the program in Turkish.
+    std::optional<EnglishTables> language;
+    if (english)
+        language.emplace();
     Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
     LedgerScenario scenario(fixture);
     scenario.book({{"_from", scenario.e1},
@@ -72,6 +84,12 @@ void TestAccountLedgerScreens::screens()
                    {"description", "avans"},
                    {"tags", QJsonArray{"payment"}}},
                   LedgerScenario::december(11));
+    // A correction of an income: listed with its minus sign, in red, as the balance drops.
+    scenario.book({{"_from", "accounts/other_revenues"},
+                   {"_to", scenario.a1},
+                   {"value", -750},
+                   {"description", "fazla girilen gelir düzeltmesi"}},
+                  LedgerScenario::december(12));
 
     {
         QWidget window;

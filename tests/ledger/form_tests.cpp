@@ -4,6 +4,7 @@
 #include "heard_changes.h"
 #include "test_client.h"
 
+#include "accounts/account_quick_actions.h"
 #include "accounts/expense_selection_widget.h"
 #include "accounts/ledger_form_rules.h"
 #include "records/contractor_model.h"
@@ -262,6 +263,59 @@ void TestLedger::pickerOrderSurvivesRestart()
     QStringList shown = inSession;
     shown.removeIf([&expected](const QString &title) { return !expected.contains(title); });
     QCOMPARE(shown, expected);
+}
+
+void TestLedger::generalAccountShowsNoCurrency_data()
+{
+    QTest::addColumn<QString>("currency"); // the account's
+    QTest::addColumn<bool>("income");      // else an expense
+    QTest::newRow("income on a dollar account") << "USD" << true;
+    QTest::newRow("expense on a euro account") << "EUR" << false;
+    QTest::newRow("income on a lira account") << "TRY" << true;
+}
+
+// The income and expense forms of an account, opened as the account page's buttons open them: the
+// account's picker names its currency, the general account's none (it takes every currency), and
+// the general account in the picker's list has none either.
+void TestLedger::generalAccountShowsNoCurrency()
+{
+    QFETCH(QString, currency);
+    QFETCH(bool, income);
+    m_fixture = std::make_unique<LedgerFixture>();
+    TestClient other(m_fixture->service().url(), m_fixture->service().token());
+    const QString id =
+        other
+            .run("record.new",
+                 {{"collection", "accounts"},
+                  {"record", QJsonObject{{"name", "döviz hesabı"}, {"default_currency", currency}}}})
+            .object()
+            .value("_id")
+            .toString();
+    QVERIFY(!id.isEmpty());
+    QTRY_VERIFY(listed(accountsList(), id));
+    AccountQuickAction::forAccount(id).at(income ? 1 : 2).open(currency);
+    LedgerFormView *form = m_fixture->lastForm();
+    QVERIFY(LedgerFixture::settle(form));
+    QCOMPARE(form->state().entry().currency.value_or(QString()), currency);
+    // What each picker shows of its record: its name, then the currency it keeps, if any.
+    const auto shown = [](SourceSelectWidget *picker) {
+        const SourceEntry entry = SourceEntry::of(*picker->state().selectedModel);
+        return QStringList{entry.title, entry.subtitle};
+    };
+    SourceSelectWidget *general = income ? form->sourcePicker() : form->targetPicker();
+    SourceSelectWidget *account = income ? form->targetPicker() : form->sourcePicker();
+    QCOMPARE(shown(general), (QStringList{income ? QStringLiteral("Genel Gelirler Hesabı")
+                                                 : QStringLiteral("Genel Giderler Hesabı"),
+                                          QString()}));
+    QCOMPARE(shown(account), (QStringList{"Döviz Hesabı", currency}));
+
+    SourceSelectWidget picker({.type = Type::accounts});
+    picker.show();
+    for (const SourceEntry &entry : picker.state().baseList) {
+        const QString entryId = sourceId(entry.record);
+        if (entryId == u"accounts/other_revenues" || entryId == u"accounts/other_expenses")
+            QVERIFY2(entry.subtitle.isEmpty(), qPrintable(entryId + ": " + entry.subtitle));
+    }
 }
 
 void TestLedger::itemCurrency_data()

@@ -40,6 +40,8 @@ private slots:
     void swapMovesTheSides();
     void pickThroughThePickerThenSwap();
     void pickerOrderSurvivesRestart();
+    void generalAccountShowsNoCurrency_data();
+    void generalAccountShowsNoCurrency();
     void itemCurrency_data();
     void itemCurrency();
     void saveToLinkStoresLinksAndUpdatesBalances();

@@ -1,5 +1,8 @@
+#include "english_tables.h"
 #include "ledger_fixture.h"
+#include "test_client.h"
 
+#include "accounts/account_quick_actions.h"
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
@@ -9,6 +12,7 @@
 #include "shell/style/theme.h"
 #include "test_program.h"
 #include "utils/application_settings.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <optional>
 
 // The ledger entry form as an expense and as a transfer, the editor, and the details of a timesheet
 // entry and of a payment, dark and light, saved into the screenshot folder.
@@ -35,12 +41,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("english");
         for (const char *screen :
              {"ledger_add_expense", "ledger_add_refused", "ledger_add_transfer", "ledger_edit",
               "ledger_details_timesheet", "ledger_details_payment", "ledger_add_scrolled_1280x720"}) {
-            QTest::newRow(screen) << QString::fromLatin1(screen) << true;
+            QTest::newRow(screen) << QString::fromLatin1(screen) << true << false;
             QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
-                << QString::fromLatin1(screen) << false;
+                << QString::fromLatin1(screen) << false << false;
+        }
+        // The income form of a dollar account, in both languages.
+        for (const bool english : {false, true}) {
+            const QString screen = english ? QStringLiteral("ledger_add_income_usd_en_US")
+                                           : QStringLiteral("ledger_add_income_usd_tr_TR");
+            QTest::newRow(qPrintable(screen)) << screen << true << english;
+            QTest::newRow(qPrintable(screen + "_light")) << screen << false << english;
         }
     }
 
@@ -48,6 +62,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(bool, dark);
+        QFETCH(bool, english);
+        std::optional<EnglishTables> language;
+        if (english)
+            language.emplace();
         Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
         m_fixture = std::make_unique<LedgerFixture>();
         m_fixture->layer()->setAutoFillBackground(true);
@@ -93,6 +111,24 @@ private:
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
                 QApplication::sendEvent(currency, &wheel);
             }
+        } else if (screen.startsWith(QLatin1String("ledger_add_income_usd"))) {
+            TestClient other(m_fixture->service().url(), m_fixture->service().token());
+            const QString id =
+                other
+                    .run("record.new",
+                         {{"collection", "accounts"},
+                          {"record", QJsonObject{{"name", "dolar hesabı"}, {"default_currency", "USD"}}}})
+                    .object()
+                    .value("_id")
+                    .toString();
+            QVERIFY(QTest::qWaitFor([&id] {
+                for (const auto &account : accountsList().value())
+                    if (account->id == id)
+                        return true;
+                return false;
+            }));
+            AccountQuickAction::forAccount(id).at(1).open(QStringLiteral("USD"));
+            fill(QStringLiteral("Hurda satışı"), QStringLiteral("1250"));
         } else if (screen == QLatin1String("ledger_add_transfer")) {
             LedgerAdd::open(QStringLiteral("accounts/main"), QString(), true, SourceListType::accounts,
                             SourceListType::accounts, QStringLiteral("transfer"));

@@ -16,6 +16,9 @@
 #include "project_widgets/task_add.h"
 #include "projects/project_add.h"
 #include "projects/proposal_form.h"
+#include "projects/proposal_item_editor.h"
+#include "projects/proposal_item_row.h"
+#include "projects/proposal_items_section.h"
 #include "records/account_model.h"
 #include "records/agenda_model.h"
 #include "records/contractor_model.h"
@@ -171,6 +174,21 @@ QStringList labelTexts(QWidget *widget)
     return texts;
 }
 
+// The question's row of a field: its label, the stored text and what "Kaydet" stores.
+QString questionRow(const QStringList &texts, const QString &label)
+{
+    const qsizetype at = texts.indexOf(label);
+    return at < 0 ? QString() : texts.mid(at, 3).join(u'|');
+}
+
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
 } // namespace
 
 class TestLiveSync : public QObject
@@ -188,6 +206,8 @@ private Q_SLOTS:
     void conflictThenSave();
     void saveOverKeepsTheirChanges_data();
     void saveOverKeepsTheirChanges();
+    void saveOverComputesTotalsAgain_data();
+    void saveOverComputesTotalsAgain();
     void conflictShowsTheFormsWords_data();
     void conflictShowsTheFormsWords();
     void conflictScreens_data();
@@ -517,6 +537,92 @@ void TestLiveSync::saveOverKeepsTheirChanges()
     const QJsonObject stored = f.stored(changed.id);
     QCOMPARE(stored.value("description").toString(), QStringLiteral("başkası"));
     QCOMPARE(stored.value("name").toString(), changed.typed);
+    QVERIFY(f.notifier().errors.isEmpty());
+}
+
+void TestLiveSync::saveOverComputesTotalsAgain_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonObject>("theirs");   // what the other user stores meanwhile
+    QTest::addColumn<QString>("quantity");     // what the user types as the (first item's) quantity
+    QTest::addColumn<QJsonObject>("computed"); // the derived members "Kaydet" stores
+    QTest::addColumn<QStringList>("rows");     // the question's rows of the derived members
+    QTest::addColumn<QStringList>("stale");    // texts of the user's own older totals, never shown
+
+    const auto money = [](double amount) { return Formating().money(Money::fromDouble(amount), "TRY"); };
+    // Stored 5 × 2; the other user stores the price 150 (300), the user types the quantity 20 (100).
+    QTest::newRow("work item") << "task/T1"
+                               << "task" << QJsonObject{{"unit_price", 150}, {"amount", 300}} << "20"
+                               << QJsonObject{{"unit_price", 150}, {"quantity", 20}, {"amount", 3000}}
+                               << QStringList{"Toplam Tutar|" + money(300) + "|" + money(3000)}
+                               << QStringList{money(100)};
+    // Stored one item 2 × 50 without tax; the other user stores the tax rate 10 %, the user makes the
+    // item 34 × 50 (1,700 without tax).
+    QTest::newRow("proposal") << "proposals/O1"
+                              << "proposal"
+                              << QJsonObject{{"tax_rate", 10},
+                                             {"total_amount", 100},
+                                             {"total_tax_amount", 10},
+                                             {"grand_total", 110}}
+                              << "34"
+                              << QJsonObject{{"tax_rate", 10},
+                                             {"total_amount", 1700},
+                                             {"total_tax_amount", 170},
+                                             {"grand_total", 1870}}
+                              << QStringList{"Ara Toplam|" + money(100) + "|" + money(1700),
+                                             "KDV|" + money(10) + "|" + money(170),
+                                             "Genel Toplam|" + money(110) + "|" + money(1870)}
+                              << QStringList{money(0)};
+}
+
+// The user changes a figure a total is made of while another user stores another one: "Kaydet" stores
+// the totals computed again from what it stores, not the ones the form computed from its older copy,
+// and the question shows those totals.
+void TestLiveSync::saveOverComputesTotalsAgain()
+{
+    QFETCH(QJsonObject, theirs);
+    QFETCH(QString, quantity);
+    QFETCH(QJsonObject, computed);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, stale);
+    ChangedForm changed;
+    openChangedForm(changed, theirs);
+    if (QTest::currentTestFailed())
+        return;
+    LiveSyncFixture &f = *m_fixture;
+    if (changed.kind == u"task") {
+        retype(as<TaskAdd>(changed.form)->quantityEdit(), quantity);
+    } else {
+        ProposalItemsSection *items = as<ProposalForm>(changed.form)->itemsSection();
+        QTest::mouseClick(items->row(0)->editButton(), Qt::LeftButton);
+        QVERIFY(items->editor());
+        retype(items->editor()->quantityEdit(), quantity);
+        QTest::mouseClick(items->editor()->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY(items->row(0));
+    }
+    changed.save(changed.form);
+    QTRY_VERIFY(conflictDialog());
+    const QStringList texts = labelTexts(conflictDialog());
+    for (const QString &row : std::as_const(rows))
+        QCOMPARE(questionRow(texts, row.section(u'|', 0, 0)), row);
+    for (const QString &text : std::as_const(stale))
+        QVERIFY2(!texts.contains(text), qPrintable(text + " in " + texts.join(" | ")));
+    QVERIFY(conflictDialog()->grab().save(
+        QStringLiteral(CORVANA_SCREENSHOT_DIR "/conflict_question_totals_%1.png").arg(changed.kind)));
+
+    conflictDialog()->saveButton()->click();
+    QTRY_VERIFY(!conflictDialog());
+    QTRY_VERIFY(!f.lastWindow());
+    const QJsonObject stored = f.stored(changed.id);
+    for (auto it = computed.begin(); it != computed.end(); ++it)
+        QCOMPARE(stored.value(it.key()).toDouble(), it.value().toDouble());
+    QCOMPARE(stored.value("name").toString(), changed.typed);
+    if (changed.kind == u"proposal") {
+        const QJsonObject item = stored.value("work_items").toArray().first().toObject();
+        QCOMPARE(item.value("quantity").toDouble(), 34.0);
+        QCOMPARE(item.value("total_price").toDouble(), 1700.0);
+    }
     QVERIFY(f.notifier().errors.isEmpty());
 }
 

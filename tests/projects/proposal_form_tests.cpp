@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -200,8 +201,9 @@ void TestProposals::newProposalDefaults()
     QCOMPARE(draft.defaultCurrency, QStringLiteral("EUR"));
     QCOMPARE(draft.projectId, QStringLiteral("projects/kule"));
     QCOMPARE(draft.date, 1741200000);
-    QCOMPARE(draft.projectDetails, QStringLiteral("### FİRMA ADI\n**Proje:** kule\n**Tel:** \n**E-posta:** "
-                                                  "info@x.com\n**Adres:** Ankara\n**VD:** \n**VN:** 123\n "));
+    // The fields the project has no value for are left out.
+    QCOMPARE(draft.projectDetails, QStringLiteral("### FİRMA ADI\n**Proje:** kule\n**E-posta:** "
+                                                  "info@x.com\n**Adres:** Ankara\n**VN:** 123\n "));
     QCOMPARE(draft.contractorDetails, QStringLiteral("### Biz İnşaat"));
     QVERIFY(draft.companyOffer->startsWith("Yukarıda belirtilen iş kalemleri"));
     QVERIFY(draft.ownerAcceptance->startsWith("Yukarıda sunulan iş kapsamındaki"));
@@ -210,7 +212,7 @@ void TestProposals::newProposalDefaults()
     // The heading and each label with its colon bold in the preview.
     MarkdownPreview *preview = form->projectSection()->preview();
     QCOMPARE(shownPieces(*preview, 0), (QList<Piece>{{"FİRMA ADI", true}}));
-    QCOMPARE(shownPieces(*preview, 2).first(), (Piece{"Tel:", true}));
+    QCOMPARE(shownPieces(*preview, 2).first(), (Piece{"E-posta:", true}));
 
     // Without a company header the block stays empty; without work items one empty item is open.
     companyData().replaceAll({});
@@ -229,6 +231,64 @@ void TestProposals::newProposalDefaults()
     QTest::mouseClick(bare->itemsSection()->addButton(), Qt::LeftButton);
     QCOMPARE(bare->state().itemCount(), 1);
     QVERIFY(bare->itemsSection()->editor());
+}
+
+void TestProposals::clientBlockTakesProjectContacts_data()
+{
+    QTest::addColumn<QJsonObject>("project"); // as stored, besides its name
+    QTest::addColumn<QStringList>("printed"); // in the PDF's client block
+    QTest::addColumn<QStringList>("absent");
+
+    QTest::newRow("numbers of the project form, a blank row skipped")
+        << QJsonObject{{"phones", QJsonArray{"05321234567", "", "02165550000"}},
+                       {"email", "info@kule.com"},
+                       {"tax_office", "Kadıköy"}}
+        << QStringList{"Tel: 05321234567, 02165550000", "E-posta: info@kule.com", "VD: Kadıköy"}
+        << QStringList{"Adres:", "VN:"};
+    QTest::newRow("a number stored before the list")
+        << QJsonObject{{"phone_number", "03124445566"}, {"company_address", "Ankara"}}
+        << QStringList{"Tel: 03124445566", "Adres: Ankara"} << QStringList{"E-posta:", "VD:", "VN:"};
+    QTest::newRow("the list before the single number")
+        << QJsonObject{{"phone_number", "03124445566"}, {"phones", QJsonArray{"05321234567"}}}
+        << QStringList{"Tel: 05321234567"} << QStringList{"03124445566"};
+    QTest::newRow("no number at all") << QJsonObject{{"phones", QJsonArray{""}}, {"tax_number", "123"}}
+                                      << QStringList{"VN: 123"} << QStringList{"Tel:", "E-posta:"};
+}
+
+// The client block of a new proposal, as the PDF of the stored proposal prints it, names each field
+// of the project with the value the project record holds, wherever it keeps it; a field without a
+// value is left out rather than printed empty.
+void TestProposals::clientBlockTakesProjectContacts()
+{
+    QFETCH(QJsonObject, project);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, absent);
+    companyData().replaceAll({});
+    ProjectsFixture fixture;
+    project.insert("name", "kule");
+    project.insert("default_currency", "TRY");
+    const auto model =
+        std::make_shared<ProjectModel>(ProjectModel::fromJson(fixture.write("projects", project)));
+    auto form = newForm(model, {work("kazı", 1, "m2", 1)});
+    form->save();
+    QTRY_VERIFY(!form->state().isSaving().value());
+    const QJsonArray proposals = fixture.stored("proposals");
+    QCOMPARE(proposals.size(), 1);
+
+    QObject context;
+    std::optional<PdfOutcome> outcome;
+    generateProposalPdf(ProposalModel::fromJson(proposals.first().toObject()), &context,
+                        [&outcome](const PdfOutcome &result) { outcome = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000);
+    QVERIFY2(outcome->error.isEmpty(), qPrintable(outcome->error));
+    const QString text = PdfReading::oneLine(outcome->pdf);
+    QVERIFY2(text.contains(QStringLiteral("Proje: kule")), qPrintable(text));
+    for (const QString &field : std::as_const(printed))
+        QVERIFY2(text.contains(field), qPrintable(field + " in " + text));
+    for (const QString &field : std::as_const(absent))
+        QVERIFY2(!text.contains(field), qPrintable(field + " in " + text));
+    if (QByteArray(QTest::currentDataTag()).startsWith("numbers"))
+        PdfReading::savePages(outcome->pdf, QStringLiteral("proposal_client_block"));
 }
 
 // A long address in the details, a long company header and a long work-item name wrap: the form

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void readDecimal_data();
     void readDecimal();
     void newProposalDefaults();
+    void clientBlockTakesProjectContacts_data();
+    void clientBlockTakesProjectContacts();
     void longTextsWrapInsideTheForm();
     void totalsFollowItemsAndTax();
     void itemLineShowsWhatIsStored_data();

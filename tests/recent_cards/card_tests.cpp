@@ -222,7 +222,7 @@ void TestRecentCards::transactionRows()
     LedgerModel refund;
     refund.currency = QStringLiteral("EUR");
     refund.value = -20;
-    QCOMPARE(RecentTransactionDelegate::amountText(refund), QStringLiteral("€20.00"));
+    QCOMPARE(RecentTransactionDelegate::amountText(refund), QStringLiteral("-€20.00"));
     QCOMPARE(RecentTransactionDelegate::dateText(*card->model()->entry(0)), QStringLiteral("05.04.2024"));
 
     // The search reads descriptions only.

@@ -11,14 +11,24 @@ template<class... Ts> struct Overloaded : Ts...
     using Ts::operator()...;
 };
 
+const QLatin1String kOtherRevenues("accounts/other_revenues");
+const QLatin1String kOtherExpenses("accounts/other_expenses");
+
 QString accountName(const AccountModel &account)
 {
     const QString id = account.id.value_or(QString());
-    if (id == QLatin1String("accounts/other_revenues"))
+    if (id == kOtherRevenues)
         return AppLocale().getLang(QStringLiteral("Genel Gelirler hesabı"), QStringLiteral("L176"));
-    if (id == QLatin1String("accounts/other_expenses"))
+    if (id == kOtherExpenses)
         return AppLocale().getLang(QStringLiteral("Genel Giderler hesabı"), QStringLiteral("L178"));
     return account.name.value_or(QString());
+}
+
+// The general income and expense accounts take entries of every currency: none of their own.
+bool isGeneralAccount(const AccountModel &account)
+{
+    const QString id = account.id.value_or(QString());
+    return id == kOtherRevenues || id == kOtherExpenses;
 }
 
 } // namespace
@@ -66,7 +76,7 @@ SourceEntry SourceEntry::of(const SourceRecord &record)
                    [&](const std::shared_ptr<const AccountModel> &account) {
                        const QString name = accountName(*account);
                        entry.title = format.capitalize(name);
-                       entry.subtitle = account->defaultCurrency;
+                       entry.subtitle = isGeneralAccount(*account) ? QString() : account->defaultCurrency;
                        entry.searchName = SearchText::fold(name);
                    },
                    [&](const std::shared_ptr<const ProjectModel> &project) {

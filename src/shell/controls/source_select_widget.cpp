@@ -14,7 +14,8 @@
 
 namespace {
 
-// The second line of the field: the description, the currency, or for a link row the contractor.
+// The second line of the field: the description, the currency (none for the general accounts), or
+// for a link row the contractor.
 QString fieldLines(const SourceEntry &entry, QString *second)
 {
     const Formating format;

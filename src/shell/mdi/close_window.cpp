@@ -154,17 +154,25 @@ QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &store
 {
     const QString notChanged = AppLocale().getLang(QStringLiteral("Değiştirmediniz"), QStringLiteral("L890"));
     const QStringList mine = changedByUser(save);
-    const QJsonObject read = save.readStored ? save.readStored(stored) : stored;
+    const auto asRead = [&save](const QJsonObject &record) {
+        return save.readStored ? save.readStored(record) : record;
+    };
+    const QJsonObject read = asRead(stored);
+    const QJsonObject saved = asRead(savedOver(save, stored));
     QList<ChangedField> changes;
     for (const RecordField &field : save.fields) {
         const QString now = field.text(read.value(field.member), read);
-        if (mine.contains(field.member)) {
-            const QString entered = field.text(save.record.value(field.member), save.record);
-            if (now != entered)
-                changes.append({field.label, now, entered});
-        } else if (now != field.text(save.loaded.value(field.member), save.loaded)) {
-            changes.append({field.label, now, notChanged});
+        const QString kept = field.text(saved.value(field.member), saved);
+        if (now != kept) {
+            changes.append({field.label, now, kept});
+            continue;
         }
+        // Kept as stored: the user's own input, or what the other user changed (a total the form
+        // had computed from its older copy included).
+        const bool entered =
+            mine.contains(field.member) && field.text(save.record.value(field.member), save.record) == kept;
+        if (!entered && now != field.text(save.loaded.value(field.member), save.loaded))
+            changes.append({field.label, now, notChanged});
     }
     return changes;
 }
@@ -178,7 +186,7 @@ QJsonObject savedOver(const FormSave &save, const QJsonObject &stored)
         else
             record.remove(member);
     }
-    return record;
+    return save.derive ? save.derive(record) : record;
 }
 
 void resolve(QObject *context, Observable<bool> &saving, const FormSave &save)

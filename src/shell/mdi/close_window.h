@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -31,6 +32,10 @@ struct FormSave
     // Reads a stored record as the form reads one when it opens (readStored), so that a member the
     // stored record lacks reads as the form shows it; none: as it is.
     std::function<QJsonObject(const QJsonObject &stored)> readStored = {};
+    // Computes on a record the members the form derives from others (a total from its lines), as the
+    // form does before it sends; none: the form derives nothing. A save over someone else's version
+    // mixes two copies, so what it sends is computed again (derivedMembers).
+    std::function<QJsonObject(const QJsonObject &record)> derive = {};
 };
 
 // A stored record as a form of `Model` reads it: members it lacks take the model's defaults. A record
@@ -42,6 +47,27 @@ template<typename Model> QJsonObject readStored(const QJsonObject &stored)
     } catch (const RecordFormatError &) {
         return stored;
     }
+}
+
+// What FormSave::derive does for a form of `Model`: `compute` run on the record as the model reads
+// it, and only the `members` it computes put over the record, every other member kept as it is. A
+// record the model cannot read stays as it is.
+template<typename Model>
+std::function<QJsonObject(const QJsonObject &)> derivedMembers(std::function<void(Model &)> compute,
+                                                               QStringList members)
+{
+    return [compute = std::move(compute), members = std::move(members)](QJsonObject record) {
+        try {
+            Model model = Model::fromJson(record);
+            compute(model);
+            const QJsonObject computed = model.toJson();
+            for (const QString &member : members)
+                record.insert(member, computed.value(member));
+        } catch (const RecordFormatError &) {
+            // Left as it is, as readStored leaves a record the model cannot read.
+        }
+        return record;
+    };
 }
 
 // The save of a form's whole record: nothing while `saving` is set; else `saving` is set, the record
@@ -61,18 +87,20 @@ struct ChangedField
 {
     QString label;
     QString stored; // as the service holds it now; empty when it holds none
-    QString mine;   // as the user entered it, or "Değiştirmediniz" when only the other user changed it
+    // As "Kaydet" would store it: the user's input, a derived member computed again; or
+    // "Değiştirmediniz" when only the other user changed it.
+    QString mine;
 };
 
 // The form's fields that someone else or the user changed since the form loaded the record and
-// whose texts differ between the stored record and the user's copy, in the form's order. Members the
-// form has no field for are not listed.
+// whose texts differ between the stored record and what "Kaydet" would store (savedOver), in the
+// form's order. Members the form has no field for are not listed.
 QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &stored);
 
 // What "Kaydet" sends: the record as stored now (its "_rev" included) with only the members the user
 // changed since the form loaded it put over it, so that what someone else changed in other members
-// stays. The members the service keeps itself (identity, revision, stamps, balances) are the stored
-// ones.
+// stays, and the members the form derives computed again on that mix (FormSave::derive). The members
+// the service keeps itself (identity, revision, stamps, balances) are the stored ones.
 QJsonObject savedOver(const FormSave &save, const QJsonObject &stored);
 
 // Reads the record as stored now and asks the user, listing the fields that differ, whether to save
