@@ -234,7 +234,7 @@ void TestContractors::restartKeepsTheTab()
     const QString topId = idAt(top);
     const int topY = list->visualRect(top).top();
     QVERIFY(top.row() > 1 && topY < 0);
-    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p3"));
     QPointer<DeleteConfirmDialog> dialog;
     QPointer<QMenu> menu;
     if (rowMenu) {
@@ -249,7 +249,7 @@ void TestContractors::restartKeepsTheTab()
     QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
     // Stored without a push: only the reload after the restart brings them.
     fixture.seed(payment("ledger/late", seeded.linkId(), 500));
-    QJsonObject deleted = payment("ledger/p2", seeded.linkId(), 2000);
+    QJsonObject deleted = payment("ledger/p11", seeded.linkId(), 11000);
     deleted.insert("archived", true);
     fixture.seed(deleted);
     fixture.service().restart();
@@ -262,7 +262,7 @@ void TestContractors::restartKeepsTheTab()
     const QModelIndex topAfter = list->indexAt(QPoint(1, 1));
     QCOMPARE(idAt(topAfter), topId);
     QCOMPARE(list->visualRect(topAfter).top(), topY);
-    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p3"));
     if (!rowMenu) {
         QVERIFY(dialog && dialog->isVisible());
         dialog->close();
@@ -270,7 +270,7 @@ void TestContractors::restartKeepsTheTab()
     }
     // The menu stays on its payment, marked where it stands now, and deletes that one.
     QVERIFY(menu && menu->isVisible());
-    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p3"));
     const bool wasDark = settings().isDarkMode();
     for (const bool dark : {false, true}) {
         settings().setIsDarkMode(dark);
@@ -284,7 +284,7 @@ void TestContractors::restartKeepsTheTab()
     dialog = openDeleteDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
-    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p10"));
+    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p3"));
     QCOMPARE(page.state().payments().size(), 11);
 }
 
