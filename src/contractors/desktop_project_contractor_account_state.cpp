@@ -85,6 +85,13 @@ void DesktopProjectContractorAccountState::start()
         if (task->projectContractorId.value_or(QString()) == linkId())
             onTaskPushed(task);
     });
+    projectChanges().listen(this, [this](const QList<std::shared_ptr<ProjectModel>> &changed) {
+        if (const std::shared_ptr<ProjectModel> pushed =
+                latestWithId(changed, m_project ? m_project->id.value_or(QString()) : QString())) {
+            m_project = pushed;
+            refreshPanel(QStringLiteral("projectWorker"));
+        }
+    });
     contractorChanges().listen(this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) {
         const std::shared_ptr<ContractorModel> &current = m_contractor.value();
         if (!current)
