@@ -72,13 +72,16 @@ void TestContractors::loadsGoOutTogether()
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page.state().loading().value());
 
-    // The payments in the order of the service's reply, the archived one left out.
+    // The payments of the service's reply newest first, the archived one left out.
     const TestClient::Reply reply = fixture.run("collection.filter", sent.value("ledger"));
     QStringList replied;
     for (const QJsonValue &record : reply.object().value("result").toArray())
         replied.append(record.toObject().value("_id").toString());
     QCOMPARE(replied.size(), 3);
-    QCOMPARE(recordIds(page.state().payments()), replied);
+    const QStringList newestFirst{"ledger/p3000", "ledger/p2000", "ledger/p1000"};
+    QCOMPARE(recordIds(page.state().payments()), newestFirst);
+    replied.sort();
+    QCOMPARE(replied, (QStringList{"ledger/p1000", "ledger/p2000", "ledger/p3000"}));
 
     // The page opens on the link's work items; without any, the placeholder shows.
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
@@ -139,7 +142,7 @@ void TestContractors::pushesOfOthersChangeNothing()
                            {"name", "sıva"}});
     fixture.write("contractors", {{"_id", other.contractorId()}, {"name", "yeni ad"}});
     fixture.write("project_contractors", linkRecord(other, "başka"));
-    // A pushed change of the project leaves the page's project as it was given.
+    // A pushed change of the page's own project shows (below).
     fixture.write("projects", {{"_id", seeded.projectId()}, {"name", "yeni proje adı"}, {"owner", "x"}});
     // The last push, for this link: once it is in, the others have been handled before it.
     const QString task = fixture
@@ -154,8 +157,8 @@ void TestContractors::pushesOfOthersChangeNothing()
     QVERIFY(page.state().payments().isEmpty());
     QCOMPARE(page.state().link().value(), link);
     QCOMPARE(page.state().contractor().value(), contractor);
-    QCOMPARE(page.state().project(), seeded.project);
-    QCOMPARE(page.profile()->row(Item::Project)->valueText(), QStringLiteral("Köprü Onarımı"));
+    QCOMPARE(page.state().project()->name, std::optional<QString>("yeni proje adı"));
+    QTRY_COMPARE(page.profile()->row(Item::Project)->valueText(), QStringLiteral("Yeni Proje Adı"));
     QCOMPARE(page.profile()->nameLabel()->text(), QStringLiteral("Demir Usta"));
 }
 
