@@ -9,8 +9,9 @@
 #include "records/account_model.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "utils/app_locale.h"
+#include "utils/global_state.h"
 #include "utils/glyphs.h"
 
 #include <QMenu>
@@ -58,8 +59,8 @@ void DesktopAccounts::openRow(int row)
     if (!account)
         return;
     DesktopNavigatorController *navigator = m_state->navigator();
-    navigateToPage(this, navigator, new DesktopAccountsAccount(account, navigator),
-                   AccountsListItem::title(*account));
+    navigateToRecordPage(this, navigator, new DesktopAccountsAccount(account, navigator), *account,
+                         accountChanges(), &AccountsListItem::title);
 }
 
 QMenu *DesktopAccounts::showContextMenu(int row, const QPoint &globalPos)

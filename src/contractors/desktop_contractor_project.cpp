@@ -17,7 +17,7 @@
 #include "shell/controls/progress_spinner.h"
 #include "shell/controls/record_list_view.h"
 #include "shell/navigator/adaptive_scaffold.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
@@ -88,7 +88,7 @@ DesktopContractorProject::DesktopContractorProject(std::shared_ptr<const Contrac
     fields.title = m_title;
     fields.body = body;
     if (deviceType().value() != DeviceType::mobile) {
-        m_profile = new ContractorProfileWidget(m_state->contractor());
+        m_profile = new ContractorProfileWidget(m_state->contractor().value());
         fields.leftPanel = m_profile;
         fields.showLeftPanel = true;
         fields.leftPanelWidth = 300;
@@ -103,6 +103,10 @@ DesktopContractorProject::DesktopContractorProject(std::shared_ptr<const Contrac
     connect(m_model, &QAbstractItemModel::modelReset, this, &DesktopContractorProject::showListOrEmpty);
     m_state->loading().listen(this, [this] { showListOrEmpty(); });
     m_state->menuRow().listen(this, [this] { m_list->viewport()->update(); });
+    m_state->contractor().listen(this, [this](const std::shared_ptr<const ContractorModel> &contractor) {
+        if (m_profile)
+            m_profile->setValues(contractor, {}, {});
+    });
     // The rows show the projects as the global list holds them.
     projectList().listen(this, [this] { m_list->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, &DesktopContractorProject::retranslate);
@@ -133,8 +137,9 @@ void DesktopContractorProject::openLink(int row)
     // The link page takes the project as this page shows it; an unknown project is an empty one.
     auto shown =
         project->id ? std::const_pointer_cast<ProjectModel>(project) : std::make_shared<ProjectModel>();
-    navigateToPage(this, m_navigator, new DesktopProjectContractorAccount(shown, link, contractorOf(*link)),
-                   ProjectLinkListItem::title(*project));
+    navigateToRecordPage(this, m_navigator,
+                         new DesktopProjectContractorAccount(shown, link, contractorOf(*link)), *project,
+                         projectChanges(), &ProjectLinkListItem::title);
 }
 
 QMenu *DesktopContractorProject::showContextMenu(int row, const QPoint &globalPos)

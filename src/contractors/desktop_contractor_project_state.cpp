@@ -18,7 +18,7 @@ DesktopContractorProjectState::~DesktopContractorProjectState() = default;
 
 QString DesktopContractorProjectState::contractorId() const
 {
-    return m_contractor->id.value_or(QString());
+    return m_contractor.value()->id.value_or(QString());
 }
 
 Observable<bool> &DesktopContractorProjectState::loading()
@@ -29,7 +29,11 @@ Observable<bool> &DesktopContractorProjectState::loading()
 void DesktopContractorProjectState::start()
 {
     m_queue->load();
-    // The listener ends with this state, so a closed page hears no push.
+    // The listeners end with this state, so a closed page hears no push.
+    contractorChanges().listen(this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) {
+        if (const std::shared_ptr<ContractorModel> pushed = latestWithId(changed, contractorId()))
+            m_contractor.set(pushed);
+    });
     m_queue->follow(projectContractorChanges(), [this](const std::shared_ptr<ProjectContractorsModel> &link) {
         if (!contractorId().isEmpty() && link->contractorId == contractorId())
             applyPushed(link);

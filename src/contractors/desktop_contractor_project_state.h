@@ -14,9 +14,9 @@
 
 class LoadPushQueue;
 
-// What a contractor's page shows: the contractor it was opened with (the page does not follow later
-// pushes of it) and the contractor's live links to projects, loaded once (and again after a
-// reconnection of the push channel) and kept current from the pushed links. Pushes that arrive while
+// What a contractor's page shows: the contractor, kept current from its pushes, and the
+// contractor's live links to projects, loaded once (and again after a reconnection of the push
+// channel) and kept current from the pushed links. Pushes that arrive while
 // the load runs wait for it. The page never changes its list after its own writes: a new or removed
 // link shows once the service pushes it.
 class DesktopContractorProjectState : public QObject
@@ -30,7 +30,7 @@ public:
     // Starts the load and the push listener; returns at once.
     void start();
 
-    const std::shared_ptr<const ContractorModel> &contractor() const { return m_contractor; }
+    Observable<std::shared_ptr<const ContractorModel>> &contractor() { return m_contractor; }
     QString contractorId() const;
     RecordList<ProjectContractorsModel> &links() { return m_links; }
     Observable<bool> &loading();
@@ -54,7 +54,7 @@ public:
 private:
     QFuture<void> loadContractors(QObject *context);
 
-    std::shared_ptr<const ContractorModel> m_contractor;
+    Observable<std::shared_ptr<const ContractorModel>> m_contractor;
     RecordList<ProjectContractorsModel> m_links;
     RecordIdIndex<ProjectContractorsModel> m_rows{m_links};
     Observable<int> m_menuRow{-1};

@@ -10,8 +10,9 @@
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "utils/app_locale.h"
+#include "utils/global_state.h"
 #include "utils/glyphs.h"
 
 #include <QListView>
@@ -71,8 +72,8 @@ void DesktopContractors::openRow(int row)
     if (!contractor)
         return;
     DesktopNavigatorController *navigator = m_state->navigator();
-    navigateToPage(this, navigator, new DesktopContractorProject(contractor, navigator),
-                   ContractorListItem::title(*contractor));
+    navigateToRecordPage(this, navigator, new DesktopContractorProject(contractor, navigator), *contractor,
+                         contractorChanges(), &ContractorListItem::title);
 }
 
 QMenu *DesktopContractors::showContextMenu(int row, const QPoint &globalPos)

@@ -10,19 +10,17 @@
 namespace {
 
 // An archived record leaves the list (every row with its id); any other replaces the row with its
-// "_id" or is appended. Whether a record was appended.
+// "_id" or is appended.
 template<typename Record>
-bool place(RecordList<Record> &list, RecordIdIndex<Record> &rows, const std::shared_ptr<Record> &record)
+void place(RecordList<Record> &list, RecordIdIndex<Record> &rows, const std::shared_ptr<Record> &record)
 {
     const QString id = recordId(*record);
     if (record->archived.value_or(false)) {
         for (qsizetype row = rows.rowOf(id); row >= 0; row = rows.rowOf(id))
             list.removeAt(row);
-        return false;
+        return;
     }
-    const bool isNew = rows.rowOf(id) < 0;
     rows.upsert(record);
-    return isNew;
 }
 
 QJsonObject linkQuery(const QString &collection, const QString &query, const QString &id)
@@ -87,6 +85,13 @@ void DesktopProjectContractorAccountState::start()
         if (task->projectContractorId.value_or(QString()) == linkId())
             onTaskPushed(task);
     });
+    projectChanges().listen(this, [this](const QList<std::shared_ptr<ProjectModel>> &changed) {
+        if (const std::shared_ptr<ProjectModel> pushed =
+                latestWithId(changed, m_project ? m_project->id.value_or(QString()) : QString())) {
+            m_project = pushed;
+            refreshPanel(QStringLiteral("projectWorker"));
+        }
+    });
     contractorChanges().listen(this, [this](const QList<std::shared_ptr<ContractorModel>> &changed) {
         const std::shared_ptr<ContractorModel> &current = m_contractor.value();
         if (!current)
@@ -119,7 +124,11 @@ QFuture<void> DesktopProjectContractorAccountState::loadPayments(QObject *contex
 {
     return server().filterData.run(
         context, {},
-        [this](const QJsonArray &records) { m_payments.replaceAll(readRecords<LedgerModel>(records)); },
+        [this](const QJsonArray &records) {
+            QList<std::shared_ptr<LedgerModel>> payments = readRecords<LedgerModel>(records);
+            sortNewestFirst(payments);
+            m_payments.replaceAll(std::move(payments));
+        },
         linkQuery("ledger", "(r._to == @id) AND (r.archived != true)", linkId()));
 }
 
@@ -133,27 +142,28 @@ QFuture<void> DesktopProjectContractorAccountState::loadTasks(QObject *context)
 
 void DesktopProjectContractorAccountState::onLedgerPushed(const std::shared_ptr<LedgerModel> &entry)
 {
-    // A new payment takes its place in the newest-first order once a burst of pushes has ended; a
-    // known one is replaced where it stands.
-    if (place(m_payments, m_paymentRows, entry))
-        appDebouncer().debounce(
-            debounceTag(QStringLiteral("ledgerWorker")), std::chrono::milliseconds(kRefreshMs),
-            [this] { sortPaymentsNewestFirst(); }, this);
+    if (entry->archived.value_or(false))
+        return place(m_payments, m_paymentRows, entry);
+    // The list is newest first at every moment: a known payment is replaced where it stands while
+    // that is still its place, and otherwise goes to its place like a new one.
+    const auto newer = [](const std::shared_ptr<LedgerModel> &a, const std::shared_ptr<LedgerModel> &b) {
+        return ledgerBefore(*b, *a);
+    };
+    const QList<std::shared_ptr<LedgerModel>> &list = m_payments.value();
+    if (const qsizetype row = m_paymentRows.rowOf(recordId(*entry)); row >= 0) {
+        if ((row == 0 || !newer(entry, list.at(row - 1))) &&
+            (row + 1 == list.size() || !newer(list.at(row + 1), entry))) {
+            m_payments.replaceAt(row, entry);
+            return;
+        }
+        m_payments.removeAt(row);
+    }
+    m_payments.insertAt(std::upper_bound(list.cbegin(), list.cend(), entry, newer) - list.cbegin(), entry);
 }
 
 void DesktopProjectContractorAccountState::onTaskPushed(const std::shared_ptr<TasksModel> &task)
 {
     place(m_tasks, m_taskRows, task);
-}
-
-void DesktopProjectContractorAccountState::sortPaymentsNewestFirst()
-{
-    QList<std::shared_ptr<LedgerModel>> sorted = m_payments.value();
-    const auto newer = [](const auto &a, const auto &b) { return ledgerBefore(*b, *a); };
-    if (std::is_sorted(sorted.cbegin(), sorted.cend(), newer))
-        return;
-    sortNewestFirst(sorted);
-    m_payments.replaceAll(std::move(sorted));
 }
 
 void DesktopProjectContractorAccountState::retakeFromGlobalLists()

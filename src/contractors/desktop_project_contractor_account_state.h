@@ -16,13 +16,13 @@
 
 class LoadPushQueue;
 
-// What the page of a contractor's project link shows: the project (the page's own throughout), the
-// link and the contractor, kept current from their pushes, and two lists of its own that two
-// filtered loads fill and the pushes keep current: the ledger records booked to the link and the
-// link's work items. Pushes that reach the lists while the loads run wait for them; after a
-// reconnection of the push channel the loads run again and the link and the contractor are taken
-// anew from the reloaded global lists. Pushed records are the service's shared instances: the page
-// places them and never changes them.
+// What the page of a contractor's project link shows: the project, the link and the contractor,
+// kept current from their pushes, and two lists of its own that two filtered loads fill and the
+// pushes keep current: the ledger records booked to the link (newest first, by date and then
+// creation, after every load and every push) and the link's work items. Pushes that reach the lists
+// while the loads run wait for them; after a reconnection of the push channel the loads run again
+// and the link and the contractor are taken anew from the reloaded global lists. Pushed records are
+// the service's shared instances: the page places them and never changes them.
 class DesktopProjectContractorAccountState : public QObject
 {
     Q_OBJECT
@@ -57,8 +57,8 @@ public:
     QString debounceTag(const QString &worker) const;
 
 Q_SIGNALS:
-    // The link or the contractor has changed: emitted 300 ms after the last of a burst of pushes,
-    // and at once after a reconnection.
+    // The project, the link or the contractor has changed: emitted 300 ms after the last of a burst
+    // of pushes, and at once after a reconnection.
     void panelChanged();
 
 private:
@@ -68,7 +68,6 @@ private:
 
     void onLedgerPushed(const std::shared_ptr<LedgerModel> &entry);
     void onTaskPushed(const std::shared_ptr<TasksModel> &task);
-    void sortPaymentsNewestFirst();
     void retakeFromGlobalLists();
     void refreshPanel(const QString &worker);
 

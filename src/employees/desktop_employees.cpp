@@ -13,7 +13,7 @@
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "tallet/tallet_add.h"
 #include "utils/app_locale.h"
 #include "utils/global_state.h"
@@ -81,8 +81,8 @@ void DesktopEmployees::openRow(int row)
     if (!employee)
         return;
     DesktopNavigatorController *navigator = m_state->navigator();
-    navigateToPage(this, navigator, new DesktopEmployeesAccount(employee),
-                   EmployeeListItem::title(*employee));
+    navigateToRecordPage(this, navigator, new DesktopEmployeesAccount(employee), *employee, employeeChanges(),
+                         &EmployeeListItem::title);
 }
 
 QMenu *DesktopEmployees::showContextMenu(int row, const QPoint &globalPos)

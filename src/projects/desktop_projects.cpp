@@ -10,8 +10,9 @@
 #include "reports/list_workbooks.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "utils/app_locale.h"
+#include "utils/global_state.h"
 #include "utils/glyphs.h"
 
 #include <QMenu>
@@ -60,8 +61,8 @@ void DesktopProjects::openRow(int row)
     if (!project)
         return;
     DesktopNavigatorController *navigator = m_state->navigator();
-    navigateToPage(this, navigator, new DesktopProjectsAccount(project, navigator),
-                   ProjectListItem::title(*project));
+    navigateToRecordPage(this, navigator, new DesktopProjectsAccount(project, navigator), *project,
+                         projectChanges(), &ProjectListItem::title);
 }
 
 QMenu *DesktopProjects::showContextMenu(int row, const QPoint &globalPos)

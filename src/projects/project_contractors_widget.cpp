@@ -14,9 +14,10 @@
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/navigator/desktop_navigator_controller.h"
-#include "shell/navigator/navigate_to_page.h"
+#include "shell/navigator/navigate_to_record_page.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
+#include "utils/global_state.h"
 #include "utils/glyphs.h"
 
 #include <QLabel>
@@ -107,8 +108,8 @@ void ProjectContractorsWidget::openLink(int row)
     if (!link)
         return;
     const std::shared_ptr<ContractorModel> contractor = m_model->contractorOf(*link);
-    navigateToPage(this, m_navigator, new DesktopProjectContractorAccount(m_project, link, contractor),
-                   ProjectContractorListItem::name(*contractor));
+    navigateToRecordPage(this, m_navigator, new DesktopProjectContractorAccount(m_project, link, contractor),
+                         *contractor, contractorChanges(), &ProjectContractorListItem::name);
 }
 
 DeleteConfirmDialog *ProjectContractorsWidget::archiveContractor(int row)

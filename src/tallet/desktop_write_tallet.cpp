@@ -65,7 +65,7 @@ DesktopWriteTallet::DesktopWriteTallet(QWidget *parent)
 
     ShiftTemplateListState *panelState = &m_panel->state();
     connect(panelState, &ShiftTemplateListState::reported, this,
-            [this, panelState](const LedgerModel &entry, const QStringList &ids) {
+            [this, panelState](const LedgerModel &entry, const std::optional<QStringList> &ids) {
                 m_state->onReport(entry, ids, panelState->hoursValid());
             });
     connect(m_state.get(), &DesktopWriteTalletState::changed, this, &DesktopWriteTallet::showState);

@@ -37,22 +37,28 @@ DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent) : QObject(pare
     currentUserData().listen(this, [this] { Q_EMIT changed(); });
 }
 
-void DesktopWriteTalletState::onReport(const LedgerModel &entry, const QStringList &employeeIds,
-                                       bool hoursValid)
+void DesktopWriteTalletState::onReport(const LedgerModel &entry,
+                                       const std::optional<QStringList> &templateEmployees, bool hoursValid)
 {
     m_entry = entry;
-    m_templateIds = employeeIds;
+    if (templateEmployees)
+        m_templateIds = templateEmployees;
     m_hoursValid = hoursValid;
     const qint64 date = entry.date.isDouble() ? qint64(entry.date.toDouble()) : 0;
     if (date != m_lastReportDate) {
         m_lastReportDate = date;
-        m_selected.clear();
-        m_selectedSet.clear();
-        m_selectAfterLoad = true;
         getLastTallet();
-        return; // the load's end selects the template's employees
+        return; // the load's end settles the selection
     }
-    setSelection(selectableOf(m_templateIds));
+    if (m_loading)
+        Q_EMIT changed(); // the running load settles it against the day
+    else
+        settleSelection();
+}
+
+void DesktopWriteTalletState::settleSelection()
+{
+    setSelection(selectableOf(m_templateIds ? *std::exchange(m_templateIds, std::nullopt) : m_selected));
 }
 
 QString DesktopWriteTalletState::entryCurrency() const
@@ -242,10 +248,7 @@ void DesktopWriteTalletState::getLastTallet()
             return; // a later day was asked for meanwhile
         setDayRecords(std::move(records));
         m_loading = false;
-        if (std::exchange(m_selectAfterLoad, false))
-            setSelection(selectableOf(m_templateIds)); // chosen against the day now known
-        else
-            Q_EMIT changed();
+        settleSelection();
     };
     server().filterData.run(
         this, [finish] { finish({}); },
@@ -325,7 +328,7 @@ void DesktopWriteTalletState::deleteTallet(const QStringList &ids)
         this,
         [this] {
             m_loading = false;
-            Q_EMIT changed();
+            settleSelection(); // a report may have come meanwhile
         },
         [this](const QJsonObject &) { getLastTallet(); },
         QJsonObject{{QStringLiteral("collection"), QStringLiteral("ledger")},

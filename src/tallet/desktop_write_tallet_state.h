@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The bulk timesheet page's state: the prepared entry as last reported by the shift template panel,
 // the day's ledger records, the selected employees and the page's loading and saving flags. Views
@@ -34,9 +35,11 @@ public:
     int tabIndex() const { return m_tabIndex; }
     bool hoursValid() const { return m_hoursValid; }
 
-    // The panel's report: a new day is loaded (and the selection emptied) first; then the selection
-    // becomes the template's employees that can be written.
-    void onReport(const LedgerModel &entry, const QStringList &employeeIds, bool hoursValid = true);
+    // The panel's report. The selection becomes the writable ones among the employees of a template
+    // just applied; otherwise it keeps what the user ticked, less those the entry no longer lets be
+    // written (already written that day, no rate in its currency). A new day is loaded first.
+    void onReport(const LedgerModel &entry, const std::optional<QStringList> &templateEmployees,
+                  bool hoursValid = true);
 
     // The entry's currency, else the settings' selected one.
     QString entryCurrency() const;
@@ -85,12 +88,14 @@ private:
     bool isListed(const EmployeeModel &employee, const QSet<QString> &visible) const;
     QStringList selectableOf(const QStringList &ids);
     void setSelection(QStringList ids);
+    // The selection against the day now known: a template's employees waiting for it, else the
+    // ticks kept.
+    void settleSelection();
     void setDayRecords(QList<LedgerModel> records);
 
     LedgerModel m_entry;
-    QStringList m_templateIds;
+    std::optional<QStringList> m_templateIds; // a template applied, until the selection takes it
     bool m_hoursValid = true;
-    bool m_selectAfterLoad = false;
     qint64 m_lastReportDate = -1;
     QList<LedgerModel> m_dayRecords;
     QSet<QString> m_writtenIds;

@@ -1,6 +1,5 @@
 #include "tallet/shift_template_list_state.h"
 
-#include "records/record_copy.h"
 #include "tallet/time_select_form_state.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
@@ -12,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 ShiftTemplateListState::ShiftTemplateListState(QObject *parent) : QObject(parent)
 {
@@ -78,16 +78,11 @@ void ShiftTemplateListState::applyTemplate(const ShiftTemplateItem &item)
 {
     // A description still being typed gives way to the template's.
     appDebouncer().cancel(kDescriptionTag);
-    m_selectedTemplate = copyRecord(item);
+    m_appliedEmployees = item.employeeIds.value_or(QStringList());
     TimeSelectFormState::copyTimePlan(item, m_entry);
     m_entry.description = item.description ? QJsonValue(*item.description) : QJsonValue();
     m_entry.projectLinkId = item.projectId ? QJsonValue(*item.projectId) : QJsonValue();
     calculateWorkHours();
-}
-
-void ShiftTemplateListState::setSelectedTemplate(const ShiftTemplateItem &item)
-{
-    m_selectedTemplate = copyRecord(item);
 }
 
 void ShiftTemplateListState::adoptSaved(const QString &description, const QJsonArray &tags)
@@ -108,5 +103,6 @@ void ShiftTemplateListState::calculateWorkHours()
         qDebug().noquote() << "Hata oluştu: " + error.message();
     }
     Q_EMIT changed();
-    QTimer::singleShot(0, this, [this] { Q_EMIT reported(m_entry, employeeIds()); });
+    QTimer::singleShot(0, this,
+                       [this] { Q_EMIT reported(m_entry, std::exchange(m_appliedEmployees, std::nullopt)); });
 }

@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QStringList>
 
-// The shift template panel's state: the prepared entry the bulk page writes, its weighted work
-// hours, and the template last applied. Every change of the entry is reported once, after the
-// event that made it, with the employees of the template last applied.
+#include <optional>
+
+// The shift template panel's state: the prepared entry the bulk page writes and its weighted work
+// hours. Every change of the entry is reported once, after the event that made it; the report that
+// follows a template's application also carries the template's employees.
 class ShiftTemplateListState : public QObject
 {
     Q_OBJECT
@@ -23,8 +25,6 @@ public:
     ~ShiftTemplateListState() override;
 
     const LedgerModel &ledgerRecord() const { return m_entry; }
-    const ShiftTemplateItem &selectedTemplate() const { return m_selectedTemplate; }
-    QStringList employeeIds() const { return m_selectedTemplate.employeeIds.value_or(QStringList()); }
     // False while the entry's times cannot be read; its work hours are then 0.
     bool hoursValid() const { return m_hoursValid; }
     QDate date() const;
@@ -42,24 +42,23 @@ public:
     void flushDescription();
     // The eight values of a time plan.
     void setTimePlan(const ShiftTemplateItem &plan);
-    // Copies the template's times, multipliers, description and project into the entry and makes a
-    // copy of it the selected template.
+    // Copies the template's times, multipliers, description and project into the entry; the report
+    // names the template's employees.
     void applyTemplate(const ShiftTemplateItem &item);
-    // After a delete: the first remaining template supplies the employees of later reports.
-    void setSelectedTemplate(const ShiftTemplateItem &item);
     // What the page's save writes into the entry; no report follows.
     void adoptSaved(const QString &description, const QJsonArray &tags);
 
 Q_SIGNALS:
     // The entry changed; its report follows after the current event.
     void changed();
-    // The report to the page.
-    void reported(const LedgerModel &entry, const QStringList &employeeIds);
+    // The report to the page: the entry, and the employees of a template applied since the last
+    // report (none when no template was applied).
+    void reported(const LedgerModel &entry, const std::optional<QStringList> &templateEmployees);
 
 private:
     void calculateWorkHours();
 
     LedgerModel m_entry;
-    ShiftTemplateItem m_selectedTemplate;
+    std::optional<QStringList> m_appliedEmployees;
     bool m_hoursValid = true;
 };

@@ -220,11 +220,6 @@ CustomConfirmDialog *ShiftTemplateListView::deleteShortcut(int position)
         nullptr, [this, target](CustomConfirmDialog *dialog, std::function<void()> done) {
             // The template the card showed leaves the document as stored when the write goes: the
             // writes before it may have moved it, or removed it already.
-            ShiftTemplateModel remaining = ShiftTemplateWrites::stored();
-            if (const int at = ShiftTemplateDocument::indexOf(remaining, target); at >= 0)
-                remaining = ShiftTemplateDocument::withRemoved(remaining, at);
-            if (remaining.list && !remaining.list->isEmpty())
-                m_state->setSelectedTemplate(remaining.list->first());
             ShiftTemplateWrites::send(
                 this, [target](const ShiftTemplateModel &stored) -> std::optional<ShiftTemplateModel> {
                     const int at = ShiftTemplateDocument::indexOf(stored, target);

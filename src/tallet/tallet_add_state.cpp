@@ -98,8 +98,16 @@ bool TalletAddState::hasTallet(const QDate &day) const
 
 void TalletAddState::toggleDateSelection(const QDate &day)
 {
-    if (isLoading() || hasTallet(day))
+    if (isLoading())
         return;
+    if (hasTallet(day)) {
+        const AppLocale locale;
+        notifier().error(locale.getLang(QStringLiteral("Bu gün için zaten bir tallet kaydı var: değiştirmek "
+                                                       "için Hesap Hareketleri'nden düzenleyin."),
+                                        QStringLiteral("L892")),
+                         locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), {});
+        return;
+    }
     QList<QDate> days = m_selected;
     if (!days.removeAll(day))
         days.append(day);

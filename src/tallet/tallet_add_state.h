@@ -37,7 +37,8 @@ public:
     // Shows the month of `date` (now when none) and loads it.
     void setMonthDates(const std::optional<QDateTime> &date = std::nullopt);
     void getTallet();
-    // Ticks a free day, or unticks it; nothing while loading or for a day with an entry.
+    // Ticks a free day, or unticks it; nothing while loading. A day with an entry stays unticked, and
+    // the user is told why.
     void toggleDateSelection(const QDate &day);
     // Clears the ticks, or, when there are none, ticks every free day of the month in ascending
     // order. Nothing while loading: the records of the month are not known yet.

@@ -44,13 +44,14 @@ TalletDayPanel::TalletDayPanel(TalletAddState &state, QWidget *parent) : QFrame(
     m_grid = new MonthGrid(
         MonthGrid::Mode::picking,
         [this](const QDate &day) {
+            // Every day takes taps: one with an entry says why it cannot be ticked.
             MonthGridDay look;
+            look.tappable = true;
             if (const std::shared_ptr<LedgerModel> entry = m_state.getTalletForDate(day)) {
                 look.fill = MonthGridDay::Fill::taken;
                 look.marks = marksOf(*entry);
                 return look;
             }
-            look.tappable = true;
             if (m_state.isDateSelected(day)) {
                 look.fill = MonthGridDay::Fill::selected;
                 look.marks = marksOf(m_state.item());

@@ -72,13 +72,16 @@ void TestContractors::loadsGoOutTogether()
     fixture.proxy().releaseAll();
     QTRY_VERIFY(!page.state().loading().value());
 
-    // The payments in the order of the service's reply, the archived one left out.
+    // The payments of the service's reply newest first, the archived one left out.
     const TestClient::Reply reply = fixture.run("collection.filter", sent.value("ledger"));
     QStringList replied;
     for (const QJsonValue &record : reply.object().value("result").toArray())
         replied.append(record.toObject().value("_id").toString());
     QCOMPARE(replied.size(), 3);
-    QCOMPARE(recordIds(page.state().payments()), replied);
+    const QStringList newestFirst{"ledger/p3000", "ledger/p2000", "ledger/p1000"};
+    QCOMPARE(recordIds(page.state().payments()), newestFirst);
+    replied.sort();
+    QCOMPARE(replied, (QStringList{"ledger/p1000", "ledger/p2000", "ledger/p3000"}));
 
     // The page opens on the link's work items; without any, the placeholder shows.
     auto *tasks = qobject_cast<TasksWidget *>(page.tabContent());
@@ -139,7 +142,7 @@ void TestContractors::pushesOfOthersChangeNothing()
                            {"name", "sıva"}});
     fixture.write("contractors", {{"_id", other.contractorId()}, {"name", "yeni ad"}});
     fixture.write("project_contractors", linkRecord(other, "başka"));
-    // A pushed change of the project leaves the page's project as it was given.
+    // A pushed change of the page's own project shows (below).
     fixture.write("projects", {{"_id", seeded.projectId()}, {"name", "yeni proje adı"}, {"owner", "x"}});
     // The last push, for this link: once it is in, the others have been handled before it.
     const QString task = fixture
@@ -154,8 +157,8 @@ void TestContractors::pushesOfOthersChangeNothing()
     QVERIFY(page.state().payments().isEmpty());
     QCOMPARE(page.state().link().value(), link);
     QCOMPARE(page.state().contractor().value(), contractor);
-    QCOMPARE(page.state().project(), seeded.project);
-    QCOMPARE(page.profile()->row(Item::Project)->valueText(), QStringLiteral("Köprü Onarımı"));
+    QCOMPARE(page.state().project()->name, std::optional<QString>("yeni proje adı"));
+    QTRY_COMPARE(page.profile()->row(Item::Project)->valueText(), QStringLiteral("Yeni Proje Adı"));
     QCOMPARE(page.profile()->nameLabel()->text(), QStringLiteral("Demir Usta"));
 }
 
@@ -234,7 +237,7 @@ void TestContractors::restartKeepsTheTab()
     const QString topId = idAt(top);
     const int topY = list->visualRect(top).top();
     QVERIFY(top.row() > 1 && topY < 0);
-    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p3"));
     QPointer<DeleteConfirmDialog> dialog;
     QPointer<QMenu> menu;
     if (rowMenu) {
@@ -249,7 +252,7 @@ void TestContractors::restartKeepsTheTab()
     QSignalSpy reloaded(&socketChannel(), &PushChannel::listsReloaded);
     // Stored without a push: only the reload after the restart brings them.
     fixture.seed(payment("ledger/late", seeded.linkId(), 500));
-    QJsonObject deleted = payment("ledger/p2", seeded.linkId(), 2000);
+    QJsonObject deleted = payment("ledger/p11", seeded.linkId(), 11000);
     deleted.insert("archived", true);
     fixture.seed(deleted);
     fixture.service().restart();
@@ -262,7 +265,7 @@ void TestContractors::restartKeepsTheTab()
     const QModelIndex topAfter = list->indexAt(QPoint(1, 1));
     QCOMPARE(idAt(topAfter), topId);
     QCOMPARE(list->visualRect(topAfter).top(), topY);
-    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->currentIndex()), QStringLiteral("ledger/p3"));
     if (!rowMenu) {
         QVERIFY(dialog && dialog->isVisible());
         dialog->close();
@@ -270,7 +273,7 @@ void TestContractors::restartKeepsTheTab()
     }
     // The menu stays on its payment, marked where it stands now, and deletes that one.
     QVERIFY(menu && menu->isVisible());
-    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p10"));
+    QCOMPARE(idAt(list->model()->index(payments->menuRow().value(), 0)), QStringLiteral("ledger/p3"));
     const bool wasDark = settings().isDarkMode();
     for (const bool dark : {false, true}) {
         settings().setIsDarkMode(dark);
@@ -284,7 +287,7 @@ void TestContractors::restartKeepsTheTab()
     dialog = openDeleteDialog();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
-    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p10"));
+    QTRY_VERIFY(!recordIds(page.state().payments()).contains("ledger/p3"));
     QCOMPARE(page.state().payments().size(), 11);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/source_select_widget.h"
 #include "shell/forms/form_text_field.h"
+#include "utils/global_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -67,6 +68,14 @@ QJsonObject ledgerWrite(const SeededLink &seeded, double value, double date)
             {"contractor_link_id", seeded.contractorId()},
             {"project_contractor_link_id", seeded.linkId()},
             {"tags", QJsonArray{"payment"}}};
+}
+
+// A payment seeded without a push, with the creation stamp the service would have given it.
+QJsonObject createdPayment(const SeededLink &seeded, const QString &id, double date, qint64 createdAt)
+{
+    QJsonObject record = payment(id, seeded.linkId(), date);
+    record.insert("created_at", createdAt);
+    return record;
 }
 
 } // namespace
@@ -196,8 +205,8 @@ void TestContractors::editedPaymentShowsOnce()
             .toString();
     QTRY_COMPARE(recordIds(payments), (QStringList{newer, older}));
 
-    // The editor replaces the newer payment: the old record leaves, the new one is appended and then
-    // takes its place at the top.
+    // The editor replaces the newer payment: the old record leaves, the new one takes its place at
+    // the top.
     page.tab()->editEntry(0);
     auto *form = fixture.topForm<LedgerEdit>();
     QVERIFY(form);
@@ -230,7 +239,7 @@ void TestContractors::deleteOnlyWhenConfirmed()
         fixture.write("ledger", ledgerWrite(seeded, 200, 3000), {{"date", QJsonArray{3000.0}}})
             .value("_id")
             .toString();
-    // Newest first, once both have taken their places (a pushed entry comes in at the end first).
+    // Newest first.
     QTRY_COMPARE(recordIds(payments), (QStringList{second, first}));
     const int firstRow = 1;
 
@@ -268,4 +277,59 @@ void TestContractors::deleteOnlyWhenConfirmed()
     QTest::qWait(300);
     QVERIFY(balanceQueries(fixture.recorder()).isEmpty());
     QCOMPARE(recordIds(payments), QStringList{second});
+}
+
+// The payments tab lists newest first (by date, then creation) after the first load, after every
+// push and after the reload of a reconnection, and at no moment in between in another order.
+void TestContractors::paymentsNewestFirstAlways()
+{
+    ProjectsFixture fixture;
+    const SeededLink seeded = seedLink(fixture);
+    // Stored in an order of their own; "d" shares its date with "c" and was made after it.
+    fixture.seed(createdPayment(seeded, "ledger/a", 3000, 10));
+    fixture.seed(createdPayment(seeded, "ledger/b", 1000, 20));
+    fixture.seed(createdPayment(seeded, "ledger/c", 2000, 30));
+    fixture.seed(createdPayment(seeded, "ledger/d", 2000, 40));
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    RecordList<LedgerModel> &payments = page.state().payments();
+    QStringList outOfOrder;
+    QObject watch;
+    payments.listen(&watch, [&] {
+        const QList<std::shared_ptr<LedgerModel>> &list = payments.value();
+        for (qsizetype row = 1; row < list.size(); ++row) {
+            if (ledgerBefore(*list.at(row - 1), *list.at(row)))
+                outOfOrder.append(recordIds(payments).join(u' '));
+        }
+    });
+    QTRY_VERIFY(!page.state().loading().value());
+    QCOMPARE(recordIds(payments), (QStringList{"ledger/a", "ledger/d", "ledger/c", "ledger/b"}));
+
+    // A new payment takes its place at once.
+    const QString pushed =
+        fixture.write("ledger", ledgerWrite(seeded, 150, 1500), {{"date", QJsonArray{1500.0}}})
+            .value("_id")
+            .toString();
+    QTRY_COMPARE(payments.size(), 5);
+    QCOMPARE(recordIds(payments), (QStringList{"ledger/a", "ledger/d", "ledger/c", pushed, "ledger/b"}));
+
+    // A known payment pushed with another date moves to its new place; one that keeps its place
+    // stays where it is.
+    auto moved = std::make_shared<LedgerModel>(*payments.at(0));
+    moved->date = QJsonValue(500.0);
+    ledgerChanges().announce({moved});
+    QCOMPARE(recordIds(payments), (QStringList{"ledger/d", "ledger/c", pushed, "ledger/b", "ledger/a"}));
+    auto kept = std::make_shared<LedgerModel>(*payments.at(1));
+    kept->description = QStringLiteral("düzeltildi");
+    ledgerChanges().announce({kept});
+    QCOMPARE(payments.lastChange().kind, ListChange::Replaced);
+    QCOMPARE(payments.at(1), kept);
+
+    // After a reconnection the reload brings the stored payments, newest first too.
+    fixture.dropPushChannel();
+    fixture.seed(createdPayment(seeded, "ledger/e", 2500, 50));
+    QTRY_COMPARE(payments.size(), 6);
+    QTRY_VERIFY(!page.state().loading().value());
+    QCOMPARE(recordIds(payments),
+             (QStringList{"ledger/a", "ledger/e", "ledger/d", "ledger/c", pushed, "ledger/b"}));
+    QVERIFY2(outOfOrder.isEmpty(), qPrintable(outOfOrder.join(QStringLiteral(" | "))));
 }

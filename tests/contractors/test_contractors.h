@@ -45,6 +45,7 @@ private Q_SLOTS:
     void paymentThroughFormUpdatesBalance();
     void editedPaymentShowsOnce();
     void deleteOnlyWhenConfirmed();
+    void paymentsNewestFirstAlways();
 
     // contractor_page_tests.cpp
     void contractorPageFollowsPushes();

@@ -299,6 +299,45 @@ void TestTalletForms::selectAllTakesTheFreeDays()
     QVERIFY(form->dayPanel()->grid()->tapsEnabled());
 }
 
+// A day that has an entry does not tick, by mouse or keyboard, and the user is told why, in the
+// program's language; a free day beside it ticks as before.
+void TestTalletForms::takenDaySaysWhyItStaysUnticked()
+{
+    Clock::setNow(QDateTime(QDate(2024, 2, 20), QTime(9, 0)));
+    TalletFixture fixture;
+    fixture.storeEntry("employees/7", {{"date", midnightMs(2024, 2, 15)}});
+    TalletAdd *form = fixture.openAdd(QStringLiteral("employees/7"));
+    QVERIFY(form);
+    TalletAddState &state = form->addState();
+    QVERIFY(state.hasTallet(QDate(2024, 2, 15)));
+    fixture.notifier().clear();
+
+    tap(form, QDate(2024, 2, 15));
+    QVERIFY(state.selectedDays().isEmpty());
+    QCOMPARE(fixture.notifier().errors.size(), 1);
+    QCOMPARE(fixture.notifier().errors.first().message,
+             QStringLiteral("Bu gün için zaten bir tallet kaydı var: değiştirmek için Hesap Hareketleri'nden "
+                            "düzenleyin."));
+    QCOMPARE(fixture.notifier().errors.first().title, QStringLiteral("Hata"));
+
+    MonthGrid *grid = form->dayPanel()->grid();
+    QCOMPARE(grid->focusDay(), QDate(2024, 2, 15)); // where the click was
+    {
+        EnglishTables english;
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(fixture.notifier().errors.size(), 2);
+        QCOMPARE(fixture.notifier().errors.last().message,
+                 QStringLiteral("This day already has a timesheet entry: to change it, edit it under Account "
+                                "Activity."));
+        QCOMPARE(fixture.notifier().errors.last().title, QStringLiteral("Error"));
+    }
+    QVERIFY(state.selectedDays().isEmpty());
+
+    tap(form, QDate(2024, 2, 16));
+    QCOMPARE(state.selectedDays(), QList<QDate>{QDate(2024, 2, 16)});
+    QCOMPARE(fixture.notifier().errors.size(), 2);
+}
+
 // A late reply for an earlier month never replaces the shown month's records; a refused load keeps
 // them and logs its line.
 void TestTalletForms::onlyTheLatestMonthLoadIsTaken()

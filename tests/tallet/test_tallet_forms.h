@@ -20,6 +20,7 @@ private Q_SLOTS:
     void gateKeepsSaveFromSending();
     void phoneSaveIconFollowsTheGate();
     void selectAllTakesTheFreeDays();
+    void takenDaySaysWhyItStaysUnticked();
     void onlyTheLatestMonthLoadIsTaken();
     void windowsAreKeyedByRecord();
     void textsFollowTheLanguage();

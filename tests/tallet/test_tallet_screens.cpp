@@ -1,11 +1,18 @@
+#include "english_tables.h"
+#include "screen_capture.h"
 #include "tallet_fixture.h"
 #include "test_program.h"
 #include "top_level_widgets.h"
 
+#include "shell/controls/custom_snack_bar.h"
+#include "shell/controls/month_grid.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
 #include "tallet/tallet_add.h"
+#include "tallet/tallet_day_panel.h"
 #include "tallet/tallet_edit.h"
 #include "tallet/time_select_form.h"
 #include "utils/application_settings.h"
@@ -13,10 +20,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // The time selection form in its three states, and the timesheet entry form and editor, dark and
 // light, saved into the screenshot folder.
@@ -125,6 +135,48 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(m_fixture->layer()));
         QTest::qWait(900); // the window's pop-in is over
         QVERIFY(m_fixture->saveScreenshot(window, QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // The toast that tells why a day with an entry does not tick, over the entry form.
+    void takenDayToast_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("tallet_add_taken_day") << false << true;
+        QTest::newRow("tallet_add_taken_day_light") << false << false;
+        QTest::newRow("tallet_add_taken_day_en") << true << true;
+        QTest::newRow("tallet_add_taken_day_en_light") << true << false;
+    }
+
+    void takenDayToast()
+    {
+        QFETCH(bool, english);
+        QFETCH(bool, dark);
+        Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
+        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
+        settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
+        m_fixture = std::make_unique<TalletFixture>();
+        m_fixture->layer()->setAutoFillBackground(true);
+        m_fixture->storeEntry("employees/7", {{"date", midnightMs(2025, 3, 3)}});
+        std::optional<EnglishTables> tables;
+        if (english)
+            tables.emplace();
+        TalletAdd *form = m_fixture->openAdd(QStringLiteral("employees/7"));
+        QVERIFY(form);
+        CustomSnackBar toasts;
+        setNotifier(&toasts);
+        const auto restore = qScopeGuard([this] { setNotifier(&m_fixture->notifier()); });
+        MonthGrid *grid = form->dayPanel()->grid();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(QDate(2025, 3, 3)).center());
+        QWidget *layer = m_fixture->layer();
+        ToastLayer *shown = ToastLayer::forHost(WindowHost::get());
+        QTRY_COMPARE(shown->toasts().size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(shown->toasts().first()));
+        QTest::qWait(900); // the window's pop-in is over
+        screenArea(QRect(layer->mapToGlobal(QPoint(0, 0)), layer->size()),
+                   QString::fromLatin1(QTest::currentDataTag()) + ".png");
+        for (ToastCard *toast : shown->toasts())
+            Q_EMIT toast->closeRequested();
     }
 
 private:

@@ -310,10 +310,13 @@ void TestWriteTallet::deletingTemplates()
     QTRY_VERIFY(QApplication::activeModalWidget());
     confirm();
     QTRY_COMPARE(names(held()), QStringList({"B/1"}));
-    // A break change now reports the first remaining template's employees.
+    // A break change keeps the crew chosen; the remaining template chooses when it is applied.
     ShiftTemplateItem plan = TimeSelectFormState::timePlanOf(page->panel()->state().ledgerRecord());
     plan.breakTime = "00:30";
     page->panel()->state().setTimePlan(plan);
+    QVERIFY(fixture.waitIdle(page));
+    QCOMPARE(page->state().selectedIds(), QStringList{ali});
+    page->panel()->state().applyTemplate(held().first());
     QTRY_COMPARE(page->state().selectedIds(), QStringList{veli});
 
     QTRY_VERIFY(!ShiftTemplateWrites::pending());
@@ -518,7 +521,7 @@ void TestWriteTallet::weightedHours()
     ShiftTemplateListState panel;
     DesktopWriteTalletState page;
     connect(&panel, &ShiftTemplateListState::reported, &page,
-            [&](const LedgerModel &entry, const QStringList &ids) { page.onReport(entry, ids); });
+            [&](const LedgerModel &entry, const std::optional<QStringList> &ids) { page.onReport(entry, ids); });
     panel.applyTemplate(item);
     settle();
     QCOMPARE(panel.ledgerRecord().workHours, hours);

@@ -20,6 +20,17 @@ void DesktopNavigatorController::addPage(const QWidget *context, QWidget *page, 
     m_currentIndex.set(int(m_pages.size()) - 1);
 }
 
+void DesktopNavigatorController::retitle(const QWidget *page, const QString &title)
+{
+    const QList<DetailPage> &pages = m_pages.value();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (pages[i].page == page && pages[i].title != title) {
+            m_pages.replaceAt(i, {title, pages[i].page});
+            return;
+        }
+    }
+}
+
 void DesktopNavigatorController::closePage()
 {
     if (m_pages.isEmpty())

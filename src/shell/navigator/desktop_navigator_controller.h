@@ -27,6 +27,8 @@ public:
     // Stacks `page` under `title`. Inside a route, one back request of that route closes the top
     // page again; that back entry goes with the page however the page is closed.
     void addPage(const QWidget *context, QWidget *page, const QString &title);
+    // Gives a stacked page a new title (its record was renamed); nothing for a page not stacked.
+    void retitle(const QWidget *page, const QString &title);
     // Closes the top page; nothing when none is open.
     void closePage();
     // Goes back to the page at `index`, closing every page above it.
