@@ -13,6 +13,28 @@ constexpr qsizetype HashTimesKept = 32;
 
 } // namespace
 
+void PasswordTurns::Queue::push(const QString &lane, Turn turn)
+{
+    std::deque<Turn> &turns = m_lanes[lane];
+    if (turns.empty())
+        m_next.push_back(lane);
+    turns.push_back(std::move(turn));
+}
+
+PasswordTurns::Turn PasswordTurns::Queue::pop()
+{
+    const QString lane = m_next.front();
+    m_next.pop_front();
+    const auto it = m_lanes.find(lane);
+    Turn turn = std::move(it->front());
+    it->pop_front();
+    if (it->empty())
+        m_lanes.erase(it);
+    else
+        m_next.push_back(lane);
+    return turn;
+}
+
 PasswordTurns::PasswordTurns(int workers, QObject *parent) : QObject(parent), m_workers(std::max(1, workers))
 {
     m_pool.setMaxThreadCount(m_workers);
@@ -30,7 +52,8 @@ void PasswordTurns::post(PasswordWork &work, std::function<void()> done, std::fu
         [this, turn = Turn{&work, std::move(done), std::move(unwanted)}]() mutable {
             if (m_stopped)
                 return;
-            m_waiting.emplace(Order{turn.work->recentFailures() > 0, m_posted++}, std::move(turn));
+            const bool failed = turn.work->recentFailures() > 0;
+            m_waiting[failed].push(turn.work->lane(), std::move(turn));
             dispatch();
         },
         Qt::QueuedConnection);
@@ -39,37 +62,37 @@ void PasswordTurns::post(PasswordWork &work, std::function<void()> done, std::fu
 void PasswordTurns::stop()
 {
     m_stopped = true;
-    m_waiting.clear();
+    m_waiting = {};
     m_pool.waitForDone();
 }
 
 void PasswordTurns::dispatch()
 {
-    // A turn that needs no worker still waits for a free one, as a check would, but leaves it free.
-    while (!m_stopped && !m_waiting.empty() && mayStart(m_waiting.begin()->first)) {
-        Turn turn = std::move(m_waiting.begin()->second);
-        m_waiting.erase(m_waiting.begin());
-        if (turn.unwanted()) {
+    while (!m_stopped) {
+        Queue *queue = nullptr;
+        for (const bool failed : {false, true}) {
+            if (!m_waiting[failed].isEmpty()) {
+                queue = mayStart(failed) ? &m_waiting[failed] : nullptr;
+                break;
+            }
+        }
+        if (!queue)
+            return;
+        Turn turn = queue->pop();
+        if (turn.unwanted())
             turn.done();
-            continue;
-        }
-        if (turn.work->needsHashing() || m_hashTimes.isEmpty()) {
+        else if (turn.work->needsHashing() || m_hashTimes.isEmpty())
             startOnWorker(std::move(turn));
-            continue;
-        }
-        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(hashTime()),
-                           Qt::PreciseTimer, this, [turn = std::move(turn)] {
-                               turn.work->settle();
-                               turn.done();
-                           });
+        else
+            holdWorker(std::move(turn));
     }
 }
 
-bool PasswordTurns::mayStart(const Order &order) const
+bool PasswordTurns::mayStart(bool failed) const
 {
     // Addresses without failed sign-ins lately keep one worker to themselves (of two or more), so
     // that a user's check never waits for a guesser's.
-    const bool reserved = order.first > 0 && m_workers > 1;
+    const bool reserved = failed && m_workers > 1;
     return m_running < m_workers - (reserved ? 1 : 0);
 }
 
@@ -87,6 +110,23 @@ void PasswordTurns::startOnWorker(Turn turn)
     });
 }
 
+void PasswordTurns::holdWorker(Turn turn)
+{
+    ++m_running;
+    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(hashTime()), Qt::PreciseTimer, this,
+                       [this, turn = std::move(turn)] {
+                           turn.work->settle();
+                           turn.done();
+                           release();
+                       });
+}
+
+void PasswordTurns::release()
+{
+    --m_running;
+    dispatch();
+}
+
 std::chrono::nanoseconds PasswordTurns::hashTime() const
 {
     return std::chrono::nanoseconds(
@@ -95,9 +135,8 @@ std::chrono::nanoseconds PasswordTurns::hashTime() const
 
 void PasswordTurns::measured(qint64 nanoseconds)
 {
-    --m_running;
     m_hashTimes.append(nanoseconds);
     if (m_hashTimes.size() > HashTimesKept)
         m_hashTimes.removeFirst();
-    dispatch();
+    release();
 }
