@@ -16,10 +16,12 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -34,6 +36,14 @@ QList<QHostAddress> loopbackAddresses(int count, int subnet)
     for (int i = 1; i <= count; ++i)
         addresses << QHostAddress(QStringLiteral("127.%1.%2.%3").arg(subnet / 256).arg(subnet % 256).arg(i));
     return addresses;
+}
+
+// The in-process service answers on this thread's event loop: waits by turning it.
+void turnEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QString subUser(int n)
@@ -103,14 +113,14 @@ public:
             &m_context, [&] { answers = m_flood->answers(); }, Qt::BlockingQueuedConnection);
         return answers;
     }
-    // Waits until count answers have come.
+    // Waits until count answers have come (the service answers meanwhile, on this thread).
     QList<RequestFlood::Answer> waitFor(qsizetype count)
     {
         for (;;) {
             const QList<RequestFlood::Answer> all = answers();
             if (all.size() >= count)
                 return all;
-            QThread::msleep(20);
+            turnEventLoop(20);
         }
     }
 
@@ -201,7 +211,7 @@ double slowestOfEight(Setting &setting, bool known, int &subnet)
             qFatal("an address was answered twice before another once");
         slowest.push_back(double(took));
         // The batch's last requests leave the workers before the next batch.
-        QThread::msleep(3000);
+        turnEventLoop(3000);
     }
     std::sort(slowest.begin(), slowest.end());
     return slowest[slowest.size() / 2];

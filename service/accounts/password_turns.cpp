@@ -21,15 +21,20 @@ void PasswordTurns::Queue::push(const QString &lane, Turn turn)
     turns.push_back(std::move(turn));
 }
 
-PasswordTurns::Turn PasswordTurns::Queue::pop()
+PasswordTurns::Turn PasswordTurns::Queue::pop(const QHash<QString, int> &running)
 {
-    const QString lane = m_next.front();
-    m_next.pop_front();
-    const auto it = m_lanes.find(lane);
-    Turn turn = std::move(it->front());
-    it->pop_front();
-    if (it->empty())
-        m_lanes.erase(it);
+    auto next = m_next.begin();
+    for (auto it = m_next.begin(); it != m_next.end() && running.value(*next) > 0; ++it) {
+        if (running.value(*it) < running.value(*next))
+            next = it;
+    }
+    const QString lane = *next;
+    m_next.erase(next);
+    const auto turns = m_lanes.find(lane);
+    Turn turn = std::move(turns->front());
+    turns->pop_front();
+    if (turns->empty())
+        m_lanes.erase(turns);
     else
         m_next.push_back(lane);
     return turn;
@@ -78,7 +83,7 @@ void PasswordTurns::dispatch()
         }
         if (!queue)
             return;
-        Turn turn = queue->pop();
+        Turn turn = queue->pop(m_runningByLane);
         if (turn.unwanted())
             turn.done();
         else if (turn.work->needsHashing() || m_hashTimes.isEmpty())
@@ -99,31 +104,37 @@ bool PasswordTurns::mayStart(bool failed) const
 void PasswordTurns::startOnWorker(Turn turn)
 {
     ++m_running;
+    ++m_runningByLane[turn.work->lane()];
     m_pool.start([this, turn = std::move(turn)] {
         QElapsedTimer timer;
         timer.start();
         turn.work->run();
         const qint64 took = timer.nsecsElapsed();
+        const QString lane = turn.work->lane();
         turn.done();
         QMetaObject::invokeMethod(
-            this, [this, took] { measured(took); }, Qt::QueuedConnection);
+            this, [this, lane, took] { measured(lane, took); }, Qt::QueuedConnection);
     });
 }
 
 void PasswordTurns::holdWorker(Turn turn)
 {
     ++m_running;
+    ++m_runningByLane[turn.work->lane()];
     QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(hashTime()), Qt::PreciseTimer, this,
                        [this, turn = std::move(turn)] {
+                           const QString lane = turn.work->lane();
                            turn.work->settle();
                            turn.done();
-                           release();
+                           release(lane);
                        });
 }
 
-void PasswordTurns::release()
+void PasswordTurns::release(const QString &lane)
 {
     --m_running;
+    if (--m_runningByLane[lane] == 0)
+        m_runningByLane.remove(lane);
     dispatch();
 }
 
@@ -133,10 +144,10 @@ std::chrono::nanoseconds PasswordTurns::hashTime() const
         m_hashTimes.at(qsizetype(QRandomGenerator::global()->bounded(quint32(m_hashTimes.size())))));
 }
 
-void PasswordTurns::measured(qint64 nanoseconds)
+void PasswordTurns::measured(const QString &lane, qint64 nanoseconds)
 {
     m_hashTimes.append(nanoseconds);
     if (m_hashTimes.size() > HashTimesKept)
         m_hashTimes.removeFirst();
-    release();
+    release(lane);
 }

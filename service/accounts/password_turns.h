@@ -15,15 +15,15 @@ class PasswordWork;
 // lately go first and keep one of the workers to themselves, so that such a sign-in waits for no
 // guesser's hash (see PasswordWork::recentFailures). Among those of either kind the lanes take
 // turns (PasswordWork::lane: the company a sign-in names, else the caller's company or address),
-// each lane's in the order they came: so a sign-in waits for a few hashes of others, however many
-// one company's users, or one stranger's addresses, have sent. A turn whose request has been
-// answered meanwhile is dropped.
+// those with the fewest on the workers first, each lane's in the order they came: so a sign-in
+// waits for a few hashes of others, however many one company's users, or one stranger's
+// addresses, have sent. A turn whose request has been answered meanwhile is dropped.
 //
 // Work that needs no hash (the check of a sign-in for an unknown user, which fails) computes
 // nothing, yet takes its turn and a worker as a check would: it holds the worker for as long as a
 // hash has taken lately (one of the last measured, drawn at random), on a timer, and is then
-// settled. So an attacker can neither tell unknown users from known ones by the time of the answer,
-// however many it sends at once, nor keep the threads busy with them. Until a hash has been
+// settled. So an attacker cannot tell unknown users from known ones by the time of the answer,
+// however many it sends at once, and their checks cost no processor time. Until a hash has been
 // measured, such work hashes as before.
 //
 // Lives on the event loop's thread; post() may be called from any thread.
@@ -55,7 +55,8 @@ private:
     public:
         bool isEmpty() const { return m_next.empty(); }
         void push(const QString &lane, Turn turn);
-        Turn pop();
+        // The next turn of the first lane with the fewest turns running (see m_runningByLane).
+        Turn pop(const QHash<QString, int> &running);
 
     private:
         std::deque<QString> m_next; // the lanes with waiting turns, the next one first
@@ -69,14 +70,15 @@ private:
     void startOnWorker(Turn turn);
     // Holds a worker for a hash's recent time, then settles the turn's work without hashing.
     void holdWorker(Turn turn);
-    void release();
+    void release(const QString &lane);
     // How long a turn that needs no hash holds its worker: a hash's recent time.
     std::chrono::nanoseconds hashTime() const;
-    void measured(qint64 nanoseconds);
+    void measured(const QString &lane, qint64 nanoseconds);
 
     QThreadPool m_pool;
     int m_workers = 1;
     int m_running = 0;
+    QHash<QString, int> m_runningByLane; // the lanes with turns running
     bool m_stopped = false;
     // By whether the address failed lately: those without first.
     std::array<Queue, 2> m_waiting;

@@ -72,7 +72,7 @@ void PasswordTurnsTest::lanesTakeTurns_data()
     QTest::addColumn<int>("flooderFailed"); // their addresses' failed sign-ins lately
     QTest::addColumn<int>("within");        // the turns that may end before the last lane's
     QTest::newRow("one company's sign-ins, one worker") << 1 << 1 << 0 << 2;
-    QTest::newRow("one company's sign-ins, two workers") << 2 << 1 << 0 << 4;
+    QTest::newRow("one company's sign-ins, two workers") << 2 << 1 << 0 << 3;
     QTest::newRow("three companies' sign-ins") << 2 << 3 << 0 << 6;
     QTest::newRow("guessers' sign-ins") << 2 << 3 << 2 << 2;
 }
