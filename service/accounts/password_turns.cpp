@@ -57,8 +57,9 @@ void PasswordTurns::post(PasswordWork &work, std::function<void()> done, std::fu
         [this, turn = Turn{&work, std::move(done), std::move(unwanted)}]() mutable {
             if (m_stopped)
                 return;
+            // The others' turns are one lane: in the order they came, whatever they typed.
             const bool failed = turn.work->recentFailures() > 0;
-            m_waiting[failed].push(turn.work->lane(), std::move(turn));
+            m_waiting[failed].push(failed ? QString() : turn.work->lane(), std::move(turn));
             dispatch();
         },
         Qt::QueuedConnection);

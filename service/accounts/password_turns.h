@@ -13,11 +13,12 @@ class PasswordWork;
 // The turns of requests on the password workers, the threads that compute password hashes (the
 // costliest work a request without a token can cause). Turns of addresses without failed sign-ins
 // lately go first and keep one of the workers to themselves, so that such a sign-in waits for no
-// guesser's hash (see PasswordWork::recentFailures). Among those of either kind the lanes take
-// turns (PasswordWork::lane: the company a sign-in names, else the caller's company or address),
-// those with the fewest on the workers first, each lane's in the order they came: so a sign-in
-// waits for a few hashes of others, however many one company's users, or one stranger's
-// addresses, have sent. A turn whose request has been answered meanwhile is dropped.
+// guesser's hash (see PasswordWork::recentFailures). Among those the lanes take turns
+// (PasswordWork::lane: the company a sign-in names, else the caller's company or address), those
+// with the fewest on the workers first, each lane's in the order they came: so a sign-in waits for
+// a few hashes of others, however many one company's users, or one stranger's addresses, have
+// sent. The other addresses' turns follow in the order they came. A turn whose request has been
+// answered meanwhile is dropped.
 //
 // Work that needs no hash (the check of a sign-in for an unknown user, which fails) computes
 // nothing, yet takes its turn and a worker as a check would: it holds the worker for as long as a

@@ -45,12 +45,12 @@ void LockOutTest::signInFloodLeavesOthersIn()
     const auto other = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
     QVERIFY(known && other);
 
-    // 64 addresses guess at an e-mail address with an account and at ones without, in turn, half
-    // of them starting with each, so that both kinds are always under way.
+    // 64 addresses guess at an e-mail address with an account and at one without, in turn, half
+    // of them starting with each, so that both kinds are always under way. (The sign-ins of one
+    // typed address take their turns in one lane, whether it has an account or not.)
     RequestFlood flood(service.url(), loopbackAddresses(64, 1), [&](int index, int n) {
         const bool isKnown = (index + n) % 2 == 1;
-        const QString user =
-            isKnown ? known->email : QStringLiteral("kimse-%1-%2@example.com").arg(index).arg(n);
+        const QString user = isKnown ? known->email : QStringLiteral("kimse@example.com");
         return RequestFlood::Request{isKnown ? QStringLiteral("known") : QStringLiteral("unknown"),
                                      QStringLiteral("domain.login"),
                                      {{"user", user}, {"password", "yanlis-parola"}}};
