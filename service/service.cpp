@@ -278,6 +278,8 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
     call->writeLane = call->caller ? QStringLiteral("company/") + call->caller->domain
                                    : QStringLiteral("client/") + peer.toString();
     call->lane = call->writeLane + QStringLiteral("/reads");
+    // Its password work takes turns with other companies' and addresses' (a sign-in names its own).
+    call->passwords.setLane(call->writeLane);
     // Precise: a coarse timer may fire a twentieth of its interval early.
     QTimer::singleShot(m_config.requestTimeout, Qt::PreciseTimer, this, [this, weak = std::weak_ptr<Call>(call)] {
         const std::shared_ptr<Call> late = weak.lock();

@@ -27,11 +27,13 @@ struct AccountLimits
     // Beyond, one still goes out every freshAddressResetEvery, for an address that has not asked for
     // this account's reset within that window nor given a wrong code lately (its owner, most
     // likely): a stranger's burst keeps the owner from a new code that long at most, and keeping it
-    // from them longer takes a new address each time.
+    // from them longer takes a new address each time (see MessageCeiling).
     int accountResetMessages = 5;
     std::chrono::milliseconds accountResetWindow = std::chrono::hours(1);
     std::chrono::milliseconds freshAddressResetEvery = std::chrono::minutes(15);
-    // Registration messages per phone number, from all client addresses together.
+    // Registration messages per phone number, from all client addresses together, within
+    // registrationMessageWindow; beyond, one every freshAddressResetEvery for an address new to the
+    // number, as for resets, so that a stranger cannot keep the phone's owner from registering.
     int registrationMessagesPerPhone = 3;
     std::chrono::milliseconds registrationMessageWindow = std::chrono::hours(1);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/message_ceiling.h"
 #include "accounts/message_sender.h"
 #include "accounts/message_texts.h"
 #include "accounts/sign_in_limiter.h"
@@ -34,7 +35,8 @@ public:
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
     // "too_many_requests" over the limits. An account's resets are counted per asking address and,
-    // once those allow one, for the account from every address (see AccountLimits).
+    // once those allow one, for the account from every address; a phone number's registration
+    // codes from every address (see AccountLimits and MessageCeiling).
     void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
     // Throws "unavailable" when the service has no way to send messages.
     void requireSender() const;
@@ -47,13 +49,11 @@ public:
     const MessageTexts &texts() const { return m_texts; }
 
 private:
-    // The ceiling on an account's reset messages from all addresses together.
-    bool admitsAccountReset(TallyStore &tallies, const QString &account, const QString &address) const;
-
     AccountLimits m_limits;
     SignInLimiter m_signIns;
     RateLimiter m_resetsPerAccount;
-    RateLimiter m_registrationsPerPhone;
+    MessageCeiling m_resetsOfAccount;
+    MessageCeiling m_registrationsPerPhone;
     RateLimiter m_messagesPerClient;
     std::unique_ptr<MessageSender> m_sender;
     QMutex m_sending;

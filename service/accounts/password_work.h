@@ -52,6 +52,9 @@ public:
     // those of addresses without (see PasswordTurns).
     int recentFailures() const { return m_recentFailures; }
     void setRecentFailures(int failures) { m_recentFailures = failures; }
+    // Whose turn it is: the lanes take turns on the workers (see PasswordTurns).
+    const QString &lane() const { return m_lane; }
+    void setLane(const QString &lane) { m_lane = lane; }
 
 private:
     struct Job
@@ -64,6 +67,7 @@ private:
     QList<Job> m_pending;
     bool m_failed = false;
     int m_recentFailures = 0;
+    QString m_lane;
     QHash<QString, QByteArray> m_hashes;
     QHash<QByteArray, bool> m_verified; // by hash + NUL + password
 };

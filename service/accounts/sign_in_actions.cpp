@@ -37,9 +37,11 @@ void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject 
 }
 
 // Checks the password of login (absent: an unknown user) under the sign-in limits of account
-// and answers the token and roles of the signed-in user.
+// and answers the token and roles of the signed-in user. The check takes its turn on the password
+// workers in lane, which follows from what was typed alone, whether or not the user exists.
 QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString &typedAccount,
-                   const QString &domain, const std::optional<QJsonObject> &login, const QString &password)
+                   const QString &lane, const QString &domain, const std::optional<QJsonObject> &login,
+                   const QString &password)
 {
     const QString address = ctx.peer().toString();
     // One login counts as one account, whichever sign-in action names it.
@@ -51,9 +53,11 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
     const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =
         login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
-    // A guesser's checks wait behind the others' (see PasswordTurns).
-    if (PasswordWork *work = PasswordWork::current())
+    // A guesser's checks wait behind the others', and the lanes take turns (see PasswordTurns).
+    if (PasswordWork *work = PasswordWork::current()) {
         work->setRecentFailures(services.signIns().failuresFrom(ctx.tallies(), address));
+        work->setLane(lane);
+    }
     if (!PasswordHasher::verify(hash, password)) {
         services.signIns().failed(ctx.tallies(), account, address);
         wrongCredentials();
@@ -75,9 +79,9 @@ QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJ
     const std::optional<QJsonObject> login =
         manager ? tx.get({manager->domain, QStringLiteral("login"), manager->loginKey}) : std::nullopt;
     const QString domain = manager ? manager->domain : QString();
-    QJsonObject reply =
-        signIn(services, ctx, QStringLiteral("manager:") + AccountDirectory::normalizedEmail(email), domain,
-               login, password);
+    // Each manager is a company of their own.
+    const QString account = QStringLiteral("manager:") + AccountDirectory::normalizedEmail(email);
+    QJsonObject reply = signIn(services, ctx, account, account, domain, login, password);
     reply.insert("domain", domain);
     return reply;
 }
@@ -91,8 +95,9 @@ QJsonValue subUserLogin(AccountServices &services, RequestContext &ctx, const QJ
     // Company IDs are handed out in capitals; people may type them in small letters.
     const QString domain = AccountDirectory::companyExists(tx, typed.toUpper()) ? typed.toUpper() : typed;
     const std::optional<QJsonObject> login = AccountDirectory::loginByUser(tx, domain, email);
-    return signIn(services, ctx, domain + u'/' + AccountDirectory::normalizedEmail(email), domain, login,
-                  password);
+    // A company's sub-users share its lane, so that they take turns with other companies.
+    return signIn(services, ctx, domain + u'/' + AccountDirectory::normalizedEmail(email),
+                  QStringLiteral("company/") + typed.toUpper(), domain, login, password);
 }
 
 } // namespace

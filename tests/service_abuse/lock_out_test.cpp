@@ -45,12 +45,12 @@ void LockOutTest::signInFloodLeavesOthersIn()
     const auto other = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
     QVERIFY(known && other);
 
-    // 64 addresses guess at an e-mail address with an account and at ones without, in turn, half
-    // of them starting with each, so that both kinds are always under way.
+    // 64 addresses guess at an e-mail address with an account and at one without, in turn, half
+    // of them starting with each, so that both kinds are always under way. (The sign-ins of one
+    // typed address take their turns in one lane, whether it has an account or not.)
     RequestFlood flood(service.url(), loopbackAddresses(64, 1), [&](int index, int n) {
         const bool isKnown = (index + n) % 2 == 1;
-        const QString user =
-            isKnown ? known->email : QStringLiteral("kimse-%1-%2@example.com").arg(index).arg(n);
+        const QString user = isKnown ? known->email : QStringLiteral("kimse@example.com");
         return RequestFlood::Request{isKnown ? QStringLiteral("known") : QStringLiteral("unknown"),
                                      QStringLiteral("domain.login"),
                                      {{"user", user}, {"password", "yanlis-parola"}}};
@@ -101,6 +101,59 @@ void LockOutTest::signInFloodLeavesOthersIn()
     qInfo() << "median wrong answer (ms): known" << knownMs << "unknown" << unknownMs;
     QVERIFY2(std::abs(knownMs - unknownMs) <= std::max(knownMs, unknownMs) / 2 + 50,
              "an unknown address answers at another speed than a known one");
+}
+
+void LockOutTest::rightPasswordsShareTheWorkers()
+{
+    TestService service([](Config &config) {
+        config.outbox = true;
+        // Hashes of the real cost, which the flood makes the scarce thing.
+        config.passwordHashPasses = Config().passwordHashPasses;
+        config.passwordHashMemory = Config().passwordHashMemory;
+        config.publicRequestsPerMinute = 1000000;
+    });
+    const auto stranger = RegisteredCompany::create(service, "yabanci@example.com", "+905551234567");
+    const auto other = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
+    QVERIFY(stranger && other);
+    constexpr int SubUsers = 8;
+    TestClient strangerClient(service.url(), stranger->token);
+    const auto subUser = [](int n) { return QStringLiteral("kullanici-%1@example.com").arg(n); };
+    for (int n = 0; n < SubUsers; ++n) {
+        const TestClient::Reply reply =
+            strangerClient.run("record.new", recordNewData("login", {{"user", subUser(n)},
+                                                                     {"password", "kullanici-parola"},
+                                                                     {"roles", QJsonArray{"user"}}}));
+        QVERIFY2(reply.object().contains("_id"), reply.body.constData());
+    }
+
+    // The stranger signs its own sub-users in with their right passwords, three at a time from
+    // each of 64 addresses: nothing counts against it, and it always has many checks waiting.
+    QList<QHostAddress> from;
+    for (int round = 0; round < 3; ++round)
+        from << loopbackAddresses(64, 3);
+    RequestFlood flood(service.url(), from, [&](int index, int n) {
+        return RequestFlood::Request{QStringLiteral("sub-user"),
+                                     QStringLiteral("domain.subuser.login"),
+                                     {{"domain", stranger->domain},
+                                      {"user", subUser((index + n) % SubUsers)},
+                                      {"password", "kullanici-parola"}}};
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(flood.answers("sub-user", "ok").size() >= 8, 120000);
+
+    // Another company's manager signs in meanwhile: its check takes its turn after a few of the
+    // stranger's, not after all those waiting.
+    TestClient manager(service.url());
+    QList<qsizetype> servedMeanwhile;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype before = flood.answers("sub-user", "ok").size();
+        const TestClient::Reply reply =
+            manager.run("domain.login", {{"user", other->email}, {"password", other->password}});
+        servedMeanwhile << flood.answers("sub-user", "ok").size() - before;
+        QVERIFY2(reply.object().contains("token"), reply.body.constData());
+    }
+    flood.stop();
+    qInfo() << "the stranger's sign-ins served during each of the manager's:" << servedMeanwhile;
+    QVERIFY(*std::max_element(servedMeanwhile.begin(), servedMeanwhile.end()) <= 16);
 }
 
 void LockOutTest::strangerCannotVoidTheOwnersCodes()

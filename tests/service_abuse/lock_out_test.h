@@ -10,5 +10,6 @@ class LockOutTest : public QObject
 
 private slots:
     void signInFloodLeavesOthersIn();
+    void rightPasswordsShareTheWorkers();
     void strangerCannotVoidTheOwnersCodes();
 };

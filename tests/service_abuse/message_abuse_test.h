@@ -3,7 +3,8 @@
 #include <QObject>
 
 // Messages sent in the service's name: their words and codes are the service's own, whatever a
-// caller asks for, and one phone number cannot be flooded from many addresses.
+// caller asks for, and one phone number cannot be flooded from many addresses, nor kept from its
+// owner.
 class MessageAbuseTest : public QObject
 {
     Q_OBJECT
@@ -13,4 +14,5 @@ private slots:
     void callersTextsAreRefused();
     void registrationCodeIsTheServices();
     void registrationMessagesPerPhoneFromAnyAddress();
+    void strangerCannotKeepTheOwnerFromRegistering();
 };

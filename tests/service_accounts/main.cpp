@@ -2,15 +2,17 @@
 #include "limits_test.h"
 #include "login_rules_test.h"
 #include "password_reset_test.h"
+#include "password_turns_test.h"
 #include "registration_test.h"
 #include "sign_in_test.h"
+#include "test_classes.h"
 #include "test_program.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 // The account tests; each class is one group of cases. The exposure check runs last, over
-// everything the others received.
+// everything the others received. A first argument naming a class runs that class alone.
 CORVANA_TEST_PROGRAM(test_service_accounts)(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -19,10 +21,8 @@ CORVANA_TEST_PROGRAM(test_service_accounts)(int argc, char **argv)
     PasswordResetTest reset;
     LoginRulesTest loginRules;
     LimitsTest limits;
+    PasswordTurnsTest passwordTurns;
     ExposureTest exposure;
-    int failed = 0;
-    for (QObject *test :
-         std::initializer_list<QObject *>{&registration, &signIn, &reset, &loginRules, &limits, &exposure})
-        failed += QTest::qExec(test, argc, argv);
-    return failed == 0 ? 0 : 1;
+    return runTestClasses(argc, argv,
+                          {&registration, &signIn, &reset, &loginRules, &limits, &passwordTurns, &exposure});
 }

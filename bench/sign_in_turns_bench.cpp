@@ -1,0 +1,248 @@
+// Sign-ins on the password workers at the real hash cost, over loopback addresses:
+// (a) another company's manager signing in, quiet and while a stranger signs its own 32 sub-users in
+//     with their right passwords, 192 requests in flight from 64 addresses and 384 from 128: the
+//     manager's median (and slowest) sign-in, to be under 2 s;
+// (b) eight sign-ins at once from eight new addresses, for sub-users that exist and for ones that do
+//     not (wrong passwords both): the slowest answer of each batch, which should not tell them apart.
+// The flood's client runs on a thread of its own, so that what it spends is not the service's.
+
+#include "registered_company.h"
+#include "request_flood.h"
+#include "test_client.h"
+#include "test_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int SubUsers = 32;
+constexpr int SignIns = 10;
+constexpr int Batches = 5;
+const QString SubUserPassword = QStringLiteral("kullanici-parola");
+
+QList<QHostAddress> loopbackAddresses(int count, int subnet)
+{
+    QList<QHostAddress> addresses;
+    for (int i = 1; i <= count; ++i)
+        addresses << QHostAddress(QStringLiteral("127.%1.%2.%3").arg(subnet / 256).arg(subnet % 256).arg(i));
+    return addresses;
+}
+
+// The in-process service answers on this thread's event loop: waits by turning it.
+void turnEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString subUser(int n)
+{
+    return QStringLiteral("kullanici-%1@example.com").arg(n);
+}
+
+// A service at the real hash cost with the stranger's company (its sub-users made) and another
+// company's manager.
+struct Setting
+{
+    TestService service{[](Config &config) {
+        config.outbox = true;
+        config.passwordHashPasses = Config().passwordHashPasses;
+        config.passwordHashMemory = Config().passwordHashMemory;
+        config.publicRequestsPerMinute = 1000000;
+        config.accounts.signInFailures = 1000;
+        config.accounts.slowDownAfter = 1000;
+    }};
+    RegisteredCompany stranger;
+    RegisteredCompany other;
+
+    Setting()
+    {
+        const auto registered = RegisteredCompany::create(service, "yabanci@example.com", "+905551234567");
+        const auto bystander = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
+        if (!registered || !bystander)
+            qFatal("registration failed");
+        stranger = *registered;
+        other = *bystander;
+        TestClient client(service.url(), stranger.token);
+        for (int n = 0; n < SubUsers; ++n) {
+            if (!client
+                     .run("record.new", recordNewData("login", {{"user", subUser(n)},
+                                                                {"password", SubUserPassword},
+                                                                {"roles", QJsonArray{"user"}}}))
+                     .object()
+                     .contains("_id"))
+                qFatal("a sub-user could not be made");
+        }
+    }
+};
+
+// Runs a RequestFlood on a thread of its own; the answers are read through it.
+class FloodThread
+{
+public:
+    FloodThread(const QUrl &url, const QList<QHostAddress> &from, RequestFlood::NextRequest next)
+    {
+        m_context.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_context, [&] { m_flood = std::make_unique<RequestFlood>(url, from, std::move(next)); },
+            Qt::BlockingQueuedConnection);
+    }
+    ~FloodThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_context, [&] { m_flood.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QList<RequestFlood::Answer> answers()
+    {
+        QList<RequestFlood::Answer> answers;
+        QMetaObject::invokeMethod(
+            &m_context, [&] { answers = m_flood->answers(); }, Qt::BlockingQueuedConnection);
+        return answers;
+    }
+    // Waits until count answers have come (the service answers meanwhile, on this thread).
+    QList<RequestFlood::Answer> waitFor(qsizetype count)
+    {
+        for (;;) {
+            const QList<RequestFlood::Answer> all = answers();
+            if (all.size() >= count)
+                return all;
+            turnEventLoop(20);
+        }
+    }
+
+private:
+    QThread m_thread;
+    QObject m_context;
+    std::unique_ptr<RequestFlood> m_flood;
+};
+
+struct SignInFigures
+{
+    double median = 0;
+    double slowest = 0;
+};
+
+// The manager's sign-in, SignIns times one after the other.
+SignInFigures managerSignIns(Setting &setting)
+{
+    TestClient manager(setting.service.url());
+    std::vector<double> times;
+    for (int i = 0; i < SignIns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!manager
+                 .run("domain.login", {{"user", setting.other.email}, {"password", setting.other.password}})
+                 .object()
+                 .contains("token"))
+            qFatal("the manager's sign-in failed");
+        times.push_back(double(timer.elapsed()));
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.back()};
+}
+
+// (a) with the stranger's right passwords from addresses × perAddress connections.
+SignInFigures duringFlood(int addresses, int perAddress)
+{
+    Setting setting;
+    QList<QHostAddress> from;
+    for (int i = 0; i < perAddress; ++i)
+        from << loopbackAddresses(addresses, 1);
+    FloodThread flood(setting.service.url(), from, [&](int index, int n) {
+        return RequestFlood::Request{QStringLiteral("sub-user"),
+                                     QStringLiteral("domain.subuser.login"),
+                                     {{"domain", setting.stranger.domain},
+                                      {"user", subUser((index + n) % SubUsers)},
+                                      {"password", SubUserPassword}}};
+    });
+    // Under way: the first answers have come, everything else is waiting.
+    flood.waitFor(8);
+    const SignInFigures figures = managerSignIns(setting);
+    const QList<RequestFlood::Answer> answers = flood.answers();
+    const qsizetype refused = std::count_if(answers.begin(), answers.end(),
+                                            [](const RequestFlood::Answer &a) { return a.outcome != u"ok"; });
+    std::printf("    (the stranger's sign-ins answered meanwhile: %lld, of which not signed in: %lld)\n",
+                static_cast<long long>(answers.size()), static_cast<long long>(refused));
+    return figures;
+}
+
+// (b) the slowest of eight sign-ins sent at once from eight new addresses, median over Batches.
+double slowestOfEight(Setting &setting, bool known, int &subnet)
+{
+    std::vector<double> slowest;
+    for (int batch = 0; batch < Batches; ++batch) {
+        const int from = subnet++;
+        QList<RequestFlood::Answer> answers;
+        {
+            FloodThread flood(setting.service.url(), loopbackAddresses(8, from), [&](int index, int) {
+                const QString user =
+                    known ? subUser(index) : QStringLiteral("kimse-%1-%2@example.com").arg(from).arg(index);
+                return RequestFlood::Request{
+                    QStringLiteral("guess"),
+                    QStringLiteral("domain.subuser.login"),
+                    {{"domain", setting.stranger.domain}, {"user", user}, {"password", "yanlis-parola"}}};
+            });
+            // Each address sends its next request as soon as it is answered: the first answers count.
+            answers = flood.waitFor(8);
+        }
+        qint64 took = 0;
+        QSet<int> seen;
+        for (const RequestFlood::Answer &answer : std::as_const(answers)) {
+            if (!seen.contains(answer.index)) {
+                seen.insert(answer.index);
+                took = std::max(took, answer.sentAtMs + answer.tookMs);
+            }
+        }
+        if (seen.size() < 8)
+            qFatal("an address was answered twice before another once");
+        slowest.push_back(double(took));
+        // The batch's last requests leave the workers before the next batch.
+        turnEventLoop(3000);
+    }
+    std::sort(slowest.begin(), slowest.end());
+    return slowest[slowest.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("corvana.*.info=false"));
+
+    std::printf("sign-in turns (real hash cost, 2 password workers):\n");
+    {
+        Setting setting;
+        const SignInFigures quiet = managerSignIns(setting);
+        std::printf(
+            "  (a) manager's sign-in, quiet:                       median %7.0f ms, slowest %7.0f ms\n",
+            quiet.median, quiet.slowest);
+    }
+    for (const auto &[addresses, perAddress] : {std::pair{64, 3}, std::pair{128, 3}}) {
+        const SignInFigures flooded = duringFlood(addresses, perAddress);
+        std::printf(
+            "  (a) manager's sign-in, %3d in flight from %3d addresses: median %7.0f ms, slowest %7.0f ms\n",
+            addresses * perAddress, addresses, flooded.median, flooded.slowest);
+    }
+    Setting setting;
+    int subnet = 10;
+    const double knownMs = slowestOfEight(setting, true, subnet);
+    const double unknownMs = slowestOfEight(setting, false, subnet);
+    std::printf("  (b) eight at once, slowest answer (median of %d):  known %7.0f ms, unknown %7.0f ms\n",
+                Batches, knownMs, unknownMs);
+    return 0;
+}

@@ -1,0 +1,125 @@
+#include "password_turns_test.h"
+
+#include "accounts/password_hasher.h"
+#include "accounts/password_turns.h"
+#include "accounts/password_work.h"
+
+#include "test_service.h"
+
+#include <deque>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QTest>
+
+namespace {
+
+// A request's password work with one job recorded: a new hash of password, or, with storedHash, a
+// check of password against it (an empty one: an unknown user's).
+struct Work
+{
+    QString name;
+    PasswordWork passwords;
+
+    Work(const QString &lane, const QString &name, int failures = 0) : name(name)
+    {
+        passwords.setLane(lane);
+        passwords.setRecentFailures(failures);
+    }
+    void hash(const QString &password)
+    {
+        QVERIFY_THROWS_EXCEPTION(PasswordWork::Pending, passwords.hash(password));
+    }
+    void check(const QByteArray &storedHash, const QString &password)
+    {
+        QVERIFY_THROWS_EXCEPTION(PasswordWork::Pending, passwords.verify(storedHash, password));
+    }
+};
+
+// Posts each work's turn; answers the names in the order their turns ended (on the workers, or here).
+QStringList turnsOf(PasswordTurns &turns, std::deque<Work> &works)
+{
+    QMutex mutex;
+    QStringList ended;
+    const auto endedSoFar = [&] {
+        const QMutexLocker lock(&mutex);
+        return ended;
+    };
+    for (Work &work : works) {
+        turns.post(
+            work.passwords,
+            [&] {
+                const QMutexLocker lock(&mutex);
+                ended << work.name;
+            },
+            [] { return false; });
+    }
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(endedSoFar().size(), qsizetype(works.size()), 60000); }();
+    return endedSoFar();
+}
+
+} // namespace
+
+// Hashes of the least cost, as a test service makes, unless a test asks for more.
+void PasswordTurnsTest::init()
+{
+    PasswordHasher::setCost(TestPasswordHash::passes, TestPasswordHash::memory);
+}
+
+void PasswordTurnsTest::lanesTakeTurns_data()
+{
+    QTest::addColumn<int>("workers");
+    QTest::addColumn<int>("flooders");      // lanes that post many turns first
+    QTest::addColumn<int>("flooderFailed"); // their addresses' failed sign-ins lately
+    QTest::addColumn<int>("within");        // the turns that may end before the last lane's
+    QTest::newRow("one company's sign-ins, one worker") << 1 << 1 << 0 << 2;
+    QTest::newRow("one company's sign-ins, two workers") << 2 << 1 << 0 << 3;
+    QTest::newRow("three companies' sign-ins") << 2 << 3 << 0 << 6;
+    QTest::newRow("guessers' sign-ins") << 2 << 3 << 2 << 2;
+}
+
+void PasswordTurnsTest::lanesTakeTurns()
+{
+    QFETCH(int, workers);
+    QFETCH(int, flooders);
+    QFETCH(int, flooderFailed);
+    QFETCH(int, within);
+    // Many requests in the flooding lanes (one company's users, from many addresses), then one from
+    // another company: its turn comes after a few of theirs, not after all of them.
+    PasswordTurns turns(workers);
+    std::deque<Work> works;
+    for (int n = 0; n < 16; ++n) {
+        for (int lane = 0; lane < flooders; ++lane) {
+            works.emplace_back(QStringLiteral("company/FLOOD%1").arg(lane), QStringLiteral("flood"),
+                               flooderFailed);
+            works.back().hash(QStringLiteral("parola-%1").arg(n));
+        }
+    }
+    works.emplace_back(QStringLiteral("manager:mudur@example.com"), QStringLiteral("bystander"));
+    works.back().hash(QStringLiteral("mudur-parola"));
+    const QStringList ended = turnsOf(turns, works);
+    QVERIFY2(ended.indexOf("bystander") <= within, qPrintable(ended.join(u' ')));
+}
+
+void PasswordTurnsTest::unknownUserHoldsAWorker()
+{
+    // Each worker holds one check at a time, whether the user exists or not: an unknown user's check
+    // keeps a known user's waiting, as long as a hash of the cost measured lately takes, though the
+    // known user's own hash costs much less.
+    const QByteArray cheapHash = PasswordHasher::hash(QStringLiteral("ucuz-parola"));
+    PasswordHasher::setCost(Config().passwordHashPasses, Config().passwordHashMemory);
+    const auto restoreCost = qScopeGuard([this] { init(); });
+    PasswordTurns turns(1);
+    std::deque<Work> measured;
+    measured.emplace_back(QStringLiteral("client/127.0.0.2"), QStringLiteral("measured"));
+    measured.back().hash(QStringLiteral("ölçü-parola"));
+    turnsOf(turns, measured);
+
+    std::deque<Work> works;
+    works.emplace_back(QStringLiteral("manager:kimse@example.com"), QStringLiteral("unknown"));
+    works.back().check(QByteArray(), QStringLiteral("parola"));
+    works.emplace_back(QStringLiteral("manager:patron@example.com"), QStringLiteral("known"));
+    works.back().check(cheapHash, QStringLiteral("ucuz-parola"));
+    QCOMPARE(turnsOf(turns, works), (QStringList{"unknown", "known"}));
+    QCOMPARE(works.front().passwords.verify(QByteArray(), QStringLiteral("parola")), false);
+    QCOMPARE(works.back().passwords.verify(cheapHash, QStringLiteral("ucuz-parola")), true);
+}

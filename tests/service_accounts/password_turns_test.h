@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The turns of requests on the password workers, in the order the workers take them.
+class PasswordTurnsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void lanesTakeTurns_data();
+    void lanesTakeTurns();
+    void unknownUserHoldsAWorker();
+};
