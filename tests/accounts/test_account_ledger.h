@@ -46,6 +46,7 @@ private Q_SLOTS:
     void lateFrameKeepsArchivedOut();
     void rowMovedEarlierStaysOne();
     void engineMemoryBounded();
+    void monthShownElsewhereTakenWithoutLoad();
 
     // tallet_list_tests.cpp
     void workSummaryChips_data();
