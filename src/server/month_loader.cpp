@@ -54,7 +54,8 @@ void MonthLoader::setMonth(const QDateTime &date)
 {
     m_monthStart = monthStartOf(date);
     m_monthEnd = monthEndOf(date);
-    const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(), m_monthEnd.toMSecsSinceEpoch()};
+    const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
+                                    m_monthEnd.toMSecsSinceEpoch()};
     if (!LedgerEngine::shareShown(*m_view, window)) {
         load();
         return;

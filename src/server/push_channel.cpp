@@ -17,7 +17,6 @@
 
 namespace {
 
-// Runs `release` once: when told to, or at the latest when the last copy of its owner goes.
 // Socket failures of an attempt that did not reach the service.
 bool serviceOutOfReach(QAbstractSocket::SocketError error)
 {
@@ -32,6 +31,7 @@ bool serviceOutOfReach(QAbstractSocket::SocketError error)
     }
 }
 
+// Runs `release` once: when told to, or at the latest when the last copy of its owner goes.
 struct HoldRelease
 {
     std::function<void()> release;
@@ -248,8 +248,8 @@ void PushChannel::onEnded(QWebSocket *socket)
     const bool refused = socket->closeCode() == kSessionEndedCloseCode;
     const bool crowded = socket->closeCode() == kCompanyFullCloseCode;
     // An open channel that ends, or an attempt that finds nobody at the address: the service is away.
-    const bool away = !refused && !crowded &&
-                      (m_state.value() == State::connected || serviceOutOfReach(socket->error()));
+    const bool away =
+        !refused && !crowded && (m_state.value() == State::connected || serviceOutOfReach(socket->error()));
     closeSocket();
     if (sessionToken().isEmpty()) {
         probeWhileAway(false);

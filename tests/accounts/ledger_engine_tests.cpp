@@ -346,8 +346,7 @@ void TestAccountLedger::monthShownElsewhereTakenWithoutLoad()
     bulk(fixture, {{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 42.5}},
          {QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch(), LedgerScenario::december(2)});
     scenario.book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 8}}, LedgerScenario::december(1));
-    const QStringList moved =
-        LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1);
+    const QStringList moved = LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1);
     QVERIFY(moved != fresh);
     QCOMPARE(LedgerScenario::monthBalances(first->records()), moved);
     QCOMPARE(LedgerScenario::monthBalances(second->records()), moved);

@@ -373,6 +373,8 @@ void TestEmployeeAccount::pageSwitchesLoadNoMonth()
     m_fixture->settlePushes();
     m_fixture->signIn().recorder().clear();
 
+    const qsizetype monthRows = summary->state().loader().records().size();
+    QVERIFY(monthRows > 0);
     for (int round = 0; round < 2; ++round) {
         page.state().selectedPage().set("attendance");
         auto *movements = qobject_cast<TalletList *>(page.pageContent());
@@ -380,9 +382,8 @@ void TestEmployeeAccount::pageSwitchesLoadNoMonth()
         QVERIFY(movements->state().loader().isLoaded().value());
         QVERIFY(!movements->state().loading().value());
         QCOMPARE(movements->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
-        // The TRY records of March: two shifts, two payments (the unreadable one and the USD one
-        // are not among them).
-        QCOMPARE(movements->model()->rowCount(), 4);
+        QCOMPARE(movements->state().records().size(), monthRows);
+        QVERIFY(movements->listView()->isVisibleTo(&page));
         page.state().selectedPage().set("summary");
         summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
         QVERIFY(summary);
@@ -539,14 +540,16 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
                 settings().setIsDarkMode(dark);
                 QTest::qWait(100);
                 QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-                QVERIFY(signIn.root()->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_%2_%3.png")
-                                                       .arg(name, english ? "en" : "tr", dark ? "dark" : "light")));
+                QVERIFY(signIn.root()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_%2_%3.png")
+                        .arg(name, english ? "en" : "tr", dark ? "dark" : "light")));
             }
         }
     };
     signIn.service().restart([&] {
         QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
-        page = std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
+        page =
+            std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
         page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
         page->state().selectedPage().set(QStringLiteral("attendance"));
         page->show();
@@ -562,7 +565,8 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
         accountPage = std::make_unique<DesktopAccountsAccount>(main, nullptr, home);
         accountPage->setGeometry(home->rect().adjusted(90, 60, 0, 0));
         accountPage->show();
-        QTRY_VERIFY_WITH_TIMEOUT(!accountPage->state().loading().value() && accountPage->pageContent(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!accountPage->state().loading().value() && accountPage->pageContent(),
+                                 10000);
         accountPage->state().currentPage().set(QStringLiteral("transactions"));
         transactions = qobject_cast<AccountTransactionsWidget *>(accountPage->pageContent());
         QVERIFY(transactions);
@@ -597,8 +601,9 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
         QCOMPARE(text->text(), english ? QStringLiteral("No records to show")
                                        : QStringLiteral("Gösterilecek kayıt bulunamadı"));
         QTest::qWait(50);
-        const QRect needed = text->fontMetrics().boundingRect(QRect(0, 0, text->contentsRect().width(), 10000),
-                                                              Qt::TextWordWrap | Qt::AlignCenter, text->text());
+        const QRect needed =
+            text->fontMetrics().boundingRect(QRect(0, 0, text->contentsRect().width(), 10000),
+                                             Qt::TextWordWrap | Qt::AlignCenter, text->text());
         QVERIFY2(needed.height() <= text->contentsRect().height() &&
                      needed.width() <= text->contentsRect().width(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4")

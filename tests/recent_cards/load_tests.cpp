@@ -166,7 +166,8 @@ void TestRecentCards::cardsOpenedWhileTheServiceIsAway()
     const QString entry = addTallet(employee, at(day, 9), {{"value", 5}});
     const QString payment =
         m_fixture
-            ->write("ledger", {{"_from", "accounts/main"}, {"_to", employee}, {"value", 7}, {"currency", "TRY"}},
+            ->write("ledger",
+                    {{"_from", "accounts/main"}, {"_to", employee}, {"value", 7}, {"currency", "TRY"}},
                     {{"date", QJsonArray{double(at(day, 10))}}})
             .value("_id")
             .toString();

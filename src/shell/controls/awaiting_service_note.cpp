@@ -57,8 +57,8 @@ QString AwaitingServiceNote::message()
 
 void AwaitingServiceNote::retranslate()
 {
-    m_text->setText(m_awaited == Awaited::figures
-                        ? message()
-                        : AppLocale().getLang(QStringLiteral("Kayıtlar sunucudan bekleniyor…"),
-                                              QStringLiteral("L900")));
+    m_text->setText(
+        m_awaited == Awaited::figures
+            ? message()
+            : AppLocale().getLang(QStringLiteral("Kayıtlar sunucudan bekleniyor…"), QStringLiteral("L900")));
 }
