@@ -68,9 +68,9 @@ private:
     static void finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records,
                            std::optional<qint64> readSeq);
     static void dropLoad(View &view);
-    // Whether another page shows the window through the same filter, loaded and kept current (its
-    // latest load answered, none running, and the push channel open): the view then takes a copy
-    // of those rows instead of loading them.
+    // Whether the view itself or another page shows the window through the same filter, loaded and
+    // kept current (its latest load answered, none running, and the push channel open): the view
+    // then keeps its rows, or takes a copy of the other's, instead of loading them.
     static bool shareShown(View &view, const LedgerRows::Window &window);
 
     QList<View *> m_views;

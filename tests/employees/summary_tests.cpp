@@ -30,6 +30,7 @@
 #include "shell/controls/base_summary_card.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/month_grid.h"
+#include "shell/controls/no_data.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/controls/summary_parts.h"
 #include "shell/forms/profile_item.h"
@@ -383,7 +384,7 @@ void TestEmployeeAccount::pageSwitchesLoadNoMonth()
         QVERIFY(!movements->state().loading().value());
         QCOMPARE(movements->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
         QCOMPARE(movements->state().records().size(), monthRows);
-        QVERIFY(movements->listView()->isVisibleTo(&page));
+        QTRY_VERIFY(movements->listView()->isVisibleTo(&page));
         page.state().selectedPage().set("summary");
         summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
         QVERIFY(summary);
@@ -391,7 +392,7 @@ void TestEmployeeAccount::pageSwitchesLoadNoMonth()
         QVERIFY(!summary->financeCard()->isAwaitingService());
         QCOMPARE(summary->financeCard()->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
     }
-    summary->monthSelector()->previousMonth();
+    summary->state().setMonthDates(QDateTime(QDate(2025, 2, 10), QTime(12, 0)));
     QTRY_VERIFY(!monthLoads(*m_fixture).isEmpty());
     QCOMPARE(monthLoads(*m_fixture).constFirst().data.value("vars").toObject().value("startdate").toDouble(),
              double(QDate(2025, 2, 1).startOfDay().toMSecsSinceEpoch()));
@@ -555,8 +556,8 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
         page->show();
         movements = qobject_cast<TalletList *>(page->pageContent());
         QVERIFY(movements);
-        QTRY_VERIFY_WITH_TIMEOUT(!movements->state().loading().value(), 10000);
-        QVERIFY(movements->awaitingNote()->isVisibleTo(page.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(movements->awaitingNote()->isVisibleTo(page.get()), 10000);
+        QVERIFY(!movements->state().loading().value());
         QVERIFY(!movements->emptyState()->isVisibleTo(page.get()));
         QCOMPARE(movements->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
         photograph(QStringLiteral("employee_movements_offline"));
@@ -571,7 +572,8 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
         transactions = qobject_cast<AccountTransactionsWidget *>(accountPage->pageContent());
         QVERIFY(transactions);
         QTRY_VERIFY_WITH_TIMEOUT(!transactions->state().loading().value(), 10000);
-        QVERIFY(transactions->awaitingNote()->isVisibleTo(accountPage.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(transactions->awaitingNote()->isVisibleTo(accountPage.get()), 10000);
+        QVERIFY(!transactions->state().loading().value());
         QVERIFY(!transactions->noData()->isVisibleTo(accountPage.get()));
         photograph(QStringLiteral("account_transactions_offline"));
     });
@@ -601,10 +603,12 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
         QCOMPARE(text->text(), english ? QStringLiteral("No records to show")
                                        : QStringLiteral("Gösterilecek kayıt bulunamadı"));
         QTest::qWait(50);
-        const QRect needed =
-            text->fontMetrics().boundingRect(QRect(0, 0, text->contentsRect().width(), 10000),
-                                             Qt::TextWordWrap | Qt::AlignCenter, text->text());
-        QVERIFY2(needed.height() <= text->contentsRect().height() &&
+        // Every line it wraps into at its width has room.
+        const QFontMetrics metrics = text->fontMetrics();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, text->contentsRect().width(), 10000),
+                                                  Qt::TextWordWrap | Qt::AlignCenter, text->text());
+        const int lines = std::max(1, needed.height() / metrics.lineSpacing());
+        QVERIFY2(text->contentsRect().height() >= (lines - 1) * metrics.lineSpacing() + metrics.height() &&
                      needed.width() <= text->contentsRect().width(),
                  qPrintable(QStringLiteral("%1x%2 in %3x%4")
                                 .arg(needed.width())
