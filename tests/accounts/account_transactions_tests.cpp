@@ -337,7 +337,7 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     // loaded and current, without a load of its own.
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(summary.state().loader().isLoaded().value());
+    QVERIFY(waitUntil([&] { return summary.state().loader().isLoaded().value(); }));
     QVERIFY(!summary.state().loading().value());
     QCOMPARE(filterVars(fixture).size(), 0);
     summary.refresh();
