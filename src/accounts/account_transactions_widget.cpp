@@ -8,7 +8,9 @@
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
 #include "records/employee_model.h"
+#include "server/month_loader.h"
 #include "server/server.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -75,6 +77,8 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
     m_stack->addWidget(spinnerBox);
     m_stack->addWidget(m_noData);
     m_stack->addWidget(m_list);
+    m_awaiting = new AwaitingServiceNote(body, AwaitingServiceNote::Awaited::records);
+    m_stack->addWidget(m_awaiting);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -91,6 +95,7 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &AccountTransactionsWidget::showBody);
     keepScrollPosition();
     m_state->loading().listen(this, [this] { showBody(); });
+    m_state->loader().isLoaded().listen(this, [this] { showBody(); });
     account.listen(this, [this] { m_list->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, [this] { m_list->viewport()->update(); });
     lang().listen(this, [this] { m_list->viewport()->update(); });
@@ -150,6 +155,9 @@ void AccountTransactionsWidget::showBody()
     QWidget *shown = m_list;
     if (m_state->loading().value())
         shown = m_spinner->parentWidget();
+    // A month that could not be loaded is no month without records.
+    else if (!m_state->loader().holdsMonth())
+        shown = m_awaiting;
     else if (m_model->rowCount() == 0)
         shown = m_noData;
     m_stack->setCurrentWidget(shown);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class AccountMonthState;
+class AwaitingServiceNote;
 class CurrencyFilterBox;
 class CurrencyLedgerModel;
 class CustomDateTimeLine;
@@ -39,6 +40,8 @@ public:
     QListView *listView() const { return m_list; }
     CurrencyLedgerModel *model() const { return m_model; }
     NoData *noData() const { return m_noData; }
+    // Shown instead of the rows and of `NoData` while the month could not be loaded.
+    AwaitingServiceNote *awaitingNote() const { return m_awaiting; }
     ProgressSpinner *spinner() const { return m_spinner; }
     // The row whose menu is open; -1 when none.
     int menuRow() const;
@@ -67,6 +70,7 @@ private:
     ProgressSpinner *m_spinner;
     QListView *m_list;
     NoData *m_noData;
+    AwaitingServiceNote *m_awaiting;
     QString m_menuId; // the record whose menu is open
     int m_scrollBefore = 0;
     QString m_topBefore; // the record at the top of the view before a reset of the list

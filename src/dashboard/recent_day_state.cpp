@@ -88,6 +88,7 @@ void RecentDayState::onLoaded(const QDate &day, const QJsonArray &records)
         return; // a newer load for the day now chosen is on its way
     entries.replaceAll(readRecords<LedgerModel>(records));
     m_shownDay = day;
+    isAwaitingService.set(false);
     isLoading.set(false);
 }
 
@@ -98,6 +99,7 @@ void RecentDayState::onFailed(const QDate &day)
     if (day != m_shownDay) {
         entries.replaceAll({});
         m_shownDay = day;
+        isAwaitingService.set(true);
     }
     isLoading.set(false);
 }

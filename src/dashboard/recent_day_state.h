@@ -53,6 +53,10 @@ public:
     // The records of the last load that counts, in the service's order.
     Entries entries;
     Observable<bool> isLoading{true};
+    // Whether the records of the day shown could not be loaded (the service is away): the cards
+    // show that they await them, never an empty day the service did not tell of; after a
+    // reconnection the day loads again. Changes before `isLoading` ends.
+    Observable<bool> isAwaitingService{false};
     // Its calendar day is the day shown and loaded; the card starts at the clock's present moment.
     Observable<QDateTime> selectedDate;
     // Lower-cased.

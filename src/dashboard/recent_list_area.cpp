@@ -7,8 +7,9 @@
 
 #include <QVBoxLayout>
 
-RecentListArea::RecentListArea(QWidget *listPage, QWidget *parent)
-    : QStackedWidget(parent), m_spinner(new QWidget(this)), m_list(listPage), m_noData(new NoData(this))
+RecentListArea::RecentListArea(QWidget *listPage, QWidget *parent, AwaitingServiceNote::Awaited awaited)
+    : QStackedWidget(parent), m_spinner(new QWidget(this)), m_list(listPage), m_noData(new NoData(this)),
+      m_awaited(awaited)
 {
     auto *spinner = new ProgressSpinner(36, 4, Theme::scheme().primary, m_spinner);
     connect(&Theme::instance(), &Theme::changed, spinner,
@@ -25,6 +26,14 @@ void RecentListArea::showFor(bool loading, bool anyShown)
     setCurrentWidget(loading ? m_spinner : anyShown ? m_list : static_cast<QWidget *>(m_noData));
 }
 
+void RecentListArea::showFor(bool loading, bool awaitingService, bool anyShown)
+{
+    if (!loading && awaitingService)
+        showAwaitingService();
+    else
+        showFor(loading, anyShown);
+}
+
 bool RecentListArea::isAwaitingService() const
 {
     return m_note && currentWidget() == m_note;
@@ -33,7 +42,7 @@ bool RecentListArea::isAwaitingService() const
 void RecentListArea::showAwaitingService()
 {
     if (!m_note) {
-        m_note = new AwaitingServiceNote(this);
+        m_note = new AwaitingServiceNote(this, m_awaited);
         addWidget(m_note);
     }
     setCurrentWidget(m_note);

@@ -73,7 +73,7 @@ RecentTalletWidget::RecentTalletWidget(QWidget *parent)
     column->setSpacing(8);
     column->addWidget(buildTitleRow());
     column->addWidget(buildSelectionRow());
-    m_area = new RecentListArea(buildListPage(), this);
+    m_area = new RecentListArea(buildListPage(), this, AwaitingServiceNote::Awaited::records);
     column->addWidget(m_area, 1);
 
     m_state->isSelectionMode.listen(this, [this] { syncMode(); });
@@ -269,7 +269,8 @@ void RecentTalletWidget::syncMode()
 
 void RecentTalletWidget::syncArea()
 {
-    m_area->showFor(m_state->isLoading.value(), !m_state->filteredEntries().isEmpty());
+    m_area->showFor(m_state->isLoading.value(), m_state->isAwaitingService.value(),
+                    !m_state->filteredEntries().isEmpty());
     const Formating format;
     m_totalHours->setText(format.formatHoursToDaysAndHours(m_state->totalWorkHours()));
     // The first entry's currency on top, each other currency of the day on a line of its own.

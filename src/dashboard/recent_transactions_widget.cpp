@@ -64,7 +64,7 @@ RecentTransactionsWidget::RecentTransactionsWidget(QWidget *parent)
     auto *gestures = new RowGestures(m_list);
     connect(gestures, &RowGestures::tapped, this,
             [this](const QModelIndex &index) { onTapped(index.row()); });
-    m_area = new RecentListArea(m_list, this);
+    m_area = new RecentListArea(m_list, this, AwaitingServiceNote::Awaited::records);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -96,5 +96,5 @@ void RecentTransactionsWidget::onTapped(int row)
 
 void RecentTransactionsWidget::syncArea()
 {
-    m_area->showFor(m_state->isLoading.value(), m_model->rowCount() > 0);
+    m_area->showFor(m_state->isLoading.value(), m_state->isAwaitingService.value(), m_model->rowCount() > 0);
 }

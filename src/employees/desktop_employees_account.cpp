@@ -209,7 +209,9 @@ void DesktopEmployeesAccount::showBody()
     const QString page = shownPage();
     if (m_content && m_content->objectName() == page)
         return;
-    delete m_content;
+    // The page left goes after the new one is built, so that a month both show is taken from it
+    // rather than loaded again.
+    const std::unique_ptr<QWidget> left(m_content);
     m_content = buildPage(page);
     m_content->setObjectName(page);
     m_bodyLayout->addWidget(m_content, 1);

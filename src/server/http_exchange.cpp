@@ -1,5 +1,6 @@
 #include "server/http_exchange.h"
 
+#include "server/push_channel.h"
 #include "server/request_report.h"
 #include "utils/app_locale.h"
 
@@ -99,6 +100,8 @@ void HttpExchange::onFinished()
     deleteLater();
 
     if (!m_timedOut && m_reply->error() == QNetworkReply::NoError) {
+        // The service answers: a push channel waiting for it need not wait out its delay.
+        socketChannel().serviceAnswered();
         m_onDone(RunResult::fromBody(m_reply->readAll()));
         return;
     }

@@ -1,6 +1,7 @@
 #include "server/ledger_engine.h"
 
 #include "server/month_loader.h"
+#include "server/push_channel.h"
 #include "utils/global_state.h"
 
 #include <limits>
@@ -95,4 +96,30 @@ void LedgerEngine::dropLoad(View &view)
 {
     view.held.clear();
     view.loading = false;
+}
+
+bool LedgerEngine::shareShown(View &view, const LedgerRows::Window &window)
+{
+    // Without the push channel a month shown may have missed entries.
+    if (socketChannel().state().value() != PushChannel::State::connected)
+        return false;
+    // The view itself first: the month chosen again is the one it shows.
+    QList<View *> views = session().m_views;
+    views.removeOne(&view);
+    views.prepend(&view);
+    for (View *other : std::as_const(views)) {
+        const LedgerRows::Window &shown = other->rows.window();
+        if (other->loading || !other->rows.isValid() || !other->loader->isLoaded().value() ||
+            other->loader->m_query != view.loader->m_query ||
+            other->loader->m_idVariable != view.loader->m_idVariable || shown.record != window.record ||
+            shown.start != window.start || shown.end != window.end)
+            continue;
+        if (other == &view)
+            return true;
+        view.rows = other->rows.share();
+        view.held.clear();
+        view.loading = false;
+        return true;
+    }
+    return false;
 }

@@ -28,7 +28,9 @@ struct LedgerView
 //
 // A month that is loading keeps showing its rows, which keep taking pushes; the frames that arrive
 // meanwhile are kept for the load and taken into its answer when it comes, where "ledger_seq" tells
-// which of them the answer counts already, so that a load is never repeated for a push.
+// which of them the answer counts already, so that a load is never repeated for a push. A month that
+// another page shows, loaded and current, is not loaded again: a page that chooses it takes a copy of
+// those rows (switching between pages of one record shows its month at once).
 //
 // The frames' numbers belong to the signed-in session: they are forgotten when the session token
 // changes. Only the most recent numbers are remembered (kRemembered), so memory stays bounded
@@ -66,6 +68,10 @@ private:
     static void finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records,
                            std::optional<qint64> readSeq);
     static void dropLoad(View &view);
+    // Whether the view itself or another page shows the window through the same filter, loaded and
+    // kept current (its latest load answered, none running, and the push channel open): the view
+    // then keeps its rows, or takes a copy of the other's, instead of loading them.
+    static bool shareShown(View &view, const LedgerRows::Window &window);
 
     QList<View *> m_views;
     QString m_session;

@@ -211,6 +211,13 @@ void LedgerRows::reset(const Window &window, Records records, bool owned, std::o
         m_loadSeq.reset(); // an older service: no row tells what the load read
 }
 
+LedgerRows LedgerRows::share()
+{
+    for (Key &key : m_keys)
+        key.owned = false;
+    return *this;
+}
+
 qsizetype LedgerRows::lowerBound(const Order &order) const
 {
     return std::lower_bound(m_keys.cbegin(), m_keys.cend(), order,

@@ -80,6 +80,9 @@ public:
                std::optional<qint64> readSeq = std::nullopt);
     // Takes one frame of pushed entries; what changed.
     LedgerRowsChange apply(const Records &frame);
+    // A copy for another list of the same window. From then on the two share their records, so
+    // neither moves a balance in place: each copies a record on its first move.
+    LedgerRows share();
 
     // Whether the entry is one of the window's: live, of the record, dated in the window.
     bool takes(const LedgerModel &entry) const;

@@ -43,11 +43,31 @@ const MonthLoader::Records &MonthLoader::records() const
     return m_view->rows.rows();
 }
 
+bool MonthLoader::holdsMonth() const
+{
+    const LedgerRows &rows = m_view->rows;
+    return rows.isValid() && rows.window().start == m_monthStart.toMSecsSinceEpoch() &&
+           rows.window().end == m_monthEnd.toMSecsSinceEpoch();
+}
+
 void MonthLoader::setMonth(const QDateTime &date)
 {
     m_monthStart = monthStartOf(date);
     m_monthEnd = monthEndOf(date);
-    load();
+    const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
+                                    m_monthEnd.toMSecsSinceEpoch()};
+    if (!LedgerEngine::shareShown(*m_view, window)) {
+        load();
+        return;
+    }
+    // Another page shows the month, current: its rows are the answer, at once. A load still running
+    // for an earlier month is dropped.
+    ++m_sequence;
+    Q_EMIT loadStarted();
+    m_loaded.set(true);
+    m_loading.set(false);
+    Q_EMIT answered();
+    Q_EMIT loaded();
 }
 
 void MonthLoader::load()

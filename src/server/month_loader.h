@@ -48,14 +48,20 @@ public:
     // of a load until its reply, and after it failed. What is computed from the rows is known only
     // while this holds.
     Observable<bool> &isLoaded() { return m_loaded; }
+    // Whether the rows are the chosen month's (a load of it has answered): false before that and
+    // while only an earlier month's rows are held (its load failed). A list shows no row and no
+    // "no data" then, only that it awaits the service.
+    bool holdsMonth() const;
 
-    // Shows the month of `date` and loads it.
+    // Shows the month of `date` and loads it; a month another page shows, loaded and kept current
+    // (LedgerEngine), shows at once without a load.
     void setMonth(const QDateTime &date);
     // Loads the shown month again.
     void load();
 
 Q_SIGNALS:
-    // A load has started (`load` announces it before it sends anything).
+    // A load has started (`load` announces it before it sends anything), or a month is taken from
+    // another page (followed at once by `answered`).
     void loadStarted();
     // The latest load's reply has replaced the rows.
     void answered();

@@ -3,6 +3,7 @@
 #include "server/collection_service.h"
 #include "server/push_dispatch.h"
 #include "server/server.h"
+#include "server/service_probe.h"
 
 #include "utils/global_state.h"
 
@@ -15,6 +16,20 @@
 #include <algorithm>
 
 namespace {
+
+// Socket failures of an attempt that did not reach the service.
+bool serviceOutOfReach(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::HostNotFoundError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Runs `release` once: when told to, or at the latest when the last copy of its owner goes.
 struct HoldRelease
@@ -31,12 +46,15 @@ struct HoldRelease
 
 } // namespace
 
-PushChannel::PushChannel(QObject *parent) : QObject(parent)
+PushChannel::PushChannel(QObject *parent) : QObject(parent), m_probe(new ServiceProbe(this))
 {
     m_pingTimer.setInterval(kPingInterval);
     connect(&m_pingTimer, &QTimer::timeout, this, &PushChannel::ping);
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &PushChannel::openSocket);
+    m_probeTimer.setInterval(kProbeInterval);
+    connect(&m_probeTimer, &QTimer::timeout, m_probe, &ServiceProbe::ask);
+    connect(m_probe, &ServiceProbe::answered, this, &PushChannel::serviceAnswered);
 }
 
 PushChannel::~PushChannel()
@@ -47,6 +65,7 @@ PushChannel::~PushChannel()
 void PushChannel::start()
 {
     m_reconnectTimer.stop();
+    probeWhileAway(false);
     dropHeldFrames();
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
@@ -58,6 +77,7 @@ void PushChannel::start()
 void PushChannel::stop()
 {
     m_reconnectTimer.stop();
+    probeWhileAway(false);
     dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
@@ -73,6 +93,33 @@ void PushChannel::setTimings(std::chrono::milliseconds pingInterval,
     m_firstReconnectDelay = firstReconnectDelay;
     m_longestReconnectDelay = std::max(firstReconnectDelay, longestReconnectDelay);
     m_nextReconnectDelay = m_firstReconnectDelay;
+}
+
+void PushChannel::setProbeInterval(std::chrono::milliseconds interval)
+{
+    m_probeTimer.setInterval(interval);
+}
+
+void PushChannel::serviceAnswered()
+{
+    // Only while the channel waits out its delay: an attempt under way is left to end.
+    if (!m_serviceAway || m_state.value() != State::reconnecting || !m_reconnectTimer.isActive())
+        return;
+    qDebug().noquote() << "Sunucu yanıt veriyor; data soketi hemen yeniden açılıyor.";
+    m_reconnectTimer.stop();
+    probeWhileAway(false);
+    openSocket();
+}
+
+void PushChannel::probeWhileAway(bool away)
+{
+    m_serviceAway = away;
+    if (!away) {
+        m_probeTimer.stop();
+        m_probe->cancel();
+    } else if (!m_probeTimer.isActive()) {
+        m_probeTimer.start();
+    }
 }
 
 QFuture<void> PushChannel::loadLists(QObject *context, CollectionService::ErrorCallback onError,
@@ -183,6 +230,7 @@ void PushChannel::onFrame(QWebSocket *socket, const QString &text)
     // The first frame (the answer to "channel_list") shows the service took the sign-in: from here
     // on it pushes to this channel, so a reload now misses nothing.
     m_nextReconnectDelay = m_firstReconnectDelay;
+    probeWhileAway(false);
     m_state.set(State::connected);
     if (std::exchange(m_reloadAfterConnect, false))
         reloadLists();
@@ -199,8 +247,12 @@ void PushChannel::onEnded(QWebSocket *socket)
     qDebug().noquote() << "data soket bağlantısı koptu.";
     const bool refused = socket->closeCode() == kSessionEndedCloseCode;
     const bool crowded = socket->closeCode() == kCompanyFullCloseCode;
+    // An open channel that ends, or an attempt that finds nobody at the address: the service is away.
+    const bool away =
+        !refused && !crowded && (m_state.value() == State::connected || serviceOutOfReach(socket->error()));
     closeSocket();
     if (sessionToken().isEmpty()) {
+        probeWhileAway(false);
         m_state.set(State::closed);
         return;
     }
@@ -211,6 +263,7 @@ void PushChannel::onEnded(QWebSocket *socket)
         Q_EMIT sessionEnded();
         return;
     }
+    probeWhileAway(away);
     m_state.set(crowded ? State::crowded : State::reconnecting);
     m_reloadAfterConnect = true;
     if (!m_reconnectTimer.isActive()) {

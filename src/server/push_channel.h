@@ -12,6 +12,7 @@
 #include <memory>
 
 class QWebSocket;
+class ServiceProbe;
 
 // The WebSocket on which the service pushes every changed record of the company.
 //
@@ -20,7 +21,10 @@ class QWebSocket;
 // (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
 // frame goes to the push dispatch. When the channel ends while a user is signed in, it is opened
 // again after a delay that grows between failed attempts; after such a reconnection the global lists
-// are loaded again, so records pushed while the channel was down are not missed. A channel that the service closes because it no longer takes the sign-in
+// are loaded again, so records pushed while the channel was down are not missed. While the service
+// is out of reach the channel asks it every kProbeInterval whether it answers (ServiceProbe); once
+// it answers, to that question or to any request of the program, the channel tries at once instead
+// of waiting out its delay. A channel that the service closes because it no longer takes the sign-in
 // (close code 4401: the token has expired or been refused) is not opened again: `sessionEnded` tells
 // the program. One closed because the company holds as many push channels as the service takes from
 // it (close code 4429) is tried again like any other, in the state `crowded`, so that the program
@@ -37,6 +41,7 @@ public:
     static constexpr std::chrono::milliseconds kPingInterval{20000};
     static constexpr std::chrono::milliseconds kFirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds kLongestReconnectDelay{30000};
+    static constexpr std::chrono::milliseconds kProbeInterval{1000};
     // The service's close code for a socket whose sign-in it does not (or no longer) accept.
     static constexpr quint16 kSessionEndedCloseCode = 4401;
     // The service's close code for a channel over its company's share of the connections.
@@ -53,6 +58,12 @@ public:
     // Tests shorten the ping interval and the reconnection delays.
     void setTimings(std::chrono::milliseconds pingInterval, std::chrono::milliseconds firstReconnectDelay,
                     std::chrono::milliseconds longestReconnectDelay);
+    // Tests space the questions to the service out, to see a request bring the channel back.
+    void setProbeInterval(std::chrono::milliseconds interval);
+
+    // The service has answered a request: a channel that waits to try again because the service was
+    // out of reach tries at once. One that waits for its company's room (crowded) waits on.
+    void serviceAnswered();
 
     // The nine list loads, with the incoming frames held while they run: the held frames are handled
     // once the lists have been assigned (or the loads have failed or been dropped), so that a record
@@ -83,6 +94,8 @@ private:
     void onConnected(QWebSocket *socket);
     void onFrame(QWebSocket *socket, const QString &text);
     void onEnded(QWebSocket *socket);
+    // Asks the service whether it answers, every kProbeInterval, while it is out of reach.
+    void probeWhileAway(bool away);
     void ping();
     void reloadLists();
     bool holding() const { return m_holding || m_loadHolds > 0; }
@@ -95,6 +108,10 @@ private:
     std::unique_ptr<QObject> m_reloadContext;
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
+    QTimer m_probeTimer;
+    ServiceProbe *m_probe;
+    // The last attempt could not reach the service.
+    bool m_serviceAway = false;
     std::chrono::milliseconds m_firstReconnectDelay = kFirstReconnectDelay;
     std::chrono::milliseconds m_longestReconnectDelay = kLongestReconnectDelay;
     std::chrono::milliseconds m_nextReconnectDelay = kFirstReconnectDelay;

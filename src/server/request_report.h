@@ -25,8 +25,8 @@ void showFailure(const QString &text);
 // could not be reached, the connection timed out): "Sunucuya ulaşılamıyor; bağlantı gelince tekrar
 // deneyin".
 QString unreachableText();
-// The toast of such a request: titled "Çevrimdışı", with that text; it goes once the push channel is
-// open again.
+// The toast of such a request: titled "Çevrimdışı", with that text; it goes once the service answers
+// the push channel again.
 void showUnreachable();
 
 // The toast for a failure inside a request itself (an unexpected reply shape, a record that cannot be

@@ -5,8 +5,10 @@
 #include "accounts/ledger_details_dialog.h"
 #include "accounts/ledger_edit.h"
 #include "accounts/ledger_form_titles.h"
+#include "server/month_loader.h"
 #include "server/request_call.h"
 #include "server/server.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/close_with_opener.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/custom_date_time_line.h"
@@ -20,8 +22,8 @@
 #include "tallet/tallet_list_state.h"
 #include "tallet/timesheets_delete_dialog.h"
 #include "utils/app_locale.h"
-#include "utils/formating.h"
 #include "utils/clock.h"
+#include "utils/formating.h"
 #include "utils/glyphs.h"
 #include "utils/user_permission.h"
 
@@ -131,14 +133,19 @@ TalletList::TalletList(const EmployeeModel &employee, QWidget *parent)
     m_emptyText = new QLabel(m_empty);
     m_emptyText->setTextFormat(Qt::PlainText);
     m_emptyText->setWordWrap(true);
+    // The whole width, the text centred in it: a wrapped label placed at its own narrower width would
+    // get the height of the text laid out over the whole width, and lose its second line.
+    m_emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(m_emptyText);
     emptyColumn->addStretch(1);
 
     auto *stackHost = new QWidget;
     m_stack = new QStackedLayout(stackHost);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);
+    m_awaiting = new AwaitingServiceNote(stackHost, AwaitingServiceNote::Awaited::records);
+    m_stack->addWidget(m_awaiting);
     m_busy = new SubmitingFormContent(false, stackHost, this);
 
     auto *column = new QVBoxLayout(this);
@@ -155,7 +162,10 @@ TalletList::TalletList(const EmployeeModel &employee, QWidget *parent)
         m_model->setCurrency(code);
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &TalletList::showBody);
-    m_state->loading().listen(this, [this](bool loading) { m_busy->setSubmitting(loading); });
+    m_state->loading().listen(this, [this](bool loading) {
+        m_busy->setSubmitting(loading);
+        showBody();
+    });
     m_state->selectionMode().listen(this, [this] { showSelection(); });
     m_state->selectedIds().listen(this, [this] { showSelection(); });
     connect(&Theme::instance(), &Theme::changed, this, &TalletList::retranslate);
@@ -254,7 +264,13 @@ void TalletList::showSelection()
 
 void TalletList::showBody()
 {
-    m_stack->setCurrentWidget(m_model->rowCount() == 0 ? m_empty : static_cast<QWidget *>(m_list));
+    QWidget *shown = m_list;
+    // A month that could not be loaded is no month without records.
+    if (!m_state->loading().value() && !m_state->loader().holdsMonth())
+        shown = m_awaiting;
+    else if (m_model->rowCount() == 0)
+        shown = m_empty;
+    m_stack->setCurrentWidget(shown);
     showSelection();
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class AwaitingServiceNote;
 class CurrencyFilterBox;
 class CurrencyLedgerModel;
 class CustomDateTimeLine;
@@ -43,6 +44,8 @@ public:
     CurrencyLedgerModel *model() const { return m_model; }
     QWidget *emptyState() const { return m_empty; }
     QLabel *emptyText() const { return m_emptyText; }
+    // Shown instead of the rows and of the empty state while the month could not be loaded.
+    AwaitingServiceNote *awaitingNote() const { return m_awaiting; }
     SubmitingFormContent *busy() const { return m_busy; }
     QString menuRecordId() const { return m_menuId; }
 
@@ -78,4 +81,5 @@ private:
     QWidget *m_empty;
     QLabel *m_emptyIcon;
     QLabel *m_emptyText;
+    AwaitingServiceNote *m_awaiting;
 };

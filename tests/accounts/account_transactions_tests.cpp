@@ -352,10 +352,13 @@ void TestAccountLedger::serviceRecordsRowsAndSummary()
     QVERIFY(!edit->state().flags().sourceEnabled);
     QVERIFY(!edit->state().flags().swappable);
 
-    // The summary over the same list, in TRY and in USD.
+    // The summary over the same list, in TRY and in USD: it takes the month the transactions show,
+    // loaded and current, without a load of its own.
     AccountSummaryWidget summary(account, ledgers);
     summary.show();
-    QVERIFY(waitUntil([&] { return filterVars(fixture).size() == 1 && !summary.state().loading().value(); }));
+    QVERIFY(waitUntil([&] { return summary.state().loader().isLoaded().value(); }));
+    QVERIFY(!summary.state().loading().value());
+    QCOMPARE(filterVars(fixture).size(), 0);
     summary.refresh();
     QCOMPARE(figureTexts(summary.balanceCard()),
              (QStringList{"Toplam", money(720, "TRY"), "Gelirler: " + money(1520, "TRY"),

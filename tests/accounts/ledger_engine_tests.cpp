@@ -316,3 +316,54 @@ void TestAccountLedger::engineMemoryBounded()
     QVERIFY(!engine.isNewFrame(frame(5)));
     QVERIFY(engine.isNewFrame(frame(qint64(LedgerEngine::kRemembered) * 3 + 1)));
 }
+
+// A second page of the employee's month (the movement list beside the summary) takes the rows the
+// first one shows, loaded and current, without a load of its own; both take later pushes once, so a
+// back-dated write moves each page's balances as a fresh load shows them. A month that no page shows
+// current loads: another month, or the same one while the push channel is away.
+void TestAccountLedger::monthShownElsewhereTakenWithoutLoad()
+{
+    Clock::setNow(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
+    AccountsFixture fixture;
+    LedgerScenario scenario(fixture);
+    QObject pages;
+    MonthLoader *first = EmployeeMonth::loader(scenario.e1, &pages);
+    first->setMonth(Clock::now());
+    QVERIFY(waitUntil([&] { return first->isLoaded().value(); }));
+    QCOMPARE(fixture.loadVars("employeid").size(), 1);
+
+    MonthLoader *second = EmployeeMonth::loader(scenario.e1, &pages);
+    int answered = 0;
+    QObject::connect(second, &MonthLoader::answered, &pages, [&answered] { ++answered; });
+    second->setMonth(Clock::now());
+    QCOMPARE(answered, 1);
+    QVERIFY(second->isLoaded().value());
+    QVERIFY(!second->isLoading().value());
+    const QStringList fresh = LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1);
+    QCOMPARE(LedgerScenario::monthBalances(second->records()), fresh);
+
+    // Pushes move the balances of both, each once.
+    bulk(fixture, {{"_from", scenario.e1}, {"_to", "accounts/claims"}, {"value", 42.5}},
+         {QDateTime(QDate(2024, 11, 28), QTime(8, 0)).toMSecsSinceEpoch(), LedgerScenario::december(2)});
+    scenario.book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 8}}, LedgerScenario::december(1));
+    const QStringList moved = LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1);
+    QVERIFY(moved != fresh);
+    QCOMPARE(LedgerScenario::monthBalances(first->records()), moved);
+    QCOMPARE(LedgerScenario::monthBalances(second->records()), moved);
+    delete first;
+    scenario.book({{"_from", scenario.a1}, {"_to", scenario.e1}, {"value", 3}}, LedgerScenario::december(1));
+    QCOMPARE(LedgerScenario::monthBalances(second->records()),
+             LedgerScenario::freshDecember(EmployeeMonth::query(), "employeid", scenario.e1));
+
+    // Another month, and a month shown while the channel is away, go to the service.
+    fixture.recorder().clear();
+    second->setMonth(QDateTime(QDate(2024, 11, 10), QTime(12, 0)));
+    QVERIFY(waitUntil([&] { return second->isLoaded().value(); }));
+    QCOMPARE(fixture.loadVars("employeid").size(), 1);
+    MonthLoader *third = EmployeeMonth::loader(scenario.e1, &pages);
+    stopSocket();
+    third->setMonth(QDateTime(QDate(2024, 11, 20), QTime(12, 0)));
+    QVERIFY(third->isLoading().value());
+    QVERIFY(waitUntil([&] { return third->isLoaded().value(); }));
+    QCOMPARE(fixture.loadVars("employeid").size(), 2);
+}

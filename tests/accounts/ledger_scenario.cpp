@@ -60,6 +60,9 @@ QStringList LedgerScenario::freshDecember(const QString &query, const QString &i
 {
     MonthLoader loader(query, idVariable, id);
     loader.setMonth(QDateTime(QDate(2024, 12, 15), QTime(0, 0)));
+    // What the service gives, not the rows a page shows (which a month shown takes at once).
+    if (!loader.isLoading().value())
+        loader.load();
     if (!waitUntil([&] { return !loader.isLoading().value(); }))
         qWarning("the month did not load");
     return monthBalances(loader.records());

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void lateFrameKeepsArchivedOut();
     void rowMovedEarlierStaysOne();
     void engineMemoryBounded();
+    void monthShownElsewhereTakenWithoutLoad();
 
     // tallet_list_tests.cpp
     void workSummaryChips_data();

@@ -27,8 +27,10 @@ private Q_SLOTS:
     void marchSummary();
     void pushesReload();
     void lateMonthReplyIsDropped();
+    void pageSwitchesLoadNoMonth();
     void failedLoadKeepsCalendars();
     void openedWhileTheServiceIsAway();
+    void listsOpenedWhileTheServiceIsAway();
     void offlineToastGoesWhenTheChannelIsBack();
 
     // account_tests.cpp

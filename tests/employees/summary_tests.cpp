@@ -1,6 +1,7 @@
 #include "account_fixture.h"
 #include "account_tests.h"
 #include "delaying_proxy.h"
+#include "english_tables.h"
 #include "wait_helpers.h"
 
 #include "accounts/account_month_state.h"
@@ -29,6 +30,7 @@
 #include "shell/controls/base_summary_card.h"
 #include "shell/controls/custom_date_time_line.h"
 #include "shell/controls/month_grid.h"
+#include "shell/controls/no_data.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/controls/summary_parts.h"
 #include "shell/forms/profile_item.h"
@@ -44,6 +46,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QScopeGuard>
+
+#include <optional>
 #include <QTest>
 
 namespace {
@@ -354,6 +358,46 @@ void TestEmployeeAccount::pushesCostNoRequest()
     QCOMPARE(m_fixture->signIn().recorder().actions(), QStringList());
 }
 
+// Switching between "Özet" and "Hesap Hareketleri" and back shows the month at once: the session's
+// ledger engine holds it, kept current by the pushes, so no switch loads it again. The order of the
+// requests shows it: the first of Halil's month loads after the switches is the one of the month
+// chosen next.
+void TestEmployeeAccount::pageSwitchesLoadNoMonth()
+{
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    DesktopEmployeesAccount page(EmployeeAccountFixture::listed(m_fixture->halil));
+    page.resize(1400, 900);
+    page.show();
+    auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
+    QVERIFY(summary);
+    QTRY_VERIFY(summary->state().isLoaded());
+    m_fixture->settlePushes();
+    m_fixture->signIn().recorder().clear();
+
+    const qsizetype monthRows = summary->state().loader().records().size();
+    QVERIFY(monthRows > 0);
+    for (int round = 0; round < 2; ++round) {
+        page.state().selectedPage().set("attendance");
+        auto *movements = qobject_cast<TalletList *>(page.pageContent());
+        QVERIFY(movements);
+        QVERIFY(movements->state().loader().isLoaded().value());
+        QVERIFY(!movements->state().loading().value());
+        QCOMPARE(movements->state().loader().monthStart(), QDate(2025, 3, 1).startOfDay());
+        QCOMPARE(movements->state().records().size(), monthRows);
+        QTRY_VERIFY(movements->listView()->isVisibleTo(&page));
+        page.state().selectedPage().set("summary");
+        summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
+        QVERIFY(summary);
+        QVERIFY(summary->state().isLoaded());
+        QVERIFY(!summary->financeCard()->isAwaitingService());
+        QCOMPARE(summary->financeCard()->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
+    }
+    summary->state().setMonthDates(QDateTime(QDate(2025, 2, 10), QTime(12, 0)));
+    QTRY_VERIFY(!monthLoads(*m_fixture).isEmpty());
+    QCOMPARE(monthLoads(*m_fixture).constFirst().data.value("vars").toObject().value("startdate").toDouble(),
+             double(QDate(2025, 2, 1).startOfDay().toMSecsSinceEpoch()));
+}
+
 void TestEmployeeAccount::lateMonthReplyIsDropped()
 {
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
@@ -466,6 +510,113 @@ void TestEmployeeAccount::openedWhileTheServiceIsAway()
     QVERIFY(card->earningsAmount()->isVisibleTo(page.get()));
     QCOMPARE(card->earningsAmount()->text(), QStringLiteral("₺2,550.00"));
     QCOMPARE(card->paymentsAmount()->text(), QStringLiteral("₺1,300.00"));
+}
+
+// The service stops, then Halil's movement list and the main account's transactions open: neither
+// says there is nothing to show ("Gösterilecek kayıt bulunamadı", "Veri Yok"); both say the records
+// are awaited from the service, and fill in by themselves once it is back.
+void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
+{
+    const QuickReconnection quick;
+    const auto restore = qScopeGuard([dark = settings().isDarkMode()] { settings().setIsDarkMode(dark); });
+    SignInFixture &signIn = m_fixture->signIn();
+    Home *home = signIn.home();
+    QVERIFY(home);
+    std::shared_ptr<AccountModel> main;
+    for (const auto &account : accountsList().value()) {
+        if (account->id == QStringLiteral("accounts/main"))
+            main = account;
+    }
+    QVERIFY(main);
+    std::unique_ptr<DesktopEmployeesAccount> page;
+    std::unique_ptr<DesktopAccountsAccount> accountPage;
+    TalletList *movements = nullptr;
+    AccountTransactionsWidget *transactions = nullptr;
+    const auto photograph = [&](const QString &name) {
+        for (const bool english : {false, true}) {
+            std::optional<EnglishTables> tables;
+            if (english)
+                tables.emplace();
+            for (const bool dark : {false, true}) {
+                settings().setIsDarkMode(dark);
+                QTest::qWait(100);
+                QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+                QVERIFY(signIn.root()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_%2_%3.png")
+                        .arg(name, english ? "en" : "tr", dark ? "dark" : "light")));
+            }
+        }
+    };
+    signIn.service().restart([&] {
+        QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+        page =
+            std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
+        page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
+        page->state().selectedPage().set(QStringLiteral("attendance"));
+        page->show();
+        movements = qobject_cast<TalletList *>(page->pageContent());
+        QVERIFY(movements);
+        QTRY_VERIFY_WITH_TIMEOUT(movements->awaitingNote()->isVisibleTo(page.get()), 10000);
+        QVERIFY(!movements->state().loading().value());
+        QVERIFY(!movements->emptyState()->isVisibleTo(page.get()));
+        QCOMPARE(movements->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
+        photograph(QStringLiteral("employee_movements_offline"));
+        page->hide();
+
+        accountPage = std::make_unique<DesktopAccountsAccount>(main, nullptr, home);
+        accountPage->setGeometry(home->rect().adjusted(90, 60, 0, 0));
+        accountPage->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!accountPage->state().loading().value() && accountPage->pageContent(),
+                                 10000);
+        accountPage->state().currentPage().set(QStringLiteral("transactions"));
+        transactions = qobject_cast<AccountTransactionsWidget *>(accountPage->pageContent());
+        QVERIFY(transactions);
+        QTRY_VERIFY_WITH_TIMEOUT(!transactions->state().loading().value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(transactions->awaitingNote()->isVisibleTo(accountPage.get()), 10000);
+        QVERIFY(!transactions->state().loading().value());
+        QVERIFY(!transactions->noData()->isVisibleTo(accountPage.get()));
+        photograph(QStringLiteral("account_transactions_offline"));
+    });
+    QVERIFY(movements && transactions);
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(movements->state().loader().isLoaded().value(), 10000);
+    QTRY_VERIFY(movements->listView()->isVisibleTo(page.get()));
+    QVERIFY(movements->model()->rowCount() > 0);
+    QVERIFY(!movements->awaitingNote()->isVisibleTo(page.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(transactions->state().loader().isLoaded().value(), 10000);
+    QTRY_VERIFY(transactions->listView()->isVisibleTo(accountPage.get()));
+    QVERIFY(transactions->model()->rowCount() > 0);
+
+    // A month the service says has no records says so, its text whole.
+    accountPage->hide();
+    page->show();
+    movements->monthSelector()->previousMonth();
+    movements->monthSelector()->previousMonth();
+    QTRY_VERIFY_WITH_TIMEOUT(movements->state().loader().isLoaded().value(), 10000);
+    QTRY_VERIFY(movements->emptyState()->isVisibleTo(page.get()));
+    QVERIFY(!movements->awaitingNote()->isVisibleTo(page.get()));
+    for (const bool english : {false, true}) {
+        std::optional<EnglishTables> tables;
+        if (english)
+            tables.emplace();
+        QLabel *text = movements->emptyText();
+        QCOMPARE(text->text(), english ? QStringLiteral("No records to show")
+                                       : QStringLiteral("Gösterilecek kayıt bulunamadı"));
+        QTest::qWait(50);
+        // Every line it wraps into at its width has room.
+        const QFontMetrics metrics = text->fontMetrics();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, text->contentsRect().width(), 10000),
+                                                  Qt::TextWordWrap | Qt::AlignCenter, text->text());
+        const int lines = std::max(1, needed.height() / metrics.lineSpacing());
+        QVERIFY2(text->contentsRect().height() >= (lines - 1) * metrics.lineSpacing() + metrics.height() &&
+                     needed.width() <= text->contentsRect().width(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(text->contentsRect().width())
+                                .arg(text->contentsRect().height())));
+    }
+    photograph(QStringLiteral("employee_movements_empty"));
 }
 
 // One bulk write of a day's timesheet entries for three employees, from another connection, while

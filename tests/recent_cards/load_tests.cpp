@@ -1,6 +1,7 @@
 #include "test_recent_cards.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dashboard/annual_income_expense_chart_state.h"
 #include "dashboard/day_navigator.h"
@@ -10,13 +11,20 @@
 #include "dashboard/recent_tallet_widget_state.h"
 #include "dashboard/recent_transactions_widget.h"
 #include "delaying_proxy.h"
+#include "english_tables.h"
 #include "records/ledger_model.h"
 #include "request_recorder.h"
+#include "server/push_channel.h"
 #include "server/server.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/controls/no_data.h"
+#include "utils/application_settings.h"
+#include "utils/global_state.h"
 
+#include <QDir>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -130,11 +138,76 @@ void TestRecentCards::failedLoads()
     QCOMPARE(entryIds(tallet->state()), QStringList{entry});
     QCOMPARE(tallet->listArea()->currentWidget(), tallet->listArea()->listPage());
 
-    // A failed load of another day never shows this day's entries under the new date.
+    // A failed load of another day never shows this day's entries under the new date, nor says the
+    // day has none: its entries are awaited from the service.
     QTest::mouseClick(tallet->dayNavigator()->nextButton(), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return !tallet->state().isLoading.value(); }, 10000));
     QVERIFY(tallet->state().entries.value().isEmpty());
-    QCOMPARE(tallet->listArea()->currentWidget(), tallet->listArea()->noData());
+    QVERIFY(tallet->listArea()->isAwaitingService());
+    QCOMPARE(tallet->listArea()->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
     QCOMPARE(tallet->dayNavigator()->date().date(), day.addDays(1));
     Server::setServiceAddress(address);
+    // The service said the day has no entries: "no data".
+    tallet->state().load();
+    QVERIFY(waitUntil([&] { return !tallet->state().isLoading.value(); }, 10000));
+    QCOMPARE(tallet->listArea()->currentWidget(), tallet->listArea()->noData());
+}
+
+// The service stops and both cards move to a day: neither says the day has no records ("Veri Yok"),
+// both say the records are awaited from the service; once the service is back the day loads by
+// itself and its records fill in.
+void TestRecentCards::cardsOpenedWhileTheServiceIsAway()
+{
+    const QuickReconnection quick;
+    const auto restore = qScopeGuard([dark = settings().isDarkMode()] { settings().setIsDarkMode(dark); });
+    const QDate day(2024, 5, 21);
+    const QString employee = addEmployee("selin kaya", QStringLiteral("female"));
+    QVERIFY(waitForEmployee(employee));
+    const QString entry = addTallet(employee, at(day, 9), {{"value", 5}});
+    const QString payment =
+        m_fixture
+            ->write("ledger",
+                    {{"_from", "accounts/main"}, {"_to", employee}, {"value", 7}, {"currency", "TRY"}},
+                    {{"date", QJsonArray{double(at(day, 10))}}})
+            .value("_id")
+            .toString();
+    QVERIFY(!payment.isEmpty());
+    RecentTalletWidget *tallet = talletCard();
+    RecentTransactionsWidget *transactions = transactionsCard();
+    const QList<RecentListArea *> areas{tallet->listArea(), transactions->listArea()};
+
+    m_fixture->service().restart([&] {
+        QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+        tallet->state().selectDate(QDateTime(day, QTime(12, 0)));
+        transactions->state().selectDate(QDateTime(day, QTime(12, 0)));
+        QVERIFY(waitUntil(
+            [&] { return !tallet->state().isLoading.value() && !transactions->state().isLoading.value(); },
+            10000));
+        for (RecentListArea *area : areas) {
+            QVERIFY(area->isAwaitingService());
+            QVERIFY(area->awaitingNote()->isVisibleTo(m_fixture->home()));
+            QCOMPARE(area->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
+        }
+        for (const bool english : {false, true}) {
+            std::optional<EnglishTables> tables;
+            if (english)
+                tables.emplace();
+            QCOMPARE(areas.first()->awaitingNote()->text(),
+                     english ? QStringLiteral("Waiting for the records from the server…")
+                             : QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
+            for (const bool dark : {false, true}) {
+                settings().setIsDarkMode(dark);
+                QTest::qWait(100);
+                QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+                QVERIFY(m_fixture->root()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/recent_cards_offline_%1_%2.png")
+                        .arg(english ? "en" : "tr", dark ? "dark" : "light")));
+            }
+        }
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QVERIFY(waitUntil([&] { return entryIds(tallet->state()) == QStringList{entry}; }, 10000));
+    QVERIFY(waitUntil([&] { return entryIds(transactions->state()).contains(payment); }, 10000));
+    for (RecentListArea *area : areas)
+        QTRY_COMPARE(area->currentWidget(), area->listPage());
 }

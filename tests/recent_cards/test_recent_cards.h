@@ -44,6 +44,7 @@ private Q_SLOTS:
     void pushesReachTheirDayOnly();
     void lateAnswerOfAnotherDayDropped();
     void failedLoads();
+    void cardsOpenedWhileTheServiceIsAway();
 
 private:
     RecentTalletWidget *talletCard() const;

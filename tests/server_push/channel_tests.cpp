@@ -15,6 +15,7 @@
 #include "server/push_channel.h"
 #include "server/push_dispatch.h"
 #include "server/record_id_index.h"
+#include "server/server.h"
 #include "utils/global_state.h"
 
 #include <QJsonDocument>
@@ -107,6 +108,51 @@ void TestServerPush::channelReconnectsAfterRestart()
 
     const QString id = writeEmployee(m_service->url(), company.token, "Yeni Bağlantı");
     QTRY_VERIFY(employeeListed(id));
+}
+
+void TestServerPush::channelBackOnceTheServiceAnswers_data()
+{
+    QTest::addColumn<bool>("byRequest");
+    QTest::newRow("a request answered") << true;
+    QTest::newRow("the channel's question answered") << false;
+}
+
+// The service stops under an open channel and starts again while the channel waits out a long delay:
+// the service's first answer, to a request of the program or to the channel's own short question,
+// brings the channel back at once, and the lists load again. The order of events shows it: nothing
+// opened the channel before the answer, and its own attempt was a minute away.
+void TestServerPush::channelBackOnceTheServiceAnswers()
+{
+    QFETCH(bool, byRequest);
+    useRestartableService();
+    const TestService::Company company = m_service->company();
+    socketChannel().setTimings(PushChannel::kPingInterval, 60s, 60s);
+    socketChannel().setProbeInterval(byRequest ? 3600s : 100ms);
+    startSocket();
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
+    QStringList events;
+    QObject watching;
+    socketChannel().state().listen(&watching, [&events](PushChannel::State state) {
+        if (state == PushChannel::State::connected)
+            events << "connected";
+        else if (state == PushChannel::State::reconnecting)
+            events << "reconnecting";
+    });
+
+    m_service.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    startServiceAgain();
+    m_service->seed(company.domain, {{"_id", "employees/late"}, {"_key", "late"}, {"name", "Geç Gelen"}});
+    if (byRequest) {
+        QCOMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+        server().run(&watching, "kv.public", {{"key", "cv_versions"}},
+                     [&events](const RunResult &) { events << "answered"; });
+    }
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    QCOMPARE(events, byRequest ? (QStringList{"reconnecting", "answered", "connected"})
+                               : (QStringList{"reconnecting", "connected"}));
+    QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
+    QTRY_VERIFY(employeeListed("employees/late"));
 }
 
 void TestServerPush::reloadKeepsPushesOfItsLoads()

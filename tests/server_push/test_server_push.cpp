@@ -55,6 +55,7 @@ void TestServerPush::cleanup()
     socketChannel().holdFrames(false);
     socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
                                PushChannel::kLongestReconnectDelay);
+    socketChannel().setProbeInterval(PushChannel::kProbeInterval);
     appDebouncer().cancelAll();
     Clock::reset();
     m_recorder.reset();

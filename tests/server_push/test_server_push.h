@@ -46,6 +46,8 @@ private slots:
     // the push channel against the real service
     void channelDeliversCompanyWrites();
     void channelReconnectsAfterRestart();
+    void channelBackOnceTheServiceAnswers_data();
+    void channelBackOnceTheServiceAnswers();
     void reloadKeepsPushesOfItsLoads();
     void stopSocketEndsEverything();
     void channelRefusedForItsCompanyWaitsCrowded();

@@ -8,6 +8,8 @@
 #include "server/server.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/custom_snack_bar.h"
+#include "shell/controls/toast_card.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/home/home.h"
 #include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void overlappingWindowsOverSideBar();
     void offlineMarkWhileTheServiceIsAway();
     void crowdedMarkAtTheSmallestWidth();
+    void offlineToastGivesWayToTheCrowdedMark();
 
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
@@ -293,6 +296,64 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
     restart(0);
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+}
+
+// The service goes away while a request says so ("Çevrimdışı"), then comes back but refuses the
+// channel for the company's many connections: the toast goes, as the service answers again, and
+// leaves the mark to say why the pushes wait.
+void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
+{
+    using namespace std::chrono_literals;
+    const auto restart = [this](int socketsPerCompany, quint16 port) {
+        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
+            config.outbox = true;
+            config.dataDir = m_dataDir.path();
+            config.port = port;
+            if (socketsPerCompany > 0)
+                config.maxPushSocketsPerCompany = socketsPerCompany;
+        });
+    };
+    ToastLayer *layer = ToastLayer::forHost(m_root.get());
+    const auto offlineToasts = [layer] {
+        int count = 0;
+        for (const ToastCard *card : layer->toasts())
+            count += card->title() == QStringLiteral("Çevrimdışı");
+        return count;
+    };
+    // Slow enough to come back that another program of the company takes the one place first.
+    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    std::unique_ptr<TestSocket> other;
+    const quint16 port = quint16(m_service->url().port());
+    const auto restore = qScopeGuard([&] {
+        other.reset();
+        socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
+                                   PushChannel::kLongestReconnectDelay);
+        for (ToastCard *card : layer->toasts())
+            Q_EMIT card->closeRequested();
+    });
+
+    m_service.reset();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    QObject context;
+    bool failed = false;
+    server().run(&context, QStringLiteral("kv.public"), {{"key", "cv_versions"}},
+                 [&failed](const RunResult &) { failed = true; });
+    QTRY_VERIFY(failed);
+    QCOMPARE(offlineToasts(), 1);
+
+    restart(1, port);
+    other = std::make_unique<TestSocket>(m_service->url());
+    QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
+    QTRY_COMPARE(offlineToasts(), 0);
+    QVERIFY(home()->offlineMark()->isVisible());
+    screenArea(m_root->geometry(), QStringLiteral("offline_toast_gone_crowded.png"));
+
+    other.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    m_service.reset();
+    restart(0, port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 

@@ -15,8 +15,8 @@ constexpr int kNoteIconSize = 28;
 
 } // namespace
 
-AwaitingServiceNote::AwaitingServiceNote(QWidget *parent)
-    : QWidget(parent), m_icon(new QLabel(this)), m_text(new QLabel(this))
+AwaitingServiceNote::AwaitingServiceNote(QWidget *parent, Awaited awaited)
+    : QWidget(parent), m_awaited(awaited), m_icon(new QLabel(this)), m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("awaitingService"));
     auto *column = new QVBoxLayout(this);
@@ -57,5 +57,8 @@ QString AwaitingServiceNote::message()
 
 void AwaitingServiceNote::retranslate()
 {
-    m_text->setText(message());
+    m_text->setText(
+        m_awaited == Awaited::figures
+            ? message()
+            : AppLocale().getLang(QStringLiteral("Kayıtlar sunucudan bekleniyor…"), QStringLiteral("L900")));
 }

@@ -5,6 +5,8 @@
 
 #include <QVBoxLayout>
 
+#include <memory>
+
 RecordPageBody::RecordPageBody(Build build, QWidget *parent)
     : QWidget(parent), m_build(std::move(build)), m_layout(new QVBoxLayout(this)),
       m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary))
@@ -16,9 +18,12 @@ RecordPageBody::RecordPageBody(Build build, QWidget *parent)
 void RecordPageBody::showPage(const QString &key, bool loading)
 {
     m_spinner->setVisible(loading);
+    // A page left goes after the new one is built, so that what both show (an account's month) is
+    // taken from it rather than loaded again.
+    std::unique_ptr<QWidget> left;
     if (m_content && m_content->objectName() != key)
-        delete m_content;
-    if (m_content) {
+        left.reset(m_content);
+    if (m_content && !left) {
         m_content->setVisible(!loading);
         return;
     }
