@@ -4,7 +4,6 @@
 #include "test_client.h"
 #include "test_service.h"
 
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
@@ -49,16 +48,6 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
     TestClient heavyClient(service.url(), heavy.token);
     TestClient otherClient(service.url(), other.token);
 
-    // What the machine's load makes of the other company's small write when the writer is free.
-    QList<qint64> quietMs;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer quiet;
-        quiet.start();
-        QCOMPARE(otherClient.run("record.new", payments(1)).errorCode(), QString());
-        quietMs << quiet.elapsed();
-    }
-    std::sort(quietMs.begin(), quietMs.end());
-
     QElapsedTimer timer;
     timer.start();
     const TestClient::Reply big = heavyClient.run("record.new", payments(3300));
@@ -69,11 +58,7 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
     const qint64 smallTook = timer.elapsed();
     qInfo() << "the other company's write then took" << smallTook << "ms";
     QCOMPARE(small.errorCode(), QString());
-    // The heavy write's work would have gone on for seconds; it ends at its next read or write. The
-    // bound grows with what a loaded machine made of the same write before (10 ms and less quiet).
-    const double load = std::max(1.0, double(quietMs.at(quietMs.size() / 2)) / 10);
-    QVERIFY2(
-        smallTook < 400 * kSanitizedSlowdown * load,
-        qPrintable(QStringLiteral("%1 ms, %2 ms with the writer free").arg(smallTook).arg(quietMs.at(2))));
+    // The heavy write's work would have gone on for seconds; it ends at its next read or write.
+    QVERIFY2(smallTook < 400 * kSanitizedSlowdown, qPrintable(QString::number(smallTook)));
     QCOMPARE(heavyClient.listAll("collection.list", {{"collection", "ledger"}}).size(), 0);
 }
