@@ -55,3 +55,8 @@ void TaskAddState::send(const QList<RecordField> &fields)
         this, m_isSaving,
         {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>});
 }
+
+bool TaskAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}
