@@ -418,10 +418,11 @@ void TestServerPush::burstOfPushesNoticedWithinASecond()
     QVERIFY2(noticedAfter >= 0, "no notice while the pushes kept coming");
     // Not before the burst's second, nor the quiet time after a push, unless a loaded machine let a
     // pause of the quiet time's length fall between two pushes.
-    qint64 earliest = kNoticeMaxWait.count();
+    qint64 earliest = PushDispatch::kNoticeMaxWait.count();
     for (qsizetype i = 0; i < pushedAt.size(); ++i) {
-        if (i + 1 == pushedAt.size() || pushedAt.at(i + 1) - pushedAt.at(i) >= kProjectDebounce.count()) {
-            earliest = std::min(earliest, pushedAt.at(i) + kProjectDebounce.count());
+        if (i + 1 == pushedAt.size() ||
+            pushedAt.at(i + 1) - pushedAt.at(i) >= PushDispatch::kProjectDebounce.count()) {
+            earliest = std::min(earliest, pushedAt.at(i) + PushDispatch::kProjectDebounce.count());
             break;
         }
     }
@@ -429,8 +430,9 @@ void TestServerPush::burstOfPushesNoticedWithinASecond()
              qPrintable(QStringLiteral("%1 of %2").arg(noticedAfter).arg(earliest)));
     // The second over, the notice comes while the pushes go on: no push after the first one made
     // once it was over, however late each push came.
-    const auto late = std::count_if(pushedAt.begin(), pushedAt.end(),
-                                    [&](qint64 at) { return at >= firstPushDone + kNoticeMaxWait.count(); });
+    const auto late = std::count_if(pushedAt.begin(), pushedAt.end(), [&](qint64 at) {
+        return at >= firstPushDone + PushDispatch::kNoticeMaxWait.count();
+    });
     QVERIFY2(
         late <= 1,
         qPrintable(
