@@ -210,6 +210,7 @@ void TestProjectsScreens::screens()
     grab(fixture.openWindows().constLast(), "task_add" + suffix);
 
     // Closing the form with the typed input asks first, in Turkish and in English.
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
     for (const QString code : {QStringLiteral("tr_TR"), QStringLiteral("en_US")}) {
         AppLocale::selectLanguage(code);
         ResizableWindow *window = fixture.openWindows().constLast();
@@ -221,6 +222,7 @@ void TestProjectsScreens::screens()
         QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput")));
     }
+    AppLocale::setTableFolder({});
     AppLocale::selectLanguage(QStringLiteral("tr_TR"));
 }
 
