@@ -32,6 +32,7 @@ void AccountAdd::open(std::shared_ptr<const AccountModel> account)
         kSize};
     window.minHeight = kSize;
     window.minWidth = kSize;
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().isSaving(), [form] { form->saveAccount(); });
 }
 

@@ -45,3 +45,8 @@ void AccountAddState::saveAccount(const QList<RecordField> &fields)
                        {m_windowKey, QStringLiteral("accounts"), m_draft.toJson(), m_loaded, fields,
                         readStored<AccountModel>});
 }
+
+bool AccountAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}

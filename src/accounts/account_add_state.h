@@ -22,6 +22,8 @@ public:
                     QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const QString &windowKey() const { return m_windowKey; }
     AccountModel &draft() { return m_draft; }
     Observable<bool> &isSaving() { return m_isSaving; }

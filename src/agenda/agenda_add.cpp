@@ -4,6 +4,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/forms/form_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
@@ -40,6 +41,7 @@ void AgendaAdd::open(const std::optional<AgendaModel> &agenda)
     WindowOptions options{{saveButton}};
     options.minHeight = 200;
     options.minWidth = 150;
+    options.unsavedInput = unsavedInputOf(form);
     mdiController().addWindow(key, form,
                               MdiController::refKeyFor(QString::fromLatin1(kFormType),
                                                        agenda ? agenda->id.value_or(QString()) : QString()),

@@ -15,3 +15,8 @@ void AgendaAddState::send(const QList<RecordField> &fields)
         this, m_saving,
         {m_windowKey, QStringLiteral("agenda"), m_draft.toJson(), m_loaded, fields, readStored<AgendaModel>});
 }
+
+bool AgendaAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}

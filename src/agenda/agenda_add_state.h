@@ -23,6 +23,8 @@ public:
     const AgendaModel &draft() const { return m_draft; }
     void setName(const QString &name) { m_draft.name = name; }
     Observable<bool> &saving() { return m_saving; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
 
     // Sends the agenda; the window closes once the service has stored it. `fields` are the form's,
     // for the question after a conflict.

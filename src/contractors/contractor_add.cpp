@@ -27,12 +27,13 @@ void ContractorAdd::open(std::shared_ptr<const ContractorModel> contractor)
     const QString subtitle = isNew ? QString() : Formating().capitalize(contractor->name.value_or(QString()));
     auto *form = new ContractorAdd(std::move(contractor), key);
     // Contractors are told apart by "_id": two contractors of one name have two editors.
-    const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("ContractorAdd"), id),
-                            titleFor(isNew),
-                            subtitle,
-                            kHeight,
-                            kWidth};
+    FormWindow window{key,
+                      MdiController::refKeyFor(QStringLiteral("ContractorAdd"), id),
+                      titleFor(isNew),
+                      subtitle,
+                      kHeight,
+                      kWidth};
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().saving(), [form] { form->saveContractor(); });
 }
 

@@ -55,3 +55,8 @@ void ContractorAddState::send(const QList<RecordField> &fields)
                        {m_windowKey, QStringLiteral("contractors"), m_contractor.toJson(), m_loaded, fields,
                         readStored<ContractorModel>});
 }
+
+bool ContractorAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_contractor.toJson(), m_loaded);
+}

@@ -23,6 +23,8 @@ public:
                        QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const QString &windowKey() const { return m_windowKey; }
     const ContractorModel &contractor() const { return m_contractor; }
     void edit(const std::function<void(ContractorModel &contractor)> &change);

@@ -4,6 +4,7 @@
 #include "records/account_model.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
+#include "utils/name_order.h"
 
 AccountPicker::AccountPicker(QString accountId, std::function<void(const QString &)> onChosen,
                              QWidget *parent)
@@ -40,10 +41,15 @@ void AccountPicker::refill()
     const QSignalBlocker blocker(this);
     clear();
     const Formating formating;
+    QList<std::shared_ptr<AccountModel>> shown;
     for (const std::shared_ptr<AccountModel> &account : accountsList().value()) {
-        if (DesktopAccountsState::isHiddenSystemAccount(*account) || !account->id)
-            continue;
-        addItem(formating.capitalize(account->name.value_or(QString())), *account->id);
+        if (!DesktopAccountsState::isHiddenSystemAccount(*account) && account->id)
+            shown.append(account);
     }
+    NameOrder::sort(
+        shown, [](const auto &account) { return account->name.value_or(QString()); },
+        [](const auto &account) { return *account->id; });
+    for (const std::shared_ptr<AccountModel> &account : shown)
+        addItem(formating.capitalize(account->name.value_or(QString())), *account->id);
     setCurrentIndex(findData(m_accountId));
 }

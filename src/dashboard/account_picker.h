@@ -5,10 +5,10 @@
 #include <functional>
 
 // The account drop-down of the yearly income and expense card: the accounts of the account list
-// that are not hidden system accounts, in list order, archived ones included, each by its name
-// capitalised (empty without a name). The items are read again whenever the list changes; an
-// account not among them leaves the picker without a selection. A choice by the user is handed to
-// `onChosen` with the account's "_id".
+// that are not hidden system accounts, in the order of their names (NameOrder), archived ones
+// included, each by its name capitalised (empty without a name). The items are read again whenever
+// the list changes; an account not among them leaves the picker without a selection. A choice by
+// the user is handed to `onChosen` with the account's "_id".
 class AccountPicker : public QComboBox
 {
     Q_OBJECT

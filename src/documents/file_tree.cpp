@@ -1,6 +1,7 @@
 #include "documents/file_tree.h"
 
 #include "records/file_system_model.h"
+#include "utils/name_order.h"
 
 #include <algorithm>
 
@@ -32,7 +33,7 @@ bool FileTree::inViewOrder(const FileSystemModel &a, const FileSystemModel &b)
     const bool aFolder = a.isFolder();
     if (aFolder != b.isFolder())
         return aFolder;
-    return QString::compare(a.name.value_or(QString()), b.name.value_or(QString()), Qt::CaseSensitive) < 0;
+    return NameOrder::compare(a.name.value_or(QString()), b.name.value_or(QString())) < 0;
 }
 
 void FileTree::replaceAll(const QList<FileEntry> &entries)

@@ -12,7 +12,7 @@ struct FileSystemModel;
 using FileEntry = std::shared_ptr<const FileSystemModel>;
 
 // The entries of one folder tree below a root, kept per folder in view order (folders first, then by
-// name in UTF-16 code units) and indexed by folder path and by "_id". Only entries at or below the
+// name in the language's alphabet) and indexed by folder path and by "_id". Only entries at or below the
 // root are kept; deleted entries (directory "/_trash") are dropped.
 class FileTree
 {
@@ -46,7 +46,7 @@ public:
     FileEntry byId(const QString &id) const { return m_byId.value(id); }
     qsizetype size() const { return m_byId.size(); }
 
-    // Folders before files, then by name in UTF-16 code units.
+    // Folders before files, then by name in the language's alphabet (NameOrder).
     static bool inViewOrder(const FileSystemModel &a, const FileSystemModel &b);
 
 private:

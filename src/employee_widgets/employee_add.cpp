@@ -8,6 +8,7 @@
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/forms/form_text_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"
@@ -34,7 +35,8 @@ void EmployeeAdd::open(std::shared_ptr<const EmployeeModel> employee)
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // Editors are told apart by "_id": two employees of one name have two editors.
     mdiController().addWindow(key, form, MdiController::refKeyFor(QStringLiteral("EmployeeAdd"), id),
-                              subtitle, titleFor(isNew), kHeight, kWidth, WindowOptions{{saveButton}});
+                              subtitle, titleFor(isNew), kHeight, kWidth,
+                              WindowOptions{{saveButton}, 400, 400, unsavedInputOf(form)});
 }
 
 QString EmployeeAdd::titleFor(bool isNew)

@@ -69,3 +69,8 @@ void EmployeeAddState::send(const QList<RecordField> &fields)
                        {m_windowKey, QStringLiteral("employees"), m_draft.toJson(), m_loaded, fields,
                         readStored<EmployeeModel>});
 }
+
+bool EmployeeAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}

@@ -21,6 +21,8 @@ public:
                      QObject *parent = nullptr);
 
     bool isNew() const { return !m_employee; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const std::shared_ptr<const EmployeeModel> &employee() const { return m_employee; }
     const QString &windowKey() const { return m_windowKey; }
 

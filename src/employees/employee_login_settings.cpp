@@ -10,6 +10,7 @@
 #include "records/project_model.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/form_window.h"
 #include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -58,9 +59,9 @@ void EmployeeLoginSettings::open(std::shared_ptr<const EmployeeModel> employee,
     });
     form->state().saving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     // One window per employee, told apart by "_id": two employees of one name have two windows.
-    mdiController().addWindow(key, form,
-                              MdiController::refKeyFor(QStringLiteral("EmployeeLoginSettings"), id, key),
-                              subtitle, title(), kHeight, kWidth, WindowOptions{{saveButton}});
+    mdiController().addWindow(
+        key, form, MdiController::refKeyFor(QStringLiteral("EmployeeLoginSettings"), id, key), subtitle,
+        title(), kHeight, kWidth, WindowOptions{{saveButton}, 400, 400, unsavedInputOf(form)});
 }
 
 QString EmployeeLoginSettings::title()

@@ -139,3 +139,8 @@ void EmployeeLoginSettingsState::send(const QList<RecordField> &fields)
     saveRecordAndClose(this, m_saving,
                        {m_windowKey, QStringLiteral("login"), recordToSend(), m_loaded, fields});
 }
+
+bool EmployeeLoginSettingsState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(recordToSend(), m_loaded);
+}

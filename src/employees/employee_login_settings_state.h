@@ -38,6 +38,8 @@ public:
     const QString &companyId() const { return m_companyId; }
 
     Observable<bool> &saving() { return m_saving; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     // "user" or "employee".
     Observable<QString> &type() { return m_type; }
     ObservableList<QString> &roleKeys() { return m_roleKeys; }

@@ -65,12 +65,13 @@ void TaskAdd::open(std::shared_ptr<const TasksModel> task, std::shared_ptr<const
     auto *form = new TaskAdd(std::move(task), std::move(project), std::move(contractor),
                              std::move(projectContractor), key);
     // Items are told apart by "_id": two items of one name have two editors.
-    const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, context),
-                            titleFor(isNew),
-                            subtitle,
-                            kHeight,
-                            kWidth};
+    FormWindow window{key,
+                      MdiController::refKeyFor(QStringLiteral("TaskAdd"), id, context),
+                      titleFor(isNew),
+                      subtitle,
+                      kHeight,
+                      kWidth};
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().isSaving(), [form] { form->save(); });
 }
 

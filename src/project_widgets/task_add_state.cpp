@@ -56,3 +56,8 @@ void TaskAddState::send(const QList<RecordField> &fields)
         {m_windowKey, QStringLiteral("task"), m_draft.toJson(), m_loaded, fields, readStored<TasksModel>,
          derivedMembers<TasksModel>(&TasksModel::calculateAmount, {QStringLiteral("amount")})});
 }
+
+bool TaskAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}

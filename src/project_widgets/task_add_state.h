@@ -28,6 +28,8 @@ public:
                  QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const QString &windowKey() const { return m_windowKey; }
     const TasksModel &draft() const { return m_draft; }
     // The project's default currency, in which the service books work items.

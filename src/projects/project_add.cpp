@@ -28,9 +28,10 @@ void ProjectAdd::open(std::shared_ptr<const ProjectModel> project)
     const QString subtitle = isNew ? QString() : Formating().capitalize(project->name.value_or(QString()));
     auto *form = new ProjectAdd(std::move(project), key);
     // Projects are told apart by "_id": two projects of one name have two editors.
-    const FormWindow window{
+    FormWindow window{
         key,   MdiController::refKeyFor(QStringLiteral("ProjectAdd"), id), titleFor(isNew), subtitle, kHeight,
         kWidth};
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().isSaving(), [form] { form->save(); });
 }
 

@@ -52,3 +52,8 @@ void ProjectAddState::send(const QList<RecordField> &fields)
                        {m_windowKey, QStringLiteral("projects"), m_draft.toJson(), m_loaded, fields,
                         readStored<ProjectModel>});
 }
+
+bool ProjectAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_loaded);
+}

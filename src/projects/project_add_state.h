@@ -22,6 +22,8 @@ public:
                     QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const QString &windowKey() const { return m_windowKey; }
     const ProjectModel &draft() const { return m_draft; }
     void edit(const std::function<void(ProjectModel &draft)> &change);

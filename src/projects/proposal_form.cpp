@@ -72,12 +72,13 @@ void ProposalForm::open(std::shared_ptr<const ProjectModel> project,
     const QString subtitle = proposalSubtitle(project, proposal);
     const QString projectId = project ? project->id.value_or(QString()) : QString();
     auto *form = new ProposalForm(std::move(project), std::move(proposal), tasks.value(), key);
-    const FormWindow window{key,
-                            MdiController::refKeyFor(QStringLiteral("ProposalForm"), id, projectId),
-                            titleFor(isNew),
-                            subtitle,
-                            kHeight,
-                            kWidth};
+    FormWindow window{key,
+                      MdiController::refKeyFor(QStringLiteral("ProposalForm"), id, projectId),
+                      titleFor(isNew),
+                      subtitle,
+                      kHeight,
+                      kWidth};
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().isSaving(), [form] { form->save(); });
 }
 

@@ -51,6 +51,7 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
         if (m_draft.date.value_or(0) == 0)
             m_draft.date = nowSeconds();
         m_loaded = m_draft.toJson();
+        m_opened = m_loaded;
         return;
     }
     const AppLocale locale;
@@ -85,6 +86,7 @@ ProposalFormState::ProposalFormState(std::shared_ptr<const ProjectModel> project
     if (m_draft.workItems->isEmpty())
         addWorkItem();
     calculateTotals(m_draft);
+    m_opened = m_draft.toJson();
 }
 
 QString ProposalFormState::projectDetails(const ProjectModel &project)
@@ -270,4 +272,9 @@ void ProposalFormState::send(const QList<RecordField> &fields)
 void openProposalPdf(const ProposalModel &proposal, QWidget *)
 {
     proposalPreview(proposal).show();
+}
+
+bool ProposalFormState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_draft.toJson(), m_opened);
 }

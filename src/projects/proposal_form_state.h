@@ -32,6 +32,8 @@ public:
                       QObject *parent = nullptr);
 
     bool isNew() const { return m_isNew; }
+    // Whether the form holds input the user typed and did not save.
+    bool hasUnsavedInput() const;
     const QString &windowKey() const { return m_windowKey; }
     // The project's currency ("TRY" when it has none): every amount of the form is shown in it.
     const QString &currency() const { return m_currency; }
@@ -90,6 +92,7 @@ private:
     QString m_currency;
     ProposalModel m_draft;
     QJsonObject m_loaded; // the copy as the form opened with it; empty for a new proposal
+    QJsonObject m_opened; // the copy as the form opened with it, a new proposal's too
     bool m_editing = false;
     int m_editedIndex = -1;
     Observable<bool> m_projectEditorOpen{false};

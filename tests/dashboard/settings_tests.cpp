@@ -30,6 +30,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -81,11 +84,19 @@ void TestDashboard::companyNameSavedOnceAfterTyping()
         sinceLast.start();
         QTest::qWait(100);
     }
-    // Everyone sees the name at once; the service after two seconds.
+    // Everyone sees the name at once; the service after two seconds. A mark due two seconds after
+    // the last letter falls due after the save's own timer and finds the save gone out, however
+    // late a loaded machine runs them.
     QCOMPARE(companyData().value(QStringLiteral("companyName")).toString(), QStringLiteral("ABC"));
-    QTRY_VERIFY_WITH_TIMEOUT(!settingsWrites(m_fixture->recorder()).isEmpty(), 4000);
+    std::optional<bool> pendingAtTheMark;
+    QTimer::singleShot(std::max<qint64>(0, CompanySettings::kSaveDelay.count() - sinceLast.elapsed()),
+                       company,
+                       [&] { pendingAtTheMark = appDebouncer().isPending(CompanySettings::kSaveTag); });
+    QTRY_VERIFY_WITH_TIMEOUT(!settingsWrites(m_fixture->recorder()).isEmpty(), 10000);
     const qint64 waited = sinceLast.elapsed();
-    QVERIFY2(waited >= 1900 && waited <= 2600, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= 1900, qPrintable(QString::number(waited)));
+    QTRY_VERIFY(pendingAtTheMark.has_value());
+    QVERIFY(!*pendingAtTheMark);
     QTest::qWait(300);
     const QList<QJsonObject> writes = settingsWrites(m_fixture->recorder());
     QCOMPARE(writes.size(), 1);

@@ -381,11 +381,23 @@ void TestDashboardCharts::accountPickerItems()
                                account("bank", "eski banka", true), account("other_revenues", "Gelirler"),
                                account("other_expenses", "Giderler"), account("unnamed", std::nullopt)});
     AccountPicker *picker = cashChart()->accountPicker();
-    QCOMPARE(picker->itemIds(), (QStringList{"accounts/main", "accounts/bank", "accounts/unnamed"}));
-    QCOMPARE(picker->itemText(0), QStringLiteral("Ana Kasa"));
-    QCOMPARE(picker->itemText(1), QStringLiteral("Eski Banka"));
-    QCOMPARE(picker->itemText(2), QString());
-    QCOMPARE(picker->currentIndex(), 0);
+    QCOMPARE(picker->itemIds(), (QStringList{"accounts/unnamed", "accounts/main", "accounts/bank"}));
+    QCOMPARE(picker->itemText(0), QString());
+    QCOMPARE(picker->itemText(1), QStringLiteral("Ana Kasa"));
+    QCOMPARE(picker->itemText(2), QStringLiteral("Eski Banka"));
+    QCOMPARE(picker->currentIndex(), 1);
+
+    // In the language's alphabet, whatever order the list holds them in (the newest first, say).
+    accountsList().replaceAll({account("a6", "ziraat"), account("a5", "Şantiye Kasası"),
+                               account("a4", "İş Bankası"), account("a3", "Irmak Şube"),
+                               account("a2", "Çek Hesabı"), account("a1", "banka"),
+                               account("main", "ana KASA")});
+    QStringList texts;
+    for (int i = 0; i < picker->count(); ++i)
+        texts << picker->itemText(i);
+    QCOMPARE(texts, (QStringList{"Ana Kasa", "Banka", "Çek Hesabı", "Irmak Şube", "İş Bankası",
+                                 "Şantiye Kasası", "Ziraat"}));
+    QCOMPARE(picker->currentData().toString(), QStringLiteral("accounts/main"));
 
     // Without the chosen account the picker shows no selection; the choice stays.
     accountsList().replaceAll({account("bank", "eski banka", true)});

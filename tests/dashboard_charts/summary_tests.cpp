@@ -18,6 +18,9 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -182,21 +185,33 @@ void TestDashboardCharts::summaryPushesPlayTheRings()
     QCOMPARE(card.state().figures.value(), before);
     QVERIFY(card.state().showRipple.value());
     QVERIFY(card.ripple()->isPending(QStringLiteral("card")));
-    QVERIFY(waitUntil([&] { return card.ripple()->progress(QStringLiteral("card")).has_value(); }, 400));
-    QTRY_VERIFY_WITH_TIMEOUT(!card.state().showRipple.value(), 400);
+    QVERIFY(waitUntil([&] { return card.ripple()->progress(QStringLiteral("card")).has_value(); }));
+    QTRY_VERIFY(!card.state().showRipple.value());
 
-    // Two changes 300 ms apart: the highlight ends 500 ms after the first.
+    // Two changes 300 ms apart: the highlight ends 500 ms after the first. Timers that are due fire
+    // in the order they fell due, however late a loaded machine runs them: the second change comes
+    // before the first one's reset, and the highlight ends before a mark due 500 ms after the second.
     QElapsedTimer clock;
     clock.start();
     accountsList().replaceAt(
         0, std::make_shared<AccountModel>(AccountModel::fromJson(record("accounts/main", 10))));
-    QTest::qWait(300);
-    accountsList().replaceAt(
-        0, std::make_shared<AccountModel>(AccountModel::fromJson(record("accounts/main", 20))));
+    std::optional<bool> onAtTheSecond;
+    std::optional<bool> onAtTheMark;
+    QTimer::singleShot(300, &card, [&] {
+        QTimer::singleShot(SummaryCardState::kHighlightMs, &card,
+                           [&] { onAtTheMark = card.state().showRipple.value(); });
+        onAtTheSecond = card.state().showRipple.value();
+        accountsList().replaceAt(
+            0, std::make_shared<AccountModel>(AccountModel::fromJson(record("accounts/main", 20))));
+    });
+    QVERIFY(waitUntil([&] { return onAtTheSecond.has_value(); }));
+    QVERIFY(*onAtTheSecond);
     QCOMPARE(card.totalAmount()->text(), QStringLiteral("₺20.00"));
     QVERIFY(card.state().showRipple.value());
-    QVERIFY(waitUntil([&] { return !card.state().showRipple.value(); }, 1000));
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 780, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(waitUntil([&] { return !card.state().showRipple.value(); }));
+    QVERIFY2(clock.elapsed() >= 480, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(waitUntil([&] { return onAtTheMark.has_value(); }));
+    QVERIFY(!*onAtTheMark);
 }
 
 void TestDashboardCharts::summaryCurrencyIsPerCard()

@@ -162,6 +162,7 @@ void TestDocuments::breadcrumbLinks()
 // are never kept; a move out of the root leaves the tree.
 void TestDocuments::treeKeepsViewOrderAndRoot()
 {
+    const LanguageGuard turkish(QStringLiteral("tr_TR")); // names in its alphabet
     const QString root = QStringLiteral("/corvana/home");
     FileTree tree(root);
     tree.replaceAll({entry("filesystem/1", root, "b.txt", false), entry("filesystem/2", root, "Çanta", true),
@@ -169,7 +170,7 @@ void TestDocuments::treeKeepsViewOrderAndRoot()
                      entry("filesystem/5", root, "Zeta", true),
                      entry("filesystem/6", "/corvana/homework", "x", false),
                      entry("filesystem/7", root + "/alpha", "iç.txt", false)});
-    QCOMPARE(namesIn(tree, root), (QStringList{"Zeta", "alpha", "Çanta", "A.pdf", "b.txt"}));
+    QCOMPARE(namesIn(tree, root), (QStringList{"alpha", "Çanta", "Zeta", "A.pdf", "b.txt"}));
     QCOMPARE(tree.size(), 6);
     QCOMPARE(tree.count(root + "/alpha"), 1);
 
@@ -177,7 +178,7 @@ void TestDocuments::treeKeepsViewOrderAndRoot()
     FileTree::Change change = tree.apply(entry("filesystem/1", root, "0.txt", false));
     QCOMPARE(change.oldRow, 4);
     QCOMPARE(change.newRow, 3);
-    QCOMPARE(namesIn(tree, root), (QStringList{"Zeta", "alpha", "Çanta", "0.txt", "A.pdf"}));
+    QCOMPARE(namesIn(tree, root), (QStringList{"alpha", "Çanta", "Zeta", "0.txt", "A.pdf"}));
 
     change = tree.apply(entry("filesystem/7", "/corvana", "iç.txt", false));
     QCOMPARE(change.oldDirectory, root + "/alpha");
@@ -186,8 +187,19 @@ void TestDocuments::treeKeepsViewOrderAndRoot()
     QCOMPARE(tree.count(root + "/alpha"), 0);
 
     change = tree.apply(entry("filesystem/5", FileTree::kTrash, "Zeta", true));
-    QCOMPARE(change.oldRow, 0);
+    QCOMPARE(change.oldRow, 2);
     QCOMPARE(namesIn(tree, root), (QStringList{"alpha", "Çanta", "0.txt", "A.pdf"}));
     QCOMPARE(tree.apply(entry("filesystem/8", "/elsewhere", "y", false)).newRow, -1);
     QCOMPARE(tree.size(), 4);
+
+    // Names in the language's alphabet, not by their characters' codes.
+    FileTree files(root);
+    files.replaceAll(
+        {entry("filesystem/11", root, "teklif_kopya.pdf", false),
+         entry("filesystem/12", root, "şantiye_notu.txt", false),
+         entry("filesystem/13", root, "İnci.txt", false), entry("filesystem/14", root, "Irmak.txt", false),
+         entry("filesystem/15", root, "çizim.dwg", false), entry("filesystem/16", root, "Defter", true)});
+    QCOMPARE(namesIn(files, root), (QStringList{"Defter", "çizim.dwg", "Irmak.txt", "İnci.txt",
+                                                "şantiye_notu.txt", "teklif_kopya.pdf"}));
+    QCOMPARE(files.apply(entry("filesystem/17", root, "sözleşme.pdf", false)).newRow, 4);
 }

@@ -1,5 +1,6 @@
 #include "documents_fixture.h"
 #include "test_documents.h"
+#include "utils/app_locale.h"
 
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
@@ -86,14 +87,15 @@ void TestDocuments::listingShowsRowsInViewOrder()
     fixture.putFile(root + "/alpha/alt", "derin.txt", "x");
     fixture.putFile("/corvana", "disarida.txt", "x");
 
+    AppLocale::selectLanguage(QStringLiteral("tr_TR")); // names in its alphabet
     FileExplorer *explorer = fixture.showExplorer();
     QCOMPARE(titlesOf(explorer),
-             (QStringList{"2024.01", "Zeta", "alpha", "Çanta", "A.pdf", "b.txt", "notlar"}));
-    QCOMPARE(subtitlesOf(explorer), (QStringList{"", "", "4 öğe", "", "10 bayt", "1.50 KB", "0 bayt"}));
+             (QStringList{"2024.01", "alpha", "Çanta", "Zeta", "A.pdf", "b.txt", "notlar"}));
+    QCOMPARE(subtitlesOf(explorer), (QStringList{"", "4 öğe", "", "", "10 bayt", "1.50 KB", "0 bayt"}));
     const FolderContentsModel &model = explorer->state().folderContents();
-    QCOMPARE(model.index(1).data(FolderContentsModel::IsOpenFolderRole).toBool(), false);
-    QCOMPARE(model.index(2).data(FolderContentsModel::IsOpenFolderRole).toBool(), true);
-    QCOMPARE(model.index(2).data(FolderContentsModel::ColorRole).value<QColor>(), QColor(0xFFC107));
+    QCOMPARE(model.index(3).data(FolderContentsModel::IsOpenFolderRole).toBool(), false);
+    QCOMPARE(model.index(1).data(FolderContentsModel::IsOpenFolderRole).toBool(), true);
+    QCOMPARE(model.index(1).data(FolderContentsModel::ColorRole).value<QColor>(), QColor(0xFFC107));
     QCOMPARE(explorer->state().tree().size(), 12);
     QCOMPARE(explorer->state().selectedIndex().value(), -1);
     QCOMPARE(explorer->state().breadcrumbs().value(), QList<Breadcrumb>());

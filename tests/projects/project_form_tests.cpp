@@ -6,6 +6,7 @@
 #include "projects/project_add.h"
 #include "projects/project_add_state.h"
 #include "records/project_model.h"
+#include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_text_field.h"
@@ -178,4 +179,73 @@ void TestProjects::projectWindowsByRecord()
     ProjectAdd::open(first);
     typeText(fixture.topForm<ProjectAdd>()->edit("owner"), " bey");
     QCOMPARE(first->owner, std::optional<QString>("ahmet yılmaz"));
+}
+
+void TestProjects::closingAsksBeforeDroppingInput_data()
+{
+    QTest::addColumn<bool>("editing");  // an existing project, else a new one
+    QTest::addColumn<QString>("typed"); // what the user types after the name, if anything
+    QTest::addColumn<bool>("escape");   // closed with Escape, else with the close button
+    QTest::newRow("new, nothing typed") << false << QString() << false;
+    QTest::newRow("new, typed") << false << QStringLiteral("köprü") << false;
+    QTest::newRow("new, typed, Escape") << false << QStringLiteral("köprü") << true;
+    QTest::newRow("edited, nothing typed, Escape") << true << QString() << true;
+    QTest::newRow("edited, typed") << true << QStringLiteral(" onarımı") << false;
+}
+
+void TestProjects::closingAsksBeforeDroppingInput()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    ProjectsFixture fixture;
+    std::shared_ptr<ProjectModel> project;
+    if (editing)
+        project = std::make_shared<ProjectModel>(
+            ProjectModel::fromJson(fixture.write("projects", {{"name", "köprü"}, {"owner", "ahmet"}})));
+    ProjectAdd::open(project);
+    auto *form = fixture.topForm<ProjectAdd>();
+    QVERIFY(form);
+    ResizableWindow *window = fixture.openWindows().constLast();
+    const QString name = (editing ? QStringLiteral("köprü") : QString()) + typed;
+    if (!typed.isEmpty())
+        typeText(form->edit("name"), typed);
+    const auto close = [&] {
+        if (escape)
+            QTest::keyClick(window, Qt::Key_Escape);
+        else
+            QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("windowClose")),
+                              Qt::LeftButton);
+    };
+    const auto question = [&] {
+        return window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput"));
+    };
+
+    close();
+    if (typed.isEmpty()) {
+        // Nothing typed: the window closes at once, without a question.
+        QVERIFY(!question());
+        QTRY_VERIFY(fixture.openWindows().isEmpty());
+        return;
+    }
+    QVERIFY(question());
+    QCOMPARE(question()->confirmButton()->text(), QStringLiteral("Girdiklerimi At"));
+    QCOMPARE(question()->cancelButton()->text(), QStringLiteral("Vazgeç"));
+
+    // "Vazgeç" keeps the form with what was typed; a close asks again.
+    QTest::mouseClick(question()->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!question());
+    QTest::qWait(400); // a close would have removed it after its 300 ms animation
+    QCOMPARE(fixture.openWindows(), QList<ResizableWindow *>{window});
+    QCOMPARE(form->edit("name")->text(), name);
+    close();
+    QVERIFY(question());
+
+    // "Girdiklerimi At" closes it and stores nothing.
+    QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    const QJsonArray stored = fixture.stored("projects");
+    QCOMPARE(stored.size(), editing ? 1 : 0);
+    if (editing)
+        QCOMPARE(stored.first()["name"].toString(), QStringLiteral("köprü"));
 }

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void removingMiddlePhoneKeepsOrder();
     void refusedSaveKeepsWindow();
     void projectWindowsByRecord();
+    void closingAsksBeforeDroppingInput_data();
+    void closingAsksBeforeDroppingInput();
 
     // project_page_tests.cpp
     void pageFillsItsLists();

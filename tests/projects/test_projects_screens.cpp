@@ -16,8 +16,11 @@
 #include "records/money.h"
 #include "records/project_model.h"
 #include "server/balance_update.h"
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
 #include "test_program.h"
+#include "utils/app_locale.h"
 #include "utils/tallet_functions.h"
 
 #include <QDir>
@@ -205,6 +208,22 @@ void TestProjectsScreens::screens()
     form->validate();
     QTest::qWait(500);
     grab(fixture.openWindows().constLast(), "task_add" + suffix);
+
+    // Closing the form with the typed input asks first, in Turkish and in English.
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
+    for (const QString code : {QStringLiteral("tr_TR"), QStringLiteral("en_US")}) {
+        AppLocale::selectLanguage(code);
+        ResizableWindow *window = fixture.openWindows().constLast();
+        QTest::keyClick(window, Qt::Key_Escape);
+        auto *question = window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput"));
+        QVERIFY(question);
+        QTest::qWait(500);
+        grab(window->window(), QStringLiteral("unsaved_input_%1").arg(code) + suffix);
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY(!window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput")));
+    }
+    AppLocale::setTableFolder({});
+    AppLocale::selectLanguage(QStringLiteral("tr_TR"));
 }
 
 void TestProjectsScreens::summaryAndTimesheets()

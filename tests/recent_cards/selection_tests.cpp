@@ -200,7 +200,7 @@ void TestRecentCards::archiveSelected()
     QTRY_VERIFY(!open);
 
     // One archive with the ids, then one reload, and the mode ends.
-    QVERIFY(waitUntil([this] { return m_fixture->recorder().actions().size() >= 2; }, 500));
+    QVERIFY(waitUntil([this] { return m_fixture->recorder().actions().size() >= 2; }));
     const QStringList actions = m_fixture->recorder().actions();
     QCOMPARE(actions.mid(0, 2), (QStringList{"ledger.archive", "collection.filter"}));
     QCOMPARE(actions.count("collection.filter"), 1);

@@ -19,6 +19,7 @@
 
 #include "heard_changes.h"
 
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
@@ -405,12 +406,37 @@ void TestServerPush::burstOfPushesNoticedWithinASecond()
     });
     sinceFirst.start();
     int pushed = 0;
+    QList<qint64> pushedAt; // each push's time, taken before it
+    qint64 firstPushDone = 0;
     while (noticedAfter < 0 && sinceFirst.elapsed() < 5000) {
+        pushedAt << sinceFirst.elapsed();
         PushDispatch::handleRecord(QJsonObject{{"_id", QStringLiteral("projects/p%1").arg(pushed++)}});
+        if (pushed == 1)
+            firstPushDone = sinceFirst.elapsed();
         QTest::qWait(200);
     }
     QVERIFY2(noticedAfter >= 0, "no notice while the pushes kept coming");
-    QVERIFY2(noticedAfter >= 900 && noticedAfter <= 1600, qPrintable(QString::number(noticedAfter)));
+    // Not before the burst's second, nor the quiet time after a push, unless a loaded machine let a
+    // pause of the quiet time's length fall between two pushes.
+    qint64 earliest = PushDispatch::kNoticeMaxWait.count();
+    for (qsizetype i = 0; i < pushedAt.size(); ++i) {
+        if (i + 1 == pushedAt.size() ||
+            pushedAt.at(i + 1) - pushedAt.at(i) >= PushDispatch::kProjectDebounce.count()) {
+            earliest = std::min(earliest, pushedAt.at(i) + PushDispatch::kProjectDebounce.count());
+            break;
+        }
+    }
+    QVERIFY2(noticedAfter >= earliest - 100,
+             qPrintable(QStringLiteral("%1 of %2").arg(noticedAfter).arg(earliest)));
+    // The second over, the notice comes while the pushes go on: no push after the first one made
+    // once it was over, however late each push came.
+    const auto late = std::count_if(pushedAt.begin(), pushedAt.end(), [&](qint64 at) {
+        return at >= firstPushDone + PushDispatch::kNoticeMaxWait.count();
+    });
+    QVERIFY2(
+        late <= 1,
+        qPrintable(
+            QStringLiteral("noticed after %1 ms, %2 pushes after the second").arg(noticedAfter).arg(late)));
     QCOMPARE(heard, qsizetype(pushed));
     // The next push starts a burst of its own.
     PushDispatch::handleRecord(QJsonObject{{"_id", QStringLiteral("projects/next")}});

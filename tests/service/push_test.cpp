@@ -234,8 +234,11 @@ void PushTest::loginPushLeavesTheEventLoopFree()
     QVERIFY(manager.skipPast("Yeni Ad"));
     QTRY_COMPARE(*bulkDone, BulkWrites);
     const qint64 longest = third.stopPinging();
+    qInfo() << "the longest wait for a pong:" << longest << "ms of the loop's own time";
 
-    QVERIFY2(longest < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+    // In the event loop's own time: a loop that waits for the writer is held for the bulk writes'
+    // 250 ms and more; the time a loaded machine keeps it from a processor does not count.
+    QVERIFY2(longest < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("%1 ms of its own").arg(longest)));
     for (const auto &subUser : subUsers)
         QVERIFY(subUser->staysQuiet(0));
 }

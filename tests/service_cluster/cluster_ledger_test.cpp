@@ -166,6 +166,16 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
         client.run("record.new", {{"collection", "ledger"}, {"record", record}, {"date", dates}});
     QVERIFY2(seeded.errorCode().isEmpty(), seeded.body.constData());
 
+    // The same writes with no readers: what this machine's load makes of them now.
+    QRandomGenerator random(20260102);
+    WriteStream quiet(writing.url(), writing.token(), 7,
+                      [&random](int n) { return ledgerEntry(QStringLiteral("q%1").arg(n), n, random); });
+    quiet.start();
+    QVERIFY(waitBusyUntil([&] { return quiet.isDone() || quiet.isStalled(); }, WritingTimeoutMs));
+    QVERIFY(quiet.isDone());
+    QList<qint64> quietTook = quiet.durations();
+    std::sort(quietTook.begin(), quietTook.end());
+
     const QJsonObject read{{"action", "query.named"},
                            {"data", QJsonObject{{"query_key", "get_ledger_transactions_last_month"},
                                                 {"vars", QJsonObject{{"entity_id", "accounts/main"}}}}}};
@@ -199,7 +209,6 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     // The readers have their reads under way before the first write.
     QVERIFY(waitBusyUntil([&] { return reads >= 6; }, 30000));
 
-    QRandomGenerator random(20260102);
     WriteStream writer(writing.url(), writing.token(), Writes,
                        [&random](int n) { return ledgerEntry(QStringLiteral("w%1").arg(n), n, random); });
     writer.start();
@@ -208,16 +217,22 @@ void ClusterLedgerTest::writesGoOnBesideContinuousReaders()
     QVERIFY(writer.isDone());
     QCOMPARE(writer.refused(), 0);
     // Writes take about 15 ms on a quiet machine; in order behind each other, never behind the
-    // readers. The median leaves room for a loaded machine.
+    // readers. The bounds grow with what the machine's load made of the same writes without readers
+    // just before (their median over those 15 ms), as the fault does not.
     QList<qint64> took = writer.durations();
     std::sort(took.begin(), took.end());
     const qint64 median = took.at(took.size() / 2);
+    const qint64 quietMedian = quietTook.at(quietTook.size() / 2);
+    const double load = std::max(1.0, double(quietMedian) / 15);
     qInfo() << "single-entry writes beside" << readers.size() << "readers: median" << median << "ms, max"
-            << took.last() << "ms; reads answered:" << readsMeanwhile;
-    QVERIFY2(median < 100 * kSanitizedSlowdown, qPrintable(QStringLiteral("median %1 ms").arg(median)));
+            << took.last() << "ms; reads answered:" << readsMeanwhile << "; without readers: median"
+            << quietMedian << "ms";
+    QVERIFY2(median < 100 * kSanitizedSlowdown * load,
+             qPrintable(QStringLiteral("median %1 ms, %2 ms without readers").arg(median).arg(quietMedian)));
     // A write that waited for the readers to leave the lock free took a second and more.
-    QVERIFY2(took.last() < 500 * kSanitizedSlowdown,
-             qPrintable(QStringLiteral("max %1 ms").arg(took.last())));
+    QVERIFY2(
+        took.last() < 500 * kSanitizedSlowdown * load,
+        qPrintable(QStringLiteral("max %1 ms, %2 ms without readers").arg(took.last()).arg(quietMedian)));
 
     // The readers finish their last reads, none of them refused.
     onReaderThread([&] {

@@ -115,8 +115,10 @@ void ClusterUpgradeTest::companyServedWhileAnotherInstanceUpgradesIt()
                                                              {"currency", "TRY"},
                                                              {"tags", QJsonArray{"payment"}}}},
                                       {"date", QJsonArray{FirstDay + i * Day}}});
+        // The order is the bound: the claim stays until after the loop and lapses only after half a
+        // minute, so a write that waited for it would wait out the request's 10 s and be "busy".
         QVERIFY2(written.errorCode().isEmpty(), written.body);
-        QVERIFY2(answered.elapsed() < 2000, qPrintable(QString::number(answered.elapsed())));
+        qInfo() << "a write beside the other instance's upgrade took" << answered.elapsed() << "ms";
         QCOMPARE(client.run("collection.list", {{"collection", "employees"}}).errorCode(), QString());
         QVERIFY(!service.service().ledgerUpgrade().idle()); // still waiting for the claim
     }

@@ -128,10 +128,9 @@ void CompanyLanesTest::readsAnswerBesideAWaitingWrite()
     const TestClient::Reply read = fixture.client.run(action, measured);
     const qint64 took = timer.elapsed();
     QVERIFY2(read.errorCode().isEmpty(), read.body.constData());
-    // Quiet, it takes tens of ms; a read behind the held write would wait out the request's 4 s and be
-    // answered "busy". Half of that leaves a loaded machine room (750 ms seen on PostgreSQL).
+    // Quiet, it takes tens of ms. The order is the bound: the write is held until the read has been
+    // answered, so a read behind it would wait out the request's 4 s and be answered "busy" above.
     qInfo() << action << "beside the waiting write took" << took << "ms";
-    QVERIFY2(took < 2000, qPrintable(QStringLiteral("%1 ms").arg(took)));
     // What was committed: the two entries, not the one still waiting.
     QVERIFY2(!read.body.contains("employees/ayse"), read.body.constData());
     QVERIFY(write.reply(0).isEmpty());

@@ -12,7 +12,7 @@ TestSocket::TestSocket(const QUrl &base, const QString &path)
     m_url.setPath(path);
     QObject::connect(&m_socket, &QWebSocket::textMessageReceived, [this](const QString &m) {
         if (m == u"pong" && !m_pingsDue.isEmpty())
-            m_longestPongWait = std::max(m_longestPongWait, m_clock.elapsed() - m_pingsDue.takeFirst());
+            m_longestPongWait = std::max(m_longestPongWait, m_clock->ownElapsed() - m_pingsDue.takeFirst());
         else
             m_frames << m;
     });
@@ -101,7 +101,7 @@ bool TestSocket::waitFor(const std::function<bool()> &done, int timeoutMs)
 
 void TestSocket::startPinging(int intervalMs)
 {
-    m_clock.start();
+    m_clock.emplace();
     m_longestPongWait = 0;
     m_pingsDue.clear();
     m_nextPingDue = intervalMs;
@@ -112,7 +112,7 @@ void TestSocket::onPingDue()
 {
     // Pings that fell due while the timer could not fire are one ping, due at the first of them.
     const qint64 interval = m_pinger.interval();
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = m_clock->ownElapsed();
     m_pingsDue.append(std::min(m_nextPingDue, now));
     send(QStringLiteral("ping"));
     m_nextPingDue = std::max(m_nextPingDue + interval, now - now % interval + interval);
@@ -122,7 +122,7 @@ qint64 TestSocket::stopPinging()
 {
     m_pinger.stop();
     if (!m_pingsDue.isEmpty())
-        m_longestPongWait = std::max(m_longestPongWait, m_clock.elapsed() - m_pingsDue.first());
+        m_longestPongWait = std::max(m_longestPongWait, m_clock->ownElapsed() - m_pingsDue.first());
     m_pingsDue.clear();
     return m_longestPongWait;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 #include <QUrl>
 #include <QWebSocket>
+
+#include "ledger/work_timer.h"
 
 #include <optional>
 
@@ -38,7 +39,9 @@ public:
     // Sends "ping" every intervalMs until stopPinging, as a client does, and keeps the pongs apart
     // from the frames. stopPinging answers the longest wait for a pong in ms (one still awaited
     // included), counted from when each ping was due: a ping the timer sent late (this thread was
-    // held) waited from its due time, as one of a client elsewhere would have.
+    // held) waited from its due time, as one of a client elsewhere would have. The waits are this
+    // thread's own time (the in-process service's event loop runs on it): the time it was held,
+    // busy or blocked, counts; the time it stood ready while a loaded machine ran others does not.
     void startPinging(int intervalMs);
     qint64 stopPinging();
     int closeCode() const { return int(m_socket.closeCode()); }
@@ -54,7 +57,7 @@ private:
     QStringList m_frames;
     bool m_closed = false;
     QTimer m_pinger;
-    QElapsedTimer m_clock;
+    std::optional<WorkTimer> m_clock;
     qint64 m_nextPingDue = 0;
     QList<qint64> m_pingsDue; // of the pings not answered yet, oldest first
     qint64 m_longestPongWait = 0;

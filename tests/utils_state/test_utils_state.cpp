@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -394,7 +395,12 @@ void TestUtilsState::debounceMaxWaitEndsABurst()
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     qint64 firstRun = -1;
+    QList<qint64> calledAt; // each call's time, taken before it
+    QList<bool> ranBefore;  // whether the action had run before each call
+    qint64 firstCallDone = 0;
     for (int call = 0; call < 12; ++call) {
+        calledAt << sinceFirst.elapsed();
+        ranBefore << !ran.isEmpty();
         debouncer.debounce(
             QStringLiteral("notice"), 100ms,
             [&, call] {
@@ -403,9 +409,27 @@ void TestUtilsState::debounceMaxWaitEndsABurst()
                     firstRun = sinceFirst.elapsed();
             },
             nullptr, 300ms);
+        if (call == 0)
+            firstCallDone = sinceFirst.elapsed();
         QTest::qWait(50);
     }
-    QVERIFY2(firstRun >= 290 && firstRun < 550, qPrintable(QString::number(firstRun)));
+    // Not before the burst's 300 ms, nor the delay after a call, unless a loaded machine let a pause
+    // of the delay's length fall between two calls.
+    qint64 earliest = 300;
+    for (int call = 0; call < calledAt.size(); ++call) {
+        if (call + 1 == calledAt.size() || calledAt.at(call + 1) - calledAt.at(call) >= 100) {
+            earliest = std::min(earliest, calledAt.at(call) + 100);
+            break;
+        }
+    }
+    QVERIFY2(firstRun >= earliest - 10, qPrintable(QStringLiteral("%1 of %2").arg(firstRun).arg(earliest)));
+    // The burst's 300 ms being over, the action runs while the calls go on: before the call after
+    // the first one made once they were over, however late each call came.
+    const qsizetype over =
+        std::find_if(calledAt.begin(), calledAt.end(), [&](qint64 at) { return at >= firstCallDone + 300; }) -
+        calledAt.begin();
+    QVERIFY(over + 1 < calledAt.size());
+    QVERIFY2(ranBefore.at(over + 1), qPrintable(QString::number(firstRun)));
     QVERIFY(ran.first() < 11);
     QTRY_COMPARE(ran.last(), 11);
 }

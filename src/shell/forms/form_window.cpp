@@ -15,7 +15,7 @@ void FormWindow::open(QWidget *form, Observable<bool> &saving, std::function<voi
     });
     saving.listen(saveButton, [saveButton](bool busy) { saveButton->setSaving(busy); });
     mdiController().addWindow(key, form, refKey, subtitle, title, height, width,
-                              WindowOptions{{saveButton}, minHeight, minWidth});
+                              WindowOptions{{saveButton}, minHeight, minWidth, unsavedInput});
 }
 
 void fillFormScroll(QScrollArea *scroll, QWidget *body)

@@ -2,6 +2,7 @@
 
 #include "utils/observable.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -21,11 +22,20 @@ struct FormWindow
     // The smallest size resizing allows.
     qreal minHeight = 400;
     qreal minWidth = 400;
+    // Whether the form holds input the user typed and did not save (see WindowOptions).
+    std::function<bool()> unsavedInput = {};
 
     // Opens `form` in an inner window (or raises the one open under the same reference key) with the
     // shared save button under it, which shows `saving` and runs `save` while the form lives.
     void open(QWidget *form, Observable<bool> &saving, std::function<void()> save) const;
 };
+
+// The question a form's window asks before the user's close: whether `form` (a form whose state()
+// tells hasUnsavedInput()) holds input the user typed and did not save.
+template<typename Form> std::function<bool()> unsavedInputOf(Form *form)
+{
+    return [form = QPointer<Form>(form)] { return form && form->state().hasUnsavedInput(); };
+}
 
 // Puts `body` into `scroll` as the forms show their fields: one column without a frame, scrolling
 // only up and down, on the window's own background.

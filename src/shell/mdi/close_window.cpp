@@ -2,6 +2,7 @@
 
 #include "server/request_report.h"
 #include "server/server.h"
+#include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/mdi/mdi_controller.h"
 #include "utils/app_locale.h"
@@ -212,3 +213,22 @@ void resolve(QObject *context, Observable<bool> &saving, const FormSave &save)
 }
 
 } // namespace RecordConflict
+
+bool hasUnsavedInput(const QJsonObject &record, const QJsonObject &loaded)
+{
+    return !RecordConflict::changedByUser(FormSave{{}, {}, record, loaded, {}}).isEmpty();
+}
+
+void askBeforeDroppingInput(QWidget *form, std::function<void()> drop)
+{
+    const AppLocale locale;
+    AnimatedAlertDialog::Options options;
+    options.title = locale.getLang(QStringLiteral("Kaydedilmemiş girdiler"), QStringLiteral("L893"));
+    options.text = locale.getLang(
+        QStringLiteral("Bu formda kaydetmediğiniz girdiler var. Pencereyi kapatırsanız kaybolurlar."),
+        QStringLiteral("L894"));
+    options.cancelText = locale.getLang(QStringLiteral("Vazgeç"), QStringLiteral("L541"));
+    options.confirmText = locale.getLang(QStringLiteral("Girdiklerimi At"), QStringLiteral("L885"));
+    options.onConfirm = std::move(drop);
+    AnimatedAlertDialog::open(std::move(options), form)->setObjectName(QStringLiteral("unsavedInput"));
+}

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 // Closes the inner window registered under `key`: what a form calls once the service has accepted
 // its record.
@@ -69,6 +70,15 @@ std::function<QJsonObject(const QJsonObject &)> derivedMembers(std::function<voi
         return record;
     };
 }
+
+// Asks over the window of `form` whether to drop the input the user typed there and did not save:
+// "Girdiklerimi At" runs `drop`; "Vazgeç" (or a click beside the question, or Escape) leaves the
+// form as it is.
+void askBeforeDroppingInput(QWidget *form, std::function<void()> drop);
+
+// Whether the form's copy `record` holds input the user typed since the form loaded `loaded`: a
+// member the user decides (not one the service keeps itself) that differs between them.
+bool hasUnsavedInput(const QJsonObject &record, const QJsonObject &loaded);
 
 // The save of a form's whole record: nothing while `saving` is set; else `saving` is set, the record
 // goes to its collection ("record.new"), and the reply closes the form's window, or clears `saving`

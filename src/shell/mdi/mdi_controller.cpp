@@ -92,10 +92,10 @@ void MdiController::addWindow(const QString &key, QWidget *page, const QString &
     }
 
     const Formating formating;
-    auto *window =
-        new ResizableWindow({key, page, refKey, formating.capitalize(title), formating.capitalize(subTitle),
-                             size, QSizeF(options.minWidth, options.minHeight), options.bottomActions},
-                            m_layer);
+    auto *window = new ResizableWindow(
+        {key, page, refKey, formating.capitalize(title), formating.capitalize(subTitle), size,
+         QSizeF(options.minWidth, options.minHeight), options.bottomActions, options.unsavedInput},
+        m_layer);
     window->hide();
     // The whole card fits the layer: its title bar and its save row too, not only the form.
     const QSizeF extra = window->frameExtra();

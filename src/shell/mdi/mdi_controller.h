@@ -6,15 +6,19 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ResizableWindow;
 
-// The optional parts of an inner window: the actions under the form and the smallest size that
-// resizing allows.
+// The optional parts of an inner window: the actions under the form, the smallest size that
+// resizing allows, and whether the form holds input the user typed and did not save (the window
+// then asks before the user's close drops it).
 struct WindowOptions
 {
     QList<QWidget *> bottomActions;
     qreal minHeight = 400;
     qreal minWidth = 400;
+    std::function<bool()> unsavedInput = {};
 };
 
 // The inner windows of the home frame in stacking order (the last on top), and their opening,

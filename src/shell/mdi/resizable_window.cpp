@@ -1,5 +1,6 @@
 #include "shell/mdi/resizable_window.h"
 
+#include "shell/mdi/close_window.h"
 #include "shell/mdi/resize_grip.h"
 #include "shell/mdi/window_popup_animaticon.h"
 #include "shell/mdi/window_shadow.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -44,6 +46,7 @@ ResizableWindow::ResizableWindow(const Setup &setup, QWidget *parent)
       m_pageArea(new QWidget(this)), m_animation(new WindowPopupAnimaticon(this)),
       m_titleBar(new WindowTitleBar(setup.title, setup.subTitle, this)), m_shadow(new WindowShadow(parent))
 {
+    m_unsavedInput = setup.unsavedInput;
     setObjectName(QStringLiteral("innerWindow"));
     auto *column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -181,6 +184,17 @@ void ResizableWindow::closeWindowWithAnimation()
     });
 }
 
+void ResizableWindow::requestClose()
+{
+    if (!m_unsavedInput || !m_unsavedInput())
+        return closeWindowWithAnimation();
+    const QPointer<ResizableWindow> window(this);
+    askBeforeDroppingInput(this, [window] {
+        if (window)
+            window->closeWindowWithAnimation();
+    });
+}
+
 void ResizableWindow::popIn()
 {
     m_animation->play();
@@ -229,7 +243,7 @@ void ResizableWindow::resizeEvent(QResizeEvent *event)
 void ResizableWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closeWindowWithAnimation();
+        requestClose();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -35,6 +35,8 @@ public:
         QSizeF size;
         QSizeF minimumSize;
         QList<QWidget *> bottomActions;
+        // Whether the form holds input the user typed and did not save; none: it never does.
+        std::function<bool()> unsavedInput = {};
     };
 
     ResizableWindow(const Setup &setup, QWidget *parent);
@@ -70,6 +72,9 @@ public:
     void resizeStep(Qt::Edges edges, qreal dx, qreal dy);
     // Plays the closing animation and removes the window 300 ms later.
     void closeWindowWithAnimation();
+    // The user's close (the close button, Escape): asks first when the form holds input the user
+    // typed and did not save, and closes only when they drop it; else closes at once.
+    void requestClose();
     // Plays the opening animation.
     void popIn();
     // Brings the card and its shadow to the top of the layer.
@@ -101,6 +106,7 @@ private:
     QPointF m_position;
     QWidget *m_pageArea;
     QList<ResizeGrip *> m_grips;
+    std::function<bool()> m_unsavedInput;
     WindowPopupAnimaticon *m_animation;
     WindowTitleBar *m_titleBar;
     QPointer<WindowShadow> m_shadow; // a sibling on the layer, which may delete it first

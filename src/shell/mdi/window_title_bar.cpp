@@ -43,7 +43,7 @@ WindowTitleBar::WindowTitleBar(const QString &title, const QString &subTitle, Re
     close->setCursor(Qt::PointingHandCursor);
     close->setFont(MaterialIcons::font(20));
     close->setText(MaterialIcons::glyph(Glyph::Close));
-    connect(close, &QToolButton::clicked, window, &ResizableWindow::closeWindowWithAnimation);
+    connect(close, &QToolButton::clicked, window, &ResizableWindow::requestClose);
     row->addWidget(close);
 }
 
