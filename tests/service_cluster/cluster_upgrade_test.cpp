@@ -107,14 +107,14 @@ void ClusterUpgradeTest::companyServedWhileAnotherInstanceUpgradesIt()
     for (int i = 0; i < 5; ++i) {
         QElapsedTimer answered;
         answered.start();
-        const TestClient::Reply written =
-            client.run("record.new", {{"collection", "ledger"},
-                                      {"record", QJsonObject{{"_from", "accounts/claims"},
-                                                             {"_to", "employees/e1"},
-                                                             {"value", 10},
-                                                             {"currency", "TRY"},
-                                                             {"tags", QJsonArray{"payment"}}}},
-                                      {"date", QJsonArray{FirstDay + i * Day}}});
+        const TestClient::Reply written = client.run(
+            "record.new", {{"collection", "ledger"},
+                           {"record", QJsonObject{{"_from", "accounts/claims"},
+                                                  {"_to", "employees/e1"},
+                                                  {"value", 10},
+                                                  {"currency", "TRY"},
+                                                  {"tags", QJsonArray{"payment"}}}},
+                           {"date", QJsonArray{ClusterUpgrade::FirstDay + i * ClusterUpgrade::Day}}});
         // The order is the bound: the claim stays until after the loop and lapses only after half a
         // minute, so a write that waited for it would wait out the request's 10 s and be "busy".
         QVERIFY2(written.errorCode().isEmpty(), written.body);
