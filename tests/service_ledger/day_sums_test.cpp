@@ -11,7 +11,8 @@
 namespace {
 
 // A ledger entry as the release before the balance records stored it.
-QJsonObject earlierEntry(const QString &key, const QString &from, const QString &to, int value, qint64 date)
+QJsonObject storedWithoutBalances(const QString &key, const QString &from, const QString &to, int value,
+                                  qint64 date)
 {
     return {{"_id", "ledger/" + key}, {"_key", key},
             {"_from", from},          {"_to", to},
@@ -122,13 +123,15 @@ void DaySumsTest::upgradeBuildsOddTexts()
     TestService &service = fixture.service;
     QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
     const TestService::Company other = service.createCompany(QStringLiteral("Başka İnşaat"));
-    QJsonObject odd = earlierEntry("odd", "accounts/main", "employees/ali", 10, LedgerFixture::FirstDay);
+    QJsonObject odd =
+        storedWithoutBalances("odd", "accounts/main", "employees/ali", 10, LedgerFixture::FirstDay);
     odd.insert("description", QStringLiteral("Fiş") + QChar(0) + QChar(0xD800));
     seedEarlier(service, fixture.company.domain,
-                {odd, earlierEntry("plain", "accounts/bank", "employees/ali", 5,
-                                   LedgerFixture::FirstDay + LedgerFixture::Day)});
-    seedEarlier(service, other.domain,
-                {earlierEntry("plain", "accounts/main", "employees/ali", 7, LedgerFixture::FirstDay)});
+                {odd, storedWithoutBalances("plain", "accounts/bank", "employees/ali", 5,
+                                            LedgerFixture::FirstDay + LedgerFixture::Day)});
+    seedEarlier(
+        service, other.domain,
+        {storedWithoutBalances("plain", "accounts/main", "employees/ali", 7, LedgerFixture::FirstDay)});
 
     QVERIFY(restartAndUpgrade(service));
     for (const QString &endpoint : {"accounts/main", "accounts/bank", "employees/ali"})
@@ -154,8 +157,8 @@ void DaySumsTest::failedUpgradeIsTriedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
     QList<QJsonObject> earlier;
     for (int month = 0; month < 600; ++month)
-        earlier << earlierEntry(QStringLiteral("m%1").arg(month), "accounts/main", "employees/ali", 1,
-                                LedgerFixture::FirstDay + month * 31 * LedgerFixture::Day);
+        earlier << storedWithoutBalances(QStringLiteral("m%1").arg(month), "accounts/main", "employees/ali",
+                                         1, LedgerFixture::FirstDay + month * 31 * LedgerFixture::Day);
     seedEarlier(service, fixture.company.domain, earlier);
 
     QVERIFY(restartAndUpgrade(service));
