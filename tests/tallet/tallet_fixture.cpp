@@ -4,6 +4,7 @@
 
 #include "test_client.h"
 
+#include "server/month_loader.h"
 #include "shell/mdi/resizable_window.h"
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_edit.h"
@@ -61,15 +62,14 @@ TalletAdd *TalletFixture::openAdd(const QString &employeeId)
     for (const std::shared_ptr<EmployeeModel> &candidate : employeeList().value())
         if (candidate->id == employeeId)
             employee = candidate;
-    const int loadsBefore = int(requests("collection.filter").size());
     TalletAdd::open(employee);
     ResizableWindow *window = lastWindow();
     auto *form = window ? qobject_cast<TalletAdd *>(window->page()) : nullptr;
     if (!settled(form))
         return nullptr;
-    const bool loaded =
-        QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000) &&
-        QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
+    // The form's month is loaded, or taken from a page that shows it already.
+    const bool loaded = QTest::qWaitFor(
+        [form] { return form->addState().loader().holdsMonth() && !form->addState().isLoading(); }, 5000);
     return loaded ? form : nullptr;
 }
 
