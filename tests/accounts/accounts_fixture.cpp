@@ -69,7 +69,7 @@ QJsonObject AccountsFixture::write(const QString &collection, const QJsonObject 
     data.insert("collection", collection);
     data.insert("record", record);
     TestClient client(service().url(), m_signIn.company().token);
-    const TestClient::Reply reply = client.run("record.new", data);
+    const TestClient::Reply reply = client.saveAsReader(data);
     if (!reply.errorCode().isEmpty())
         qWarning("write refused: %s", reply.body.constData());
     return reply.object();

@@ -94,7 +94,7 @@ QJsonObject ProjectsFixture::write(const QString &collection, const QJsonObject 
     QJsonObject data = extra;
     data.insert("collection", collection);
     data.insert("record", record);
-    const TestClient::Reply reply = run("record.new", data);
+    const TestClient::Reply reply = TestClient(service().url(), m_signIn.company().token).saveAsReader(data);
     if (!reply.errorCode().isEmpty())
         qWarning("write refused: %s", reply.body.constData());
     return reply.object();

@@ -41,8 +41,7 @@ QString writeEmployee(const QUrl &service, const QByteArray &token, const QStrin
     QJsonObject record{{"name", name}};
     if (!id.isEmpty())
         record.insert("_id", id);
-    const TestClient::Reply reply =
-        writer.run("record.new", {{"collection", "employees"}, {"record", record}});
+    const TestClient::Reply reply = writer.saveAsReader({{"collection", "employees"}, {"record", record}});
     return reply.object().value("_id").toString();
 }
 

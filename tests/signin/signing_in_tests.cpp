@@ -131,9 +131,8 @@ void TestSignIn::pushDuringListLoadsIsKept()
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->proxy().holdsCollection("employees"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(m_fixture->service().service().pushHub().authenticatedCount(manager.domain), 1,
                               5000);
-    const TestClient::Reply renamed =
-        writer.run("record.new",
-                   {{"collection", "employees"}, {"record", QJsonObject{{"_id", id}, {"name", "Yeni Ad"}}}});
+    const TestClient::Reply renamed = writer.saveAsReader(
+        {{"collection", "employees"}, {"record", QJsonObject{{"_id", id}, {"name", "Yeni Ad"}}}});
     QVERIFY2(renamed.errorCode().isEmpty(), renamed.body.constData());
     // The rename's push has come (held until the lists are assigned).
     QTRY_VERIFY(!socketChannel().heldFrames().filter("Yeni Ad").isEmpty() ||

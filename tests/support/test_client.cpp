@@ -58,6 +58,25 @@ TestClient::Reply TestClient::post(const QByteArray &body, const QByteArray &con
     return result;
 }
 
+TestClient::Reply TestClient::saveAsReader(QJsonObject data)
+{
+    QJsonObject record = data.value("record").toObject();
+    const QString id = record.value("_id").toString();
+    if (!id.isEmpty() && !record.contains("_rev")) {
+        const QJsonArray stored = run("collection.filter", {{"collection", data.value("collection")},
+                                                            {"query", "(r._id == @id)"},
+                                                            {"vars", QJsonObject{{"id", id}}}})
+                                      .object()
+                                      .value("result")
+                                      .toArray();
+        if (!stored.isEmpty() && stored.first().toObject().contains("_rev")) {
+            record.insert("_rev", stored.first().toObject().value("_rev"));
+            data.insert("record", record);
+        }
+    }
+    return run("record.new", data);
+}
+
 QJsonArray TestClient::listAll(const QString &action, const QJsonObject &data, int *pages)
 {
     QJsonArray records;

@@ -36,6 +36,9 @@ public:
     // Accepts a service whose TLS certificate is certificate (self-signed in tests).
     void trust(const QSslCertificate &certificate);
     Reply run(const QString &action, const QJsonObject &data = {});
+    // "record.new" of `data` as a user who has read the stored record before saving over it, as the
+    // program's forms do: a record naming a stored "_id" without a "_rev" goes with the stored one's.
+    Reply saveAsReader(QJsonObject data);
     Reply post(const QByteArray &body, const QByteArray &contentType = "application/json");
     // Every record of a list answer, following "cursor.next" to the last page; pages counts them.
     // Fails the running test on an error or a malformed page.
