@@ -1,7 +1,6 @@
 #include "writer_turns_test.h"
 
 #include "ledger/ledger_upgrade.h"
-#include "sanitized_build.h"
 #include "test_client.h"
 #include "test_service.h"
 
@@ -24,7 +23,8 @@ void seedAccounts(TestService &service, const QString &domain)
         service.seed(domain, {{"_id", "accounts/" + key}, {"_key", key}, {"name", key}});
 }
 
-// A payment of one entry per date, each date in a month of its own from 1901 on (3,300 reach 2181).
+// A payment of one entry per date, each date in a month of its own from 1901 on (3,500 reach 2198, near the
+// last date a write may name).
 QJsonObject payments(int months)
 {
     QJsonArray dates;
@@ -73,8 +73,20 @@ private:
 
 void WriterTurnsTest::timedOutWriteReleasesTheWriter()
 {
-    // The heavy write takes about three times the deadline on an idle machine (440 ms), the other one
-    // a few milliseconds.
+    // The heavy write's whole work in this run, on a service that gives it time to finish (about
+    // 470 ms on an idle machine, three times the deadline below): what the other company's write would
+    // wait for if a timed-out write went on holding the writer.
+    qint64 wholeWork = 0;
+    {
+        TestService unhurried;
+        seedAccounts(unhurried, unhurried.company().domain);
+        QElapsedTimer timer;
+        timer.start();
+        const TestClient::Reply whole =
+            TestClient(unhurried.url(), unhurried.token()).run("record.new", payments(3500));
+        QVERIFY2(whole.errorCode().isEmpty(), whole.body.constData());
+        wholeWork = timer.elapsed();
+    }
     TestService service([](Config &c) { c.requestTimeout = std::chrono::milliseconds(150); });
     const TestService::Company heavy = service.company();
     const TestService::Company other = service.createCompany();
@@ -85,16 +97,21 @@ void WriterTurnsTest::timedOutWriteReleasesTheWriter()
 
     QElapsedTimer timer;
     timer.start();
-    const TestClient::Reply big = heavyClient.run("record.new", payments(3300));
+    const TestClient::Reply big = heavyClient.run("record.new", payments(3500));
     const qint64 answeredAfter = timer.restart();
     qInfo() << "heavy write answered after" << answeredAfter << "ms";
     QCOMPARE(big.errorCode(), QStringLiteral("busy"));
-    const TestClient::Reply small = otherClient.run("record.new", payments(1));
+    // A loaded machine can make even the one-entry write outlast the short deadline: it is sent
+    // again then, and what counts is when it is stored.
+    TestClient::Reply small = otherClient.run("record.new", payments(1));
+    for (int tries = 1; small.errorCode() == QLatin1String("busy") && tries < 20; ++tries)
+        small = otherClient.run("record.new", payments(1));
     const qint64 smallTook = timer.elapsed();
-    qInfo() << "the other company's write then took" << smallTook << "ms";
+    qInfo() << "the other company's write then took" << smallTook << "ms; the heavy write's whole work"
+            << wholeWork << "ms";
     QCOMPARE(small.errorCode(), QString());
-    // The heavy write's work would have gone on for seconds; it ends at its next read or write.
-    QVERIFY2(smallTook < 400 * kSanitizedSlowdown, qPrintable(QString::number(smallTook)));
+    // The heavy write's work ends at its next read or write, long before the rest of its whole work.
+    QVERIFY2(smallTook < wholeWork / 2, qPrintable(QString::number(smallTook)));
     QCOMPARE(heavyClient.listAll("collection.list", {{"collection", "ledger"}}).size(), 0);
 }
 

@@ -23,7 +23,9 @@ constexpr int DenseEntries = 20000;
 // bounded, one took 1.2 to 6.6 s.
 qint64 longestStepMs(const TestService &service)
 {
-    return service.database().isEmpty() ? 300 : 1000;
+    // Quiet, a step takes about 80 ms of its own; a loaded machine's cores, shared by their hardware
+    // threads, took it past 300. The steps this bounds took 1.2 to 6.6 s.
+    return service.database().isEmpty() ? 600 : 1000;
 }
 // Another company's one-entry write takes a few milliseconds when the service is quiet.
 constexpr qint64 SlowestOtherWriteMs = 1000;
