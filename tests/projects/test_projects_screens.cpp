@@ -213,11 +213,13 @@ void TestProjectsScreens::screens()
     AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
     for (const QString code : {QStringLiteral("tr_TR"), QStringLiteral("en_US")}) {
         AppLocale::selectLanguage(code);
+        // A change of language applies the stored settings' theme again.
+        Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);
         ResizableWindow *window = fixture.openWindows().constLast();
         QTest::keyClick(window, Qt::Key_Escape);
         auto *question = window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput"));
         QVERIFY(question);
-        QTest::qWait(500);
+        QTRY_VERIFY(question->card()->isVisible()); // scaled in
         grab(window->window(), QStringLiteral("unsaved_input_%1").arg(code) + suffix);
         QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput")));
