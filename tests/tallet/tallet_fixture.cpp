@@ -62,14 +62,18 @@ TalletAdd *TalletFixture::openAdd(const QString &employeeId)
     for (const std::shared_ptr<EmployeeModel> &candidate : employeeList().value())
         if (candidate->id == employeeId)
             employee = candidate;
+    const int loadsBefore = int(requests("collection.filter").size());
     TalletAdd::open(employee);
     ResizableWindow *window = lastWindow();
     auto *form = window ? qobject_cast<TalletAdd *>(window->page()) : nullptr;
     if (!settled(form))
         return nullptr;
-    // The form's month is loaded, or taken from a page that shows it already.
-    const bool loaded = QTest::qWaitFor(
-        [form] { return form->addState().loader().holdsMonth() && !form->addState().isLoading(); }, 5000);
+    // The form loads its month twice as it opens; a month a page shows already is taken from it
+    // with one load fewer.
+    const bool loaded =
+        (QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000) ||
+         form->addState().loader().holdsMonth()) &&
+        QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
     return loaded ? form : nullptr;
 }
 
