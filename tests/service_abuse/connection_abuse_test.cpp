@@ -661,6 +661,9 @@ void ConnectionAbuseTest::signInOutlastsUnsignedChurn()
     });
     churner.start(2);
     QTRY_VERIFY(service.service().openConnections() >= Cap);
+    // The churn has gone round the cap several times before the first sign-in (quick sign-ins could
+    // otherwise all end before it had).
+    QTRY_VERIFY(opened > 4 * Cap);
     // Each time a fresh connection signs in and another uses its token.
     int answered = 0;
     for (int i = 0; i < 10; ++i) {
