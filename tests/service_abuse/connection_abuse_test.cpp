@@ -442,7 +442,7 @@ void ConnectionAbuseTest::largePushToManyLoginsClosesNone()
 {
     // One write of 10,000 ledger entries, one frame of some 4 MB, to 36 logins with one socket
     // each that reads: the frame is held once, within every bound however many sockets hold it.
-    TestService service;
+    TestService service(allowSlowRequests);
     const QString domain = service.company().domain;
     for (const QString account : {"main", "bank"})
         service.seed(domain, {{"_id", "accounts/" + account}, {"_key", account}, {"name", account}});

@@ -61,7 +61,7 @@ void BalanceRangeTest::sumBeyondRangeStoresNothing()
     QFETCH(int, kept);
     QFETCH(int, added);
 
-    LedgerFixture fixture;
+    LedgerFixture fixture(allowSlowRequests);
     if (kept > 0) {
         const auto first = payLargest(fixture, kept, LedgerFixture::FirstDay);
         QVERIFY2(!first.object().contains("error"), first.body.left(200));
@@ -85,7 +85,7 @@ void BalanceRangeTest::backDatedBlockCannotPushLaterSumsOver()
     // such amounts), leaving no page of Ali's or of the main account readable.
     constexpr int Climb = 4650;
     constexpr int Fall = 100;
-    LedgerFixture fixture;
+    LedgerFixture fixture(allowSlowRequests);
     const auto climb = payLargest(fixture, Climb, LedgerFixture::FirstDay);
     QVERIFY2(climb.errorCode().isEmpty(), climb.body.left(200));
     QVERIFY(readPaymentPushes(fixture, Climb));

@@ -80,7 +80,7 @@ void LedgerWriteTest::bulkWriteStoresAndPushesAtOnce()
 void LedgerWriteTest::storedValuesAgreeWithBalances()
 {
     // Amounts below the unit of the balances, many times over, then one with more digits.
-    LedgerFixture fixture;
+    LedgerFixture fixture(allowSlowRequests);
     QJsonArray dates;
     for (int i = 0; i < 10000; ++i)
         dates.append(LedgerFixture::FirstDay + i);

@@ -19,6 +19,13 @@ inline constexpr unsigned long long passes = 1;
 inline constexpr size_t memory = 64 * 1024;
 } // namespace TestPasswordHash
 
+// The settings of a test of what a large request does (thousands of ledger entries in one write),
+// not of how long it takes: a request time that a machine busy with other work does not run out.
+inline void allowSlowRequests(Config &config)
+{
+    config.requestTimeout = std::chrono::minutes(2);
+}
+
 // The real service, started in this process on 127.0.0.1 with a free port and a temporary data
 // folder, with one company and its manager ready. Stops and removes everything when destroyed.
 // Under CORVANA_TEST_STORE=postgresql its records live in a new database of the test program's
