@@ -10,6 +10,7 @@
 #include "tallet/tallet_edit.h"
 #include "utils/global_state.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
@@ -62,18 +63,19 @@ TalletAdd *TalletFixture::openAdd(const QString &employeeId)
     for (const std::shared_ptr<EmployeeModel> &candidate : employeeList().value())
         if (candidate->id == employeeId)
             employee = candidate;
-    const int loadsBefore = int(requests("collection.filter").size());
     TalletAdd::open(employee);
     ResizableWindow *window = lastWindow();
     auto *form = window ? qobject_cast<TalletAdd *>(window->page()) : nullptr;
-    if (!settled(form))
+    if (!form)
         return nullptr;
-    // The form loads its month twice as it opens; a month a page shows already is taken from it
-    // with one load fewer.
-    const bool loaded =
-        (QTest::qWaitFor([&] { return requests("collection.filter").size() >= loadsBefore + 2; }, 5000) ||
-         form->addState().loader().holdsMonth()) &&
-        QTest::qWaitFor([form] { return !form->addState().isLoading(); }, 5000);
+    // The form chooses its month as it opens, and again when its month line reports the month
+    // after the first frame (a load, or the rows of a page that shows the month already): the form
+    // is ready once that second choice is answered.
+    QSignalSpy chosen(&form->addState().loader(), &MonthLoader::loadStarted);
+    const bool loaded = settled(form) && QTest::qWaitFor([&] {
+        const MonthLoader &loader = form->addState().loader();
+        return !chosen.isEmpty() && loader.holdsMonth() && !form->addState().isLoading();
+    }, 5000);
     return loaded ? form : nullptr;
 }
 
