@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
                                QObject *parent)
     : TalletFormState(defaults(*employee), employee, std::move(windowKey), parent),

@@ -2,6 +2,7 @@
 #include "test_tallet_forms.h"
 #include "unsaved_input_check.h"
 
+#include "shell/controls/custom_save_button.h"
 #include "shell/controls/month_grid.h"
 #include "tallet/tallet_add.h"
 #include "tallet/tallet_day_panel.h"
@@ -17,12 +18,16 @@ void TestTalletForms::closingAsksBeforeDroppingInput_data()
     QTest::addColumn<bool>("editing");  // a stored entry, else a new one
     QTest::addColumn<QString>("typed"); // the description typed, if any
     QTest::addColumn<bool>("tickDay");  // a day ticked on the new entry's month
+    QTest::addColumn<bool>("save");     // the new entries saved before the close
     QTest::addColumn<bool>("escape");   // closed with Escape, else with the close button
-    QTest::newRow("new, nothing typed") << false << QString() << false << false;
-    QTest::newRow("new, typed") << false << QStringLiteral("beton") << false << false;
-    QTest::newRow("new, a day ticked, Escape") << false << QString() << true << true;
-    QTest::newRow("edited, nothing typed, Escape") << true << QString() << false << true;
-    QTest::newRow("edited, typed") << true << QStringLiteral("beton") << false << false;
+    QTest::newRow("new, nothing typed") << false << QString() << false << false << false;
+    QTest::newRow("new, typed") << false << QStringLiteral("beton") << false << false << false;
+    QTest::newRow("new, a day ticked, Escape") << false << QString() << true << false << true;
+    // The window stays open after a save, with what was saved.
+    QTest::newRow("new, typed, ticked and saved")
+        << false << QStringLiteral("beton") << true << true << false;
+    QTest::newRow("edited, nothing typed, Escape") << true << QString() << false << false << true;
+    QTest::newRow("edited, typed") << true << QStringLiteral("beton") << false << false << false;
 }
 
 // The forms start with the last selected project (and the editor with the entry's own): neither
@@ -32,6 +37,7 @@ void TestTalletForms::closingAsksBeforeDroppingInput()
     QFETCH(bool, editing);
     QFETCH(QString, typed);
     QFETCH(bool, tickDay);
+    QFETCH(bool, save);
     QFETCH(bool, escape);
     settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
     TalletFixture fixture;
@@ -58,9 +64,13 @@ void TestTalletForms::closingAsksBeforeDroppingInput()
         description->moveCursor(QTextCursor::End);
         QTest::keyClicks(description, typed);
     }
-    UnsavedInputCheck::check(fixture.lastWindow(), escape, !typed.isEmpty() || tickDay,
+    if (save) {
+        QTest::mouseClick(fixture.lastWindow()->findChild<CustomSaveButton *>(), Qt::LeftButton);
+        QTRY_COMPARE(fixture.notifier().successes.size(), 1);
+    }
+    UnsavedInputCheck::check(fixture.lastWindow(), escape, (!typed.isEmpty() || tickDay) && !save,
                              [&] { QCOMPARE(description->toPlainText(), text); });
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(fixture.requests(QStringLiteral("record.new")).size(), 0);
+    QCOMPARE(fixture.requests(QStringLiteral("record.new")).size(), save ? 1 : 0);
 }
