@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QJsonArray>
 
 LedgerFormState::LedgerFormState(const Flags &flags, QString windowKey, QObject *parent)
     : QObject(parent), m_flags(flags), m_windowKey(std::move(windowKey))
@@ -64,6 +65,23 @@ void LedgerFormState::setAttachments(const QStringList &links)
 void LedgerFormState::setAmount(const std::optional<Money> &amount)
 {
     m_entry.value = amount ? amount->toJson() : QJsonValue();
+}
+
+void LedgerFormState::keepAsLoaded()
+{
+    m_loaded = snapshot();
+}
+
+bool LedgerFormState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(snapshot(), m_loaded);
+}
+
+QJsonObject LedgerFormState::snapshot() const
+{
+    QJsonObject entry = m_entry.toJson();
+    entry.insert(QStringLiteral("categories"), QJsonArray::fromStringList(m_categories));
+    return entry;
 }
 
 bool LedgerFormState::submit()

@@ -62,6 +62,12 @@ public:
     // The amount typed; nothing (an empty or a refused text) leaves the entry without one.
     void setAmount(const std::optional<Money> &amount);
 
+    // Takes the entry as it stands as the one the form opened with: once the form has filled in its
+    // own starting values (the amount and currency it shows, the category the strip starts with).
+    void keepAsLoaded();
+    // Whether the entry or its category differs from what the form opened with.
+    bool hasUnsavedInput() const;
+
     // Sends the entry once both ends are chosen (nothing happens otherwise). The fields must have
     // been checked by the view. Returns whether a request went out.
     bool submit();
@@ -91,4 +97,10 @@ protected:
     QString m_currency = QStringLiteral("TRY");
     QStringList m_categories;
     Observable<bool> m_isSaving{false};
+
+private:
+    // The entry with its category, as compared for unsaved input.
+    QJsonObject snapshot() const;
+
+    QJsonObject m_loaded;
 };

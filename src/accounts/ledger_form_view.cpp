@@ -14,6 +14,7 @@
 #include "shell/controls/source_select_widget.h"
 #include "shell/controls/submiting_form_content.h"
 #include "shell/forms/form_text_field.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/theme.h"
@@ -33,6 +34,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,8 +85,13 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle
 
     if (m_state->flags().isExpense) {
         const QStringList chosen = m_state->categories();
+        // The strip's first report is the category the form starts with.
         m_expenseStrip = new ExpenseSelectionWidget(
-            [this](const QString &value) { m_state->chooseCategory(value); },
+            [this, first = std::make_shared<bool>(true)](const QString &value) {
+                m_state->chooseCategory(value);
+                if (std::exchange(*first, false))
+                    m_state->keepAsLoaded();
+            },
             chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen.first()), body);
         column->addWidget(m_expenseStrip);
     }
@@ -182,6 +191,7 @@ LedgerFormView::LedgerFormView(std::unique_ptr<LedgerFormState> state, FormTitle
     retranslate();
     showCurrency();
     renewTabOrder();
+    m_state->keepAsLoaded();
 }
 
 LedgerFormView::~LedgerFormView() = default;
@@ -197,7 +207,7 @@ void LedgerFormView::openWindow(LedgerFormView *form, const QString &refKey)
     form->state().isSaving().listen(saveButton, [saveButton](bool saving) { saveButton->setSaving(saving); });
     mdiController().addWindow(key, form, refKey, QString(), form->m_title.text(),
                               form->state().flags().isExpense ? kExpenseHeight : kHeight, kWidth,
-                              WindowOptions{{saveButton}});
+                              WindowOptions{{saveButton}, 400, 400, unsavedInputOf(form)});
 }
 
 void LedgerFormView::showEvent(QShowEvent *event)
@@ -206,7 +216,10 @@ void LedgerFormView::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    QTimer::singleShot(0, this, [this] { m_state->afterFirstFrame(); });
+    QTimer::singleShot(0, this, [this] {
+        m_state->afterFirstFrame();
+        m_state->keepAsLoaded();
+    });
 }
 
 QToolButton *LedgerFormView::phoneSaveButton() const

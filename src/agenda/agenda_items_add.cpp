@@ -12,6 +12,7 @@
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
 #include "shell/controls/toggle_switch.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/style/theme.h"
@@ -97,11 +98,12 @@ void AgendaItemsAdd::open(const QString &agendaId, const std::optional<AgendaIte
     // A new entry's window belongs to its agenda, slot and employee row.
     const QString slot =
         agendaId + u'|' + QString::number(dateTime.toSecsSinceEpoch() / 60) + u'|' + employeeId;
-    mdiController().addWindow(
-        key, form,
-        MdiController::refKeyFor(QString::fromLatin1(kFormType),
-                                 entry ? entry->id.value_or(QString()) : QString(), slot),
-        subtitle, entryFormTitle(entry.has_value()), 700, 500, WindowOptions{{saveButton}});
+    mdiController().addWindow(key, form,
+                              MdiController::refKeyFor(QString::fromLatin1(kFormType),
+                                                       entry ? entry->id.value_or(QString()) : QString(),
+                                                       slot),
+                              subtitle, entryFormTitle(entry.has_value()), 700, 500,
+                              WindowOptions{{saveButton}, 400, 400, unsavedInputOf(form)});
 }
 
 AgendaItemsAdd::AgendaItemsAdd(const QString &agendaId, const std::optional<AgendaItemModel> &entry,

@@ -3,6 +3,7 @@
 #include "agenda/agenda_appointments.h"
 #include "agenda/scheduler/scheduler_time.h"
 #include "records/record_copy.h"
+#include "shell/mdi/close_window.h"
 #include "utils/formating.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,7 @@ AgendaItemsAddState::AgendaItemsAddState(QString agendaId, const std::optional<A
         m_start = dateTime;
         m_end = dateTime.addSecs(3600);
     }
+    m_loaded = toSend();
 }
 
 void AgendaItemsAddState::setTitle(const QString &title)
@@ -119,18 +121,37 @@ void AgendaItemsAddState::projectReported(const QString &projectName, bool picke
     if (m_editing && !pickedByUser)
         return;
     setTitle(Formating().capitalize(projectName));
+    if (!pickedByUser)
+        m_loaded.insert(QStringLiteral("title"), toSend().value(QStringLiteral("title")));
 }
 
 QJsonObject AgendaItemsAddState::recordToSend()
 {
-    m_record.agendaId = m_agendaId;
-    m_record.startDate = m_start.toMSecsSinceEpoch();
-    m_record.endDate = m_end.toMSecsSinceEpoch();
-    m_record.title = m_title;
-    m_record.description = m_description;
-    m_record.allDay = m_allDay;
-    m_record.color = colorText(m_color);
-    return AgendaAppointments::withoutEmptyMembers(m_record.toJson());
+    m_record = withValues();
+    return toSend();
+}
+
+bool AgendaItemsAddState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(toSend(), m_loaded);
+}
+
+AgendaItemModel AgendaItemsAddState::withValues() const
+{
+    AgendaItemModel record = m_record;
+    record.agendaId = m_agendaId;
+    record.startDate = m_start.toMSecsSinceEpoch();
+    record.endDate = m_end.toMSecsSinceEpoch();
+    record.title = m_title;
+    record.description = m_description;
+    record.allDay = m_allDay;
+    record.color = colorText(m_color);
+    return record;
+}
+
+QJsonObject AgendaItemsAddState::toSend() const
+{
+    return AgendaAppointments::withoutEmptyMembers(withValues().toJson());
 }
 
 QString AgendaItemsAddState::colorText(const QColor &color)

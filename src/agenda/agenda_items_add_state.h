@@ -57,6 +57,9 @@ public:
     // The record to send: the edited record with the form's values, without members that are null,
     // 0 or the empty text; "color" as six upper-case hexadecimal digits.
     QJsonObject recordToSend();
+    // Whether the record to send differs from what the form opened with (a new entry's title from
+    // the preselected project included).
+    bool hasUnsavedInput() const;
 
     // "RRGGBB" of a colour, upper case.
     static QString colorText(const QColor &color);
@@ -70,6 +73,8 @@ Q_SIGNALS:
 
 private:
     void setSpan(const QDateTime &start, const QDateTime &end);
+    AgendaItemModel withValues() const;
+    QJsonObject toSend() const;
 
     QString m_agendaId;
     bool m_editing;
@@ -81,4 +86,5 @@ private:
     bool m_allDay = false;
     QColor m_color = defaultColor();
     Observable<bool> m_saving{false};
+    QJsonObject m_loaded;
 };

@@ -9,6 +9,7 @@
 #include "shell/controls/custom_save_button.h"
 #include "shell/controls/material_icons.h"
 #include "shell/controls/phone_form_title_bar.h"
+#include "shell/forms/form_window.h"
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -73,9 +76,9 @@ void ShiftTemplateAdd::open(const std::optional<ShiftTemplateItem> &opened)
                                        .toJson(QJsonDocument::Compact))
                : QString();
     const QString subtitle = opened ? Formating().capitalize(opened->name.value_or(QString())) : QString();
-    mdiController().addWindow(key, form,
-                              MdiController::refKeyFor(QString::fromLatin1(kFormType), identity, key),
-                              subtitle, formTitle(opened.has_value()), 700, 500, WindowOptions{{saveButton}});
+    mdiController().addWindow(
+        key, form, MdiController::refKeyFor(QString::fromLatin1(kFormType), identity, key), subtitle,
+        formTitle(opened.has_value()), 700, 500, WindowOptions{{saveButton}, 400, 400, unsavedInputOf(form)});
 }
 
 ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opened, const QString &windowKey,
@@ -115,17 +118,23 @@ ShiftTemplateAdd::ShiftTemplateAdd(const std::optional<ShiftTemplateItem> &opene
     form->addWidget(m_name);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setName(text); });
 
-    // The field reports its preselected project while it is built; every report lands after the
-    // current event, as a pick does.
+    // The field reports its preselected project while it is built (where the form starts); every
+    // report lands after the current event, as a pick does.
+    auto building = std::make_shared<bool>(true);
     m_project = new ProjeSecDropDownWidget(
-        [this](const ProjeSecDropDownWidget::Project &chosen) {
+        [this, building](const ProjeSecDropDownWidget::Project &chosen) {
             const QString id = chosen ? chosen->id.value_or(QString()) : QString();
-            QTimer::singleShot(0, this, [this, id] {
-                if (!id.isEmpty())
+            QTimer::singleShot(0, this, [this, id, preset = *building] {
+                if (id.isEmpty())
+                    return;
+                if (preset)
+                    m_state->presetProjectId(id);
+                else
                     m_state->setProjectId(id);
             });
         },
         m_state->item().projectId, body);
+    *building = false;
     form->addWidget(m_project);
 
     m_descriptionLabel = new QLabel(body);

@@ -14,11 +14,12 @@ ShiftTemplateAddState::ShiftTemplateAddState(const std::optional<ShiftTemplateIt
 {
     if (m_opened) {
         m_item = *m_opened;
-        return;
+    } else {
+        m_item = TimeSelectFormState::defaultPlan();
+        m_item.name = AppLocale().getLang(QStringLiteral("Yeni Kısayol"), QStringLiteral("L567"));
+        m_item.color = amber();
     }
-    m_item = TimeSelectFormState::defaultPlan();
-    m_item.name = AppLocale().getLang(QStringLiteral("Yeni Kısayol"), QStringLiteral("L567"));
-    m_item.color = amber();
+    m_loaded = m_item;
 }
 
 const QList<QColor> &ShiftTemplateAddState::palette()
@@ -54,6 +55,12 @@ void ShiftTemplateAddState::setProjectId(const QString &projectId)
         return;
     m_item.projectId = projectId;
     Q_EMIT changed();
+}
+
+void ShiftTemplateAddState::presetProjectId(const QString &projectId)
+{
+    setProjectId(projectId);
+    m_loaded.projectId = m_item.projectId;
 }
 
 void ShiftTemplateAddState::setTimePlan(const ShiftTemplateItem &plan)

@@ -32,10 +32,14 @@ public:
     void setName(const QString &name);
     void setDescription(const QString &description);
     void setProjectId(const QString &projectId);
+    // The project the field preselects while it is built: where the form starts, not input.
+    void presetProjectId(const QString &projectId);
     void setTimePlan(const ShiftTemplateItem &plan);
     void setEmployeeIds(const QStringList &ids);
     void removeEmployee(const QString &id);
     void setColor(quint32 argb);
+    // Whether the template differs from what the form opened with.
+    bool hasUnsavedInput() const { return m_item != m_loaded; }
 
     // Saves the template into a copy of the user's document and sends that whole, after the template
     // writes already on their way. `onSaved` runs once the service stored it; a failure clears the
@@ -48,5 +52,6 @@ Q_SIGNALS:
 private:
     std::optional<ShiftTemplateItem> m_opened;
     ShiftTemplateItem m_item;
+    ShiftTemplateItem m_loaded;
     Observable<bool> m_saving{false};
 };

@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QString windowKey,
                                QObject *parent)
     : TalletFormState(defaults(*employee), employee, std::move(windowKey), parent),
@@ -141,6 +143,13 @@ void TalletAddState::setSelected(QList<QDate> days)
     Q_EMIT gateChanged();
 }
 
+bool TalletAddState::hasUnsavedInput() const
+{
+    return TalletFormState::hasUnsavedInput() ||
+           std::any_of(m_selected.begin(), m_selected.end(),
+                       [this](const QDate &day) { return !m_saved.contains(day); });
+}
+
 // The dates go as the ticked days' local midnights, in the order they were ticked. The window
 // keeps its values and ticks; the days show as taken, and lose their ticks, once their entries are
 // pushed.
@@ -156,8 +165,10 @@ void TalletAddState::save()
         const QJsonObject employee = employeeItem();
         server().recordData.run(
             this, [this] { m_isSaving.set(false); },
-            [this](const QJsonObject &) {
+            [this, sent = m_selected](const QJsonObject &) {
                 m_isSaving.set(false);
+                m_loaded = m_item.toJson();
+                m_saved.append(sent);
                 const AppLocale locale;
                 notifier().success(locale.getLang(QStringLiteral("Tüm talletlar başarıyla kaydedildi."),
                                                   QStringLiteral("L527")),

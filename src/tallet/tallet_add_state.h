@@ -33,6 +33,8 @@ public:
     bool isSaveButtonEnabled() const override;
     // Writes one entry per ticked day; nothing while the gate is shut or a save runs.
     void save() override;
+    // Also a ticked day that no save has sent yet.
+    bool hasUnsavedInput() const override;
 
     // Shows the month of `date` (now when none) and loads it.
     void setMonthDates(const std::optional<QDateTime> &date = std::nullopt);
@@ -59,4 +61,6 @@ private:
 
     MonthLoader *m_loader;
     QList<QDate> m_selected;
+    // The days the saves so far have stored.
+    QList<QDate> m_saved;
 };

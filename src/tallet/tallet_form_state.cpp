@@ -1,5 +1,6 @@
 #include "tallet/tallet_form_state.h"
 
+#include "shell/mdi/close_window.h"
 #include "utils/app_locale.h"
 #include "utils/tallet_functions.h"
 
@@ -13,7 +14,7 @@ const QString kTalletTag = QStringLiteral("tallet");
 
 TalletFormState::TalletFormState(LedgerModel item, std::shared_ptr<const EmployeeModel> employee,
                                  QString windowKey, QObject *parent)
-    : QObject(parent), m_item(std::move(item)), m_employee(std::move(employee)),
+    : QObject(parent), m_item(std::move(item)), m_loaded(m_item.toJson()), m_employee(std::move(employee)),
       m_windowKey(std::move(windowKey))
 {}
 
@@ -37,6 +38,18 @@ void TalletFormState::setProject(const QString &projectId)
 {
     m_item.projectLinkId = projectId;
     Q_EMIT gateChanged();
+}
+
+void TalletFormState::presetProject(const QString &projectId)
+{
+    setProject(projectId);
+    const QString member = QStringLiteral("project_link_id");
+    m_loaded.insert(member, m_item.toJson().value(member));
+}
+
+bool TalletFormState::hasUnsavedInput() const
+{
+    return ::hasUnsavedInput(m_item.toJson(), m_loaded);
 }
 
 void TalletFormState::setDescription(const QString &text)

@@ -37,10 +37,15 @@ public:
     virtual void save() = 0;
 
     void setProject(const QString &projectId);
+    // The project the picker preselects while it is built: where the form starts, not input.
+    void presetProject(const QString &projectId);
     void setDescription(const QString &text);
     void setCurrency(const QString &code);
     // The eight time-plan values the time form reports.
     void applyTimePlan(const ShiftTemplateItem &plan);
+    // Whether the entry differs from what the window opened with (or last saved) in a member the
+    // user decides.
+    virtual bool hasUnsavedInput() const;
 
 Q_SIGNALS:
     void gateChanged();
@@ -58,6 +63,8 @@ protected:
     void sendGuarded(const std::function<void()> &send);
 
     LedgerModel m_item;
+    // The entry as the window opened with it, or as it was last saved.
+    QJsonObject m_loaded;
     std::shared_ptr<const EmployeeModel> m_employee;
     QString m_windowKey;
     Observable<bool> m_isSaving{false};

@@ -55,27 +55,35 @@ TalletFormView::~TalletFormView() = default;
 
 void TalletFormView::openWindow(TalletFormView *form, const QString &refKey, qreal height)
 {
-    const FormWindow window{form->state().windowKey(),
-                            refKey,
-                            form->m_titleText(),
-                            Formating().capitalize(form->state().employee().name.value_or(QString())),
-                            height,
-                            kWidth};
+    FormWindow window{form->state().windowKey(),
+                      refKey,
+                      form->m_titleText(),
+                      Formating().capitalize(form->state().employee().name.value_or(QString())),
+                      height,
+                      kWidth};
+    window.unsavedInput = unsavedInputOf(form);
     window.open(form, form->state().isSaving(), [form] { form->state().save(); });
 }
 
 void TalletFormView::buildFields(QWidget *afterProject)
 {
-    // The picker reports its preselected project while it is built; every report takes effect after
-    // the current frame, and only while the window is open.
+    // The picker reports its preselected project while it is built (where the form starts); every
+    // report takes effect after the current frame, and only while the window is open.
+    auto building = std::make_shared<bool>(true);
     m_project = new ProjeSecDropDownWidget(
-        [this](const ProjeSecDropDownWidget::Project &project) {
+        [this, building](const ProjeSecDropDownWidget::Project &project) {
             const QString id = project ? project->id.value_or(QString()) : QString();
-            QTimer::singleShot(0, this, [this, id] { m_state->setProject(id); });
+            QTimer::singleShot(0, this, [this, id, preset = *building] {
+                if (preset)
+                    m_state->presetProject(id);
+                else
+                    m_state->setProject(id);
+            });
         },
         m_state->hasProject() ? std::optional<QString>(m_state->item().projectLinkId.toString())
                               : std::nullopt,
         m_body);
+    *building = false;
     m_project->setObjectName(QStringLiteral("projectPicker"));
     m_column->addWidget(m_project);
     if (afterProject)

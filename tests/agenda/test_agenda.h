@@ -48,6 +48,10 @@ private Q_SLOTS:
     void phoneFormBringsItsTitleBar();
     void employeesThroughThePicker();
 
+    // closing_tests.cpp
+    void closingAsksBeforeDroppingInput_data();
+    void closingAsksBeforeDroppingInput();
+
     // calendar_tests.cpp
     void entriesFromTheService();
     void storedViewOpens_data();

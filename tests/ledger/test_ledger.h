@@ -70,6 +70,9 @@ private slots:
 
     // both
     void textsFollowTheLanguage();
+    // closing_tests.cpp
+    void closingAsksBeforeDroppingInput_data();
+    void closingAsksBeforeDroppingInput();
 
 private:
     std::unique_ptr<LedgerFixture> m_fixture;

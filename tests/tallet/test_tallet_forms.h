@@ -33,4 +33,8 @@ private Q_SLOTS:
     void editorWithoutProjectTakesTheLastSelected();
     void editorFailureKeepsTheEntry();
     void unreadableTimeSendsNothing();
+
+    // closing_tests.cpp
+    void closingAsksBeforeDroppingInput_data();
+    void closingAsksBeforeDroppingInput();
 };

@@ -2,10 +2,12 @@
 #include "sign_in_fixture.h"
 #include "test_client.h"
 #include "test_program.h"
+#include "unsaved_input_check.h"
 #include "write_fixture.h"
 
 #include "app/login_functions.h"
 #include "records/employee_model.h"
+#include "records/project_model.h"
 #include "records/shift_template_model.h"
 #include "server/collection_service.h"
 #include "server/lasting_requests.h"
@@ -46,6 +48,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -147,6 +150,8 @@ private Q_SLOTS:
     void dialogAndHelpCloseWhenTheSessionEnds();
     void closingTheWindowEndsTheTemplateWrites_data();
     void closingTheWindowEndsTheTemplateWrites();
+    void closingAsksBeforeDroppingInput_data();
+    void closingAsksBeforeDroppingInput();
     void weightedHours_data();
     void weightedHours();
     void saveWritesTheSelection();
@@ -853,6 +858,56 @@ void TestWriteTallet::textsFollowTheLanguage()
     }
     QCOMPARE(page->saveButton()->text(), QStringLiteral("Kaydet"));
     QCOMPARE(window->title(), QStringLiteral("Yeni Kısayol Oluştur"));
+}
+
+void TestWriteTallet::closingAsksBeforeDroppingInput_data()
+{
+    QTest::addColumn<bool>("editing");  // a stored template, else a new one
+    QTest::addColumn<QString>("typed"); // typed after the name, if anything
+    QTest::addColumn<bool>("escape");   // closed with Escape, else with the close button
+    QTest::newRow("new, nothing typed") << false << QString() << false;
+    QTest::newRow("new, typed") << false << QStringLiteral(" gece") << false;
+    QTest::newRow("edited, nothing typed, Escape") << true << QString() << true;
+    QTest::newRow("edited, typed, Escape") << true << QStringLiteral(" gece") << true;
+}
+
+// A new template starts with its default name, times and colour and the last selected project:
+// none of them counts as input.
+void TestWriteTallet::closingAsksBeforeDroppingInput()
+{
+    QFETCH(bool, editing);
+    QFETCH(QString, typed);
+    QFETCH(bool, escape);
+    WriteFixture fixture;
+    auto bridge = std::make_shared<ProjectModel>();
+    bridge->id = "projects/p1";
+    bridge->name = "köprü";
+    projectList().replaceAll({bridge});
+    settings().setLastSelectedProjectId("projects/p1");
+    const auto restore = qScopeGuard([] {
+        projectList().replaceAll({});
+        settings().setLastSelectedProjectId({});
+    });
+    if (editing) {
+        QVERIFY(fixture.storeTemplates({templateItem("A")}));
+        ShiftTemplateAdd::open(held().first());
+    } else {
+        ShiftTemplateAdd::open();
+    }
+    ShiftTemplateAdd *form = topForm(fixture);
+    QVERIFY(form);
+    QTRY_COMPARE(form->state().item().projectId, QStringLiteral("projects/p1"));
+    fixture.recorder->clear();
+    const QString name = form->nameField()->text() + typed;
+    if (!typed.isEmpty()) {
+        form->nameField()->end(false);
+        QTest::keyClicks(form->nameField(), typed);
+    }
+    UnsavedInputCheck::check(fixture.mdi.windows().constLast(), escape, !typed.isEmpty(),
+                             [&] { QCOMPARE(form->nameField()->text(), name); });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(fixture.sent("record.new").size(), 0);
 }
 
 CORVANA_QTEST_MAIN(test_write_tallet, TestWriteTallet)
