@@ -27,8 +27,10 @@ qint64 longestStepMs(const TestService &service)
     // threads, took it past 300. The steps this bounds took 1.2 to 6.6 s.
     return service.database().isEmpty() ? 600 : 1000;
 }
-// Another company's one-entry write takes a few milliseconds when the service is quiet.
-constexpr qint64 SlowestOtherWriteMs = 1000;
+// Another company's one-entry write takes a few milliseconds when the service is quiet. It may wait
+// for the one step running as it comes (on a loaded machine, for that step's whole time in all),
+// never for more of the upgrade.
+constexpr qint64 OtherWriteOwnMs = 1000;
 
 } // namespace LedgerUpgradeCases
 
@@ -104,16 +106,18 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
     QVERIFY(fixture.service.service().ledgerUpgrade().idle());
 
     // The step's own time: a loaded machine adds its wait for a processor to the time in all.
-    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms of its own"));
+    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms of its own, (\\d+) ms in all"));
     int steps = 0;
     QStringList over; // about 100 ms
     qint64 longest = 0;
     QString longestLine;
+    qint64 longestInAll = 0;
     for (const QString &line : log.lines()) {
         const QRegularExpressionMatch match = took.match(line);
         if (!match.hasMatch())
             continue;
         ++steps;
+        longestInAll = std::max(longestInAll, match.captured(2).toLongLong());
         if (match.captured(1).toLongLong() > 100)
             over << line;
         if (match.captured(1).toLongLong() > longest) {
@@ -127,7 +131,8 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
     QVERIFY(steps > 0);
     QVERIFY2(longest <= longestStepMs(fixture.service), qPrintable(longestLine));
     QCOMPARE(refused, QStringList());
-    QVERIFY2(slowest <= SlowestOtherWriteMs, qPrintable(QString::number(slowest)));
+    QVERIFY2(slowest <= longestInAll + OtherWriteOwnMs,
+             qPrintable(QStringLiteral("%1 ms, the longest step %2 ms in all").arg(slowest).arg(longestInAll)));
 
     for (const QString &endpoint :
          {"accounts/main", "accounts/bank", "employees/ali", "employees/ayse", "employees/veli"})
