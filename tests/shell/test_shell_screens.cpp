@@ -75,6 +75,9 @@ private Q_SLOTS:
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
     void openWindow(const QString &id, const QString &name, const QPoint &by);
+    // Starts the service again on port, with the data kept over restarts; with socketsPerCompany, at
+    // most that many push sockets of a company.
+    void restartService(quint16 port, int socketsPerCompany = 0);
 
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_dataDir; // kept over a restart of the service, with its signing secret
@@ -84,6 +87,18 @@ private:
 };
 
 namespace {} // namespace
+
+void TestShellScreens::restartService(quint16 port, int socketsPerCompany)
+{
+    m_service.reset();
+    m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
+        config.outbox = true;
+        config.dataDir = m_dataDir.path();
+        config.port = port;
+        if (socketsPerCompany > 0)
+            config.maxPushSocketsPerCompany = socketsPerCompany;
+    });
+}
 
 void TestShellScreens::initTestCase()
 {
@@ -222,11 +237,7 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
     }
     QTRY_COMPARE(mark->text(), QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"));
 
-    m_service = std::make_unique<TestService>([this, port](Config &config) {
-        config.outbox = true;
-        config.dataDir = m_dataDir.path();
-        config.port = port;
-    });
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
     QVERIFY(home());
@@ -237,17 +248,7 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
 void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 {
     using namespace std::chrono_literals;
-    const auto restart = [this](int socketsPerCompany) {
-        const quint16 port = quint16(m_service->url().port());
-        m_service.reset();
-        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
-            config.outbox = true;
-            config.dataDir = m_dataDir.path();
-            config.port = port;
-            if (socketsPerCompany > 0)
-                config.maxPushSocketsPerCompany = socketsPerCompany;
-        });
-    };
+    const quint16 port = quint16(m_service->url().port());
     // The windows the cases before left open would cover the page under the mark.
     for (ResizableWindow *window : QList(mdiController().windows()))
         closeWindow(window->key());
@@ -263,7 +264,7 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
         settings().setIsDarkMode(true);
         m_root->setGeometry(0, 0, 1280, 800);
     });
-    restart(1);
+    restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
@@ -295,7 +296,7 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
     other.reset();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
-    restart(0);
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 
@@ -305,15 +306,6 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
 {
     using namespace std::chrono_literals;
-    const auto restart = [this](int socketsPerCompany, quint16 port) {
-        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
-            config.outbox = true;
-            config.dataDir = m_dataDir.path();
-            config.port = port;
-            if (socketsPerCompany > 0)
-                config.maxPushSocketsPerCompany = socketsPerCompany;
-        });
-    };
     ToastLayer *layer = ToastLayer::forHost(m_root.get());
     const auto offlineToasts = [layer] {
         int count = 0;
@@ -342,7 +334,7 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
     QTRY_VERIFY(failed);
     QCOMPARE(offlineToasts(), 1);
 
-    restart(1, port);
+    restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
@@ -352,8 +344,7 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
 
     other.reset();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
-    m_service.reset();
-    restart(0, port);
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 
