@@ -86,7 +86,25 @@ private:
     std::unique_ptr<Corvana> m_root;
 };
 
-namespace {} // namespace
+namespace {
+
+void holdTheChannelOff()
+{
+    using namespace std::chrono_literals;
+    socketChannel().setTimings(PushChannel::kPingInterval, 60s, 60s);
+    socketChannel().setProbeInterval(3600s);
+}
+
+// The channel's question to the service asked at once, and its attempts after a refusal a second
+// apart: the order of events, not the machine's speed, decides who takes the one place.
+void letTheChannelGo()
+{
+    using namespace std::chrono_literals;
+    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    socketChannel().setProbeInterval(100ms);
+}
+
+} // namespace
 
 void TestShellScreens::restartService(quint16 port, int socketsPerCompany)
 {
@@ -247,26 +265,28 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
 // width the program is made for: the mark's long text shows whole, in either theme and language.
 void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 {
-    using namespace std::chrono_literals;
     const quint16 port = quint16(m_service->url().port());
     // The windows the cases before left open would cover the page under the mark.
     for (ResizableWindow *window : QList(mdiController().windows()))
         closeWindow(window->key());
     QTRY_VERIFY(mdiController().windows().isEmpty());
     m_root->setGeometry(0, 0, 1024, 600);
-    // Slow enough to come back that another program of the company takes the one place first.
-    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    // The channel holds off (its own attempt a minute away, its question to the service an hour)
+    // until another program of the company has taken the one place; letTheChannelGo then lets it ask.
+    holdTheChannelOff();
     std::unique_ptr<TestSocket> other;
     const auto restore = qScopeGuard([&] {
         other.reset();
         socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
                                    PushChannel::kLongestReconnectDelay);
+        socketChannel().setProbeInterval(PushChannel::kProbeInterval);
         settings().setIsDarkMode(true);
         m_root->setGeometry(0, 0, 1280, 800);
     });
     restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    letTheChannelGo();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
     OfflineMark *mark = home()->offlineMark();
     QTRY_VERIFY(mark->isVisible());
@@ -305,7 +325,6 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 // leaves the mark to say why the pushes wait.
 void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
 {
-    using namespace std::chrono_literals;
     ToastLayer *layer = ToastLayer::forHost(m_root.get());
     const auto offlineToasts = [layer] {
         int count = 0;
@@ -313,14 +332,16 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
             count += card->title() == QStringLiteral("Çevrimdışı");
         return count;
     };
-    // Slow enough to come back that another program of the company takes the one place first.
-    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    // The channel holds off (its own attempt a minute away, its question to the service an hour)
+    // until another program of the company has taken the one place; letTheChannelGo then lets it ask.
+    holdTheChannelOff();
     std::unique_ptr<TestSocket> other;
     const quint16 port = quint16(m_service->url().port());
     const auto restore = qScopeGuard([&] {
         other.reset();
         socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
                                    PushChannel::kLongestReconnectDelay);
+        socketChannel().setProbeInterval(PushChannel::kProbeInterval);
         for (ToastCard *card : layer->toasts())
             Q_EMIT card->closeRequested();
     });
@@ -337,6 +358,7 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
     restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    letTheChannelGo();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
     QTRY_COMPARE(offlineToasts(), 0);
     QVERIFY(home()->offlineMark()->isVisible());
