@@ -30,14 +30,6 @@ constexpr int SignIns = 10;
 constexpr int Batches = 5;
 const QString SubUserPassword = QStringLiteral("kullanici-parola");
 
-QList<QHostAddress> loopbackAddresses(int count, int subnet)
-{
-    QList<QHostAddress> addresses;
-    for (int i = 1; i <= count; ++i)
-        addresses << QHostAddress(QStringLiteral("127.%1.%2.%3").arg(subnet / 256).arg(subnet % 256).arg(i));
-    return addresses;
-}
-
 // The in-process service answers on this thread's event loop: waits by turning it.
 void turnEventLoop(int ms)
 {

@@ -122,6 +122,30 @@ QList<QColor> markColours(const std::shared_ptr<LedgerModel> &record, bool payme
     return colours;
 }
 
+// Saves the whole window into the screenshot folder, light and dark: fileName holds %1 for "light" or
+// "dark".
+void saveLightAndDark(SignInFixture &signIn, const QString &fileName)
+{
+    QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+    for (const bool dark : {false, true}) {
+        settings().setIsDarkMode(dark);
+        QTest::qWait(100);
+        QVERIFY(signIn.root()->grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/") +
+                                           fileName.arg(dark ? "dark" : "light")));
+    }
+}
+
+// The employee's page over home, as the list opens it, on its page selected (the summary when none).
+std::unique_ptr<DesktopEmployeesAccount> openPage(Home *home, const QString &employee,
+                                                  const QString &selected = QString())
+{
+    auto page = std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(employee), home);
+    page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
+    if (!selected.isEmpty())
+        page->state().selectedPage().set(selected);
+    page->show();
+    return page;
+}
 } // namespace
 
 void TestEmployeeAccount::figures_data()
@@ -479,10 +503,7 @@ void TestEmployeeAccount::openedWhileTheServiceIsAway()
     QTest::ignoreMessage(QtDebugMsg, "Hata oluştu: ledger koleksiyonu çekilemedi.");
     signIn.service().restart([&] {
         QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
-        page =
-            std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
-        page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
-        page->show();
+        page = openPage(home, m_fixture->halil);
         summary = qobject_cast<EmployeeAccountSummary *>(page->pageContent());
         QVERIFY(summary);
         QTRY_VERIFY_WITH_TIMEOUT(!summary->state().isLoading(), 10000);
@@ -493,14 +514,7 @@ void TestEmployeeAccount::openedWhileTheServiceIsAway()
                  QStringLiteral("Rakamlar sunucudan bekleniyor…"));
         QCOMPARE(shownZeros(), QStringList());
         QVERIFY(home->offlineMark()->isVisible());
-        for (const bool dark : {false, true}) {
-            settings().setIsDarkMode(dark);
-            QTest::qWait(100);
-            QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-            QVERIFY(signIn.root()->grab().save(
-                QStringLiteral(CORVANA_SCREENSHOT_DIR "/employee_page_offline_%1.png")
-                    .arg(dark ? "dark" : "light")));
-        }
+        saveLightAndDark(signIn, QStringLiteral("employee_page_offline_%1.png"));
     });
     QVERIFY(summary);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
@@ -537,23 +551,12 @@ void TestEmployeeAccount::listsOpenedWhileTheServiceIsAway()
             std::optional<EnglishTables> tables;
             if (english)
                 tables.emplace();
-            for (const bool dark : {false, true}) {
-                settings().setIsDarkMode(dark);
-                QTest::qWait(100);
-                QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
-                QVERIFY(signIn.root()->grab().save(
-                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_%2_%3.png")
-                        .arg(name, english ? "en" : "tr", dark ? "dark" : "light")));
-            }
+            saveLightAndDark(signIn, name + (english ? "_en" : "_tr") + "_%1.png");
         }
     };
     signIn.service().restart([&] {
         QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
-        page =
-            std::make_unique<DesktopEmployeesAccount>(EmployeeAccountFixture::listed(m_fixture->halil), home);
-        page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
-        page->state().selectedPage().set(QStringLiteral("attendance"));
-        page->show();
+        page = openPage(home, m_fixture->halil, QStringLiteral("attendance"));
         movements = qobject_cast<TalletList *>(page->pageContent());
         QVERIFY(movements);
         QTRY_VERIFY_WITH_TIMEOUT(movements->awaitingNote()->isVisibleTo(page.get()), 10000);

@@ -6,17 +6,16 @@
 #include "projects/project_add.h"
 #include "projects/project_add_state.h"
 #include "records/project_model.h"
-#include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_save_button.h"
 #include "shell/forms/form_field.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/text_rows_field.h"
 #include "shell/mdi/resizable_window.h"
+#include "unsaved_input_check.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
@@ -210,40 +209,13 @@ void TestProjects::closingAsksBeforeDroppingInput()
     const QString name = (editing ? QStringLiteral("köprü") : QString()) + typed;
     if (!typed.isEmpty())
         typeText(form->edit("name"), typed);
-    const auto close = [&] {
-        if (escape)
-            QTest::keyClick(window, Qt::Key_Escape);
-        else
-            QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("windowClose")),
-                              Qt::LeftButton);
-    };
-    const auto question = [&] {
-        return window->window()->findChild<AnimatedAlertDialog *>(QStringLiteral("unsavedInput"));
-    };
-
-    close();
-    if (typed.isEmpty()) {
-        // Nothing typed: the window closes at once, without a question.
-        QVERIFY(!question());
-        QTRY_VERIFY(fixture.openWindows().isEmpty());
+    UnsavedInputCheck::check(window, escape, !typed.isEmpty(), [&] {
+        QCOMPARE(fixture.openWindows(), QList<ResizableWindow *>{window});
+        QCOMPARE(form->edit("name")->text(), name);
+    });
+    if (QTest::currentTestFailed())
         return;
-    }
-    QVERIFY(question());
-    QCOMPARE(question()->confirmButton()->text(), QStringLiteral("Girdiklerimi At"));
-    QCOMPARE(question()->cancelButton()->text(), QStringLiteral("Vazgeç"));
-
-    // "Vazgeç" keeps the form with what was typed; a close asks again.
-    QTest::mouseClick(question()->cancelButton(), Qt::LeftButton);
-    QTRY_VERIFY(!question());
-    QTest::qWait(400); // a close would have removed it after its 300 ms animation
-    QCOMPARE(fixture.openWindows(), QList<ResizableWindow *>{window});
-    QCOMPARE(form->edit("name")->text(), name);
-    close();
-    QVERIFY(question());
-
-    // "Girdiklerimi At" closes it and stores nothing.
-    QTest::mouseClick(question()->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(fixture.openWindows().isEmpty());
+    QVERIFY(fixture.openWindows().isEmpty());
     const QJsonArray stored = fixture.stored("projects");
     QCOMPARE(stored.size(), editing ? 1 : 0);
     if (editing)

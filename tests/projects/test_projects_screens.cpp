@@ -211,7 +211,7 @@ void TestProjectsScreens::screens()
 
     // Closing the form with the typed input asks first, in Turkish and in English.
     AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
-    for (const QString code : {QStringLiteral("tr_TR"), QStringLiteral("en_US")}) {
+    for (const QString &code : {QStringLiteral("tr_TR"), QStringLiteral("en_US")}) {
         AppLocale::selectLanguage(code);
         // A change of language applies the stored settings' theme again.
         Theme::instance().apply(QColor::fromRgba(0xff009fe3), dark);

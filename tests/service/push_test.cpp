@@ -191,8 +191,9 @@ void PushTest::otherPathIsClosed()
 void PushTest::loginPushLeavesTheEventLoopFree()
 {
     if (testStore() == u"postgresql")
-        QSKIP("holds SQLite's one writer connection; on PostgreSQL every worker writes, so there is "
-              "no single writer for the bulk writes to hold");
+        QSKIP("the bulk writes hold SQLite's one writer connection, which the login push must not wait "
+              "for; on PostgreSQL every worker writes on a connection of its own, so there is no single "
+              "writer to hold or to wait for");
     TestService service;
     // A bulk write that holds the writer for a while, one after another from one company.
     service.service().actions().addAction("test.bulk_write", [](RequestContext &ctx, const QJsonObject &) {

@@ -358,7 +358,8 @@ void RecordStoreTest::connectionsTakeLaterStatistics()
 {
     if (testStore() == u"postgresql")
         QSKIP("each SQLite connection plans with the statistics it read when it opened; PostgreSQL's "
-              "statistics live in the server, which every connection shares");
+              "statistics live in the server, which every connection shares; this test opens SQLite "
+              "stores of its own, which the SQLite run covers");
     QTemporaryDir dir;
     const QString path = dir.filePath("records.sqlite");
     SqliteRecordStore owner(path);
@@ -408,7 +409,8 @@ void RecordStoreTest::analyzingConnectionStaysOpen()
 {
     if (testStore() == u"postgresql")
         QSKIP("the store runs ANALYZE on a connection of its own only on SQLite; PostgreSQL's server "
-              "analyzes by itself (autovacuum)");
+              "analyzes by itself (autovacuum); this test opens SQLite stores of its own, which the "
+              "SQLite run covers");
     QTemporaryDir dir;
     const QString path = dir.filePath("records.sqlite");
     SqliteRecordStore owner(path);

@@ -22,6 +22,17 @@ QJsonObject write(TestClient &client, const QString &collection, const QJsonObje
     return reply.object();
 }
 
+// Takes the pushes of the write that stored revision rev: its record's, then any more it makes (a
+// work item's project with its balance).
+bool takePushesOf(TestSocket &socket, const QString &rev)
+{
+    if (!socket.skipPast(rev))
+        return false;
+    while (!socket.next(300).isEmpty()) {
+    }
+    return true;
+}
+
 // A new company with the employee and the account that a ledger entry books between.
 TestService::Company companyWithEndpoints(TestService &service)
 {
@@ -209,10 +220,7 @@ void RecordTest::staleRevisionIsRefused()
     first.insert("description", "birinci");
     const QJsonObject saved = write(client, collection, first);
     QVERIFY(saved.value("_rev") != loaded.value("_rev"));
-    QVERIFY(socket.skipPast(saved.value("_rev").toString()));
-    // The write may push more than its record (a work item's project with its balance).
-    while (!socket.next(300).isEmpty()) {
-    }
+    QVERIFY(takePushesOf(socket, saved.value("_rev").toString()));
     QJsonObject second = loaded;
     second.insert("description", "ikinci");
     const TestClient::Reply refused =
@@ -275,9 +283,7 @@ void RecordTest::takenIdIsRefused()
     };
     const QJsonObject first = write(client, collection, record);
     QCOMPARE(first.value("_id").toString(), id);
-    QVERIFY(socket.skipPast(first.value("_rev").toString()));
-    while (!socket.next(300).isEmpty()) {
-    }
+    QVERIFY(takePushesOf(socket, first.value("_rev").toString()));
 
     // Another writer's new record with the same "_id": without "_rev", or with an empty one.
     for (const QJsonValue &rev : {QJsonValue(QJsonValue::Undefined), QJsonValue(QString())}) {

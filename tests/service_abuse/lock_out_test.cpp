@@ -13,18 +13,6 @@
 #include <QSet>
 #include <QTest>
 
-namespace {
-
-QList<QHostAddress> loopbackAddresses(int count, int subnet)
-{
-    QList<QHostAddress> addresses;
-    for (int i = 1; i <= count; ++i)
-        addresses << QHostAddress(QStringLiteral("127.0.%1.%2").arg(subnet).arg(i));
-    return addresses;
-}
-
-} // namespace
-
 void LockOutTest::signInFloodLeavesOthersIn()
 {
     TestService service([](Config &config) {

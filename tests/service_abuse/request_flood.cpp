@@ -114,3 +114,11 @@ qint64 medianMs(const QList<RequestFlood::Answer> &answers)
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
 }
+
+QList<QHostAddress> loopbackAddresses(int count, int subnet)
+{
+    QList<QHostAddress> addresses;
+    for (int i = 1; i <= count; ++i)
+        addresses << QHostAddress(QStringLiteral("127.%1.%2.%3").arg(subnet / 256).arg(subnet % 256).arg(i));
+    return addresses;
+}

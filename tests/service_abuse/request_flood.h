@@ -61,3 +61,7 @@ private:
 
 // The median of the answers' times, in milliseconds (0 for none).
 qint64 medianMs(const QList<RequestFlood::Answer> &answers);
+
+// count loopback addresses to flood from, 127.x.y.1 onwards, one run of them for each subnet (x.y
+// its two bytes), so that floods of other subnets come from other addresses.
+QList<QHostAddress> loopbackAddresses(int count, int subnet);

@@ -75,6 +75,9 @@ private Q_SLOTS:
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
     void openWindow(const QString &id, const QString &name, const QPoint &by);
+    // Starts the service again on port, with the data kept over restarts; with socketsPerCompany, at
+    // most that many push sockets of a company.
+    void restartService(quint16 port, int socketsPerCompany = 0);
 
     QTemporaryDir m_settingsDir;
     QTemporaryDir m_dataDir; // kept over a restart of the service, with its signing secret
@@ -83,7 +86,37 @@ private:
     std::unique_ptr<Corvana> m_root;
 };
 
-namespace {} // namespace
+namespace {
+
+void holdTheChannelOff()
+{
+    using namespace std::chrono_literals;
+    socketChannel().setTimings(PushChannel::kPingInterval, 60s, 60s);
+    socketChannel().setProbeInterval(3600s);
+}
+
+// The channel's question to the service asked at once, and its attempts after a refusal a second
+// apart: the order of events, not the machine's speed, decides who takes the one place.
+void letTheChannelGo()
+{
+    using namespace std::chrono_literals;
+    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    socketChannel().setProbeInterval(100ms);
+}
+
+} // namespace
+
+void TestShellScreens::restartService(quint16 port, int socketsPerCompany)
+{
+    m_service.reset();
+    m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
+        config.outbox = true;
+        config.dataDir = m_dataDir.path();
+        config.port = port;
+        if (socketsPerCompany > 0)
+            config.maxPushSocketsPerCompany = socketsPerCompany;
+    });
+}
 
 void TestShellScreens::initTestCase()
 {
@@ -222,11 +255,7 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
     }
     QTRY_COMPARE(mark->text(), QStringLiteral("Çevrimdışı: sunucuya yeniden bağlanılıyor…"));
 
-    m_service = std::make_unique<TestService>([this, port](Config &config) {
-        config.outbox = true;
-        config.dataDir = m_dataDir.path();
-        config.port = port;
-    });
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
     QVERIFY(home());
@@ -236,36 +265,28 @@ void TestShellScreens::offlineMarkWhileTheServiceIsAway()
 // width the program is made for: the mark's long text shows whole, in either theme and language.
 void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 {
-    using namespace std::chrono_literals;
-    const auto restart = [this](int socketsPerCompany) {
-        const quint16 port = quint16(m_service->url().port());
-        m_service.reset();
-        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
-            config.outbox = true;
-            config.dataDir = m_dataDir.path();
-            config.port = port;
-            if (socketsPerCompany > 0)
-                config.maxPushSocketsPerCompany = socketsPerCompany;
-        });
-    };
+    const quint16 port = quint16(m_service->url().port());
     // The windows the cases before left open would cover the page under the mark.
     for (ResizableWindow *window : QList(mdiController().windows()))
         closeWindow(window->key());
     QTRY_VERIFY(mdiController().windows().isEmpty());
     m_root->setGeometry(0, 0, 1024, 600);
-    // Slow enough to come back that another program of the company takes the one place first.
-    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    // The channel holds off (its own attempt a minute away, its question to the service an hour)
+    // until another program of the company has taken the one place; letTheChannelGo then lets it ask.
+    holdTheChannelOff();
     std::unique_ptr<TestSocket> other;
     const auto restore = qScopeGuard([&] {
         other.reset();
         socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
                                    PushChannel::kLongestReconnectDelay);
+        socketChannel().setProbeInterval(PushChannel::kProbeInterval);
         settings().setIsDarkMode(true);
         m_root->setGeometry(0, 0, 1280, 800);
     });
-    restart(1);
+    restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    letTheChannelGo();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
     OfflineMark *mark = home()->offlineMark();
     QTRY_VERIFY(mark->isVisible());
@@ -295,7 +316,7 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
     other.reset();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QVERIFY(!mark->isVisible());
-    restart(0);
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 
@@ -304,16 +325,6 @@ void TestShellScreens::crowdedMarkAtTheSmallestWidth()
 // leaves the mark to say why the pushes wait.
 void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
 {
-    using namespace std::chrono_literals;
-    const auto restart = [this](int socketsPerCompany, quint16 port) {
-        m_service = std::make_unique<TestService>([this, port, socketsPerCompany](Config &config) {
-            config.outbox = true;
-            config.dataDir = m_dataDir.path();
-            config.port = port;
-            if (socketsPerCompany > 0)
-                config.maxPushSocketsPerCompany = socketsPerCompany;
-        });
-    };
     ToastLayer *layer = ToastLayer::forHost(m_root.get());
     const auto offlineToasts = [layer] {
         int count = 0;
@@ -321,14 +332,16 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
             count += card->title() == QStringLiteral("Çevrimdışı");
         return count;
     };
-    // Slow enough to come back that another program of the company takes the one place first.
-    socketChannel().setTimings(PushChannel::kPingInterval, 1s, 1s);
+    // The channel holds off (its own attempt a minute away, its question to the service an hour)
+    // until another program of the company has taken the one place; letTheChannelGo then lets it ask.
+    holdTheChannelOff();
     std::unique_ptr<TestSocket> other;
     const quint16 port = quint16(m_service->url().port());
     const auto restore = qScopeGuard([&] {
         other.reset();
         socketChannel().setTimings(PushChannel::kPingInterval, PushChannel::kFirstReconnectDelay,
                                    PushChannel::kLongestReconnectDelay);
+        socketChannel().setProbeInterval(PushChannel::kProbeInterval);
         for (ToastCard *card : layer->toasts())
             Q_EMIT card->closeRequested();
     });
@@ -342,9 +355,10 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
     QTRY_VERIFY(failed);
     QCOMPARE(offlineToasts(), 1);
 
-    restart(1, port);
+    restartService(port, 1);
     other = std::make_unique<TestSocket>(m_service->url());
     QVERIFY(other->authenticate(sessionToken().toUtf8()));
+    letTheChannelGo();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::crowded, 10000);
     QTRY_COMPARE(offlineToasts(), 0);
     QVERIFY(home()->offlineMark()->isVisible());
@@ -352,8 +366,7 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
 
     other.reset();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
-    m_service.reset();
-    restart(0, port);
+    restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
 }
 

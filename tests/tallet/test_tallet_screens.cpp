@@ -104,11 +104,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(bool, dark);
-        Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
-        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
-        settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
-        m_fixture = std::make_unique<TalletFixture>();
-        m_fixture->layer()->setAutoFillBackground(true);
+        startAt10March(dark);
         if (screen == QLatin1String("tallet_edit")) {
             QVERIFY(
                 m_fixture->openEdit(m_fixture->storeEntry("employees/8", {{"is_overtime", true},
@@ -152,11 +148,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, english);
         QFETCH(bool, dark);
-        Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
-        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
-        settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
-        m_fixture = std::make_unique<TalletFixture>();
-        m_fixture->layer()->setAutoFillBackground(true);
+        startAt10March(dark);
         m_fixture->storeEntry("employees/7", {{"date", midnightMs(2025, 3, 3)}});
         std::optional<EnglishTables> tables;
         if (english)
@@ -180,6 +172,16 @@ private Q_SLOTS:
     }
 
 private:
+    // A fresh fixture on 10 March 2025 at noon, in the theme asked for, with project P1 chosen last.
+    void startAt10March(bool dark)
+    {
+        Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
+        Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
+        settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
+        m_fixture = std::make_unique<TalletFixture>();
+        m_fixture->layer()->setAutoFillBackground(true);
+    }
+
     std::unique_ptr<TalletFixture> m_fixture;
 };
 
