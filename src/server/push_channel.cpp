@@ -93,6 +93,9 @@ void PushChannel::setTimings(std::chrono::milliseconds pingInterval,
     m_firstReconnectDelay = firstReconnectDelay;
     m_longestReconnectDelay = std::max(firstReconnectDelay, longestReconnectDelay);
     m_nextReconnectDelay = m_firstReconnectDelay;
+    // An attempt already waiting takes the new delay.
+    if (m_reconnectTimer.isActive())
+        m_reconnectTimer.start(m_nextReconnectDelay);
 }
 
 void PushChannel::setProbeInterval(std::chrono::milliseconds interval)

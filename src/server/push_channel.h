@@ -55,7 +55,7 @@ public:
 
     Observable<State> &state() { return m_state; }
 
-    // Tests shorten the ping interval and the reconnection delays.
+    // Tests shorten the ping interval and the reconnection delays (an attempt already waiting too).
     void setTimings(std::chrono::milliseconds pingInterval, std::chrono::milliseconds firstReconnectDelay,
                     std::chrono::milliseconds longestReconnectDelay);
     // Tests space the questions to the service out, to see a request bring the channel back.
