@@ -176,12 +176,15 @@ void LedgerIndex::prepare(const QList<QJsonObject> &entries, Mode mode)
     if (!earlier.isEmpty() && m_onEarlier)
         m_onEarlier(QStringList(earlier.begin(), earlier.end()));
     if (mode == Build) {
-        QStringList unindexed;
+        // Records without a stamp are built anew rather than counted into: the upgrade may be
+        // writing the months of its own build of the endpoint over them (writeMonths()), and once
+        // a write has built it, it leaves it so.
+        QStringList unstamped;
         for (const QString &endpoint : std::as_const(endpoints)) {
-            if (!isIndexed(endpoint))
-                unindexed << endpoint;
+            if (!m_totals.value(endpoint).stamped)
+                unstamped << endpoint;
         }
-        build(unindexed);
+        build(unstamped);
     }
 
     // The months first: only those that keep their entries in days need those read.
@@ -223,17 +226,17 @@ QSet<QString> LedgerIndex::loadTotals(const QStringList &endpoints, const QStrin
         m_monthEnds.remove(endpoint);
         Totals &totals = m_totals[endpoint];
         const auto record = stored.constFind(endpoint);
-        // A total kept before the months were (no "months" member) is built anew. (One kept before
-        // the records carried stamps counts, with records without one: the start's upgrade of such
-        // data builds it anew.)
+        // A total kept before the months were (no "months" member) is built anew. One kept before
+        // the records carried stamps (none, or the empty one that writes of an earlier build gave
+        // such totals) counts for reads, with its month records of any stamp: the start's upgrade
+        // and the first write that changes it build it anew.
         totals.indexed =
             record != stored.constEnd() && (record->contains("spans") || record->contains("months"));
-        totals.stamped = totals.indexed && record->contains("build");
-        if (!totals.indexed) {
-            if (record != stored.constEnd())
-                earlier.insert(endpoint);
+        totals.stamped = totals.indexed && !record->value("build").toString().isEmpty();
+        if (!totals.stamped && record != stored.constEnd())
+            earlier.insert(endpoint);
+        if (!totals.indexed)
             continue;
-        }
         totals.build = record->value("build").toString();
         totals.total = MoneySum::fromUnitTexts(record->value("units").toObject());
         if (record->contains("spans")) {
@@ -276,8 +279,11 @@ void LedgerIndex::loadMonths(const QStringList &keys)
         if (text == stored.constEnd())
             continue; // none yet: it starts keeping its entries
         KeptRecord record = KeptRecord::read(*text);
-        // One left from an earlier build starts anew too.
-        if (record.build != m_totals.value(endpointOf(key)).build)
+        // One left from an earlier build starts anew too. Under a total without a stamp, a month
+        // may hold what the upgrade has written of its build so far (writeMonths()): the same sums
+        // in another form, since a write that changes the endpoint's entries builds it anew.
+        const Totals &totals = m_totals.value(endpointOf(key));
+        if (totals.stamped && record.build != totals.build)
             continue;
         month.holdsEntries = record.entries || record.json.contains("entries");
         if (month.holdsEntries)
@@ -851,8 +857,9 @@ void LedgerIndex::save()
     if (m_checkRanges)
         checkRanges();
     m_transaction.put({m_domain, TotalsCollection, SequenceKey}, {{"value", ++m_sequence}});
-    // Every total written carries a stamp (an empty one for records an earlier layout kept without),
-    // so that an endpoint a write has changed counts as built (unbuilt(); LedgerUpgrade relies on it).
+    // Every total written carries its build's stamp (a write builds an endpoint without one before
+    // it counts into it), so that an endpoint a write has changed counts as built (unbuilt();
+    // LedgerUpgrade relies on it).
     for (const QString &endpoint : std::as_const(m_changedTotals)) {
         const Totals &totals = m_totals[endpoint];
         m_transaction.put({m_domain, TotalsCollection, endpoint}, {{"endpoint", endpoint},

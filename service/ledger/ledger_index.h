@@ -64,6 +64,8 @@ class RequestContext;
 //
 // An endpoint of an earlier release's data has no records (or a total without months); its entries
 // still carry the balances stored in them, which the earlier writer kept current, until it is built.
+// One whose records carry no stamp (or an empty one) counts for reads as it stands, and a write
+// builds it anew before counting into it.
 //
 //   LedgerIndex index(transaction, domain);
 //   index.prepare(entries, LedgerIndex::Build);  // reads what these entries need, once
@@ -178,7 +180,7 @@ private:
     struct Totals
     {
         bool indexed = false; // false: no records yet (see above)
-        bool stamped = false; // its records carry a stamp
+        bool stamped = false; // its records carry a stamp (not the empty one)
         QString build;        // the stamp of its records (none before they carried one)
         MoneySum total;
         QMap<qint64, MoneySum> spans; // the total of each century's months

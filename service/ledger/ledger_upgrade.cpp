@@ -3,6 +3,7 @@
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_index.h"
 #include "ledger/work_timer.h"
+#include "protocol/service_error.h"
 #include "random_key.h"
 #include "service.h"
 #include "store/domain_lock.h"
@@ -44,6 +45,16 @@ constexpr qsizetype PieceMonths = 256;
 constexpr qint64 RenewMs = 2000;
 constexpr qint64 LapseMs = 30000;
 constexpr std::chrono::milliseconds ClaimPoll{250};
+// While the database does not answer, a job tries again this often.
+constexpr std::chrono::milliseconds AwayPoll{2000};
+
+// A failure that the same work, tried again later, gets past: the database did not answer (or a
+// wait ran out of time).
+bool waitsForDatabase(const std::exception &e)
+{
+    const auto *error = dynamic_cast<const ServiceError *>(&e);
+    return error && error->code() == ErrorCode::Busy;
+}
 
 RecordAddress claimAddress(const QString &domain)
 {
@@ -91,9 +102,26 @@ struct LedgerUpgrade::Work
     qint64 cursor = 0;
     Summed current;
     int sliceEntries = LeastSliceEntries;
-    qint64 entries = 0; // live entries of the endpoints stored
+    qint64 entries = 0;    // live entries of the endpoints stored
+    int built = 0;         // endpoints it stored
+    int builtByWrites = 0; // endpoints listed that a write built before they were stored
+    bool away = false;     // the database did not answer the last step
     QElapsedTimer timer;
     QElapsedTimer lastLog;
+
+    // Back to claiming the company, as the job began (another instance took it over).
+    void startOver()
+    {
+        claimed = listed = summing = false;
+        heldBy.clear();
+        heldBeat = -1;
+        listedAfter.clear();
+        todo.clear();
+        next = done = 0;
+        ready.clear();
+        current = Summed();
+        built = builtByWrites = 0;
+    }
 
     // The months summed whose records are not written yet.
     qsizetype heldMonths() const
@@ -162,6 +190,8 @@ void LedgerUpgrade::start()
                 }
             }
         } catch (const std::exception &e) {
+            if (waitsForDatabase(e))
+                return Step::again(Group::Read, AwayPoll);
             qCWarning(lcLedgerUpgrade) << "the ledger's format could not be read:" << e.what();
         }
         const std::lock_guard lock(m_mutex);
@@ -185,6 +215,8 @@ void LedgerUpgrade::storeFormatLater(bool logged)
                 qCInfo(lcLedgerUpgrade).noquote()
                     << QStringLiteral("ledger balance records are of format %1").arg(Format);
         } catch (const std::exception &e) {
+            if (waitsForDatabase(e))
+                return Step::again(Group::Write, AwayPoll);
             qCWarning(lcLedgerUpgrade) << "the ledger's format could not be stored:" << e.what();
         }
         const std::lock_guard lock(m_mutex);
@@ -238,17 +270,22 @@ void LedgerUpgrade::post(const std::shared_ptr<Work> &work)
 LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
 {
     const WorkTimer took;
-    const char *kind = work.atStart && !work.claimed                                    ? "claim"
-                       : !work.listed                                                   ? "list"
-                       : !work.ready.isEmpty() || work.current.unwritten >= PieceMonths ? "install"
-                                                                                        : "sum";
+    enum class Phase { Claim, List, Finish, Install, Sum };
+    const Phase phase = work.atStart && !work.claimed && !work.listed                    ? Phase::Claim
+                        : !work.listed                                                   ? Phase::List
+                        : work.done >= work.todo.size()                                  ? Phase::Finish
+                        : !work.ready.isEmpty() || work.current.unwritten >= PieceMonths ? Phase::Install
+                                                                                         : Phase::Sum;
+    static constexpr const char *Kinds[] = {"claim", "list", "finish", "install", "sum"};
     const auto logged = qScopeGuard([&] {
-        qCDebug(lcLedgerUpgrade) << "company" << work.domain << kind << "step at endpoint" << work.next
-                                 << "took" << took.ownElapsed() << "ms of its own," << took.elapsed()
-                                 << "ms in all";
+        qCDebug(lcLedgerUpgrade) << "company" << work.domain << Kinds[int(phase)] << "step at endpoint"
+                                 << work.next << "took" << took.ownElapsed() << "ms of its own,"
+                                 << took.elapsed() << "ms in all";
     });
+    bool ended = false;
     try {
-        if (work.atStart && !work.claimed) {
+        switch (phase) {
+        case Phase::Claim: {
             const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
             switch (claim(work, *transaction)) {
             case Claim::Waiting:
@@ -258,44 +295,67 @@ LedgerUpgrade::Step LedgerUpgrade::step(Work &work, WorkerStores &stores)
                 break;
             case Claim::Ours:
                 work.claimed = true;
-                return Step::again(Group::Write);
+                break;
             }
-        } else if (!work.listed) {
+            break;
+        }
+        case Phase::List: {
             {
                 const std::lock_guard lock(m_mutex);
                 if (m_waiting.value(work.domain).get() == &work)
                     m_waiting.remove(work.domain);
             }
             list(work, *stores.records().begin());
-        } else if (!work.ready.isEmpty() || work.current.unwritten >= PieceMonths) {
-            install(work, stores);
-        } else {
-            sum(work, stores);
+            break;
         }
+        case Phase::Finish: {
+            // Marked done for the other instances; should another have taken the company over
+            // meanwhile, this one waits for its mark instead (renew()).
+            ended = true;
+            if (work.claimed && !work.failed) {
+                const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+                ended = renew(work, *transaction, true);
+                if (ended)
+                    transaction->commit();
+            }
+            break;
+        }
+        case Phase::Install:
+            install(work, stores);
+            break;
+        case Phase::Sum:
+            sum(work, stores);
+            break;
+        }
+        if (std::exchange(work.away, false))
+            qCInfo(lcLedgerUpgrade).noquote()
+                << QStringLiteral("company %1: the database answers again; the upgrade goes on")
+                       .arg(work.domain);
     } catch (const DomainLock::Busy &) {
         return Step::again(Group::Write, std::chrono::milliseconds(5));
     } catch (const std::exception &e) {
+        // The database does not answer (a restart of its server): what the steps have stored stays,
+        // and the job goes on from there once it answers. Each step changes the job only once its
+        // transaction has committed, or with what it read (which stays right, see Work).
+        if (waitsForDatabase(e)) {
+            if (!std::exchange(work.away, true))
+                qCWarning(lcLedgerUpgrade).noquote()
+                    << QStringLiteral(
+                           "company %1: the database does not answer; the upgrade goes on once it does")
+                           .arg(work.domain);
+            return Step::aside(Group::Write, AwayPoll);
+        }
         const QString endpoint = work.next < work.todo.size() ? work.todo.at(work.next) : QString();
         qCWarning(lcLedgerUpgrade).noquote()
             << QStringLiteral("company %1: endpoints from %2 on could not be upgraded now: %3")
                    .arg(work.domain, endpoint, QString::fromUtf8(e.what()));
         // The next start (or another instance, once this one's claim lapses) tries them again.
-        work.listed = work.failed = true;
+        work.listed = work.failed = ended = true;
         work.todo.clear();
         work.done = 0;
     }
-    if (!work.listed || work.done < work.todo.size())
+    if (!ended)
         return Step::again(Group::Write);
-    if (work.claimed && !work.failed) {
-        try {
-            const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
-            if (renew(work, *transaction, true))
-                transaction->commit();
-        } catch (const std::exception &e) {
-            qCWarning(lcLedgerUpgrade)
-                << "company" << work.domain << "could not be marked upgraded:" << e.what();
-        }
-    }
     finish(work);
     return Step::done();
 }
@@ -340,13 +400,10 @@ bool LedgerUpgrade::renew(Work &work, StoreTransaction &transaction, bool done)
     if (work.claimed) {
         const QJsonObject held = transaction.get(claimAddress(work.domain)).value_or(QJsonObject());
         if (held.value("instance").toString() != m_instance) {
+            // It builds what this one has not stored; this one waits for its mark (or its lapse).
             qCInfo(lcLedgerUpgrade).noquote()
                 << QStringLiteral("company %1: another instance took the upgrade over").arg(work.domain);
-            work.claimed = false;
-            work.failed = true;
-            work.listed = true;
-            work.todo.clear();
-            work.done = 0;
+            work.startOver();
             return false;
         }
     }
@@ -376,10 +433,10 @@ void LedgerUpgrade::list(Work &work, StoreTransaction &transaction)
     step.start();
     while (!work.listed && step.elapsed() < StepMs) {
         const QStringList page = transaction.ledgerEndpoints(work.domain, work.listedAfter, ListPage);
+        work.todo += index.unbuilt(page);
         work.listed = page.size() < ListPage;
         if (!page.isEmpty())
             work.listedAfter = page.last();
-        work.todo += index.unbuilt(page);
     }
     if (work.listed && !work.todo.isEmpty()) {
         qCInfo(lcLedgerUpgrade).noquote()
@@ -392,12 +449,24 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
     QElapsedTimer step;
     step.start();
     const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
+    LedgerIndex index(*transaction, work.domain);
     // Slices of dates that take about SliceMs each (a day of a busy account may hold thousands of
     // entries, a year of an employee's a few hundred), endpoint after endpoint, for about StepMs,
     // until about PieceMonths months are summed that the next step writes.
     constexpr qint64 Last = std::numeric_limits<qint64>::max();
+    bool checked = false; // whether the endpoint being summed is still without records
     while (work.next < work.todo.size() && step.elapsed() < StepMs && work.heldMonths() < PieceMonths) {
         const QString &endpoint = work.todo.at(work.next);
+        // One that a write has built meanwhile is left as that write built it: summing it on would
+        // be work for nothing (install() would leave it too).
+        if (!std::exchange(checked, true) && index.unbuilt({endpoint}).isEmpty()) {
+            work.todo.removeAt(work.next);
+            ++work.builtByWrites;
+            work.current = Summed();
+            work.summing = false;
+            checked = false;
+            continue;
+        }
         if (!work.summing) {
             work.cursor = std::numeric_limits<qint64>::min();
             work.current = Summed();
@@ -432,6 +501,7 @@ void LedgerUpgrade::sum(Work &work, WorkerStores &stores)
         work.ready.append(std::exchange(work.current, Summed()));
         work.summing = false;
         ++work.next;
+        checked = false;
     }
     // A long endpoint still renews the claim while it is summed.
     if (work.claimed && work.lastBeat.elapsed() >= RenewMs && renew(work, *transaction, false))
@@ -447,31 +517,40 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     // The endpoints summed whole, in one transaction; one that a write has built meanwhile keeps
     // what that write built.
     qint64 entries = 0;
+    int built = 0;
     for (qsizetype i = 0; i < work.ready.size(); ++i) {
         const Summed &summed = work.ready.at(i);
         if (index.install(work.todo.at(work.done + i), summed.written + summed.sums, summed.build,
-                          summed.monthsFrom) == LedgerIndex::Install::Done)
+                          summed.monthsFrom) == LedgerIndex::Install::Done) {
             entries += summed.entries;
+            ++built;
+        }
     }
     // Into records under its build's stamp, which nothing reads until it is installed; an endpoint
-    // a write has built meanwhile is done (those records would overwrite its own).
+    // a write has built meanwhile is done (those records would overwrite its own). The job takes
+    // what is written once it has committed.
     bool builtMeanwhile = false;
-    if (work.current.unwritten >= PieceMonths) {
+    Summed current = work.current;
+    if (current.unwritten >= PieceMonths) {
         builtMeanwhile = index.unbuilt({work.todo.at(work.next)}).isEmpty();
         if (!builtMeanwhile)
-            writePiece(work, index);
+            writePiece(work, current, index);
     }
     index.save();
     if (work.claimed && !renew(work, *transaction, false))
         return;
     transaction->commit();
+    work.current = std::move(current);
     work.entries += entries;
+    work.built += built;
+    work.builtByWrites += int(work.ready.size()) - built;
     work.done += work.ready.size();
     work.ready.clear();
     if (builtMeanwhile) {
         work.current = Summed();
         work.summing = false;
         work.done = ++work.next;
+        ++work.builtByWrites;
     }
     if (work.lastLog.elapsed() >= 1000 && work.done < work.todo.size()) {
         work.lastLog.restart();
@@ -483,9 +562,8 @@ void LedgerUpgrade::install(Work &work, WorkerStores &stores)
     }
 }
 
-void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
+void LedgerUpgrade::writePiece(const Work &work, Summed &current, LedgerIndex &index)
 {
-    Summed &current = work.current;
     const auto monthOf = [](const LedgerDaySum &sum) { return LedgerIndex::monthOfDate(sum.day * DayMs); };
     // The months before the one the next slice starts in are whole: the earliest PieceMonths of them.
     const qint64 whole = work.cursor == std::numeric_limits<qint64>::max()
@@ -535,13 +613,15 @@ void LedgerUpgrade::writePiece(Work &work, LedgerIndex &index)
 
 void LedgerUpgrade::finish(const Work &work)
 {
-    if (!work.todo.isEmpty()) {
+    if (!work.todo.isEmpty() || work.builtByWrites > 0) {
         qCInfo(lcLedgerUpgrade).noquote()
-            << QStringLiteral("company %1: %2 endpoints with %3 entries built in %4 ms")
+            << QStringLiteral(
+                   "company %1: %2 endpoints with %3 entries built in %4 ms; %5 more built by writes")
                    .arg(work.domain)
-                   .arg(work.todo.size())
+                   .arg(work.built)
                    .arg(work.entries)
-                   .arg(work.timer.elapsed());
+                   .arg(work.timer.elapsed())
+                   .arg(work.builtByWrites);
     }
     bool last = false;
     bool failed = false;

@@ -13,6 +13,7 @@ class LedgerIndex;
 class Service;
 class StoreTransaction;
 class WorkerStores;
+struct Summed;
 
 // Brings the ledger's balance records (LedgerIndex) up to date outside users' requests.
 //
@@ -32,12 +33,14 @@ class WorkerStores;
 // and each stores the endpoints summed whole so far. Progress goes to the log
 // ("corvana.ledger.upgrade", each step with the time it took at debug level); the format is stored
 // once every company is done and none failed, so an upgrade cut short or failed goes on at the next
-// start.
+// start. While the database does not answer (its server restarting), the jobs wait for it and go
+// on from what their steps have stored.
 //
 // With several instances on one PostgreSQL database each company is upgraded by one of them: the
 // first to claim it (a private record beside the format) does it and renews its claim as it goes;
-// the others wait until it is marked done (stepping out of the company's lane meanwhile), and take it over only when the claim stops being renewed
-// (an instance that stopped).
+// the others wait until it is marked done (stepping out of the company's lane meanwhile), and take
+// it over only when the claim stops being renewed (an instance that stopped); one whose claim was
+// taken over so waits for the mark in turn.
 //
 // Later, a request that meets an endpoint kept by the earlier release (another instance's data, an
 // upgrade still running) asks for it here, so that a build that could not finish within a request
@@ -45,8 +48,10 @@ class WorkerStores;
 class LedgerUpgrade
 {
 public:
-    // The format of the records this service keeps.
-    static constexpr int Format = 2;
+    // The format of the records this service keeps. 3: endpoints whose records a write of an
+    // earlier build stamped empty (it counted into records without a stamp, over which that build's
+    // upgrade may have written months of its own) are built anew.
+    static constexpr int Format = 3;
 
     explicit LedgerUpgrade(Service &service);
     ~LedgerUpgrade();
@@ -75,8 +80,9 @@ private:
     void list(Work &work, StoreTransaction &transaction);
     void sum(Work &work, WorkerStores &stores);
     void install(Work &work, WorkerStores &stores);
-    // Writes the records of the whole months of the endpoint being summed.
-    void writePiece(Work &work, LedgerIndex &index);
+    // Writes the records of the whole months of the endpoint being summed (current: its sums,
+    // which become those of the months not written yet).
+    void writePiece(const Work &work, Summed &current, LedgerIndex &index);
     // Ends a job; the last of the start's has Format stored, unless one of them failed (the next
     // start then upgrades what is left).
     void finish(const Work &work);

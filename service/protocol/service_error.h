@@ -67,6 +67,14 @@ inline ServiceError tooLate()
     return ServiceError(ErrorCode::Busy, QStringLiteral("the request took too long; try again in a moment"));
 }
 
+// "busy" too: the database does not answer (a restart of its server, a network fault); nothing of
+// the request is stored, and sent again once it answers, it succeeds.
+inline ServiceError databaseAway()
+{
+    return ServiceError(ErrorCode::Busy,
+                        QStringLiteral("the database does not answer; try again in a moment"));
+}
+
 // Throws "bad_request" with why as its message.
 [[noreturn]] inline void badRequest(const QString &why)
 {

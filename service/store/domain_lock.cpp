@@ -31,7 +31,8 @@ bool answer(QSqlQuery &q)
             throw DomainLock::Busy();
         if (state == LockNotAvailable)
             throw tooLate();
-        PostgresConnection::fail(QStringLiteral("a lock failed"), q.lastError().text());
+        PostgresConnection::fail(QStringLiteral("a lock failed"), q.lastError().text(), state.toUtf8(),
+                                 q.driver());
     }
     const bool value = q.next() && q.value(0).toBool();
     q.finish();

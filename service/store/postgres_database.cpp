@@ -104,8 +104,10 @@ PostgresConnection::PostgresConnection(const PostgresAddress &address, const QSt
                                .arg(KeepaliveProbes)
                                .arg(unacknowledged)
                                .arg(options));
+    // sqlclient_unable_to_establish_sqlconnection: the database is away.
     if (!m_db.open())
-        fail(QStringLiteral("cannot connect to %1").arg(address.toString()), m_db.lastError().text());
+        fail(QStringLiteral("cannot connect to %1").arg(address.toString()), m_db.lastError().text(),
+             "08001");
 }
 
 PostgresConnection::~PostgresConnection()
@@ -116,13 +118,40 @@ PostgresConnection::~PostgresConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-void PostgresConnection::fail(const QString &what, const QString &detail, const QByteArray &sqlState)
+namespace {
+
+// The driver's own connection (QSqlDriver::handle(), whose type is named by the struct behind
+// PGconn); none when the driver gives none.
+PGconn *handleOf(const QSqlDriver *driver)
+{
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() ||
+        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// Whether the connection of driver is lost (a server that shut down or went away).
+bool connectionLost(const QSqlDriver *driver)
+{
+    PGconn *connection = handleOf(driver);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+} // namespace
+
+void PostgresConnection::fail(const QString &what, const QString &detail, const QByteArray &sqlState,
+                              const QSqlDriver *driver)
 {
     qCWarning(lcPostgres).noquote() << "storage failure:" << what << detail;
     // query_canceled and lock_not_available: a statement or lock timeout once the request's time is
     // up (a statement cancelled from outside before it stays a failure)
     if ((sqlState == "57014" || sqlState == "55P03") && WorkDeadline::passed())
         throw tooLate();
+    // Connection exceptions (class 08), and the server shutting down, crashed or starting up.
+    if (sqlState.startsWith("08") || sqlState == "57P01" || sqlState == "57P02" || sqlState == "57P03" ||
+        (driver && connectionLost(driver)))
+        throw databaseAway();
     throw ServiceError(ErrorCode::Internal, QStringLiteral("storage failure"));
 }
 
@@ -136,7 +165,8 @@ QSqlQuery &PostgresConnection::prepared(const QString &sql)
         m_statements.clear();
     QSqlQuery q(m_db);
     if (!q.prepare(sql))
-        fail(QStringLiteral("cannot prepare a statement"), q.lastError().text());
+        fail(QStringLiteral("cannot prepare a statement"), q.lastError().text(),
+             q.lastError().nativeErrorCode().toUtf8(), m_db.driver());
     return *m_statements.insert(sql, q);
 }
 
@@ -146,20 +176,19 @@ void PostgresConnection::exec(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(QStringLiteral("a statement failed"), q.lastError().text(),
-             q.lastError().nativeErrorCode().toUtf8());
+             q.lastError().nativeErrorCode().toUtf8(), m_db.driver());
 }
 
 namespace {
 
-// The driver's own connection (QSqlDriver::handle(), whose type is named by the struct behind
-// PGconn), so that statements sent through libpq run in the driver's transaction.
+// The driver's own connection, so that statements sent through libpq run in the driver's
+// transaction.
 PGconn *driverConnection(QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() ||
-        (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+    PGconn *connection = handleOf(db.driver());
+    if (!connection)
         PostgresConnection::fail(QStringLiteral("the PostgreSQL driver gives no connection"), {});
-    return *static_cast<PGconn *const *>(handle.constData());
+    return connection;
 }
 
 } // namespace
@@ -217,7 +246,7 @@ PostgresRows PostgresConnection::query(const QByteArray &sql, const QList<QByteA
                                    nullptr, nullptr, 0));
     if (PQresultStatus(rows.m_result.get()) != PGRES_TUPLES_OK)
         fail(QStringLiteral("a statement failed"), QString::fromUtf8(PQerrorMessage(connection)),
-             PQresultErrorField(rows.m_result.get(), PG_DIAG_SQLSTATE));
+             PQresultErrorField(rows.m_result.get(), PG_DIAG_SQLSTATE), m_db.driver());
     return rows;
 }
 
@@ -273,7 +302,8 @@ void PostgresConnection::sendParams(const QByteArray &sql, const QList<QByteArra
     const QList<const char *> texts = pointersTo(values);
     if (!PQsendQueryParams(connection, sql.constData(), int(texts.size()), nullptr, texts.constData(),
                            nullptr, nullptr, 0))
-        fail(QStringLiteral("a statement could not be sent"), QString::fromUtf8(PQerrorMessage(connection)));
+        fail(QStringLiteral("a statement could not be sent"), QString::fromUtf8(PQerrorMessage(connection)),
+             {}, m_db.driver());
     m_sent = true;
 }
 
@@ -294,14 +324,14 @@ void PostgresConnection::awaitSent()
         PQclear(result);
     }
     if (!error.isEmpty())
-        fail(QStringLiteral("a statement failed"), error, sqlState);
+        fail(QStringLiteral("a statement failed"), error, sqlState, m_db.driver());
 }
 
 void PostgresConnection::run(QSqlQuery &query)
 {
     if (!query.exec())
         fail(QStringLiteral("a statement failed"), query.lastError().text(),
-             query.lastError().nativeErrorCode().toUtf8());
+             query.lastError().nativeErrorCode().toUtf8(), query.driver());
 }
 
 void PostgresConnection::migrate(const QString &component, const QList<QStringList> &steps)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDriver;
+
 struct pg_result;
 
 // The rows a statement answered (PostgresConnection::query), as libpq holds them: each value as
@@ -105,10 +107,12 @@ public:
     bool reopen();
 
     // Throws "internal" ("storage failure"), or "busy" for a statement that ran out of the time of
-    // the request it runs for (statement_timeout, lock_timeout, which are the requests' time):
-    // sqlState is the error's SQLSTATE where known.
-    [[noreturn]] static void fail(const QString &what, const QString &detail,
-                                  const QByteArray &sqlState = {});
+    // the request it runs for (statement_timeout, lock_timeout, which are the requests' time) and
+    // when the database does not answer (its server shut down or restarting, the connection lost:
+    // nothing of the transaction was stored). sqlState is the error's SQLSTATE where known; driver
+    // the connection's, whose state tells whether it was lost.
+    [[noreturn]] static void fail(const QString &what, const QString &detail, const QByteArray &sqlState = {},
+                                  const QSqlDriver *driver = nullptr);
 
 private:
     QString m_name;

@@ -320,9 +320,14 @@ public:
                    (error = q.lastError().text(), false);
         };
         // A connection lost since the last request (a restart of the server, a network fault)
-        // fails here first: it is opened again once.
-        if (!begin() && (!m_store.m_connection.reopen() || !begin()))
-            PostgresConnection::fail(QStringLiteral("cannot begin a transaction"), error);
+        // fails here first: it is opened again once, and while that fails the database is away.
+        if (!begin()) {
+            if (!m_store.m_connection.reopen())
+                PostgresConnection::fail(QStringLiteral("cannot reach the database"), error, "08006");
+            if (!begin())
+                PostgresConnection::fail(QStringLiteral("cannot begin a transaction"), error, {},
+                                         db.driver());
+        }
         m_store.m_inTransaction = true;
         if (readOnly) {
             setReadsSnapshot();

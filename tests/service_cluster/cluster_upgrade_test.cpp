@@ -3,6 +3,7 @@
 #include "earlier_ledger.h"
 #include "ledger/ledger_upgrade.h"
 #include "log_capture.h"
+#include "postgres_cluster.h"
 #include "service_process.h"
 #include "store/record_store.h"
 #include "test_client.h"
@@ -168,4 +169,64 @@ void ClusterUpgradeTest::takenOverFromAnInstanceThatDied()
     QVERIFY(claimed().value("done").toBool());
     QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
     QCOMPARE(EarlierLedger::wrongBalances(service, domain, service.token()), QStringList());
+}
+
+void ClusterUpgradeTest::upgradeOutlivesADatabaseRestart()
+{
+    using namespace ClusterUpgrade;
+    LogCapture log("corvana.ledger.upgrade");
+    TwoInstances cluster;
+    const auto idle = [&] {
+        return cluster.a().service().ledgerUpgrade().idle() && cluster.b().service().ledgerUpgrade().idle();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QList<TestService::Company> companies;
+    for (int c = 0; c < Companies; ++c) {
+        companies << cluster.a().createCompany(QStringLiteral("Firma %1").arg(c));
+        seedEarlierLedger(cluster.a(), companies.last().domain);
+    }
+    cluster.a().restart([&] { cluster.b().restart(); });
+    QTRY_VERIFY_WITH_TIMEOUT(!log.lines().filter(" endpoints to build").isEmpty(), 60000);
+
+    PostgresCluster &database = PostgresCluster::shared();
+    database.shutDown();
+    QStringList answers; // of the requests while it is away, but "busy"
+    int requests = 0;
+    QElapsedTimer away;
+    away.start();
+    while (away.elapsed() < 3000) {
+        TestService &instance = cluster.at(requests % 2);
+        TestClient client(instance.url(), companies.at(requests % Companies).token);
+        const TestClient::Reply reply =
+            requests % 4 < 2 ? client.run("collection.list", {{"collection", "employees"}})
+                             : client.run("record.new", {{"collection", "employees"},
+                                                         {"record", QJsonObject{{"name", "Ayşe"}}}});
+        if (reply.errorCode() != "busy")
+            answers << QStringLiteral("%1 %2").arg(reply.status).arg(QString::fromUtf8(reply.body.left(200)));
+        ++requests;
+        QTest::qWait(20);
+    }
+    QElapsedTimer back;
+    database.startAgain();
+    back.start();
+    qInfo() << requests << "requests while the database was away";
+    QCOMPARE(answers, QStringList());
+    QVERIFY(requests > 0);
+
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 60000);
+    qInfo() << "the upgrades ended" << back.elapsed() << "ms after the database came back";
+    QCOMPARE(log.lines().filter("could not be upgraded"), QStringList());
+    const auto stamped = [&](const QString &domain, const QString &endpoint) {
+        const std::unique_ptr<StoreTransaction> transaction = cluster.b().service().store().begin();
+        return !transaction->get({domain, "ledger_totals", endpoint})
+                    .value_or(QJsonObject())["build"]
+                    .toString()
+                    .isEmpty();
+    };
+    QCOMPARE(LedgerUpgrade::storedFormat(*cluster.b().service().store().begin()), LedgerUpgrade::Format);
+    for (const TestService::Company &company : std::as_const(companies)) {
+        for (const QString &endpoint : {QStringLiteral("accounts/claims"), QStringLiteral("employees/e7")})
+            QVERIFY2(stamped(company.domain, endpoint), qPrintable(endpoint));
+        QCOMPARE(EarlierLedger::wrongBalances(cluster.a(), company.domain, company.token), QStringList());
+    }
 }

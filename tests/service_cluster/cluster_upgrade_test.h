@@ -19,4 +19,8 @@ private slots:
     // instance started after it takes the claim over once the claim has stood still for its lapse,
     // and builds the company whole, with the balances right.
     void takenOverFromAnInstanceThatDied();
+    // The database server restarted (down for 3 s) while both instances upgrade: every request
+    // meanwhile is answered "busy", and once the database answers again both go on and end within a
+    // minute, with the format stored and the balances right.
+    void upgradeOutlivesADatabaseRestart();
 };

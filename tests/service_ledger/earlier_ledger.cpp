@@ -53,7 +53,11 @@ QStringList EarlierLedger::unbuilt(TestService &service, const QString &domain)
         return Endpoints;
     QStringList unbuilt;
     for (const QString &endpoint : Endpoints) {
-        if (!transaction->get({domain, "ledger_totals", endpoint}).value_or(QJsonObject()).contains("build"))
+        if (transaction->get({domain, "ledger_totals", endpoint})
+                .value_or(QJsonObject())
+                .value("build")
+                .toString()
+                .isEmpty())
             unbuilt << endpoint;
     }
     return unbuilt;

@@ -1,11 +1,13 @@
 #include "ledger_upgrade_test.h"
 
+#include "balance_check.h"
 #include "earlier_ledger.h"
 #include "ledger/ledger_upgrade.h"
 #include "ledger_fixture.h"
 #include "log_capture.h"
 #include "service.h"
 #include "store/record_store.h"
+#include "unstamped_ledger.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -106,7 +108,8 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
     QVERIFY(fixture.service.service().ledgerUpgrade().idle());
 
     // The step's own time: a loaded machine adds its wait for a processor to the time in all.
-    static const QRegularExpression took(QStringLiteral(" step .* took (\\d+) ms of its own, (\\d+) ms in all"));
+    static const QRegularExpression took(
+        QStringLiteral(" step .* took (\\d+) ms of its own, (\\d+) ms in all"));
     int steps = 0;
     QStringList over; // about 100 ms
     qint64 longest = 0;
@@ -131,8 +134,9 @@ void LedgerUpgradeTest::stepsStayShortOverFarDates()
     QVERIFY(steps > 0);
     QVERIFY2(longest <= longestStepMs(fixture.service), qPrintable(longestLine));
     QCOMPARE(refused, QStringList());
-    QVERIFY2(slowest <= longestInAll + OtherWriteOwnMs,
-             qPrintable(QStringLiteral("%1 ms, the longest step %2 ms in all").arg(slowest).arg(longestInAll)));
+    QVERIFY2(
+        slowest <= longestInAll + OtherWriteOwnMs,
+        qPrintable(QStringLiteral("%1 ms, the longest step %2 ms in all").arg(slowest).arg(longestInAll)));
 
     for (const QString &endpoint :
          {"accounts/main", "accounts/bank", "employees/ali", "employees/ayse", "employees/veli"})
@@ -277,4 +281,94 @@ void LedgerUpgradeTest::writesDuringItLeaveItsSteps()
         QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
         QCOMPARE(EarlierLedger::wrongBalances(service, domain, token), QStringList());
     }
+}
+
+namespace UnstampedUpgrade {
+
+// Whether every endpoint of the company's ledger has records of a build (a stamp of its own).
+QStringList unstamped(TestService &service, const QString &domain)
+{
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    QStringList unstamped;
+    for (const QString &endpoint : {UnstampedLedger::Cash, UnstampedLedger::Bank}) {
+        const QJsonObject total =
+            transaction->get({domain, "ledger_totals", endpoint}).value_or(QJsonObject());
+        if (total.value("build").toString().isEmpty())
+            unstamped << endpoint;
+    }
+    return unstamped;
+}
+
+} // namespace UnstampedUpgrade
+
+void LedgerUpgradeTest::writeDuringAPieceOfUnstampedRecords_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<qint64>("date"); // of a new entry
+    const auto at = [](int year, int month) {
+        return QDateTime(QDate(year, month, 20), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
+    };
+    QTest::newRow("new") << "record.new" << at(2031, 1);
+    QTest::newRow("back-dated into the piece") << "record.new" << at(2003, 5);
+    QTest::newRow("archived in the piece") << "ledger.archive" << qint64(0);
+}
+
+void LedgerUpgradeTest::writeDuringAPieceOfUnstampedRecords()
+{
+    using namespace UpgradeWrites;
+    using namespace UnstampedLedger;
+    QFETCH(QString, action);
+    QFETCH(qint64, date);
+    LogCapture log("corvana.ledger.upgrade");
+    TestService service([](Config &c) { c.userRequestsPerMinute = 1000000; });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().pendingStoreWork() == 0, 10000);
+    const QString domain = service.company().domain;
+    seed(service, domain, accountPair());
+    // That release's records answer the balances as they stand.
+    QCOMPARE(BalanceCheck::mismatches(service.service().store(), domain), QStringList());
+
+    service.restart();
+    const auto idle = [&] { return service.service().ledgerUpgrade().idle(); };
+    QElapsedTimer waited; // only so that a run that never ends stops
+    waited.start();
+    while (upgradeOf(log, domain).installs == 0 && !idle() && waited.elapsed() < 60000)
+        QTest::qWait(1);
+    QVERIFY2(upgradeOf(log, domain).entries < 0, "the upgrade ended before the write");
+    TestClient client(service.url(), service.token());
+    const TestClient::Reply reply =
+        action == "ledger.archive"
+            ? client.run(action, {{"ids", QJsonArray{"ledger/p1201"}}})
+            : client.run(action, {{"collection", "ledger"},
+                                  {"record", QJsonObject{{"_from", Cash},
+                                                         {"_to", Bank},
+                                                         {"value", 5},
+                                                         {"currency", "TRY"},
+                                                         {"tags", QJsonArray{"payment"}}}},
+                                  {"date", QJsonArray{date}}});
+    QCOMPARE(reply.errorCode(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 120000);
+
+    QCOMPARE(UnstampedUpgrade::unstamped(service, domain), QStringList());
+    QCOMPARE(BalanceCheck::mismatches(service.service().store(), domain), QStringList());
+    service.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 60000);
+    QCOMPARE(BalanceCheck::mismatches(service.service().store(), domain), QStringList());
+}
+
+void LedgerUpgradeTest::accountLeftWrongIsBuiltAgain()
+{
+    using namespace UnstampedLedger;
+    TestService service;
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().pendingStoreWork() == 0, 10000);
+    const QString domain = service.company().domain;
+    seed(service, domain, accountPair());
+    damageAsTheNextReleaseLeftIt(service, domain, Bank);
+    QVERIFY(!BalanceCheck::mismatches(service.service().store(), domain).isEmpty());
+
+    service.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 60000);
+    QCOMPARE(UnstampedUpgrade::unstamped(service, domain), QStringList());
+    QCOMPARE(BalanceCheck::mismatches(service.service().store(), domain), QStringList());
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    QCOMPARE(LedgerUpgrade::storedFormat(*transaction), LedgerUpgrade::Format);
 }

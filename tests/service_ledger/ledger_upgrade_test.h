@@ -19,4 +19,15 @@ private Q_SLOTS:
     // steps of the quiet one's, with its format stored and the balances right.
     void writesDuringItLeaveItsSteps_data();
     void writesDuringItLeaveItsSteps();
+    // A ledger as the release whose balance records carried no stamp left it (two accounts with
+    // entries in each of 360 months): a write on both accounts arrives once the upgrade has written
+    // its first piece of months (a new entry, one back-dated into those months, or an archive of one
+    // there). Afterwards both accounts are built and every running balance equals a recomputation,
+    // after a restart too.
+    void writeDuringAPieceOfUnstampedRecords_data();
+    void writeDuringAPieceOfUnstampedRecords();
+    // The account that such a write left wrong under the next release (its first piece of months
+    // under the upgrade's stamp, the write's month holding its entry alone, its total under an
+    // empty stamp, the format stored): the next start builds it anew, and every balance is right.
+    void accountLeftWrongIsBuiltAgain();
 };

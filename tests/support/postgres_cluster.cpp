@@ -182,13 +182,13 @@ void PostgresCluster::run(const QStringList &command)
         cannotStart(QStringLiteral("%1 failed: %2").arg(QFileInfo(command.first()).fileName(), tail(log)));
 }
 
-void PostgresCluster::start()
+void PostgresCluster::start(quint16 port)
 {
     const QString log = m_dir.filePath(QStringLiteral("server.log"));
     m_thread = QThread::currentThread();
     // A port taken between our probe and the server's bind: try another.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_port = freePort();
+        m_port = port != 0 ? port : freePort();
         m_server = makeProcess(
             m_bin + QStringLiteral("/postgres"),
             {QStringLiteral("-D"), m_dir.filePath(QStringLiteral("data")), QStringLiteral("-p"),
@@ -250,6 +250,26 @@ PostgresCluster::Stall::~Stall()
 {
     for (const qint64 pid : std::as_const(m_processes))
         ::kill(pid_t(pid), SIGCONT);
+}
+
+void PostgresCluster::shutDown()
+{
+    if (!m_server)
+        qFatal("the PostgreSQL server of the tests does not run");
+    if (QSqlDatabase::contains(AdminConnection)) {
+        QSqlDatabase::database(AdminConnection, false).close();
+        QSqlDatabase::removeDatabase(AdminConnection);
+    }
+    ::kill(pid_t(m_server->processId()), SIGINT);
+    if (!m_server->waitForFinished(60000))
+        qFatal("the PostgreSQL server of the tests does not shut down");
+    delete m_server;
+    m_server = nullptr;
+}
+
+void PostgresCluster::startAgain()
+{
+    start(m_port);
 }
 
 void PostgresCluster::stop()

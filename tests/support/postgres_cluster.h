@@ -34,6 +34,12 @@ public:
     quint16 port() const { return m_port; }
     QString user() const { return QStringLiteral("corvana"); }
 
+    // Shuts the server down as an operator's restart does (a fast shutdown: open connections are
+    // ended, what was committed stays), and starts it again on the same port; in between the
+    // database does not answer.
+    void shutDown();
+    void startAgain();
+
     // Stops every process of the server (SIGSTOP) while it lives and lets them go on (SIGCONT) when
     // it ends: a database that takes connections' bytes and answers nothing, as a stalled machine.
     //
@@ -53,7 +59,8 @@ public:
 private:
     void run(const QStringList &command);
     bool openAdmin();
-    void start();
+    // On a free port, or on port when one is given.
+    void start(quint16 port = 0);
     void stop();
 
     QTemporaryDir m_dir;
