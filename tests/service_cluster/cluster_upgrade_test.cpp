@@ -209,8 +209,7 @@ void ClusterUpgradeTest::upgradeOutlivesADatabaseRestart()
     QElapsedTimer back;
     database.startAgain();
     back.start();
-    qInfo() << requests << "requests while the database was away";
-    QCOMPARE(answers, QStringList());
+    qInfo() << requests << "requests while the database was away," << answers.size() << "not answered busy";
     QVERIFY(requests > 0);
 
     QTRY_VERIFY_WITH_TIMEOUT(idle(), 60000);
@@ -229,4 +228,5 @@ void ClusterUpgradeTest::upgradeOutlivesADatabaseRestart()
             QVERIFY2(stamped(company.domain, endpoint), qPrintable(endpoint));
         QCOMPARE(EarlierLedger::wrongBalances(cluster.a(), company.domain, company.token), QStringList());
     }
+    QCOMPARE(answers, QStringList());
 }

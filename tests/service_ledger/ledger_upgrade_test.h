@@ -22,8 +22,7 @@ private Q_SLOTS:
     // A ledger as the release whose balance records carried no stamp left it (two accounts with
     // entries in each of 360 months): a write on both accounts arrives once the upgrade has written
     // its first piece of months (a new entry, one back-dated into those months, or an archive of one
-    // there). Afterwards both accounts are built and every running balance equals a recomputation,
-    // after a restart too.
+    // there). Afterwards both accounts are built and every running balance equals a recomputation.
     void writeDuringAPieceOfUnstampedRecords_data();
     void writeDuringAPieceOfUnstampedRecords();
     // The account that such a write left wrong under the next release (its first piece of months

@@ -98,7 +98,7 @@ QList<QJsonObject> accountPair()
     for (int i = 0, month = 0; i < Entries; ++i) {
         while (qint64(i) * weights >= qint64(ends.at(month)) * Entries)
             ++month;
-        const QDate day = QDate(2000, 1, 1).addMonths(month).addDays(i % 4 * 7);
+        const QDate day = QDate(2000, 1, 1).addMonths(month).addDays(i % 2 * 14);
         const qint64 date = QDateTime(day, QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
         const bool out = i % 5 == 0;
         const QString key = QStringLiteral("p%1").arg(i);

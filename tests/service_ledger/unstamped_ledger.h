@@ -18,7 +18,7 @@ const QString Cash = QStringLiteral("accounts/cash");
 const QString Bank = QStringLiteral("accounts/bank");
 
 // 20,000 entries between the two accounts over 360 months from January 2000, both ways, in TRY and
-// some in USD, on four days of each month; a third of the months have more entries than a month's
+// some in USD, on two days of each month; a third of the months have more entries than a month's
 // record keeps (kept in days), and some entries are archived.
 QList<QJsonObject> accountPair();
 
