@@ -250,6 +250,19 @@ void damageAsTheNextReleaseLeftIt(TestService &service, const QString &domain, c
     balance.insert("TRY", balance.value("TRY").toDouble() - 7);
     bank.insert("balance", balance);
     transaction->put(account, bank);
+    // The main account as that write built it: its one entry in the month's record.
+    const QString main = QStringLiteral("accounts/main");
+    const QString century = QString::number(monthOf(date) / 1200);
+    const QJsonObject written{{"TRY", QString::number(units)}};
+    transaction->put({domain, "ledger_totals", main}, {{"endpoint", main},
+                                                       {"units", totalTexts({{"TRY", units}})},
+                                                       {"spans", QJsonObject{{century, written}}},
+                                                       {"build", "written"}});
+    transaction->put(
+        {domain, "ledger_totals", main + u'|' + century},
+        {{"months", QJsonObject{{QString::number(monthOf(date)), written}}}, {"build", "written"}});
+    transaction->put({domain, "ledger_months", main + u'|' + QString::number(monthOf(date))},
+                     {{"build", "written"}, {"entries", stored({{date, date, "written", "TRY", units}})}});
     transaction->put(
         {domain, "accounts", "main"},
         {{"_id", "accounts/main"}, {"_key", "main"}, {"name", "main"}, {"balance", QJsonObject{{"TRY", 7}}}});
