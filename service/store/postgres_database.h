@@ -56,9 +56,9 @@ struct PostgresAddress
 };
 
 // One connection to the database, used by the thread that opened it. Every failure is logged
-// (without values) and thrown as ServiceError "internal". The connection has TCP keepalives and a
-// bound on unacknowledged data, so that a database host that vanishes is noticed within seconds,
-// and the address's statement time-out.
+// (without values) and thrown as ServiceError "internal", or "busy" (see fail()). The connection has TCP
+// keepalives and a bound on unacknowledged data, so that a database host that vanishes is noticed within
+// seconds, and the address's statement time-out.
 class PostgresConnection
 {
 public:
