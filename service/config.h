@@ -77,7 +77,7 @@ struct Config
     qint64 maxPushBacklogBytesPerCompany = 128 * 1024 * 1024;
     // Frames read from push sockets, per second: of one socket, of one login's sockets together
     // and of one company's (a frame counts one, and one more for each KiB of its payload; each
-    // may take a second's worth at once). Frames beyond wait in their connections (see PushIntake).
+    // may take two seconds' worth at once). Frames beyond wait in their connections (see PushIntake).
     double pushFramesPerSecond = 10;
     double pushFramesPerSecondPerLogin = 40;
     double pushFramesPerSecondPerCompany = 400;

@@ -7,7 +7,7 @@
 
 // How fast the frames push sockets send are read: each socket, each login's sockets together and
 // each company's sockets together have a bucket of turns that fills at its rate up to twice that
-// (a second's burst both ways). A frame costs one turn and one more for each KiB of its payload,
+// (two seconds' worth at once). A frame costs one turn and one more for each KiB of its payload,
 // and is read only when every bucket it counts in holds that much; else its socket waits, reading
 // nothing, and its peer's further frames wait in the connection (which then takes no more). So one
 // company's sockets, however many frames they send, keep the event loop for a bounded share of its
