@@ -7,11 +7,9 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
-#include "utils/clock.h"
 
 #include <algorithm>
 #include <QJsonDocument>
-#include <QScopeGuard>
 #include <QTest>
 
 namespace {
