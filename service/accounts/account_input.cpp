@@ -20,12 +20,6 @@ constexpr qsizetype MaxLength = 320;
 // The wrong codes of each client address across codes, over AccountLimits::wrongCodeWindow.
 const QString WrongCodes = QStringLiteral("wrong-codes");
 
-// The wrong codes the client at address has given within the window, at any codes.
-int wrongCodesOf(TallyStore &tallies, const QString &address)
-{
-    return tallies.read(WrongCodes, address, Clock::nowMs()).count;
-}
-
 } // namespace
 
 QString requiredText(const QJsonObject &data, const QString &member)
@@ -108,6 +102,11 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     case OneTimeCode::Check::Exhausted:
         throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; ask for a new one"));
     }
+}
+
+int wrongCodesOf(TallyStore &tallies, const QString &address)
+{
+    return tallies.read(WrongCodes, address, Clock::nowMs()).count;
 }
 
 void failKeeping(RequestContext &ctx, const ServiceError &error)

@@ -6,6 +6,7 @@
 
 class RequestContext;
 class ServiceError;
+class TallyStore;
 
 // Checks of the members that the account actions receive.
 namespace AccountInput {
@@ -30,6 +31,9 @@ bool shareCode(RequestContext &ctx, const QString &collection, const QString &ke
 // again; returns when a code is accepted (and so spent), else answers "wrong_code" (the attempt
 // counted), "code_expired" or "code_locked".
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed);
+
+// The wrong codes the client at address has given lately, at any code.
+int wrongCodesOf(TallyStore &tallies, const QString &address);
 
 // Answers error after committing the request's transaction, so that what the handler stored
 // (a counted code attempt) outlives the error reply.

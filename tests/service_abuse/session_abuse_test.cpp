@@ -7,9 +7,11 @@
 #include "test_client.h"
 #include "test_service.h"
 #include "test_socket.h"
+#include "utils/clock.h"
 
 #include <algorithm>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
