@@ -17,7 +17,7 @@ namespace AccountInput {
 namespace {
 
 constexpr qsizetype MaxLength = 320;
-// The wrong codes of each client address across codes, over AccountLimits::wrongCodeWindow.
+// The wrong codes of each client address across codes, over AccountLimits::messageWindow.
 const QString WrongCodes = QStringLiteral("wrong-codes");
 
 } // namespace
@@ -64,16 +64,6 @@ QString issueCode(RequestContext &ctx, const QString &collection, const QString 
     return code;
 }
 
-bool shareCode(RequestContext &ctx, const QString &collection, const QString &key)
-{
-    DomainLock::takeNamed(ctx.transaction(), collection, key);
-    QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    if (!OneTimeCode::share(entry, ctx.peer().toString(), Clock::nowMs()))
-        return false;
-    AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
-    return true;
-}
-
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
     // Its attempts are read, counted and written back by one request at a time, on every instance.
@@ -81,20 +71,23 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
     const AccountLimits &limits = ctx.service().config().accounts;
     const QString address = ctx.peer().toString();
     // Each address has its own attempts at each code. Across codes (a new one for each message,
-    // perhaps asked for from elsewhere) an address's wrong codes are bounded as well.
-    if (wrongCodesOf(ctx.tallies(), address) >= limits.wrongCodesPerAddress)
+    // perhaps asked for from elsewhere) an address's wrong codes are bounded as well: as many as
+    // the codes it may ask for itself would give it.
+    const int mostWrongCodes = limits.codeAttempts * limits.resetMessagesPerAccount;
+    if (wrongCodesOf(ctx.tallies(), address) >= mostWrongCodes)
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many wrong codes; try again later"));
     const QJsonObject stored = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
     QJsonObject entry = stored;
-    const auto result = OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts);
+    const auto result =
+        OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts, limits.codeGuesses);
     if (!stored.isEmpty())
         AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     switch (result) {
     case OneTimeCode::Check::Accepted:
         return;
     case OneTimeCode::Check::Wrong:
-        ctx.tallies().count(WrongCodes, address, Clock::nowMs(), limits.wrongCodeWindow);
+        ctx.tallies().count(WrongCodes, address, Clock::nowMs(), limits.messageWindow);
         failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
     case OneTimeCode::Check::Expired:
         throw ServiceError(ErrorCode::CodeExpired,

@@ -23,10 +23,6 @@ QString email(const QJsonObject &data, const QString &member);
 QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
                   std::chrono::milliseconds lifetime);
 
-// Gives the request's client address a share of the newest code pending under collection and key
-// (see OneTimeCode::share); false when none is pending.
-bool shareCode(RequestContext &ctx, const QString &collection, const QString &key);
-
 // Checks typed against the codes kept under collection and key (see OneTimeCode) and stores them
 // again; returns when a code is accepted (and so spent), else answers "wrong_code" (the attempt
 // counted), "code_expired" or "code_locked".

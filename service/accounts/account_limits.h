@@ -23,25 +23,26 @@ struct AccountLimits
     int resetMessagesPerAccount = 3;
     int messagesPerClient = 10;
     std::chrono::milliseconds messageWindow = std::chrono::minutes(15);
-    // Reset messages per account from all client addresses together, within accountResetWindow;
-    // beyond, one more every freshAddressResetEvery, whoever asks. Other requests are given a share
-    // of the code sent last while one is pending (see MessageCeiling), so that a stranger who asks
-    // for all the messages keeps the owner from nothing.
+    // Reset messages per account from all client addresses together, within accountResetWindow.
+    // Beyond, one still goes out every freshAddressResetEvery, for an address that has not asked for
+    // this account's reset within that window nor given a wrong code lately (its owner, most
+    // likely): a stranger's burst keeps the owner from a new code that long at most, and keeping it
+    // from them longer takes a new address each time (see MessageCeiling).
     int accountResetMessages = 5;
     std::chrono::milliseconds accountResetWindow = std::chrono::hours(1);
     std::chrono::milliseconds freshAddressResetEvery = std::chrono::minutes(15);
     // Registration messages per phone number, from all client addresses together, within
-    // registrationMessageWindow; beyond, as for resets.
+    // registrationMessageWindow; beyond, one every freshAddressResetEvery for an address new to the
+    // number, as for resets, so that a stranger cannot keep the phone's owner from registering.
     int registrationMessagesPerPhone = 3;
     std::chrono::milliseconds registrationMessageWindow = std::chrono::hours(1);
 
     std::chrono::milliseconds registrationCodeLifetime = std::chrono::minutes(10);
     std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);
-    // Attempts at one code from one client address, which may try a recipient's codes only while
-    // it holds one of its own (see OneTimeCode); then "code_locked" and it asks for a new one.
+    // Attempts at one code from one client address. Across codes, an address may give
+    // codeAttempts × resetMessagesPerAccount wrong codes per messageWindow.
     int codeAttempts = 5;
-    // Wrong codes one client address may give within wrongCodeWindow, at any codes of any
-    // recipients; then "too_many_attempts". This bounds a stranger's guesses per address.
-    int wrongCodesPerAddress = 10;
-    std::chrono::milliseconds wrongCodeWindow = std::chrono::hours(24);
+    // Wrong codes given for one code from all client addresses together; then the code is void
+    // ("code_locked") and a new one must be asked for.
+    int codeGuesses = 10;
 };

@@ -33,24 +33,20 @@ std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices
                RequestContext &ctx, const QJsonObject &data) { return handler(*slot, ctx, data); };
 }
 
-bool AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
+void AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
                                    const QString &address) const
 {
     // A phone number that registers is anyone's to ask for; an account's resets are counted per
     // asking address, so that one address does not spend another's. Then either is counted for its
-    // recipient, so that many addresses together cannot flood its owner.
+    // recipient, so that many addresses together cannot flood its owner, nor keep the owner from a
+    // code of their own for long.
     const bool ownShare =
         kind == Message::Registration || m_resetsPerAccount.allow(tallies, target + u' ' + address);
-    if (!m_messagesPerClient.allow(tallies, address) || !ownShare)
-        throw tooManyMessages();
     const MessageCeiling &ceiling =
         kind == Message::Registration ? m_registrationsPerPhone : m_resetsOfAccount;
-    return ceiling.admits(tallies, target);
-}
-
-ServiceError AccountServices::tooManyMessages()
-{
-    return ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
+    if (!m_messagesPerClient.allow(tallies, address) || !ownShare ||
+        !ceiling.admits(tallies, target, address))
+        throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 
 void AccountServices::requireSender() const

@@ -13,7 +13,6 @@
 #include <QString>
 
 class RequestContext;
-class ServiceError;
 class TallyStore;
 struct Config;
 
@@ -35,14 +34,10 @@ public:
     const SignInLimiter &signIns() const { return m_signIns; }
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
-    // "too_many_requests" over address's own limits. An account's resets are counted per asking
-    // address and, once those allow one, for the account from every address; a phone number's
-    // registration codes from every address (see AccountLimits and MessageCeiling). False when
-    // the recipient's ceiling lets no new message go: the caller then gives address a share of
-    // the code last sent (AccountInput::shareCode), or answers tooManyMessages() when none is
-    // pending.
-    bool admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
-    static ServiceError tooManyMessages();
+    // "too_many_requests" over the limits. An account's resets are counted per asking address and,
+    // once those allow one, for the account from every address; a phone number's registration
+    // codes from every address (see AccountLimits and MessageCeiling).
+    void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
     // Throws "unavailable" when the service has no way to send messages.
     void requireSender() const;
     // Sends message once the request's transaction has committed, so that a code goes out only

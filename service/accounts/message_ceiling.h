@@ -6,24 +6,27 @@
 class TallyStore;
 
 // A ceiling on the messages sent to one recipient (an account's resets, a phone number's
-// registration codes) from all client addresses together: at most limit per window, and beyond
-// them one more every beyondEvery, whoever asks. A request it refuses is given a share of the code
-// sent last instead, while one is pending (see OneTimeCode::share): every message reaches the
-// recipient's owner, so a stranger who asks for all of them keeps the owner from nothing. The
-// counts live in the TallyStore under scopes named after scope.
+// registration codes) from all client addresses together, which still lets the recipient's owner
+// in: at most limit per window; beyond, one more every freshAddressEvery, for an address that has
+// not been sent one of the recipient's messages within the window nor given a wrong code lately
+// (its owner, most likely). So a stranger's burst keeps the owner from a new code for
+// freshAddressEvery at most, and keeping it from them longer takes a new address each time. A
+// refused request does not count as sent: an owner who tries again meanwhile stays new. The counts
+// live in the TallyStore under scopes named after scope.
 class MessageCeiling
 {
 public:
     MessageCeiling(const QString &scope, int limit, std::chrono::milliseconds window,
-                   std::chrono::milliseconds beyondEvery);
+                   std::chrono::milliseconds freshAddressEvery);
 
-    // Counts one message to recipient; false when it must not be sent.
-    bool admits(TallyStore &tallies, const QString &recipient) const;
+    // Counts one message to recipient asked for from address; false when it must not be sent.
+    bool admits(TallyStore &tallies, const QString &recipient, const QString &address) const;
 
 private:
-    QString m_all;    // the requests for the recipient's messages, from every address
-    QString m_beyond; // those beyond the ceiling
+    QString m_all;   // the messages of a recipient from every address
+    QString m_asked; // the addresses that were sent one of its messages, over the same window
+    QString m_fresh; // the messages beyond the ceiling
     int m_limit;
     std::chrono::milliseconds m_window;
-    std::chrono::milliseconds m_beyondEvery;
+    std::chrono::milliseconds m_freshAddressEvery;
 };

@@ -31,18 +31,23 @@ QJsonObject pendingCodes(const QJsonObject &entry, qint64 now)
     return codes;
 }
 
-// Keeps entry's codes to MaxCodes, dropping those that run out first.
-void trim(QJsonObject &codes)
+// Whether address may try code, which requester asked for. A pending code has been given only
+// wrong ones.
+bool mayTry(const QJsonObject &code, const QString &requester, const QString &address, int maxAttempts,
+            int maxWrong)
 {
-    while (codes.size() > MaxCodes) {
-        auto first = codes.begin();
-        for (auto it = codes.begin(); it != codes.end(); ++it) {
-            if (it->toObject().value("expires_at").toInteger() <
-                first->toObject().value("expires_at").toInteger())
-                first = it;
-        }
-        codes.erase(first);
+    const QJsonObject attempts = code.value("attempts").toObject();
+    const int tried = attempts.value(address).toInt();
+    if (tried >= maxAttempts)
+        return false;
+    if (address == requester)
+        return true;
+    int wrongByOthers = 0;
+    for (auto it = attempts.begin(); it != attempts.end(); ++it) {
+        if (it.key() != requester)
+            wrongByOthers += it->toInt();
     }
+    return wrongByOthers < maxWrong - maxAttempts && (tried > 0 || attempts.size() < MaxGuessers);
 }
 
 bool matches(const QJsonObject &code, const QString &typed)
@@ -72,46 +77,24 @@ void add(QJsonObject &entry, const QString &requester, const QString &code, qint
                                         {"salt", QString::fromLatin1(salt.toBase64())},
                                         {"expires_at", expiresAt},
                                         {"attempts", QJsonObject()}});
-    trim(codes);
     entry.insert("codes", codes);
 }
 
-bool share(QJsonObject &entry, const QString &asker, qint64 now)
-{
-    QJsonObject codes = pendingCodes(entry, now);
-    // A code of its own, pending, is never replaced by a share: it may be the one on the phone.
-    if (codes.contains(asker))
-        return true;
-    auto newest = codes.end();
-    for (auto it = codes.begin(); it != codes.end(); ++it) {
-        if (newest == codes.end() || it->toObject().value("expires_at").toInteger() >
-                                         newest->toObject().value("expires_at").toInteger())
-            newest = it;
-    }
-    if (newest == codes.end())
-        return false;
-    QJsonObject copy = newest->toObject();
-    copy.insert("attempts", QJsonObject());
-    codes.insert(asker, copy);
-    trim(codes);
-    entry.insert("codes", codes);
-    return true;
-}
-
-Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts)
+Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts,
+            int maxWrong)
 {
     QJsonObject codes = pendingCodes(entry, now);
     entry.insert("codes", codes);
-    if (!codes.contains(address))
+    if (codes.isEmpty())
         return Check::Expired;
     bool tried = false;
     bool accepted = false;
     for (auto it = codes.begin(); it != codes.end(); ++it) {
         QJsonObject code = it->toObject();
-        QJsonObject attempts = code.value("attempts").toObject();
-        if (attempts.value(address).toInt() >= maxAttempts)
+        if (!mayTry(code, it.key(), address, maxAttempts, maxWrong))
             continue;
         tried = true;
+        QJsonObject attempts = code.value("attempts").toObject();
         attempts.insert(address, attempts.value(address).toInt() + 1);
         code.insert("attempts", attempts);
         *it = code;

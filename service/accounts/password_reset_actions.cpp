@@ -68,14 +68,8 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     }
     // Counted per account (however its address is written) and asking address.
     services.requireSender();
-    if (!services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
-                               ctx.peer().toString())) {
-        // No new message may go to the account yet: the code it was sent last is as good, its
-        // owner has it.
-        if (!AccountInput::shareCode(ctx, ResetCodes, recipient.codeKey()))
-            throw AccountServices::tooManyMessages();
-        return true;
-    }
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
+                          ctx.peer().toString());
 
     // A new code gets attempts of its own, and it is the asking address's: wrong guesses at an
     // earlier code, or from elsewhere, do not spend it. An address's wrong codes across codes are

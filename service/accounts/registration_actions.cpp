@@ -93,14 +93,8 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
     services.requireSender();
-    if (!services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
-                               ctx.peer().toString())) {
-        // No new message may go to the number yet: the code it was sent last is as good, its owner
-        // has it.
-        if (!AccountInput::shareCode(ctx, RegistrationCodes, phone))
-            throw AccountServices::tooManyMessages();
-        return true;
-    }
+    services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
+                          ctx.peer().toString());
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.

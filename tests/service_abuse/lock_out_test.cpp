@@ -203,10 +203,12 @@ void LockOutTest::strangerCannotVoidTheOwnersCodes()
     QVERIFY2(registered.object().contains("token"), registered.body.constData());
     stranger.stop();
 
-    // The stranger guessed while each code was pending, but never asked for one: it had none to try.
+    // The stranger did guess at each code while it was pending, about ten times at most.
+    const int guesses = service.service().config().accounts.codeGuesses;
     for (const QString &label : {QStringLiteral("reset"), QStringLiteral("registration")}) {
-        qInfo() << label << "guesses:" << stranger.answers(label, "code_expired").size();
-        QVERIFY(!stranger.answers(label, "code_expired").isEmpty());
-        QCOMPARE(stranger.answers(label, "wrong_code").size(), 0);
+        const qsizetype wrong = stranger.answers(label, "wrong_code").size();
+        qInfo() << label << "wrong guesses:" << wrong;
+        QVERIFY(wrong > 0);
+        QVERIFY(wrong <= guesses);
     }
 }

@@ -2,7 +2,6 @@
 #include "input_limits_test.h"
 #include "lock_out_test.h"
 #include "message_abuse_test.h"
-#include "owner_codes_test.h"
 #include "push_flood_test.h"
 #include "push_protocol_test.h"
 #include "session_abuse_test.h"
@@ -21,12 +20,11 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     SessionAbuseTest sessions;
     InputLimitsTest inputs;
     MessageAbuseTest messages;
-    OwnerCodesTest ownerCodes;
     LockOutTest lockOuts;
     PushProtocolTest push;
     PushFloodTest pushFloods;
     WriterTurnsTest writerTurns;
-    return runTestClasses(argc, argv,
-                          {&connections, &sessions, &inputs, &messages, &ownerCodes, &lockOuts, &push,
-                           &pushFloods, &writerTurns});
+    return runTestClasses(
+        argc, argv,
+        {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &pushFloods, &writerTurns});
 }

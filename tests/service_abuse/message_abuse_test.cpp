@@ -28,6 +28,19 @@ void useOutbox(Config &config)
     config.outbox = true;
 }
 
+// The answer to a request from a chosen loopback address: "ok" (true, or a token) or the error code.
+QString answerFrom(TestService &service, const QHostAddress &from, const QString &action,
+                   const QJsonObject &data)
+{
+    RawConnection connection(service.url(), from);
+    connection.post(
+        QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact));
+    const QByteArray body = RawConnection::bodyOf(connection.reply());
+    const QJsonObject reply = QJsonDocument::fromJson(body).object();
+    return body == "true" || reply.contains("token") ? QStringLiteral("ok")
+                                                     : reply["error"].toString().section(u'|', 0, 0);
+}
+
 QJsonObject registrationSms(const QString &phone)
 {
     return {{"phone", phone}, {"message", RegisteredCompany::RegistrationText + "1234"}};
@@ -37,7 +50,7 @@ QJsonObject registrationSms(const QString &phone)
 QString smsFrom(TestService &service, const QHostAddress &from, const QString &phone)
 {
     const QString answer =
-        answerOver(service.url(), from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
+        answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
     return answer == u"ok" ? QStringLiteral("sent") : answer;
 }
 
@@ -141,13 +154,12 @@ void MessageAbuseTest::registrationMessagesPerPhoneFromAnyAddress()
         config.outbox = true;
         config.accounts.registrationMessagesPerPhone = 3;
     });
-    // Three, and beyond them one a quarter hour; the other requests are given a share of the code
-    // sent last (see the test below), and nothing more goes to the phone.
+    // Three, and beyond them one for an address new to the number (see the test below), then none.
     QStringList answers;
     for (int i = 0; i < 6; ++i)
         answers << smsFrom(service, QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)), Phone);
-    QCOMPARE(answers, QStringList(6, "sent"));
-    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), 4);
+    QCOMPARE(answers,
+             (QStringList{"sent", "sent", "sent", "sent", "too_many_requests", "too_many_requests"}));
     // Another number is not held up by it.
     QCOMPARE(smsFrom(service, QHostAddress(QStringLiteral("127.0.0.20")), "+905329998877"), "sent");
 }
@@ -172,40 +184,35 @@ void MessageAbuseTest::strangerCannotKeepTheOwnerFromRegistering()
     };
 
     // As each of the number's windows opens, a stranger asks for all the codes it may from one
-    // address, and for one more beyond the ceiling from a second address. The owner, who has not
+    // address, and for one more from a second address new to the number. The owner, who has not
     // asked for one yet, tries from an address of their own every 150 seconds: a code is sent to
-    // them, or they are given a share of the one sent last, at once.
+    // them once the stranger's message beyond the ceiling is freshAddressResetEvery old.
     constexpr auto Every = std::chrono::seconds(150);
     std::chrono::milliseconds waited(0);
     QString answer;
     for (; waited <= std::chrono::minutes(90); waited += Every, Clock::advance(Every)) {
         if (waited % limits.registrationMessageWindow == std::chrono::milliseconds(0)) {
             for (int i = 0; i < limits.registrationMessagesPerPhone; ++i)
-                QCOMPARE(answerOver(service.url(), asker, sms, registrationSms(Phone)), "ok");
-            answerOver(service.url(), spender, sms, registrationSms(Phone));
+                QCOMPARE(answerFrom(service, asker, sms, registrationSms(Phone)), "ok");
+            answerFrom(service, spender, sms, registrationSms(Phone));
         }
-        answer = answerOver(service.url(), owner, sms, registrationSms(Phone));
+        answer = answerFrom(service, owner, sms, registrationSms(Phone));
         if (answer != u"too_many_requests")
             break;
     }
     QCOMPARE(answer, "ok");
     QVERIFY(waited <= limits.freshAddressResetEvery);
     const QString code = OutboxReader(service.dataDir()).codeSentTo(Phone, 4);
-    // The stranger's further requests send nothing more: they are given a share of that code.
-    const qsizetype sent = OutboxReader(service.dataDir()).messages().size();
-    QCOMPARE(answerOver(service.url(), asker, sms, registrationSms(Phone)), "ok");
-    QCOMPARE(answerOver(service.url(), spender, sms, registrationSms(Phone)), "ok");
-    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), sent);
+    QCOMPARE(answerFrom(service, asker, sms, registrationSms(Phone)), "too_many_requests");
+    QCOMPARE(answerFrom(service, spender, sms, registrationSms(Phone)), "too_many_requests");
 
-    // A third address guesses at the number's codes: none to try before it asks, then until it may
-    // no more (no code has letters, so that none of its guesses is right). The code in the phone's
-    // newest SMS is still accepted from the owner's address.
-    QCOMPARE(answerOver(service.url(), guesser, "domain.register", registration("x000")), "code_expired");
-    QCOMPARE(answerOver(service.url(), guesser, sms, registrationSms(Phone)), "ok");
+    // A third address guesses at the number's codes until it may no more (no code has letters, so
+    // that none of its guesses is right). The code in the phone's newest SMS, the owner's, is
+    // still accepted from the owner's address.
     QStringList guesses;
     for (int i = 0; i <= limits.codeAttempts; ++i)
-        guesses << answerOver(service.url(), guesser, "domain.register", registration("x000"));
+        guesses << answerFrom(service, guesser, "domain.register", registration("x000"));
     QCOMPARE(guesses.count("wrong_code"), limits.codeAttempts);
     QCOMPARE(guesses.last(), "code_locked");
-    QCOMPARE(answerOver(service.url(), owner, "domain.register", registration(code)), "ok");
+    QCOMPARE(answerFrom(service, owner, "domain.register", registration(code)), "ok");
 }

@@ -112,15 +112,3 @@ QByteArray jwtMessage(const QByteArray &token)
 {
     return QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
 }
-
-QString answerOver(const QUrl &service, const QHostAddress &from, const QString &action,
-                   const QJsonObject &data)
-{
-    RawConnection connection(service, from);
-    connection.post(
-        QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact));
-    const QByteArray body = RawConnection::bodyOf(connection.reply());
-    const QJsonObject reply = QJsonDocument::fromJson(body).object();
-    return body == "true" || reply.contains("token") ? QStringLiteral("ok")
-                                                     : reply["error"].toString().section(u'|', 0, 0);
-}

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QJsonObject>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -39,9 +38,5 @@ private:
 QByteArray wsFrame(quint8 first, const QByteArray &payload, bool masked = true);
 // Upgrades connection to a WebSocket on "/ws"; true when the service switched protocols.
 bool upgradeToPush(RawConnection &connection);
-// The answer to one request sent from a chosen loopback address: "ok" (true, or a token) or the
-// error's code.
-QString answerOver(const QUrl &service, const QHostAddress &from, const QString &action,
-                   const QJsonObject &data);
 // The sign-in message of a push socket: ["jwt", token].
 QByteArray jwtMessage(const QByteArray &token);

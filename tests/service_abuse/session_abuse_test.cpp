@@ -254,9 +254,8 @@ void SessionAbuseTest::signedInRequestsAreRateLimited()
 
 void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
 {
-    // A stranger who guesses at reset codes has none to try until it asks for one; then it spends
-    // its own messages and attempts, neither the owner's messages nor the attempts at the owner's
-    // newest code.
+    // A stranger who asks for reset codes and guesses at them spends its own messages and attempts,
+    // neither the owner's messages nor the attempts at the owner's newest code.
     TestService service([](Config &config) { config.outbox = true; });
     const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(company);
@@ -273,11 +272,11 @@ void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
     const QString code = codeSent();
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
     for (int i = 0; i < 5; ++i)
-        QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "code_expired");
-    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(code)), "code_expired");
+        QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "wrong_code");
+    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(code)), "code_locked");
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "ok");
 
-    // A code of its own gives the stranger five guesses, until its bound across codes (ten a day)…
+    // A new code gives the stranger five guesses more, until its bound across codes (15)…
     for (int round = 0; round < 2; ++round) {
         QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
         for (int i = 0; i < 5; ++i)
@@ -299,6 +298,8 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
 {
     // A stranger who knows a manager's e-mail asks for reset codes and guesses at them from 64
     // addresses: the account's ceilings hold whatever the addresses, and its owner still resets.
+    Clock::setNow(Clock::now());
+    const auto restoreClock = qScopeGuard([] { Clock::reset(); });
     TestService service([](Config &config) { config.outbox = true; });
     const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(company);
@@ -317,30 +318,33 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
     for (int i = 0; i < 64; ++i)
         strangers << QHostAddress(QStringLiteral("127.0.0.%1").arg(100 + i));
 
-    // Each address asks three times at once (what it may ask for the account by itself): six
-    // messages go, and every other request is given a share of the code sent last.
+    // Each address asks three times at once (what it may ask for the account by itself).
     QStringList answers;
     for (int round = 0; round < 3; ++round)
         answers << answersFrom(service, strangers, "domain.forgot_password", ask);
+    const QHostAddress heard = strangers.at(answers.indexOf("ok") % strangers.size());
+    QVERIFY(mailsToOwner() <= 30);
     QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
-    QCOMPARE(answers.count("ok"), answers.size());
 
-    // Each address guesses until it may no more: ten wrong codes a day from each, whatever codes
-    // it holds.
+    // Each address guesses five times: each code takes ten wrong ones at most (five of them from
+    // the address that asked for it), then is void.
     const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-    QStringList guessed;
-    for (int guess = 0; guess < limits.wrongCodesPerAddress + 1; ++guess)
-        guessed << answersFrom(service, strangers, "domain.reset_password", reset(wrong));
-    QVERIFY(guessed.count("wrong_code") <= limits.wrongCodesPerAddress * strangers.size());
-    QCOMPARE(answersFrom(service, strangers, "domain.reset_password", reset(code)).count("ok"), 0);
-
-    // The owner asks from an address of its own: no new message may go, so it is given the newest
-    // code sent, which it types.
+    qsizetype wrongCodes = 0;
+    for (int guess = 0; guess < 5; ++guess)
+        wrongCodes +=
+            answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
+    QVERIFY(wrongCodes <= 100);
+    QVERIFY(wrongCodes <= limits.codeGuesses * mailsToOwner());
     const QHostAddress owner(QStringLiteral("127.0.0.3"));
-    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_expired");
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_locked");
+
+    // The owner asks again from an address new to the account: heard once the stranger's last
+    // message beyond the ceiling is freshAddressResetEvery old; the stranger's addresses are not.
+    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "too_many_requests");
+    Clock::advance(limits.freshAddressResetEvery);
+    QCOMPARE(answerFrom(service, heard, "domain.forgot_password", ask), "too_many_requests");
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
-    QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
     const QString newest = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
     QCOMPARE(

@@ -59,6 +59,11 @@ private:
     std::optional<PostgresConnection> m_connection;
 };
 
+QByteArray envelope(const QString &action, const QJsonObject &data)
+{
+    return QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
+}
+
 QJsonObject paymentEnvelopeData()
 {
     return {{"collection", "ledger"},
@@ -302,8 +307,8 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
 {
     TwoInstances cluster([](Config &config) {
         config.outbox = true;
-        // The attempts of each address at a code are counted here, not its wrong codes in a day.
-        config.accounts.wrongCodesPerAddress = 100;
+        // The attempts of each address are counted here, not those of all addresses together.
+        config.accounts.codeGuesses = 100;
     });
     const auto company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
     QVERIFY(company);
@@ -316,14 +321,9 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
             "domain.reset_password",
             {{"type", "email"}, {"code", typed}, {"email", company->email}, {"new_password", "yeni-parola"}});
     };
-    // Four addresses ask for codes of their own, then guess at once, each three times on each
-    // instance: each address has five attempts, counted together on both instances.
+    // Four addresses guess at once, each three times on each instance: each address has five
+    // attempts, counted together on both instances.
     constexpr int Addresses = 4;
-    QList<Request> asks;
-    for (int i = 0; i < Addresses; ++i)
-        asks.append({&cluster.at(i % 2), envelope("domain.forgot_password", company->resetRequest()),
-                     QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i))});
-    QCOMPARE(errorsOfConcurrent(asks), QStringList(Addresses, QString()));
     QList<Request> guesses;
     for (int i = 0; i < 6 * Addresses; ++i)
         guesses.append(
