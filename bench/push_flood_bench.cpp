@@ -1,38 +1,33 @@
-// The service's memory while one login's push sockets (the most a login may keep open) send small
-// text frames and read nothing of the answers, over loopback:
-//   (a) "ping", 3.2 million on each socket (or the first argument's count), for 90 s at most;
-//   (b) "channel_list", whose answers are not folded together: the backlog caps close the sockets.
-// Printed: the process's resident memory (the service's; the flooding clients hold a buffer each)
-// before, at its highest during the flood, at the flood's end, after the sockets have closed, and
-// after malloc_trim(0) has given back what the allocator keeps free; beside them, the most the
-// login's sockets held unsent in the service's own count.
+// One company's push sockets sending small text frames without end and reading nothing of the
+// answers, over loopback, and what that costs the service and the other companies:
+//   (a) "ping", 3.2 million on each of one login's 8 sockets (or the first argument's count), for
+//       90 s at most; the process's resident memory (the service's; the flooding clients hold a
+//       buffer each) before, at its highest during the flood, at the flood's end, after the sockets
+//       have closed, and after malloc_trim(0); beside them, the most the login held unsent in the
+//       service's own count;
+//   (b) the same with "channel_list", whose answers are not folded together: the backlog caps
+//       close the sockets;
+//   (c) another company listing every 0.2 s and writing every 2 s, quiet for 10 s and then beside
+//       "ping" from 8 and from 32 sockets (four logins) of the first company for 20 s: the median,
+//       90th percentile and slowest of its requests' times, and the memory the flood added.
 
 #include "push/push_hub.h"
+#include "push_flooder.h"
+#include "test_client.h"
 #include "test_service.h"
 
-#include <arpa/inet.h>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
-#include <netinet/in.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int Sockets = 8;
-constexpr int FramesPerWrite = 10000;
 constexpr qint64 MostMs = 90000;
 
 double residentMb()
@@ -47,65 +42,30 @@ double residentMb()
     return 0;
 }
 
-// A masked client text frame (the mask is all zeroes: the payload goes as it is).
-QByteArray clientText(const QByteArray &payload)
+// Turns the event loop (the service's) until done; gives up after the longest flood and then some.
+void turnUntil(const std::function<bool()> &done)
 {
-    QByteArray frame(1, char(0x81));
-    if (payload.size() < 126) {
-        frame += char(0x80 | payload.size());
-    } else {
-        frame += char(0x80 | 126);
-        frame += char(payload.size() >> 8);
-        frame += char(payload.size() & 0xff);
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (waited.elapsed() > 2 * MostMs)
+            qFatal("the sockets did not sign in or close");
     }
-    return frame + QByteArray(4, '\0') + payload;
 }
 
-// Writes bytes whole (waiting while the service does not take them) unless the connection fails
-// or stop is set meanwhile.
-bool writeAll(int fd, const QByteArray &bytes, const std::atomic<bool> *stop = nullptr)
+// Starts a flood of payload from the sockets signed in with tokens once the hub counts them all.
+std::unique_ptr<PushFlooder> startFlood(TestService &service, const QList<QByteArray> &tokens,
+                                        const QByteArray &payload, qint64 perSocket)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !(stop && *stop))
-            continue; // the send timed out: the service is slower than this
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// Opens a push socket on port and signs it in with token; -1 on failure. Blocking: on a thread of
-// its own, never the service's.
-int signedInSocket(quint16 port, const QByteArray &token)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
-        return ::close(fd), -1;
-    const QByteArray upgrade =
-        "GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-        "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
-    QByteArray reply;
-    char buffer[512];
-    if (!writeAll(fd, upgrade))
-        return ::close(fd), -1;
-    while (!reply.contains("\r\n\r\n")) {
-        const ssize_t n = ::recv(fd, buffer, 1, 0); // byte by byte: nothing beyond the reply is taken
-        if (n <= 0)
-            return ::close(fd), -1;
-        reply.append(buffer, n);
-    }
-    const QByteArray hello =
-        QJsonDocument(QJsonArray{"jwt", QString::fromLatin1(token)}).toJson(QJsonDocument::Compact);
-    if (!reply.startsWith("HTTP/1.1 101") || !writeAll(fd, clientText(hello)))
-        return ::close(fd), -1;
-    return fd;
+    auto flood = std::make_unique<PushFlooder>(quint16(service.url().port()), tokens, payload, perSocket);
+    const int count = int(tokens.size());
+    turnUntil([&] {
+        return flood->ready() == count &&
+               service.service().pushHub().authenticatedCount(service.company().domain) == count;
+    });
+    flood->start();
+    return flood;
 }
 
 struct Result
@@ -121,69 +81,28 @@ Result flood(TestService &service, const QByteArray &payload, qint64 perSocket)
 {
     const TestService::Company &company = service.company();
     const PushHub &hub = service.service().pushHub();
-    const quint16 port = quint16(service.url().port());
-    std::atomic<int> ready = 0, finished = 0;
-    std::atomic<bool> go = false, stop = false, closeNow = false;
-    std::atomic<qint64> frames = 0;
-    std::vector<std::thread> clients;
-    for (int i = 0; i < Sockets; ++i) {
-        clients.emplace_back([&] {
-            const int fd = signedInSocket(port, company.token);
-            ++ready;
-            while (!go)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            const QByteArray chunk = clientText(payload).repeated(FramesPerWrite);
-            timeval patience{0, 200000};
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
-            for (qint64 sent = 0; fd >= 0 && sent < perSocket && !stop; sent += FramesPerWrite) {
-                if (!writeAll(fd, chunk, &stop))
-                    break;
-                frames += FramesPerWrite;
-            }
-            ++finished;
-            while (!closeNow)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (fd >= 0)
-                ::close(fd);
-        });
-    }
-    // Turns the event loop (the service's) until done; gives up after the longest flood and then some.
-    const auto turnUntil = [](const std::function<bool()> &done) {
-        QElapsedTimer waited;
-        waited.start();
-        while (!done()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (waited.elapsed() > 2 * MostMs)
-                qFatal("the sockets did not sign in or close");
-        }
-    };
-    turnUntil([&] { return ready == Sockets && hub.authenticatedCount(company.domain) == Sockets; });
-
     Result result;
+    std::unique_ptr<PushFlooder> flooder;
     result.before = residentMb();
+    flooder = startFlood(service, QList<QByteArray>(Sockets, company.token), payload, perSocket);
     QElapsedTimer clock;
     clock.start();
     QElapsedTimer sample;
     sample.start();
-    go = true;
     turnUntil([&] {
         if (sample.elapsed() >= 200) {
             sample.restart();
             result.highest = std::max(result.highest, residentMb());
             result.mostHeld = std::max(result.mostHeld, hub.backlogBytes(company.domain, company.userId));
         }
-        if (clock.elapsed() > MostMs)
-            stop = true;
-        return finished == Sockets;
+        return flooder->finished() == Sockets || clock.elapsed() > MostMs;
     });
     result.seconds = clock.elapsed() / 1000.0;
-    result.frames = frames;
+    result.frames = flooder->frames();
     result.closedByService = Sockets - hub.authenticatedCount(company.domain);
     result.atEnd = residentMb();
     result.highest = std::max(result.highest, result.atEnd);
-    closeNow = true;
-    for (std::thread &client : clients)
-        client.join();
+    flooder.reset();
     turnUntil([&] { return hub.authenticatedCount(company.domain) == 0; });
     QElapsedTimer settle;
     settle.start();
@@ -205,6 +124,65 @@ void print(const char *what, const Result &r)
     std::printf("  the most the login held unsent (the service's count): %.1f MB\n", r.mostHeld / 1048576.0);
 }
 
+// The other company's requests for ms: a list every 200 ms and a write every 2 s; their times.
+QList<qint64> otherCompanysRequests(TestService &service, const TestService::Company &other, qint64 ms)
+{
+    TestClient client(service.url(), other.token);
+    QList<qint64> times;
+    QElapsedTimer clock;
+    clock.start();
+    for (int n = 0; clock.elapsed() < ms; ++n) {
+        const qint64 due = n * 200;
+        while (clock.elapsed() < due)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QElapsedTimer took;
+        took.start();
+        if (n % 10 == 9)
+            client.run("record.new", recordNewData("task", {{"name", QString::number(n)}}));
+        else
+            client.run("collection.list", {{"collection", "task"}});
+        times << took.elapsed();
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+void printTimes(const char *what, const QList<qint64> &times)
+{
+    const auto at = [&](double part) {
+        return times.at(std::min<qsizetype>(times.size() - 1, qsizetype(part * times.size())));
+    };
+    std::printf("  %s: %lld requests, median %lld ms, p90 %lld ms, slowest %lld ms\n", what,
+                static_cast<long long>(times.size()), static_cast<long long>(at(0.5)),
+                static_cast<long long>(at(0.9)), static_cast<long long>(times.last()));
+}
+
+void besideTheFlood(int sockets)
+{
+    TestService service;
+    const TestService::Company &flooding = service.company();
+    QList<QByteArray> tokens;
+    for (int login = 0; login < sockets / 8; ++login) {
+        const QByteArray token = login == 0
+                                     ? flooding.token
+                                     : service.createUser(flooding.domain, {QStringLiteral("manager")}).token;
+        tokens << QList<QByteArray>(8, token);
+    }
+    const TestService::Company other = service.createCompany(QStringLiteral("Komşu İnşaat"));
+    std::printf("(c) another company beside \"ping\" from %d sockets of the first\n", sockets);
+    printTimes("quiet", otherCompanysRequests(service, other, 10000));
+    const double before = residentMb();
+    std::unique_ptr<PushFlooder> flood =
+        startFlood(service, tokens, "ping", std::numeric_limits<qint64>::max());
+    const QList<qint64> beside = otherCompanysRequests(service, other, 20000);
+    const double grown = residentMb() - before;
+    const qint64 frames = flood->frames();
+    flood.reset();
+    printTimes("beside the flood", beside);
+    std::printf("  %lld frames sent; the process's memory grew %.0f MB\n", static_cast<long long>(frames),
+                grown);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -221,5 +199,7 @@ int main(int argc, char *argv[])
         print("(b) \"channel_list\" on 8 sockets of one login that read nothing",
               flood(service, "channel_list", pings / 4));
     }
+    besideTheFlood(8);
+    besideTheFlood(32);
     return 0;
 }

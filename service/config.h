@@ -75,6 +75,12 @@ struct Config
     qint64 maxPushBacklogBytes = 16 * 1024 * 1024;
     qint64 maxPushBacklogBytesPerLogin = 32 * 1024 * 1024;
     qint64 maxPushBacklogBytesPerCompany = 128 * 1024 * 1024;
+    // Frames read from push sockets, per second: of one socket, of one login's sockets together
+    // and of one company's (a frame counts one, and one more for each KiB of its payload; each
+    // may take two seconds' worth at once). Frames beyond wait in their connections (see PushIntake).
+    double pushFramesPerSecond = 10;
+    double pushFramesPerSecondPerLogin = 40;
+    double pushFramesPerSecondPerCompany = 400;
     // Signed-in requests per user and minute.
     int userRequestsPerMinute = 600;
     // Threads that hash and check passwords beside the event loop.

@@ -16,13 +16,14 @@ const QString LoginPrefix = QStringLiteral("login/");
 constexpr qsizetype MinPasswordLength = 6;
 
 // The caller's own record as stored, with only "name" and "image" taken from the one sent. The
-// "_rev" sent is checked like any other record's: a save from a stale copy is a "conflict".
+// "_rev" sent is checked like any other record's: a save from a stale copy, or without a "_rev",
+// is a "conflict" (built on the stored record, it would undo whatever was saved since).
 QJsonObject ownChanges(RequestContext &ctx, const QJsonObject &sent)
 {
     QJsonObject record = ctx.userRecord();
     if (record.isEmpty())
         throw ServiceError(ErrorCode::NotFound, QStringLiteral("your login record does not exist"));
-    RecordWriter::requireRevision(sent, record);
+    RecordWriter::requireReplacement(sent, record);
     for (const QString &member : {QStringLiteral("name"), QStringLiteral("image")}) {
         if (sent.value(member).isString())
             record.insert(member, sent.value(member));

@@ -36,8 +36,11 @@ QByteArrayList textsOf(const QList<PushHub::Record> &records)
 
 PushHub::PushHub(const TokenService &tokens, const Config &config, QObject *parent)
     : QObject(parent), m_tokens(tokens), m_config(config), m_connectionCap(config.maxConnections),
-      m_backlog(PushSocket::FrameCostBytes)
+      m_backlog(PushSocket::FrameCostBytes),
+      m_intake({config.pushFramesPerSecond, config.pushFramesPerSecondPerLogin,
+                config.pushFramesPerSecondPerCompany})
 {
+    m_clock.start();
     m_quietSweep.setInterval(std::clamp<std::chrono::milliseconds>(
         m_config.pushIdleTimeout / 4, std::chrono::milliseconds(20), std::chrono::seconds(5)));
     connect(&m_quietSweep, &QTimer::timeout, this, &PushHub::closeQuiet);
@@ -56,6 +59,12 @@ void PushHub::adopt(PushSocket *socket)
 {
     socket->setParent(nullptr);
     m_peers.insert(socket, {});
+    // Called by the socket itself, which the hub outlives.
+    socket->setPace([this, socket](qint64 payloadBytes) {
+        const auto peer = m_peers.constFind(socket);
+        return m_intake.take(socket, peer == m_peers.cend() ? Principal() : Principal(peer->recipient),
+                             PushIntake::costOf(payloadBytes), m_clock.elapsed());
+    });
     connect(socket, &PushSocket::disconnected, this, [this, socket] { forget(socket); });
     connect(socket, &PushSocket::messageSent, this,
             [this, socket](quint64 number) { onMessageSent(socket, number); });
@@ -343,6 +352,7 @@ void PushHub::rejectAt(PushSocket *socket, const QDateTime &expiry)
 
 void PushHub::closeQuiet()
 {
+    m_intake.prune(m_clock.elapsed());
     const qint64 limit = m_config.pushIdleTimeout.count();
     const QList<PushSocket *> sockets = m_byDomain.values();
     for (PushSocket *socket : sockets) {
@@ -356,6 +366,7 @@ void PushHub::forget(PushSocket *socket)
     if (!m_peers.contains(socket))
         return;
     releaseAll(socket);
+    m_intake.forget(socket);
     const Peer peer = m_peers.take(socket);
     if (peer.recipient.isValid())
         m_byDomain.remove(peer.recipient.domain, socket);

@@ -3,9 +3,11 @@
 #include "protocol/principal.h"
 #include "push/push_backlog.h"
 #include "push/push_batch.h"
+#include "push/push_intake.h"
 
 #include <functional>
 #include <optional>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -39,7 +41,9 @@ struct Config;
 // pinged): beyond, the socket of that login or company furthest
 // behind (the most bytes waiting: it does not read) is closed with BacklogCloseCode, so that its
 // client connects again and reloads. reloadAll() closes every socket with ReloadCloseCode to the
-// same end, when pushes may have been missed.
+// same end, when pushes may have been missed. The frames sockets send are read at a pace per
+// socket, per login and per company (PushIntake, Config::pushFramesPerSecond…), so that one
+// company's sockets sending without end hold neither the event loop nor memory from the others.
 //
 // Nothing here reads the store: a session is checked on a store worker, which also answers the
 // login's roles; audiences see them (PushRecipient) and nothing else.
@@ -93,8 +97,8 @@ private:
     {
         PushRecipient recipient; // empty until the "jwt" frame has been checked
         bool checking = false;
-        QStringList held; // frames that came while the session was checked
-        qint64 order = 0; // of authentication, to tell the oldest
+        QStringList held;      // frames that came while the session was checked
+        qint64 order = 0;      // of authentication, to tell the oldest
         QList<quint64> unsent; // the numbers of the messages it holds, oldest first
         quint64 pong = 0;      // the number of the pong it holds, if any
     };
@@ -131,6 +135,8 @@ private:
     qint64 m_authenticated = 0;
     int m_connectionCap;
     PushBacklog m_backlog;
+    PushIntake m_intake;
+    QElapsedTimer m_clock; // the intake's
     quint64 m_lastMessage = 0;
     QTimer m_quietSweep;
 };

@@ -39,6 +39,9 @@ PushSocket::PushSocket(QTcpSocket *socket, qint64 maxMessageBytes, std::chrono::
     : m_socket(socket), m_maxMessageBytes(maxMessageBytes), m_closeGrace(closeGrace)
 {
     m_heard.start();
+    socket->setReadBufferSize(ReadBufferBytes);
+    m_resume.setSingleShot(true);
+    connect(&m_resume, &QTimer::timeout, this, &PushSocket::onReadyRead);
     connect(socket, &QTcpSocket::readyRead, this, &PushSocket::onReadyRead);
     connect(socket, &QTcpSocket::bytesWritten, this, &PushSocket::pump);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
@@ -181,19 +184,42 @@ void PushSocket::onReadyRead()
         m_socket->readAll(); // nothing more is read after a close
         return;
     }
-    m_in += m_socket->readAll();
-    if (!m_upgraded && !takeHandshake())
-        return;
-    while (!m_closeSent && takeFrame()) {
+    if (!m_upgraded) {
+        m_in += m_socket->read(MaxHandshakeBytes + 1 - m_in.size());
+        if (!takeHandshake())
+            return;
+    }
+    if (m_resume.isActive())
+        return; // the frames wait for their turn
+    int taken = 0;
+    while (!m_closeSent && !m_resume.isActive()) {
+        if (takeFrame()) {
+            if (++taken == FramesPerTurn)
+                m_resume.start(0);
+        } else if (m_closeSent || m_resume.isActive() || !readMore()) {
+            break;
+        }
     }
     // The frames read leave the buffer at once, not one by one.
     m_in.remove(0, m_inRead);
     m_inRead = 0;
 }
 
+bool PushSocket::readMore()
+{
+    m_in.remove(0, m_inRead);
+    m_inRead = 0;
+    const qint64 wanted = std::max<qint64>(m_inWanted - m_in.size(), ReadBufferBytes - m_in.size());
+    if (wanted <= 0 || m_socket->bytesAvailable() == 0)
+        return false;
+    m_in += m_socket->read(wanted);
+    return true;
+}
+
 bool PushSocket::takeFrame()
 {
     const qsizetype available = m_in.size() - m_inRead;
+    m_inWanted = 2;
     if (available < 2)
         return false;
     const auto *bytes = reinterpret_cast<const uchar *>(m_in.constData()) + m_inRead;
@@ -208,11 +234,13 @@ bool PushSocket::takeFrame()
     quint64 length = bytes[1] & 0x7F;
     qsizetype header = 2;
     if (length == 126) {
+        m_inWanted = 4;
         if (available < 4)
             return false;
         length = qFromBigEndian<quint16>(bytes + 2);
         header = 4;
     } else if (length == 127) {
+        m_inWanted = 10;
         if (available < 10)
             return false;
         length = qFromBigEndian<quint64>(bytes + 2);
@@ -228,8 +256,13 @@ bool PushSocket::takeFrame()
         return false;
     }
     const qsizetype total = header + 4 + qsizetype(length);
+    m_inWanted = total;
     if (available < total)
         return false;
+    if (const qint64 wait = m_pace ? m_pace(qint64(length)) : 0; wait > 0) {
+        m_resume.start(std::chrono::milliseconds(wait));
+        return false;
+    }
     m_heard.start();
     emit heard();
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 // The service's end of one WebSocket connection (RFC 6455). It is given the connection before
@@ -18,6 +20,10 @@
 // 1007. Pings are answered while little waits to be sent, a close is echoed (an invalid close code
 // is answered with 1002). It sends unmasked text frames, as a server must. A connection closed by
 // close() that has not ended closeGrace later (its peer takes nothing) is cut off.
+//
+// Its peer's frames are read a few at a time, as the pace given allows (see PushIntake): the
+// connection's own buffer holds ReadBufferBytes at most, and only as much more as the frame under
+// way needs, so a peer that sends faster than it may finds the connection taking no more.
 //
 // What waits to be sent is kept as the messages given, not copied: one message sent to many
 // sockets is held once however far behind they are, and only a little of it at a time is handed
@@ -41,6 +47,12 @@ public:
     // here, and its sender's note of it (a small frame measured about 250 bytes in all). Counted in
     // bytesToWrite(), so that many small frames are bounded by what they hold, not by their text.
     static constexpr qint64 FrameCostBytes = 256;
+    // What the connection reads ahead of the frames taken.
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
+    // Frames taken in one turn of the event loop at most; the rest wait for the next.
+    static constexpr int FramesPerTurn = 32;
+    // The milliseconds to wait before a frame of payloadBytes may be taken; 0 takes it now.
+    using Pace = std::function<qint64(qint64 payloadBytes)>;
 
     // Whether a connection whose first bytes are start is a push connection (a request for
     // "/ws"), which nobody but a PushSocket may read; needs at least as many bytes as the request
@@ -63,6 +75,7 @@ public:
     // Marks the socket as signed in (its owner accepted its token); it stays so until it closes.
     void setSignedIn() { m_signedIn = true; }
     bool isSignedIn() const { return m_signedIn && !m_closeSent && m_socket; }
+    void setPace(Pace pace) { m_pace = std::move(pace); }
 
 signals:
     void textMessageReceived(const QString &message);
@@ -84,6 +97,9 @@ private:
     };
 
     void onReadyRead();
+    // Reads more of the connection into m_in: what the frame under way needs, or ReadBufferBytes.
+    // False when nothing more has come.
+    bool readMore();
     // Reads the upgrade request from the front of m_in and answers it; false while it is not
     // complete or when the connection has been refused.
     bool takeHandshake();
@@ -103,7 +119,10 @@ private:
     qint64 m_maxMessageBytes;
     std::chrono::milliseconds m_closeGrace;
     QByteArray m_in;
-    qsizetype m_inRead = 0;     // the bytes of m_in taken by the frames read so far
+    qsizetype m_inRead = 0;   // the bytes of m_in taken by the frames read so far
+    qsizetype m_inWanted = 2; // the bytes from m_inRead that the frame under way needs
+    Pace m_pace;
+    QTimer m_resume;            // reads on once the pace allows, or in the next turn
     QByteArray m_message;       // the fragments of a message under way
     quint8 m_messageOpCode = 0; // Text or Binary while a message is under way
     bool m_closeSent = false;

@@ -78,15 +78,8 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
     const RecordAddress address{ctx.domain(), collection, key};
     const std::optional<QJsonObject> stored = hasId ? ctx.transaction().getForUpdate(address) : std::nullopt;
 
-    if (stored) {
-        requireRevision(record, *stored);
-        // Records stored without a revision (seeded, or kept from before revisions) are replaced
-        // as sent: no "_rev" could name them.
-        const auto revised = [](const QJsonObject &r) { return !r.value("_rev").toString().isEmpty(); };
-        if (!revised(record) && revised(*stored))
-            throw ServiceError(ErrorCode::Conflict,
-                               QStringLiteral("a record with this \"_id\" is stored already"));
-    }
+    if (stored)
+        requireReplacement(record, *stored);
     const qint64 now = Clock::nowMs();
     keepOwnedMembers(collection, record, stored.value_or(QJsonObject()));
     if (!stored) {
@@ -108,6 +101,17 @@ void requireRevision(const QJsonObject &sent, const QJsonObject &stored)
     const QJsonValue rev = sent.value("_rev");
     if (rev.isString() && !rev.toString().isEmpty() && rev != stored.value("_rev"))
         throw ServiceError(ErrorCode::Conflict, QStringLiteral("the record was changed since it was loaded"));
+}
+
+void requireReplacement(const QJsonObject &sent, const QJsonObject &stored)
+{
+    requireRevision(sent, stored);
+    // Records stored without a revision (seeded, or kept from before revisions) are replaced as
+    // sent: no "_rev" could name them.
+    const auto revised = [](const QJsonObject &r) { return !r.value("_rev").toString().isEmpty(); };
+    if (!revised(sent) && revised(stored))
+        throw ServiceError(ErrorCode::Conflict,
+                           QStringLiteral("a record with this \"_id\" is stored already"));
 }
 
 } // namespace RecordWriter

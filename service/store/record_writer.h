@@ -27,6 +27,9 @@ QJsonObject store(RequestContext &ctx, const QString &collection, QJsonObject re
 // not checked here (see `store`). Only writes of users renew "_rev"; the balances the service keeps move
 // without it, so a form is never refused for a booking made while it was open.
 void requireRevision(const QJsonObject &sent, const QJsonObject &stored);
+// requireRevision, and "conflict" as well for a write without a "_rev" (or with an empty one) of a
+// record stored with one: the write of a new record, or of a copy loaded without its revision.
+void requireReplacement(const QJsonObject &sent, const QJsonObject &stored);
 
 // Checks "collection" and "record" of a "record.new" data object; throws "bad_request".
 QString collectionOf(const QJsonObject &data);

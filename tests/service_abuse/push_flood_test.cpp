@@ -1,13 +1,19 @@
 #include "push_flood_test.h"
 
+#include "ledger/work_timer.h"
 #include "push/push_hub.h"
+#include "push_flooder.h"
 #include "raw_connection.h"
+#include "test_client.h"
 #include "test_service.h"
+#include "test_socket.h"
 #include "wait_helpers.h"
 
 #include <functional>
 #include <linux/sockios.h>
 #include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 #include <QTest>
 #include <sys/ioctl.h>
@@ -101,11 +107,44 @@ void takeFrames(QByteArray &stream, const std::function<void(QByteArrayView)> &t
     stream.remove(0, at);
 }
 
+// Frames read as fast as they come, as a test of what the service holds for a socket needs them.
+void readUnpaced(Config &config)
+{
+    config.pushFramesPerSecond = 1e9;
+    config.pushFramesPerSecondPerLogin = 1e9;
+    config.pushFramesPerSecondPerCompany = 1e9;
+}
+
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    }
+    return 0;
+}
+
+// Turns the event loop (the service's) until done; false after timeoutMs.
+bool turnUntil(const std::function<bool()> &done, int timeoutMs = 30000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (waited.elapsed() > timeoutMs)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void PushFloodTest::pingsWithoutReadingHoldOnePong()
 {
-    TestService service;
+    TestService service(readUnpaced);
     RawConnection stuck(service.url());
     QVERIFY(signInWithoutReading(stuck, service));
     // Until the service has held something for the socket after three batches in a row: its
@@ -146,7 +185,10 @@ void PushFloodTest::smallRepliesCountWhatTheyHold()
     // is full, the cap is reached within about a thousand of them, where their bytes alone would
     // reach it after some 15,000.
     constexpr qint64 Cap = 256 * 1024;
-    TestService service([](Config &config) { config.maxPushBacklogBytes = Cap; });
+    TestService service([](Config &config) {
+        readUnpaced(config);
+        config.maxPushBacklogBytes = Cap;
+    });
     RawConnection stuck(service.url());
     QVERIFY(signInWithoutReading(stuck, service));
     constexpr int Batch = 1000;
@@ -157,4 +199,183 @@ void PushFloodTest::smallRepliesCountWhatTheyHold()
     stuck.socket().setReadBufferSize(0);
     QVERIFY(stuck.waitClosed(5000));
     QVERIFY2(asked.sentSinceStalled() <= 2 * Batch, qPrintable(QString::number(asked.sentSinceStalled())));
+}
+
+void PushFloodTest::otherCompaniesGoOnBesideAFlood_data()
+{
+    QTest::addColumn<QByteArray>("payload");
+    QTest::newRow("ping") << QByteArray("ping");
+    QTest::newRow("channel_list") << QByteArray("channel_list");
+}
+
+void PushFloodTest::otherCompaniesGoOnBesideAFlood()
+{
+    // A company's whole share of push sockets (eight, of two logins) sends payload without end and
+    // reads nothing, while another company lists and writes. Each of its requests takes, of this
+    // thread's own time (the service's event loop runs on it), at most half a second more than the
+    // slowest of the same run's quiet ones, and the memory of the process grows by little.
+    QFETCH(QByteArray, payload);
+    constexpr int Sockets = 8;
+    TestService service([](Config &config) {
+        config.maxPushSocketsPerCompany = Sockets;
+        config.maxPushSocketsPerLogin = Sockets / 2;
+    });
+    const TestService::Company &flooding = service.company();
+    const TestService::Company second = service.createUser(flooding.domain, {QStringLiteral("manager")});
+    const TestService::Company other = service.createCompany(QStringLiteral("Komşu İnşaat"));
+    TestClient client(service.url(), other.token);
+    int written = 0;
+    const auto slowestOf = [&](int requests) {
+        qint64 slowest = 0;
+        for (int i = 0; i < requests; ++i) {
+            const WorkTimer took;
+            const TestClient::Reply reply =
+                i % 5 == 4
+                    ? client.run("record.new", recordNewData("task", {{"name", QString::number(++written)}}))
+                    : client.run("collection.list", {{"collection", "task"}});
+            slowest = std::max(slowest, took.ownElapsed());
+            if (!reply.errorCode().isEmpty())
+                return qint64(-1);
+        }
+        return slowest;
+    };
+
+    const qint64 quiet = slowestOf(20);
+    QVERIFY(quiet >= 0);
+    QList<QByteArray> tokens;
+    for (int i = 0; i < Sockets; ++i)
+        tokens << (i % 2 ? second.token : flooding.token);
+    PushFlooder flood(quint16(service.url().port()), tokens, payload);
+    const PushHub &hub = service.service().pushHub();
+    QVERIFY(turnUntil(
+        [&] { return flood.ready() == Sockets && hub.authenticatedCount(flooding.domain) == Sockets; }));
+    const double before = residentMb();
+    flood.start();
+    // Until the connections are full, or for two seconds.
+    turnUntil([&] { return flood.frames() >= 100000 || flood.finished() == Sockets; }, 2000);
+    const qint64 flooded = slowestOf(20);
+    const double grown = residentMb() - before;
+    const qint64 frames = flood.frames();
+    flood.stop();
+    qInfo() << "slowest request quiet" << quiet << "ms, beside" << frames << "frames" << flooded << "ms;"
+            << "memory grew" << grown << "MB";
+    QVERIFY(flooded >= 0);
+    QVERIFY2(flooded <= quiet + 500,
+             qPrintable(QStringLiteral("%1 ms against %2 quiet").arg(flooded).arg(quiet)));
+    // What the sockets may hold: a read buffer each and a pong, far below the backlog caps.
+    QVERIFY2(grown < 64, qPrintable(QString::number(grown)));
+}
+
+void PushFloodTest::randomSocketsKeepTheRules()
+{
+    // Random steps over the push sockets of three companies: well-behaved sockets open, close, ping
+    // and receive their company's writes; flooding sockets of a random company send "ping" or
+    // "channel_list" without reading, start and stop. After every step: each well-behaved socket
+    // answers a ping with its pong and has received every write of its company since it opened,
+    // and no company holds more sockets or unsent bytes than its caps.
+    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
+                             ? qEnvironmentVariableIntValue("CORVANA_SEED")
+                             : QRandomGenerator::system()->generate();
+    const int steps =
+        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 40;
+    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED and CORVANA_STEPS replay it)";
+    QRandomGenerator random(seed);
+    constexpr int SocketsPerCompany = 6;
+    TestService service([](Config &config) {
+        config.maxPushSocketsPerCompany = SocketsPerCompany;
+        config.maxPushBacklogBytesPerCompany = 4 * 1024 * 1024;
+    });
+    const PushHub &hub = service.service().pushHub();
+    QList<TestService::Company> companies{service.company()};
+    for (int i = 1; i < 3; ++i)
+        companies << service.createCompany(QStringLiteral("Şirket %1").arg(i));
+
+    struct Client
+    {
+        int company;
+        std::unique_ptr<TestSocket> socket;
+    };
+    std::vector<Client> clients;
+    struct Flood
+    {
+        int company;
+        std::unique_ptr<PushFlooder> flooder;
+        int sockets;
+    };
+    std::vector<Flood> floods;
+    // The sockets a company has opened, well-behaved or flooding (some closed by the service maybe).
+    const auto opened = [&](int company) {
+        int count = 0;
+        for (const Client &client : clients)
+            count += client.company == company ? 1 : 0;
+        for (const Flood &flood : floods)
+            count += flood.company == company ? flood.sockets : 0;
+        return count;
+    };
+    int written = 0;
+    for (int step = 0; step < steps; ++step) {
+        const QString context = QStringLiteral("seed %1, step %2").arg(seed).arg(step);
+        const int company = int(random.bounded(3));
+        switch (random.bounded(5)) {
+        case 0: { // a well-behaved socket opens, when its company has room
+            if (opened(company) >= SocketsPerCompany)
+                break;
+            auto socket = std::make_unique<TestSocket>(service.url());
+            QVERIFY2(socket->authenticate(companies[company].token, 15000), qPrintable(context));
+            clients.push_back({company, std::move(socket)});
+            break;
+        }
+        case 1: // one closes
+            if (!clients.empty())
+                clients.erase(clients.begin() + random.bounded(int(clients.size())));
+            break;
+        case 2: { // a flood starts from the company's sockets, or the newest stops
+            if (!floods.empty() && random.bounded(2) == 0) {
+                floods.erase(floods.begin() + random.bounded(int(floods.size())));
+                break;
+            }
+            const int room = SocketsPerCompany - opened(company);
+            if (room <= 0)
+                break;
+            const QList<QByteArray> tokens(1 + int(random.bounded(room)), companies[company].token);
+            floods.push_back({company,
+                              std::make_unique<PushFlooder>(quint16(service.url().port()), tokens,
+                                                            random.bounded(2) ? "ping" : "channel_list"),
+                              int(tokens.size())});
+            PushFlooder &flood = *floods.back().flooder;
+            QVERIFY2(turnUntil([&] { return flood.ready() == tokens.size(); }), qPrintable(context));
+            flood.start();
+            break;
+        }
+        default: { // a company writes: each of its well-behaved sockets receives it
+            TestClient writer(service.url(), companies[company].token);
+            const QString name = QStringLiteral("kayit-%1").arg(++written);
+            QCOMPARE(writer.run("record.new", recordNewData("task", {{"name", name}})).errorCode(),
+                     QString());
+            for (Client &client : clients) {
+                if (client.company == company)
+                    QVERIFY2(client.socket->skipPast(name, 15000), qPrintable(context));
+            }
+        }
+        }
+        QTest::qWait(int(random.bounded(200)));
+
+        // The rules. The service lets go of the sockets closed (and holds no others).
+        QVERIFY2(turnUntil([&] {
+                     for (int c = 0; c < int(companies.size()); ++c) {
+                         if (hub.authenticatedCount(companies[c].domain) > opened(c))
+                             return false;
+                     }
+                     return true;
+                 }),
+                 qPrintable(context));
+        for (Client &client : clients)
+            QVERIFY2(client.socket->takeUntilPong(15000).has_value(), qPrintable(context));
+        for (const TestService::Company &each : companies) {
+            QVERIFY2(hub.authenticatedCount(each.domain) <= SocketsPerCompany, qPrintable(context));
+            QVERIFY2(hub.backlogBytes(each.domain) <= 4 * 1024 * 1024, qPrintable(context));
+        }
+    }
+    floods.clear();
+    clients.clear();
 }

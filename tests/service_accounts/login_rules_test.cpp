@@ -69,6 +69,7 @@ void LoginRulesTest::ownRecordKeepsEverythingButNameAndImage()
 {
     TestClient client(m_service->url(), m_first.token);
     const QJsonObject sent{{"_id", m_first.id},
+                           {"_rev", storedRev(client, m_first.id)},
                            {"name", "Yeni Ad"},
                            {"image", "https://example.com/a.jpg"},
                            {"roles", QJsonArray{"manager"}},
@@ -114,6 +115,35 @@ void LoginRulesTest::ownRecordSavedFromAStaleCopyConflicts()
     current.insert("name", "Güncel Kopya");
     QCOMPARE(call(client, "record.new", recordNewData("login", current)).object()["name"].toString(),
              "Güncel Kopya");
+}
+
+void LoginRulesTest::ownRecordWithoutRevisionConflicts_data()
+{
+    QTest::addColumn<QJsonValue>("rev");
+    QTest::newRow("no \"_rev\"") << QJsonValue(QJsonValue::Undefined);
+    QTest::newRow("an empty \"_rev\"") << QJsonValue(QString());
+}
+
+void LoginRulesTest::ownRecordWithoutRevisionConflicts()
+{
+    QFETCH(QJsonValue, rev);
+    // The manager renames the sub-user; the sub-user's own save from a copy without its revision
+    // would put the old name back.
+    TestClient manager(m_service->url(), m_manager.token);
+    const QString renamed = QStringLiteral("Yöneticinin Verdiği Ad %1").arg(QTest::currentDataTag());
+    call(manager, "record.new",
+         recordNewData("login", {{"_id", m_second.id},
+                                 {"_rev", storedRev(manager, m_second.id)},
+                                 {"user", m_second.email},
+                                 {"name", renamed},
+                                 {"roles", QJsonArray{"user"}}}));
+
+    TestClient own(m_service->url(), m_second.token);
+    QJsonObject sent{{"_id", m_second.id}, {"name", "Eski Ad"}};
+    if (!rev.isUndefined())
+        sent.insert("_rev", rev);
+    QCOMPARE(call(own, "record.new", recordNewData("login", sent)).errorCode(), "conflict");
+    QCOMPARE(own.listAll("collection.list", {{"collection", "login"}}).first()["name"].toString(), renamed);
 }
 
 void LoginRulesTest::subUserCannotWriteOtherLogins()

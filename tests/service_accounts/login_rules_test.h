@@ -18,6 +18,8 @@ private slots:
 
     void ownRecordKeepsEverythingButNameAndImage();
     void ownRecordSavedFromAStaleCopyConflicts();
+    void ownRecordWithoutRevisionConflicts_data();
+    void ownRecordWithoutRevisionConflicts();
     void subUserCannotWriteOtherLogins();
     void loginsReadByWhom_data();
     void loginsReadByWhom();

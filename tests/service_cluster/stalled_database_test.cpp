@@ -14,11 +14,6 @@ namespace {
 
 constexpr auto Deadline = std::chrono::milliseconds(1500);
 
-QByteArray envelope(const QString &action, const QJsonObject &data)
-{
-    return QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
-}
-
 QByteArray uploadForm(const QString &directory, const QString &name, const QByteArray &content)
 {
     const QByteArray boundary = "stall-boundary";

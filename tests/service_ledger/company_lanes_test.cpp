@@ -6,6 +6,7 @@
 #include "raw_connection.h"
 #include "store/postgres_database.h"
 #include "store/record_store.h"
+#include "test_client.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -62,11 +63,6 @@ private:
     std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>();
     std::optional<PostgresConnection> m_other;
 };
-
-QByteArray envelope(const QString &action, const QJsonObject &data)
-{
-    return QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
-}
 
 QJsonObject booking(const QString &from, qint64 date)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QNetworkAccessManager>
@@ -12,6 +13,12 @@
 inline QJsonObject recordNewData(const QString &collection, const QJsonObject &fields)
 {
     return {{"collection", collection}, {"record", fields}};
+}
+
+// The body of a "/run" request of action with data, as the program sends it.
+inline QByteArray envelope(const QString &action, const QJsonObject &data)
+{
+    return QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
 }
 
 // A small blocking client for "/run" (it keeps the event loop turning while it waits, so an
