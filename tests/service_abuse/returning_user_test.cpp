@@ -16,10 +16,10 @@ namespace {
 
 // The strangers' answers that may come while a returning user's sign-in waits: those of the hashes
 // on the workers and of one more each, of checks done but not yet answered, and of the other proven
-// lanes' turns, at most half of those of the strangers' addresses; without going first it waits for
-// those of every address.
-constexpr int Strangers = 64;
-constexpr qsizetype ServedMeanwhile = Strangers / 2;
+// lanes' turns, at most two in five of the strangers' addresses (quiet, a few); without going first
+// it waits for those of every address.
+constexpr int Strangers = 80;
+constexpr qsizetype ServedMeanwhile = 32;
 
 // A service where hashes are the scarce thing, and each stranger's address is as good as new at
 // every request (as from a new address each time); failedWindow: how long an address's failed

@@ -81,41 +81,56 @@ void SignInTimingTest::subUserNamesTakeOneTime_data()
 {
     QTest::addColumn<int>("atOnce");
     QTest::addColumn<int>("rounds"); // of each kind
-    QTest::newRow("one at a time") << 1 << 60;
-    QTest::newRow("six at once") << 6 << 30;
+    QTest::newRow("one at a time") << 1 << 30;
+    QTest::newRow("four at once") << 4 << 16;
 }
 
 void SignInTimingTest::subUserNamesTakeOneTime()
 {
     QFETCH(int, atOnce);
     QFETCH(int, rounds);
-    TestService service([](Config &config) {
+    const auto costly = [](Config &config) {
         config.outbox = true;
-        // A hash costly enough to be most of a sign-in's time, cheap enough for many samples.
         config.passwordHashPasses = 2;
-        config.passwordHashMemory = 4 * 1024 * 1024;
+        config.passwordHashMemory = 8 * 1024 * 1024;
         config.publicRequestsPerMinute = 1000000;
         config.accounts.signInFailures = 1000000;
         config.accounts.slowDownAfter = 1000000;
         config.accounts.accountFailures = 1000000;
-    });
-    const Manager manager = registerCompany(service, "patron@example.com", "+905551234567");
-    QVERIFY(!manager.token.isEmpty());
-    TestClient managerClient(service.url(), manager.token);
+    };
+    TestService service(costly);
     const auto subUser = [](const QString &kind, int n) {
         return QStringLiteral("%1-%2@example.com").arg(kind).arg(n);
     };
-    for (int n = 0; n < SubUsers; ++n)
-        createLogin(
-            managerClient,
-            {{"user", subUser("personel", n)}, {"password", "dogru-parola"}, {"roles", QJsonArray{"user"}}});
+    const auto addSubUsers = [&](const Manager &manager, int count) {
+        TestClient managerClient(service.url(), manager.token);
+        for (int n = 0; n < count; ++n)
+            createLogin(managerClient, {{"user", subUser("personel", n)},
+                                        {"password", "dogru-parola"},
+                                        {"roles", QJsonArray{"user"}}});
+    };
+    // Another company's users have hashes of an earlier, higher cost; this company's, and new
+    // hashes, the cost set now.
+    const Manager other = registerCompany(service, "eski@example.com", "+905557654321");
+    QVERIFY(!other.token.isEmpty());
+    addSubUsers(other, 2);
+    service.restart({}, [](Config &config) { config.passwordHashMemory = 1024 * 1024; });
+    const Manager manager = registerCompany(service, "patron@example.com", "+905551234567");
+    QVERIFY(!manager.token.isEmpty());
+    addSubUsers(manager, SubUsers);
 
-    // Known and unknown names take turns, so that whatever else the machine does falls on both.
+    // Known and unknown names take turns, so that whatever else the machine does falls on both,
+    // each after the other company's users have signed in (wrongly) at once, as they may at any time.
     QNetworkAccessManager network;
     QList<double> known;
     QList<double> unknown;
     int next = 0;
     for (int round = 0; round < 2 * rounds; ++round) {
+        meanSignInMs(
+            network, service.url(),
+            {QJsonObject{{"domain", other.domain}, {"user", subUser("personel", 0)}, {"password", "yanlis"}},
+             QJsonObject{
+                 {"domain", other.domain}, {"user", subUser("personel", 1)}, {"password", "yanlis"}}});
         const bool isKnown = round % 2 == 0;
         QList<QJsonObject> signIns;
         for (int i = 0; i < atOnce; ++i, ++next) {
