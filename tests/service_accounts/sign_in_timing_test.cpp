@@ -82,7 +82,7 @@ void SignInTimingTest::subUserNamesTakeOneTime_data()
     QTest::addColumn<int>("atOnce");
     QTest::addColumn<int>("rounds"); // of each kind
     QTest::newRow("one at a time") << 1 << 30;
-    QTest::newRow("four at once") << 4 << 16;
+    QTest::newRow("four at once") << 4 << 20;
 }
 
 void SignInTimingTest::subUserNamesTakeOneTime()
@@ -92,7 +92,7 @@ void SignInTimingTest::subUserNamesTakeOneTime()
     const auto costly = [](Config &config) {
         config.outbox = true;
         config.passwordHashPasses = 2;
-        config.passwordHashMemory = 8 * 1024 * 1024;
+        config.passwordHashMemory = 16 * 1024 * 1024;
         config.publicRequestsPerMinute = 1000000;
         config.accounts.signInFailures = 1000000;
         config.accounts.slowDownAfter = 1000000;
