@@ -60,8 +60,8 @@ struct Outcome
 };
 
 // Signs user in from this program's address while flood goes on.
-Outcome signIn(TestClient &client, const RequestFlood &flood, const User &user, const QString &password,
-               bool proven)
+Outcome signInAmid(TestClient &client, const RequestFlood &flood, const User &user, const QString &password,
+                   bool proven)
 {
     const qsizetype before = flood.answers().size();
     const TestClient::Reply reply = client.run(user.action, user.signIn(password, proven));
@@ -120,7 +120,7 @@ void ReturningUserTest::goesBeforeNewNames()
     QTRY_VERIFY_WITH_TIMEOUT(!flood.answers().isEmpty(), 60000);
     // The owner signs in again and again, each time with the proof of the last.
     for (int i = 0; i < 5; ++i) {
-        const Outcome outcome = signIn(client, flood, returning, company->password, true);
+        const Outcome outcome = signInAmid(client, flood, returning, company->password, true);
         QVERIFY2(
             outcome.servedMeanwhile <= ServedMeanwhile,
             qPrintable(QStringLiteral("waited for %1 strangers' sign-ins").arg(outcome.servedMeanwhile)));
@@ -222,8 +222,8 @@ void ReturningUserTest::amidAttacks()
             const size_t who = random.bounded(quint32(users.size()));
             const bool right = random.bounded(4) != 0;
             const bool proven = action < 8;
-            const Outcome outcome =
-                signIn(client, flood, users[who], right ? passwordOf(who) : QStringLiteral("yanlis"), proven);
+            const Outcome outcome = signInAmid(client, flood, users[who],
+                                               right ? passwordOf(who) : QStringLiteral("yanlis"), proven);
             qInfo() << "step" << step << "user" << who << (right ? "right" : "wrong")
                     << (proven ? "proven" : "new place") << outcome.code << "strangers served meanwhile"
                     << outcome.servedMeanwhile;
