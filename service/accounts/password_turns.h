@@ -4,7 +4,6 @@
 #include <deque>
 #include <functional>
 #include <QHash>
-#include <QList>
 #include <QObject>
 #include <QThreadPool>
 
