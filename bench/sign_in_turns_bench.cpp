@@ -1,9 +1,13 @@
 // Sign-ins on the password workers at the real hash cost, over loopback addresses:
 // (a) another company's manager signing in, quiet and while a stranger signs its own 32 sub-users in
 //     with their right passwords, 192 requests in flight from 64 addresses and 384 from 128: the
-//     manager's median (and slowest) sign-in, to be under 2 s;
+//     manager's median (and 90th percentile) sign-in, to be under 2 s;
 // (b) eight sign-ins at once from eight new addresses, for sub-users that exist and for ones that do
-//     not (wrong passwords both): the slowest answer of each batch, which should not tell them apart.
+//     not (wrong passwords both): the slowest answer of each batch, which should not tell them apart;
+// (c) the manager signing in from a new place and returning with the proof of the last sign-in
+//     (median and 90th percentile), while strangers from 64 and 192 addresses type a new unknown
+//     e-mail address each time, each address as good as new at every request (as 1,200 addresses
+//     sending one a minute would be).
 // The flood's client runs on a thread of its own, so that what it spends is not the service's.
 
 #include "registered_company.h"
@@ -47,18 +51,21 @@ QString subUser(int n)
 // company's manager.
 struct Setting
 {
-    TestService service{[](Config &config) {
-        config.outbox = true;
-        config.passwordHashPasses = Config().passwordHashPasses;
-        config.passwordHashMemory = Config().passwordHashMemory;
-        config.publicRequestsPerMinute = 1000000;
-        config.accounts.signInFailures = 1000;
-        config.accounts.slowDownAfter = 1000;
-    }};
+    TestService service;
     RegisteredCompany stranger;
     RegisteredCompany other;
 
-    Setting()
+    // failedWindow: how long an address's failed sign-ins count.
+    explicit Setting(std::chrono::milliseconds failedWindow = std::chrono::minutes(1))
+        : service([failedWindow](Config &config) {
+              config.outbox = true;
+              config.passwordHashPasses = Config().passwordHashPasses;
+              config.passwordHashMemory = Config().passwordHashMemory;
+              config.publicRequestsPerMinute = 1000000;
+              config.accounts.signInFailures = 1000;
+              config.accounts.signInWindow = failedWindow;
+              config.accounts.slowDownAfter = 1000;
+          })
     {
         const auto registered = RegisteredCompany::create(service, "yabanci@example.com", "+905551234567");
         const auto bystander = RegisteredCompany::create(service, "mudur@example.com", "+905557654321");
@@ -125,26 +132,30 @@ private:
 struct SignInFigures
 {
     double median = 0;
-    double slowest = 0;
+    double p90 = 0;
 };
 
-// The manager's sign-in, SignIns times one after the other.
-SignInFigures managerSignIns(Setting &setting)
+// The manager's sign-in, SignIns times one after the other; with device, each with the proof of the
+// one before.
+SignInFigures managerSignIns(Setting &setting, QString device = {})
 {
     TestClient manager(setting.service.url());
     std::vector<double> times;
     for (int i = 0; i < SignIns; ++i) {
+        QJsonObject data{{"user", setting.other.email}, {"password", setting.other.password}};
+        if (!device.isEmpty())
+            data.insert("device", device);
         QElapsedTimer timer;
         timer.start();
-        if (!manager
-                 .run("domain.login", {{"user", setting.other.email}, {"password", setting.other.password}})
-                 .object()
-                 .contains("token"))
-            qFatal("the manager's sign-in failed");
+        const QJsonObject reply = manager.run("domain.login", data).object();
         times.push_back(double(timer.elapsed()));
+        if (!reply.contains("token"))
+            qFatal("the manager's sign-in failed");
+        if (!device.isEmpty())
+            device = reply.value("device").toString();
     }
     std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back()};
+    return {times[times.size() / 2], times[times.size() * 9 / 10]};
 }
 
 // (a) with the stranger's right passwords from addresses × perAddress connections.
@@ -209,6 +220,34 @@ double slowestOfEight(Setting &setting, bool known, int &subnet)
     return slowest[slowest.size() / 2];
 }
 
+// (c) beside strangers typing new names from addresses × perAddress connections; proven: with the
+// proof of a sign-in made before the flood.
+SignInFigures amidNewNames(int addresses, int perAddress, bool proven)
+{
+    Setting setting(std::chrono::milliseconds(1));
+    const QString device =
+        proven
+            ? TestClient(setting.service.url())
+                  .run("domain.login", {{"user", setting.other.email}, {"password", setting.other.password}})
+                  .object()
+                  .value("device")
+                  .toString()
+            : QString();
+    if (proven && device.isEmpty())
+        qFatal("the service hands out no proof of a sign-in");
+    QList<QHostAddress> from;
+    for (int i = 0; i < perAddress; ++i)
+        from << loopbackAddresses(addresses, 1);
+    FloodThread flood(setting.service.url(), from, [](int index, int n) {
+        return RequestFlood::Request{QStringLiteral("stranger"),
+                                     QStringLiteral("domain.login"),
+                                     {{"user", QStringLiteral("kimse-%1-%2@example.com").arg(index).arg(n)},
+                                      {"password", "yanlis-parola"}}};
+    });
+    flood.waitFor(8);
+    return managerSignIns(setting, device);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -220,15 +259,14 @@ int main(int argc, char *argv[])
     {
         Setting setting;
         const SignInFigures quiet = managerSignIns(setting);
-        std::printf(
-            "  (a) manager's sign-in, quiet:                       median %7.0f ms, slowest %7.0f ms\n",
-            quiet.median, quiet.slowest);
+        std::printf("  (a) manager's sign-in, quiet:                       median %7.0f ms, p90 %7.0f ms\n",
+                    quiet.median, quiet.p90);
     }
     for (const auto &[addresses, perAddress] : {std::pair{64, 3}, std::pair{128, 3}}) {
         const SignInFigures flooded = duringFlood(addresses, perAddress);
         std::printf(
-            "  (a) manager's sign-in, %3d in flight from %3d addresses: median %7.0f ms, slowest %7.0f ms\n",
-            addresses * perAddress, addresses, flooded.median, flooded.slowest);
+            "  (a) manager's sign-in, %3d in flight from %3d addresses: median %7.0f ms, p90 %7.0f ms\n",
+            addresses * perAddress, addresses, flooded.median, flooded.p90);
     }
     Setting setting;
     int subnet = 10;
@@ -236,5 +274,13 @@ int main(int argc, char *argv[])
     const double unknownMs = slowestOfEight(setting, false, subnet);
     std::printf("  (b) eight at once, slowest answer (median of %d):  known %7.0f ms, unknown %7.0f ms\n",
                 Batches, knownMs, unknownMs);
+    for (const auto &[addresses, perAddress] : {std::pair{64, 1}, std::pair{64, 3}}) {
+        for (const bool proven : {false, true}) {
+            const SignInFigures figures = amidNewNames(addresses, perAddress, proven);
+            std::printf("  (c) manager %s, new names from %3d connections:  median %7.0f ms, p90 %7.0f ms\n",
+                        proven ? "returning " : "new place ", addresses * perAddress, figures.median,
+                        figures.p90);
+        }
+    }
     return 0;
 }

@@ -144,6 +144,9 @@ struct Service::Call
     Principal principal; // empty for a public action
     QHostAddress peer;
     PasswordWork passwords;
+    // Stepped out of its lane for its password turn: the first of the turn's end and the call's
+    // deadline lets the lane go on.
+    std::atomic<bool> awayAtTurns{false};
     QElapsedTimer timer;
     // When it is answered "internal" if it has not been answered before.
     WorkDeadline::Clock::time_point deadline;
@@ -281,11 +284,16 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
     // Its password work takes turns with other companies' and addresses' (a sign-in names its own).
     call->passwords.setLane(call->writeLane);
     // Precise: a coarse timer may fire a twentieth of its interval early.
-    QTimer::singleShot(m_config.requestTimeout, Qt::PreciseTimer, this, [this, weak = std::weak_ptr<Call>(call)] {
-        const std::shared_ptr<Call> late = weak.lock();
-        if (late && (late->move(Call::Waiting, Call::Answered) || late->move(Call::Running, Call::Answered)))
-            finish(*late, QJsonObject{{"error", tooLate().text()}});
-    });
+    QTimer::singleShot(
+        m_config.requestTimeout, Qt::PreciseTimer, this, [this, weak = std::weak_ptr<Call>(call)] {
+            const std::shared_ptr<Call> late = weak.lock();
+            if (late &&
+                (late->move(Call::Waiting, Call::Answered) || late->move(Call::Running, Call::Answered))) {
+                finish(*late, QJsonObject{{"error", tooLate().text()}});
+                // Its lane goes on at once rather than when its password turn comes, which is dropped.
+                resumeFromTurns(*late);
+            }
+        });
     m_scheduler->post(call->lane, Group::Read,
                       [this, call](WorkerStores &stores) { return step(call, stores); });
 }
@@ -343,10 +351,12 @@ Service::Step Service::step(const std::shared_ptr<Call> &call, WorkerStores &sto
     } catch (const PasswordWork::Pending &) {
         // The transaction has rolled back; the call runs again once its hashes are done.
         const Step away = again(Step::away());
-        if (away.kind == Step::Kind::Away)
+        if (away.kind == Step::Kind::Away) {
+            call->awayAtTurns = true;
             m_passwordTurns.post(
-                call->passwords, [this, call] { m_scheduler->resume(call->lane, call->group); },
+                call->passwords, [this, call] { resumeFromTurns(*call); },
                 [call] { return call->state == Call::Answered; });
+        }
         return away;
     } catch (const DomainLock::Busy &) {
         call->lockRetry = std::clamp(call->lockRetry * 2, FirstLockRetry, LongestLockRetry);
@@ -413,6 +423,12 @@ void Service::complete(const std::shared_ptr<Call> &call, const Reply &reply,
             finish(*call, reply);
         },
         Qt::QueuedConnection);
+}
+
+void Service::resumeFromTurns(Call &call)
+{
+    if (call.awayAtTurns.exchange(false))
+        m_scheduler->resume(call.lane, call.group);
 }
 
 void Service::finish(const Call &call, const Reply &reply)

@@ -100,6 +100,8 @@ private:
     // Answers the call on the event loop, after sending what it pushes here (one instance).
     void complete(const std::shared_ptr<Call> &call, const Reply &reply, std::shared_ptr<PushBatch> local);
     void finish(const Call &call, const Reply &reply);
+    // Lets the lane of a call that stepped out for its password turn go on, once.
+    void resumeFromTurns(Call &call);
     // What a request pushes, its records presented as they may leave the service.
     PushBatch batchOf(const QString &domain, const QList<PendingPush> &pushes,
                       const QList<Principal> &endedSessions) const;

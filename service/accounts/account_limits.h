@@ -17,6 +17,9 @@ struct AccountLimits
     // guessing from many addresses ends too while one address cannot lock the owner out.
     int accountFailures = 100;
     std::chrono::milliseconds accountWindow = std::chrono::hours(1);
+    // How long a device's proof of a sign-in (see TokenService::issueDeviceProof) lets its next
+    // sign-ins of that account go first; each success hands out a new one.
+    std::chrono::seconds deviceProofLifetime = std::chrono::hours(24 * 90);
 
     // Reset messages per account asked for from one client address (a stranger's requests do not
     // spend the owner's), and messages of either kind per client address, within one window.

@@ -31,6 +31,7 @@ public:
     // An action handler that runs handler with the services in slot.
     static std::function<QJsonValue(RequestContext &, const QJsonObject &)> bind(Slot slot, Handler handler);
 
+    const AccountLimits &limits() const { return m_limits; }
     const SignInLimiter &signIns() const { return m_signIns; }
     enum class Message { Registration, Reset };
     // Counts one message of kind to target (a phone number, an account) from address; throws

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <QMutex>
+#include <utility>
 
 namespace PasswordHasher {
 
@@ -15,9 +17,19 @@ namespace {
 std::atomic<unsigned long long> hashPasses{crypto_pwhash_OPSLIMIT_INTERACTIVE};
 std::atomic<size_t> hashMemory{crypto_pwhash_MEMLIMIT_INTERACTIVE};
 
-const QByteArray &decoyHash()
+// A hash of the cost set now, for checks of unknown users: they take as long as a real user's check
+// (whose hash was made at that cost), one at a time and beside others.
+QByteArray decoyHash()
 {
-    static const QByteArray decoy = hash(QStringLiteral("decoy password that nobody has"));
+    static QMutex mutex;
+    static QByteArray decoy;
+    static std::pair<unsigned long long, size_t> decoyCost;
+    const QMutexLocker lock(&mutex);
+    const std::pair<unsigned long long, size_t> cost{hashPasses, hashMemory};
+    if (decoy.isEmpty() || decoyCost != cost) {
+        decoy = hash(QStringLiteral("decoy password that nobody has"));
+        decoyCost = cost;
+    }
     return decoy;
 }
 
@@ -28,6 +40,8 @@ void setCost(unsigned long long passes, size_t memory)
     hashPasses =
         std::clamp<unsigned long long>(passes, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_OPSLIMIT_MAX);
     hashMemory = std::clamp<size_t>(memory, crypto_pwhash_MEMLIMIT_MIN, crypto_pwhash_MEMLIMIT_MAX);
+    // Made now rather than in the first unknown user's check, which would take twice as long.
+    decoyHash();
 }
 
 QByteArray hash(const QString &password)
@@ -53,7 +67,7 @@ bool verify(const QByteArray &hash, const QString &password)
         return work->verify(hash, password);
     const QByteArray utf8 = password.toUtf8();
     const bool usable = isUsable(hash);
-    const QByteArray &checked = usable ? hash : decoyHash();
+    const QByteArray checked = usable ? hash : decoyHash();
     const bool matches =
         crypto_pwhash_str_verify(checked.constData(), utf8.constData(), quint64(utf8.size())) == 0;
     return usable && matches;

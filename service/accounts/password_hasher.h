@@ -18,8 +18,8 @@ QByteArray hash(const QString &password);
 bool isUsable(const QByteArray &hash);
 
 // Compares in constant time. An empty or malformed hash matches nothing; the work done for it
-// is the same as for a real one, so the time of a sign-in does not tell whether the user exists
-// (inside a Scope, PasswordTurns waits as long instead of doing the work).
+// is the same as for a real one (a check against a hash of the cost set now), so the time of a
+// sign-in does not tell whether the user exists.
 bool verify(const QByteArray &hash, const QString &password);
 
 } // namespace PasswordHasher

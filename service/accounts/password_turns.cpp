@@ -2,17 +2,6 @@
 
 #include "accounts/password_work.h"
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <QTimer>
-
-namespace {
-
-// How many of the last hash times a wait is drawn from.
-constexpr qsizetype HashTimesKept = 32;
-
-} // namespace
-
 void PasswordTurns::Queue::push(const QString &lane, Turn turn)
 {
     std::deque<Turn> &turns = m_lanes[lane];
@@ -57,9 +46,9 @@ void PasswordTurns::post(PasswordWork &work, std::function<void()> done, std::fu
         [this, turn = Turn{&work, std::move(done), std::move(unwanted)}]() mutable {
             if (m_stopped)
                 return;
-            // The others' turns are one lane: in the order they came, whatever they typed.
-            const bool failed = turn.work->recentFailures() > 0;
-            m_waiting[failed].push(failed ? QString() : turn.work->lane(), std::move(turn));
+            // The guessers' turns are one lane: in the order they came, whatever they typed.
+            const Kind kind = kindOf(*turn.work);
+            m_waiting[kind].push(kind == Failed ? QString() : turn.work->lane(), std::move(turn));
             dispatch();
         },
         Qt::QueuedConnection);
@@ -75,80 +64,57 @@ void PasswordTurns::stop()
 void PasswordTurns::dispatch()
 {
     while (!m_stopped) {
-        Queue *queue = nullptr;
-        for (const bool failed : {false, true}) {
-            if (!m_waiting[failed].isEmpty()) {
-                queue = mayStart(failed) ? &m_waiting[failed] : nullptr;
-                break;
-            }
-        }
-        if (!queue)
+        int kind = 0;
+        while (kind < Kinds && (m_waiting[kind].isEmpty() || !mayStart(Kind(kind))))
+            ++kind;
+        if (kind == Kinds)
             return;
-        Turn turn = queue->pop(m_runningByLane);
+        Turn turn = m_waiting[kind].pop(m_runningByLane);
         if (turn.unwanted())
             turn.done();
-        else if (turn.work->needsHashing() || m_hashTimes.isEmpty())
-            startOnWorker(std::move(turn));
         else
-            holdWorker(std::move(turn));
+            startOnWorker(std::move(turn), Kind(kind));
     }
 }
 
-bool PasswordTurns::mayStart(bool failed) const
+PasswordTurns::Kind PasswordTurns::kindOf(const PasswordWork &work)
 {
-    // Addresses without failed sign-ins lately keep one worker to themselves (of two or more), so
-    // that a user's check never waits for a guesser's.
-    const bool reserved = failed && m_workers > 1;
+    if (work.isProven())
+        return Proven;
+    return work.recentFailures() > 0 ? Failed : Fresh;
+}
+
+bool PasswordTurns::mayStart(Kind kind) const
+{
+    // Proven sign-ins leave one worker (of two or more) to the addresses without failed sign-ins
+    // lately while those wait, so that the proofs of a stranger's own accounts keep nobody out.
+    // Those addresses keep one worker to themselves beside the others (of two or more), so that a
+    // user's check never waits for a guesser's.
+    if (kind == Proven && !m_waiting[Fresh].isEmpty() && m_workers > 1 && m_runningProven >= m_workers - 1)
+        return false;
+    const bool reserved = kind == Failed && m_workers > 1;
     return m_running < m_workers - (reserved ? 1 : 0);
 }
 
-void PasswordTurns::startOnWorker(Turn turn)
+void PasswordTurns::startOnWorker(Turn turn, Kind kind)
 {
     ++m_running;
+    m_runningProven += kind == Proven;
     ++m_runningByLane[turn.work->lane()];
-    m_pool.start([this, turn = std::move(turn)] {
-        QElapsedTimer timer;
-        timer.start();
+    m_pool.start([this, kind, turn = std::move(turn)] {
         turn.work->run();
-        const qint64 took = timer.nsecsElapsed();
         const QString lane = turn.work->lane();
         turn.done();
         QMetaObject::invokeMethod(
-            this, [this, lane, took] { measured(lane, took); }, Qt::QueuedConnection);
+            this, [this, lane, kind] { release(lane, kind); }, Qt::QueuedConnection);
     });
 }
 
-void PasswordTurns::holdWorker(Turn turn)
-{
-    ++m_running;
-    ++m_runningByLane[turn.work->lane()];
-    QTimer::singleShot(std::chrono::ceil<std::chrono::milliseconds>(hashTime()), Qt::PreciseTimer, this,
-                       [this, turn = std::move(turn)] {
-                           const QString lane = turn.work->lane();
-                           turn.work->settle();
-                           turn.done();
-                           release(lane);
-                       });
-}
-
-void PasswordTurns::release(const QString &lane)
+void PasswordTurns::release(const QString &lane, Kind kind)
 {
     --m_running;
+    m_runningProven -= kind == Proven;
     if (--m_runningByLane[lane] == 0)
         m_runningByLane.remove(lane);
     dispatch();
-}
-
-std::chrono::nanoseconds PasswordTurns::hashTime() const
-{
-    return std::chrono::nanoseconds(
-        m_hashTimes.at(qsizetype(QRandomGenerator::global()->bounded(quint32(m_hashTimes.size())))));
-}
-
-void PasswordTurns::measured(const QString &lane, qint64 nanoseconds)
-{
-    m_hashTimes.append(nanoseconds);
-    if (m_hashTimes.size() > HashTimesKept)
-        m_hashTimes.removeFirst();
-    release(lane);
 }

@@ -3,8 +3,6 @@
 #include "accounts/password_hasher.h"
 #include "protocol/service_error.h"
 
-#include <algorithm>
-
 namespace {
 
 thread_local PasswordWork *currentWork = nullptr;
@@ -47,18 +45,6 @@ bool PasswordWork::verify(const QByteArray &hash, const QString &password)
         return *it;
     m_pending.append({true, hash, password});
     throw Pending();
-}
-
-bool PasswordWork::needsHashing() const
-{
-    return std::any_of(m_pending.begin(), m_pending.end(),
-                       [](const Job &job) { return !job.isCheck || PasswordHasher::isUsable(job.hash); });
-}
-
-void PasswordWork::settle()
-{
-    for (const Job &job : std::exchange(m_pending, {}))
-        m_verified.insert(verifyKey(job.hash, job.password), false);
 }
 
 void PasswordWork::run()

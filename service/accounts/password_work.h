@@ -39,19 +39,17 @@ public:
     bool verify(const QByteArray &hash, const QString &password);
 
     bool hasPending() const { return !m_pending.isEmpty(); }
-    // Whether a recorded job computes a hash: a new one, or a check against a stored one. A check
-    // against none (an unknown user) needs no hash to fail.
-    bool needsHashing() const;
     // Computes every recorded job (call on a worker thread, never beside a Scope on this work).
     void run();
-    // Settles the recorded jobs without computing anything (when needsHashing() is false: each
-    // check fails).
-    void settle();
 
     // Failed sign-ins of the caller's address lately: with any, its turn on the workers comes after
     // those of addresses without (see PasswordTurns).
     int recentFailures() const { return m_recentFailures; }
     void setRecentFailures(int failures) { m_recentFailures = failures; }
+    // Whether the request carries a device's proof of an earlier sign-in of the account it names:
+    // its turn then goes before every other (see PasswordTurns).
+    bool isProven() const { return m_proven; }
+    void setProven(bool proven) { m_proven = proven; }
     // Whose turn it is: the lanes take turns on the workers (see PasswordTurns).
     const QString &lane() const { return m_lane; }
     void setLane(const QString &lane) { m_lane = lane; }
@@ -67,6 +65,7 @@ private:
     QList<Job> m_pending;
     bool m_failed = false;
     int m_recentFailures = 0;
+    bool m_proven = false;
     QString m_lane;
     QHash<QString, QByteArray> m_hashes;
     QHash<QByteArray, bool> m_verified; // by hash + NUL + password

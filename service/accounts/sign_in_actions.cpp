@@ -2,16 +2,16 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
-#include "protocol/action_registry.h"
 #include "accounts/password_hasher.h"
 #include "accounts/password_work.h"
-#include "store/record_store.h"
-#include "protocol/request_context.h"
 #include "accounts/role_keys.h"
-#include "service.h"
-#include "protocol/service_error.h"
-#include "store/store_scan.h"
 #include "accounts/token_service.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
+#include "service.h"
+#include "store/record_store.h"
+#include "store/store_scan.h"
 
 #include <QJsonArray>
 
@@ -36,27 +36,43 @@ void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject 
         throw ServiceError(ErrorCode::UserPassive, QStringLiteral("this user has been made passive"));
 }
 
-// Checks the password of login (absent: an unknown user) under the sign-in limits of account
-// and answers the token and roles of the signed-in user. The check takes its turn on the password
-// workers in lane, which follows from what was typed alone, whether or not the user exists.
-QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString &typedAccount,
-                   const QString &lane, const QString &domain, const std::optional<QJsonObject> &login,
-                   const QString &password)
+// What a sign-in typed, whether or not its user exists: the account it names for the limits
+// (within the sign-in action's kind), the lane its check takes turns in, and the name a device's
+// proof is issued for.
+struct Typed
 {
+    QString account;
+    QString lane;
+    QString proofName;
+};
+
+// Checks the password of login (absent: an unknown user) under the sign-in limits of account
+// and answers the token and roles of the signed-in user, and a new proof of this device. The check
+// takes its turn on the password workers in lane, ahead of strangers' when the request carries a
+// device's proof for what it typed; both follow from what was typed alone.
+QJsonObject signIn(AccountServices &services, RequestContext &ctx, const Typed &typed, const QString &domain,
+                   const std::optional<QJsonObject> &login, const QJsonObject &data)
+{
+    const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
     const QString address = ctx.peer().toString();
+    const TokenService &tokens = ctx.service().tokens();
+    const bool proven = tokens.provesDevice(data.value("device").toString().toLatin1(), typed.proofName,
+                                            services.limits().deviceProofLifetime);
     // One login counts as one account, whichever sign-in action names it.
     const QString account =
-        login ? domain + u'/' + login->value("_key").toString() : QStringLiteral("unknown:") + typedAccount;
-    if (!services.signIns().admits(ctx.tallies(), account, address))
+        login ? domain + u'/' + login->value("_key").toString() : QStringLiteral("unknown:") + typed.account;
+    if (!services.signIns().admits(ctx.tallies(), account, address, proven))
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many failed sign-ins; try again later"));
     const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =
         login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
-    // A guesser's checks wait behind the others', and the lanes take turns (see PasswordTurns).
+    // A returning device's checks go first, a guesser's wait behind the others', and the lanes take
+    // turns (see PasswordTurns).
     if (PasswordWork *work = PasswordWork::current()) {
         work->setRecentFailures(services.signIns().failuresFrom(ctx.tallies(), address));
-        work->setLane(lane);
+        work->setProven(proven);
+        work->setLane(typed.lane);
     }
     if (!PasswordHasher::verify(hash, password)) {
         services.signIns().failed(ctx.tallies(), account, address);
@@ -65,15 +81,16 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const QString
     services.signIns().succeeded(ctx.tallies(), account, address);
     checkActive(ctx.transaction(), domain, *login);
     const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
-    const QByteArray token = ctx.service().tokens().issue({domain, LoginPrefix + key, session});
+    const QByteArray token = tokens.issue({domain, LoginPrefix + key, session});
     return {{"token", QString::fromLatin1(token)},
-            {"roles", QJsonArray::fromStringList(RoleKeys::effective(*login))}};
+            {"roles", QJsonArray::fromStringList(RoleKeys::effective(*login))},
+            {"device", QString::fromLatin1(tokens.issueDeviceProof(typed.proofName))}};
 }
 
 QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
 {
     const QString email = AccountInput::requiredText(data, QStringLiteral("user"));
-    const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
+    AccountInput::requiredText(data, QStringLiteral("password"));
     StoreTransaction &tx = ctx.transaction();
     const std::optional<AccountDirectory::Manager> manager = AccountDirectory::managerByEmail(tx, email);
     const std::optional<QJsonObject> login =
@@ -81,7 +98,7 @@ QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJ
     const QString domain = manager ? manager->domain : QString();
     // Each manager is a company of their own.
     const QString account = QStringLiteral("manager:") + AccountDirectory::normalizedEmail(email);
-    QJsonObject reply = signIn(services, ctx, account, account, domain, login, password);
+    QJsonObject reply = signIn(services, ctx, {account, account, account}, domain, login, data);
     reply.insert("domain", domain);
     return reply;
 }
@@ -90,14 +107,15 @@ QJsonValue subUserLogin(AccountServices &services, RequestContext &ctx, const QJ
 {
     const QString typed = AccountInput::requiredText(data, QStringLiteral("domain")).trimmed();
     const QString email = AccountInput::requiredText(data, QStringLiteral("user"));
-    const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
+    AccountInput::requiredText(data, QStringLiteral("password"));
     StoreTransaction &tx = ctx.transaction();
     // Company IDs are handed out in capitals; people may type them in small letters.
     const QString domain = AccountDirectory::companyExists(tx, typed.toUpper()) ? typed.toUpper() : typed;
     const std::optional<QJsonObject> login = AccountDirectory::loginByUser(tx, domain, email);
+    const QString user = AccountDirectory::normalizedEmail(email);
     // A company's sub-users share its lane, so that they take turns with other companies.
-    return signIn(services, ctx, domain + u'/' + AccountDirectory::normalizedEmail(email),
-                  QStringLiteral("company/") + typed.toUpper(), domain, login, password);
+    const QString lane = QStringLiteral("company/") + typed.toUpper();
+    return signIn(services, ctx, {domain + u'/' + user, lane, lane + u'/' + user}, domain, login, data);
 }
 
 } // namespace

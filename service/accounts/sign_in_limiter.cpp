@@ -21,7 +21,8 @@ QString pairKey(const QString &account, const QString &address)
 
 } // namespace
 
-bool SignInLimiter::admits(TallyStore &tallies, const QString &account, const QString &address) const
+bool SignInLimiter::admits(TallyStore &tallies, const QString &account, const QString &address,
+                           bool proven) const
 {
     const qint64 now = Clock::nowMs();
     const TallyStore::Tally byPair = tallies.read(Pairs, pairKey(account, address), now);
@@ -30,7 +31,7 @@ bool SignInLimiter::admits(TallyStore &tallies, const QString &account, const QS
     if (byPair.count >= m_limits.signInFailures || byPair.waitEndsAt > now ||
         byAddress.count >= m_limits.signInFailures)
         return false;
-    if (byAccount.count < m_limits.accountFailures)
+    if (proven || byAccount.count < m_limits.accountFailures)
         return true;
     // Over the account's limit only an address that has not failed at it lately is heard (its
     // owner, most likely), once: a failure makes it one that has.

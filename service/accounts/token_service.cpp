@@ -1,6 +1,7 @@
 #include "accounts/token_service.h"
 
 #include "protocol/service_error.h"
+#include "utils/clock.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -115,4 +116,35 @@ std::optional<TokenService::Verified> TokenService::verifyWithExpiry(const QByte
 QByteArray TokenService::sign(const QByteArray &signingInput) const
 {
     return QMessageAuthenticationCode::hash(signingInput, m_secret, QCryptographicHash::Sha256);
+}
+
+QByteArray TokenService::issueDeviceProof(const QString &account) const
+{
+    const QByteArray issued = QByteArray::number(Clock::nowMs() / 1000);
+    return issued + '.' + deviceProofSignature(account, issued).toBase64(Base64Url);
+}
+
+bool TokenService::provesDevice(const QByteArray &proof, const QString &account,
+                                std::chrono::seconds lifetime) const
+{
+    const qsizetype dot = proof.indexOf('.');
+    if (dot <= 0)
+        return false;
+    const QByteArray issued = proof.left(dot);
+    const std::optional<QByteArray> signature = decodePart(proof.mid(dot + 1));
+    const QByteArray expected = deviceProofSignature(account, issued);
+    if (!signature || signature->size() != expected.size() ||
+        sodium_memcmp(signature->constData(), expected.constData(), expected.size()) != 0)
+        return false;
+    bool isNumber = false;
+    const qint64 issuedAt = issued.toLongLong(&isNumber);
+    const qint64 now = Clock::nowMs() / 1000;
+    return isNumber && issuedAt <= now && now - issuedAt < lifetime.count();
+}
+
+QByteArray TokenService::deviceProofSignature(const QString &account, const QByteArray &issued) const
+{
+    // A sign-in token's signing input is Base64url text, which holds no line break: neither kind can
+    // pass for the other.
+    return sign("device\n" + account.toUtf8() + '\n' + issued);
 }

@@ -39,8 +39,17 @@ public:
 
     static QString secretFileName() { return QStringLiteral("token.key"); }
 
+    // A device's proof that account (the name a sign-in typed: see the sign-in actions) signed in
+    // from it: handed out with each successful sign-in and sent with the next ones, so that those
+    // go before strangers' (see PasswordTurns). It opens nothing by itself: the password is checked
+    // as always. Its check reads nothing stored, so it tells nobody whether account exists.
+    QByteArray issueDeviceProof(const QString &account) const;
+    // Whether proof was issued for account within lifetime (on the program's clock).
+    bool provesDevice(const QByteArray &proof, const QString &account, std::chrono::seconds lifetime) const;
+
 private:
     QByteArray sign(const QByteArray &signingInput) const;
+    QByteArray deviceProofSignature(const QString &account, const QByteArray &issued) const;
 
     QByteArray m_secret;
 };

@@ -68,8 +68,20 @@ void LocalDB::readStored(std::function<void()> next)
     });
 }
 
-void LocalDB::setJson(const QJsonObject &credentials)
+void LocalDB::setJson(const QJsonObject &given)
 {
+    QJsonObject credentials = given;
+    // The service's proof of an earlier sign-in stays with the credentials of the same user, which
+    // a sign-in form stores again without it.
+    const auto same = [&](const char *name) {
+        return m_credentials->value(QLatin1String(name))
+                   .toString()
+                   .compare(given.value(QLatin1String(name)).toString(), Qt::CaseInsensitive) == 0;
+    };
+    const QLatin1String device("device");
+    if (!given.contains(device) && m_credentials && m_credentials->contains(device) && same("user") &&
+        same("domain"))
+        credentials.insert(device, m_credentials->value(device));
     m_credentials = credentials;
     const QString user = credentials.value(QLatin1String("user")).toString();
     const QString domain = credentials.value(QLatin1String("domain")).toString();

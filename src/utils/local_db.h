@@ -51,7 +51,8 @@ public:
     // event loop; the answer is dropped when the context is gone by then.
     void getJson(QObject *context, std::function<void(const QJsonObject &)> answer);
     // Stores the credentials in protected form (without protection they are not stored), and who
-    // they belong to in the clear.
+    // they belong to in the clear. A "device" member (the service's proof of an earlier sign-in)
+    // that the stored credentials of the same user hold stays when credentials have none.
     void setJson(const QJsonObject &credentials);
     // Who the stored credentials belong to, readable without the protection; empty when nobody.
     SignedIn signedIn() const;

@@ -4,6 +4,7 @@
 #include "message_abuse_test.h"
 #include "push_flood_test.h"
 #include "push_protocol_test.h"
+#include "returning_user_test.h"
 #include "session_abuse_test.h"
 #include "writer_turns_test.h"
 
@@ -21,10 +22,11 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     InputLimitsTest inputs;
     MessageAbuseTest messages;
     LockOutTest lockOuts;
+    ReturningUserTest returningUsers;
     PushProtocolTest push;
     PushFloodTest pushFloods;
     WriterTurnsTest writerTurns;
-    return runTestClasses(
-        argc, argv,
-        {&connections, &sessions, &inputs, &messages, &lockOuts, &push, &pushFloods, &writerTurns});
+    return runTestClasses(argc, argv,
+                          {&connections, &sessions, &inputs, &messages, &lockOuts, &returningUsers, &push,
+                           &pushFloods, &writerTurns});
 }

@@ -1,3 +1,4 @@
+#include "device_proof_test.h"
 #include "exposure_test.h"
 #include "limits_test.h"
 #include "login_rules_test.h"
@@ -5,6 +6,7 @@
 #include "password_turns_test.h"
 #include "registration_test.h"
 #include "sign_in_test.h"
+#include "sign_in_timing_test.h"
 #include "test_classes.h"
 #include "test_program.h"
 
@@ -22,7 +24,10 @@ CORVANA_TEST_PROGRAM(test_service_accounts)(int argc, char **argv)
     LoginRulesTest loginRules;
     LimitsTest limits;
     PasswordTurnsTest passwordTurns;
+    SignInTimingTest signInTiming;
+    DeviceProofTest deviceProofs;
     ExposureTest exposure;
     return runTestClasses(argc, argv,
-                          {&registration, &signIn, &reset, &loginRules, &limits, &passwordTurns, &exposure});
+                          {&registration, &signIn, &reset, &loginRules, &limits, &passwordTurns,
+                           &signInTiming, &deviceProofs, &exposure});
 }

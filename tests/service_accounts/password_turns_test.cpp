@@ -20,10 +20,11 @@ struct Work
     QString name;
     PasswordWork passwords;
 
-    Work(const QString &lane, const QString &name, int failures = 0) : name(name)
+    Work(const QString &lane, const QString &name, int failures = 0, bool proven = false) : name(name)
     {
         passwords.setLane(lane);
         passwords.setRecentFailures(failures);
+        passwords.setProven(proven);
     }
     void hash(const QString &password)
     {
@@ -68,13 +69,18 @@ void PasswordTurnsTest::init()
 void PasswordTurnsTest::lanesTakeTurns_data()
 {
     QTest::addColumn<int>("workers");
-    QTest::addColumn<int>("flooders");      // lanes that post many turns first
-    QTest::addColumn<int>("flooderFailed"); // their addresses' failed sign-ins lately
-    QTest::addColumn<int>("within");        // the turns that may end before the last lane's
-    QTest::newRow("one company's sign-ins, one worker") << 1 << 1 << 0 << 2;
-    QTest::newRow("one company's sign-ins, two workers") << 2 << 1 << 0 << 3;
-    QTest::newRow("three companies' sign-ins") << 2 << 3 << 0 << 6;
-    QTest::newRow("guessers' sign-ins") << 2 << 3 << 2 << 2;
+    QTest::addColumn<int>("flooders");       // lanes that post many turns first
+    QTest::addColumn<int>("flooderFailed");  // their addresses' failed sign-ins lately
+    QTest::addColumn<bool>("flooderProven"); // with proofs of their own accounts' sign-ins
+    QTest::addColumn<bool>("lastProven");    // the last lane's sign-in, likewise
+    QTest::addColumn<int>("within");         // the turns that may end before the last lane's
+    QTest::newRow("one company's sign-ins, one worker") << 1 << 1 << 0 << false << false << 2;
+    QTest::newRow("one company's sign-ins, two workers") << 2 << 1 << 0 << false << false << 3;
+    QTest::newRow("three companies' sign-ins") << 2 << 3 << 0 << false << false << 6;
+    QTest::newRow("guessers' sign-ins") << 2 << 3 << 2 << false << false << 2;
+    QTest::newRow("new names, returning user") << 2 << 16 << 0 << false << true << 3;
+    QTest::newRow("proven sign-ins, returning user") << 2 << 3 << 0 << true << true << 6;
+    QTest::newRow("proven sign-ins, user from a new place") << 2 << 1 << 0 << true << false << 3;
 }
 
 void PasswordTurnsTest::lanesTakeTurns()
@@ -82,6 +88,8 @@ void PasswordTurnsTest::lanesTakeTurns()
     QFETCH(int, workers);
     QFETCH(int, flooders);
     QFETCH(int, flooderFailed);
+    QFETCH(bool, flooderProven);
+    QFETCH(bool, lastProven);
     QFETCH(int, within);
     // Many requests in the flooding lanes (one company's users, from many addresses), then one from
     // another company: its turn comes after a few of theirs, not after all of them.
@@ -90,11 +98,12 @@ void PasswordTurnsTest::lanesTakeTurns()
     for (int n = 0; n < 16; ++n) {
         for (int lane = 0; lane < flooders; ++lane) {
             works.emplace_back(QStringLiteral("company/FLOOD%1").arg(lane), QStringLiteral("flood"),
-                               flooderFailed);
+                               flooderFailed, flooderProven);
             works.back().hash(QStringLiteral("parola-%1").arg(n));
         }
     }
-    works.emplace_back(QStringLiteral("manager:mudur@example.com"), QStringLiteral("bystander"));
+    works.emplace_back(QStringLiteral("manager:mudur@example.com"), QStringLiteral("bystander"), 0,
+                       lastProven);
     works.back().hash(QStringLiteral("mudur-parola"));
     const QStringList ended = turnsOf(turns, works);
     QVERIFY2(ended.indexOf("bystander") <= within, qPrintable(ended.join(u' ')));

@@ -183,8 +183,11 @@ void TestSignIn::subUserSignsInWithCompanyId()
     QCOMPARE(currentUserData().value(QStringLiteral("name")).toString(), "Usta Mehmet");
     QVERIFY(!userRoles().contains(QStringLiteral("manager")));
     QVERIFY(userRoles().contains(QStringLiteral("menu_access_projects")));
+    // Beside them, the service's proof of this sign-in, for the next.
+    QJsonObject stored = storedCredentials();
+    QVERIFY(!stored.take(QStringLiteral("device")).toString().isEmpty());
     QCOMPARE(
-        storedCredentials(),
+        stored,
         (QJsonObject{{"domain", manager.domain}, {"user", "usta@example.com"}, {"password", "usta-parola"}}));
 }
 

@@ -6,6 +6,7 @@
 #include "app/login_functions.h"
 #include "delaying_proxy.h"
 #include "records/employee_model.h"
+#include "request_recorder.h"
 #include "server/push_channel.h"
 #include "server/record_id_index.h"
 #include "server/server.h"
@@ -22,12 +23,15 @@
 #include <QAbstractButton>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
+#include <optional>
 #include <sys/types.h>
 
 void TestSignIn::automaticSignInBound_data()
@@ -317,4 +321,47 @@ void TestSignIn::unreachableServiceShowsOneToast()
     auto *form = qobject_cast<UserLogin *>(m_fixture->loginHome()->subPage());
     QVERIFY(form);
     QCOMPARE(child<LoginTextField>(form, "emailField")->edit()->text(), manager.email);
+}
+
+// The service's proof of a sign-in is kept with the protected credentials, never in the clear, also
+// when a form stores them again, and goes with the next start's sign-in.
+void TestSignIn::returningProgramSendsItsProof()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("donen@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
+    m_fixture->useProxy();
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    const auto storedProof = [this] {
+        std::optional<QString> proof;
+        LocalDB::instance().getJson(m_fixture->root(), [&proof](const QJsonObject &credentials) {
+            proof = credentials.value(QLatin1String("device")).toString();
+        });
+        [&] { QTRY_VERIFY(proof.has_value()); }();
+        return proof.value_or(QString());
+    };
+    const QString proof = storedProof();
+    QVERIFY(!proof.isEmpty());
+    LocalDB::instance().store().sync();
+    QFile settingsFile(LocalDB::instance().store().fileName());
+    QVERIFY(settingsFile.open(QIODevice::ReadOnly));
+    QVERIFY(!settingsFile.readAll().contains(proof.section(u'.', 1).toLatin1()));
+    // The sign-in form stores the same user's credentials again without it.
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    QCOMPARE(storedProof(), proof);
+
+    m_fixture->closeRoot();
+    stopSocket();
+    setSessionToken(QString());
+    m_fixture->recorder().clear();
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    const QList<RecordedRequest> &requests = m_fixture->recorder().requests();
+    const auto signIn = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest &request) {
+        return request.action == u"domain.login";
+    });
+    QVERIFY(signIn != requests.end());
+    QCOMPARE(signIn->data.value("device").toString(), proof);
+    QCOMPARE(signIn->data.value("user").toString(), manager.email);
 }

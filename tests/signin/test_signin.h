@@ -42,6 +42,7 @@ private Q_SLOTS:
     void failedListLoadLeavesNoSession();
     void abandonedSignInIgnoresItsLateAnswer();
     void unreachableServiceShowsOneToast();
+    void returningProgramSendsItsProof();
 
     // keyboard_tests.cpp
     void wrongPasswordKeepsTheKeyboard_data();

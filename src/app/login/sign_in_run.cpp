@@ -80,11 +80,15 @@ void SignInRun::send(const QJsonObject &credentials)
     const auto field = [&credentials](const char *name) {
         return credentials.value(QLatin1String(name)).toString();
     };
-    const QJsonObject sent = subUser ? QJsonObject{{QStringLiteral("domain"), field("domain")},
-                                                   {QStringLiteral("user"), field("user")},
-                                                   {QStringLiteral("password"), field("password")}}
-                                     : QJsonObject{{QStringLiteral("user"), field("user")},
-                                                   {QStringLiteral("password"), field("password")}};
+    QJsonObject sent = subUser ? QJsonObject{{QStringLiteral("domain"), field("domain")},
+                                             {QStringLiteral("user"), field("user")},
+                                             {QStringLiteral("password"), field("password")}}
+                               : QJsonObject{{QStringLiteral("user"), field("user")},
+                                             {QStringLiteral("password"), field("password")}};
+    // The service's proof that this user signed in from here before lets the sign-in go before
+    // strangers' when many are under way.
+    if (const QString device = field("device"); !device.isEmpty())
+        sent.insert(QStringLiteral("device"), device);
     const auto onError = [this] { callError(); };
     const auto onSuccess = [this, sent, subUser](const QJsonObject &reply) {
         signedIn(reply, sent, subUser);
@@ -107,7 +111,11 @@ void SignInRun::signedIn(const QJsonObject &reply, const QJsonObject &credential
     setSessionToken(token);
     setUserRoles(textList(reply.value(QLatin1String("roles"))));
     setCurrentUserId(userClaim(token));
-    LocalDB::instance().setJson(credentials);
+    // Kept with the credentials, and so protected as they are; each sign-in brings a new one.
+    QJsonObject kept = credentials;
+    if (const QJsonValue device = reply.value(QLatin1String("device")); device.isString())
+        kept.insert(QStringLiteral("device"), device);
+    LocalDB::instance().setJson(kept);
     loginComplete();
 }
 
