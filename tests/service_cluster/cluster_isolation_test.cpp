@@ -59,11 +59,6 @@ private:
     std::optional<PostgresConnection> m_connection;
 };
 
-QByteArray envelope(const QString &action, const QJsonObject &data)
-{
-    return QJsonDocument(QJsonObject{{"action", action}, {"data", data}}).toJson(QJsonDocument::Compact);
-}
-
 QJsonObject paymentEnvelopeData()
 {
     return {{"collection", "ledger"},
