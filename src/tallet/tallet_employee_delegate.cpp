@@ -90,7 +90,7 @@ int TalletEmployeeDelegate::contentRight(const QStyleOptionViewItem &option, con
     if (state.isSelected(id) && !state.isWritten(id)) {
         right -= 32;
         if (const auto employee = state.employee(id)) {
-            if (const QString amount = amountText(state, *employee); !amount.isEmpty())
+            if (const QString amount = model->amountText(*employee); !amount.isEmpty())
                 right -= QFontMetrics(talletAmountFont(option)).horizontalAdvance(amount) + 8;
         }
     } else if (state.isWritten(id)) {
@@ -107,16 +107,18 @@ QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QS
         return {};
     DesktopWriteTalletState &state = model->state();
     const QString id = index.data(TalletEmployeeModel::IdRole).toString();
-    QList<LedgerModel> entries = state.recordsOf(id);
+    // Each entry's chip texts and whether it has normal hours; the prepared entry's are the model's.
+    QList<std::pair<QStringList, bool>> entries;
+    for (const LedgerModel &record : state.recordsOf(id))
+        entries.append({chipTexts(record), record.startTime && record.endTime});
     if (state.isSelected(id) && !state.isWritten(id))
-        entries.append(state.ledgerRecord());
+        entries.append({model->entryChips(), state.ledgerRecord().startTime && state.ledgerRecord().endTime});
     const QFontMetrics metrics(talletChipFont(option));
     const int right = contentRight(option, index, width);
     QList<Chip> chips;
     int x = kTalletTextLeft;
     int y = kTalletChipsTop;
-    for (const LedgerModel &entry : std::as_const(entries)) {
-        const QStringList texts = chipTexts(entry);
+    for (const auto &[texts, normal] : std::as_const(entries)) {
         for (int i = 0; i < texts.size(); ++i) {
             // A chip wider than the row keeps the row's width; the text then ends in an ellipsis.
             const int chipWidth =
@@ -125,8 +127,7 @@ QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QS
                 x = kTalletTextLeft;
                 y += kChipHeight + kTalletChipLineGap;
             }
-            chips.append({texts[i], i == 1 || !(entry.startTime && entry.endTime),
-                          QRect(x, y, chipWidth, kChipHeight)});
+            chips.append({texts[i], i == 1 || !normal, QRect(x, y, chipWidth, kChipHeight)});
             x += chipWidth + kTalletChipGap;
         }
     }
@@ -173,7 +174,7 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         const QIcon check = MaterialIcons::icon(Glyph::CheckCircle, MaterialColor::Green, 24);
         check.paint(painter, QRect(right - 24, row.center().y() - 12, 24, 24));
         right -= 32;
-        if (const QString amount = amountText(state, *employee); !amount.isEmpty()) {
+        if (const QString amount = model->amountText(*employee); !amount.isEmpty()) {
             painter->setFont(talletAmountFont(option));
             painter->setPen(scheme.onSurface);
             const int width = painter->fontMetrics().horizontalAdvance(amount);

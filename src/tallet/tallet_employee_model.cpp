@@ -1,6 +1,7 @@
 #include "tallet/tallet_employee_model.h"
 
 #include "tallet/desktop_write_tallet_state.h"
+#include "tallet/tallet_employee_delegate.h"
 #include "utils/formating.h"
 
 TalletEmployeeModel::TalletEmployeeModel(DesktopWriteTalletState &state, int tab, QObject *parent)
@@ -30,8 +31,26 @@ QVariant TalletEmployeeModel::data(const QModelIndex &index, int role) const
     }
 }
 
+const QStringList &TalletEmployeeModel::entryChips() const
+{
+    if (!m_entryChips)
+        m_entryChips = TalletEmployeeDelegate::chipTexts(m_state.ledgerRecord());
+    return *m_entryChips;
+}
+
+QString TalletEmployeeModel::amountText(const EmployeeModel &employee) const
+{
+    const double rate = m_state.rateOf(employee);
+    auto found = m_amounts.constFind(rate);
+    if (found == m_amounts.constEnd())
+        found = m_amounts.insert(rate, TalletEmployeeDelegate::amountText(m_state, employee));
+    return *found;
+}
+
 void TalletEmployeeModel::refresh()
 {
+    m_entryChips.reset();
+    m_amounts.clear();
     QStringList ids;
     for (const auto &employee : m_state.tabEmployees(m_tab))
         ids.append(employee->id.value_or(QString()));

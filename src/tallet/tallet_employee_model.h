@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QStringList>
 
+#include <optional>
+
 class DesktopWriteTalletState;
+struct EmployeeModel;
 
 // One tab of the bulk page's employees: the not-written ones (selected first) or the written ones.
 // Rows are employee ids; the delegate reads the rest from the page state.
@@ -23,7 +27,14 @@ public:
     // Reads the tab's employees again: a reset when they changed, else a repaint of every row.
     void refresh();
 
+    // What the selected rows show of the prepared entry, worked out once a refresh: its chip texts,
+    // and the amount text at each rate.
+    const QStringList &entryChips() const;
+    QString amountText(const EmployeeModel &employee) const;
+
 private:
+    mutable std::optional<QStringList> m_entryChips;
+    mutable QHash<double, QString> m_amounts;
     DesktopWriteTalletState &m_state;
     int m_tab;
     QStringList m_ids;

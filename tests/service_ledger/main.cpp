@@ -8,6 +8,7 @@
 #include "read_cache_test.h"
 #include "test_classes.h"
 #include "test_program.h"
+#include "timesheet_day_test.h"
 #include "write_permission_test.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     ReadCacheTest readCache;
     DaySumsTest daySums;
     CompanyLanesTest lanes;
-    return runTestClasses(argc, argv, {&writes, &balances, &ranges, &permissions, &properties, &upgrade,
-                                       &readCache, &daySums, &lanes});
+    TimesheetDayTest timesheetDays;
+    return runTestClasses(argc, argv,
+                          {&writes, &balances, &ranges, &permissions, &properties, &upgrade, &readCache,
+                           &daySums, &lanes, &timesheetDays});
 }
