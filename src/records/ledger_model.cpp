@@ -101,13 +101,6 @@ bool hasTag(const LedgerModel &record, const QString &tag)
     return record.tags && record.tags->contains(QJsonValue(tag));
 }
 
-bool isTimesheetEntry(const LedgerModel &record)
-{
-    return record.from.toString().startsWith(QLatin1String("employees/")) &&
-           record.to.toString() == QLatin1String("accounts/claims") &&
-           hasTag(record, QStringLiteral("tallet"));
-}
-
 QString ledgerCurrency(const LedgerModel &record)
 {
     return record.currency && !record.currency->isEmpty() ? *record.currency : CurrencyInfo::defaultCode();

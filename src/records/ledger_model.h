@@ -64,9 +64,6 @@ struct LedgerModel
 
 // Whether the record's "tags" hold `tag`.
 bool hasTag(const LedgerModel &record, const QString &tag);
-// A timesheet entry: from an employee to "accounts/claims", tagged "tallet". An employee's other
-// entries (an expense he paid, a payment to him) are none.
-bool isTimesheetEntry(const LedgerModel &record);
 // The currency of a ledger record; one without a currency (absent or empty) counts as "TRY".
 QString ledgerCurrency(const LedgerModel &record);
 // The record's "value" as money; a missing or non-numeric value is zero.

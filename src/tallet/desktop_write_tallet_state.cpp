@@ -2,6 +2,7 @@
 
 #include "records/newest_first.h"
 #include "records/record_format_error.h"
+#include "records/timesheet_entry.h"
 #include "server/load_push_queue.h"
 #include "server/notifier.h"
 #include "server/server.h"

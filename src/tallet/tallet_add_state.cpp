@@ -1,5 +1,6 @@
 #include "tallet/tallet_add_state.h"
 
+#include "records/timesheet_entry.h"
 #include "server/month_loader.h"
 #include "server/notifier.h"
 #include "server/server.h"

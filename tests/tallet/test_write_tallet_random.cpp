@@ -7,6 +7,7 @@
 
 #include "records/employee_model.h"
 #include "records/ledger_model.h"
+#include "records/timesheet_entry.h"
 #include "shell/style/app_fonts.h"
 #include "tallet/desktop_write_tallet.h"
 #include "tallet/desktop_write_tallet_state.h"
