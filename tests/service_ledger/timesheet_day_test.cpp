@@ -12,6 +12,8 @@ constexpr qint64 Hour = 60 * 60 * 1000;
 constexpr qint64 DayStart = LedgerFixture::FirstDay - 3 * Hour;
 constexpr qint64 DayEnd = DayStart + LedgerFixture::Day;
 
+using Counts = QHash<QString, int>;
+
 QStringList employees(const QStringList &names)
 {
     QStringList ids;
@@ -42,7 +44,7 @@ void TimesheetDayTest::secondTimesheetOfADayIsLeftOut_data()
     QTest::addColumn<QJsonObject>("before"); // changes to ali's entry stored first ({} for none)
     QTest::addColumn<QStringList>("crew");
     QTest::addColumn<QStringList>("leftOut");
-    QTest::addColumn<QHash<QString, int>>("after");
+    QTest::addColumn<Counts>("after");
     const QStringList crew{"ali", "veli"};
     const QHash<QString, int> once{{"ali", 1}, {"veli", 1}};
     const QJsonObject none;
@@ -75,7 +77,7 @@ void TimesheetDayTest::secondTimesheetOfADayIsLeftOut()
     QFETCH(QJsonObject, before);
     QFETCH(QStringList, crew);
     QFETCH(QStringList, leftOut);
-    QFETCH(QHash<QString, int>, after);
+    QFETCH(Counts, after);
     LedgerFixture fixture(m_rows.get());
     if (!before.isEmpty()) {
         QJsonObject entry = crewTimesheetWrite({}, 0, 0, 0).value("record").toObject();

@@ -251,12 +251,12 @@ void TestWriteTalletDay::countAndNotesFollowWhoWillBeWritten_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<int>("count");
     QTest::newRow("rate set to 0 by a push") << "rate"
-                                             << "Işçi 3: TRY saat ücreti yok, yazılmayacak" << 9;
+                                             << "Usta 3: TRY saat ücreti yok, yazılmayacak" << 9;
     QTest::newRow("made passive by a push") << "passive"
-                                            << "Işçi 3: pasif personel, yazılmayacak" << 9;
+                                            << "Usta 3: pasif personel, yazılmayacak" << 9;
     QTest::newRow("written elsewhere")
         << "written"
-        << "Işçi 3: bu güne talleti yazıldı, “Tallet Yazılmış” sekmesine taşındı" << 9;
+        << "Usta 3: bu güne talleti yazıldı, “Tallet Yazılmış” sekmesine taşındı" << 9;
     QTest::newRow("currency away and back") << "currency" << QString() << 10;
 }
 
@@ -269,7 +269,7 @@ void TestWriteTalletDay::countAndNotesFollowWhoWillBeWritten()
     RecordingNotifier toasts;
     QStringList crew;
     for (int i = 1; i <= 10; ++i)
-        crew.append(fixture.addEmployee(QStringLiteral("e%1").arg(i), QStringLiteral("işçi %1").arg(i), 100));
+        crew.append(fixture.addEmployee(QStringLiteral("e%1").arg(i), QStringLiteral("usta %1").arg(i), 100));
     DesktopWriteTallet *page = fixture.page();
     ShiftTemplateListState &panel = page->panel()->state();
     panel.setProjectId("projects/p1");
@@ -278,8 +278,7 @@ void TestWriteTalletDay::countAndNotesFollowWhoWillBeWritten()
     QCOMPARE(page->countLabel()->text(), QStringLiteral("10"));
 
     const auto pushEmployee = [&](const std::function<void(QJsonObject &)> &edit) {
-        QJsonObject record = employeeList().at(crew.size() - 3)->toJson();
-        QCOMPARE(record.value("_id").toString(), crew[2]);
+        QJsonObject record = page->state().employee(crew[2])->toJson();
         edit(record);
         TestClient client(fixture.service->url(), fixture.service->token());
         QVERIFY(client.run("record.new", {{"collection", "employees"}, {"record", record}})
@@ -298,7 +297,7 @@ void TestWriteTalletDay::countAndNotesFollowWhoWillBeWritten()
         QTRY_COMPARE(page->countLabel()->text(), QStringLiteral("0"));
         QCOMPARE(CrewNotes::lines(page->state()).size(), 10);
         QCOMPARE(CrewNotes::lines(page->state()).first(),
-                 QStringLiteral("Işçi 1: USD saat ücreti yok, yazılmayacak"));
+                 QStringLiteral("Usta 1: USD saat ücreti yok, yazılmayacak"));
         QVERIFY(!page->saveButton()->isEnabled());
         Q_EMIT currency->activated(currency->findData("TRY"));
     }
