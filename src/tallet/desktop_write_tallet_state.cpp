@@ -58,6 +58,8 @@ void DesktopWriteTalletState::invalidate()
 {
     m_listed.reset();
     m_writable.reset();
+    m_dayStart.reset();
+    m_dayEnd.reset();
 }
 
 void DesktopWriteTalletState::notify()
@@ -130,13 +132,18 @@ Money DesktopWriteTalletState::calculateHourlyWage(const EmployeeModel &employee
 
 QDateTime DesktopWriteTalletState::dayStart() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(m_entry.date.toDouble())).date().startOfDay();
+    // Worked out once after each change: a local time conversion reads the time zone each time.
+    if (!m_dayStart)
+        m_dayStart = QDateTime::fromMSecsSinceEpoch(qint64(m_entry.date.toDouble())).date().startOfDay();
+    return *m_dayStart;
 }
 
 QDateTime DesktopWriteTalletState::dayEnd() const
 {
     // The next calendar day's midnight: a day of 23 or 25 hours keeps its own records only.
-    return dayStart().date().addDays(1).startOfDay();
+    if (!m_dayEnd)
+        m_dayEnd = dayStart().date().addDays(1).startOfDay();
+    return *m_dayEnd;
 }
 
 QSet<QString> DesktopWriteTalletState::visibleIds() const
@@ -185,6 +192,8 @@ QList<DesktopWriteTalletState::Employee> DesktopWriteTalletState::tabEmployees(i
 QList<LedgerModel> DesktopWriteTalletState::recordsOf(const QString &employeeId) const
 {
     QList<LedgerModel> records;
+    if (!isWritten(employeeId))
+        return records;
     const QDateTime start = dayStart();
     const QDateTime end = dayEnd();
     for (const LedgerModel &record : m_dayRecords)
@@ -413,6 +422,11 @@ void DesktopWriteTalletState::save(LedgerModel entry,
                                  {QStringLiteral("hourly_wage"), rateOf(employee)},
                                  {QStringLiteral("value"), calculateHourlyWage(employee).toJson()},
                                  {QStringLiteral("currency"), currency}});
+    }
+    // The entry read at the press may leave everyone out (its currency changed since the count).
+    if (items.isEmpty()) {
+        notify();
+        return;
     }
     m_saving = true;
     notify();

@@ -143,6 +143,8 @@ private:
     // Worked out once after each change: the listed employees.
     std::optional<QList<Employee>> m_listed;
     std::optional<QStringList> m_writable;
+    mutable std::optional<QDateTime> m_dayStart;
+    mutable std::optional<QDateTime> m_dayEnd;
     RecordIdIndex<EmployeeModel> m_employees{employeeList()};
     LoadPushQueue *m_dayLoads;
 };

@@ -17,6 +17,7 @@
 #include "utils/clock.h"
 #include "utils/global_state.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,7 @@ public:
         : m_fixture(fixture), m_crew(crew), m_day(day), m_random(seed),
           m_client(fixture.service->url(), fixture.service->token())
     {
+        m_archivesChecked = fixture.sent("ledger.archive").size();
         for (auto &page : m_pages) {
             page.reset(new DesktopWriteTallet);
             page->resize(1400, 900);
@@ -221,8 +224,6 @@ private:
                 return;
             note(QStringLiteral("page %1 deletes %2's %3").arg(p).arg(id, records.first().id.toString()));
             state.deleteTallet({records.first().id.toString()});
-            QVERIFY(m_fixture.waitIdle(&page(p)));
-            checkArchivedOnlyTimesheets();
             return;
         }
         }
@@ -255,6 +256,7 @@ private:
     // Saves on the pages at the same moment; then the rules of a save.
     void save(const QList<int> &pages)
     {
+        QCoreApplication::processEvents(); // the panels' reports of the last changes, as before a click
         QHash<int, QStringList> counted;
         for (const int p : pages) {
             DesktopWriteTalletState &state = page(p).state();
@@ -307,7 +309,8 @@ private:
     // Nothing but timesheet entries was archived by the pages.
     void checkArchivedOnlyTimesheets()
     {
-        for (const QJsonObject &archive : m_fixture.sent("ledger.archive")) {
+        const QList<QJsonObject> archives = m_fixture.sent("ledger.archive");
+        for (const QJsonObject &archive : archives.mid(std::exchange(m_archivesChecked, archives.size()))) {
             for (const QJsonValue &id : archive.value("ids").toArray()) {
                 const QJsonArray found =
                     m_client.listAll("collection.filter", {{"collection", "ledger"},
@@ -324,6 +327,7 @@ private:
     // service's day.
     bool checkQuiet()
     {
+        checkArchivedOnlyTimesheets();
         for (int p = 0; p < 2; ++p) {
             if (!m_fixture.waitIdle(&page(p))) {
                 qWarning("page %d stays busy", p);
@@ -364,6 +368,7 @@ private:
     TestClient m_client;
     std::unique_ptr<DesktopWriteTallet> m_pages[2];
     bool m_holding = false;
+    qsizetype m_archivesChecked = 0; // the pages' archives checked so far
     int m_step = 0;
     QStringList m_trace;
 };
@@ -391,7 +396,8 @@ void TestWriteTalletRandom::randomSequencesKeepEachPersonOnceADay()
                               : CiSequences;
     qInfo("seed %u, %d sequences (CORVANA_TALLET_SEED, CORVANA_TALLET_SEQUENCES)", seed, sequences);
     Clock::setNow(QDateTime(QDate(2025, 12, 1), QTime(10, 0)));
-    WriteFixture fixture;
+    // The steps send far more than a user's requests a minute.
+    WriteFixture fixture([](Config &config) { config.userRequestsPerMinute = 1000000; });
     QStringList crew;
     for (int i = 0; i < Employees; ++i)
         crew.append(
