@@ -91,7 +91,7 @@ int TalletEmployeeDelegate::contentRight(const QStyleOptionViewItem &option, con
         right -= 32;
         if (const auto employee = state.employee(id)) {
             if (const QString amount = model->amountText(*employee); !amount.isEmpty())
-                right -= QFontMetrics(talletAmountFont(option)).horizontalAdvance(amount) + 8;
+                right -= model->advance(talletAmountFont(option), amount) + 8;
         }
     } else if (state.isWritten(id)) {
         right -= 90; // the delete control
@@ -113,7 +113,7 @@ QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QS
         entries.append({chipTexts(record), record.startTime && record.endTime});
     if (state.isSelected(id) && !state.isWritten(id))
         entries.append({model->entryChips(), state.ledgerRecord().startTime && state.ledgerRecord().endTime});
-    const QFontMetrics metrics(talletChipFont(option));
+    const QFont chipFont = talletChipFont(option);
     const int right = contentRight(option, index, width);
     QList<Chip> chips;
     int x = kTalletTextLeft;
@@ -122,7 +122,7 @@ QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QS
         for (int i = 0; i < texts.size(); ++i) {
             // A chip wider than the row keeps the row's width; the text then ends in an ellipsis.
             const int chipWidth =
-                std::max(0, std::min(metrics.horizontalAdvance(texts[i]) + 30, right - kTalletTextLeft));
+                std::max(0, std::min(model->advance(chipFont, texts[i]) + 30, right - kTalletTextLeft));
             if (x > kTalletTextLeft && x + chipWidth > right) {
                 x = kTalletTextLeft;
                 y += kChipHeight + kTalletChipLineGap;
@@ -177,7 +177,7 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         if (const QString amount = model->amountText(*employee); !amount.isEmpty()) {
             painter->setFont(talletAmountFont(option));
             painter->setPen(scheme.onSurface);
-            const int width = painter->fontMetrics().horizontalAdvance(amount);
+            const int width = model->advance(painter->font(), amount);
             painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter, amount);
         }
     }

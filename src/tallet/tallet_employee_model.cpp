@@ -4,6 +4,9 @@
 #include "tallet/tallet_employee_delegate.h"
 #include "utils/formating.h"
 
+#include <QFont>
+#include <QFontMetrics>
+
 TalletEmployeeModel::TalletEmployeeModel(DesktopWriteTalletState &state, int tab, QObject *parent)
     : QAbstractListModel(parent), m_state(state), m_tab(tab)
 {}
@@ -44,6 +47,18 @@ QString TalletEmployeeModel::amountText(const EmployeeModel &employee) const
     auto found = m_amounts.constFind(rate);
     if (found == m_amounts.constEnd())
         found = m_amounts.insert(rate, TalletEmployeeDelegate::amountText(m_state, employee));
+    return *found;
+}
+
+int TalletEmployeeModel::advance(const QFont &font, const QString &text) const
+{
+    const QString key = font.key() + u'\x1f' + text;
+    auto found = m_advances.constFind(key);
+    if (found == m_advances.constEnd()) {
+        if (m_advances.size() > 4096)
+            m_advances.clear();
+        found = m_advances.insert(key, QFontMetrics(font).horizontalAdvance(text));
+    }
     return *found;
 }
 

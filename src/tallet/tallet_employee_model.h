@@ -7,6 +7,7 @@
 #include <optional>
 
 class DesktopWriteTalletState;
+class QFont;
 struct EmployeeModel;
 
 // One tab of the bulk page's employees: the not-written ones (selected first) or the written ones.
@@ -31,10 +32,13 @@ public:
     // and the amount text at each rate.
     const QStringList &entryChips() const;
     QString amountText(const EmployeeModel &employee) const;
+    // The width of a text in a font, measured once: a thousand rows share a few texts.
+    int advance(const QFont &font, const QString &text) const;
 
 private:
     mutable std::optional<QStringList> m_entryChips;
     mutable QHash<double, QString> m_amounts;
+    mutable QHash<QString, int> m_advances;
     DesktopWriteTalletState &m_state;
     int m_tab;
     QStringList m_ids;
