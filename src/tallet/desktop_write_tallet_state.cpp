@@ -247,12 +247,17 @@ bool DesktopWriteTalletState::everyoneWritten() const
     return m_writtenIds.size() == activeCount();
 }
 
+bool DesktopWriteTalletState::dayKnown() const
+{
+    return m_dayLoads->isLoaded().value();
+}
+
 bool DesktopWriteTalletState::canSave() const
 {
     // Nothing is written for a day whose entries are not known: loading, or its load failed.
     return !m_entry.projectLinkId.isNull() && !m_entry.projectLinkId.isUndefined() &&
            const_cast<DesktopWriteTalletState *>(this)->selectedCount() > 0 && m_hoursValid && !m_saving &&
-           !isLoading() && m_dayLoads->isLoaded().value();
+           !isLoading() && dayKnown();
 }
 
 void DesktopWriteTalletState::clearSelection()

@@ -88,6 +88,8 @@ public:
     int activeCount() const;
     // Every active employee has something on the day.
     bool everyoneWritten() const;
+    // The day's timesheet entries are known: its last load answered.
+    bool dayKnown() const;
     bool canSave() const;
 
     void setTabIndex(int index);

@@ -18,6 +18,7 @@
 #include "utils/global_state.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -200,9 +201,11 @@ private:
                          .arg(id)
                          .arg(record.value("archived").toBool()));
             }
-            QVERIFY(m_client.run("record.new", {{"collection", "employees"}, {"record", record}})
-                        .errorCode()
-                        .isEmpty());
+            // As a form that read the employee: his balances are the service's, pushed after a write.
+            record.remove("_rev");
+            const TestClient::Reply reply =
+                m_client.saveAsReader({{"collection", "employees"}, {"record", record}});
+            QVERIFY2(reply.errorCode().isEmpty(), reply.body);
             QTRY_VERIFY(employeeList().at(row)->toJson().value("archived") == record.value("archived") &&
                         employeeList().at(row)->toJson().value("hourly_rates") ==
                             record.value("hourly_rates"));
@@ -335,6 +338,14 @@ private:
             }
             QTest::qWait(0);
             DesktopWriteTalletState &state = page(p).state();
+            if (!state.dayKnown()) {
+                // A load the service did not answer (busy on a loaded machine): nothing is saved.
+                if (state.canSave()) {
+                    qWarning("page %d may save a day it does not know", p);
+                    return false;
+                }
+                continue;
+            }
             const QHash<QString, int> per = timesheetsPerEmployee(shownDay(p));
             for (const QString &id : page(p).model(1)->ids())
                 if (!per.contains(id)) {
@@ -343,7 +354,14 @@ private:
                 }
             for (const QString &id : page(p).model(0)->ids())
                 if (per.contains(id)) {
-                    qWarning("%s on page %d's unwritten tab with a timesheet", qPrintable(id), p);
+                    QStringList held;
+                    for (const LedgerModel &record : state.dayRecords())
+                        held.append(record.from.toString() + u'=' + record.id.toString());
+                    qWarning(
+                        "%s on page %d's unwritten tab with a timesheet; the page holds %s; the service %s",
+                        qPrintable(id), p, qPrintable(held.join(u',')),
+                        qPrintable(QJsonDocument(dayEntries(shownDay(p), shownDay(p).addDays(1)))
+                                       .toJson(QJsonDocument::Compact)));
                     return false;
                 }
             const QStringList writable = state.writableIds();
