@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -333,7 +334,7 @@ private:
         checkArchivedOnlyTimesheets();
         for (int p = 0; p < 2; ++p) {
             if (!m_fixture.waitIdle(&page(p))) {
-                qWarning("page %d stays busy", p);
+                std::fprintf(stderr, "\npage %d stays busy", p);
                 return false;
             }
             QTest::qWait(0);
@@ -341,7 +342,7 @@ private:
             if (!state.dayKnown()) {
                 // A load the service did not answer (busy on a loaded machine): nothing is saved.
                 if (state.canSave()) {
-                    qWarning("page %d may save a day it does not know", p);
+                    std::fprintf(stderr, "\npage %d may save a day it does not know", p);
                     return false;
                 }
                 continue;
@@ -349,7 +350,8 @@ private:
             const QHash<QString, int> per = timesheetsPerEmployee(shownDay(p));
             for (const QString &id : page(p).model(1)->ids())
                 if (!per.contains(id)) {
-                    qWarning("%s on page %d's written tab without a timesheet", qPrintable(id), p);
+                    std::fprintf(stderr, "\n%s on page %d's written tab without a timesheet", qPrintable(id),
+                                 p);
                     return false;
                 }
             for (const QString &id : page(p).model(0)->ids())
@@ -357,7 +359,8 @@ private:
                     QStringList held;
                     for (const LedgerModel &record : state.dayRecords())
                         held.append(record.from.toString() + u'=' + record.id.toString());
-                    qWarning(
+                    std::fprintf(
+                        stderr,
                         "%s on page %d's unwritten tab with a timesheet; the page holds %s; the service %s",
                         qPrintable(id), p, qPrintable(held.join(u',')),
                         qPrintable(QJsonDocument(dayEntries(shownDay(p), shownDay(p).addDays(1)))
@@ -367,12 +370,12 @@ private:
             const QStringList writable = state.writableIds();
             for (const QString &id : state.selectedIds())
                 if (state.isWritten(id)) {
-                    qWarning("%s ticked on page %d though written", qPrintable(id), p);
+                    std::fprintf(stderr, "\n%s ticked on page %d though written", qPrintable(id), p);
                     return false;
                 }
             if (page(p).countLabel()->text() != QString::number(writable.size())) {
-                qWarning("page %d counts %s for %lld", p, qPrintable(page(p).countLabel()->text()),
-                         qlonglong(writable.size()));
+                std::fprintf(stderr, "\npage %d counts %s for %lld", p,
+                             qPrintable(page(p).countLabel()->text()), qlonglong(writable.size()));
                 return false;
             }
         }
@@ -426,12 +429,9 @@ void TestWriteTalletRandom::randomSequencesKeepEachPersonOnceADay()
         Sequence sequence(fixture, crew, QDate(2025, 12, 1).addDays(2 * s), sequenceSeed);
         const bool kept = sequence.run();
         if (!kept || QTest::currentTestFailed()) {
-            qWarning().noquote() << QStringLiteral(
-                                        "sequence %1 (seed %2 of run seed %3) broke a rule after:\n%4")
-                                        .arg(s)
-                                        .arg(sequenceSeed)
-                                        .arg(seed)
-                                        .arg(sequence.trace());
+            // Past QTest's cap on warnings, which the page's font warnings can fill.
+            std::fprintf(stderr, "\nsequence %d (seed %u of run seed %u) broke a rule after:\n%s\n", s,
+                         sequenceSeed, seed, qPrintable(sequence.trace()));
             QFAIL("a rule broke");
         }
     }
