@@ -327,8 +327,30 @@ private:
         }
     }
 
+    // What a page shows of the service's day that the service does not hold; empty when they agree.
+    QString disagreement(int p)
+    {
+        DesktopWriteTalletState &state = page(p).state();
+        const QHash<QString, int> per = timesheetsPerEmployee(shownDay(p));
+        for (const QString &id : page(p).model(1)->ids())
+            if (!per.contains(id))
+                return QStringLiteral("%1 on page %2's written tab without a timesheet").arg(id).arg(p);
+        for (const QString &id : page(p).model(0)->ids())
+            if (per.contains(id)) {
+                QStringList held;
+                for (const LedgerModel &record : state.dayRecords())
+                    held.append(record.from.toString() + u'=' + record.id.toString());
+                return QStringLiteral("%1 on page %2's unwritten tab with a timesheet; the page holds %3")
+                    .arg(id)
+                    .arg(p)
+                    .arg(held.join(u','));
+            }
+        return {};
+    }
+
     // With the loads answered and the pages idle: each page's tabs, ticks and count agree with the
-    // service's day.
+    // service's day, once the pushes of what the service committed have arrived (a read of the
+    // service lets them in meanwhile).
     bool checkQuiet()
     {
         checkArchivedOnlyTimesheets();
@@ -337,7 +359,8 @@ private:
                 std::fprintf(stderr, "\npage %d stays busy", p);
                 return false;
             }
-            QTest::qWait(0);
+        }
+        for (int p = 0; p < 2; ++p) {
             DesktopWriteTalletState &state = page(p).state();
             if (!state.dayKnown()) {
                 // A load the service did not answer (busy on a loaded machine): nothing is saved.
@@ -347,26 +370,11 @@ private:
                 }
                 continue;
             }
-            const QHash<QString, int> per = timesheetsPerEmployee(shownDay(p));
-            for (const QString &id : page(p).model(1)->ids())
-                if (!per.contains(id)) {
-                    std::fprintf(stderr, "\n%s on page %d's written tab without a timesheet", qPrintable(id),
-                                 p);
-                    return false;
-                }
-            for (const QString &id : page(p).model(0)->ids())
-                if (per.contains(id)) {
-                    QStringList held;
-                    for (const LedgerModel &record : state.dayRecords())
-                        held.append(record.from.toString() + u'=' + record.id.toString());
-                    std::fprintf(
-                        stderr,
-                        "%s on page %d's unwritten tab with a timesheet; the page holds %s; the service %s",
-                        qPrintable(id), p, qPrintable(held.join(u',')),
-                        qPrintable(QJsonDocument(dayEntries(shownDay(p), shownDay(p).addDays(1)))
-                                       .toJson(QJsonDocument::Compact)));
-                    return false;
-                }
+            QString problem;
+            if (!QTest::qWaitFor([&] { return (problem = disagreement(p)).isEmpty(); }, 5000)) {
+                std::fprintf(stderr, "\n%s", qPrintable(problem));
+                return false;
+            }
             const QStringList writable = state.writableIds();
             for (const QString &id : state.selectedIds())
                 if (state.isWritten(id)) {
