@@ -218,7 +218,8 @@ Figures backDatedInsert(const Store &store)
                 "record.new",
                 {{"collection", "ledger"},
                  {"record", timesheet()},
-                 {"date", QJsonArray{position.date}},
+                 // A millisecond apart: a timesheet entry of the same employee and date would be left out.
+                 {"date", QJsonArray{position.date + run}},
                  {"_employees", QJsonArray{QJsonObject{{"_from", "employees/ali"}, {"value", 1}}}}});
             times << timer.nsecsElapsed() / 1e6;
             if (reply.object().contains("error"))

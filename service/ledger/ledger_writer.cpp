@@ -4,6 +4,7 @@
 #include "ledger/ledger_collection.h"
 #include "ledger/ledger_update.h"
 #include "ledger/money_sum.h"
+#include "ledger/timesheet_days.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
@@ -13,6 +14,7 @@
 #include "store/store_scan.h"
 
 #include <cmath>
+#include <optional>
 #include <QHash>
 #include <QJsonArray>
 
@@ -192,6 +194,9 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     for (const QJsonValue &item : items)
         named << item.toObject().value("_from").toString();
     endpoints.preload(named);
+    // New timesheet entries take each employee's day once; an edit stands in for its own entry.
+    std::optional<TimesheetDays> days;
+    qsizetype adding = 0;
     for (const QJsonValue &item : items) {
         QJsonObject record = base;
         const QJsonObject values = item.toObject();
@@ -206,13 +211,25 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
             WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
         // Stored in the unit the balances are summed in, so that entries and balances agree.
         record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
-        for (const qint64 date : dates) {
-            record.insert("date", date);
+        if (!days && replaced.isEmpty() && TimesheetDays::isTimesheet(record))
+            days.emplace(ctx, dates, data.value("days"), named.mid(2));
+        for (qsizetype d = 0; d < dates.size(); ++d) {
+            if (days && TimesheetDays::isTimesheet(record) &&
+                !days->claim(record.value("_from").toString(), d))
+                continue;
+            record.insert("date", dates.at(d));
             update.add(record);
+            ++adding;
         }
     }
+    // Every item left out: nothing to store. The answer names them.
+    if (adding == 0)
+        return QJsonObject{{"left_out", days ? days->leftOut() : QJsonArray()}};
     const LedgerUpdate::Outcome outcome = update.apply();
-    return ctx.service().present(LedgerCollection, outcome.added.first().toObject());
+    QJsonObject answer = ctx.service().present(LedgerCollection, outcome.added.first().toObject());
+    if (days && !days->leftOut().isEmpty())
+        answer.insert("left_out", days->leftOut());
+    return answer;
 }
 
 QJsonValue archive(RequestContext &ctx, const QJsonObject &data)

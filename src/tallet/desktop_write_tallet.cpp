@@ -9,6 +9,7 @@
 #include "shell/navigator/desktop_navigator_view.h"
 #include "shell/style/material_colors.h"
 #include "shell/style/theme.h"
+#include "tallet/crew_notes.h"
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_list_view.h"
 #include "tallet/tallet_employee_delegate.h"
@@ -110,6 +111,8 @@ QWidget *DesktopWriteTallet::buildEmployeeColumn()
     m_counts->setGraphicsEffect(new QGraphicsOpacityEffect(m_counts));
     header->addWidget(m_counts);
     layout->addLayout(header);
+    m_notes = new CrewNotes(column);
+    layout->addWidget(m_notes);
 
     m_tabs = new QTabBar(column);
     m_tabs->setExpanding(true);
@@ -140,6 +143,8 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
     list->setFrameShape(QFrame::NoFrame);
     list->setMouseTracking(true);
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Rows are as wide as the list: nothing to scroll sideways to.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *delegate = new TalletEmployeeDelegate(list);
     list->setItemDelegate(delegate);
     m_models[tab] = new TalletEmployeeModel(*m_state, tab, list);
@@ -185,6 +190,7 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
 void DesktopWriteTallet::save()
 {
     m_panel->state().flushDescription();
+    // The description and tags written go into the panel once stored, not before.
     m_state->save(m_panel->state().ledgerRecord(),
                   [this](const QString &description, const QJsonArray &tags) {
                       m_panel->state().adoptSaved(description, tags);
@@ -215,6 +221,7 @@ void DesktopWriteTallet::showState()
         m_tabStates[tab]->setCurrentIndex(page);
     }
     showDeleteControls();
+    m_notes->showNotes(*m_state);
     const AppLocale locale;
     m_tabs->setTabText(0, locale.getLang(QStringLiteral("Tallet Yazılmamış"), QStringLiteral("L426")) +
                               QStringLiteral(" (%1)").arg(m_models[0]->rowCount()));
@@ -259,6 +266,7 @@ void DesktopWriteTallet::restyle()
                                          "QPushButton:disabled { background: %3; color: %4; }")
                               .arg(scheme.primary.name(), scheme.onPrimary.name(),
                                    scheme.surfaceContainerHighest.name(), scheme.outline.name()));
+    m_notes->restyle();
     for (int tab = 0; tab < 2; ++tab) {
         m_emptyIcon[tab]->setPixmap(MaterialIcons::icon(Glyph::Info, scheme.outline, 50).pixmap(50, 50));
         m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));

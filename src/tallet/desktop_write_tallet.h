@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AdaptiveScaffold;
+class CrewNotes;
 class DesktopNavigatorController;
 class DesktopWriteTalletState;
 class QLabel;
@@ -32,6 +33,7 @@ public:
     QLabel *countLabel() const { return m_count; }
     QToolButton *selectAllButton() const { return m_selectAll; }
     QWidget *headerCounts() const { return m_counts; }
+    CrewNotes *notes() const { return m_notes; }
     QTabBar *tabBar() const { return m_tabs; }
     QListView *list(int tab) const { return m_lists[tab]; }
     TalletEmployeeModel *model(int tab) const { return m_models[tab]; }
@@ -58,6 +60,7 @@ private:
     QWidget *m_counts = nullptr;
     QLabel *m_count = nullptr;
     QToolButton *m_selectAll = nullptr;
+    CrewNotes *m_notes = nullptr;
     QTabBar *m_tabs = nullptr;
     QStackedWidget *m_pages = nullptr;
     QListView *m_lists[2] = {};

@@ -2,8 +2,10 @@
 
 #include "records/newest_first.h"
 #include "records/record_format_error.h"
+#include "records/timesheet_entry.h"
+#include "server/load_push_queue.h"
+#include "server/notifier.h"
 #include "server/server.h"
-#include "shell/controls/custom_snack_bar.h"
 #include "tallet/time_select_form_state.h"
 #include "utils/app_locale.h"
 #include "utils/application_settings.h"
@@ -26,21 +28,56 @@ bool sameDay(const QJsonValue &date, const QDateTime &start, const QDateTime &en
 
 } // namespace
 
-DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent) : QObject(parent)
+DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
+    : QObject(parent),
+      m_dayLoads(new LoadPushQueue([this](QObject *context) { return loadDay(context); }, this))
 {
     // Serves only until the panel's first report, which follows its set-up.
     m_entry.date = QJsonValue(Clock::nowMs());
     TimeSelectFormState::copyTimePlan(TimeSelectFormState::defaultPlan(), m_entry);
     m_entry.workHours = 7.0;
     m_entry.description = QString();
-    employeeList().listen(this, [this] { Q_EMIT changed(); });
-    currentUserData().listen(this, [this] { Q_EMIT changed(); });
+    employeeList().listen(this, [this] { notify(); });
+    currentUserData().listen(this, [this] { notify(); });
+    // The day's loads end by settling the ticks against the day they found.
+    m_dayLoads->loading().listen(this, [this](bool loading) {
+        if (loading)
+            notify();
+        else
+            settleSelection();
+    });
+    ledgerChanges().listen(this, [this](const QList<std::shared_ptr<LedgerModel>> &changed) {
+        if (m_saving)
+            m_pushedWhileSaving += changed; // the save's own entries come back before its answer
+        else
+            m_dayLoads->push([this, changed] { applyPushed(changed); });
+    });
+}
+
+void DesktopWriteTalletState::invalidate()
+{
+    m_listed.reset();
+    m_writable.reset();
+    m_dayStart.reset();
+    m_dayEnd.reset();
+}
+
+void DesktopWriteTalletState::notify()
+{
+    invalidate();
+    Q_EMIT changed();
+}
+
+bool DesktopWriteTalletState::isLoading() const
+{
+    return m_deleting || m_dayLoads->loading().value();
 }
 
 void DesktopWriteTalletState::onReport(const LedgerModel &entry,
                                        const std::optional<QStringList> &templateEmployees, bool hoursValid)
 {
     m_entry = entry;
+    invalidate();
     if (templateEmployees)
         m_templateIds = templateEmployees;
     m_hoursValid = hoursValid;
@@ -50,15 +87,28 @@ void DesktopWriteTalletState::onReport(const LedgerModel &entry,
         getLastTallet();
         return; // the load's end settles the selection
     }
-    if (m_loading)
-        Q_EMIT changed(); // the running load settles it against the day
+    if (isLoading())
+        notify(); // the running load settles it against the day
     else
         settleSelection();
 }
 
 void DesktopWriteTalletState::settleSelection()
 {
-    setSelection(selectableOf(m_templateIds ? *std::exchange(m_templateIds, std::nullopt) : m_selected));
+    if (m_templateIds) {
+        m_unticked.clear();
+        setSelection(selectableOf(*std::exchange(m_templateIds, std::nullopt)));
+        return;
+    }
+    // Those written meanwhile are unticked and named; other ticks wait for their reason to go.
+    QStringList kept;
+    for (const QString &id : std::as_const(m_selected)) {
+        if (isWritten(id))
+            m_unticked.append({id, LeftOutReason::WrittenMeanwhile});
+        else
+            kept.append(id);
+    }
+    setSelection(kept);
 }
 
 QString DesktopWriteTalletState::entryCurrency() const
@@ -82,13 +132,18 @@ Money DesktopWriteTalletState::calculateHourlyWage(const EmployeeModel &employee
 
 QDateTime DesktopWriteTalletState::dayStart() const
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(m_entry.date.toDouble())).date().startOfDay();
+    // Worked out once after each change: a local time conversion reads the time zone each time.
+    if (!m_dayStart)
+        m_dayStart = QDateTime::fromMSecsSinceEpoch(qint64(m_entry.date.toDouble())).date().startOfDay();
+    return *m_dayStart;
 }
 
 QDateTime DesktopWriteTalletState::dayEnd() const
 {
     // The next calendar day's midnight: a day of 23 or 25 hours keeps its own records only.
-    return dayStart().date().addDays(1).startOfDay();
+    if (!m_dayEnd)
+        m_dayEnd = dayStart().date().addDays(1).startOfDay();
+    return *m_dayEnd;
 }
 
 QSet<QString> DesktopWriteTalletState::visibleIds() const
@@ -108,6 +163,8 @@ bool DesktopWriteTalletState::isListed(const EmployeeModel &employee, const QSet
 
 QList<DesktopWriteTalletState::Employee> DesktopWriteTalletState::listedEmployees() const
 {
+    if (m_listed)
+        return *m_listed;
     QList<Employee> listed;
     const QSet<QString> visible = visibleIds();
     // Newest first, as the list loads: an employee pushed during the run keeps its place after a
@@ -115,6 +172,7 @@ QList<DesktopWriteTalletState::Employee> DesktopWriteTalletState::listedEmployee
     for (const Employee &employee : newestFirst(employeeList().value()))
         if (isListed(*employee, visible))
             listed.append(employee);
+    const_cast<DesktopWriteTalletState *>(this)->m_listed = listed;
     return listed;
 }
 
@@ -134,6 +192,8 @@ QList<DesktopWriteTalletState::Employee> DesktopWriteTalletState::tabEmployees(i
 QList<LedgerModel> DesktopWriteTalletState::recordsOf(const QString &employeeId) const
 {
     QList<LedgerModel> records;
+    if (!isWritten(employeeId))
+        return records;
     const QDateTime start = dayStart();
     const QDateTime end = dayEnd();
     for (const LedgerModel &record : m_dayRecords)
@@ -148,12 +208,30 @@ DesktopWriteTalletState::Employee DesktopWriteTalletState::employee(const QStrin
     return row >= 0 ? employeeList().at(row) : nullptr;
 }
 
-int DesktopWriteTalletState::selectedCount()
+std::optional<DesktopWriteTalletState::LeftOutReason>
+DesktopWriteTalletState::reasonLeftOut(const QString &id, const QSet<QString> &visible)
 {
-    int count = 0;
-    for (const QString &id : std::as_const(m_selected))
-        count += employee(id) ? 1 : 0;
-    return count;
+    const Employee found = employee(id);
+    if (!found || found->archived)
+        return LeftOutReason::Passive;
+    if (!visible.isEmpty() && !visible.contains(id))
+        return LeftOutReason::NotShown;
+    if (rateOf(*found) <= 0)
+        return LeftOutReason::NoRate;
+    if (isWritten(id))
+        return LeftOutReason::WrittenMeanwhile;
+    return std::nullopt;
+}
+
+QList<DesktopWriteTalletState::LeftOut> DesktopWriteTalletState::leftOut()
+{
+    QList<LeftOut> named = m_unticked;
+    const QSet<QString> visible = visibleIds();
+    for (const QString &id : std::as_const(m_selected)) {
+        if (const std::optional<LeftOutReason> reason = reasonLeftOut(id, visible))
+            named.append({id, *reason});
+    }
+    return named;
 }
 
 int DesktopWriteTalletState::activeCount() const
@@ -169,22 +247,37 @@ bool DesktopWriteTalletState::everyoneWritten() const
     return m_writtenIds.size() == activeCount();
 }
 
+bool DesktopWriteTalletState::dayKnown() const
+{
+    return m_dayLoads->isLoaded().value();
+}
+
 bool DesktopWriteTalletState::canSave() const
 {
-    return !m_entry.projectLinkId.isNull() && !m_entry.projectLinkId.isUndefined() && !m_selected.isEmpty() &&
-           m_hoursValid && !m_saving;
+    // Nothing is written for a day whose entries are not known: loading, or its load failed.
+    return !m_entry.projectLinkId.isNull() && !m_entry.projectLinkId.isUndefined() &&
+           const_cast<DesktopWriteTalletState *>(this)->selectedCount() > 0 && m_hoursValid && !m_saving &&
+           !isLoading() && dayKnown();
+}
+
+void DesktopWriteTalletState::clearSelection()
+{
+    m_selected.clear();
+    m_selectedSet.clear();
+    invalidate();
 }
 
 void DesktopWriteTalletState::setTabIndex(int index)
 {
     m_tabIndex = index;
-    m_selected.clear();
-    m_selectedSet.clear();
-    Q_EMIT changed();
+    m_unticked.clear();
+    clearSelection();
+    notify();
 }
 
 void DesktopWriteTalletState::toggleSelection(const QString &id)
 {
+    m_unticked.clear();
     QStringList ids = m_selected;
     if (m_selectedSet.contains(id))
         ids.removeAll(id);
@@ -195,37 +288,61 @@ void DesktopWriteTalletState::toggleSelection(const QString &id)
 
 void DesktopWriteTalletState::toggleAllSelections()
 {
+    m_unticked.clear();
     QStringList selectable;
+    QSet<QString> listed;
     for (const Employee &employee : listedEmployees()) {
         const QString id = employee->id.value_or(QString());
+        listed.insert(id);
         if (!isWritten(id))
             selectable.append(id);
     }
-    setSelection(m_selected.size() == selectable.size() ? QStringList() : selectable);
+    if (selectedCount() == selectable.size()) {
+        setSelection({});
+        return;
+    }
+    // Those a currency or a change hides keep their ticks for when they show again.
+    for (const QString &id : std::as_const(m_selected))
+        if (!listed.contains(id))
+            selectable.append(id);
+    setSelection(selectable);
 }
 
 QStringList DesktopWriteTalletState::selectableOf(const QStringList &ids)
 {
     QStringList selectable;
+    QSet<QString> taken;
     const QSet<QString> visible = visibleIds();
     for (const QString &id : ids) {
         const Employee found = employee(id);
-        if (found && isListed(*found, visible) && !isWritten(id) && !selectable.contains(id))
+        if (found && isListed(*found, visible) && !isWritten(id) && !taken.contains(id)) {
+            taken.insert(id);
             selectable.append(id);
+        }
     }
     return selectable;
+}
+
+QStringList DesktopWriteTalletState::writableIds()
+{
+    if (!m_writable)
+        m_writable = selectableOf(m_selected);
+    return *m_writable;
 }
 
 void DesktopWriteTalletState::setSelection(QStringList ids)
 {
     m_selected = std::move(ids);
     m_selectedSet = QSet<QString>(m_selected.cbegin(), m_selected.cend());
-    Q_EMIT changed();
+    notify();
 }
 
 void DesktopWriteTalletState::setDayRecords(QList<LedgerModel> records)
 {
+    // Only timesheet entries make a person written: an expense he paid that day does not.
+    records.removeIf([](const LedgerModel &record) { return !isTimesheetEntry(record); });
     m_dayRecords = std::move(records);
+    invalidate();
     m_writtenIds.clear();
     for (const LedgerModel &record : std::as_const(m_dayRecords))
         m_writtenIds.insert(record.from.toString());
@@ -233,26 +350,25 @@ void DesktopWriteTalletState::setDayRecords(QList<LedgerModel> records)
 
 void DesktopWriteTalletState::getLastTallet()
 {
-    const int load = ++m_dayLoad;
     setDayRecords({});
-    m_loading = true;
-    Q_EMIT changed();
+    m_dayLoads->load();
+}
+
+QFuture<void> DesktopWriteTalletState::loadDay(QObject *context)
+{
     const QJsonObject data{
         {QStringLiteral("collection"), QStringLiteral("ledger")},
         {QStringLiteral("query"),
          QStringLiteral("(r.date >= @startdate) AND (r.date < @enddate) AND (r.archived != true)")},
         {QStringLiteral("vars"), QJsonObject{{QStringLiteral("startdate"), dayStart().toMSecsSinceEpoch()},
                                              {QStringLiteral("enddate"), dayEnd().toMSecsSinceEpoch()}}}};
-    const auto finish = [this, load](QList<LedgerModel> records) {
-        if (load != m_dayLoad)
-            return; // a later day was asked for meanwhile
-        setDayRecords(std::move(records));
-        m_loading = false;
-        settleSelection();
-    };
-    server().filterData.run(
-        this, [finish] { finish({}); },
-        [finish](const QJsonArray &records) {
+    return server().filterData.run(
+        context,
+        [this, failed = m_dayLoads->onLoadError()] {
+            failed();
+            setDayRecords({});
+        },
+        [this](const QJsonArray &records) {
             QList<LedgerModel> day;
             for (const QJsonValue &record : records) {
                 try {
@@ -261,58 +377,107 @@ void DesktopWriteTalletState::getLastTallet()
                     qWarning().noquote() << "Okunamayan kayıt atlandı:" << error.message();
                 }
             }
-            finish(std::move(day));
+            setDayRecords(std::move(day));
         },
         data);
 }
 
+void DesktopWriteTalletState::applyPushed(const QList<std::shared_ptr<LedgerModel>> &records)
+{
+    const qint64 start = dayStart().toMSecsSinceEpoch();
+    const qint64 end = dayEnd().toMSecsSinceEpoch();
+    QList<LedgerModel> day = m_dayRecords;
+    bool touched = false;
+    for (const std::shared_ptr<LedgerModel> &record : records) {
+        const QJsonValue id = record->id;
+        if (id.toString().isEmpty())
+            continue;
+        touched |= day.removeIf([&](const LedgerModel &held) { return held.id == id; }) > 0;
+        if (isTimesheetEntry(*record) && isLiveBetween(*record, start, end)) {
+            day.append(*record);
+            touched = true;
+        }
+    }
+    if (!touched)
+        return;
+    setDayRecords(std::move(day));
+    if (isLoading())
+        notify();
+    else
+        settleSelection();
+}
+
 void DesktopWriteTalletState::save(LedgerModel entry,
-                                   const std::function<void(const QString &, const QJsonArray &)> &onPrepared)
+                                   const std::function<void(const QString &, const QJsonArray &)> &onSaved)
 {
     if (!canSave())
         return;
     m_entry = entry;
+    invalidate();
     const AppLocale locale;
     if (m_entry.description.toString().isEmpty())
         m_entry.description = locale.getLang(QStringLiteral("Tallet Girişi"), QStringLiteral("L422"));
     m_entry.tags = QJsonArray{QStringLiteral("tallet")};
-    if (onPrepared)
-        onPrepared(m_entry.description.toString(), *m_entry.tags);
     // Only those still writable: a push may have archived one or taken his rate since the pick.
     const QString currency = entryCurrency();
     QJsonArray items;
-    for (const QString &id : selectableOf(m_selected)) {
+    for (const QString &id : writableIds()) {
         const EmployeeModel &employee = *this->employee(id);
         items.append(QJsonObject{{QStringLiteral("_from"), id},
                                  {QStringLiteral("hourly_wage"), rateOf(employee)},
                                  {QStringLiteral("value"), calculateHourlyWage(employee).toJson()},
                                  {QStringLiteral("currency"), currency}});
     }
+    // The entry read at the press may leave everyone out (its currency changed since the count).
     if (items.isEmpty()) {
-        setSelection({});
+        notify();
         return;
     }
     m_saving = true;
-    Q_EMIT changed();
+    notify();
     QJsonObject data;
     data.insert(QStringLiteral("collection"), QStringLiteral("ledger"));
     data.insert(QStringLiteral("record"), m_entry.toJson());
     data.insert(QStringLiteral("date"), QJsonArray{m_entry.date});
+    // The day as this program sees it: the service writes nobody twice on it.
+    data.insert(QStringLiteral("days"),
+                QJsonArray{QJsonArray{dayStart().toMSecsSinceEpoch(), dayEnd().toMSecsSinceEpoch()}});
     data.insert(QStringLiteral("_employees"), items);
+    const auto settled = [this] {
+        m_saving = false;
+        const QList<std::shared_ptr<LedgerModel>> pushed = std::exchange(m_pushedWhileSaving, {});
+        if (!pushed.isEmpty())
+            m_dayLoads->push([this, pushed] { applyPushed(pushed); });
+        notify();
+    };
     server().recordData.run(
-        this,
-        [this] {
-            m_saving = false;
-            Q_EMIT changed();
-        },
-        [this](const QJsonObject &) {
+        this, settled,
+        [this, settled, onSaved, count = items.size(), description = m_entry.description.toString(),
+         tags = *m_entry.tags](const QJsonObject &answer) {
+            const QJsonArray leftOut = answer.value(QStringLiteral("left_out")).toArray();
+            clearSelection();
+            m_unticked.clear();
+            for (const QJsonValue &item : leftOut)
+                m_unticked.append(
+                    {item[QStringLiteral("_from")].toString(), LeftOutReason::WrittenBeforeSave});
+            const qsizetype written = count - leftOut.size();
             const AppLocale locale;
-            CustomSnackBar().success(
-                locale.getLang(QStringLiteral("Tüm talletlar başarıyla kaydedildi."), QStringLiteral("L527")),
-                locale.getLang(QStringLiteral("Kaydedildi"), QStringLiteral("L265")), 3);
-            m_saving = false;
-            m_selected.clear();
-            m_selectedSet.clear();
+            if (written > 0) {
+                notifier().success(
+                    locale
+                        .getLang(QStringLiteral("{0} personelin talleti kaydedildi."), QStringLiteral("L910"))
+                        .replace(QStringLiteral("{0}"), QString::number(written)),
+                    locale.getLang(QStringLiteral("Kaydedildi"), QStringLiteral("L265")), 3);
+            } else {
+                notifier().error(
+                    locale.getLang(
+                        QStringLiteral("Hiçbir tallet kaydedilmedi: seçilen personelin bu güne talleti var."),
+                        QStringLiteral("L911")),
+                    {}, {});
+            }
+            if (onSaved)
+                onSaved(description, tags);
+            settled();
             getLastTallet();
         },
         data);
@@ -322,15 +487,18 @@ void DesktopWriteTalletState::deleteTallet(const QStringList &ids)
 {
     if (!UserPermission::hasPermission(QStringLiteral("employee_delete_tallet")) || ids.isEmpty())
         return;
-    m_loading = true;
-    Q_EMIT changed();
+    m_deleting = true;
+    notify();
     server().ledgerArchive.run(
         this,
         [this] {
-            m_loading = false;
+            m_deleting = false;
             settleSelection(); // a report may have come meanwhile
         },
-        [this](const QJsonObject &) { getLastTallet(); },
+        [this](const QJsonObject &) {
+            m_deleting = false;
+            getLastTallet();
+        },
         QJsonObject{{QStringLiteral("collection"), QStringLiteral("ledger")},
                     {QStringLiteral("ids"), QJsonArray::fromStringList(ids)}});
 }

@@ -6,6 +6,7 @@
 #include "utils/global_state.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -16,8 +17,16 @@
 #include <optional>
 
 // The bulk timesheet page's state: the prepared entry as last reported by the shift template panel,
-// the day's ledger records, the selected employees and the page's loading and saving flags. Views
-// read it and listen to `changed`.
+// the day's timesheet entries (loaded, then kept current from the pushes), the ticked employees and
+// the page's loading and saving flags. Views read it and listen to `changed`.
+//
+// A tick lasts until the user takes it back, changes the tab, applies a template or saves; the
+// ticked person the entry cannot be written for now (no rate in its currency, passive, not shown
+// to the user) is left out of the count and the save, named with the reason, and counts again once
+// the reason is gone. A ticked person whose timesheet of the day is written meanwhile (by a push, a
+// change of the day, or another writer the service names) is unticked and named.
+class LoadPushQueue;
+
 class DesktopWriteTalletState : public QObject
 {
     Q_OBJECT
@@ -26,11 +35,21 @@ public:
 
     explicit DesktopWriteTalletState(QObject *parent = nullptr);
 
+    // Why a ticked person is not written.
+    enum class LeftOutReason { WrittenMeanwhile, NoRate, Passive, NotShown, WrittenBeforeSave };
+    struct LeftOut
+    {
+        QString id;
+        LeftOutReason reason;
+        bool operator==(const LeftOut &) const = default;
+    };
+
     const LedgerModel &ledgerRecord() const { return m_entry; }
     const QList<LedgerModel> &dayRecords() const { return m_dayRecords; }
     const QStringList &selectedIds() const { return m_selected; }
     bool isSelected(const QString &id) const { return m_selectedSet.contains(id); }
-    bool isLoading() const { return m_loading; }
+    // While the day loads or a delete runs.
+    bool isLoading() const;
     bool isSaving() const { return m_saving; }
     int tabIndex() const { return m_tabIndex; }
     bool hoursValid() const { return m_hoursValid; }
@@ -56,16 +75,21 @@ public:
     bool isWritten(const QString &employeeId) const { return m_writtenIds.contains(employeeId); }
     // Tab 0: listed and not written, selected first; tab 1: listed and written.
     QList<Employee> tabEmployees(int tab) const;
-    // The employee's records of the day, in load order.
+    // The employee's timesheet entries of the day, in load order.
     QList<LedgerModel> recordsOf(const QString &employeeId) const;
     Employee employee(const QString &id);
 
-    // Selected employees that are in the employee list.
-    int selectedCount();
+    // Ticked employees who will be written, in tick order; their count is the header's.
+    QStringList writableIds();
+    int selectedCount() { return int(writableIds().size()); }
+    // The ticked ones left out, and those unticked since the user last chose, with the reasons.
+    QList<LeftOut> leftOut();
     // Non-archived members of the employee list.
     int activeCount() const;
     // Every active employee has something on the day.
     bool everyoneWritten() const;
+    // The day's timesheet entries are known: its last load answered.
+    bool dayKnown() const;
     bool canSave() const;
 
     void setTabIndex(int index);
@@ -73,8 +97,9 @@ public:
     void toggleAllSelections();
 
     // Writes the entry for the selected employees that can still be written. `entry` is the
-    // panel's entry read at the press; `onPrepared` receives the description and tags written into it.
-    void save(LedgerModel entry, const std::function<void(const QString &, const QJsonArray &)> &onPrepared);
+    // panel's entry read at the press; once stored, `onSaved` receives the description and tags
+    // written into it.
+    void save(LedgerModel entry, const std::function<void(const QString &, const QJsonArray &)> &onSaved);
     // Archives ledger records, then reloads the day; nothing without "employee_delete_tallet".
     void deleteTallet(const QStringList &ids);
     void getLastTallet();
@@ -83,6 +108,16 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // Drops what is worked out once after each change.
+    void invalidate();
+    void notify();
+    // The day's timesheet entries from this load.
+    QFuture<void> loadDay(QObject *context);
+    // Pushed ledger records taken into the day: a timesheet entry of the day joins or replaces its
+    // copy, one archived or moved away leaves.
+    void applyPushed(const QList<std::shared_ptr<LedgerModel>> &records);
+    // Why a ticked person cannot be written now; nothing when he can.
+    std::optional<LeftOutReason> reasonLeftOut(const QString &id, const QSet<QString> &visible);
     // The employees the user may see; empty when he may see every one.
     QSet<QString> visibleIds() const;
     bool isListed(const EmployeeModel &employee, const QSet<QString> &visible) const;
@@ -92,6 +127,7 @@ private:
     // ticks kept.
     void settleSelection();
     void setDayRecords(QList<LedgerModel> records);
+    void clearSelection();
 
     LedgerModel m_entry;
     std::optional<QStringList> m_templateIds; // a template applied, until the selection takes it
@@ -101,9 +137,16 @@ private:
     QSet<QString> m_writtenIds;
     QStringList m_selected;
     QSet<QString> m_selectedSet;
-    bool m_loading = false;
+    QList<LeftOut> m_unticked; // since the user last chose
+    bool m_deleting = false;
     bool m_saving = false;
+    QList<std::shared_ptr<LedgerModel>> m_pushedWhileSaving; // taken once the save has answered
     int m_tabIndex = 0;
-    int m_dayLoad = 0; // the current day load; older replies are dropped
+    // Worked out once after each change: the listed employees.
+    std::optional<QList<Employee>> m_listed;
+    std::optional<QStringList> m_writable;
+    mutable std::optional<QDateTime> m_dayStart;
+    mutable std::optional<QDateTime> m_dayEnd;
     RecordIdIndex<EmployeeModel> m_employees{employeeList()};
+    LoadPushQueue *m_dayLoads;
 };

@@ -1,5 +1,6 @@
 #include "tallet/tallet_add_state.h"
 
+#include "records/timesheet_entry.h"
 #include "server/month_loader.h"
 #include "server/notifier.h"
 #include "server/server.h"
@@ -83,7 +84,8 @@ std::shared_ptr<LedgerModel> TalletAddState::getTalletForDate(const QDate &day) 
 {
     const QJsonValue employeeId(m_employee->id.value_or(QString()));
     for (const std::shared_ptr<LedgerModel> &record : m_loader->records()) {
-        if (record->from != employeeId || !record->date.isDouble())
+        // Only his timesheet entries take a day: an expense he paid that day does not.
+        if (record->from != employeeId || !record->date.isDouble() || !isTimesheetEntry(*record))
             continue;
         const QDate date =
             QDateTime::fromMSecsSinceEpoch(qint64(record->date.toDouble()), Qt::LocalTime).date();
@@ -159,8 +161,12 @@ void TalletAddState::save()
         return;
     sendGuarded([this] {
         QJsonArray dates;
-        for (const QDate &day : std::as_const(m_selected))
+        QJsonArray days; // each date's local day, on which the service writes nobody twice
+        for (const QDate &day : std::as_const(m_selected)) {
             dates.append(double(day.startOfDay().toMSecsSinceEpoch()));
+            days.append(QJsonArray{double(day.startOfDay().toMSecsSinceEpoch()),
+                                   double(day.addDays(1).startOfDay().toMSecsSinceEpoch())});
+        }
         prepareForSave();
         const QJsonObject employee = employeeItem();
         server().recordData.run(
@@ -177,6 +183,7 @@ void TalletAddState::save()
             {{"collection", "ledger"},
              {"record", m_item.toJson()},
              {"date", dates},
+             {"days", days},
              {"_employees", QJsonArray{employee}}});
     });
 }

@@ -90,8 +90,8 @@ int TalletEmployeeDelegate::contentRight(const QStyleOptionViewItem &option, con
     if (state.isSelected(id) && !state.isWritten(id)) {
         right -= 32;
         if (const auto employee = state.employee(id)) {
-            if (const QString amount = amountText(state, *employee); !amount.isEmpty())
-                right -= QFontMetrics(talletAmountFont(option)).horizontalAdvance(amount) + 8;
+            if (const QString amount = model->amountText(*employee); !amount.isEmpty())
+                right -= model->advance(talletAmountFont(option), amount) + 8;
         }
     } else if (state.isWritten(id)) {
         right -= 90; // the delete control
@@ -107,26 +107,27 @@ QList<TalletEmployeeDelegate::Chip> TalletEmployeeDelegate::placedChips(const QS
         return {};
     DesktopWriteTalletState &state = model->state();
     const QString id = index.data(TalletEmployeeModel::IdRole).toString();
-    QList<LedgerModel> entries = state.recordsOf(id);
+    // Each entry's chip texts and whether it has normal hours; the prepared entry's are the model's.
+    QList<std::pair<QStringList, bool>> entries;
+    for (const LedgerModel &record : state.recordsOf(id))
+        entries.append({chipTexts(record), record.startTime && record.endTime});
     if (state.isSelected(id) && !state.isWritten(id))
-        entries.append(state.ledgerRecord());
-    const QFontMetrics metrics(talletChipFont(option));
+        entries.append({model->entryChips(), state.ledgerRecord().startTime && state.ledgerRecord().endTime});
+    const QFont chipFont = talletChipFont(option);
     const int right = contentRight(option, index, width);
     QList<Chip> chips;
     int x = kTalletTextLeft;
     int y = kTalletChipsTop;
-    for (const LedgerModel &entry : std::as_const(entries)) {
-        const QStringList texts = chipTexts(entry);
+    for (const auto &[texts, normal] : std::as_const(entries)) {
         for (int i = 0; i < texts.size(); ++i) {
             // A chip wider than the row keeps the row's width; the text then ends in an ellipsis.
             const int chipWidth =
-                std::max(0, std::min(metrics.horizontalAdvance(texts[i]) + 30, right - kTalletTextLeft));
+                std::max(0, std::min(model->advance(chipFont, texts[i]) + 30, right - kTalletTextLeft));
             if (x > kTalletTextLeft && x + chipWidth > right) {
                 x = kTalletTextLeft;
                 y += kChipHeight + kTalletChipLineGap;
             }
-            chips.append({texts[i], i == 1 || !(entry.startTime && entry.endTime),
-                          QRect(x, y, chipWidth, kChipHeight)});
+            chips.append({texts[i], i == 1 || !normal, QRect(x, y, chipWidth, kChipHeight)});
             x += chipWidth + kTalletChipGap;
         }
     }
@@ -173,10 +174,10 @@ void TalletEmployeeDelegate::paint(QPainter *painter, const QStyleOptionViewItem
         const QIcon check = MaterialIcons::icon(Glyph::CheckCircle, MaterialColor::Green, 24);
         check.paint(painter, QRect(right - 24, row.center().y() - 12, 24, 24));
         right -= 32;
-        if (const QString amount = amountText(state, *employee); !amount.isEmpty()) {
+        if (const QString amount = model->amountText(*employee); !amount.isEmpty()) {
             painter->setFont(talletAmountFont(option));
             painter->setPen(scheme.onSurface);
-            const int width = painter->fontMetrics().horizontalAdvance(amount);
+            const int width = model->advance(painter->font(), amount);
             painter->drawText(QRect(right - width, row.top(), width, row.height()), Qt::AlignVCenter, amount);
         }
     }

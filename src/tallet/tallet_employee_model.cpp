@@ -1,7 +1,11 @@
 #include "tallet/tallet_employee_model.h"
 
 #include "tallet/desktop_write_tallet_state.h"
+#include "tallet/tallet_employee_delegate.h"
 #include "utils/formating.h"
+
+#include <QFont>
+#include <QFontMetrics>
 
 TalletEmployeeModel::TalletEmployeeModel(DesktopWriteTalletState &state, int tab, QObject *parent)
     : QAbstractListModel(parent), m_state(state), m_tab(tab)
@@ -30,8 +34,38 @@ QVariant TalletEmployeeModel::data(const QModelIndex &index, int role) const
     }
 }
 
+const QStringList &TalletEmployeeModel::entryChips() const
+{
+    if (!m_entryChips)
+        m_entryChips = TalletEmployeeDelegate::chipTexts(m_state.ledgerRecord());
+    return *m_entryChips;
+}
+
+QString TalletEmployeeModel::amountText(const EmployeeModel &employee) const
+{
+    const double rate = m_state.rateOf(employee);
+    auto found = m_amounts.constFind(rate);
+    if (found == m_amounts.constEnd())
+        found = m_amounts.insert(rate, TalletEmployeeDelegate::amountText(m_state, employee));
+    return *found;
+}
+
+int TalletEmployeeModel::advance(const QFont &font, const QString &text) const
+{
+    const QString key = font.key() + u'\x1f' + text;
+    auto found = m_advances.constFind(key);
+    if (found == m_advances.constEnd()) {
+        if (m_advances.size() > 4096)
+            m_advances.clear();
+        found = m_advances.insert(key, QFontMetrics(font).horizontalAdvance(text));
+    }
+    return *found;
+}
+
 void TalletEmployeeModel::refresh()
 {
+    m_entryChips.reset();
+    m_amounts.clear();
     QStringList ids;
     for (const auto &employee : m_state.tabEmployees(m_tab))
         ids.append(employee->id.value_or(QString()));

@@ -1,6 +1,7 @@
 #include "cluster_isolation_test.h"
 #include "cluster_ledger_test.h"
 #include "cluster_push_test.h"
+#include "cluster_timesheet_test.h"
 #include "cluster_upgrade_test.h"
 #include "shared_state_test.h"
 #include "stalled_database_test.h"
@@ -22,5 +23,7 @@ CORVANA_TEST_PROGRAM(test_service_cluster)(int argc, char **argv)
     ClusterIsolationTest isolation;
     ClusterUpgradeTest upgrade;
     StalledDatabaseTest stalled;
-    return runTestClasses(argc, argv, {&sharedState, &push, &ledger, &isolation, &upgrade, &stalled});
+    ClusterTimesheetTest timesheets;
+    return runTestClasses(argc, argv,
+                          {&sharedState, &push, &ledger, &isolation, &upgrade, &stalled, &timesheets});
 }

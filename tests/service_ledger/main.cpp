@@ -8,6 +8,7 @@
 #include "read_cache_test.h"
 #include "test_classes.h"
 #include "test_program.h"
+#include "timesheet_day_test.h"
 #include "upgrade_property_test.h"
 #include "write_permission_test.h"
 
@@ -29,7 +30,8 @@ CORVANA_TEST_PROGRAM(test_service_ledger)(int argc, char **argv)
     DaySumsTest daySums;
     CompanyLanesTest lanes;
     UpgradePropertyTest upgradeProperties;
+    TimesheetDayTest timesheetDays;
     return runTestClasses(argc, argv,
                           {&writes, &balances, &ranges, &permissions, &properties, &upgrade, &readCache,
-                           &daySums, &lanes, &upgradeProperties});
+                           &daySums, &lanes, &upgradeProperties, &timesheetDays});
 }

@@ -261,11 +261,16 @@ void TestTalletForms::selectAllTakesTheFreeDays()
                                          {"date", midnightMs(2024, 2, 10)},
                                          {"tags", QJsonArray{"payment"}},
                                          {"start_time", QJsonValue::Null}});
+    // An expense he paid himself takes no day.
+    fixture.storeEntry("employees/7", {{"_to", "accounts/other_expenses"},
+                                       {"date", midnightMs(2024, 2, 12)},
+                                       {"tags", QJsonArray{"expense", "yemek"}}});
     TalletAdd *form = fixture.openAdd(QStringLiteral("employees/7"));
     QVERIFY(form);
     TalletAddState &state = form->addState();
     QVERIFY(state.hasTallet(QDate(2024, 2, 15)));
     QVERIFY(!state.hasTallet(QDate(2024, 2, 10)));
+    QVERIFY(!state.hasTallet(QDate(2024, 2, 12)));
 
     QToolButton *toggleAll = form->dayPanel()->toggleAllButton();
     QCOMPARE(toggleAll->toolTip(), QStringLiteral("Tüm günleri seç"));

@@ -1,6 +1,15 @@
 #include "write_fixture.h"
 
+#include "crew_writes.h"
+#include "english_tables.h"
+#include "screen_capture.h"
+#include "test_client.h"
+
+#include "records/employee_model.h"
 #include "records/project_model.h"
+#include "shell/controls/toast_card.h"
+#include "shell/controls/toast_layer.h"
+#include "shell/controls/window_host.h"
 #include "shell/mdi/resizable_window.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
@@ -13,7 +22,10 @@
 #include "utils/global_state.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <optional>
 
 // The bulk timesheet page with three templates, the template form and the help, in dark and light.
 class TestWriteTalletScreens : public QObject
@@ -86,6 +98,68 @@ private Q_SLOTS:
         ResizableWindow *window = fixture.mdi.windows().last();
         QTest::qWait(800);
         QVERIFY(window->grab().save(folder.filePath("shift_template_form" + suffix)));
+    }
+
+    // The crew column after others' changes: a ticked person moved to the written tab by a push and
+    // one left out for his rate, each named; then the message after the save.
+    void crewChanges_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("english");
+        for (const bool english : {false, true})
+            for (const bool dark : {false, true})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1_%2").arg(english ? "en" : "tr", dark ? "dark" : "light")))
+                    << dark << english;
+    }
+
+    void crewChanges()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, english);
+        Theme::instance().apply(QColor(0xFF2196F3), dark);
+        std::optional<EnglishTables> tables;
+        if (english)
+            tables.emplace();
+        WriteFixture fixture;
+        QStringList crew;
+        for (const char *name :
+             {"ali yılmaz", "veli demir", "cem aksoy", "ayşe kaya", "deniz uçar", "mehmet öz"})
+            crew.append(fixture.addEmployee(QString::fromUtf8(name).section(u' ', 0, 0),
+                                            QString::fromUtf8(name), 150));
+        DesktopWriteTallet *page = fixture.page();
+        page->resize(1280, 800);
+        WindowHost::set(page);
+        const auto unset = qScopeGuard([] { WindowHost::set(nullptr); });
+        page->panel()->state().setProjectId("projects/p1");
+        QVERIFY(fixture.waitIdle(page));
+        for (const QString &id : crew.mid(0, 5))
+            page->state().toggleSelection(id);
+        // Cem is written in another window; Ayşe's rate is taken away.
+        TestClient other(fixture.service->url(), fixture.service->token());
+        const qint64 day = QDate(2025, 6, 11).startOfDay().toMSecsSinceEpoch();
+        QVERIFY(other.run("record.new", crewTimesheetWrite({crew[2]}, day + 3600000, day, day + 86400000))
+                    .errorCode()
+                    .isEmpty());
+        QTRY_VERIFY(page->state().isWritten(crew[2]));
+        auto ayse = std::make_shared<EmployeeModel>(*employeeList().at(3));
+        ayse->hourlyRates = CurrencyRates{.usdAmount = 10.0};
+        employeeList().replaceAt(3, ayse); // as a push would
+        QTRY_COMPARE(page->countLabel()->text(), QStringLiteral("3"));
+        QTest::qWait(300);
+        const QDir folder(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        const QString name =
+            QStringLiteral("write_tallet_crew_") + QString::fromLatin1(QTest::currentDataTag());
+        QVERIFY(page->grab().save(folder.filePath(name + ".png")));
+
+        page->save();
+        ToastLayer *toasts = ToastLayer::forHost(page);
+        QTRY_COMPARE(toasts->toasts().size(), 1);
+        QVERIFY(fixture.waitIdle(page));
+        QTest::qWait(900);
+        screenArea(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()), name + "_saved.png");
+        for (ToastCard *toast : toasts->toasts())
+            Q_EMIT toast->closeRequested();
     }
 };
 

@@ -25,12 +25,12 @@
 #include <QSettings>
 #include <QTest>
 
-WriteFixture::WriteFixture()
+WriteFixture::WriteFixture(const std::function<void(Config &)> &adjust)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     LocalDB::instance().store().clear();
     applicationSettings().replaceAll(ApplicationSettings::initialValues());
-    service = std::make_unique<TestService>();
+    service = std::make_unique<TestService>(adjust);
     seedSystemAccounts(*service);
     proxy = std::make_unique<DelayingProxy>(service->url());
     recorder = std::make_unique<RequestRecorder>(*proxy);

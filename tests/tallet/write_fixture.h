@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DesktopWriteTallet;
@@ -28,7 +29,8 @@ struct WriteFixture
     QWidget layer;
     MdiController mdi;
 
-    WriteFixture();
+    // adjust: the service's settings, as TestService takes them.
+    explicit WriteFixture(const std::function<void(Config &)> &adjust = {});
     ~WriteFixture();
 
     // From here on the program speaks as a sub-user of the company holding these role keys, with the
