@@ -420,35 +420,43 @@ void TestShellScreens::titleReadableWhileOffline()
     m_service.reset();
     OfflineMark *mark = home()->offlineMark();
     QTRY_VERIFY(mark->isVisible());
-    QObject context;
-    bool failed = false;
-    server().run(&context, QStringLiteral("kv.public"), {{"key", "cv_versions"}},
-                 [&failed](const RunResult &) { failed = true; });
-    QTRY_VERIFY(failed);
-    QTRY_COMPARE(layer->toasts().size(), 1);
-    ToastCard *toast = layer->toasts().first();
-    QCOMPARE(toast->title(), english ? QStringLiteral("Offline") : QStringLiteral("Çevrimdışı"));
-
     const auto onScreen = [](const QWidget *widget) {
         return QRect(widget->mapToGlobal(QPoint()), widget->size());
     };
     QWidget *title = frame->findChild<QWidget *>(QStringLiteral("navigatorTitle"));
     QWidget *crumbs = frame->findChild<QWidget *>(QStringLiteral("breadcrumb"));
     QVERIFY(title && crumbs && crumbs->isVisible());
-    QTRY_VERIFY(toast->isVisible());
-    const QRect pill = onScreen(mark);
-    const QRect card = toast->frameGeometry();
-    for (const auto &[name, text] :
-         {std::pair{"title", onScreen(title)}, std::pair{"breadcrumb", onScreen(crumbs)}}) {
-        QVERIFY2(!pill.intersects(text), name);
-        QVERIFY2(!card.intersects(text), name);
-    }
-    QVERIFY(!card.intersects(pill));
-    QVERIFY(m_root->geometry().contains(pill));
-    QVERIFY(m_root->geometry().contains(card));
+    // A toast takes the theme it is shown in: one for each.
     for (const bool dark : {false, true}) {
+        for (ToastCard *card : layer->toasts())
+            Q_EMIT card->closeRequested();
         settings().setIsDarkMode(dark);
+        QObject context;
+        bool failed = false;
+        server().run(&context, QStringLiteral("kv.public"), {{"key", "cv_versions"}},
+                     [&failed](const RunResult &) { failed = true; });
+        QTRY_VERIFY(failed);
+        const QString offline = english ? QStringLiteral("Offline") : QStringLiteral("Çevrimdışı");
+        QTRY_VERIFY(std::any_of(layer->toasts().begin(), layer->toasts().end(),
+                                [&offline](const ToastCard *card) { return card->title() == offline; }));
         QTest::qWait(300);
+
+        // The mark right below the header; every toast below both.
+        const QRect pill = onScreen(mark);
+        const QRect header = onScreen(frame->findChild<QWidget *>(QStringLiteral("navigatorHeader")));
+        QVERIFY2(pill.top() > header.bottom() && pill.top() <= header.bottom() + 20,
+                 qPrintable(QString::number(pill.top())));
+        QVERIFY(m_root->geometry().contains(pill));
+        for (const ToastCard *toast : layer->toasts()) {
+            const QRect card = toast->frameGeometry();
+            for (const auto &[name, text] :
+                 {std::pair{"title", onScreen(title)}, std::pair{"breadcrumb", onScreen(crumbs)}}) {
+                QVERIFY2(!pill.intersects(text), name);
+                QVERIFY2(!card.intersects(text), name);
+            }
+            QVERIFY(!card.intersects(pill));
+            QVERIFY(m_root->geometry().contains(card));
+        }
         screenArea(m_root->geometry(), QStringLiteral("offline_title_%1x%2_%3_%4.png")
                                            .arg(size.width())
                                            .arg(size.height())

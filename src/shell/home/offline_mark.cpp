@@ -53,7 +53,8 @@ void OfflineMark::follow()
     setVisible(offline);
     if (offline)
         raise();
-    placeToasts();
+    // Under the header as it stands now, with the toasts below.
+    place();
 }
 
 void OfflineMark::keepOnTop()
@@ -90,10 +91,13 @@ int OfflineMark::headerBottom()
     QWidget *frame = parentWidget();
     int bottom = 0;
     for (QWidget *header : frame->findChildren<QWidget *>(QStringLiteral("navigatorHeader"))) {
-        // A header grows when its breadcrumb wraps onto more lines.
-        header->installEventFilter(this);
-        if (header->isVisibleTo(frame))
-            bottom = std::max(bottom, header->mapTo(frame, QPoint(0, header->height())).y());
+        if (!header->isVisible())
+            continue;
+        bottom = std::max(bottom, header->mapTo(frame, QPoint(0, header->height())).y());
+        // The header grows when its breadcrumb wraps onto more lines, and moves with its page (a
+        // page entering rises into place).
+        for (QWidget *widget = header; widget && widget != frame; widget = widget->parentWidget())
+            widget->installEventFilter(this);
     }
     return bottom;
 }
@@ -123,7 +127,7 @@ bool OfflineMark::eventFilter(QObject *watched, QEvent *event)
             QMetaObject::invokeMethod(this, &OfflineMark::keepOnTop, Qt::QueuedConnection);
     } else if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
                event->type() == QEvent::Show || event->type() == QEvent::Hide) {
-        // A page header (see headerBottom).
+        // A page header or one of its parents (see headerBottom).
         place();
     }
     return QWidget::eventFilter(watched, event);
