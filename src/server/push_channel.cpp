@@ -55,6 +55,16 @@ PushChannel::PushChannel(QObject *parent) : QObject(parent), m_probe(new Service
     m_probeTimer.setInterval(kProbeInterval);
     connect(&m_probeTimer, &QTimer::timeout, m_probe, &ServiceProbe::ask);
     connect(m_probe, &ServiceProbe::answered, this, &PushChannel::serviceAnswered);
+    // Only a probe that runs reports (stopping it drops its question).
+    connect(m_probe, &ServiceProbe::unanswered, this, [this] { m_serviceAway = true; });
+    m_handshakeTimer.setSingleShot(true);
+    m_handshakeTimer.setInterval(kHandshakeTimeout);
+    connect(&m_handshakeTimer, &QTimer::timeout, this, [this] {
+        if (!m_socket)
+            return;
+        qWarning().noquote() << "data soketi yanıt vermedi; deneme bırakılıyor.";
+        onEnded(m_socket);
+    });
 }
 
 PushChannel::~PushChannel()
@@ -65,7 +75,7 @@ PushChannel::~PushChannel()
 void PushChannel::start()
 {
     m_reconnectTimer.stop();
-    probeWhileAway(false);
+    watchService(ServiceWatch::none);
     dropHeldFrames();
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
@@ -77,7 +87,7 @@ void PushChannel::start()
 void PushChannel::stop()
 {
     m_reconnectTimer.stop();
-    probeWhileAway(false);
+    watchService(ServiceWatch::none);
     dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
@@ -105,24 +115,33 @@ void PushChannel::setProbeInterval(std::chrono::milliseconds interval)
 
 void PushChannel::serviceAnswered()
 {
-    // Only while the channel waits out its delay: an attempt under way is left to end.
-    if (!m_serviceAway || m_state.value() != State::reconnecting || !m_reconnectTimer.isActive())
+    if (m_state.value() != State::reconnecting)
         return;
+    if (!m_serviceAway) {
+        // The failed attempt reached the service after all: it waits out its delay.
+        watchService(ServiceWatch::none);
+        return;
+    }
+    // The attempt under way, if any, began while the service was away, and a gateway may hold its
+    // upgrade for good: a new one goes straight to the service.
     qDebug().noquote() << "Sunucu yanıt veriyor; data soketi hemen yeniden açılıyor.";
     m_reconnectTimer.stop();
-    probeWhileAway(false);
+    watchService(ServiceWatch::none);
     openSocket();
 }
 
-void PushChannel::probeWhileAway(bool away)
+void PushChannel::watchService(ServiceWatch watch)
 {
-    m_serviceAway = away;
-    if (!away) {
+    m_serviceAway = watch == ServiceWatch::away;
+    if (watch == ServiceWatch::none) {
         m_probeTimer.stop();
         m_probe->cancel();
-    } else if (!m_probeTimer.isActive()) {
-        m_probeTimer.start();
+        return;
     }
+    if (!m_probeTimer.isActive())
+        m_probeTimer.start();
+    if (watch == ServiceWatch::unsure)
+        m_probe->ask();
 }
 
 QFuture<void> PushChannel::loadLists(QObject *context, CollectionService::ErrorCallback onError,
@@ -189,22 +208,30 @@ void PushChannel::openSocket()
     connect(socket, &QWebSocket::connected, this, [this, socket] { onConnected(socket); });
     connect(socket, &QWebSocket::textMessageReceived, this,
             [this, socket](const QString &text) { onFrame(socket, text); });
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket] {
-        if (socket != m_socket)
-            return;
-        qWarning().noquote() << "data bağlantı hatası:" << socket->errorString();
-        // A connection that fails before it opens ends here without a "disconnected".
-        if (socket->state() == QAbstractSocket::UnconnectedState)
-            onEnded(socket);
-    });
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this, socket](QAbstractSocket::SocketError error) { onSocketError(socket, error); });
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onEnded(socket); });
+    m_handshakeTimer.start();
     socket->open(Server::serviceAddress().socketUrl());
+}
+
+void PushChannel::onSocketError(QWebSocket *socket, QAbstractSocket::SocketError error)
+{
+    if (socket != m_socket)
+        return;
+    qWarning().noquote() << "data bağlantı hatası:" << socket->errorString();
+    // A connection that fails before it opens ends here without a "disconnected"; so does an upgrade
+    // answered with an error status (a gateway's 502 or 503), whose socket would wait on for good.
+    if (socket->state() == QAbstractSocket::UnconnectedState ||
+        (error == QAbstractSocket::ConnectionRefusedError && m_handshakeTimer.isActive()))
+        onEnded(socket);
 }
 
 // Drops the current socket so that nothing it still emits reaches this channel.
 void PushChannel::closeSocket()
 {
     m_pingTimer.stop();
+    m_handshakeTimer.stop();
     if (!m_socket)
         return;
     QWebSocket *socket = m_socket;
@@ -218,6 +245,7 @@ void PushChannel::onConnected(QWebSocket *socket)
 {
     if (socket != m_socket)
         return;
+    m_handshakeTimer.stop();
     // ["jwt", "<token>"], with one blank after the comma; the token written as a JSON text.
     const QByteArray token = QJsonDocument(QJsonArray{sessionToken()}).toJson(QJsonDocument::Compact);
     socket->sendTextMessage(QStringLiteral("[\"jwt\", ") + QString::fromUtf8(token.mid(1)));
@@ -233,7 +261,7 @@ void PushChannel::onFrame(QWebSocket *socket, const QString &text)
     // The first frame (the answer to "channel_list") shows the service took the sign-in: from here
     // on it pushes to this channel, so a reload now misses nothing.
     m_nextReconnectDelay = m_firstReconnectDelay;
-    probeWhileAway(false);
+    watchService(ServiceWatch::none);
     m_state.set(State::connected);
     if (std::exchange(m_reloadAfterConnect, false))
         reloadLists();
@@ -251,11 +279,18 @@ void PushChannel::onEnded(QWebSocket *socket)
     const bool refused = socket->closeCode() == kSessionEndedCloseCode;
     const bool crowded = socket->closeCode() == kCompanyFullCloseCode;
     // An open channel that ends, or an attempt that finds nobody at the address: the service is away.
-    const bool away =
-        !refused && !crowded && (m_state.value() == State::connected || serviceOutOfReach(socket->error()));
+    // Any other attempt that ends short of the service's word (refused, crowded) leaves that open,
+    // unless the service was known to be away already.
+    ServiceWatch watch = ServiceWatch::none;
+    if (!refused && !crowded) {
+        const bool unreached =
+            socket->state() == QAbstractSocket::UnconnectedState && serviceOutOfReach(socket->error());
+        watch = m_serviceAway || m_state.value() == State::connected || unreached ? ServiceWatch::away
+                                                                                  : ServiceWatch::unsure;
+    }
     closeSocket();
     if (sessionToken().isEmpty()) {
-        probeWhileAway(false);
+        watchService(ServiceWatch::none);
         m_state.set(State::closed);
         return;
     }
@@ -266,8 +301,8 @@ void PushChannel::onEnded(QWebSocket *socket)
         Q_EMIT sessionEnded();
         return;
     }
-    probeWhileAway(away);
     m_state.set(crowded ? State::crowded : State::reconnecting);
+    watchService(watch);
     m_reloadAfterConnect = true;
     if (!m_reconnectTimer.isActive()) {
         m_reconnectTimer.start(m_nextReconnectDelay);

@@ -3,6 +3,7 @@
 #include "server/collection_service.h"
 #include "utils/observable.h"
 
+#include <QAbstractSocket>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -21,15 +22,20 @@ class ServiceProbe;
 // (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
 // frame goes to the push dispatch. When the channel ends while a user is signed in, it is opened
 // again after a delay that grows between failed attempts; after such a reconnection the global lists
-// are loaded again, so records pushed while the channel was down are not missed. While the service
-// is out of reach the channel asks it every kProbeInterval whether it answers (ServiceProbe); once
-// it answers, to that question or to any request of the program, the channel tries at once instead
-// of waiting out its delay. A channel that the service closes because it no longer takes the sign-in
-// (close code 4401: the token has expired or been refused) is not opened again: `sessionEnded` tells
-// the program. One closed because the company holds as many push channels as the service takes from
-// it (close code 4429) is tried again like any other, in the state `crowded`, so that the program
-// can say why its pushes wait. `stop` ends the channel, its ping and any pending reconnection;
-// signals of a replaced or stopped socket change nothing.
+// are loaded again, so records pushed while the channel was down are not missed. An attempt whose
+// upgrade is not answered within kHandshakeTimeout is given up. While the service is out of reach
+// the channel asks it every kProbeInterval whether it answers (ServiceProbe); once it answers, to
+// that question or to any request of the program, the channel tries at once instead of waiting out
+// its delay, and gives up an attempt still waiting for the answer to its upgrade (a gateway in front
+// of the service may hold it for good). An attempt that ends without saying why (its upgrade answered
+// with an error status, as a gateway does while the service behind it is away, or closed unanswered)
+// leaves the question to the probe: the service is out of reach unless it answers. A channel that the
+// service closes because it no longer takes the sign-in (close code 4401: the token has expired or
+// been refused) is not opened again: `sessionEnded` tells the program. One closed because the company
+// holds as many push channels as the service takes from it (close code 4429) is tried again like any
+// other, in the state `crowded`, so that the program can say why its pushes wait. `stop` ends the
+// channel, its ping and any pending reconnection; signals of a replaced or stopped socket change
+// nothing.
 class PushChannel : public QObject
 {
     Q_OBJECT
@@ -42,6 +48,8 @@ public:
     static constexpr std::chrono::milliseconds kFirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds kLongestReconnectDelay{30000};
     static constexpr std::chrono::milliseconds kProbeInterval{1000};
+    // How long an attempt may wait for the answer to its upgrade.
+    static constexpr std::chrono::milliseconds kHandshakeTimeout{10000};
     // The service's close code for a socket whose sign-in it does not (or no longer) accept.
     static constexpr quint16 kSessionEndedCloseCode = 4401;
     // The service's close code for a channel over its company's share of the connections.
@@ -62,7 +70,8 @@ public:
     void setProbeInterval(std::chrono::milliseconds interval);
 
     // The service has answered a request: a channel that waits to try again because the service was
-    // out of reach tries at once. One that waits for its company's room (crowded) waits on.
+    // out of reach tries at once (giving up an attempt started while it was). One that waits for its
+    // company's room (crowded) waits on.
     void serviceAnswered();
 
     // The nine list loads, with the incoming frames held while they run: the held frames are handled
@@ -94,8 +103,12 @@ private:
     void onConnected(QWebSocket *socket);
     void onFrame(QWebSocket *socket, const QString &text);
     void onEnded(QWebSocket *socket);
-    // Asks the service whether it answers, every kProbeInterval, while it is out of reach.
-    void probeWhileAway(bool away);
+    void onSocketError(QWebSocket *socket, QAbstractSocket::SocketError error);
+    // What the channel knows of the service between its attempts: nothing to ask (none), whether it
+    // answers (unsure: an attempt failed without saying why), or that it is out of reach (away).
+    enum class ServiceWatch { none, unsure, away };
+    // Asks the service whether it answers, every kProbeInterval, unless `none`; `unsure` asks at once.
+    void watchService(ServiceWatch watch);
     void ping();
     void reloadLists();
     bool holding() const { return m_holding || m_loadHolds > 0; }
@@ -109,8 +122,9 @@ private:
     QTimer m_pingTimer;
     QTimer m_reconnectTimer;
     QTimer m_probeTimer;
+    QTimer m_handshakeTimer;
     ServiceProbe *m_probe;
-    // The last attempt could not reach the service.
+    // The last attempt could not reach the service, or the probe found it out of reach since.
     bool m_serviceAway = false;
     std::chrono::milliseconds m_firstReconnectDelay = kFirstReconnectDelay;
     std::chrono::milliseconds m_longestReconnectDelay = kLongestReconnectDelay;

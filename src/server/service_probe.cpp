@@ -36,6 +36,8 @@ void ServiceProbe::ask()
         // Any answer of the service's own (a gateway in front of it answers 502 or 504 when it is away).
         if (reply->error() == QNetworkReply::NoError)
             Q_EMIT answered();
+        else
+            Q_EMIT unanswered();
     });
 }
 

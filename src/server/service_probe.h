@@ -27,6 +27,8 @@ public:
 Q_SIGNALS:
     // The service has answered.
     void answered();
+    // The question found nobody, only a gateway's error status, or no answer within kTimeout.
+    void unanswered();
 
 private:
     QPointer<QNetworkReply> m_reply;

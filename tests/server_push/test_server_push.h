@@ -52,6 +52,9 @@ private slots:
     void stopSocketEndsEverything();
     void channelRefusedForItsCompanyWaitsCrowded();
     void heldFramesWaitForRelease();
+    void channelBackBehindAGateway_data();
+    void channelBackBehindAGateway();
+    void channelFollowsTheServiceAtRandom();
 
     // balance updates
     void updateBalancesWireOrder_data();
@@ -72,6 +75,7 @@ private:
     void startServiceAgain();
     void signIn();
     void recordRequests();
+    void useGateway(DelayingProxy::WhenServiceAway whenAway);
 
     RecordingNotifier m_notifier;
     std::unique_ptr<QTemporaryDir> m_dataDir;

@@ -17,6 +17,8 @@
 #include "shell/mdi/close_window.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/navigator/desktop_navigator_view.h"
 #include "shell/style/app_fonts.h"
 #include "shell/style/theme.h"
 #include "test_program.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void offlineMarkWhileTheServiceIsAway();
     void crowdedMarkAtTheSmallestWidth();
     void offlineToastGivesWayToTheCrowdedMark();
+    void titleReadableWhileOffline_data();
+    void titleReadableWhileOffline();
 
 private:
     Home *home() const { return qobject_cast<Home *>(m_root->currentScreen()); }
@@ -368,6 +373,101 @@ void TestShellScreens::offlineToastGivesWayToTheCrowdedMark()
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     restartService(port);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+}
+
+void TestShellScreens::titleReadableWhileOffline_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("1280 × 720") << QSize(1280, 720) << false;
+    QTest::newRow("1280 × 720, English") << QSize(1280, 720) << true;
+    QTest::newRow("smallest width") << QSize(1024, 600) << false;
+    QTest::newRow("smallest width, English") << QSize(1024, 600) << true;
+}
+
+// The service stops under a page with a detail page open, and a request says so in its toast: the
+// offline mark and the toast keep clear of the page's title and breadcrumb, and of each other.
+void TestShellScreens::titleReadableWhileOffline()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, english);
+    for (ResizableWindow *window : QList(mdiController().windows()))
+        closeWindow(window->key());
+    m_root->setGeometry(QRect(QPoint(0, 0), size));
+    std::optional<EnglishTables> tables;
+    if (english)
+        tables.emplace();
+    PageArea *pages = home()->pageArea();
+    QWidget *page = pages->page(pages->currentIndex());
+    auto *frame = qobject_cast<DesktopNavigatorView *>(page);
+    if (!frame)
+        frame = page->findChild<DesktopNavigatorView *>();
+    QVERIFY(frame);
+    frame->controller()->addPage(frame, new QLabel(QStringLiteral("…")),
+                                 QStringLiteral("Ahmet Yılmaz Şantiye"));
+    ToastLayer *layer = ToastLayer::forHost(m_root.get());
+    const quint16 port = quint16(m_service->url().port());
+    const auto restore = qScopeGuard([&] {
+        frame->controller()->closePage();
+        for (ToastCard *card : layer->toasts())
+            Q_EMIT card->closeRequested();
+        if (!m_service)
+            restartService(port);
+        settings().setIsDarkMode(true);
+        m_root->setGeometry(0, 0, 1280, 800);
+    });
+
+    m_service.reset();
+    OfflineMark *mark = home()->offlineMark();
+    QTRY_VERIFY(mark->isVisible());
+    const auto onScreen = [](const QWidget *widget) {
+        return QRect(widget->mapToGlobal(QPoint()), widget->size());
+    };
+    QWidget *title = frame->findChild<QWidget *>(QStringLiteral("navigatorTitle"));
+    QWidget *crumbs = frame->findChild<QWidget *>(QStringLiteral("breadcrumb"));
+    QVERIFY(title && crumbs && crumbs->isVisible());
+    // A toast takes the theme it is shown in: one for each.
+    for (const bool dark : {false, true}) {
+        for (ToastCard *card : layer->toasts())
+            Q_EMIT card->closeRequested();
+        settings().setIsDarkMode(dark);
+        QObject context;
+        bool failed = false;
+        server().run(&context, QStringLiteral("kv.public"), {{"key", "cv_versions"}},
+                     [&failed](const RunResult &) { failed = true; });
+        QTRY_VERIFY(failed);
+        const QString offline = english ? QStringLiteral("Offline") : QStringLiteral("Çevrimdışı");
+        QTRY_VERIFY(std::any_of(layer->toasts().begin(), layer->toasts().end(),
+                                [&offline](const ToastCard *card) { return card->title() == offline; }));
+        QTest::qWait(300);
+
+        // The mark right below the header; every toast below both.
+        const QRect pill = onScreen(mark);
+        const QRect header = onScreen(frame->findChild<QWidget *>(QStringLiteral("navigatorHeader")));
+        QVERIFY2(pill.top() > header.bottom() && pill.top() <= header.bottom() + 20,
+                 qPrintable(QString::number(pill.top())));
+        QVERIFY(m_root->geometry().contains(pill));
+        for (const ToastCard *toast : layer->toasts()) {
+            const QRect card = toast->frameGeometry();
+            for (const auto &[name, text] :
+                 {std::pair{"title", onScreen(title)}, std::pair{"breadcrumb", onScreen(crumbs)}}) {
+                QVERIFY2(!pill.intersects(text), name);
+                QVERIFY2(!card.intersects(text), name);
+            }
+            QVERIFY(!card.intersects(pill));
+            QVERIFY(m_root->geometry().contains(card));
+        }
+        screenArea(m_root->geometry(), QStringLiteral("offline_title_%1x%2_%3_%4.png")
+                                           .arg(size.width())
+                                           .arg(size.height())
+                                           .arg(english ? QStringLiteral("en") : QStringLiteral("tr"),
+                                                dark ? QStringLiteral("dark") : QStringLiteral("light")));
+    }
+
+    restartService(port);
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
+    QTRY_VERIFY(layer->toasts().isEmpty());
+    QVERIFY(!mark->isVisible());
 }
 
 void TestShellScreens::sideBarFooterAfterClicks_data()

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,7 @@ DelayingProxy::DelayingProxy(const QUrl &target, QObject *parent)
     acceptConnections(m_listener, this,
                       [this](QTcpSocket *socket, QByteArray &buffer) { onData(socket, buffer); });
     m_listener.listen(QHostAddress::LocalHost, 0);
+    m_port = m_listener.serverPort();
 }
 
 DelayingProxy::~DelayingProxy()
@@ -44,7 +46,38 @@ DelayingProxy::~DelayingProxy()
 
 QUrl DelayingProxy::url() const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_listener.serverPort()));
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_port));
+}
+
+void DelayingProxy::setListening(bool listening)
+{
+    if (!listening)
+        m_listener.close();
+    else if (!m_listener.isListening())
+        m_listener.listen(QHostAddress::LocalHost, m_port);
+}
+
+int DelayingProxy::openUpgrades() const
+{
+    return int(std::count_if(m_upgrades.begin(), m_upgrades.end(), [](const QPointer<QTcpSocket> &socket) {
+        return socket && socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
+bool DelayingProxy::answerServiceAway(QTcpSocket *socket, const RecordedRequest &request)
+{
+    switch (m_whenAway) {
+    case WhenServiceAway::silent:
+        return false;
+    case WhenServiceAway::unavailable:
+        answer(socket, request, responseBytes(503, "Service Unavailable", {}, {}));
+        return true;
+    case WhenServiceAway::closeUpgrades:
+    case WhenServiceAway::badGateway:
+        answer(socket, request, responseBytes(502, "Bad Gateway", {}, {}));
+        return true;
+    }
+    return false;
 }
 
 void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds delay)
@@ -96,19 +129,32 @@ void DelayingProxy::onData(QTcpSocket *socket, QByteArray &buffer)
 void DelayingProxy::tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest)
 {
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+    m_upgrades.removeAll(nullptr);
+    m_upgrades.append(socket);
     auto *upstream = new QTcpSocket(socket);
     QByteArray head = upgrade.method + ' ' + upgrade.path + " HTTP/1.1\r\n";
     for (auto it = upgrade.headers.begin(); it != upgrade.headers.end(); ++it)
         head += it.key() + ": " + it.value() + "\r\n";
-    connect(upstream, &QTcpSocket::connected, upstream,
-            [upstream, head, rest] { upstream->write(head + "\r\n" + rest); });
+    auto reached = std::make_shared<bool>(false);
+    connect(upstream, &QTcpSocket::connected, upstream, [upstream, head, rest, reached] {
+        *reached = true;
+        upstream->write(head + "\r\n" + rest);
+    });
     connect(upstream, &QTcpSocket::readyRead, socket,
             [socket, upstream] { socket->write(upstream->readAll()); });
     connect(socket, &QTcpSocket::readyRead, upstream,
             [socket, upstream] { upstream->write(socket->readAll()); });
     connect(upstream, &QTcpSocket::disconnected, socket, &QTcpSocket::disconnectFromHost);
-    // A service that is not there (stopped, restarting) closes the tunnel too, as a gateway does.
-    connect(upstream, &QTcpSocket::errorOccurred, socket, &QTcpSocket::disconnectFromHost);
+    // A service that is not there (stopped, restarting) gets its gateway's answer, or closes the
+    // tunnel; one that ends an open tunnel closes it.
+    connect(upstream, &QTcpSocket::errorOccurred, socket, [this, socket, upstream, upgrade, reached] {
+        if (*reached || m_whenAway == WhenServiceAway::closeUpgrades) {
+            socket->disconnectFromHost();
+            return;
+        }
+        disconnect(socket, &QTcpSocket::readyRead, upstream, nullptr);
+        answerServiceAway(socket, upgrade);
+    });
     connect(socket, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
     upstream->connectToHost(m_target.host(), quint16(m_target.port()));
 }
@@ -128,20 +174,21 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
             forwarded.setRawHeader(it.key(), it.value().isNull() ? QByteArray("") : it.value());
     }
     QNetworkReply *reply = m_forwarder->sendCustomRequest(forwarded, request.method, request.body);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, socket = QPointer<QTcpSocket>(socket), request] {
-                reply->deleteLater();
-                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-                const QByteArray response =
-                    status.isValid()
-                        ? responseBytes(
-                              status.toInt(),
-                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                              reply->rawHeader("Content-Type"), reply->readAll())
-                        : responseBytes(502, "Bad Gateway", {}, {});
-                if (socket)
-                    answer(socket, request, response);
-            });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, socket = QPointer<QTcpSocket>(socket), request] {
+            reply->deleteLater();
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (!socket)
+                return;
+            if (!status.isValid()) {
+                answerServiceAway(socket, request);
+                return;
+            }
+            answer(socket, request,
+                   responseBytes(status.toInt(),
+                                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                                 reply->rawHeader("Content-Type"), reply->readAll()));
+        });
 }
 
 void DelayingProxy::answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTcpServer>
 #include <QUrl>
 
@@ -18,11 +19,20 @@ class QTcpSocket;
 // chosen actions, so that tests can produce late and out-of-order replies. Every request is
 // forwarded at once; only its reply waits. Plain GET requests (picture downloads) are forwarded
 // too, and counted. A WebSocket upgrade ("/ws") turns its connection into a plain tunnel to the
-// service, so that the push channel works behind the proxy; it is counted, not recorded.
+// service, so that the push channel works behind the proxy; it is counted, not recorded. While the
+// service does not take connections the proxy answers as the gateway in front of it would
+// (setWhenServiceAway).
 class DelayingProxy : public QObject
 {
     Q_OBJECT
 public:
+    // What the proxy does with a request or an upgrade while the service does not take connections
+    // (stopped, restarting): closes an upgrade's connection and answers a request 502 (closeUpgrades,
+    // the default); answers both 502 or 503 and keeps the connection open, as gateways do; or answers
+    // nothing and keeps the connection open for good (silent), as a gateway that waits on the
+    // service does.
+    enum class WhenServiceAway { closeUpgrades, badGateway, unavailable, silent };
+
     explicit DelayingProxy(const QUrl &target, QObject *parent = nullptr);
     ~DelayingProxy() override;
 
@@ -47,6 +57,13 @@ public:
     int getCount() const { return m_getCount; }
     // The WebSocket connections opened through the proxy.
     int upgradeCount() const { return m_upgradeCount; }
+    // Those of them still open, tunnelled or waiting for an answer.
+    int openUpgrades() const;
+
+    void setWhenServiceAway(WhenServiceAway answer) { m_whenAway = answer; }
+    // Stops taking connections (they are refused, as where nobody listens), or takes them again on
+    // the same port; connections taken already stay.
+    void setListening(bool listening);
 
 signals:
     void requestReceived(const RecordedRequest &request);
@@ -69,9 +86,14 @@ private:
     void forward(QTcpSocket *socket, const RecordedRequest &request);
     void tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest);
     void answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response);
+    // Answers a client whose service did not take the connection; false when it is left unanswered.
+    bool answerServiceAway(QTcpSocket *socket, const RecordedRequest &request);
 
     QUrl m_target;
     QTcpServer m_listener;
+    quint16 m_port = 0;
+    WhenServiceAway m_whenAway = WhenServiceAway::closeUpgrades;
+    QList<QPointer<QTcpSocket>> m_upgrades;
     QNetworkAccessManager *m_forwarder;
     QHash<QString, Rule> m_rules;
     QList<Held> m_held;

@@ -77,10 +77,20 @@ QDate DateField::lastDay() const
     return m_last.isValid() ? m_last : Clock::now().toLocalTime().date();
 }
 
+QString DateField::shownText() const
+{
+    return m_date ? Formating().formatDate(m_date->startOfDay()) : QString();
+}
+
 void DateField::showDate()
 {
-    setText(m_date ? Formating().formatDate(m_date->startOfDay()) : QString());
+    setText(shownText());
     setError(QString());
+}
+
+bool DateField::holdsTypedText() const
+{
+    return isModified() && text().trimmed() != shownText();
 }
 
 void DateField::takeTyped()

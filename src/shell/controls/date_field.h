@@ -32,6 +32,10 @@ public:
     bool isHint() const { return !m_date; }
     // The message shown for a typed text that is no date in range; empty while there is none.
     QString errorText() const { return m_error; }
+    // Whether the field holds a text the user typed and that has not been taken yet (half a date,
+    // or a whole one before Enter or leaving the field), other than the day it shows: input of its
+    // form, which a close must not drop without asking.
+    bool holdsTypedText() const;
 
     // Takes a typed text now, as Enter or leaving the field does (a form does before it saves).
     void takeTyped();
@@ -49,6 +53,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString shownText() const;
     void showDate();
     void setError(const QString &error);
     QDate lastDay() const;

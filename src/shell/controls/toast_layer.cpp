@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 ToastLayer::ToastLayer(QWidget *host) : QObject(host), m_host(host)
 {
     setObjectName(QStringLiteral("toastLayer"));
@@ -74,6 +76,15 @@ ToastLayer::Placement ToastLayer::placementOf(const ToastCard *card) const
     return Placement::top;
 }
 
+void ToastLayer::setTopStart(int top)
+{
+    top = std::max(top, int(kTopMargin));
+    if (top == m_topStart)
+        return;
+    m_topStart = top;
+    place();
+}
+
 void ToastLayer::remove(ToastCard *card)
 {
     m_cards.removeAll(card);
@@ -100,7 +111,7 @@ void ToastLayer::closeExpired()
 void ToastLayer::place()
 {
     const QPoint origin = m_host->mapToGlobal(QPoint(0, 0));
-    int y = origin.y() + kTopMargin;
+    int y = origin.y() + m_topStart;
     for (const auto &card : m_cards) {
         if (!card)
             continue;

@@ -10,7 +10,8 @@
 // The toasts of one program window: stacked at the top centre of the window, newest at the bottom
 // (or, placed at the bottom, stacked upwards from the bottom centre, newest at the bottom), kept
 // above every other window of the program, and closed when the user closes them or their time (on
-// the program clock) has run out.
+// the program clock) has run out. The top stack begins kTopMargin below the window's top, or lower
+// where the window keeps its top free (the home frame: its page's title and breadcrumb).
 class ToastLayer : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,10 @@ public:
                     const QString &errorCode, std::optional<int> seconds,
                     Placement placement = Placement::top, const ToastCard::Action &action = {});
 
+    // The top stack begins `top` pixels below the window's top (at least kTopMargin); 0 goes back
+    // to kTopMargin.
+    void setTopStart(int top);
+
     // The toasts shown now, the top stack first, each stack from the top.
     QList<ToastCard *> toasts() const;
     Placement placementOf(const ToastCard *card) const;
@@ -46,6 +51,7 @@ private:
     void raiseAll();
 
     QWidget *m_host;
+    int m_topStart = kTopMargin;
     QList<QPointer<ToastCard>> m_cards;
     QList<QPointer<ToastCard>> m_bottomCards;
     QTimer m_expiry;

@@ -1,7 +1,10 @@
 #include "shell/forms/form_window.h"
 
 #include "shell/controls/custom_save_button.h"
+#include "shell/controls/date_field.h"
 #include "shell/mdi/mdi_controller.h"
+
+#include <algorithm>
 
 #include <QPointer>
 #include <QScrollArea>
@@ -16,6 +19,13 @@ void FormWindow::open(QWidget *form, Observable<bool> &saving, std::function<voi
     saving.listen(saveButton, [saveButton](bool busy) { saveButton->setSaving(busy); });
     mdiController().addWindow(key, form, refKey, subtitle, title, height, width,
                               WindowOptions{{saveButton}, minHeight, minWidth, unsavedInput});
+}
+
+bool holdsTypedDate(const QWidget *form)
+{
+    const QList<DateField *> fields = form->findChildren<DateField *>();
+    return std::any_of(fields.begin(), fields.end(),
+                       [](const DateField *field) { return field->holdsTypedText(); });
 }
 
 void fillFormScroll(QScrollArea *scroll, QWidget *body)

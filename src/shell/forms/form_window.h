@@ -30,11 +30,16 @@ struct FormWindow
     void open(QWidget *form, Observable<bool> &saving, std::function<void()> save) const;
 };
 
+// Whether a date field of `form` holds a date being typed, which its form's state has not got yet.
+bool holdsTypedDate(const QWidget *form);
+
 // The question a form's window asks before the user's close: whether `form` (a form whose state()
-// tells hasUnsavedInput()) holds input the user typed and did not save.
+// tells hasUnsavedInput()) holds input the user typed and did not save, a date being typed included.
 template<typename Form> std::function<bool()> unsavedInputOf(Form *form)
 {
-    return [form = QPointer<Form>(form)] { return form && form->state().hasUnsavedInput(); };
+    return [form = QPointer<Form>(form)] {
+        return form && (form->state().hasUnsavedInput() || holdsTypedDate(form));
+    };
 }
 
 // Puts `body` into `scroll` as the forms show their fields: one column without a frame, scrolling

@@ -39,7 +39,11 @@ Home::Home(QWidget *parent)
     connect(m_windows, &MdiController::updated, m_offlineMark, &OfflineMark::keepOnTop);
 
     m_pageArea->showPage(m_state->pageController().value());
-    m_state->pageController().listen(this, [this](int page) { m_pageArea->showPage(page); });
+    m_state->pageController().listen(this, [this](int page) {
+        m_pageArea->showPage(page);
+        // The page shown has a header of its own.
+        m_offlineMark->place();
+    });
 
     // The highlight starts on the entry of the page shown, or on none when that entry is hidden.
     int position = -1;

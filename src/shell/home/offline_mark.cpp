@@ -2,6 +2,7 @@
 
 #include "server/push_channel.h"
 #include "shell/controls/material_icons.h"
+#include "shell/controls/toast_layer.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
@@ -36,6 +37,13 @@ OfflineMark::OfflineMark(QWidget *frame) : QWidget(frame)
     follow();
 }
 
+OfflineMark::~OfflineMark()
+{
+    // The toasts of the window outliving the home frame (the sign-in screens) start at the top again.
+    if (m_toasts)
+        m_toasts->setTopStart(0);
+}
+
 // Shown while the channel tries to come back; at sign-in (connecting) the splash is still up.
 void OfflineMark::follow()
 {
@@ -45,6 +53,8 @@ void OfflineMark::follow()
     setVisible(offline);
     if (offline)
         raise();
+    // Under the header as it stands now, with the toasts below.
+    place();
 }
 
 void OfflineMark::keepOnTop()
@@ -72,17 +82,53 @@ void OfflineMark::place()
     const int width = kMarkPadding + kMarkIconSize + kMarkGap + textWidth + kMarkPadding;
     const QWidget *frame = parentWidget();
     resize(std::min(width, frame->width() - 2 * kMarkTop), kMarkHeight);
-    move((frame->width() - this->width()) / 2, kMarkTop);
+    move((frame->width() - this->width()) / 2, headerBottom() + kMarkTop);
+    placeToasts();
+}
+
+int OfflineMark::headerBottom()
+{
+    QWidget *frame = parentWidget();
+    int bottom = 0;
+    for (QWidget *header : frame->findChildren<QWidget *>(QStringLiteral("navigatorHeader"))) {
+        if (!header->isVisible())
+            continue;
+        bottom = std::max(bottom, header->mapTo(frame, QPoint(0, header->height())).y());
+        // The header grows when its breadcrumb wraps onto more lines, and moves with its page (a
+        // page entering rises into place).
+        for (QWidget *widget = header; widget && widget != frame; widget = widget->parentWidget())
+            widget->installEventFilter(this);
+    }
+    return bottom;
+}
+
+void OfflineMark::placeToasts()
+{
+    QWidget *frame = parentWidget();
+    // Once the frame shows in its window (again on Show).
+    if (!frame->isVisible())
+        return;
+    ToastLayer *toasts = ToastLayer::forHost(frame->window());
+    if (m_toasts && m_toasts != toasts)
+        m_toasts->setTopStart(0);
+    m_toasts = toasts;
+    const int below = isVisibleTo(frame) ? geometry().bottom() + 1 : headerBottom();
+    toasts->setTopStart(frame->mapTo(frame->window(), QPoint(0, below)).y() + ToastLayer::kSpacing);
 }
 
 bool OfflineMark::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize)
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+            event->type() == QEvent::ParentChange)
             place();
         // A window opened on the frame would cover the mark.
         else if (event->type() == QEvent::ChildAdded)
             QMetaObject::invokeMethod(this, &OfflineMark::keepOnTop, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+               event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+        // A page header or one of its parents (see headerBottom).
+        place();
     }
     return QWidget::eventFilter(watched, event);
 }
