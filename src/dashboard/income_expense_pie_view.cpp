@@ -108,21 +108,34 @@ QString IncomeExpensePieView::tooltipText(int slice) const
 void IncomeExpensePieView::placeLabels()
 {
     // A slice too narrow for its amount shows it outside, on an arm of its colour; the pie gives way
-    // to such amounts near the chart's edge (an amount that moves outside in a smaller pie is placed
-    // again).
+    // to such amounts near the chart's edge, as far as that keeps every amount outside whole.
     const QRectF plot = chart()->plotArea();
     const qreal room = std::min(plot.width(), plot.height()) / 2;
-    qreal size = m_empty ? 0.0 : kPieSize;
-    for (int round = 0; round < 3; ++round) {
+    const auto placeAll = [this](qreal radius) {
         for (QPieSlice *slice : m_series->slices())
-            placeAmount(slice, size * room);
+            placeAmount(slice, radius);
+    };
+    // The largest size at which every amount outside stays whole, else the largest at which none
+    // goes past the top or the bottom (the chart shows nothing of such an amount, while one past a
+    // side keeps its start); the full size when none is.
+    qreal size = m_empty ? 0.0 : kPieSize;
+    for (const bool aside : {true, false}) {
         if (m_empty || room <= 0)
             break;
-        const qreal fits = std::max(radiusForOutsideAmounts(size * room) / room, kPieSize / 2);
-        if (fits >= size - 0.005)
+        const auto fitting = [&] {
+            for (qreal tried = kPieSize; tried > kSmallestPieSize - 0.001; tried -= 0.02) {
+                placeAll(tried * room);
+                if (radiusForOutsideAmounts(tried * room, aside) >= tried * room - 0.5)
+                    return tried;
+            }
+            return 0.0;
+        };
+        if (const qreal fits = fitting(); fits > 0) {
+            size = fits;
             break;
-        size = fits;
+        }
     }
+    placeAll(size * room);
     m_series->setPieSize(size);
     const ColorScheme &scheme = Theme::scheme();
     for (QPieSlice *slice : m_series->slices()) {
@@ -133,10 +146,11 @@ void IncomeExpensePieView::placeLabels()
     }
 }
 
-qreal IncomeExpensePieView::radiusForOutsideAmounts(qreal radius) const
+qreal IncomeExpensePieView::radiusForOutsideAmounts(qreal radius, bool aside) const
 {
     const QRectF plot = chart()->plotArea();
-    const qreal reach = 1 + kArmLength;
+    // The chart's arm reaches past its own length: twice it keeps the amount whole.
+    const qreal reach = 1 + 2 * kArmLength;
     qreal fits = radius;
     for (QPieSlice *slice : m_series->slices()) {
         if (!slice->isLabelVisible() || slice->labelPosition() != QPieSlice::LabelOutside)
@@ -146,13 +160,13 @@ qreal IncomeExpensePieView::radiusForOutsideAmounts(qreal radius) const
             QFontMetricsF(slice->labelFont()).size(Qt::TextSingleLine, slice->label()) + QSizeF(4, 4);
         const qreal middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
         const qreal up = std::cos(middle);
-        const qreal aside = std::abs(std::sin(middle));
+        const qreal across = std::abs(std::sin(middle));
         if (up > 0)
             fits = std::min(fits, (plot.height() / 2 - text.height()) / (reach * up));
         else if (up < 0)
             fits = std::min(fits, plot.height() / 2 / (reach * -up));
-        if (aside > 0)
-            fits = std::min(fits, (plot.width() / 2 - text.width()) / (reach * aside));
+        if (aside && across > 0)
+            fits = std::min(fits, (plot.width() / 2 - text.width()) / (reach * across));
     }
     return std::max(fits, 0.0);
 }

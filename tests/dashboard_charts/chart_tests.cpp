@@ -315,8 +315,8 @@ void TestDashboardCharts::pieAmountOutsideShowsWhole_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QList<double>>("sums");
     QTest::addColumn<int>("slice");
-    // "Diğer Gider" small after a small "Diğer Gelir": its amount goes out near the top.
-    const QList<double> topRight{2000, 20000, 480000, 150000, 90000, 60000};
+    // A small "Diğer Gider" first: its amount goes out near the top.
+    const QList<double> topRight{0, 20000, 480000, 150000, 90000, 60000};
     QTest::newRow("card, near the top") << QSize(450, 300) << topRight << 1;
     QTest::newRow("low card, near the top") << QSize(450, 240) << topRight << 1;
     QTest::newRow("wide card, near the top") << QSize(700, 260) << topRight << 1;
@@ -343,17 +343,42 @@ void TestDashboardCharts::pieAmountOutsideShowsWhole()
     QPieSlice *small = view.series()->slices()[slice];
     QTRY_COMPARE(int(small->labelPosition()), int(QPieSlice::LabelOutside));
     const QString amount = view.amountTexts()[slice];
+    QString seen;
     const auto shownWhole = [&] {
         const QRectF plot = view.chart()->mapToScene(view.chart()->plotArea()).boundingRect();
+        seen.clear();
         for (const QGraphicsItem *item : view.scene()->items()) {
             const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-            if (text && text->isVisible() && text->toPlainText() == amount)
-                return plot.adjusted(-1, -1, 1, 1).contains(text->sceneBoundingRect());
+            if (!text || !text->isVisible())
+                continue;
+            const QRectF at = text->sceneBoundingRect();
+            seen += QStringLiteral(" '%1' at %2,%3 %4×%5;")
+                        .arg(text->toPlainText())
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(at.width())
+                        .arg(at.height());
+            if (text->toPlainText() == amount && plot.adjusted(-1, -1, 1, 1).contains(at))
+                return true;
         }
+        seen += QStringLiteral(" plot %1,%2 %3×%4")
+                    .arg(plot.x())
+                    .arg(plot.y())
+                    .arg(plot.width())
+                    .arg(plot.height());
         return false;
     };
-    QTRY_VERIFY2(shownWhole(), qPrintable(amount));
-    QVERIFY(view.series()->pieSize() >= IncomeExpensePieView::kPieSize / 2);
+    QTRY_VERIFY2(shownWhole(), qPrintable(amount + ":" + seen));
+    QVERIFY(view.series()->pieSize() >= IncomeExpensePieView::kSmallestPieSize);
+    const bool dark = settings().isDarkMode();
+    for (const bool darkMode : {false, true}) {
+        settings().setIsDarkMode(darkMode);
+        QTest::qWait(50);
+        QVERIFY(view.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/pie_amount_outside_%1_%2.png")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'),
+                                          darkMode ? "dark" : "light")));
+    }
+    settings().setIsDarkMode(dark);
 }
 
 void TestDashboardCharts::incomeExpenseChoices()

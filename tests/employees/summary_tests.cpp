@@ -256,9 +256,11 @@ void TestEmployeeAccount::marchSummary()
     QVERIFY(state.isLoading());
     QVERIFY(summary.busyFrame()->isSubmitting());
     QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺0.00"));
-    // The month at once and again on the selector's first report.
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    // The month at once; the selector's first report chooses it again without a second load.
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
+    QTest::qWait(100);
+    QCOMPARE(filterCount(*m_fixture), 1);
     QVERIFY(!summary.busyFrame()->isSubmitting());
     const RecordedRequest request = monthLoads(*m_fixture).constLast();
     QCOMPARE(request.data.value("vars").toObject(),
@@ -314,7 +316,7 @@ void TestEmployeeAccount::pushesReload()
     page.show();
     auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
     QVERIFY(summary);
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(summary->state().isLoaded());
     summary->currencyBox()->setCode("USD");
     Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->currentIndex());
@@ -436,7 +438,7 @@ void TestEmployeeAccount::lateMonthReplyIsDropped()
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
     summary.show();
     EmployeeAccountSummaryState &state = summary.state();
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
 
     DelayingProxy &proxy = m_fixture->signIn().proxy();
@@ -461,7 +463,7 @@ void TestEmployeeAccount::failedLoadKeepsCalendars()
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
     summary.show();
     EmployeeAccountSummaryState &state = summary.state();
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
     EmployeeFinanceCard *card = summary.financeCard();
     QVERIFY(!card->isAwaitingService());

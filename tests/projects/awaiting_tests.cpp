@@ -5,6 +5,7 @@
 
 #include "contractors/desktop_contractor_project.h"
 #include "contractors/desktop_contractor_project_state.h"
+#include "contractors/project_links_model.h"
 #include "project_widgets/record_list_frame.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
@@ -223,8 +224,10 @@ void TestProjects::awaitingListsRandomised()
         if (projectPage) {
             DesktopProjectsAccountState &state = projectPage->state();
             const QString tab = state.selectedTab().value();
+            // The tab chosen shows once the events have run.
             const auto settled = [&] {
-                return !state.loading().value() && (!up || state.answered(tab)->value()) &&
+                return !state.loading().value() && tabFace(*projectPage) != Face::none &&
+                       (!up || state.answered(tab)->value()) &&
                        (!up || tabRows(*projectPage) == held.value(tab));
             };
             QTRY_VERIFY2_WITH_TIMEOUT(projectPage->tabContent() && settled(), qPrintable(trail), 15000);
