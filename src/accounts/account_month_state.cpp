@@ -1,6 +1,7 @@
 #include "accounts/account_month_state.h"
 
 #include "server/month_loader.h"
+#include "utils/clock.h"
 
 #include <utility>
 
@@ -61,6 +62,11 @@ std::optional<QDateTime> AccountMonthState::initialDate() const
 void AccountMonthState::setMonth(const QDateTime &date)
 {
     m_loader->setMonth(date);
+}
+
+void AccountMonthState::showInitialMonth()
+{
+    setMonth(initialDate().value_or(QDateTime(Clock::today(), QTime(0, 0))));
 }
 
 void AccountMonthState::loadLedgers()

@@ -43,6 +43,9 @@ public:
 
     // Shows the month of `date` and loads it.
     void setMonth(const QDateTime &date);
+    // Shows the month the page's month selector starts at, at once, while the page it replaces still
+    // shows that month: its rows are taken from there, not loaded again.
+    void showInitialMonth();
     void loadLedgers();
 
 private:

@@ -99,6 +99,7 @@ AccountTransactionsWidget::AccountTransactionsWidget(RecordObservable<AccountMod
     account.listen(this, [this] { m_list->viewport()->update(); });
     connect(&Theme::instance(), &Theme::changed, this, [this] { m_list->viewport()->update(); });
     lang().listen(this, [this] { m_list->viewport()->update(); });
+    m_state->showInitialMonth();
     showBody();
 }
 
@@ -156,7 +157,7 @@ void AccountTransactionsWidget::showBody()
     if (m_state->loading().value())
         shown = m_spinner->parentWidget();
     // A month that could not be loaded is no month without records.
-    else if (!m_state->loader().holdsMonth())
+    else if (m_state->loader().awaitsService())
         shown = m_awaiting;
     else if (m_model->rowCount() == 0)
         shown = m_noData;

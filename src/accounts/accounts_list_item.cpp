@@ -25,6 +25,11 @@ void drawLine(QPainter &painter, const QRect &box, const QFont &font, const QStr
                      QFontMetrics(font).elidedText(line, Qt::ElideRight, box.width()));
 }
 
+QString currencyOf(const AccountModel &account)
+{
+    return account.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : account.defaultCurrency;
+}
+
 } // namespace
 
 AccountsListItem::AccountsListItem(std::shared_ptr<const AccountModel> account, QWidget *parent)
@@ -55,8 +60,16 @@ QString AccountsListItem::getFormattedBalance(const AccountModel &account)
 {
     if (!account.balance)
         return {};
-    const QString code = account.defaultCurrency.isEmpty() ? QStringLiteral("TRY") : account.defaultCurrency;
+    const QString code = currencyOf(account);
     return Formating().money(BalanceSign::shown(BalanceKind::Account, account.balance, code), code);
+}
+
+QColor AccountsListItem::balanceColor(const AccountModel &account)
+{
+    // Below zero in red, as the dashboard shows it.
+    if (BalanceSign::shown(BalanceKind::Account, account.balance, currencyOf(account)).isNegative())
+        return QColor::fromRgba(negativeBalanceColor);
+    return Theme::scheme().primary;
 }
 
 void AccountsListItem::paint(QPainter &painter, const QRect &rect, const AccountModel &account,
@@ -81,7 +94,7 @@ void AccountsListItem::paint(QPainter &painter, const QRect &rect, const Account
     const int balanceWidth =
         qMin(QFontMetrics(balanceFont).horizontalAdvance(balance) + 4, content.width() / 3);
     const QRect balanceBox(content.right() - balanceWidth + 1, content.top(), balanceWidth, content.height());
-    painter.setPen(scheme.primary);
+    painter.setPen(balanceColor(account));
     drawLine(painter, balanceBox, balanceFont, balance, Qt::AlignRight);
 
     const int left = circle.right() + 16;

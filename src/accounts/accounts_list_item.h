@@ -29,9 +29,10 @@ public:
     // The texts of a row.
     static QString title(const AccountModel &account);
     static QString subtitle(const AccountModel &account);
-    // The amount of the default currency with the opposite sign, in that currency; empty without a
-    // balance.
+    // The amount of the default currency, in that currency; empty without a balance.
     static QString getFormattedBalance(const AccountModel &account);
+    // The colour of that amount: red below zero, else the theme's primary colour.
+    static QColor balanceColor(const AccountModel &account);
 
     QSize sizeHint() const override;
 

@@ -11,6 +11,7 @@
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
@@ -55,7 +56,8 @@ DesktopContractorProject::DesktopContractorProject(std::shared_ptr<const Contrac
       m_navigator(navigator), m_title(new QLabel), m_header(new ListHeaderBar),
       m_model(new ProjectLinksModel(m_state->links(), this)),
       m_spinner(new ProgressSpinner(40, 4, Theme::scheme().primary)), m_list(new QListView),
-      m_noData(new NoData)
+      m_noData(new NoData),
+      m_awaiting(new AwaitingServiceNote(nullptr, AwaitingServiceNote::Awaited::records))
 {
     m_title->setTextFormat(Qt::PlainText);
     connect(m_header->addButton(), &QToolButton::clicked, this, &DesktopContractorProject::showAddDialog);
@@ -76,6 +78,7 @@ DesktopContractorProject::DesktopContractorProject(std::shared_ptr<const Contrac
     m_stack->addWidget(spinnerHolder);
     m_stack->addWidget(m_noData);
     m_stack->addWidget(m_list);
+    m_stack->addWidget(m_awaiting);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -102,6 +105,7 @@ DesktopContractorProject::DesktopContractorProject(std::shared_ptr<const Contrac
         connect(m_model, signal, this, &DesktopContractorProject::showListOrEmpty);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DesktopContractorProject::showListOrEmpty);
     m_state->loading().listen(this, [this] { showListOrEmpty(); });
+    m_state->answered().listen(this, [this] { showListOrEmpty(); });
     m_state->menuRow().listen(this, [this] { m_list->viewport()->update(); });
     m_state->contractor().listen(this, [this](const std::shared_ptr<const ContractorModel> &contractor) {
         if (m_profile)
@@ -123,6 +127,8 @@ void DesktopContractorProject::showListOrEmpty()
     QWidget *shown = m_list;
     if (m_state->loading().value())
         shown = m_stack->widget(0);
+    else if (!m_state->answered().value())
+        shown = m_awaiting;
     else if (m_model->rowCount() == 0)
         shown = m_noData;
     m_stack->setCurrentWidget(shown);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AwaitingServiceNote;
 class ContractorProfileWidget;
 class DesktopContractorProjectState;
 class DesktopNavigatorController;
@@ -36,6 +37,8 @@ public:
     QListView *listView() const { return m_list; }
     ProjectLinksModel *model() const { return m_model; }
     NoData *noData() const { return m_noData; }
+    // Shown instead of the rows and of `NoData` until a load of the links has answered.
+    AwaitingServiceNote *awaitingNote() const { return m_awaiting; }
     ProgressSpinner *spinner() const { return m_spinner; }
 
     // Opens the page of the link of `row` on the navigator.
@@ -61,4 +64,5 @@ private:
     ProgressSpinner *m_spinner;
     QListView *m_list;
     NoData *m_noData;
+    AwaitingServiceNote *m_awaiting;
 };

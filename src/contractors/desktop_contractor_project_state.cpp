@@ -42,9 +42,10 @@ void DesktopContractorProjectState::start()
 
 QFuture<void> DesktopContractorProjectState::loadContractors(QObject *context)
 {
-    return server().filterData.run(context, {},
+    return server().filterData.run(context, m_queue->onLoadError(),
                                    [this](const QJsonArray &records) {
                                        m_links.replaceAll(readRecords<ProjectContractorsModel>(records));
+                                       m_answered.set(true);
                                    },
                                    {{"collection", "project_contractors"},
                                     {"query", "(r.contractor_id == @id) AND (r.archived != true)"},

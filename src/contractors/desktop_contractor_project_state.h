@@ -34,6 +34,9 @@ public:
     QString contractorId() const;
     RecordList<ProjectContractorsModel> &links() { return m_links; }
     Observable<bool> &loading();
+    // Whether a load of the links has answered since the page opened; until then the page shows that
+    // it awaits the service, not that the contractor has no links.
+    Observable<bool> &answered() { return m_answered; }
     LoadPushQueue &queue() { return *m_queue; }
     // The row whose menu is open; -1 for none.
     Observable<int> &menuRow() { return m_menuRow; }
@@ -58,5 +61,6 @@ private:
     RecordList<ProjectContractorsModel> m_links;
     RecordIdIndex<ProjectContractorsModel> m_rows{m_links};
     Observable<int> m_menuRow{-1};
+    Observable<bool> m_answered{false};
     LoadPushQueue *m_queue;
 };

@@ -78,7 +78,6 @@ void IncomeExpensePieView::setSlices(const QList<PieData> &slices, const QString
     // With nothing to share out the chart would draw one slice as the whole circle: it draws none
     // and the empty circle is outlined instead.
     m_empty = !(sum > 0);
-    m_series->setPieSize(m_empty ? 0.0 : kPieSize);
     placeLabels();
     // The legend names the categories instead.
     const QList<QLegendMarker *> markers = chart()->legend()->markers(m_series);
@@ -108,23 +107,75 @@ QString IncomeExpensePieView::tooltipText(int slice) const
 
 void IncomeExpensePieView::placeLabels()
 {
-    // A slice too narrow for its amount shows it outside, on an arm of its colour.
+    // A slice too narrow for its amount shows it outside, on an arm of its colour; the pie gives way
+    // to such amounts near the chart's edge, as far as that keeps every amount outside whole.
+    const QRectF plot = chart()->plotArea();
+    const qreal room = std::min(plot.width(), plot.height()) / 2;
+    const auto placeAll = [this](qreal radius) {
+        for (QPieSlice *slice : m_series->slices())
+            placeAmount(slice, radius);
+    };
+    // The largest size at which every amount outside stays whole, else the largest at which none
+    // goes past the top or the bottom (the chart shows nothing of such an amount, while one past a
+    // side keeps its start); the full size when none is.
+    qreal size = m_empty ? 0.0 : kPieSize;
+    for (const bool aside : {true, false}) {
+        if (m_empty || room <= 0)
+            break;
+        const auto fitting = [&] {
+            for (qreal tried = kPieSize; tried > kSmallestPieSize - 0.001; tried -= 0.02) {
+                placeAll(tried * room);
+                if (radiusForOutsideAmounts(tried * room, aside) >= tried * room - 0.5)
+                    return tried;
+            }
+            return 0.0;
+        };
+        if (const qreal fits = fitting(); fits > 0) {
+            size = fits;
+            break;
+        }
+    }
+    placeAll(size * room);
+    m_series->setPieSize(size);
     const ColorScheme &scheme = Theme::scheme();
     for (QPieSlice *slice : m_series->slices()) {
-        placeAmount(slice);
         const bool inside = slice->labelPosition() != QPieSlice::LabelOutside;
         slice->setLabelColor(inside ? QColor(Qt::white) : scheme.onSurface);
-        slice->setLabelArmLengthFactor(0.12);
+        slice->setLabelArmLengthFactor(kArmLength);
         slice->setPen(QPen(scheme.surfaceContainer, 1.5));
     }
 }
 
-void IncomeExpensePieView::placeAmount(QPieSlice *slice) const
+qreal IncomeExpensePieView::radiusForOutsideAmounts(qreal radius, bool aside) const
+{
+    const QRectF plot = chart()->plotArea();
+    // The chart's arm reaches past its own length: twice it keeps the amount whole.
+    const qreal reach = 1 + 2 * kArmLength;
+    qreal fits = radius;
+    for (QPieSlice *slice : m_series->slices()) {
+        if (!slice->isLabelVisible() || slice->labelPosition() != QPieSlice::LabelOutside)
+            continue;
+        // The amount stands on the arm's level end, away from the pie, its text above that line.
+        const QSizeF text =
+            QFontMetricsF(slice->labelFont()).size(Qt::TextSingleLine, slice->label()) + QSizeF(4, 4);
+        const qreal middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+        const qreal up = std::cos(middle);
+        const qreal across = std::abs(std::sin(middle));
+        if (up > 0)
+            fits = std::min(fits, (plot.height() / 2 - text.height()) / (reach * up));
+        else if (up < 0)
+            fits = std::min(fits, plot.height() / 2 / (reach * -up));
+        if (aside && across > 0)
+            fits = std::min(fits, (plot.width() / 2 - text.width()) / (reach * across));
+    }
+    return std::max(fits, 0.0);
+}
+
+void IncomeExpensePieView::placeAmount(QPieSlice *slice, qreal radius) const
 {
     slice->setLabelFont(m_labelFont);
     slice->setLabelPosition(QPieSlice::LabelOutside);
     const QRectF plot = chart()->plotArea();
-    const qreal radius = std::min(plot.width(), plot.height()) * kPieSize / 2;
     if (radius <= 0 || slice->angleSpan() <= 0)
         return;
     // Pie angles run clockwise from 12 o'clock, the painter's counter-clockwise from 3 o'clock.

@@ -82,8 +82,8 @@ EmployeeAccountSummary::EmployeeAccountSummary(std::shared_ptr<const EmployeeMod
     connect(m_state.get(), &EmployeeAccountSummaryState::changed, this, &EmployeeAccountSummary::refresh);
     lang().listen(this, [this] { retranslate(); });
     retranslate();
-    // The month of today at once; the selector's first report loads it again, and the later
-    // request is the one taken.
+    // The month of today at once (taken from another page that shows it, or loaded); the selector's
+    // first report chooses it again.
     m_state->setMonthDates();
     refresh();
 }
@@ -152,6 +152,9 @@ void EmployeeAccountSummary::refresh()
                            BalanceSign::shown(BalanceKind::Employee, state.openingBalance()),
                            state.normalHours(), state.overtimeHours()});
     m_finance->setAwaitingService(!state.isLoaded());
+    // A month whose load failed shows no calendar: its days would read as days without work.
+    for (BaseSummaryCard *calendar : {m_workCard, m_paymentCard})
+        calendar->setAwaitingService(state.loader().awaitsService(), AwaitingServiceNote::Awaited::records);
     const QDate month = state.loader().monthStart().date();
     for (MonthGrid *grid : {m_workGrid, m_paymentGrid}) {
         if (month.isValid() && grid->month() != month)

@@ -15,11 +15,16 @@ QVariant PaymentsListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return ProjectPaymentListItem::dateText(*entry) + QStringLiteral(", ") +
-               ProjectPaymentListItem::amountText(*entry);
+        return describe(*entry);
     case IdRole:
         return entry->id.toString();
     default:
         return {};
     }
+}
+
+QString PaymentsListModel::describe(const LedgerModel &entry)
+{
+    return ProjectPaymentListItem::dateText(entry) + QStringLiteral(", ") +
+           ProjectPaymentListItem::amountText(entry);
 }

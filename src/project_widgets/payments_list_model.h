@@ -14,4 +14,6 @@ public:
     explicit PaymentsListModel(RecordList<LedgerModel> &payments, QObject *parent = nullptr);
 
     QVariant data(const QModelIndex &index, int role) const override;
+    // A payment's row read out: its date and amount.
+    static QString describe(const LedgerModel &entry);
 };

@@ -1,5 +1,6 @@
 #include "project_widgets/record_list_frame.h"
 
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/context_menu_item.h"
 #include "shell/controls/list_header_bar.h"
 #include "shell/controls/no_data.h"
@@ -14,12 +15,14 @@
 #include <QVBoxLayout>
 
 RecordListFrame::RecordListFrame(QWidget *tab)
-    : QObject(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)), m_noData(new NoData(tab))
+    : QObject(tab), m_header(new ListHeaderBar(tab)), m_list(new QListView(tab)), m_noData(new NoData(tab)),
+      m_awaiting(new AwaitingServiceNote(tab, AwaitingServiceNote::Awaited::records))
 {
     auto *body = new QWidget(tab);
     m_stack = new QStackedLayout(body);
     m_stack->addWidget(m_noData);
     m_stack->addWidget(m_list);
+    m_stack->addWidget(m_awaiting);
 
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +65,23 @@ void RecordListFrame::follow(QAbstractItemModel *model)
 void RecordListFrame::showListOrEmpty()
 {
     const QAbstractItemModel *model = m_list->model();
-    m_stack->setCurrentWidget(model && model->rowCount() > 0 ? static_cast<QWidget *>(m_list) : m_noData);
+    QWidget *shown = m_noData;
+    if (!m_answered)
+        shown = m_awaiting;
+    else if (model && model->rowCount() > 0)
+        shown = m_list;
+    m_stack->setCurrentWidget(shown);
+}
+
+void RecordListFrame::awaitLoad(Observable<bool> &answered)
+{
+    // The value is kept here: the frame may outlive the page state that owns `answered`.
+    m_answered = answered.value();
+    answered.listen(this, [this](bool value) {
+        m_answered = value;
+        showListOrEmpty();
+    });
+    showListOrEmpty();
 }
 
 QMenu *editDeleteMenu(QWidget *tab, std::function<void()> edit, std::function<void()> remove, bool canEdit,

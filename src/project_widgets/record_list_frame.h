@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class AwaitingServiceNote;
 class ListHeaderBar;
 class NoData;
 class QAbstractItemDelegate;
@@ -25,10 +26,12 @@ class QWidget;
 class Ripple;
 
 // The frame of a list tab of the project page, laid out on the tab (which owns it): the header bar
-// over the list of records, which gives way to the "no data" card while the list shown has no rows.
-// A list loaded again keeps its place.
+// over the list of records, which gives way to the "no data" card while the list shown has no rows,
+// or, while the list's load has not answered (the service away), to the note that its records are
+// awaited from the service. A list loaded again keeps its place.
 class RecordListFrame : public QObject
 {
+    Q_OBJECT
 public:
     explicit RecordListFrame(QWidget *tab);
 
@@ -38,6 +41,7 @@ public:
     void setTexts(const QString &title, const QString &addText);
     QListView *list() const { return m_list; }
     NoData *noData() const { return m_noData; }
+    AwaitingServiceNote *awaitingNote() const { return m_awaiting; }
 
     // Shows `model`'s rows drawn by `delegate` as the tabs show their lists, named `name`, with the
     // rows doing `actions`.
@@ -47,12 +51,17 @@ public:
     void follow(QAbstractItemModel *model);
     // Shows the list, or the empty card when the list's model has no rows.
     void showListOrEmpty();
+    // Until `answered` holds, the list shows that its records are awaited from the service, whatever
+    // rows it has; without it the list is always taken as answered.
+    void awaitLoad(Observable<bool> &answered);
 
 private:
     ListHeaderBar *m_header;
     QStackedLayout *m_stack;
     QListView *m_list;
     NoData *m_noData;
+    AwaitingServiceNote *m_awaiting;
+    bool m_answered = true;
 };
 
 // The row menu of a list tab at `globalPos`: edit and delete, each only when allowed. `menuRow`

@@ -1,6 +1,7 @@
 #include "projects/desktop_projects_account.h"
 
 #include "documents/file_explorer.h"
+#include "project_widgets/record_list_frame.h"
 #include "project_widgets/tasks_widget.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/project_contractors_widget.h"
@@ -162,6 +163,17 @@ QWidget *DesktopProjectsAccount::buildMenu()
 }
 
 QWidget *DesktopProjectsAccount::buildTab(const QString &key)
+{
+    QWidget *tab = buildTabContent(key);
+    // A list whose load has not answered says that it awaits the service, never that it is empty.
+    if (Observable<bool> *answered = m_state->answered(key)) {
+        if (auto *frame = tab->findChild<RecordListFrame *>(QString(), Qt::FindDirectChildrenOnly))
+            frame->awaitLoad(*answered);
+    }
+    return tab;
+}
+
+QWidget *DesktopProjectsAccount::buildTabContent(const QString &key)
 {
     if (key == QLatin1String("tasks"))
         return new TasksWidget(m_state->project().value(), m_state->tasks());

@@ -43,6 +43,7 @@ public:
 private:
     QWidget *buildMenu();
     QWidget *buildTab(const QString &key);
+    QWidget *buildTabContent(const QString &key);
     void showBody();
     void retranslate();
     // The summary button, enabled once every load has answered.

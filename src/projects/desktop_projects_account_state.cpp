@@ -10,6 +10,7 @@
 #include "server/server.h"
 
 #include <QFuture>
+#include <QHash>
 
 #include <algorithm>
 
@@ -66,6 +67,17 @@ Observable<bool> &DesktopProjectsAccountState::loading()
     return m_queue->loading();
 }
 
+Observable<bool> *DesktopProjectsAccountState::answered(const QString &tabKey)
+{
+    const QHash<QString, Observable<bool> *> loads{{"tasks", &m_tasksAnswered},
+                                                   {"payments", &m_ledgerAnswered},
+                                                   {"expenses", &m_ledgerAnswered},
+                                                   {"tallet", &m_talletAnswered},
+                                                   {"contractors", &m_contractorsAnswered},
+                                                   {"proposals", &m_proposalsAnswered}};
+    return loads.value(tabKey);
+}
+
 void DesktopProjectsAccountState::start()
 {
     m_queue->load();
@@ -95,7 +107,10 @@ QFuture<void> DesktopProjectsAccountState::loadTasks(QObject *context)
 {
     return server().filterData.run(
         context, m_queue->onLoadError(),
-        [this](const QJsonArray &records) { m_tasks.replaceAll(readRecords<TasksModel>(records)); },
+        [this](const QJsonArray &records) {
+            m_tasks.replaceAll(readRecords<TasksModel>(records));
+            m_tasksAnswered.set(true);
+        },
         projectQuery("task", "(r.project_id == @projectid) AND (r.type == @type) AND (r.archived != true)",
                      {{"projectid", projectId()}, {"type", "project"}}));
 }
@@ -116,6 +131,7 @@ QFuture<void> DesktopProjectsAccountState::loadLedger(QObject *context)
             }
             m_payments.replaceAll(std::move(payments));
             m_expenses.replaceAll(std::move(expenses));
+            m_ledgerAnswered.set(true);
         },
         projectQuery("ledger", "((r._from == @projectid) OR (r._to == @projectid)) AND (r.archived != true)",
                      {{"projectid", projectId()}}));
@@ -133,6 +149,7 @@ QFuture<void> DesktopProjectsAccountState::loadTallet(QObject *context)
             }
             sortNewestFirst(entries);
             m_timesheets.replaceAll(std::move(entries));
+            m_talletAnswered.set(true);
         },
         projectQuery("ledger", "(r.project_link_id == @projectid) AND (r.archived != true)",
                      {{"projectid", projectId()}}));
@@ -144,6 +161,7 @@ QFuture<void> DesktopProjectsAccountState::loadContractors(QObject *context)
         context, m_queue->onLoadError(),
         [this](const QJsonArray &records) {
             m_contractorLinks.replaceAll(readRecords<ProjectContractorsModel>(records));
+            m_contractorsAnswered.set(true);
         },
         projectQuery("project_contractors", "(r.project_id == @projectid) AND (r.archived != true)",
                      {{"projectid", projectId()}}));
@@ -153,7 +171,10 @@ QFuture<void> DesktopProjectsAccountState::loadProposal(QObject *context)
 {
     return server().filterData.run(
         context, m_queue->onLoadError(),
-        [this](const QJsonArray &records) { m_proposals.replaceAll(readRecords<ProposalModel>(records)); },
+        [this](const QJsonArray &records) {
+            m_proposals.replaceAll(readRecords<ProposalModel>(records));
+            m_proposalsAnswered.set(true);
+        },
         projectQuery("proposals", "(r.project_id == @projectid) AND (r.archived != true)",
                      {{"projectid", projectId()}}));
 }

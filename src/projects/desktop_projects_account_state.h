@@ -44,6 +44,9 @@ public:
     RecordList<ProjectContractorsModel> &contractorLinks() { return m_contractorLinks; }
 
     Observable<bool> &loading();
+    // Whether the load of the list a tab shows has answered since the page opened; null for a tab
+    // without a list of the page's own. Until it has, the tab shows that it awaits the service.
+    Observable<bool> *answered(const QString &tabKey);
     Observable<QString> &selectedTab() { return m_selectedTab; }
     LoadPushQueue &queue() { return *m_queue; }
 
@@ -73,6 +76,11 @@ private:
     RecordIdIndex<TasksModel> m_taskRows{m_tasks};
     RecordIdIndex<ProposalModel> m_proposalRows{m_proposals};
     RecordIdIndex<ProjectContractorsModel> m_contractorLinkRows{m_contractorLinks};
+    Observable<bool> m_tasksAnswered{false};
+    Observable<bool> m_ledgerAnswered{false}; // payments and expenses
+    Observable<bool> m_talletAnswered{false};
+    Observable<bool> m_contractorsAnswered{false};
+    Observable<bool> m_proposalsAnswered{false};
     Observable<QString> m_selectedTab{QStringLiteral("summary")};
     LoadPushQueue *m_queue;
 };

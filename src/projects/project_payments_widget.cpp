@@ -3,9 +3,10 @@
 #include "accounts/ledger_add.h"
 #include "accounts/ledger_edit.h"
 #include "accounts/ledger_form_titles.h"
-#include "project_widgets/payment_row_delegate.h"
 #include "project_widgets/payments_list_model.h"
 #include "project_widgets/project_payment_list_item.h"
+#include "project_widgets/record_row_delegate.h"
+#include "projects/ledger_by_date_list_model.h"
 #include "records/ledger_model.h"
 #include "records/project_model.h"
 #include "server/balance_update.h"
@@ -15,12 +16,16 @@
 
 ProjectPaymentsWidget::ProjectPaymentsWidget(std::shared_ptr<const ProjectModel> project,
                                              RecordList<LedgerModel> &payments, QWidget *parent)
-    : LedgerTabWidget(std::move(project), parent), m_model(new PaymentsListModel(payments, this))
+    : LedgerTabWidget(std::move(project), parent),
+      m_model(new LedgerByDateListModel(payments, &PaymentsListModel::describe, this))
 {
     setObjectName(QStringLiteral("payments"));
     setRows(
         m_model, [this](int row) { return m_model->record(row); },
-        new PaymentRowDelegate([this] { return menuRow().value(); }, listView()));
+        new RecordRowDelegate<LedgerModel>(
+            [this](const QModelIndex &index) { return m_model->record(index.row()); },
+            &ProjectPaymentListItem::paint, ProjectPaymentListItem::kHeight,
+            [this] { return menuRow().value(); }, listView()));
     retranslate();
 }
 

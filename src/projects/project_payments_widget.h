@@ -2,10 +2,10 @@
 
 #include "project_widgets/ledger_tab_widget.h"
 
-class PaymentsListModel;
+class LedgerByDateListModel;
 
 // The project page's "Ödemeler" tab: what the project's owner has paid, each a ledger record from
-// the project to an account, in the list's order. Once the service has archived a payment the
+// the project to an account, newest first by date. Once the service has archived a payment the
 // project's balance is recomputed.
 class ProjectPaymentsWidget : public LedgerTabWidget
 {
@@ -15,7 +15,7 @@ public:
                           QWidget *parent = nullptr);
 
     void showAddDialog() override;
-    PaymentsListModel *model() const { return m_model; }
+    LedgerByDateListModel *model() const { return m_model; }
 
 protected:
     QString headerTitle() const override;
@@ -27,5 +27,5 @@ protected:
     std::function<void()> afterArchive() const override;
 
 private:
-    PaymentsListModel *m_model;
+    LedgerByDateListModel *m_model;
 };

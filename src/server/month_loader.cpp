@@ -52,6 +52,10 @@ bool MonthLoader::holdsMonth() const
 
 void MonthLoader::setMonth(const QDateTime &date)
 {
+    // The month chosen again while its load runs (a page that starts its month at once, then hears its
+    // month selector's first report): that load answers it.
+    if (m_loading.value() && monthStartOf(date) == m_monthStart)
+        return;
     m_monthStart = monthStartOf(date);
     m_monthEnd = monthEndOf(date);
     const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
@@ -63,6 +67,7 @@ void MonthLoader::setMonth(const QDateTime &date)
     // Another page shows the month, current: its rows are the answer, at once. A load still running
     // for an earlier month is dropped.
     ++m_sequence;
+    m_failed = false;
     Q_EMIT loadStarted();
     m_loaded.set(true);
     m_loading.set(false);
@@ -76,6 +81,7 @@ void MonthLoader::load()
     const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
                                     m_monthEnd.toMSecsSinceEpoch()};
     LedgerEngine::beginLoad(*m_view);
+    m_failed = false;
     m_loaded.set(false);
     m_loading.set(true);
     Q_EMIT loadStarted();
@@ -88,6 +94,7 @@ void MonthLoader::load()
             if (sequence != m_sequence)
                 return;
             LedgerEngine::dropLoad(*m_view);
+            m_failed = true;
             m_loading.set(false);
             Q_EMIT failed();
         },

@@ -52,9 +52,13 @@ public:
     // while only an earlier month's rows are held (its load failed). A list shows no row and no
     // "no data" then, only that it awaits the service.
     bool holdsMonth() const;
+    // Whether the chosen month's latest load failed and no rows of that month are held: what a list
+    // shows then is that it awaits the service. Never before a load has failed, so a page that opens
+    // while the service is there shows its spinner, then its rows, and never this.
+    bool awaitsService() const { return m_failed && !holdsMonth(); }
 
     // Shows the month of `date` and loads it; a month another page shows, loaded and kept current
-    // (LedgerEngine), shows at once without a load.
+    // (LedgerEngine), shows at once without a load, and the month whose load is running waits for it.
     void setMonth(const QDateTime &date);
     // Loads the shown month again.
     void load();
@@ -83,6 +87,7 @@ private:
     QDateTime m_monthEnd;
     Observable<bool> m_loading{false};
     Observable<bool> m_loaded{false};
+    bool m_failed = false; // the latest load failed
     quint64 m_sequence = 0;
     LedgerView *m_view;
 };

@@ -266,7 +266,7 @@ void TalletList::showBody()
 {
     QWidget *shown = m_list;
     // A month that could not be loaded is no month without records.
-    if (!m_state->loading().value() && !m_state->loader().holdsMonth())
+    if (m_state->loader().awaitsService())
         shown = m_awaiting;
     else if (m_model->rowCount() == 0)
         shown = m_empty;

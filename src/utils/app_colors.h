@@ -16,3 +16,5 @@ inline constexpr quint32 contractorsTabColor = 0xFF4CAF50; // green
 inline constexpr quint32 agendaTabColor = 0xFFCDDC39;      // lime
 inline constexpr quint32 documentsTabColor = 0xFFFFC107;   // amber
 inline constexpr quint32 accountingTabColor = 0xFF009688;  // teal
+// A balance below zero, on the dashboard and in the accounts list alike.
+inline constexpr quint32 negativeBalanceColor = 0xFFEF4444;

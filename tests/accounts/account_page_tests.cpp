@@ -434,3 +434,52 @@ void TestAccounts::reconnectionKeepsThePlace()
                                  .arg(shown, dark ? "dark" : "light")));
     }
 }
+
+// Switching between "Özet" and "İşlemler" takes the month the page shows from the page left: no load
+// of it, and no moment in which the list says its records are awaited from the service (it is there).
+void TestAccounts::pageSwitchLoadsNothing()
+{
+    AccountsFixture fixture;
+    fixture.addAccountsAB();
+    const QString b = fixture.accountB();
+    DesktopAccountsAccount page(AccountsFixture::listed(b), nullptr, fixture.host());
+    page.setGeometry(0, 0, 1100, 520);
+    page.show();
+    QTRY_VERIFY(!page.state().loading().value() && page.pageContent());
+    const auto monthLoaded = [&page] {
+        auto *summary = qobject_cast<AccountSummaryWidget *>(page.pageContent());
+        auto *transactions = qobject_cast<AccountTransactionsWidget *>(page.pageContent());
+        AccountMonthState *state = summary        ? &summary->state()
+                                   : transactions ? &transactions->state()
+                                                  : nullptr;
+        return state && state->loader().isLoaded().value();
+    };
+    QTRY_VERIFY(monthLoaded());
+
+    // Paints of the transactions' note that the records are awaited.
+    struct NotePaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == u"awaitingService" &&
+                watched->parent() && qobject_cast<AccountTransactionsWidget *>(watched->parent()->parent()))
+                ++count;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    const auto removeFilter = qScopeGuard([&paints] { qApp->removeEventFilter(&paints); });
+    fixture.recorder().clear();
+    for (const char *shown : {"transactions", "summary", "transactions"}) {
+        page.state().currentPage().set(QString::fromLatin1(shown));
+        QTRY_VERIFY(monthLoaded());
+        // The month selector's first report comes after the first frame.
+        QTest::qWait(200);
+        QVERIFY(monthLoaded());
+    }
+    auto *transactions = qobject_cast<AccountTransactionsWidget *>(page.pageContent());
+    QVERIFY(transactions && transactions->listView()->isVisibleTo(&page));
+    QCOMPARE(fixture.loadVars("id"), QList<QJsonObject>());
+    QCOMPARE(paints.count, 0);
+}

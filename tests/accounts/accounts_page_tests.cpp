@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,23 @@ void TestAccounts::accountsListAndCounts()
     // The stored {USD -1200} shows as stored, as the account's own page shows it.
     QCOMPARE(AccountsListItem::getFormattedBalance(*page.model()->account(1)), QStringLiteral("-$1,200.00"));
     QCOMPARE(AccountsListItem::getFormattedBalance(main), QStringLiteral("₺0.00"));
+    // A balance below zero is painted red, as the dashboard shows it; one of zero is not.
+    const auto paintsRed = [](const AccountModel &account) {
+        QImage row(600, AccountsListItem::kHeight, QImage::Format_ARGB32);
+        row.fill(Qt::transparent);
+        QPainter painter(&row);
+        AccountsListItem::paint(painter, row.rect(), account, AccountsListItem::Background::none);
+        painter.end();
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = row.width() / 2; x < row.width(); ++x) {
+                const QColor pixel = row.pixelColor(x, y);
+                if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() < 110 && pixel.blue() < 110)
+                    return true;
+            }
+        return false;
+    };
+    QVERIFY(paintsRed(*page.model()->account(1)));
+    QVERIFY(!paintsRed(main));
     QCOMPARE(page.filterEntry("active")->value(), QStringLiteral("2"));
     QCOMPARE(page.filterEntry("inactive")->value(), QStringLiteral("1"));
     QVERIFY(page.filterEntry("active")->isSelected());

@@ -79,11 +79,13 @@ struct Movements
     QString tallet, payment, untagged;
 };
 
-// The list shows, loads the month at opening and again when the month selector first reports.
+// The list shows and loads the month at opening, once: the month selector's first report chooses it
+// again while or after it loads.
 bool opened(TalletList &list, AccountsFixture &fixture)
 {
     list.show();
-    return waitUntil([&] { return filterCount(fixture) == 2; });
+    return waitUntil([&] { return filterCount(fixture) == 1 && !list.state().loading().value(); }) &&
+           !waitUntil([&] { return filterCount(fixture) > 1; }, 200);
 }
 
 // The list loaded with this many rows shown.

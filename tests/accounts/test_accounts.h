@@ -62,6 +62,7 @@ private Q_SLOTS:
     void accountPageTextsFollowLanguage();
     void reconnectionKeepsThePlace_data();
     void reconnectionKeepsThePlace();
+    void pageSwitchLoadsNothing();
 
 private:
     QPointer<QWidget> m_host;

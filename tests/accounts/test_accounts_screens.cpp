@@ -68,6 +68,16 @@ void TestAccountsScreens::screens()
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(300);
         grab(&window, "accounts_page" + suffix);
+        // B's balance below zero in red, at 1280 × 720, in Turkish and in English.
+        window.resize(1280, 720);
+        QTest::qWait(200);
+        grab(&window, "accounts_page_720_tr" + suffix);
+        {
+            const EnglishTables english;
+            QTest::qWait(200);
+            grab(&window, "accounts_page_720_en" + suffix);
+        }
+        window.resize(1280, 800);
 
         // The account page over the list, as a tap opens it.
         page->openAccount(1);

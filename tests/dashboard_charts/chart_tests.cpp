@@ -310,6 +310,77 @@ void TestDashboardCharts::pieAmountsInsideOnlyWhereTheyFit()
     QTRY_COMPARE(int(view.series()->slices()[slice]->labelPosition()), position);
 }
 
+void TestDashboardCharts::pieAmountOutsideShowsWhole_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<double>>("sums");
+    QTest::addColumn<int>("slice");
+    // A small "Diğer Gider" first: its amount goes out near the top.
+    const QList<double> topRight{0, 20000, 480000, 150000, 90000, 60000};
+    QTest::newRow("card, near the top") << QSize(450, 300) << topRight << 1;
+    QTest::newRow("low card, near the top") << QSize(450, 240) << topRight << 1;
+    QTest::newRow("wide card, near the top") << QSize(700, 260) << topRight << 1;
+    // A small last slice: its amount goes out near the top on the left.
+    QTest::newRow("card, top left") << QSize(450, 300) << QList<double>{300000, 0, 200000, 90000, 60000, 6000}
+                                    << 5;
+}
+
+// An amount placed outside its slice shows whole, within the chart's plot area, beside its arm.
+void TestDashboardCharts::pieAmountOutsideShowsWhole()
+{
+    QFETCH(QSize, size);
+    QFETCH(QList<double>, sums);
+    QFETCH(int, slice);
+    IncomeExpensePieView view;
+    QList<PieData> slices;
+    for (int category = 0; category < int(sums.size()); ++category)
+        slices.append(
+            {AnnualIncomeExpenseChartState::categoryLabel(category), Money::fromDouble(sums[category])});
+    view.setSlices(slices, QStringLiteral("TRY"), false);
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QPieSlice *small = view.series()->slices()[slice];
+    QTRY_COMPARE(int(small->labelPosition()), int(QPieSlice::LabelOutside));
+    const QString amount = view.amountTexts()[slice];
+    QString seen;
+    const auto shownWhole = [&] {
+        const QRectF plot = view.chart()->mapToScene(view.chart()->plotArea()).boundingRect();
+        seen.clear();
+        for (const QGraphicsItem *item : view.scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const QRectF at = text->sceneBoundingRect();
+            seen += QStringLiteral(" '%1' at %2,%3 %4×%5;")
+                        .arg(text->toPlainText())
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(at.width())
+                        .arg(at.height());
+            if (text->toPlainText() == amount && plot.adjusted(-1, -1, 1, 1).contains(at))
+                return true;
+        }
+        seen += QStringLiteral(" plot %1,%2 %3×%4")
+                    .arg(plot.x())
+                    .arg(plot.y())
+                    .arg(plot.width())
+                    .arg(plot.height());
+        return false;
+    };
+    QTRY_VERIFY2(shownWhole(), qPrintable(amount + ":" + seen));
+    QVERIFY(view.series()->pieSize() >= IncomeExpensePieView::kSmallestPieSize);
+    const bool dark = settings().isDarkMode();
+    for (const bool darkMode : {false, true}) {
+        settings().setIsDarkMode(darkMode);
+        QTest::qWait(50);
+        QVERIFY(view.grab().save(QStringLiteral(CORVANA_SCREENSHOT_DIR "/pie_amount_outside_%1_%2.png")
+                                     .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'),
+                                          darkMode ? "dark" : "light")));
+    }
+    settings().setIsDarkMode(dark);
+}
+
 void TestDashboardCharts::incomeExpenseChoices()
 {
     AnnualIncomeExpenseChart *card = cashChart();

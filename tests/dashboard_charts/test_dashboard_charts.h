@@ -33,6 +33,8 @@ private Q_SLOTS:
     void incomeExpenseSums();
     void pieAmountsInsideOnlyWhereTheyFit_data();
     void pieAmountsInsideOnlyWhereTheyFit();
+    void pieAmountOutsideShowsWhole_data();
+    void pieAmountOutsideShowsWhole();
     void incomeExpenseChoices();
     void accountPickerItems();
     void lateYearAnswerDropped();

@@ -135,6 +135,15 @@ void saveLightAndDark(SignInFixture &signIn, const QString &fileName)
     }
 }
 
+// The summary card that holds `content`.
+BaseSummaryCard *cardOf(QWidget *content)
+{
+    QWidget *widget = content;
+    while (widget && !qobject_cast<BaseSummaryCard *>(widget))
+        widget = widget->parentWidget();
+    return qobject_cast<BaseSummaryCard *>(widget);
+}
+
 // The employee's page over home, as the list opens it, on its page selected (the summary when none).
 std::unique_ptr<DesktopEmployeesAccount> openPage(Home *home, const QString &employee,
                                                   const QString &selected = QString())
@@ -247,9 +256,11 @@ void TestEmployeeAccount::marchSummary()
     QVERIFY(state.isLoading());
     QVERIFY(summary.busyFrame()->isSubmitting());
     QCOMPARE(summary.financeCard()->earningsAmount()->text(), QStringLiteral("₺0.00"));
-    // The month at once and again on the selector's first report.
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    // The month at once; the selector's first report chooses it again without a second load.
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
+    QTest::qWait(100);
+    QCOMPARE(filterCount(*m_fixture), 1);
     QVERIFY(!summary.busyFrame()->isSubmitting());
     const RecordedRequest request = monthLoads(*m_fixture).constLast();
     QCOMPARE(request.data.value("vars").toObject(),
@@ -305,7 +316,7 @@ void TestEmployeeAccount::pushesReload()
     page.show();
     auto *summary = qobject_cast<EmployeeAccountSummary *>(page.pageContent());
     QVERIFY(summary);
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(summary->state().isLoaded());
     summary->currencyBox()->setCode("USD");
     Q_EMIT summary->currencyBox()->activated(summary->currencyBox()->currentIndex());
@@ -427,7 +438,7 @@ void TestEmployeeAccount::lateMonthReplyIsDropped()
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
     summary.show();
     EmployeeAccountSummaryState &state = summary.state();
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
 
     DelayingProxy &proxy = m_fixture->signIn().proxy();
@@ -452,7 +463,7 @@ void TestEmployeeAccount::failedLoadKeepsCalendars()
     EmployeeAccountSummary summary(EmployeeAccountFixture::listed(m_fixture->halil));
     summary.show();
     EmployeeAccountSummaryState &state = summary.state();
-    QTRY_COMPARE(filterCount(*m_fixture), 2);
+    QTRY_COMPARE(filterCount(*m_fixture), 1);
     QTRY_VERIFY(state.isLoaded());
     EmployeeFinanceCard *card = summary.financeCard();
     QVERIFY(!card->isAwaitingService());
@@ -513,12 +524,30 @@ void TestEmployeeAccount::openedWhileTheServiceIsAway()
         QCOMPARE(summary->financeCard()->awaitingNote()->text(),
                  QStringLiteral("Rakamlar sunucudan bekleniyor…"));
         QCOMPARE(shownZeros(), QStringList());
+        // Nor do the calendars show a month of days without work or payment.
+        for (MonthGrid *calendar : {summary->workCalendar(), summary->paymentCalendar()}) {
+            QVERIFY(!calendar->isVisibleTo(page.get()));
+            BaseSummaryCard *card = cardOf(calendar);
+            QVERIFY(card->awaitingNote()->isVisibleTo(page.get()));
+            QCOMPARE(card->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
+        }
         QVERIFY(home->offlineMark()->isVisible());
+        const QSize rootSize = signIn.root()->size();
+        signIn.root()->resize(1280, 720);
+        QTest::qWait(50);
+        page->setGeometry(home->rect().adjusted(90, 60, 0, 0));
         saveLightAndDark(signIn, QStringLiteral("employee_page_offline_%1.png"));
+        {
+            const EnglishTables english;
+            saveLightAndDark(signIn, QStringLiteral("employee_page_offline_en_%1.png"));
+        }
+        signIn.root()->resize(rootSize);
     });
     QVERIFY(summary);
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(summary->state().isLoaded(), 10000);
+    for (MonthGrid *calendar : {summary->workCalendar(), summary->paymentCalendar()})
+        QVERIFY(calendar->isVisibleTo(page.get()));
     EmployeeFinanceCard *card = summary->financeCard();
     QVERIFY(!card->isAwaitingService());
     QVERIFY(card->earningsAmount()->isVisibleTo(page.get()));

@@ -547,15 +547,20 @@ void TestLiveSync::saveOverComputesTotalsAgain_data()
     QTest::addColumn<QJsonObject>("theirs");   // what the other user stores meanwhile
     QTest::addColumn<QString>("quantity");     // what the user types as the (first item's) quantity
     QTest::addColumn<QJsonObject>("computed"); // the derived members "Kaydet" stores
-    QTest::addColumn<QStringList>("rows");     // the question's rows of the derived members
-    QTest::addColumn<QStringList>("stale");    // texts of the user's own older totals, never shown
+    // The question's rows of the derived members: where the form showed another total than "Kaydet"
+    // stores, the user's column names both.
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("stale"); // the user's own older totals, never shown unnamed
 
     const auto money = [](double amount) { return Formating().money(Money::fromDouble(amount), "TRY"); };
+    const auto both = [&money](double shown, double stored) {
+        return "Formda: " + money(shown) + "\nKaydedilecek: " + money(stored);
+    };
     // Stored 5 × 2; the other user stores the price 150 (300), the user types the quantity 20 (100).
     QTest::newRow("work item") << "task/T1"
                                << "task" << QJsonObject{{"unit_price", 150}, {"amount", 300}} << "20"
                                << QJsonObject{{"unit_price", 150}, {"quantity", 20}, {"amount", 3000}}
-                               << QStringList{"Toplam Tutar|" + money(300) + "|" + money(3000)}
+                               << QStringList{"Toplam Tutar|" + money(300) + "|" + both(100, 3000)}
                                << QStringList{money(100)};
     // Stored one item 2 × 50 without tax; the other user stores the tax rate 10 %, the user makes the
     // item 34 × 50 (1,700 without tax).
@@ -571,14 +576,14 @@ void TestLiveSync::saveOverComputesTotalsAgain_data()
                                              {"total_tax_amount", 170},
                                              {"grand_total", 1870}}
                               << QStringList{"Ara Toplam|" + money(100) + "|" + money(1700),
-                                             "KDV|" + money(10) + "|" + money(170),
-                                             "Genel Toplam|" + money(110) + "|" + money(1870)}
+                                             "KDV|" + money(10) + "|" + both(0, 170),
+                                             "Genel Toplam|" + money(110) + "|" + both(1700, 1870)}
                               << QStringList{money(0)};
 }
 
 // The user changes a figure a total is made of while another user stores another one: "Kaydet" stores
 // the totals computed again from what it stores, not the ones the form computed from its older copy,
-// and the question shows those totals.
+// and the question shows those totals, each beside the one the form showed, both named.
 void TestLiveSync::saveOverComputesTotalsAgain()
 {
     QFETCH(QJsonObject, theirs);

@@ -11,6 +11,7 @@
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
 #include "projects/expenses_list_model.h"
+#include "projects/ledger_by_date_list_model.h"
 #include "projects/project_expenses_list_item.h"
 #include "projects/project_expenses_widget.h"
 #include "projects/project_payments_widget.h"
@@ -156,14 +157,16 @@ void TestProjects::moneyRowsOrder()
     QCOMPARE(inserts.size(), 1);
     QCOMPARE(resets.size(), 0);
 
-    // Payments keep the list's order: a pushed one comes last, whatever its date.
+    // Payments too, newest first: a pushed one takes its place by date.
     RecordList<LedgerModel> payments;
     payments.replaceAll(
-        {expense("ledger/a", mayDay(3), {"payment"}), expense("ledger/b", mayDay(1), {"payment"})});
+        {expense("ledger/b", mayDay(1), {"payment"}), expense("ledger/a", mayDay(3), {"payment"})});
     ProjectPaymentsWidget tab(std::make_shared<ProjectModel>(), payments);
     QCOMPARE(rowIds(*tab.model()), (QStringList{"ledger/a", "ledger/b"}));
     payments.append(expense("ledger/c", mayDay(7), {"payment"}));
-    QCOMPARE(rowIds(*tab.model()), (QStringList{"ledger/a", "ledger/b", "ledger/c"}));
+    QCOMPARE(rowIds(*tab.model()), (QStringList{"ledger/c", "ledger/a", "ledger/b"}));
+    payments.append(expense("ledger/d", mayDay(2), {"payment"}));
+    QCOMPARE(rowIds(*tab.model()), (QStringList{"ledger/c", "ledger/a", "ledger/d", "ledger/b"}));
     QCOMPARE(tab.header()->title()->text(), QStringLiteral("Ödemeler"));
     QCOMPARE(tab.header()->height(), ListHeaderBar::kHeight);
     QCOMPARE(tab.addButton()->toolTip(), QStringLiteral("Ödeme Ekle"));

@@ -77,6 +77,11 @@ private Q_SLOTS:
     void refusedContractorAddKeepsDialog();
     void contractorTapOpensLinkPage();
 
+    // awaiting_tests.cpp
+    void listsOpenedWhileServiceAway_data();
+    void listsOpenedWhileServiceAway();
+    void awaitingListsRandomised();
+
     // projects_page_tests.cpp
     void projectsListAndCounts();
     void projectsVisibility_data();

@@ -82,6 +82,7 @@ AccountSummaryWidget::AccountSummaryWidget(RecordObservable<AccountModel> &accou
     lang().listen(this, later);
     connect(&Theme::instance(), &Theme::changed, this, later);
     refresh();
+    m_state->showInitialMonth();
 }
 
 AccountSummaryWidget::~AccountSummaryWidget() = default;

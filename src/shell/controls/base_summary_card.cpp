@@ -64,7 +64,7 @@ bool BaseSummaryCard::isAwaitingService() const
     return m_stack && m_stack->currentWidget() == m_note;
 }
 
-void BaseSummaryCard::setAwaitingService(bool awaiting)
+void BaseSummaryCard::setAwaitingService(bool awaiting, AwaitingServiceNote::Awaited awaited)
 {
     if (!m_child || awaiting == isAwaitingService())
         return;
@@ -76,7 +76,7 @@ void BaseSummaryCard::setAwaitingService(bool awaiting)
         m_stack = new QStackedLayout(holder);
         m_stack->setContentsMargins(0, 0, 0, 0);
         m_stack->addWidget(m_child);
-        m_note = new AwaitingServiceNote;
+        m_note = new AwaitingServiceNote(nullptr, awaited);
         m_stack->addWidget(m_note);
     }
     m_stack->setCurrentWidget(awaiting ? static_cast<QWidget *>(m_note) : m_child);

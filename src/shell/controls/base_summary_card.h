@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/controls/awaiting_service_note.h"
+
 #include <QWidget>
 
-class AwaitingServiceNote;
 class QLabel;
 class QStackedLayout;
 
@@ -23,8 +24,10 @@ public:
     // The title in place, for a change of language.
     void setTitle(const QString &title);
 
-    // Whether the content gives way to the note that its figures are awaited from the service.
-    void setAwaitingService(bool awaiting);
+    // Whether the content gives way to the note that its figures (or, for a card that shows records,
+    // its records) are awaited from the service.
+    void setAwaitingService(bool awaiting,
+                            AwaitingServiceNote::Awaited awaited = AwaitingServiceNote::Awaited::figures);
     bool isAwaitingService() const;
     // The note; null until the card first awaited its figures.
     AwaitingServiceNote *awaitingNote() const { return m_note; }

@@ -68,6 +68,20 @@ QLabel *cell(const QString &text, QWidget *parent, bool heading = false)
     return label;
 }
 
+// What the user's column shows of a field: what "Kaydet" stores, and, where the form showed something
+// else (a total computed again on the stored version), both, each named.
+QString mineText(const ChangedField &change)
+{
+    if (!change.typed)
+        return change.mine;
+    const AppLocale locale;
+    const auto orDash = [](const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; };
+    return locale.getLang(QStringLiteral("Formda: %1"), QStringLiteral("L940")).arg(orDash(*change.typed)) +
+           u'\n' +
+           locale.getLang(QStringLiteral("Kaydedilecek: %1"), QStringLiteral("L941"))
+               .arg(orDash(change.mine));
+}
+
 // The table of the fields that differ, and the button that drops the user's input.
 QWidget *changesView(const QList<ChangedField> &changes, const std::function<void()> &discard)
 {
@@ -90,7 +104,7 @@ QWidget *changesView(const QList<ChangedField> &changes, const std::function<voi
         const ChangedField &change = changes.at(row);
         grid->addWidget(cell(change.label, content), row + 1, 0);
         grid->addWidget(cell(change.stored, content), row + 1, 1);
-        grid->addWidget(cell(change.mine, content), row + 1, 2);
+        grid->addWidget(cell(mineText(change), content), row + 1, 2);
     }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
@@ -160,12 +174,14 @@ QList<ChangedField> changedFields(const FormSave &save, const QJsonObject &store
     };
     const QJsonObject read = asRead(stored);
     const QJsonObject saved = asRead(savedOver(save, stored));
+    const QJsonObject form = asRead(save.record);
     QList<ChangedField> changes;
     for (const RecordField &field : save.fields) {
         const QString now = field.text(read.value(field.member), read);
         const QString kept = field.text(saved.value(field.member), saved);
         if (now != kept) {
-            changes.append({field.label, now, kept});
+            const QString shown = field.text(form.value(field.member), form);
+            changes.append({field.label, now, kept, shown != kept ? std::optional(shown) : std::nullopt});
             continue;
         }
         // Kept as stored: the user's own input, or what the other user changed (a total the form

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -100,6 +101,9 @@ struct ChangedField
     // As "Kaydet" would store it: the user's input, a derived member computed again; or
     // "Değiştirmediniz" when only the other user changed it.
     QString mine;
+    // As the form showed it, where that is not what "Kaydet" would store (a total the form computed
+    // from its older copy); else none.
+    std::optional<QString> typed = {};
 };
 
 // The form's fields that someone else or the user changed since the form loaded the record and
