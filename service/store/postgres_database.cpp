@@ -131,9 +131,12 @@ PGconn *handleOf(const QSqlDriver *driver)
     return *static_cast<PGconn *const *>(handle.constData());
 }
 
-// Whether the connection of driver is lost (a server that shut down or went away).
+// Whether the connection of driver is lost (a server that shut down or went away), or was closed
+// after such a loss: a statement on a closed connection fails without a word of the server's.
 bool connectionLost(const QSqlDriver *driver)
 {
+    if (!driver->isOpen())
+        return true;
     PGconn *connection = handleOf(driver);
     return connection && PQstatus(connection) == CONNECTION_BAD;
 }

@@ -91,8 +91,8 @@ void PostgresDatabaseTest::carriesOnAfterOutage()
     end.addBindValue(database);
     PostgresConnection::run(end);
     end.finish();
-    QCOMPARE(store("during").errorCode(), QStringLiteral("internal"));
-    QCOMPARE(store("during").errorCode(), QStringLiteral("internal"));
+    QCOMPARE(store("during").errorCode(), QStringLiteral("busy"));
+    QCOMPARE(store("during").errorCode(), QStringLiteral("busy"));
 
     allowConnections(true);
     QCOMPARE(store("after").errorCode(), QString());

@@ -10,7 +10,7 @@
 #include "tallet/tallet_edit.h"
 #include "utils/global_state.h"
 
-#include <QSignalSpy>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -69,12 +69,16 @@ TalletAdd *TalletFixture::openAdd(const QString &employeeId)
     if (!form)
         return nullptr;
     // The form chooses its month as it opens, and again when its month line reports the month
-    // after the first frame (a load, or the rows of a page that shows the month already): the form
-    // is ready once that second choice is answered.
-    QSignalSpy chosen(&form->addState().loader(), &MonthLoader::loadStarted);
-    const bool loaded = settled(form) && QTest::qWaitFor([&] {
+    // after its first frame; a choice of the month whose load runs waits for that load. Paint the
+    // line now and let its report through, then wait for the month it chose.
+    if (!settled(form))
+        return nullptr;
+    form->grab();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const bool loaded = QTest::qWaitFor([&] {
         const MonthLoader &loader = form->addState().loader();
-        return !chosen.isEmpty() && loader.holdsMonth() && !form->addState().isLoading();
+        return loader.holdsMonth() && !form->addState().isLoading();
     }, 5000);
     return loaded ? form : nullptr;
 }
