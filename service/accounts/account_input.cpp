@@ -17,8 +17,10 @@ namespace AccountInput {
 namespace {
 
 constexpr qsizetype MaxLength = 320;
-// The wrong codes of each client address across codes, over AccountLimits::messageWindow.
+// The wrong codes of each client address across codes, and at each recipient's codes from all
+// addresses, over AccountLimits::wrongCodeWindow.
 const QString WrongCodes = QStringLiteral("wrong-codes");
+const QString WrongCodesAtRecipient = QStringLiteral("wrong-codes-recipient");
 
 } // namespace
 
@@ -59,53 +61,56 @@ QString issueCode(RequestContext &ctx, const QString &collection, const QString 
     const QString code = OneTimeCode::make(digits);
     const qint64 now = Clock::nowMs();
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    OneTimeCode::add(entry, ctx.peer().toString(), code, now + lifetime.count(), now);
+    OneTimeCode::add(entry, code, now + lifetime.count(), now);
     AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     return code;
 }
 
+bool youngCodePending(RequestContext &ctx, const QString &collection, const QString &key,
+                      std::chrono::milliseconds lifetime)
+{
+    const qint64 now = Clock::nowMs();
+    const QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    return OneTimeCode::newestExpiry(entry, now) - now >= lifetime.count() / 2;
+}
+
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
 {
-    // Its attempts are read, counted and written back by one request at a time, on every instance.
+    // The recipient's codes and wrong codes are read, counted and written back by one request at a
+    // time, on every instance.
     DomainLock::takeNamed(ctx.transaction(), collection, key);
     const AccountLimits &limits = ctx.service().config().accounts;
     const QString address = ctx.peer().toString();
-    // Each address has its own attempts at each code. Across codes (a new one for each message,
-    // perhaps asked for from elsewhere) an address's wrong codes are bounded as well: as many as
-    // the codes it may ask for itself would give it.
-    const int mostWrongCodes = limits.codeAttempts * limits.resetMessagesPerAccount;
-    if (wrongCodesOf(ctx.tallies(), address) >= mostWrongCodes)
-        throw ServiceError(ErrorCode::TooManyAttempts,
-                           QStringLiteral("too many wrong codes; try again later"));
-    const QJsonObject stored = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    QJsonObject entry = stored;
-    const auto result =
-        OneTimeCode::check(entry, typed, address, Clock::nowMs(), limits.codeAttempts, limits.codeGuesses);
-    if (!stored.isEmpty())
-        AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
-    switch (result) {
+    const QString recipient = collection + u'/' + key;
+    const qint64 now = Clock::nowMs();
+    // Wrong codes are bounded per address and per recipient, not per code: any code that reached
+    // the recipient may be the owner's to type, from wherever, whatever strangers typed before.
+    if (wrongCodesOf(ctx.tallies(), address) >= limits.wrongCodesPerClient ||
+        ctx.tallies().read(WrongCodesAtRecipient, recipient, now).count >= limits.wrongCodesPerRecipient)
+        throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; try again later"));
+    QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
+    switch (OneTimeCode::check(entry, typed, now)) {
     case OneTimeCode::Check::Accepted:
+        AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
         return;
+    case OneTimeCode::Check::Replaced:
+        // The code of an earlier message: a guess it is not, so it counts as none.
+        throw ServiceError(ErrorCode::WrongCode,
+                           QStringLiteral("a newer code has been sent; type the newest one"));
     case OneTimeCode::Check::Wrong:
-        ctx.tallies().count(WrongCodes, address, Clock::nowMs(), limits.messageWindow);
-        failKeeping(ctx, ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong")));
+        ctx.tallies().count(WrongCodes, address, now, limits.wrongCodeWindow);
+        ctx.tallies().count(WrongCodesAtRecipient, recipient, now, limits.wrongCodeWindow);
+        throw ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong"));
     case OneTimeCode::Check::Expired:
-        throw ServiceError(ErrorCode::CodeExpired,
-                           QStringLiteral("the code is no longer valid; ask for a new one"));
-    case OneTimeCode::Check::Exhausted:
-        throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; ask for a new one"));
+        break;
     }
+    throw ServiceError(ErrorCode::CodeExpired,
+                       QStringLiteral("the code is no longer valid; ask for a new one"));
 }
 
 int wrongCodesOf(TallyStore &tallies, const QString &address)
 {
     return tallies.read(WrongCodes, address, Clock::nowMs()).count;
-}
-
-void failKeeping(RequestContext &ctx, const ServiceError &error)
-{
-    ctx.transaction().commit();
-    throw error;
 }
 
 } // namespace AccountInput

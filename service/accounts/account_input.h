@@ -18,21 +18,23 @@ QString phone(const QJsonObject &data, const QString &member);
 // A trimmed e-mail address with a name, an "@" and a domain; throws "bad_request" otherwise.
 QString email(const QJsonObject &data, const QString &member);
 
-// Makes a code of digits digits for the recipient kept under collection and key, valid for
-// lifetime, as the one the request's client address asked for (see OneTimeCode), and returns it.
+// Makes a code of digits digits, valid for lifetime, as the newest of the recipient kept under
+// collection and key (see OneTimeCode), and returns it.
 QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
                   std::chrono::milliseconds lifetime);
 
-// Checks typed against the codes kept under collection and key (see OneTimeCode) and stores them
-// again; returns when a code is accepted (and so spent), else answers "wrong_code" (the attempt
-// counted), "code_expired" or "code_locked".
+// Whether the newest code of that recipient, made with lifetime, has half of it left: sent lately,
+// it is on its way to the recipient or there already.
+bool youngCodePending(RequestContext &ctx, const QString &collection, const QString &key,
+                      std::chrono::milliseconds lifetime);
+
+// Checks typed against the codes kept under collection and key (see OneTimeCode); returns when the
+// newest accepts it (and so is spent), else answers "wrong_code" (a wrong one is counted for the
+// address and the recipient), "code_expired", or "code_locked" once the address or the recipient
+// has had too many wrong codes (see AccountLimits).
 void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed);
 
 // The wrong codes the client at address has given lately, at any code.
 int wrongCodesOf(TallyStore &tallies, const QString &address);
-
-// Answers error after committing the request's transaction, so that what the handler stored
-// (a counted code attempt) outlives the error reply.
-[[noreturn]] void failKeeping(RequestContext &ctx, const ServiceError &error);
 
 } // namespace AccountInput

@@ -42,10 +42,13 @@ struct AccountLimits
 
     std::chrono::milliseconds registrationCodeLifetime = std::chrono::minutes(10);
     std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);
-    // Attempts at one code from one client address. Across codes, an address may give
-    // codeAttempts × resetMessagesPerAccount wrong codes per messageWindow.
-    int codeAttempts = 5;
-    // Wrong codes given for one code from all client addresses together; then the code is void
-    // ("code_locked") and a new one must be asked for.
-    int codeGuesses = 10;
+    // Wrong codes (reset or registration) from one client address, at any code, within
+    // wrongCodeWindow; beyond, the address's codes are refused ("code_locked"), right ones too.
+    int wrongCodesPerClient = 10;
+    // Wrong codes at one recipient's codes (a phone number's registration, an account's resets)
+    // from all addresses together within wrongCodeWindow; beyond, its codes are refused until the
+    // window ends. A stranger then needs wrongCodesPerRecipient / wrongCodesPerClient addresses (50)
+    // to keep the owner out, and guesses at most this many times a day whatever its addresses.
+    int wrongCodesPerRecipient = 500;
+    std::chrono::milliseconds wrongCodeWindow = std::chrono::hours(24);
 };

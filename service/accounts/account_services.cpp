@@ -33,20 +33,34 @@ std::function<QJsonValue(RequestContext &, const QJsonObject &)> AccountServices
                RequestContext &ctx, const QJsonObject &data) { return handler(*slot, ctx, data); };
 }
 
-void AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
-                                   const QString &address) const
+bool AccountServices::admitMessage(TallyStore &tallies, Message kind, const QString &target,
+                                   const QString &address, const std::function<bool()> &codePending) const
 {
     // A phone number that registers is anyone's to ask for; an account's resets are counted per
     // asking address, so that one address does not spend another's. Then either is counted for its
     // recipient, so that many addresses together cannot flood its owner, nor keep the owner from a
-    // code of their own for long.
-    const bool ownShare =
-        kind == Message::Registration || m_resetsPerAccount.allow(tallies, target + u' ' + address);
+    // code of their own for long. An address's shares count the messages sent, so that an owner
+    // who asks again while held back does not spend them.
+    const QString pair = target + u' ' + address;
+    if (!m_messagesPerClient.hasRoom(tallies, address) ||
+        (kind == Message::Reset && !m_resetsPerAccount.hasRoom(tallies, pair)))
+        throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
     const MessageCeiling &ceiling =
         kind == Message::Registration ? m_registrationsPerPhone : m_resetsOfAccount;
-    if (!m_messagesPerClient.allow(tallies, address) || !ownShare ||
-        !ceiling.admits(tallies, target, address))
-        throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
+    switch (ceiling.admits(tallies, target, address)) {
+    case MessageCeiling::Verdict::Admitted:
+        m_messagesPerClient.allow(tallies, address);
+        if (kind == Message::Reset)
+            m_resetsPerAccount.allow(tallies, pair);
+        return true;
+    case MessageCeiling::Verdict::HeldBackNewAddress:
+        if (codePending())
+            return false;
+        break;
+    case MessageCeiling::Verdict::HeldBack:
+        break;
+    }
+    throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 
 void AccountServices::requireSender() const

@@ -37,8 +37,12 @@ public:
     // Counts one message of kind to target (a phone number, an account) from address; throws
     // "too_many_requests" over the limits. An account's resets are counted per asking address and,
     // once those allow one, for the account from every address; a phone number's registration
-    // codes from every address (see AccountLimits and MessageCeiling).
-    void admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address) const;
+    // codes from every address (see AccountLimits and MessageCeiling). An address new to the
+    // target that its ceiling holds back is answered false, and the caller sends nothing, when
+    // codePending() tells that the target's newest code was sent lately: that code is on its way
+    // or there already, and is the owner's to type whoever asked for it.
+    bool admitMessage(TallyStore &tallies, Message kind, const QString &target, const QString &address,
+                      const std::function<bool()> &codePending) const;
     // Throws "unavailable" when the service has no way to send messages.
     void requireSender() const;
     // Sends message once the request's transaction has committed, so that a code goes out only

@@ -1,6 +1,8 @@
 #include "accounts/one_time_code.h"
 
+#include <algorithm>
 #include <QByteArray>
+#include <QJsonArray>
 #include <sodium.h>
 
 namespace OneTimeCode {
@@ -17,37 +19,32 @@ QByteArray digest(const QByteArray &salt, const QString &code)
     return out;
 }
 
-bool isPending(const QJsonObject &code, qint64 now)
+qint64 expiryOf(const QJsonValue &code)
 {
-    return now < code.value("expires_at").toInteger();
+    return code.toObject().value("expires_at").toInteger();
 }
 
-// The entry's pending codes by the address that asked for each.
-QJsonObject pendingCodes(const QJsonObject &entry, qint64 now)
+// The entry's pending codes, oldest first. An entry stored by an earlier release keeps its codes
+// by the address that asked for each; they are read in the order they run out.
+QJsonArray pendingCodes(const QJsonObject &entry, qint64 now)
 {
-    QJsonObject codes = entry.value("codes").toObject();
-    for (auto it = codes.begin(); it != codes.end();)
-        it = isPending(it->toObject(), now) ? std::next(it) : codes.erase(it);
-    return codes;
-}
-
-// Whether address may try code, which requester asked for. A pending code has been given only
-// wrong ones.
-bool mayTry(const QJsonObject &code, const QString &requester, const QString &address, int maxAttempts,
-            int maxWrong)
-{
-    const QJsonObject attempts = code.value("attempts").toObject();
-    const int tried = attempts.value(address).toInt();
-    if (tried >= maxAttempts)
-        return false;
-    if (address == requester)
-        return true;
-    int wrongByOthers = 0;
-    for (auto it = attempts.begin(); it != attempts.end(); ++it) {
-        if (it.key() != requester)
-            wrongByOthers += it->toInt();
+    const QJsonValue stored = entry.value("codes");
+    QList<QJsonValue> all;
+    if (stored.isObject()) {
+        for (const QJsonValue &code : stored.toObject())
+            all.append(code);
+        std::stable_sort(all.begin(), all.end(),
+                         [](const QJsonValue &a, const QJsonValue &b) { return expiryOf(a) < expiryOf(b); });
+    } else {
+        for (const QJsonValue &code : stored.toArray())
+            all.append(code);
     }
-    return wrongByOthers < maxWrong - maxAttempts && (tried > 0 || attempts.size() < MaxGuessers);
+    QJsonArray pending;
+    for (const QJsonValue &code : std::as_const(all)) {
+        if (now < expiryOf(code))
+            pending.append(code);
+    }
+    return pending;
 }
 
 bool matches(const QJsonObject &code, const QString &typed)
@@ -68,43 +65,40 @@ QString make(int digits)
     return code;
 }
 
-void add(QJsonObject &entry, const QString &requester, const QString &code, qint64 expiresAt, qint64 now)
+void add(QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now)
 {
     QByteArray salt(crypto_generichash_KEYBYTES, '\0');
     randombytes_buf(salt.data(), size_t(salt.size()));
-    QJsonObject codes = pendingCodes(entry, now);
-    codes.insert(requester, QJsonObject{{"hash", QString::fromLatin1(digest(salt, code).toBase64())},
-                                        {"salt", QString::fromLatin1(salt.toBase64())},
-                                        {"expires_at", expiresAt},
-                                        {"attempts", QJsonObject()}});
+    QJsonArray codes = pendingCodes(entry, now);
+    codes.append(QJsonObject{{"hash", QString::fromLatin1(digest(salt, code).toBase64())},
+                             {"salt", QString::fromLatin1(salt.toBase64())},
+                             {"expires_at", expiresAt}});
     entry.insert("codes", codes);
 }
 
-Check check(QJsonObject &entry, const QString &typed, const QString &address, qint64 now, int maxAttempts,
-            int maxWrong)
+qint64 newestExpiry(const QJsonObject &entry, qint64 now)
 {
-    QJsonObject codes = pendingCodes(entry, now);
-    entry.insert("codes", codes);
+    const QJsonArray codes = pendingCodes(entry, now);
+    return codes.isEmpty() ? 0 : expiryOf(codes.last());
+}
+
+Check check(QJsonObject &entry, const QString &typed, qint64 now)
+{
+    const QJsonArray codes = pendingCodes(entry, now);
     if (codes.isEmpty())
         return Check::Expired;
-    bool tried = false;
-    bool accepted = false;
-    for (auto it = codes.begin(); it != codes.end(); ++it) {
-        QJsonObject code = it->toObject();
-        if (!mayTry(code, it.key(), address, maxAttempts, maxWrong))
-            continue;
-        tried = true;
-        QJsonObject attempts = code.value("attempts").toObject();
-        attempts.insert(address, attempts.value(address).toInt() + 1);
-        code.insert("attempts", attempts);
-        *it = code;
-        accepted = matches(code, typed) || accepted;
+    // Every pending code is compared, so that the time taken does not tell which one matched.
+    bool newest = false;
+    bool older = false;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const bool match = matches(codes.at(i).toObject(), typed);
+        (i + 1 == codes.size() ? newest : older) |= match;
     }
-    if (!tried)
-        return Check::Exhausted;
-    // One accepted code ends what the others were sent for.
-    entry.insert("codes", accepted ? QJsonObject() : codes);
-    return accepted ? Check::Accepted : Check::Wrong;
+    if (newest) {
+        entry.insert("codes", QJsonArray());
+        return Check::Accepted;
+    }
+    return older ? Check::Replaced : Check::Wrong;
 }
 
 } // namespace OneTimeCode

@@ -68,14 +68,15 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     }
     // Counted per account (however its address is written) and asking address.
     services.requireSender();
-    services.admitMessage(ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(),
-                          ctx.peer().toString());
+    const auto lifetime = ctx.service().config().accounts.resetCodeLifetime;
+    if (!services.admitMessage(
+            ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString(),
+            [&] { return AccountInput::youngCodePending(ctx, ResetCodes, recipient.codeKey(), lifetime); }))
+        return true;
 
-    // A new code gets attempts of its own, and it is the asking address's: wrong guesses at an
-    // earlier code, or from elsewhere, do not spend it. An address's wrong codes across codes are
-    // bounded (requireCode).
-    const QString code = AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6,
-                                                 ctx.service().config().accounts.resetCodeLifetime);
+    // The new code replaces the account's earlier ones. Wrong codes spend none: they are bounded
+    // per address and per account (requireCode).
+    const QString code = AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6, lifetime);
     message.text.replace(QStringLiteral("%1"), code);
     services.sendAfterCommit(ctx, message);
     return true;

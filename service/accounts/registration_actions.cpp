@@ -93,13 +93,15 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
         throw ServiceError(ErrorCode::BadRequest,
                            QStringLiteral("only the registration message can be sent"));
     services.requireSender();
-    services.admitMessage(ctx.tallies(), AccountServices::Message::Registration, phone,
-                          ctx.peer().toString());
+    const auto lifetime = ctx.service().config().accounts.registrationCodeLifetime;
+    if (!services.admitMessage(
+            ctx.tallies(), AccountServices::Message::Registration, phone, ctx.peer().toString(),
+            [&] { return AccountInput::youngCodePending(ctx, RegistrationCodes, phone, lifetime); }))
+        return true;
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
-    const QString code = AccountInput::issueCode(ctx, RegistrationCodes, phone, 4,
-                                                 ctx.service().config().accounts.registrationCodeLifetime);
+    const QString code = AccountInput::issueCode(ctx, RegistrationCodes, phone, 4, lifetime);
     // The code follows the text after a space ("… kodunuz: 9866"), whether or not the table's text
     // ends with one.
     const QString separator = text.back().isSpace() ? QString() : QStringLiteral(" ");

@@ -203,12 +203,13 @@ void LockOutTest::strangerCannotVoidTheOwnersCodes()
     QVERIFY2(registered.object().contains("token"), registered.body.constData());
     stranger.stop();
 
-    // The stranger did guess at each code while it was pending, about ten times at most.
-    const int guesses = service.service().config().accounts.codeGuesses;
+    // The stranger did guess at the codes while they were pending, ten times at most from each of
+    // its addresses whatever the code.
+    qsizetype wrong = 0;
     for (const QString &label : {QStringLiteral("reset"), QStringLiteral("registration")}) {
-        const qsizetype wrong = stranger.answers(label, "wrong_code").size();
-        qInfo() << label << "wrong guesses:" << wrong;
-        QVERIFY(wrong > 0);
-        QVERIFY(wrong <= guesses);
+        qInfo() << label << "wrong guesses:" << stranger.answers(label, "wrong_code").size();
+        wrong += stranger.answers(label, "wrong_code").size();
     }
+    QVERIFY(wrong > 0);
+    QVERIFY(wrong <= 8 * service.service().config().accounts.wrongCodesPerClient);
 }

@@ -10,6 +10,7 @@
 #include "utils/clock.h"
 
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
@@ -155,64 +156,320 @@ void MessageAbuseTest::registrationMessagesPerPhoneFromAnyAddress()
         config.accounts.registrationMessagesPerPhone = 3;
     });
     // Three, and beyond them one for an address new to the number (see the test below), then none.
+    // Other new addresses are told that the newest code is on its way; those that were sent one
+    // are refused.
+    const auto messagesToPhone = [&] {
+        const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
+        return std::count_if(all.begin(), all.end(), [](const QJsonObject &m) { return m["to"] == Phone; });
+    };
     QStringList answers;
     for (int i = 0; i < 6; ++i)
         answers << smsFrom(service, QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i)), Phone);
-    QCOMPARE(answers,
-             (QStringList{"sent", "sent", "sent", "sent", "too_many_requests", "too_many_requests"}));
+    QCOMPARE(answers, QStringList(6, QStringLiteral("sent")));
+    QCOMPARE(messagesToPhone(), 4);
+    QCOMPARE(smsFrom(service, QHostAddress(QStringLiteral("127.0.0.10")), Phone), "too_many_requests");
+    QCOMPARE(messagesToPhone(), 4);
     // Another number is not held up by it.
     QCOMPARE(smsFrom(service, QHostAddress(QStringLiteral("127.0.0.20")), "+905329998877"), "sent");
 }
 
-void MessageAbuseTest::strangerCannotKeepTheOwnerFromRegistering()
+void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut_data()
 {
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<int>("ownerStart"); // in steps of 150 s after the first hour of the attack
+    for (const bool reset : {false, true}) {
+        for (int start = 0; start < 6; ++start)
+            QTest::addRow("%s, owner from %d s", reset ? "reset" : "registration", 3600 + 150 * start)
+                << reset << start;
+    }
+}
+
+void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut()
+{
+    // A stranger with a fixed pool of addresses, the service's clock moving 150 s a step: two
+    // addresses take the recipient's own share of messages, one more each 15-minute slot beyond it
+    // (five in turn, each new again after an hour), and three more give five wrong codes at each
+    // message in turn. Every code reaches the owner's phone or mailbox; the owner, from an address
+    // of their own, asks for a code every 150 s and types the newest one once told it is sent.
+    QFETCH(bool, reset);
+    QFETCH(int, ownerStart);
     Clock::setNow(Clock::now());
     const auto restoreClock = qScopeGuard([] { Clock::reset(); });
     TestService service(useOutbox);
-    const AccountLimits limits;
-    const QHostAddress asker(QStringLiteral("127.0.0.10"));
-    const QHostAddress spender(QStringLiteral("127.0.0.11"));
-    const QHostAddress guesser(QStringLiteral("127.0.0.12"));
-    const QHostAddress owner(QStringLiteral("127.0.0.3"));
-    const QString sms = QStringLiteral("send_unsecure_sms");
-    const auto registration = [](const QString &code) {
-        return QJsonObject{{"fullname", "Ali Veli"},
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    const QString recipient = reset ? company->email : Phone;
+    const int digits = reset ? 6 : 4;
+    const auto ask = [&](const QHostAddress &from) {
+        return reset ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                                  company->resetRequest())
+                     : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(Phone));
+    };
+    const auto type = [&](const QHostAddress &from, const QString &code) {
+        if (reset)
+            return answerFrom(service, from, QStringLiteral("domain.reset_password"),
+                              {{"type", "email"},
+                               {"code", code},
+                               {"email", company->email},
+                               {"new_password", "yeni-parola"}});
+        return answerFrom(service, from, QStringLiteral("domain.register"),
+                          {{"fullname", "Ali Veli"},
                            {"phone", Phone},
                            {"email", "ali@example.com"},
                            {"password", "parola-1"},
-                           {"code", code}};
+                           {"code", code}});
+    };
+    const auto messagesSent = [&] {
+        const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
+        return std::count_if(all.begin(), all.end(),
+                             [&](const QJsonObject &m) { return m["to"] == recipient; });
+    };
+    const auto address = [](int n) { return QHostAddress(QStringLiteral("127.0.1.%1").arg(n)); };
+    const QList<QHostAddress> takers{address(1), address(2)};
+    const QHostAddress owner(QStringLiteral("127.0.0.3"));
+    constexpr int StepsPerSlot = 6; // 15 minutes
+    const QString wrong = QStringLiteral("x").leftJustified(digits, u'0');
+
+    qsizetype seen = messagesSent();
+    int guesser = 0;
+    int ownerSteps = -1;
+    QStringList ownerAnswers;
+    for (int step = 0; step < 4 * StepsPerSlot + ownerStart + 8 && ownerSteps < 0; ++step) {
+        for (const QHostAddress &taker : takers) {
+            for (int i = 0; i < 5 && ask(taker) == u"ok"; ++i) {
+            }
+        }
+        ask(address(10 + step / StepsPerSlot % 5));
+        if (messagesSent() > seen) {
+            seen = messagesSent();
+            for (int i = 0; i < 5; ++i)
+                QCOMPARE(type(address(20 + guesser % 3), wrong), guesser < 6 ? "wrong_code" : "code_locked");
+            ++guesser;
+        }
+        if (step >= 4 * StepsPerSlot + ownerStart) {
+            QString answer = ask(owner);
+            if (answer == u"ok")
+                answer = type(owner, OutboxReader(service.dataDir()).codeSentTo(recipient, digits));
+            ownerAnswers << answer;
+            if (answer == u"ok")
+                ownerSteps = step - 4 * StepsPerSlot - ownerStart;
+        }
+        Clock::advance(std::chrono::seconds(150));
+    }
+    qInfo() << "the owner's answers:" << ownerAnswers;
+    QVERIFY(ownerSteps >= 0);
+    QVERIFY(ownerSteps * 150 <= 15 * 60);
+}
+
+void MessageAbuseTest::codesKeepTheirRulesAtRandom()
+{
+    // Strangers from a pool of addresses ask for registration and reset codes and guess at them at
+    // random, the clock jumping now and then; owners, each from an address of their own, ask
+    // every 150 s and type the newest code, now and then first a typo or a code it replaced.
+    // After every step: no stranger's code is accepted, no address nor recipient gets more wrong
+    // codes checked than its share of a window, an asker told "sent" has a young code on its way,
+    // messages stay under their ceilings, and every owner is in within 15 minutes.
+    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("CORVANA_SEED"))
+                             : QRandomGenerator::global()->generate();
+    const int steps =
+        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 400;
+    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED, CORVANA_STEPS replay)";
+    QRandomGenerator random(seed);
+    const auto failure = [&](const QString &what) {
+        return QStringLiteral("%1; replay with CORVANA_SEED=%2").arg(what).arg(seed).toUtf8();
     };
 
-    // As each of the number's windows opens, a stranger asks for all the codes it may from one
-    // address, and for one more from a second address new to the number. The owner, who has not
-    // asked for one yet, tries from an address of their own every 150 seconds: a code is sent to
-    // them once the stranger's message beyond the ceiling is freshAddressResetEvery old.
-    constexpr auto Every = std::chrono::seconds(150);
-    std::chrono::milliseconds waited(0);
-    QString answer;
-    for (; waited <= std::chrono::minutes(90); waited += Every, Clock::advance(Every)) {
-        if (waited % limits.registrationMessageWindow == std::chrono::milliseconds(0)) {
-            for (int i = 0; i < limits.registrationMessagesPerPhone; ++i)
-                QCOMPARE(answerFrom(service, asker, sms, registrationSms(Phone)), "ok");
-            answerFrom(service, spender, sms, registrationSms(Phone));
-        }
-        answer = answerFrom(service, owner, sms, registrationSms(Phone));
-        if (answer != u"too_many_requests")
-            break;
-    }
-    QCOMPARE(answer, "ok");
-    QVERIFY(waited <= limits.freshAddressResetEvery);
-    const QString code = OutboxReader(service.dataDir()).codeSentTo(Phone, 4);
-    QCOMPARE(answerFrom(service, asker, sms, registrationSms(Phone)), "too_many_requests");
-    QCOMPARE(answerFrom(service, spender, sms, registrationSms(Phone)), "too_many_requests");
+    Clock::setNow(Clock::now());
+    const auto restoreClock = qScopeGuard([] { Clock::reset(); });
+    TestService service(useOutbox);
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    const AccountLimits limits;
+    using std::chrono::milliseconds;
 
-    // A third address guesses at the number's codes until it may no more (no code has letters, so
-    // that none of its guesses is right). The code in the phone's newest SMS, the owner's, is
-    // still accepted from the owner's address.
-    QStringList guesses;
-    for (int i = 0; i <= limits.codeAttempts; ++i)
-        guesses << answerFrom(service, guesser, "domain.register", registration("x000"));
-    QCOMPARE(guesses.count("wrong_code"), limits.codeAttempts);
-    QCOMPARE(guesses.last(), "code_locked");
-    QCOMPARE(answerFrom(service, owner, "domain.register", registration(code)), "ok");
+    // A recipient: the company's reset mailbox, or a phone number not registered yet.
+    struct Recipient
+    {
+        bool reset;
+        QString to;
+        int digits() const { return reset ? 6 : 4; }
+    };
+    int phones = 0;
+    const auto newPhone = [&] {
+        return Recipient{false, QStringLiteral("+9053200%1").arg(++phones, 5, 10, QChar(u'0'))};
+    };
+    Recipient phone = newPhone();
+    const Recipient mailbox{true, company->email};
+    const auto ask = [&](const QHostAddress &from, const Recipient &r) {
+        return r.reset
+                   ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                                company->resetRequest())
+                   : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(r.to));
+    };
+    const auto type = [&](const QHostAddress &from, const Recipient &r, const QString &code) {
+        if (r.reset)
+            return answerFrom(
+                service, from, QStringLiteral("domain.reset_password"),
+                {{"type", "email"}, {"code", code}, {"email", r.to}, {"new_password", "yeni-parola"}});
+        return answerFrom(service, from, QStringLiteral("domain.register"),
+                          {{"fullname", "Ali Veli"},
+                           {"phone", r.to},
+                           {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
+                           {"password", "parola-1"},
+                           {"code", code}});
+    };
+
+    // What the outbox received, each message with the clock's time when it was seen.
+    struct Sent
+    {
+        QString to;
+        QString text;
+        qint64 at;
+    };
+    QList<Sent> sent;
+    const auto collect = [&] {
+        const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
+        for (qsizetype i = sent.size(); i < all.size(); ++i)
+            sent.append({all[i]["to"].toString(), all[i]["text"].toString(), Clock::nowMs()});
+    };
+    collect();
+    const auto codesTo = [&](const Recipient &r) {
+        QStringList codes; // oldest first
+        const QRegularExpression digits(QStringLiteral("(?<![0-9])[0-9]{%1}(?![0-9])").arg(r.digits()));
+        for (const Sent &s : std::as_const(sent)) {
+            if (s.to == r.to)
+                codes << digits.match(s.text).captured();
+        }
+        return codes;
+    };
+    const auto newestAt = [&](const QString &to) {
+        for (auto it = sent.crbegin(); it != sent.crend(); ++it) {
+            if (it->to == to)
+                return it->at;
+        }
+        return qint64(0);
+    };
+
+    // The wrong codes of an address or a recipient, in windows opened as the service opens them.
+    struct Window
+    {
+        qint64 endsAt = 0;
+        int count = 0;
+    };
+    QHash<QString, Window> wrongCodes;
+    const auto countWrong = [&](const QString &key, int limit) {
+        Window &w = wrongCodes[key];
+        if (w.endsAt <= Clock::nowMs())
+            w = {Clock::nowMs() + milliseconds(limits.wrongCodeWindow).count(), 0};
+        QVERIFY2(++w.count <= limit,
+                 failure(key + QStringLiteral(" had more wrong codes checked than its share")).constData());
+    };
+
+    struct Owner
+    {
+        Recipient recipient;
+        QHostAddress address;
+        qint64 startedAt = 0;
+        int typos = 0;
+    };
+    std::optional<Owner> owner;
+    int owners = 0;
+    int ownersIn = 0;
+    qint64 lastReset = 0;
+    QStringList strangerAnswers;
+
+    for (int step = 0; step < steps; ++step) {
+        // Strangers, from 24 addresses: 24 × 10 wrong codes in two windows stay under a
+        // recipient's share, so that the owners' rule holds.
+        const int actions = random.bounded(4);
+        for (int i = 0; i < actions; ++i) {
+            const QHostAddress from(QStringLiteral("127.0.2.%1").arg(1 + random.bounded(24)));
+            const Recipient &r = random.bounded(2) ? mailbox : phone;
+            if (random.bounded(3) == 0) {
+                const QString answer = ask(from, r);
+                collect();
+                if (answer == u"ok")
+                    QVERIFY2(
+                        Clock::nowMs() - newestAt(r.to) <=
+                            (r.reset ? limits.resetCodeLifetime : limits.registrationCodeLifetime).count() /
+                                2,
+                        failure(QStringLiteral("told sent without a young code")).constData());
+                continue;
+            }
+            const QStringList codes = codesTo(r);
+            QString guess;
+            do {
+                guess = QString::number(random.bounded(r.reset ? 1000000 : 10000))
+                            .rightJustified(r.digits(), u'0');
+            } while (!codes.isEmpty() && guess == codes.last());
+            const QString answer = type(from, r, guess);
+            strangerAnswers << answer;
+            QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
+            if (answer == u"wrong_code" && !codes.contains(guess)) {
+                countWrong(from.toString(), limits.wrongCodesPerClient);
+                countWrong(r.to, limits.wrongCodesPerRecipient);
+            }
+        }
+
+        // The owner, every 150 s. A reset spends the account's codes, so the next one waits for
+        // the next message, which may be a slot away: an owner resets again a slot later.
+        if (!owner && random.bounded(8) == 0) {
+            const bool reset =
+                random.bounded(2) && Clock::nowMs() - lastReset >= limits.freshAddressResetEvery.count();
+            owner = Owner{reset ? mailbox : phone,
+                          QHostAddress(QStringLiteral("127.0.3.%1").arg(1 + owners++ % 250)), Clock::nowMs()};
+        }
+        if (owner && step % 5 == 0) {
+            const Recipient r = owner->recipient;
+            if (ask(owner->address, r) == u"ok") {
+                collect();
+                const QStringList codes = codesTo(r);
+                if (owner->typos < 2 && random.bounded(3) == 0) {
+                    ++owner->typos;
+                    QString typo = codes.last();
+                    typo[0] = QChar(u'0' + (typo[0].digitValue() + 1) % 10);
+                    const QString answer = type(owner->address, r, typo);
+                    QCOMPARE(answer, "wrong_code");
+                    if (!codes.contains(typo)) {
+                        countWrong(owner->address.toString(), limits.wrongCodesPerClient);
+                        countWrong(r.to, limits.wrongCodesPerRecipient);
+                    }
+                }
+                const QString answer = type(owner->address, r, codes.last());
+                QVERIFY2(answer == u"ok",
+                         failure(QStringLiteral("the owner's newest code: ") + answer).constData());
+                ++ownersIn;
+                owner.reset();
+                if (r.reset)
+                    lastReset = Clock::nowMs();
+                else
+                    phone = newPhone();
+            }
+        }
+        collect();
+        if (owner)
+            QVERIFY2(Clock::nowMs() - owner->startedAt <= milliseconds(std::chrono::minutes(15)).count(),
+                     failure(QStringLiteral("an owner waited more than 15 minutes")).constData());
+
+        // Messages to a recipient within an hour: each ceiling's share in each of two windows, and
+        // one every 15 minutes beyond.
+        for (const Recipient &r : {mailbox, phone}) {
+            const int share = r.reset ? limits.accountResetMessages : limits.registrationMessagesPerPhone;
+            const qint64 hourAgo = Clock::nowMs() - 3'600'000;
+            const auto inTheHour = std::count_if(
+                sent.begin(), sent.end(), [&](const Sent &s) { return s.to == r.to && s.at > hourAgo; });
+            QVERIFY2(inTheHour <= 2 * share + 5,
+                     failure(r.to + QStringLiteral(" was sent too many messages")).constData());
+        }
+
+        // The clock: 30 s a step, now and then, with no owner waiting, up to a day more.
+        Clock::advance(std::chrono::seconds(30));
+        if (!owner && random.bounded(40) == 0)
+            Clock::advance(std::chrono::minutes(1 + random.bounded(24 * 60)));
+    }
+    qInfo() << "owners in:" << ownersIn << "of" << owners << "messages:" << sent.size()
+            << "strangers' wrong codes:" << strangerAnswers.count("wrong_code")
+            << "refused:" << strangerAnswers.count("code_locked");
+    QVERIFY(ownersIn > 0);
 }

@@ -14,5 +14,7 @@ private slots:
     void callersTextsAreRefused();
     void registrationCodeIsTheServices();
     void registrationMessagesPerPhoneFromAnyAddress();
-    void strangerCannotKeepTheOwnerFromRegistering();
+    void poolOfAddressesCannotKeepTheOwnerOut_data();
+    void poolOfAddressesCannotKeepTheOwnerOut();
+    void codesKeepTheirRulesAtRandom();
 };

@@ -254,11 +254,12 @@ void SessionAbuseTest::signedInRequestsAreRateLimited()
 
 void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
 {
-    // A stranger who asks for reset codes and guesses at them spends its own messages and attempts,
-    // neither the owner's messages nor the attempts at the owner's newest code.
+    // A stranger who asks for reset codes and guesses at them spends its own messages and wrong
+    // codes, neither the owner's messages nor the owner's newest code.
     TestService service([](Config &config) { config.outbox = true; });
     const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
     QVERIFY(company);
+    const AccountLimits limits;
     const QHostAddress owner(QStringLiteral("127.0.0.3"));
     const QHostAddress stranger(QStringLiteral("127.0.1.1"));
     const QJsonObject ask = company->resetRequest();
@@ -271,26 +272,29 @@ void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
     const QString code = codeSent();
     const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < limits.wrongCodesPerClient; ++i)
         QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "wrong_code");
+    // Past its wrong codes the stranger's address is refused, the right code too…
     QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(code)), "code_locked");
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "ok");
 
-    // A new code gives the stranger five guesses more, until its bound across codes (15)…
-    for (int round = 0; round < 2; ++round) {
-        QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
-        for (int i = 0; i < 5; ++i)
-            QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "wrong_code");
-    }
+    // …also at a new code, asked for by anyone.
     QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
-    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "too_many_attempts");
-    // …and its own reset messages run out.
+    const QString replaced = codeSent();
+    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "code_locked");
+    // Its own reset messages run out.
+    for (int i = 1; i < limits.resetMessagesPerAccount; ++i)
+        QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "ok");
     QCOMPARE(answerFrom(service, stranger, "domain.forgot_password", ask), "too_many_requests");
 
-    // The owner still asks for a code, and its newest one works.
+    // The owner asks for a code, and its newest one works: an earlier one, replaced, is refused
+    // without counting as a guess.
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
     const QString newest = codeSent();
-    QCOMPARE(answerFrom(service, stranger, "domain.reset_password", reset(wrong)), "too_many_attempts");
+    for (int i = 0; i < limits.wrongCodesPerClient; ++i) {
+        if (replaced != newest)
+            QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(replaced)), "wrong_code");
+    }
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
 }
 
@@ -314,39 +318,47 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
         return std::count_if(all.begin(), all.end(),
                              [&](const QJsonObject &m) { return m["to"] == company->email; });
     };
+    const auto newestCode = [&] { return OutboxReader(service.dataDir()).codeSentTo(company->email, 6); };
     QList<QHostAddress> strangers;
     for (int i = 0; i < 64; ++i)
         strangers << QHostAddress(QStringLiteral("127.0.0.%1").arg(100 + i));
+    const QHostAddress owner(QStringLiteral("127.0.0.3"));
+    const auto guessFromAll = [&](const QString &wrong, int times) {
+        QStringList answers;
+        for (int guess = 0; guess < times; ++guess)
+            answers << answersFrom(service, strangers, "domain.reset_password", reset(wrong));
+        return answers;
+    };
 
-    // Each address asks three times at once (what it may ask for the account by itself).
-    QStringList answers;
+    // Each address asks three times at once (what it may ask for the account by itself): the
+    // account's ceiling, and one more for an address new to it.
     for (int round = 0; round < 3; ++round)
-        answers << answersFrom(service, strangers, "domain.forgot_password", ask);
-    const QHostAddress heard = strangers.at(answers.indexOf("ok") % strangers.size());
-    QVERIFY(mailsToOwner() <= 30);
+        answersFrom(service, strangers, "domain.forgot_password", ask);
     QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
 
-    // Each address guesses five times: each code takes ten wrong ones at most (five of them from
-    // the address that asked for it), then is void.
-    const QString code = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
-    const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-    qsizetype wrongCodes = 0;
-    for (int guess = 0; guess < 5; ++guess)
-        wrongCodes +=
-            answersFrom(service, strangers, "domain.reset_password", reset(wrong)).count("wrong_code");
-    QVERIFY(wrongCodes <= 100);
-    QVERIFY(wrongCodes <= limits.codeGuesses * mailsToOwner());
-    const QHostAddress owner(QStringLiteral("127.0.0.3"));
+    // Each address guesses five times, every guess checked: no code is spent by wrong ones, so
+    // the owner's newest code lets the owner in.
+    QString code = newestCode();
+    QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    QCOMPARE(guessFromAll(wrong, 5).count("wrong_code"), 5 * strangers.size());
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "ok");
+
+    // An hour later the stranger has the owner sent a new code and guesses five times more from
+    // each address: past the account's wrong codes for the day, everyone's are refused, however
+    // many addresses guess. So they guess at most that many times a day.
+    Clock::advance(limits.accountResetWindow);
+    QCOMPARE(answerFrom(service, strangers.first(), "domain.forgot_password", ask), "ok");
+    code = newestCode();
+    wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    const QStringList answers = guessFromAll(wrong, 5);
+    QCOMPARE(answers.count("wrong_code"), limits.wrongCodesPerRecipient - 5 * strangers.size());
+    QCOMPARE(answers.count("code_locked"), answers.size() - answers.count("wrong_code"));
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_locked");
 
-    // The owner asks again from an address new to the account: heard once the stranger's last
-    // message beyond the ceiling is freshAddressResetEvery old; the stranger's addresses are not.
-    QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "too_many_requests");
-    Clock::advance(limits.freshAddressResetEvery);
-    QCOMPARE(answerFrom(service, heard, "domain.forgot_password", ask), "too_many_requests");
+    // The next day the owner's address asks and resets again.
+    Clock::advance(limits.wrongCodeWindow);
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
-    const QString newest = OutboxReader(service.dataDir()).codeSentTo(company->email, 6);
-    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newest)), "ok");
+    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newestCode())), "ok");
     QCOMPARE(
         answerFrom(service, owner, "domain.login", {{"user", company->email}, {"password", "yeni-parola"}}),
         "ok");

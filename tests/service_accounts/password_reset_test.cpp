@@ -1,5 +1,7 @@
 #include "password_reset_test.h"
 
+#include "accounts/one_time_code.h"
+
 #include "outbox_reader.h"
 #include "test_service.h"
 
@@ -103,7 +105,7 @@ void PasswordResetTest::spentCodesAreRefused_data()
     QTest::addColumn<bool>("usedOnce");
     QTest::addColumn<QString>("error");
     QTest::newRow("reused") << 0 << true << "code_expired";
-    QTest::newRow("five wrong attempts") << 5 << false << "code_locked";
+    QTest::newRow("ten wrong attempts") << 10 << false << "code_locked";
 }
 
 void PasswordResetTest::spentCodesAreRefused()
@@ -232,21 +234,22 @@ void PasswordResetTest::messagesAreCountedPerAccount()
     QCOMPARE(answers, (QStringList{"sent", "sent", "sent", "too_many_requests"}));
 }
 
-void PasswordResetTest::newCodeGetsItsOwnAttempts_data()
+void PasswordResetTest::newestCodeIsTheOneToType_data()
 {
-    // Each code gets its own five attempts: wrong guesses at an old code (someone else's, maybe)
-    // do not spend the owner's new one. The limit on reset messages bounds the guesses.
+    // The newest code lets its owner in whatever was typed before, at it or at an earlier one,
+    // until the address has given ten wrong codes. An earlier code, replaced, is refused without
+    // counting as a wrong one.
     QTest::addColumn<int>("wrongBefore");
     QTest::addColumn<int>("wrongAfter");
     QTest::addColumn<QString>("answer"); // to the new code
     QTest::newRow("none wrong") << 0 << 0 << "true";
     QTest::newRow("four wrong, then the new code") << 4 << 0 << "true";
     QTest::newRow("three wrong, two more") << 3 << 2 << "true";
-    QTest::newRow("five wrong at the old code") << 5 << 0 << "true";
-    QTest::newRow("five wrong at the new code") << 0 << 5 << "code_locked";
+    QTest::newRow("five wrong at each code") << 5 << 4 << "true";
+    QTest::newRow("ten wrong") << 5 << 5 << "code_locked";
 }
 
-void PasswordResetTest::newCodeGetsItsOwnAttempts()
+void PasswordResetTest::newestCodeIsTheOneToType()
 {
     QFETCH(int, wrongBefore);
     QFETCH(int, wrongAfter);
@@ -259,6 +262,33 @@ void PasswordResetTest::newCodeGetsItsOwnAttempts()
     QVERIFY(!second.isEmpty());
     for (int i = 0; i < wrongAfter; ++i)
         QCOMPARE(reset(otherThan(second)).errorCode(), "wrong_code");
+    if (first != second) {
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(reset(first).errorCode(), answer == u"true" ? "wrong_code" : "code_locked");
+    }
     const TestClient::Reply reply = reset(second);
     QCOMPARE(reply.body == "true" ? QStringLiteral("true") : reply.errorCode(), answer);
+}
+
+void PasswordResetTest::entriesOfTheEarlierReleaseAreRead()
+{
+    // The earlier release kept a recipient's codes by the address that asked for each; the one
+    // that runs out last is the newest.
+    const qint64 now = 1'000'000;
+    QJsonObject made;
+    OneTimeCode::add(made, "111111", now + 500, now);
+    OneTimeCode::add(made, "222222", now + 900, now);
+    OneTimeCode::add(made, "333333", now + 700, now);
+    const QJsonArray codes = made["codes"].toArray();
+    QJsonObject earlier{
+        {"codes", QJsonObject{{"127.0.0.9", codes[1]}, {"127.0.0.1", codes[0]}, {"::1", codes[2]}}}};
+
+    QJsonObject entry = earlier;
+    QCOMPARE(OneTimeCode::newestExpiry(entry, now), now + 900);
+    QCOMPARE(OneTimeCode::check(entry, "111111", now), OneTimeCode::Check::Replaced);
+    QCOMPARE(OneTimeCode::check(entry, "333333", now), OneTimeCode::Check::Replaced);
+    QCOMPARE(OneTimeCode::check(entry, "444444", now), OneTimeCode::Check::Wrong);
+    QCOMPARE(OneTimeCode::check(entry, "222222", now + 900), OneTimeCode::Check::Expired);
+    QCOMPARE(OneTimeCode::check(entry, "222222", now), OneTimeCode::Check::Accepted);
+    QCOMPARE(OneTimeCode::check(entry, "222222", now), OneTimeCode::Check::Expired);
 }

@@ -23,10 +23,11 @@ private slots:
     void expiredCodeIsRefused();
     void messagesAreCountedPerAccount_data();
     void messagesAreCountedPerAccount();
-    void newCodeGetsItsOwnAttempts_data();
-    void newCodeGetsItsOwnAttempts();
+    void newestCodeIsTheOneToType_data();
+    void newestCodeIsTheOneToType();
     void failuresAreErrorObjects_data();
     void failuresAreErrorObjects();
+    void entriesOfTheEarlierReleaseAreRead();
 
 private:
     void start(std::chrono::milliseconds codeLifetime = std::chrono::minutes(15));

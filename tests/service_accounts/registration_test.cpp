@@ -119,17 +119,29 @@ void RegistrationTest::registrationNeedsTheRelayedCode()
     TestClient client(m_service->url());
     QCOMPARE(call(client, "domain.register", registration(Email, Phone, "1234")).errorCode(), "code_expired");
 
+    // Wrong codes spend no code; a new one replaces it.
     const QString code = requestRegistrationCode(*m_service, client, Phone);
     const QString wrong = code == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
     for (int attempt = 0; attempt < 5; ++attempt)
         QCOMPARE(call(client, "domain.register", registration(Email, Phone, wrong)).errorCode(),
                  "wrong_code");
-    QCOMPARE(call(client, "domain.register", registration(Email, Phone, code)).errorCode(), "code_locked");
-
     const QString renewed = requestRegistrationCode(*m_service, client, Phone);
+    if (renewed != code)
+        QCOMPARE(call(client, "domain.register", registration(Email, Phone, code)).errorCode(), "wrong_code");
     QVERIFY(call(client, "domain.register", registration(Email, Phone, renewed)).object().contains("token"));
     QCOMPARE(call(client, "domain.register", registration("second@example.com", Phone, renewed)).errorCode(),
              "user_taken");
+
+    // Past its wrong codes for the day an address is refused, a right code too.
+    const QString other = QStringLiteral("+905320001122");
+    const QString otherCode = requestRegistrationCode(*m_service, client, other);
+    const QString otherWrong = otherCode == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
+    for (int attempt = 5; attempt < 10; ++attempt)
+        QCOMPARE(
+            call(client, "domain.register", registration("other@example.com", other, otherWrong)).errorCode(),
+            "wrong_code");
+    QCOMPARE(call(client, "domain.register", registration("other@example.com", other, otherCode)).errorCode(),
+             "code_locked");
 }
 
 void RegistrationTest::badRegistrationsCreateNothing_data()

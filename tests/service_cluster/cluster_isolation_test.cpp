@@ -300,11 +300,7 @@ void ClusterIsolationTest::oneFolderNameMadeOnceOnBoth()
 
 void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
 {
-    TwoInstances cluster([](Config &config) {
-        config.outbox = true;
-        // The attempts of each address are counted here, not those of all addresses together.
-        config.accounts.codeGuesses = 100;
-    });
+    TwoInstances cluster([](Config &config) { config.outbox = true; });
     const auto company = RegisteredCompany::create(cluster.a(), "patron@example.com", "+905551234567");
     QVERIFY(company);
     TestClient client(cluster.a().url());
@@ -316,16 +312,17 @@ void ClusterIsolationTest::codeAttemptsAreCountedAcrossInstances()
             "domain.reset_password",
             {{"type", "email"}, {"code", typed}, {"email", company->email}, {"new_password", "yeni-parola"}});
     };
-    // Four addresses guess at once, each three times on each instance: each address has five
-    // attempts, counted together on both instances.
+    // Four addresses guess at once, each six times on each instance: each address may give ten
+    // wrong codes, counted together on both instances.
     constexpr int Addresses = 4;
+    const int allowed = AccountLimits().wrongCodesPerClient;
     QList<Request> guesses;
-    for (int i = 0; i < 6 * Addresses; ++i)
+    for (int i = 0; i < 12 * Addresses; ++i)
         guesses.append(
-            {&cluster.at(i % 2), reset(wrong), QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 6))});
+            {&cluster.at(i % 2), reset(wrong), QHostAddress(QStringLiteral("127.0.1.%1").arg(1 + i / 12))});
     const QStringList errors = errorsOfConcurrent(guesses);
-    QCOMPARE(errors.count("wrong_code"), 5 * Addresses);
-    QCOMPARE(errors.count("code_locked"), Addresses);
+    QCOMPARE(errors.count("wrong_code"), allowed * Addresses);
+    QCOMPARE(errors.count("code_locked"), (12 - allowed) * Addresses);
     // A guesser's right code is refused; the owner's address has all its attempts.
     QCOMPARE(errorsOfConcurrent({{&cluster.b(), reset(code), QHostAddress(QStringLiteral("127.0.1.1"))}}),
              QStringList{"code_locked"});
