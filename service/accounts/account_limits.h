@@ -44,11 +44,12 @@ struct AccountLimits
     std::chrono::milliseconds resetCodeLifetime = std::chrono::minutes(15);
     // Wrong codes (reset or registration) from one client address, at any code, within
     // wrongCodeWindow; beyond, the address's codes are refused ("code_locked"), right ones too.
-    int wrongCodesPerClient = 10;
+    int wrongCodesPerClient = 5;
     // Wrong codes at one recipient's codes (a phone number's registration, an account's resets)
     // from all addresses together within wrongCodeWindow; beyond, its codes are refused until the
-    // window ends. A stranger then needs wrongCodesPerRecipient / wrongCodesPerClient addresses (50)
-    // to keep the owner out, and guesses at most this many times a day whatever its addresses.
-    int wrongCodesPerRecipient = 500;
+    // window ends. So strangers guess an account's six-digit reset code with a chance under 1 in
+    // 10,000 a day however many addresses they have, and need ten addresses or more (each giving
+    // its share in two windows at most) to keep its owner out.
+    int wrongCodesPerRecipient = 99;
     std::chrono::milliseconds wrongCodeWindow = std::chrono::hours(24);
 };

@@ -243,7 +243,7 @@ void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut()
         if (messagesSent() > seen) {
             seen = messagesSent();
             for (int i = 0; i < 5; ++i)
-                QCOMPARE(type(address(20 + guesser % 3), wrong), guesser < 6 ? "wrong_code" : "code_locked");
+                QCOMPARE(type(address(20 + guesser % 3), wrong), guesser < 3 ? "wrong_code" : "code_locked");
             ++guesser;
         }
         if (step >= 4 * StepsPerSlot + ownerStart) {
@@ -358,12 +358,16 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
         int count = 0;
     };
     QHash<QString, Window> wrongCodes;
-    const auto countWrong = [&](const QString &key, int limit) {
-        Window &w = wrongCodes[key];
-        if (w.endsAt <= Clock::nowMs())
-            w = {Clock::nowMs() + milliseconds(limits.wrongCodeWindow).count(), 0};
-        QVERIFY2(++w.count <= limit,
-                 failure(key + QStringLiteral(" had more wrong codes checked than its share")).constData());
+    // Counts a wrong code answered to address at r's codes; false past either's share.
+    const auto countWrong = [&](const QHostAddress &address, const Recipient &r) {
+        const auto within = [&](const QString &key, int limit) {
+            Window &w = wrongCodes[key];
+            if (w.endsAt <= Clock::nowMs())
+                w = {Clock::nowMs() + milliseconds(limits.wrongCodeWindow).count(), 0};
+            return ++w.count <= limit;
+        };
+        const bool addressWithin = within(address.toString(), limits.wrongCodesPerClient);
+        return within(r.to, limits.wrongCodesPerRecipient) && addressWithin;
     };
 
     struct Owner
@@ -380,11 +384,12 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     QStringList strangerAnswers;
 
     for (int step = 0; step < steps; ++step) {
-        // Strangers, from 24 addresses: 24 × 10 wrong codes in two windows stay under a
-        // recipient's share, so that the owners' rule holds.
+        // Strangers, from nine addresses: their shares of wrong codes, twice over (two windows of
+        // an address may meet one of a recipient), stay under a recipient's, so that the owners'
+        // rule holds.
         const int actions = random.bounded(4);
         for (int i = 0; i < actions; ++i) {
-            const QHostAddress from(QStringLiteral("127.0.2.%1").arg(1 + random.bounded(24)));
+            const QHostAddress from(QStringLiteral("127.0.2.%1").arg(1 + random.bounded(9)));
             const Recipient &r = random.bounded(2) ? mailbox : phone;
             if (random.bounded(3) == 0) {
                 const QString answer = ask(from, r);
@@ -407,8 +412,8 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
             strangerAnswers << answer;
             QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
             if (answer == u"wrong_code" && !codes.contains(guess)) {
-                countWrong(from.toString(), limits.wrongCodesPerClient);
-                countWrong(r.to, limits.wrongCodesPerRecipient);
+                QVERIFY2(countWrong(from, r),
+                         failure(QStringLiteral("more wrong codes checked than a share")).constData());
             }
         }
 
@@ -432,8 +437,9 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                     const QString answer = type(owner->address, r, typo);
                     QCOMPARE(answer, "wrong_code");
                     if (!codes.contains(typo)) {
-                        countWrong(owner->address.toString(), limits.wrongCodesPerClient);
-                        countWrong(r.to, limits.wrongCodesPerRecipient);
+                        QVERIFY2(
+                            countWrong(owner->address, r),
+                            failure(QStringLiteral("more wrong codes checked than a share")).constData());
                     }
                 }
                 const QString answer = type(owner->address, r, codes.last());
@@ -468,6 +474,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
         if (!owner && random.bounded(40) == 0)
             Clock::advance(std::chrono::minutes(1 + random.bounded(24 * 60)));
     }
+    QVERIFY(9 * 2 * limits.wrongCodesPerClient < limits.wrongCodesPerRecipient);
     qInfo() << "owners in:" << ownersIn << "of" << owners << "messages:" << sent.size()
             << "strangers' wrong codes:" << strangerAnswers.count("wrong_code")
             << "refused:" << strangerAnswers.count("code_locked");

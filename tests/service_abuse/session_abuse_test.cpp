@@ -301,7 +301,8 @@ void SessionAbuseTest::strangersResetsLeaveTheOwnersAlone()
 void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
 {
     // A stranger who knows a manager's e-mail asks for reset codes and guesses at them from 64
-    // addresses: the account's ceilings hold whatever the addresses, and its owner still resets.
+    // addresses: the account's ceilings hold whatever the addresses, and its owner resets once
+    // the day of wrong codes is over.
     Clock::setNow(Clock::now());
     const auto restoreClock = qScopeGuard([] { Clock::reset(); });
     TestService service([](Config &config) { config.outbox = true; });
@@ -336,26 +337,19 @@ void SessionAbuseTest::manyAddressesMeetTheAccountsCeilings()
         answersFrom(service, strangers, "domain.forgot_password", ask);
     QCOMPARE(mailsToOwner(), limits.accountResetMessages + 1);
 
-    // Each address guesses five times, every guess checked: no code is spent by wrong ones, so
-    // the owner's newest code lets the owner in.
-    QString code = newestCode();
-    QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-    QCOMPARE(guessFromAll(wrong, 5).count("wrong_code"), 5 * strangers.size());
-    QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "ok");
-
-    // An hour later the stranger has the owner sent a new code and guesses five times more from
-    // each address: past the account's wrong codes for the day, everyone's are refused, however
-    // many addresses guess. So they guess at most that many times a day.
-    Clock::advance(limits.accountResetWindow);
-    QCOMPARE(answerFrom(service, strangers.first(), "domain.forgot_password", ask), "ok");
-    code = newestCode();
-    wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
-    const QStringList answers = guessFromAll(wrong, 5);
-    QCOMPARE(answers.count("wrong_code"), limits.wrongCodesPerRecipient - 5 * strangers.size());
-    QCOMPARE(answers.count("code_locked"), answers.size() - answers.count("wrong_code"));
+    // Each address guesses five times (its share of a day): the account's codes take
+    // wrongCodesPerRecipient wrong ones, then everyone's are refused however many addresses guess,
+    // the owner's right code too, until the day is over. So strangers guess a six-digit reset
+    // code with a chance under 1 in 10,000 a day.
+    const QString code = newestCode();
+    const QString wrong = code == u"000000" ? QStringLiteral("111111") : QStringLiteral("000000");
+    const QStringList answers = guessFromAll(wrong, limits.wrongCodesPerClient);
+    QCOMPARE(answers.count("wrong_code"), limits.wrongCodesPerRecipient);
+    QCOMPARE(answers.count("code_locked"), answers.size() - limits.wrongCodesPerRecipient);
+    QVERIFY(limits.wrongCodesPerRecipient < 100);
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(code)), "code_locked");
 
-    // The next day the owner's address asks and resets again.
+    // The next day the owner asks and resets.
     Clock::advance(limits.wrongCodeWindow);
     QCOMPARE(answerFrom(service, owner, "domain.forgot_password", ask), "ok");
     QCOMPARE(answerFrom(service, owner, "domain.reset_password", reset(newestCode())), "ok");

@@ -105,7 +105,7 @@ void PasswordResetTest::spentCodesAreRefused_data()
     QTest::addColumn<bool>("usedOnce");
     QTest::addColumn<QString>("error");
     QTest::newRow("reused") << 0 << true << "code_expired";
-    QTest::newRow("ten wrong attempts") << 10 << false << "code_locked";
+    QTest::newRow("five wrong attempts") << 5 << false << "code_locked";
 }
 
 void PasswordResetTest::spentCodesAreRefused()
@@ -237,16 +237,15 @@ void PasswordResetTest::messagesAreCountedPerAccount()
 void PasswordResetTest::newestCodeIsTheOneToType_data()
 {
     // The newest code lets its owner in whatever was typed before, at it or at an earlier one,
-    // until the address has given ten wrong codes. An earlier code, replaced, is refused without
+    // until the address has given five wrong codes. An earlier code, replaced, is refused without
     // counting as a wrong one.
     QTest::addColumn<int>("wrongBefore");
     QTest::addColumn<int>("wrongAfter");
     QTest::addColumn<QString>("answer"); // to the new code
     QTest::newRow("none wrong") << 0 << 0 << "true";
     QTest::newRow("four wrong, then the new code") << 4 << 0 << "true";
-    QTest::newRow("three wrong, two more") << 3 << 2 << "true";
-    QTest::newRow("five wrong at each code") << 5 << 4 << "true";
-    QTest::newRow("ten wrong") << 5 << 5 << "code_locked";
+    QTest::newRow("two wrong, two more") << 2 << 2 << "true";
+    QTest::newRow("five wrong") << 3 << 2 << "code_locked";
 }
 
 void PasswordResetTest::newestCodeIsTheOneToType()

@@ -122,7 +122,8 @@ void RegistrationTest::registrationNeedsTheRelayedCode()
     // Wrong codes spend no code; a new one replaces it.
     const QString code = requestRegistrationCode(*m_service, client, Phone);
     const QString wrong = code == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
-    for (int attempt = 0; attempt < 5; ++attempt)
+    const int allowed = AccountLimits().wrongCodesPerClient;
+    for (int attempt = 1; attempt < allowed; ++attempt)
         QCOMPARE(call(client, "domain.register", registration(Email, Phone, wrong)).errorCode(),
                  "wrong_code");
     const QString renewed = requestRegistrationCode(*m_service, client, Phone);
@@ -136,10 +137,9 @@ void RegistrationTest::registrationNeedsTheRelayedCode()
     const QString other = QStringLiteral("+905320001122");
     const QString otherCode = requestRegistrationCode(*m_service, client, other);
     const QString otherWrong = otherCode == u"0000" ? QStringLiteral("1111") : QStringLiteral("0000");
-    for (int attempt = 5; attempt < 10; ++attempt)
-        QCOMPARE(
-            call(client, "domain.register", registration("other@example.com", other, otherWrong)).errorCode(),
-            "wrong_code");
+    QCOMPARE(
+        call(client, "domain.register", registration("other@example.com", other, otherWrong)).errorCode(),
+        "wrong_code");
     QCOMPARE(call(client, "domain.register", registration("other@example.com", other, otherCode)).errorCode(),
              "code_locked");
 }
