@@ -7,7 +7,7 @@ bool RateLimiter::allow(TallyStore &tallies, const QString &key) const
     return tallies.count(m_scope, key, Clock::nowMs(), m_window).count <= m_limit;
 }
 
-bool RateLimiter::hasRoom(TallyStore &tallies, const QString &key) const
+void RateLimiter::takeBack(TallyStore &tallies, const QString &key) const
 {
-    return tallies.read(m_scope, key, Clock::nowMs()).count < m_limit;
+    tallies.takeBack(m_scope, key, Clock::nowMs());
 }

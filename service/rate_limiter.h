@@ -18,8 +18,8 @@ public:
 
     // Records one event for key; false when the key has used up its window.
     bool allow(TallyStore &tallies, const QString &key) const;
-    // Whether key has an event left in its window, recording none.
-    bool hasRoom(TallyStore &tallies, const QString &key) const;
+    // Takes back an event allowed for key that did not happen after all.
+    void takeBack(TallyStore &tallies, const QString &key) const;
 
 private:
     QString m_scope;

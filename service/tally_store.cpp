@@ -42,6 +42,14 @@ TallyStore::Tally MemoryTallyStore::count(const QString &scope, const QString &k
     return tally;
 }
 
+void MemoryTallyStore::takeBack(const QString &scope, const QString &key, qint64 now)
+{
+    const QMutexLocker lock(&m_mutex);
+    Tally &tally = entry(scope, key, now);
+    if (tally.windowEndsAt > now && tally.count > 0)
+        --tally.count;
+}
+
 void MemoryTallyStore::holdBack(const QString &scope, const QString &key, qint64 until)
 {
     const QMutexLocker lock(&m_mutex);

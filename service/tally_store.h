@@ -28,6 +28,8 @@ public:
     // answers the tally after it.
     virtual Tally count(const QString &scope, const QString &key, qint64 now,
                         std::chrono::milliseconds window) = 0;
+    // Takes back one event of key's open window, counted for something that did not happen.
+    virtual void takeBack(const QString &scope, const QString &key, qint64 now) = 0;
     // Sets the key's waitEndsAt.
     virtual void holdBack(const QString &scope, const QString &key, qint64 until) = 0;
     virtual void forget(const QString &scope, const QString &key) = 0;
@@ -42,6 +44,7 @@ public:
     Tally read(const QString &scope, const QString &key, qint64 now) override;
     Tally count(const QString &scope, const QString &key, qint64 now,
                 std::chrono::milliseconds window) override;
+    void takeBack(const QString &scope, const QString &key, qint64 now) override;
     void holdBack(const QString &scope, const QString &key, qint64 until) override;
     void forget(const QString &scope, const QString &key) override;
     void dropIdle(qint64 now) override;

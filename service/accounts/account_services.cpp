@@ -39,27 +39,24 @@ bool AccountServices::admitMessage(TallyStore &tallies, Message kind, const QStr
     // A phone number that registers is anyone's to ask for; an account's resets are counted per
     // asking address, so that one address does not spend another's. Then either is counted for its
     // recipient, so that many addresses together cannot flood its owner, nor keep the owner from a
-    // code of their own for long. An address's shares count the messages sent, so that an owner
-    // who asks again while held back does not spend them.
+    // code of their own for long.
     const QString pair = target + u' ' + address;
-    if (!m_messagesPerClient.hasRoom(tallies, address) ||
-        (kind == Message::Reset && !m_resetsPerAccount.hasRoom(tallies, pair)))
-        throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
+    const bool clientRoom = m_messagesPerClient.allow(tallies, address);
+    const bool accountRoom = kind == Message::Registration || m_resetsPerAccount.allow(tallies, pair);
     const MessageCeiling &ceiling =
         kind == Message::Registration ? m_registrationsPerPhone : m_resetsOfAccount;
-    switch (ceiling.admits(tallies, target, address)) {
-    case MessageCeiling::Verdict::Admitted:
-        m_messagesPerClient.allow(tallies, address);
-        if (kind == Message::Reset)
-            m_resetsPerAccount.allow(tallies, pair);
+    const MessageCeiling::Verdict verdict = clientRoom && accountRoom
+                                                ? ceiling.admits(tallies, target, address)
+                                                : MessageCeiling::Verdict::HeldBack;
+    if (verdict == MessageCeiling::Verdict::Admitted)
         return true;
-    case MessageCeiling::Verdict::HeldBackNewAddress:
-        if (codePending())
-            return false;
-        break;
-    case MessageCeiling::Verdict::HeldBack:
-        break;
-    }
+    // Nothing is sent, and an address's shares count the messages sent to it: an owner who asks
+    // again while held back spends none of them.
+    m_messagesPerClient.takeBack(tallies, address);
+    if (kind == Message::Reset)
+        m_resetsPerAccount.takeBack(tallies, pair);
+    if (verdict == MessageCeiling::Verdict::HeldBackNewAddress && codePending())
+        return false;
     throw ServiceError(ErrorCode::TooManyRequests, QStringLiteral("too many messages; try again later"));
 }
 

@@ -58,6 +58,13 @@ TallyStore::Tally PostgresTallyStore::count(const QString &scope, const QString 
         {scope, key, now + window.count(), now, now}));
 }
 
+void PostgresTallyStore::takeBack(const QString &scope, const QString &key, qint64 now)
+{
+    m_db->run(QStringLiteral("UPDATE limit_tallies SET count = count - 1 "
+                             "WHERE scope = ? AND key = ? AND window_ends_at > ? AND count > 0"),
+              {scope, key, now});
+}
+
 void PostgresTallyStore::holdBack(const QString &scope, const QString &key, qint64 until)
 {
     m_db->run(

@@ -18,6 +18,7 @@ public:
     Tally read(const QString &scope, const QString &key, qint64 now) override;
     Tally count(const QString &scope, const QString &key, qint64 now,
                 std::chrono::milliseconds window) override;
+    void takeBack(const QString &scope, const QString &key, qint64 now) override;
     void holdBack(const QString &scope, const QString &key, qint64 until) override;
     void forget(const QString &scope, const QString &key) override;
     // Drops the tallies that have held nothing back for a day.

@@ -173,6 +173,32 @@ void MessageAbuseTest::registrationMessagesPerPhoneFromAnyAddress()
     QCOMPARE(smsFrom(service, QHostAddress(QStringLiteral("127.0.0.20")), "+905329998877"), "sent");
 }
 
+void MessageAbuseTest::oneAddressAsksForManyNumbersAtOnce()
+{
+    // Forty registration SMS to forty numbers, all at once from one address: its share is spent by
+    // the messages sent, and no more go out than it allows, however the requests meet.
+    TestService service(useOutbox);
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int i = 0; i < 40; ++i) {
+        connections.push_back(std::make_unique<RawConnection>(service.url()));
+        connections.back()->post(
+            QJsonDocument(QJsonObject{{"action", "send_unsecure_sms"},
+                                      {"data", registrationSms(
+                                                   QStringLiteral("+9053211%1").arg(i, 5, 10, QChar(u'0')))}})
+                .toJson(QJsonDocument::Compact));
+    }
+    QStringList answers;
+    for (const std::unique_ptr<RawConnection> &connection : connections) {
+        const QByteArray body = RawConnection::bodyOf(connection->reply());
+        answers << (body == "true" ? QStringLiteral("sent")
+                                   : QJsonDocument::fromJson(body)["error"].toString().section(u'|', 0, 0));
+    }
+    const int share = AccountLimits().messagesPerClient;
+    QCOMPARE(answers.count("sent"), share);
+    QCOMPARE(answers.count("too_many_requests"), 40 - share);
+    QCOMPARE(OutboxReader(service.dataDir()).messages().size(), share);
+}
+
 void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut_data()
 {
     QTest::addColumn<bool>("reset");

@@ -14,6 +14,7 @@ private slots:
     void callersTextsAreRefused();
     void registrationCodeIsTheServices();
     void registrationMessagesPerPhoneFromAnyAddress();
+    void oneAddressAsksForManyNumbersAtOnce();
     void poolOfAddressesCannotKeepTheOwnerOut_data();
     void poolOfAddressesCannotKeepTheOwnerOut();
     void codesKeepTheirRulesAtRandom();
