@@ -68,14 +68,12 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
                      std::optional<qint64> closesAtMs, QWidget *host, const Action &action)
     : QFrame(host, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), m_kind(kind),
       m_closesAtMs(closesAtMs), m_title(toastLabel(title, this)), m_message(toastLabel(message, this)),
-      m_code(toastLabel(showsCode(errorCode) ? QStringLiteral("# ") + errorCode : QString(), this))
+      m_code(toastLabel(showsCode(errorCode) ? QStringLiteral("# ") + errorCode : QString(), this)),
+      m_close(new QToolButton(this))
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(kWidth);
-
-    const ColorScheme &scheme = Theme::scheme();
-    const QString text = scheme.onSurface.name();
 
     auto *icon =
         new QLabel(MaterialIcons::glyph(kind == Kind::Error ? Glyph::Error : Glyph::CheckCircle), this);
@@ -87,27 +85,18 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(text));
     m_title->setVisible(!title.isEmpty());
-    m_message->setStyleSheet(QStringLiteral("color: %1;").arg(text));
 
     QFont codeFont = m_code->font();
     codeFont.setPixelSize(12);
     m_code->setFont(codeFont);
-    QColor codeColour = scheme.onSurface;
-    codeColour.setAlphaF(0.5f);
-    m_code->setStyleSheet(QStringLiteral("color: %1;").arg(codeColour.name(QColor::HexArgb)));
     m_code->setVisible(showsCode(errorCode));
 
-    auto *close = new QToolButton(this);
-    close->setText(MaterialIcons::glyph(Glyph::Close));
-    close->setFont(MaterialIcons::font(18));
-    close->setAutoRaise(true);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 2px; }").arg(text));
-    close->setToolTip(AppLocale().getLang(QStringLiteral("Kapat"), QStringLiteral("L261")));
-    close->setAccessibleName(close->toolTip());
-    connect(close, &QToolButton::clicked, this, &ToastCard::closeRequested);
+    m_close->setText(MaterialIcons::glyph(Glyph::Close));
+    m_close->setFont(MaterialIcons::font(18));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    connect(m_close, &QToolButton::clicked, this, &ToastCard::closeRequested);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -118,7 +107,6 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     if (!action.path.isEmpty()) {
         m_path = new PathLabel(action.path, this);
         m_path->setObjectName(QStringLiteral("toastPath"));
-        m_path->setStyleSheet(QStringLiteral("color: %1;").arg(text));
         texts->addWidget(m_path);
     }
     if (!action.text.isEmpty()) {
@@ -145,7 +133,36 @@ ToastCard::ToastCard(Kind kind, const QString &title, const QString &message, co
     row->setSpacing(12);
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    row->addWidget(close, 0, Qt::AlignTop);
+    row->addWidget(m_close, 0, Qt::AlignTop);
+
+    applyTheme();
+    retranslate();
+    connect(&Theme::instance(), &Theme::changed, this, &ToastCard::applyTheme);
+    lang().listen(this, [this] { retranslate(); });
+}
+
+// The texts and the close button in the theme's colours; the card itself is painted in them. The
+// accent (border, symbol, action) is the same in both themes.
+void ToastCard::applyTheme()
+{
+    const QColor text = Theme::scheme().onSurface;
+    const QString textColour = QStringLiteral("color: %1;").arg(text.name());
+    m_title->setStyleSheet(textColour);
+    m_message->setStyleSheet(textColour);
+    if (m_path)
+        m_path->setStyleSheet(textColour);
+    QColor codeColour = text;
+    codeColour.setAlphaF(0.5f);
+    m_code->setStyleSheet(QStringLiteral("color: %1;").arg(codeColour.name(QColor::HexArgb)));
+    m_close->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; border: none; padding: 2px; }").arg(text.name()));
+    update();
+}
+
+void ToastCard::retranslate()
+{
+    m_close->setToolTip(AppLocale().getLang(QStringLiteral("Kapat"), QStringLiteral("L261")));
+    m_close->setAccessibleName(m_close->toolTip());
 }
 
 QString ToastCard::title() const

@@ -7,10 +7,13 @@
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 // One toast: a card with a coloured border and symbol, a heading, the message, for errors an
 // optional "# code" line, and a close button. It is a window of its own, so that it shows above
 // inner windows and modal dialogs and stays usable while a dialog blocks the rest of the program.
+// A shown toast takes the colours of a theme switched to while it shows, in place, and its close
+// button's text follows the language; its heading and message stay as the caller wrote them.
 class ToastCard : public QFrame
 {
     Q_OBJECT
@@ -55,12 +58,15 @@ protected:
 
 private:
     QColor accent() const;
+    void applyTheme();
+    void retranslate();
 
     Kind m_kind;
     std::optional<qint64> m_closesAtMs;
     QLabel *m_title;
     QLabel *m_message;
     QLabel *m_code;
+    QToolButton *m_close;
     QPushButton *m_action = nullptr;
     QLabel *m_path = nullptr;
 };
