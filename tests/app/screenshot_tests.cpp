@@ -2,6 +2,7 @@
 
 #include "app/corvana.h"
 #include "app/splash_screen.h"
+#include "image_difference.h"
 #include "screen_capture.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/custom_confirm_dialog.h"
@@ -21,27 +22,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
-
-namespace {
-
-// The share of pixels of `a` and `b` (of one size) that differ clearly.
-double differingShare(const QImage &a, const QImage &b)
-{
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                    std::abs(p.blue() - q.blue()) >
-                30)
-                ++differing;
-        }
-    }
-    return double(differing) / (a.width() * a.height());
-}
-
-} // namespace
 
 void TestApp::splashScreenshotAndSignInBound()
 {

@@ -10,6 +10,7 @@
 #include "test_service.h"
 #include "top_level_widgets.h"
 #include "utils/application_settings.h"
+#include "utils/clock.h"
 #include "utils/local_db.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ void TestApp::init()
 void TestApp::cleanup()
 {
     SplashScreen::setAutoSignIn({});
+    Clock::reset();
     m_root.reset();
     deleteTopLevelWidgets();
     m_service.reset();

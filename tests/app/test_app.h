@@ -44,6 +44,13 @@ private Q_SLOTS:
     void toastsOverModalDialogScreenshot();
     void wrongCredentialsAlertOverSignInScreens();
 
+    // toast_theme_tests.cpp
+    void toastFollowsThemeSwitch_data();
+    void toastFollowsThemeSwitch();
+    void toastsFollowRandomThemeSwitches();
+    void toastThemeSwitchScreenshot_data();
+    void toastThemeSwitchScreenshot();
+
 private:
     // A root view as the program opens it, 1280 × 800 at the top left of the screen.
     Corvana *openRoot();

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void sameToastIsNotStacked_data();
     void sameToastIsNotStacked();
     void toastClosesWhileModalDialogIsOpen();
+    void toastTextsAcrossLanguageChange();
 
     // dialog_tests.cpp
     void wrongCredentialsAlertClosesOnlyByItsButton();

@@ -2,6 +2,8 @@
 
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/controls/toast_layer.h"
+#include "utils/app_locale.h"
+#include "utils/application_settings.h"
 #include "utils/clock.h"
 
 #include <QDialog>
@@ -181,4 +183,25 @@ void TestShellControls::toastClosesWhileModalDialogIsOpen()
     QTest::mouseClick(closeButtonOf(toasts.first()), Qt::LeftButton);
     QTRY_VERIFY(toastsOf(m_host.get()).isEmpty());
     QVERIFY(dialog->isVisible());
+}
+
+void TestShellControls::toastTextsAcrossLanguageChange()
+{
+    CustomSnackBar().error(QStringLiteral("Kayıt bulunamadı"), QStringLiteral("Hata"), QStringLiteral("S9"));
+    ToastCard *toast = toastsOf(m_host.get()).first();
+    QCOMPARE(closeButtonOf(toast)->toolTip(), QStringLiteral("Kapat"));
+
+    settings().setLanguage(QStringLiteral("en_US"));
+    lang().replaceAll({{"L261", "Close"}});
+    // The toast's own button speaks the new language; what it reports stays as it was told, in the
+    // words of the moment it happened.
+    QCOMPARE(closeButtonOf(toast)->toolTip(), QStringLiteral("Close"));
+    QCOMPARE(closeButtonOf(toast)->accessibleName(), QStringLiteral("Close"));
+    QCOMPARE(toast->title(), QStringLiteral("Hata"));
+    QCOMPARE(toast->message(), QStringLiteral("Kayıt bulunamadı"));
+    QCOMPARE(toast->codeLine(), QStringLiteral("# S9"));
+
+    settings().setLanguage(QStringLiteral("tr_TR"));
+    lang().replaceAll({});
+    QCOMPARE(closeButtonOf(toast)->toolTip(), QStringLiteral("Kapat"));
 }
