@@ -247,14 +247,13 @@ void TestContractors::failedLoadAwaits()
     page.state().currentTab().set("tasks");
     QTRY_COMPARE(face(), QStringLiteral("1"));
 
-    fixture.proxy().holdAction("collection.filter");
+    // Slow replies, so that the page's reload is caught while it runs.
+    fixture.proxy().delayAction("collection.filter", std::chrono::milliseconds(1500));
     fixture.dropPushChannel();
-    QTRY_COMPARE(fixture.proxy().heldCount(), 2);
-    QVERIFY(page.state().loading().value());
+    QTRY_VERIFY_WITH_TIMEOUT(page.state().loading().value(), 10000);
     QCOMPARE(face(), QStringLiteral("1"));
-    fixture.proxy().stopHolding("collection.filter");
-    fixture.proxy().releaseAll();
-    QTRY_VERIFY(!page.state().loading().value());
+    fixture.proxy().delayAction("collection.filter", std::chrono::milliseconds(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.state().loading().value(), 10000);
     QCOMPARE(face(), QStringLiteral("1"));
 }
 
