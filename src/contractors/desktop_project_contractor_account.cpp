@@ -3,6 +3,7 @@
 #include "contractors/contractor_payments_widget.h"
 #include "contractors/contractor_profile_widget.h"
 #include "contractors/desktop_project_contractor_account_state.h"
+#include "project_widgets/record_list_frame.h"
 #include "project_widgets/tasks_widget.h"
 #include "shell/navigator/adaptive_scaffold.h"
 #include "shell/navigator/navigator_menu.h"
@@ -99,11 +100,15 @@ QWidget *DesktopProjectContractorAccount::buildMenu()
 
 QWidget *DesktopProjectContractorAccount::buildTab(const QString &key)
 {
+    QWidget *tab = nullptr;
     if (key == QLatin1String("payments"))
-        return new ContractorPaymentsWidget(m_state->link().value(), m_state->contractor().value(),
-                                            m_state->payments());
-    return new TasksWidget(m_state->project(), m_state->tasks(), m_state->contractor().value(),
-                           m_state->link().value());
+        tab = new ContractorPaymentsWidget(m_state->link().value(), m_state->contractor().value(),
+                                           m_state->payments());
+    else
+        tab = new TasksWidget(m_state->project(), m_state->tasks(), m_state->contractor().value(),
+                              m_state->link().value());
+    awaitTabLoad(tab, m_state->answered(key));
+    return tab;
 }
 
 QString DesktopProjectContractorAccount::shownTab() const

@@ -18,8 +18,10 @@ struct ProjectModel;
 // The page of one contractor's link to a project: the link's profile on the left, the chosen tab
 // (the link's work items or the payments booked to it) in the middle and the tab menu on the right.
 // The page loads its two lists once (and again after a reconnection of the push channel, which keeps
-// the tab shown where it is) and keeps them current from the pushes. On the phone layout only the
-// title bar and the work items show.
+// the tab shown where it is) and keeps them current from the pushes. A tab whose list no load has
+// answered since the page opened (the service away, or the load failed) says that its records are
+// awaited from the service instead of showing an empty list. On the phone layout only the title bar
+// and the work items show.
 class DesktopProjectContractorAccount : public QWidget
 {
     Q_OBJECT

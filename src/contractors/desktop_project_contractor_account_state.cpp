@@ -68,6 +68,15 @@ Observable<bool> &DesktopProjectContractorAccountState::loading()
     return m_queue->loading();
 }
 
+Observable<bool> *DesktopProjectContractorAccountState::answered(const QString &tabKey)
+{
+    if (tabKey == QLatin1String("tasks"))
+        return &m_tasksAnswered;
+    if (tabKey == QLatin1String("payments"))
+        return &m_paymentsAnswered;
+    return nullptr;
+}
+
 QString DesktopProjectContractorAccountState::debounceTag(const QString &worker) const
 {
     return QStringLiteral("employee-update-") + worker + u'-' + m_tagSuffix;
@@ -123,11 +132,12 @@ QFuture<void> DesktopProjectContractorAccountState::loadAllData(QObject *context
 QFuture<void> DesktopProjectContractorAccountState::loadPayments(QObject *context)
 {
     return server().filterData.run(
-        context, {},
+        context, m_queue->onLoadError(),
         [this](const QJsonArray &records) {
             QList<std::shared_ptr<LedgerModel>> payments = readRecords<LedgerModel>(records);
             sortNewestFirst(payments);
             m_payments.replaceAll(std::move(payments));
+            m_paymentsAnswered.set(true);
         },
         linkQuery("ledger", "(r._to == @id) AND (r.archived != true)", linkId()));
 }
@@ -135,8 +145,11 @@ QFuture<void> DesktopProjectContractorAccountState::loadPayments(QObject *contex
 QFuture<void> DesktopProjectContractorAccountState::loadTasks(QObject *context)
 {
     return server().filterData.run(
-        context, {},
-        [this](const QJsonArray &records) { m_tasks.replaceAll(readRecords<TasksModel>(records)); },
+        context, m_queue->onLoadError(),
+        [this](const QJsonArray &records) {
+            m_tasks.replaceAll(readRecords<TasksModel>(records));
+            m_tasksAnswered.set(true);
+        },
         linkQuery("task", "(r.project_contractor_id == @id) AND (r.archived != true)", linkId()));
 }
 

@@ -49,6 +49,9 @@ public:
     RecordList<TasksModel> &tasks() { return m_tasks; }
 
     Observable<bool> &loading();
+    // Whether the load of the list a tab shows has answered since the page opened (a later run that
+    // fails leaves it so); null for an unknown tab.
+    Observable<bool> *answered(const QString &tabKey);
     Observable<QString> &currentTab() { return m_currentTab; }
     LoadPushQueue &queue() { return *m_queue; }
 
@@ -78,6 +81,8 @@ private:
     RecordList<TasksModel> m_tasks;
     RecordIdIndex<LedgerModel> m_paymentRows{m_payments};
     RecordIdIndex<TasksModel> m_taskRows{m_tasks};
+    Observable<bool> m_tasksAnswered{false};
+    Observable<bool> m_paymentsAnswered{false};
     Observable<QString> m_currentTab{QStringLiteral("tasks")};
     QString m_tagSuffix;
     LoadPushQueue *m_queue;

@@ -84,6 +84,14 @@ void RecordListFrame::awaitLoad(Observable<bool> &answered)
     showListOrEmpty();
 }
 
+void awaitTabLoad(QWidget *tab, Observable<bool> *answered)
+{
+    if (!answered)
+        return;
+    if (auto *frame = tab->findChild<RecordListFrame *>(QString(), Qt::FindDirectChildrenOnly))
+        frame->awaitLoad(*answered);
+}
+
 QMenu *editDeleteMenu(QWidget *tab, std::function<void()> edit, std::function<void()> remove, bool canEdit,
                       bool canDelete)
 {

@@ -64,6 +64,11 @@ private:
     bool m_answered = true;
 };
 
+// Has the list frame of `tab`, when it has one, await `answered`, when there is one (see
+// RecordListFrame::awaitLoad), so that a list whose load has not answered says that it awaits the
+// service, never that it is empty.
+void awaitTabLoad(QWidget *tab, Observable<bool> *answered);
+
 // The row menu of a list tab at `globalPos`: edit and delete, each only when allowed. `menuRow`
 // holds the row while the menu is open and -1 after.
 QMenu *showEditDeleteMenu(QWidget *tab, Observable<int> &menuRow, int row, const QPoint &globalPos,

@@ -165,11 +165,7 @@ QWidget *DesktopProjectsAccount::buildMenu()
 QWidget *DesktopProjectsAccount::buildTab(const QString &key)
 {
     QWidget *tab = buildTabContent(key);
-    // A list whose load has not answered says that it awaits the service, never that it is empty.
-    if (Observable<bool> *answered = m_state->answered(key)) {
-        if (auto *frame = tab->findChild<RecordListFrame *>(QString(), Qt::FindDirectChildrenOnly))
-            frame->awaitLoad(*answered);
-    }
+    awaitTabLoad(tab, m_state->answered(key));
     return tab;
 }
 

@@ -9,12 +9,17 @@
 #include "contractors/desktop_project_contractor_account_state.h"
 #include "project_widgets/payments_list_model.h"
 #include "project_widgets/project_payment_list_item.h"
+#include "project_widgets/record_list_frame.h"
 #include "project_widgets/tasks_widget.h"
+#include "protocol/action_registry.h"
+#include "protocol/request_context.h"
+#include "protocol/service_error.h"
 #include "records/contractor_model.h"
 #include "records/project_contractors_model.h"
 #include "records/project_model.h"
 #include "server/load_push_queue.h"
 #include "server/push_channel.h"
+#include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/delete_confirm_dialog.h"
 #include "shell/controls/no_data.h"
 #include "shell/forms/profile_item.h"
@@ -196,6 +201,60 @@ void TestContractors::reloadAfterReconnection()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     QTRY_COMPARE(recordIds(page.state().payments()), QStringList{"ledger/late"});
     QTRY_COMPARE(page.profile()->row(Item::LinkDescription)->valueText(), QStringLiteral("Geç Gelen"));
+}
+
+// A load that fails leaves its tab saying that the records are awaited from the service, never
+// "Veri Yok", while the other tab shows what its own load brought. The reload after a reconnection
+// fills the tab in; a later reload keeps the records in place of the note while it runs.
+void TestContractors::failedLoadAwaits()
+{
+    ProjectsFixture fixture(true);
+    const SeededLink seeded = seedLink(fixture);
+    fixture.seed(payment("ledger/p1", seeded.linkId(), 1000));
+    fixture.seed({{"_id", "task/t1"},
+                  {"_key", "t1"},
+                  {"project_id", seeded.projectId()},
+                  {"type", "contractor"},
+                  {"project_contractor_id", seeded.linkId()},
+                  {"name", "sıva"}});
+    const auto refused = std::make_shared<bool>(true);
+    CollectionPolicy policy;
+    policy.readScope = [refused](RequestContext &) -> std::optional<Condition> {
+        if (*refused)
+            throw ServiceError(ErrorCode::Forbidden, QStringLiteral("refused"));
+        return std::nullopt;
+    };
+    fixture.service().service().actions().setPolicy("task", policy);
+    DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
+    QTRY_VERIFY(!page.state().loading().value());
+    // What the tab shown offers: its rows, "Veri Yok" or the note.
+    const auto face = [&page] {
+        QWidget *tab = page.tabContent();
+        const auto *frame = tab->findChild<RecordListFrame *>(QString(), Qt::FindDirectChildrenOnly);
+        if (frame->awaitingNote()->isVisibleTo(tab))
+            return QStringLiteral("awaiting");
+        return frame->noData()->isVisibleTo(tab) ? QStringLiteral("Veri Yok")
+                                                 : QString::number(frame->list()->model()->rowCount());
+    };
+    QCOMPARE(face(), QStringLiteral("awaiting"));
+    page.state().currentTab().set("payments");
+    QCOMPARE(face(), QStringLiteral("1"));
+
+    *refused = false;
+    fixture.dropPushChannel();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::reconnecting);
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    page.state().currentTab().set("tasks");
+    QTRY_COMPARE(face(), QStringLiteral("1"));
+
+    // Slow replies, so that the page's reload is caught while it runs.
+    fixture.proxy().delayAction("collection.filter", std::chrono::milliseconds(1500));
+    fixture.dropPushChannel();
+    QTRY_VERIFY_WITH_TIMEOUT(page.state().loading().value(), 10000);
+    QCOMPARE(face(), QStringLiteral("1"));
+    fixture.proxy().delayAction("collection.filter", std::chrono::milliseconds(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!page.state().loading().value(), 10000);
+    QCOMPARE(face(), QStringLiteral("1"));
 }
 
 void TestContractors::restartKeepsTheTab_data()

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void pushesOfOthersChangeNothing();
     void linkAndContractorPushes();
     void reloadAfterReconnection();
+    void failedLoadAwaits();
     void restartKeepsTheTab_data();
     void restartKeepsTheTab();
     void twoPagesBothRefresh();
