@@ -99,10 +99,17 @@ void TestService::restart(const std::function<void()> &whileStopped,
     m_service.reset();
     if (whileStopped)
         whileStopped();
-    m_service = std::make_unique<Service>(config);
+    // The port is free again only for this process: tests running beside it may have taken it
+    // meanwhile for an outgoing connection of theirs, which they close soon.
     QString error;
-    if (!m_service->start(&error))
-        qFatal("test service cannot start again: %s", qPrintable(error));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        m_service = std::make_unique<Service>(config);
+        if (m_service->start(&error))
+            return;
+        m_service.reset();
+        QTest::qWait(200);
+    }
+    qFatal("test service cannot start again: %s", qPrintable(error));
 }
 
 TestService::Company TestService::createCompany(const QString &name)
