@@ -36,6 +36,7 @@
 #include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
+#include "process_turns.h"
 #include "server/push_dispatch.h"
 #include "store/postgres_database.h"
 #include "store/record_store.h"
@@ -283,19 +284,6 @@ Figures crews(const Store &store)
 
 constexpr int UpgradeEntries = 250000;
 
-// The resident memory of this process at its peak since resetPeak() (VmHWM), and now, in MB.
-double residentMb(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 void resetPeak()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -531,7 +519,8 @@ int main(int argc, char *argv[])
          &crews},
         {"upgrade", "an upgraded company: 250,000 entries of 100 employees into one claims account",
          &upgrade},
-        {"upgrade-writes", "an upgrade of 288,000 entries with writes during it (steps, ms)", &upgradeWithWrites},
+        {"upgrade-writes", "an upgrade of 288,000 entries with writes during it (steps, ms)",
+         &upgradeWithWrites},
         {"cache", "the read cache: 100 employees x 1,200 months, one month read", &readCacheBytes},
     };
     // Names given on the command line run only those scenarios.

@@ -11,6 +11,7 @@
 //       "ping" from 8 and from 32 sockets (four logins) of the first company for 20 s: the median,
 //       90th percentile and slowest of its requests' times, and the memory the flood added.
 
+#include "process_turns.h"
 #include "push/push_hub.h"
 #include "push_flooder.h"
 #include "test_client.h"
@@ -22,7 +23,6 @@
 #include <malloc.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLoggingCategory>
 
 namespace {
@@ -30,28 +30,11 @@ namespace {
 constexpr int Sockets = 8;
 constexpr qint64 MostMs = 90000;
 
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
 // Turns the event loop (the service's) until done; gives up after the longest flood and then some.
-void turnUntil(const std::function<bool()> &done)
+void waitFor(const std::function<bool()> &done)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (waited.elapsed() > 2 * MostMs)
-            qFatal("the sockets did not sign in or close");
-    }
+    if (!turnUntil(done, int(2 * MostMs)))
+        qFatal("the sockets did not sign in or close");
 }
 
 // Starts a flood of payload from the sockets signed in with tokens once the hub counts them all.
@@ -60,7 +43,7 @@ std::unique_ptr<PushFlooder> startFlood(TestService &service, const QList<QByteA
 {
     auto flood = std::make_unique<PushFlooder>(quint16(service.url().port()), tokens, payload, perSocket);
     const int count = int(tokens.size());
-    turnUntil([&] {
+    waitFor([&] {
         return flood->ready() == count &&
                service.service().pushHub().authenticatedCount(service.company().domain) == count;
     });
@@ -89,7 +72,7 @@ Result flood(TestService &service, const QByteArray &payload, qint64 perSocket)
     clock.start();
     QElapsedTimer sample;
     sample.start();
-    turnUntil([&] {
+    waitFor([&] {
         if (sample.elapsed() >= 200) {
             sample.restart();
             result.highest = std::max(result.highest, residentMb());
@@ -103,10 +86,10 @@ Result flood(TestService &service, const QByteArray &payload, qint64 perSocket)
     result.atEnd = residentMb();
     result.highest = std::max(result.highest, result.atEnd);
     flooder.reset();
-    turnUntil([&] { return hub.authenticatedCount(company.domain) == 0; });
+    waitFor([&] { return hub.authenticatedCount(company.domain) == 0; });
     QElapsedTimer settle;
     settle.start();
-    turnUntil([&] { return settle.elapsed() > 1000; }); // the closed sockets are deleted later
+    waitFor([&] { return settle.elapsed() > 1000; }); // the closed sockets are deleted later
     result.closed = residentMb();
     malloc_trim(0);
     result.trimmed = residentMb();

@@ -9,13 +9,18 @@ PaymentsListModel::PaymentsListModel(RecordList<LedgerModel> &payments, QObject 
 
 QVariant PaymentsListModel::data(const QModelIndex &index, int role) const
 {
-    const std::shared_ptr<LedgerModel> entry = record(index.row());
+    return rowData(record(index.row()).get(), index, role, &PaymentsListModel::describe);
+}
+
+QVariant PaymentsListModel::rowData(const LedgerModel *entry, const QModelIndex &index, int role,
+                                    const std::function<QString(const LedgerModel &)> &description)
+{
     if (!entry || index.column() != 0)
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return describe(*entry);
+        return description(*entry);
     case IdRole:
         return entry->id.toString();
     default:

@@ -1,5 +1,7 @@
 #include "projects/ledger_by_date_list_model.h"
 
+#include "project_widgets/payments_list_model.h"
+
 #include "records/ledger_model.h"
 
 #include <algorithm>
@@ -21,18 +23,9 @@ void LedgerByDateListModel::sortRows()
     setRows(rows);
 }
 
+static_assert(int(LedgerByDateListModel::IdRole) == int(PaymentsListModel::IdRole));
+
 QVariant LedgerByDateListModel::data(const QModelIndex &index, int role) const
 {
-    const std::shared_ptr<LedgerModel> entry = record(index.row());
-    if (!entry || index.column() != 0)
-        return {};
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return m_describe(*entry);
-    case IdRole:
-        return entry->id.toString();
-    default:
-        return {};
-    }
+    return PaymentsListModel::rowData(record(index.row()).get(), index, role, m_describe);
 }

@@ -13,6 +13,7 @@ class LedgerByDateListModel : public SnapshotListModel<LedgerModel>
 {
     Q_OBJECT
 public:
+    // The roles of PaymentsListModel.
     enum Role { IdRole = Qt::UserRole + 1 };
     // A row's text for screen readers.
     using Describe = std::function<QString(const LedgerModel &entry)>;

@@ -1,6 +1,7 @@
 #include "push_flood_test.h"
 
 #include "ledger/work_timer.h"
+#include "process_turns.h"
 #include "push/push_hub.h"
 #include "push_flooder.h"
 #include "raw_connection.h"
@@ -12,7 +13,6 @@
 #include <functional>
 #include <linux/sockios.h>
 #include <QCoreApplication>
-#include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <QTest>
@@ -113,31 +113,6 @@ void readUnpaced(Config &config)
     config.pushFramesPerSecond = 1e9;
     config.pushFramesPerSecondPerLogin = 1e9;
     config.pushFramesPerSecondPerCompany = 1e9;
-}
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
-// Turns the event loop (the service's) until done; false after timeoutMs.
-bool turnUntil(const std::function<bool()> &done, int timeoutMs = 30000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (waited.elapsed() > timeoutMs)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
