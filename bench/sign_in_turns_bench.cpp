@@ -7,7 +7,10 @@
 // (c) the manager signing in from a new place and returning with the proof of the last sign-in
 //     (median and 90th percentile), while strangers from 64 and 192 addresses type a new unknown
 //     e-mail address each time, each address as good as new at every request (as 1,200 addresses
-//     sending one a minute would be).
+//     sending one a minute would be);
+// (d) the manager returning with the proof of the last sign-in (median and 90th percentile) while a
+//     stranger signs the managers of K = 1, 16 and 64 companies of his own in from 64 addresses,
+//     right passwords with their proofs.
 // The flood's client runs on a thread of its own, so that what it spends is not the service's.
 
 #include "registered_company.h"
@@ -65,6 +68,7 @@ struct Setting
               config.accounts.signInFailures = 1000;
               config.accounts.signInWindow = failedWindow;
               config.accounts.slowDownAfter = 1000;
+              config.accounts.messagesPerClient = 1000;
           })
     {
         const auto registered = RegisteredCompany::create(service, "yabanci@example.com", "+905551234567");
@@ -248,6 +252,39 @@ SignInFigures amidNewNames(int addresses, int perAddress, bool proven)
     return managerSignIns(setting, device);
 }
 
+// (d) beside companies of a stranger's own (so many) signing in with their proofs from 64 addresses.
+SignInFigures besideOwnCompanies(int companies)
+{
+    Setting setting;
+    TestClient client(setting.service.url());
+    const auto proofOf = [&](const RegisteredCompany &company) {
+        const QString device =
+            client.run("domain.login", {{"user", company.email}, {"password", company.password}})
+                .object()
+                .value("device")
+                .toString();
+        if (device.isEmpty())
+            qFatal("the service hands out no proof of a sign-in");
+        return device;
+    };
+    std::vector<QJsonObject> owned;
+    for (int k = 0; k < companies; ++k) {
+        const auto made =
+            RegisteredCompany::create(setting.service, QStringLiteral("sirket-%1@example.com").arg(k),
+                                      QStringLiteral("+90555%1").arg(3000000 + k));
+        if (!made)
+            qFatal("registration failed");
+        owned.push_back({{"user", made->email}, {"password", made->password}, {"device", proofOf(*made)}});
+    }
+    const QString device = proofOf(setting.other);
+    FloodThread flood(setting.service.url(), loopbackAddresses(64, 1), [&](int index, int n) {
+        return RequestFlood::Request{QStringLiteral("own"), QStringLiteral("domain.login"),
+                                     owned[size_t(index + n) % owned.size()]};
+    });
+    flood.waitFor(8);
+    return managerSignIns(setting, device);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -281,6 +318,11 @@ int main(int argc, char *argv[])
                         proven ? "returning " : "new place ", addresses * perAddress, figures.median,
                         figures.p90);
         }
+    }
+    for (const int companies : {1, 16, 64}) {
+        const SignInFigures figures = besideOwnCompanies(companies);
+        std::printf("  (d) manager returning beside %2d proven companies:    median %7.0f ms, p90 %7.0f ms\n",
+                    companies, figures.median, figures.p90);
     }
     return 0;
 }

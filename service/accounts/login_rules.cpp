@@ -78,8 +78,10 @@ QJsonValue writeLogin(RequestContext &ctx, const QJsonObject &data)
     const QJsonObject stored = RecordWriter::store(ctx, Login, record);
     if (!password.isEmpty())
         AccountDirectory::setPassword(ctx.transaction(), ctx.domain(), key, password);
-    // A new password or other roles end the login's sessions: its tokens would keep old rights.
-    if (before && (!password.isEmpty() || before->value("roles") != stored.value("roles")))
+    // A new password, other roles or archiving end the login's sessions: its tokens and the proofs
+    // of its sign-ins would keep old rights.
+    const bool archived = before && !before->value("archived").toBool() && stored.value("archived").toBool();
+    if (before && (!password.isEmpty() || before->value("roles") != stored.value("roles") || archived))
         ctx.endSessions(ctx.domain(), key);
     ctx.push(Login, stored);
     return ctx.service().present(Login, stored);

@@ -1,6 +1,7 @@
 #include "accounts/password_turns.h"
 
 #include "accounts/password_work.h"
+#include "utils/clock.h"
 
 void PasswordTurns::Queue::push(const QString &lane, Turn turn)
 {
@@ -10,12 +11,19 @@ void PasswordTurns::Queue::push(const QString &lane, Turn turn)
     turns.push_back(std::move(turn));
 }
 
-PasswordTurns::Turn PasswordTurns::Queue::pop(const QHash<QString, int> &running)
+PasswordTurns::Turn PasswordTurns::Queue::pop(const QHash<QString, int> &running, const LaneRecency *recency)
 {
+    const qint64 now = Clock::nowMs();
+    const auto rank = [&](const QString &lane) {
+        return std::pair(recency ? recency->value(lane, now) : 0.0, running.value(lane));
+    };
     auto next = m_next.begin();
-    for (auto it = m_next.begin(); it != m_next.end() && running.value(*next) > 0; ++it) {
-        if (running.value(*it) < running.value(*next))
+    auto best = rank(*next);
+    for (auto it = std::next(next); it != m_next.end() && best != std::pair(0.0, 0); ++it) {
+        if (const auto ranked = rank(*it); ranked < best) {
             next = it;
+            best = ranked;
+        }
     }
     const QString lane = *next;
     m_next.erase(next);
@@ -48,6 +56,8 @@ void PasswordTurns::post(PasswordWork &work, std::function<void()> done, std::fu
                 return;
             // The guessers' turns are one lane: in the order they came, whatever they typed.
             const Kind kind = kindOf(*turn.work);
+            if (kind == Proven)
+                m_provenRecency.add(turn.work->lane(), Clock::nowMs());
             m_waiting[kind].push(kind == Failed ? QString() : turn.work->lane(), std::move(turn));
             dispatch();
         },
@@ -69,7 +79,7 @@ void PasswordTurns::dispatch()
             ++kind;
         if (kind == Kinds)
             return;
-        Turn turn = m_waiting[kind].pop(m_runningByLane);
+        Turn turn = m_waiting[kind].pop(m_runningByLane, kind == Proven ? &m_provenRecency : nullptr);
         if (turn.unwanted())
             turn.done();
         else

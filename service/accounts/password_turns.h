@@ -1,6 +1,9 @@
 #pragma once
 
+#include "accounts/lane_recency.h"
+
 #include <array>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <QHash>
@@ -12,11 +15,14 @@ class PasswordWork;
 // The turns of requests on the password workers, the threads that compute password hashes (the
 // costliest work a request without a token can cause). Sign-ins that carry a device's proof of an
 // earlier sign-in of their account (PasswordWork::isProven; only a right password hands one out)
-// go before all others, their lanes taking turns, on all workers but one while addresses without
-// failures wait (so that the proofs of a stranger's own accounts keep nobody else out): so a user returning
-// to a program they signed in from waits for a hash or two, whatever strangers send from however many
-// addresses with whatever names. Then the turns of addresses without failed sign-ins lately, which keep one
-// of the workers to themselves beside guessers, so that such a sign-in waits for no guesser's hash (see
+// go before all others, on all workers but one while addresses without failures wait (so that the
+// proofs of a stranger's own accounts keep nobody else out). Among them the lane that has sent the
+// fewest proven sign-ins lately goes first (a count that halves every ProvenHalfLife): a lane signing
+// in again and again, right or wrong, gives way to one that signs in seldom, so a user returning to
+// a program they signed in from waits for a hash or two, whatever strangers send from however many
+// addresses with whatever names or with the proofs of however many companies of their own. Then the
+// turns of addresses without failed sign-ins lately, which keep one of the workers to themselves
+// beside guessers, so that such a sign-in waits for no guesser's hash (see
 // PasswordWork::recentFailures). Among those the lanes take turns
 // (PasswordWork::lane: the company a sign-in names, else the caller's company or address), those
 // with the fewest on the workers first, each lane's in the order they came: so a sign-in waits for
@@ -30,6 +36,8 @@ class PasswordTurns : public QObject
 {
 public:
     explicit PasswordTurns(int workers, QObject *parent = nullptr);
+
+    static constexpr std::chrono::minutes ProvenHalfLife{60};
     ~PasswordTurns() override;
 
     // Computes the pending jobs of work in its turn on a worker and then calls done there; a turn
@@ -54,8 +62,9 @@ private:
     public:
         bool isEmpty() const { return m_next.empty(); }
         void push(const QString &lane, Turn turn);
-        // The next turn of the first lane with the fewest turns running (see m_runningByLane).
-        Turn pop(const QHash<QString, int> &running);
+        // The next turn of the first lane with the fewest turns running (see m_runningByLane); with
+        // recency, of the first with the least recency, then the fewest running.
+        Turn pop(const QHash<QString, int> &running, const LaneRecency *recency);
 
     private:
         std::deque<QString> m_next; // the lanes with waiting turns, the next one first
@@ -75,7 +84,8 @@ private:
     int m_workers = 1;
     int m_running = 0;
     int m_runningProven = 0;
-    QHash<QString, int> m_runningByLane; // the lanes with turns running
+    QHash<QString, int> m_runningByLane;         // the lanes with turns running
+    LaneRecency m_provenRecency{ProvenHalfLife}; // the proven turns posted, by lane
     bool m_stopped = false;
     // By Kind.
     std::array<Queue, Kinds> m_waiting;

@@ -24,9 +24,11 @@ const QString LoginPrefix = QStringLiteral("login/");
     throw ServiceError(ErrorCode::WrongCredentials, QStringLiteral("wrong e-mail address or password"));
 }
 
-// A login whose employee has been made passive cannot sign in.
+// An archived login, or one whose employee has been made passive, cannot sign in.
 void checkActive(StoreTransaction &tx, const QString &domain, const QJsonObject &login)
 {
+    if (login.value("archived").toBool())
+        throw ServiceError(ErrorCode::UserPassive, QStringLiteral("this user has been made passive"));
     const std::optional<RecordAddress> address =
         StoreScan::address(domain, login.value("user_id").toString());
     if (!address || address->collection != u"employees")
@@ -48,15 +50,19 @@ struct Typed
 
 // Checks the password of login (absent: an unknown user) under the sign-in limits of account
 // and answers the token and roles of the signed-in user, and a new proof of this device. The check
-// takes its turn on the password workers in lane, ahead of strangers' when the request carries a
-// device's proof for what it typed; both follow from what was typed alone.
+// takes its turn on the password workers in lane (which follows from what was typed alone), ahead of
+// strangers' when the request carries a device's proof of this login's session.
 QJsonObject signIn(AccountServices &services, RequestContext &ctx, const Typed &typed, const QString &domain,
                    const std::optional<QJsonObject> &login, const QJsonObject &data)
 {
     const QString password = AccountInput::requiredText(data, QStringLiteral("password"));
     const QString address = ctx.peer().toString();
     const TokenService &tokens = ctx.service().tokens();
-    const bool proven = tokens.provesDevice(data.value("device").toString().toLatin1(), typed.proofName,
+    const QString key = login ? login->value("_key").toString() : QString();
+    // A proof stands for the login it was earned by in the session it was earned in.
+    const TokenService::ProofHolder holder{
+        typed.proofName, key, login ? AccountDirectory::session(ctx.transaction(), domain, key) : 0};
+    const bool proven = tokens.provesDevice(data.value("device").toString().toLatin1(), holder,
                                             services.limits().deviceProofLifetime);
     // One login counts as one account, whichever sign-in action names it.
     const QString account =
@@ -64,7 +70,6 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const Typed &
     if (!services.signIns().admits(ctx.tallies(), account, address, proven))
         throw ServiceError(ErrorCode::TooManyAttempts,
                            QStringLiteral("too many failed sign-ins; try again later"));
-    const QString key = login ? login->value("_key").toString() : QString();
     const QByteArray hash =
         login ? AccountDirectory::passwordHash(ctx.transaction(), domain, key) : QByteArray();
     // A returning device's checks go first, a guesser's wait behind the others', and the lanes take
@@ -80,11 +85,10 @@ QJsonObject signIn(AccountServices &services, RequestContext &ctx, const Typed &
     }
     services.signIns().succeeded(ctx.tallies(), account, address);
     checkActive(ctx.transaction(), domain, *login);
-    const qint64 session = AccountDirectory::session(ctx.transaction(), domain, key);
-    const QByteArray token = tokens.issue({domain, LoginPrefix + key, session});
+    const QByteArray token = tokens.issue({domain, LoginPrefix + key, holder.session});
     return {{"token", QString::fromLatin1(token)},
             {"roles", QJsonArray::fromStringList(RoleKeys::effective(*login))},
-            {"device", QString::fromLatin1(tokens.issueDeviceProof(typed.proofName))}};
+            {"device", QString::fromLatin1(tokens.issueDeviceProof(holder))}};
 }
 
 QJsonValue managerLogin(AccountServices &services, RequestContext &ctx, const QJsonObject &data)

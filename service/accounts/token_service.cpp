@@ -3,6 +3,7 @@
 #include "protocol/service_error.h"
 #include "utils/clock.h"
 
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -118,13 +119,13 @@ QByteArray TokenService::sign(const QByteArray &signingInput) const
     return QMessageAuthenticationCode::hash(signingInput, m_secret, QCryptographicHash::Sha256);
 }
 
-QByteArray TokenService::issueDeviceProof(const QString &account) const
+QByteArray TokenService::issueDeviceProof(const ProofHolder &holder) const
 {
     const QByteArray issued = QByteArray::number(Clock::nowMs() / 1000);
-    return issued + '.' + deviceProofSignature(account, issued).toBase64(Base64Url);
+    return issued + '.' + deviceProofSignature(holder, issued).toBase64(Base64Url);
 }
 
-bool TokenService::provesDevice(const QByteArray &proof, const QString &account,
+bool TokenService::provesDevice(const QByteArray &proof, const ProofHolder &holder,
                                 std::chrono::seconds lifetime) const
 {
     const qsizetype dot = proof.indexOf('.');
@@ -132,9 +133,12 @@ bool TokenService::provesDevice(const QByteArray &proof, const QString &account,
         return false;
     const QByteArray issued = proof.left(dot);
     const std::optional<QByteArray> signature = decodePart(proof.mid(dot + 1));
-    const QByteArray expected = deviceProofSignature(account, issued);
+    const QByteArray expected = deviceProofSignature(holder, issued);
     if (!signature || signature->size() != expected.size() ||
         sodium_memcmp(signature->constData(), expected.constData(), expected.size()) != 0)
+        return false;
+    // Only digits were signed as a time: nothing else passes for one.
+    if (!std::all_of(issued.begin(), issued.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     bool isNumber = false;
     const qint64 issuedAt = issued.toLongLong(&isNumber);
@@ -142,9 +146,13 @@ bool TokenService::provesDevice(const QByteArray &proof, const QString &account,
     return isNumber && issuedAt <= now && now - issuedAt < lifetime.count();
 }
 
-QByteArray TokenService::deviceProofSignature(const QString &account, const QByteArray &issued) const
+QByteArray TokenService::deviceProofSignature(const ProofHolder &holder, const QByteArray &issued) const
 {
     // A sign-in token's signing input is Base64url text, which holds no line break: neither kind can
-    // pass for the other.
-    return sign("device\n" + account.toUtf8() + '\n' + issued);
+    // pass for the other. The texts go with their lengths, so that no other holder signs the same.
+    const QByteArray key = holder.loginKey.toUtf8();
+    const QByteArray account = holder.account.toUtf8();
+    return sign("device\n" + issued + '\n' + QByteArray::number(holder.session) + '\n' +
+                QByteArray::number(key.size()) + ':' + key + QByteArray::number(account.size()) + ':' +
+                account);
 }

@@ -40,16 +40,26 @@ public:
     static QString secretFileName() { return QStringLiteral("token.key"); }
 
     // A device's proof that account (the name a sign-in typed: see the sign-in actions) signed in
-    // from it: handed out with each successful sign-in and sent with the next ones, so that those
-    // go before strangers' (see PasswordTurns). It opens nothing by itself: the password is checked
-    // as always. Its check reads nothing stored, so it tells nobody whether account exists.
-    QByteArray issueDeviceProof(const QString &account) const;
-    // Whether proof was issued for account within lifetime (on the program's clock).
-    bool provesDevice(const QByteArray &proof, const QString &account, std::chrono::seconds lifetime) const;
+    // from it as the login with key loginKey in its session number session: handed out with each
+    // successful sign-in and sent with the next ones, so that those go before strangers' (see
+    // PasswordTurns). It opens nothing by itself: the password is checked as always. It ends with
+    // the session it was earned in (a new password, a reset, other roles, an archived login or
+    // employee raise the number), and its check compares with what a sign-in reads anyway, so it
+    // tells nobody whether account exists.
+    struct ProofHolder
+    {
+        QString account;
+        QString loginKey; // empty: no login of that name
+        qint64 session = 0;
+    };
+    QByteArray issueDeviceProof(const ProofHolder &holder) const;
+    // Whether proof was issued for holder within lifetime (on the program's clock).
+    bool provesDevice(const QByteArray &proof, const ProofHolder &holder,
+                      std::chrono::seconds lifetime) const;
 
 private:
     QByteArray sign(const QByteArray &signingInput) const;
-    QByteArray deviceProofSignature(const QString &account, const QByteArray &issued) const;
+    QByteArray deviceProofSignature(const ProofHolder &holder, const QByteArray &issued) const;
 
     QByteArray m_secret;
 };

@@ -10,6 +10,9 @@ class ReturningUserTest : public QObject
 
 private slots:
     void goesBeforeNewNames();
+    // Beside a stranger signing the managers of many companies of his own in, right passwords with
+    // their proofs, from many addresses.
+    void goesBeforeStrangersOwnCompanies();
     // Random steps (CORVANA_SEED, CORVANA_STEPS to replay or lengthen).
     void amidAttacks();
 };

@@ -14,4 +14,7 @@ private slots:
     void cleanup();
     void proofLiftsTheAccountCeiling_data();
     void proofLiftsTheAccountCeiling();
+    // A proof stands while the password, roles and session it was earned with stand.
+    void proofEndsWithItsSession_data();
+    void proofEndsWithItsSession();
 };

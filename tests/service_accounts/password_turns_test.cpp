@@ -81,6 +81,7 @@ void PasswordTurnsTest::lanesTakeTurns_data()
     QTest::newRow("new names, returning user") << 2 << 16 << 0 << false << true << 3;
     QTest::newRow("proven sign-ins, returning user") << 2 << 3 << 0 << true << true << 6;
     QTest::newRow("proven sign-ins, user from a new place") << 2 << 1 << 0 << true << false << 3;
+    QTest::newRow("proven sign-ins of many companies, returning user") << 2 << 16 << 0 << true << true << 3;
 }
 
 void PasswordTurnsTest::lanesTakeTurns()
