@@ -240,16 +240,29 @@ void ReturningUserTest::amidAttacks()
             if (change < 2 || owner.archived)
                 owner.endProofs();
         } else if (!owner.ended.isEmpty()) {
-            // An ended proof, when its account is over its ceiling and this address has failed at it,
-            // is refused as none would be, whatever the password.
+            // An ended proof, when its account is over its ceiling and this address has failed at it
+            // (with the live proof, when there is one, so as not to wait behind the strangers), is
+            // refused as none would be, whatever the password.
             qInfo() << "step" << step << "user" << who << "sends an ended proof";
-            for (int i = 0; i < AccountFailures; ++i)
-                signIn(owner, QStringLiteral("yanlis"), false);
+            bool failedHere = false;
+            for (int i = 0; i < AccountFailures; ++i) {
+                const Outcome failure = signInAmid(client, flood, owner.user, QStringLiteral("yanlis"),
+                                                   !owner.user.device.isEmpty());
+                qInfo() << "   wrong" << failure.code;
+                failedHere = failedHere || failure.code == u"S4" || failure.code == u"too_many_attempts";
+            }
             User holder = owner.user;
             holder.device = owner.ended.at(random.bounded(quint32(owner.ended.size())));
             const Outcome outcome = signInAmid(client, flood, holder, owner.password, true);
-            QVERIFY2(outcome.code == u"too_many_attempts" || outcome.code == u"busy",
+            qInfo() << "   ended proof" << outcome.code;
+            // Wrong ones answered "busy" were not checked: then this address may still be heard once.
+            QStringList allowed{"too_many_attempts", "busy"};
+            if (!failedHere)
+                allowed << (owner.archived ? "user_passive" : "ok");
+            QVERIFY2(allowed.contains(outcome.code),
                      qPrintable(QStringLiteral("an ended proof answered ") + outcome.code));
+            if (outcome.code == u"ok")
+                owner.signedIn(outcome.device);
         }
         strangersRule();
     }
