@@ -8,9 +8,9 @@
 //     (median and 90th percentile), while strangers from 64 and 192 addresses type a new unknown
 //     e-mail address each time, each address as good as new at every request (as 1,200 addresses
 //     sending one a minute would be);
-// (d) the manager returning with the proof of the last sign-in (median and 90th percentile) while a
-//     stranger signs the managers of K = 1, 16 and 64 companies of his own in from 64 addresses,
-//     right passwords with their proofs.
+// (d) ten managers each returning once with the proof of an earlier sign-in (median and 90th
+//     percentile) while a stranger signs the managers of K = 1, 16 and 64 companies of his own in
+//     from 64 addresses, again and again, right passwords with their proofs.
 // The flood's client runs on a thread of its own, so that what it spends is not the service's.
 
 #include "registered_company.h"
@@ -139,6 +139,12 @@ struct SignInFigures
     double p90 = 0;
 };
 
+SignInFigures figuresOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[times.size() * 9 / 10]};
+}
+
 // The manager's sign-in, SignIns times one after the other; with device, each with the proof of the
 // one before.
 SignInFigures managerSignIns(Setting &setting, QString device = {})
@@ -158,8 +164,7 @@ SignInFigures managerSignIns(Setting &setting, QString device = {})
         if (!device.isEmpty())
             device = reply.value("device").toString();
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times[times.size() * 9 / 10]};
+    return figuresOf(std::move(times));
 }
 
 // (a) with the stranger's right passwords from addresses × perAddress connections.
@@ -252,37 +257,51 @@ SignInFigures amidNewNames(int addresses, int perAddress, bool proven)
     return managerSignIns(setting, device);
 }
 
-// (d) beside companies of a stranger's own (so many) signing in with their proofs from 64 addresses.
+// A company's manager with the proof of a sign-in: the data of the next one. The registration's
+// code goes through the outbox; each company has a phone number of its own (from serial).
+QJsonObject provenManager(Setting &setting, const QString &email, int serial)
+{
+    const auto made =
+        RegisteredCompany::create(setting.service, email, QStringLiteral("+90555%1").arg(3000000 + serial));
+    if (!made)
+        qFatal("registration failed");
+    QJsonObject data{{"user", made->email}, {"password", made->password}};
+    const QString device =
+        TestClient(setting.service.url()).run("domain.login", data).object().value("device").toString();
+    if (device.isEmpty())
+        qFatal("the service hands out no proof of a sign-in");
+    data.insert("device", device);
+    return data;
+}
+
+// (d) SignIns managers of other companies, each returning once with the proof of its last sign-in,
+// one after the other, while companies of a stranger's own (so many) sign in again and again with
+// their proofs from 64 addresses.
 SignInFigures besideOwnCompanies(int companies)
 {
     Setting setting;
-    TestClient client(setting.service.url());
-    const auto proofOf = [&](const RegisteredCompany &company) {
-        const QString device =
-            client.run("domain.login", {{"user", company.email}, {"password", company.password}})
-                .object()
-                .value("device")
-                .toString();
-        if (device.isEmpty())
-            qFatal("the service hands out no proof of a sign-in");
-        return device;
-    };
     std::vector<QJsonObject> owned;
-    for (int k = 0; k < companies; ++k) {
-        const auto made =
-            RegisteredCompany::create(setting.service, QStringLiteral("sirket-%1@example.com").arg(k),
-                                      QStringLiteral("+90555%1").arg(3000000 + k));
-        if (!made)
-            qFatal("registration failed");
-        owned.push_back({{"user", made->email}, {"password", made->password}, {"device", proofOf(*made)}});
-    }
-    const QString device = proofOf(setting.other);
+    for (int k = 0; k < companies; ++k)
+        owned.push_back(provenManager(setting, QStringLiteral("sirket-%1@example.com").arg(k), k));
+    std::vector<QJsonObject> returning;
+    for (int i = 0; i < SignIns; ++i)
+        returning.push_back(provenManager(setting, QStringLiteral("mudur-%1@example.com").arg(i), 1000 + i));
     FloodThread flood(setting.service.url(), loopbackAddresses(64, 1), [&](int index, int n) {
         return RequestFlood::Request{QStringLiteral("own"), QStringLiteral("domain.login"),
                                      owned[size_t(index + n) % owned.size()]};
     });
-    flood.waitFor(8);
-    return managerSignIns(setting, device);
+    // Under way: each of the stranger's companies has signed in a few times.
+    flood.waitFor(std::max(8, 3 * companies));
+    TestClient client(setting.service.url());
+    std::vector<double> times;
+    for (const QJsonObject &data : returning) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!client.run("domain.login", data).object().contains("token"))
+            qFatal("a returning manager's sign-in failed");
+        times.push_back(double(timer.elapsed()));
+    }
+    return figuresOf(std::move(times));
 }
 
 } // namespace
@@ -291,28 +310,37 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("corvana.*.info=false"));
+    // A first argument names the parts to run ("d": only (d)); all of them without one.
+    const QByteArray parts = argc > 1 ? QByteArray(argv[1]) : QByteArray("abcd");
 
     std::printf("sign-in turns (real hash cost, 2 password workers):\n");
-    {
+    if (parts.contains('a')) {
+        {
+            Setting setting;
+            const SignInFigures quiet = managerSignIns(setting);
+            std::printf(
+                "  (a) manager's sign-in, quiet:                       median %7.0f ms, p90 %7.0f ms\n",
+                quiet.median, quiet.p90);
+        }
+        for (const auto &[addresses, perAddress] : {std::pair{64, 3}, std::pair{128, 3}}) {
+            const SignInFigures flooded = duringFlood(addresses, perAddress);
+            std::printf(
+                "  (a) manager's sign-in, %3d in flight from %3d addresses: median %7.0f ms, p90 %7.0f ms\n",
+                addresses * perAddress, addresses, flooded.median, flooded.p90);
+        }
+    }
+    if (parts.contains('b')) {
         Setting setting;
-        const SignInFigures quiet = managerSignIns(setting);
-        std::printf("  (a) manager's sign-in, quiet:                       median %7.0f ms, p90 %7.0f ms\n",
-                    quiet.median, quiet.p90);
+        int subnet = 10;
+        const double knownMs = slowestOfEight(setting, true, subnet);
+        const double unknownMs = slowestOfEight(setting, false, subnet);
+        std::printf("  (b) eight at once, slowest answer (median of %d):  known %7.0f ms, unknown %7.0f ms\n",
+                    Batches, knownMs, unknownMs);
     }
-    for (const auto &[addresses, perAddress] : {std::pair{64, 3}, std::pair{128, 3}}) {
-        const SignInFigures flooded = duringFlood(addresses, perAddress);
-        std::printf(
-            "  (a) manager's sign-in, %3d in flight from %3d addresses: median %7.0f ms, p90 %7.0f ms\n",
-            addresses * perAddress, addresses, flooded.median, flooded.p90);
-    }
-    Setting setting;
-    int subnet = 10;
-    const double knownMs = slowestOfEight(setting, true, subnet);
-    const double unknownMs = slowestOfEight(setting, false, subnet);
-    std::printf("  (b) eight at once, slowest answer (median of %d):  known %7.0f ms, unknown %7.0f ms\n",
-                Batches, knownMs, unknownMs);
     for (const auto &[addresses, perAddress] : {std::pair{64, 1}, std::pair{64, 3}}) {
         for (const bool proven : {false, true}) {
+            if (!parts.contains('c'))
+                break;
             const SignInFigures figures = amidNewNames(addresses, perAddress, proven);
             std::printf("  (c) manager %s, new names from %3d connections:  median %7.0f ms, p90 %7.0f ms\n",
                         proven ? "returning " : "new place ", addresses * perAddress, figures.median,
@@ -320,9 +348,12 @@ int main(int argc, char *argv[])
         }
     }
     for (const int companies : {1, 16, 64}) {
+        if (!parts.contains('d'))
+            break;
         const SignInFigures figures = besideOwnCompanies(companies);
-        std::printf("  (d) manager returning beside %2d proven companies:    median %7.0f ms, p90 %7.0f ms\n",
+        std::printf("  (d) managers returning beside %2d proven companies:   median %7.0f ms, p90 %7.0f ms\n",
                     companies, figures.median, figures.p90);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -40,17 +40,25 @@ struct Owner
     }
 };
 
-// Stores owner's login again with changes, as the admin; answers whether it was stored.
+// Stores owner's login again with changes, as the admin; answers whether it was stored. A new
+// password's hash takes its turn beside the strangers' new names, which may outlast the request's
+// deadline ("busy": nothing was stored): then it is asked again.
 bool saveLogin(TestClient &admin, Owner &owner, const QJsonObject &changes)
 {
     QJsonObject record = owner.login;
     for (auto it = changes.begin(); it != changes.end(); ++it)
         record.insert(it.key(), it.value());
-    const QJsonObject stored = admin.run("record.new", recordNewData("login", record)).object();
-    if (!stored.contains("_rev"))
-        return false;
-    owner.login = stored;
-    return true;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const TestClient::Reply reply = admin.run("record.new", recordNewData("login", record));
+        if (reply.object().contains("_rev")) {
+            owner.login = reply.object();
+            return true;
+        }
+        qWarning() << "the login was not stored:" << reply.status << reply.body;
+        if (reply.errorCode() != u"busy")
+            return false;
+    }
+    return false;
 }
 
 // Resets the manager's password to password through the code the outbox received.
