@@ -15,7 +15,6 @@ public:
 
     void add(const QString &lane, qint64 nowMs);
     double value(const QString &lane, qint64 nowMs) const;
-    qsizetype size() const { return m_entries.size(); }
 
 private:
     struct Entry

@@ -35,9 +35,10 @@ class PasswordWork;
 class PasswordTurns : public QObject
 {
 public:
-    explicit PasswordTurns(int workers, QObject *parent = nullptr);
-
+    // How long a lane's count of proven sign-ins takes to halve.
     static constexpr std::chrono::minutes ProvenHalfLife{60};
+
+    explicit PasswordTurns(int workers, QObject *parent = nullptr);
     ~PasswordTurns() override;
 
     // Computes the pending jobs of work in its turn on a worker and then calls done there; a turn
