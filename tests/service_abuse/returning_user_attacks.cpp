@@ -98,9 +98,8 @@ void ReturningUserTest::amidAttacks()
     QVERIFY(company && stranger);
     TestClient client(service.url());
     // A manager of the company that no step changes, who changes the others' logins.
-    QJsonObject adminLogin;
     const std::optional<User> adminUser = subUser(service, client, *company, "yonetici@example.com",
-                                                  "yonetici-parola", &adminLogin, QJsonArray{"manager"});
+                                                  "yonetici-parola", nullptr, QJsonArray{"manager"});
     QVERIFY(adminUser);
     TestClient admin(service.url(), client.run(adminUser->action, adminUser->signIn("yonetici-parola", false))
                                         .object()

@@ -1,5 +1,6 @@
 #include "password_turns_test.h"
 
+#include "accounts/lane_recency.h"
 #include "accounts/password_hasher.h"
 #include "accounts/password_turns.h"
 #include "accounts/password_work.h"
@@ -132,4 +133,31 @@ void PasswordTurnsTest::unknownUserHoldsAWorker()
     QCOMPARE(turnsOf(turns, works), (QStringList{"unknown", "known"}));
     QCOMPARE(works.front().passwords.verify(QByteArray(), QStringLiteral("parola")), false);
     QCOMPARE(works.back().passwords.verify(cheapHash, QStringLiteral("ucuz-parola")), true);
+}
+
+void PasswordTurnsTest::recencyFades_data()
+{
+    QTest::addColumn<QList<qint64>>("added"); // the minutes at which the lane asked
+    QTest::addColumn<qint64>("at");           // the minute it is read
+    QTest::addColumn<double>("value");
+    QTest::newRow("never") << QList<qint64>{} << qint64(0) << 0.0;
+    QTest::newRow("once, now") << QList<qint64>{0} << qint64(0) << 1.0;
+    QTest::newRow("once, an hour ago") << QList<qint64>{0} << qint64(60) << 0.5;
+    QTest::newRow("four times, two hours ago") << QList<qint64>{0, 0, 0, 0} << qint64(120) << 1.0;
+    QTest::newRow("an hour apart") << QList<qint64>{0, 60} << qint64(60) << 1.5;
+    QTest::newRow("read before the last") << QList<qint64>{60} << qint64(0) << 1.0;
+    QTest::newRow("a clock set back") << QList<qint64>{60, 0} << qint64(60) << 2.0;
+}
+
+void PasswordTurnsTest::recencyFades()
+{
+    QFETCH(QList<qint64>, added);
+    QFETCH(qint64, at);
+    QFETCH(double, value);
+    constexpr qint64 Minute = 60 * 1000;
+    LaneRecency recency(std::chrono::hours(1));
+    for (const qint64 minute : added)
+        recency.add(QStringLiteral("company/A"), minute * Minute);
+    QCOMPARE(recency.value(QStringLiteral("company/A"), at * Minute), value);
+    QCOMPARE(recency.value(QStringLiteral("company/B"), at * Minute), 0.0);
 }

@@ -12,4 +12,7 @@ private slots:
     void lanesTakeTurns_data();
     void lanesTakeTurns();
     void unknownUserHoldsAWorker();
+    // The count of a lane's proven sign-ins by which the proven lanes go: it halves every half-life.
+    void recencyFades_data();
+    void recencyFades();
 };
