@@ -30,7 +30,7 @@ void useOutbox(Config &config)
 }
 
 // The answer to a request from a chosen loopback address: "ok" (true, or a token) or the error code.
-QString answerFrom(TestService &service, const QHostAddress &from, const QString &action,
+QString messageAnswerFrom(TestService &service, const QHostAddress &from, const QString &action,
                    const QJsonObject &data)
 {
     RawConnection connection(service.url(), from);
@@ -51,7 +51,7 @@ QJsonObject registrationSms(const QString &phone)
 QString smsFrom(TestService &service, const QHostAddress &from, const QString &phone)
 {
     const QString answer =
-        answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
+        messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
     return answer == u"ok" ? QStringLiteral("sent") : answer;
 }
 
@@ -227,18 +227,18 @@ void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut()
     const QString recipient = reset ? company->email : Phone;
     const int digits = reset ? 6 : 4;
     const auto ask = [&](const QHostAddress &from) {
-        return reset ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
+        return reset ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
                                   company->resetRequest())
-                     : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(Phone));
+                     : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(Phone));
     };
     const auto type = [&](const QHostAddress &from, const QString &code) {
         if (reset)
-            return answerFrom(service, from, QStringLiteral("domain.reset_password"),
+            return messageAnswerFrom(service, from, QStringLiteral("domain.reset_password"),
                               {{"type", "email"},
                                {"code", code},
                                {"email", company->email},
                                {"new_password", "yeni-parola"}});
-        return answerFrom(service, from, QStringLiteral("domain.register"),
+        return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
                           {{"fullname", "Ali Veli"},
                            {"phone", Phone},
                            {"email", "ali@example.com"},
@@ -329,16 +329,16 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     const Recipient mailbox{true, company->email};
     const auto ask = [&](const QHostAddress &from, const Recipient &r) {
         return r.reset
-                   ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                   ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
                                 company->resetRequest())
-                   : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(r.to));
+                   : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(r.to));
     };
     const auto type = [&](const QHostAddress &from, const Recipient &r, const QString &code) {
         if (r.reset)
-            return answerFrom(
+            return messageAnswerFrom(
                 service, from, QStringLiteral("domain.reset_password"),
                 {{"type", "email"}, {"code", code}, {"email", r.to}, {"new_password", "yeni-parola"}});
-        return answerFrom(service, from, QStringLiteral("domain.register"),
+        return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
                           {{"fullname", "Ali Veli"},
                            {"phone", r.to},
                            {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
