@@ -15,9 +15,10 @@ namespace {
 const QString WrongCodes = QStringLiteral("wrong-codes");
 const QString WrongCodesAtRecipient = QStringLiteral("wrong-codes-recipient");
 const QString ProvenWrongCodes = QStringLiteral("wrong-codes-proven");
-// Marks whose waitEndsAt is a time plus wrongCodeBar, so that they are kept that long: an address's
-// last wrong code at a recipient (key: recipient and address), and the end of the last window
-// in which a recipient was locked.
+// Marks kept until wrongCodeBar after a window of a recipient's wrong codes ended (their
+// waitEndsAt): the window of the recipient in which an address gave its last wrong code there
+// (key: recipient and address), and each window in which a recipient was locked (key: recipient
+// and the window's end).
 const QString LastWrongCode = QStringLiteral("wrong-codes-last");
 const QString LockedWindow = QStringLiteral("wrong-codes-locked");
 // Until when an address is refused at a recipient's codes (key: recipient and address).
@@ -51,15 +52,15 @@ void applyLift(TallyStore &tallies, StoreTransaction &tx, const AccountLimits &l
     }
 }
 
-// Whether address gave its last wrong code at recipient within the last window in which the
+// Whether the address of pair gave its last wrong code at recipient in a window in which the
 // recipient was locked: one of the pool that locked it.
 bool helpedLock(TallyStore &tallies, const AccountLimits &limits, const QString &recipient,
                 const QString &pair, qint64 now)
 {
     const qint64 bar = std::chrono::milliseconds(limits.wrongCodeBar).count();
-    const qint64 lockedUntil = tallies.read(LockedWindow, recipient, now).waitEndsAt - bar;
-    const qint64 last = tallies.read(LastWrongCode, pair, now).waitEndsAt - bar;
-    return lockedUntil > 0 && last > 0 && last < lockedUntil && last >= lockedUntil - limits.wrongCodeWindow.count();
+    const qint64 kept = tallies.read(LastWrongCode, pair, now).waitEndsAt;
+    return kept > now &&
+           tallies.read(LockedWindow, recipient + u' ' + QString::number(kept - bar), now).waitEndsAt > now;
 }
 
 } // namespace
@@ -94,9 +95,10 @@ void countWrong(TallyStore &tallies, const AccountLimits &limits, const QString 
     const qint64 bar = std::chrono::milliseconds(limits.wrongCodeBar).count();
     tallies.count(WrongCodes, asker.address, now, limits.wrongCodeWindow);
     const TallyStore::Tally atRecipient = tallies.count(WrongCodesAtRecipient, recipient, now, limits.wrongCodeWindow);
-    tallies.holdBack(LastWrongCode, pairOf(recipient, asker.address), now + bar);
+    const qint64 kept = atRecipient.windowEndsAt + bar;
+    tallies.holdBack(LastWrongCode, pairOf(recipient, asker.address), kept);
     if (atRecipient.count >= limits.wrongCodesPerRecipient)
-        tallies.holdBack(LockedWindow, recipient, atRecipient.windowEndsAt + bar);
+        tallies.holdBack(LockedWindow, recipient + u' ' + QString::number(atRecipient.windowEndsAt), kept);
 }
 
 int wrongCodesOf(TallyStore &tallies, const QString &address, qint64 now)

@@ -10,11 +10,13 @@ struct AccountLimits;
 // phone number's registration codes, an account's resets) over wrongCodeWindow. Beside them:
 //   - a request that carries the account's device proof (its owner's program) is counted apart,
 //     in a smaller share of its own, so strangers' guesses never keep it out;
-//   - an address that gave a wrong code in a window in which strangers locked the recipient is
-//     refused at that recipient's codes from then on, for wrongCodeBar after its last try, so the
-//     same pool does not lock it again at the next window (a new lock takes new addresses);
+//   - an address that gave its last wrong code at a recipient in a window in which the recipient
+//     was locked is refused at the recipient's codes until wrongCodeBar after that window, and
+//     after each try since: the pool that locked it does not lock it again at the next window (a
+//     new lock takes new addresses);
 //   - the operator may lift a recipient's lock (see OperatorCommands): a mark in the store, read
-//     with each check, so that it reaches every instance and a running service.
+//     with each check, so that it reaches every instance and a running service. The pool that
+//     locked it stays refused.
 // Recipient is the code collection and key, as "reset_codes/AB12CD/k3y".
 namespace CodeGuesses {
 
