@@ -37,7 +37,7 @@ QString CodeAskers::ask(const QHostAddress &from, const QString &way)
     QString answer;
     if (!m_reset) {
         send(from, QStringLiteral("send_unsecure_sms"),
-             {{"phone", Phone}, {"message", RegisteredCompany::RegistrationText + "1234"}}, &answer);
+             {{"phone", m_phone}, {"message", RegisteredCompany::RegistrationText + "1234"}}, &answer);
     } else if (way == u"phone") {
         QJsonObject data = m_company.resetRequest();
         send(from, QStringLiteral("domain.forgot_password"),
@@ -58,8 +58,8 @@ QString CodeAskers::type(const QHostAddress &from, const QString &code)
     else
         send(from, QStringLiteral("domain.register"),
              {{"fullname", "Ali Veli"},
-              {"phone", Phone},
-              {"email", "sahip@example.com"},
+              {"phone", m_phone},
+              {"email", QStringLiteral("sahip%1@example.com").arg(m_phone.right(5))},
               {"password", "parola-1"},
               {"code", code}},
              &answer);

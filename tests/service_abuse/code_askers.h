@@ -22,7 +22,9 @@ public:
     CodeAskers(TestService &service, const RegisteredCompany &company, bool reset);
 
     // The address or number the codes go to when asked without a way.
-    QString recipient() const { return m_reset ? m_company.email : Phone; }
+    QString recipient() const { return m_reset ? m_company.email : m_phone; }
+    // Registration codes go to phone from now on.
+    void usePhone(const QString &phone) { m_phone = phone; }
     // Asks for a code; way ("email" or "phone") for a reset, empty for its e-mail.
     QString ask(const QHostAddress &from, const QString &way = {});
     QString type(const QHostAddress &from, const QString &code);
@@ -41,5 +43,6 @@ private:
     TestService &m_service;
     RegisteredCompany m_company;
     bool m_reset;
+    QString m_phone = Phone;
     QHash<QString, QString> m_proofs; // by address
 };

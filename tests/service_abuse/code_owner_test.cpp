@@ -6,7 +6,10 @@
 #include "test_service.h"
 #include "utils/clock.h"
 
+#include "accounts/account_limits.h"
+
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -173,4 +176,148 @@ void CodeOwnerTest::heldBackAskerIsToldSentOnlyForItsWay()
     else
         QCOMPARE(answer, "too_many_requests");
     QCOMPARE(answer, ownersWay == strangersWay ? "ok" : "too_many_requests");
+}
+
+void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
+{
+    // Pools of twenty-odd addresses come back at random, most often as a window opens, ask for a
+    // code of the company's mailbox or of a phone number and guess at it; owners, each from an
+    // address of their own and now and then from the program they signed in with, ask until told
+    // sent and type the newest code, now and then after a typo. After every step: no stranger's
+    // code is accepted; no recipient nor address has more wrong codes counted in a window than its
+    // share; an address of a pool that locked a recipient has none counted there again while it is
+    // refused (wrongCodeBar after that window, and after each try since); every owner is told sent
+    // within 15 minutes and is in, unless strangers locked the recipient in this window and the
+    // owner's program holds no proof.
+    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("CORVANA_SEED"))
+                             : QRandomGenerator::global()->generate();
+    const int steps =
+        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 12;
+    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED, CORVANA_STEPS replay)";
+    QRandomGenerator random(seed);
+    const auto failure = [&](const QString &what) {
+        return QStringLiteral("%1; replay with CORVANA_SEED=%2").arg(what).arg(seed).toUtf8();
+    };
+    Clock::setNow(Clock::now());
+    const auto restoreClock = qScopeGuard([] { Clock::reset(); });
+    TestService service(CodeAskers::useOutbox);
+    const auto company = RegisteredCompany::create(service, "patron@example.com", "+905551234567");
+    QVERIFY(company);
+    const AccountLimits limits;
+    const qint64 window = limits.wrongCodeWindow.count();
+    const qint64 bar = std::chrono::milliseconds(limits.wrongCodeBar).count();
+    CodeAskers mailbox(service, *company, true);
+    CodeAskers phone(service, *company, false);
+    int phones = 0;
+    QString password = company->password;
+
+    // The service's counts as the rules have them: windows opened by a key's first wrong code.
+    struct Window
+    {
+        qint64 endsAt = 0;
+        int count = 0;
+    };
+    QHash<QString, Window> windows; // by recipient, and by address
+    const auto windowOf = [&](const QString &key) -> Window & {
+        Window &w = windows[key];
+        if (w.endsAt <= Clock::nowMs())
+            w = {Clock::nowMs() + window, 0};
+        return w;
+    };
+    const auto lockedNow = [&](const QString &r) {
+        return windows.value(r).endsAt > Clock::nowMs() && windows.value(r).count >= limits.wrongCodesPerRecipient;
+    };
+    QHash<QString, qint64> lastWindow;   // by recipient and address: the window of its last wrong code
+    QHash<QString, qint64> refusedUntil; // by recipient and address: a pool's that locked it
+    const auto pair = [](const QString &r, const QHostAddress &a) { return r + u' ' + a.toString(); };
+    // Counts a wrong code answered to address at r: false past either's share. A lock makes the
+    // addresses whose last wrong code there fell in this window the pool that locked it.
+    const auto countWrong = [&](const QString &r, const QHostAddress &address) {
+        Window &atAddress = windowOf(address.toString());
+        Window &atRecipient = windowOf(r);
+        lastWindow[pair(r, address)] = atRecipient.endsAt;
+        if (++atRecipient.count == limits.wrongCodesPerRecipient) {
+            for (auto it = lastWindow.cbegin(); it != lastWindow.cend(); ++it) {
+                if (it.key().startsWith(r + u' ') && it.value() == atRecipient.endsAt)
+                    refusedUntil[it.key()] = atRecipient.endsAt + bar;
+            }
+        }
+        return ++atAddress.count <= limits.wrongCodesPerClient &&
+               atRecipient.count <= limits.wrongCodesPerRecipient;
+    };
+
+    constexpr int Pools = 3;
+    int owners = 0;
+    int ownersIn = 0;
+    QStringList strangerAnswers;
+    for (int step = 0; step < steps; ++step) {
+        CodeAskers &askers = random.bounded(2) ? mailbox : phone;
+        const QString r = askers.recipient();
+        if (random.bounded(3) != 0) {
+            // A pool comes: one of it asks for a code, then each gives up to five wrong ones.
+            const int pool = random.bounded(Pools);
+            const int size = 20 + pool * 2;
+            const auto address = [&](int n) { return QHostAddress(QStringLiteral("127.0.%1.%2").arg(5 + pool).arg(n)); };
+            askers.ask(address(1));
+            for (int n = 1; n <= size; ++n) {
+                for (int i = random.bounded(3) ? 5 : 1 + random.bounded(4); i > 0; --i) {
+                    const QString answer = askers.type(address(n), askers.wrongCode());
+                    strangerAnswers << answer;
+                    QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
+                    qint64 &refused = refusedUntil[pair(r, address(n))];
+                    const bool ofLockingPool = refused > Clock::nowMs();
+                    if (answer == u"wrong_code") {
+                        QVERIFY2(!ofLockingPool,
+                                 failure(QStringLiteral("a pool that locked %1 guessed there again").arg(r)).constData());
+                        QVERIFY2(countWrong(r, address(n)),
+                                 failure(QStringLiteral("more wrong codes counted than a share")).constData());
+                    } else if (answer == u"code_locked" && ofLockingPool) {
+                        refused = Clock::nowMs() + bar;
+                    }
+                    if (answer != u"wrong_code")
+                        break;
+                }
+            }
+        } else {
+            // An owner, from an address of their own, asks every 150 s until told sent.
+            const QHostAddress address(QStringLiteral("127.0.9.%1").arg(1 + owners++ % 250));
+            const bool proven = &askers == &mailbox && random.bounded(2);
+            if (proven)
+                QVERIFY2(askers.signIn(address, password), failure(QStringLiteral("the owner's sign-in")).constData());
+            int tries = 1;
+            for (; askers.ask(address) != u"ok"; ++tries) {
+                QVERIFY2(tries <= 6, failure(QStringLiteral("an owner was not told sent in 15 minutes")).constData());
+                Clock::advance(std::chrono::seconds(150));
+            }
+            if (random.bounded(3) == 0) {
+                const QString typo = askers.type(address, askers.wrongCode());
+                QCOMPARE(typo, proven || !lockedNow(r) ? "wrong_code" : "code_locked");
+                if (typo == u"wrong_code" && !proven)
+                    QVERIFY2(countWrong(r, address),
+                             failure(QStringLiteral("more wrong codes counted than a share")).constData());
+            }
+            const bool kept = lockedNow(r) && !proven;
+            const QString answer = askers.type(address, askers.newestCode());
+            QVERIFY2(answer == (kept ? "code_locked" : "ok"),
+                     failure(QStringLiteral("the owner of %1: %2").arg(r, answer)).constData());
+            if (answer == u"ok") {
+                ++ownersIn;
+                if (&askers == &mailbox)
+                    password = QStringLiteral("yeni-parola");
+                else
+                    phone.usePhone(QStringLiteral("+9053300%1").arg(++phones, 5, 10, QChar(u'0')));
+            }
+        }
+        // The clock: most often to the next window, where the pools come back.
+        switch (random.bounded(3)) {
+        case 0:
+            Clock::advance(std::chrono::minutes(1 + random.bounded(60)));
+            break;
+        default:
+            Clock::advance(std::chrono::hours(24) + std::chrono::minutes(random.bounded(30)));
+        }
+    }
+    qInfo() << "owners in:" << ownersIn << "of" << owners << "strangers' wrong codes:"
+            << strangerAnswers.count("wrong_code") << "refused:" << strangerAnswers.count("code_locked");
 }

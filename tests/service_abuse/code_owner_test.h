@@ -18,4 +18,5 @@ private slots:
     void operatorResetsAPassword();
     void heldBackAskerIsToldSentOnlyForItsWay_data();
     void heldBackAskerIsToldSentOnlyForItsWay();
+    void poolsComeBackEachWindowAtRandom();
 };
