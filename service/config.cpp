@@ -33,8 +33,9 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
         QStringLiteral("postgresql://user@host:port/name"));
     const QCommandLineOption liftCodeLock(
         QStringLiteral("lift-code-lock"),
-        QStringLiteral("Lift the lock that wrong codes put on the reset codes of the manager with this e-mail "
-                       "address or phone number, and on a phone number's registration codes; then exit."),
+        QStringLiteral(
+            "Lift the lock that wrong codes put on the reset codes of the manager with this e-mail "
+            "address or phone number, and on a phone number's registration codes; then exit."),
         QStringLiteral("ADDRESS"));
     const QCommandLineOption resetPassword(
         QStringLiteral("reset-password"),

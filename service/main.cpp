@@ -1,7 +1,7 @@
 #include "accounts/operator_commands.h"
 #include "config.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
 #include "signal_watcher.h"
 
 #include <cstdio>

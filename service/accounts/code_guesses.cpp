@@ -75,7 +75,8 @@ void admit(TallyStore &tallies, StoreTransaction &tx, const AccountLimits &limit
         return;
     }
     const QString pair = pairOf(recipient, asker.address);
-    if (tallies.read(Barred, pair, now).waitEndsAt > now || helpedLock(tallies, limits, recipient, pair, now)) {
+    if (tallies.read(Barred, pair, now).waitEndsAt > now ||
+        helpedLock(tallies, limits, recipient, pair, now)) {
         // Each try keeps it barred for wrongCodeBar more.
         tallies.holdBack(Barred, pair, now + std::chrono::milliseconds(limits.wrongCodeBar).count());
         locked();
@@ -94,7 +95,8 @@ void countWrong(TallyStore &tallies, const AccountLimits &limits, const QString 
     }
     const qint64 bar = std::chrono::milliseconds(limits.wrongCodeBar).count();
     tallies.count(WrongCodes, asker.address, now, limits.wrongCodeWindow);
-    const TallyStore::Tally atRecipient = tallies.count(WrongCodesAtRecipient, recipient, now, limits.wrongCodeWindow);
+    const TallyStore::Tally atRecipient =
+        tallies.count(WrongCodesAtRecipient, recipient, now, limits.wrongCodeWindow);
     const qint64 kept = atRecipient.windowEndsAt + bar;
     tallies.holdBack(LastWrongCode, pairOf(recipient, asker.address), kept);
     if (atRecipient.count >= limits.wrongCodesPerRecipient)

@@ -40,7 +40,8 @@ int liftCodeLock(StoreTransaction &tx, const QString &address, QTextStream &out)
     const qint64 now = Clock::nowMs();
     const std::optional<AccountDirectory::Manager> manager = managerOf(tx, address);
     if (manager) {
-        CodeGuesses::lift(tx, QStringLiteral("reset_codes/") + manager->domain + u'/' + manager->loginKey, now);
+        CodeGuesses::lift(tx, QStringLiteral("reset_codes/") + manager->domain + u'/' + manager->loginKey,
+                          now);
         out << "lifted the lock on the reset codes of the manager of " << manager->domain << Qt::endl;
     }
     if (!address.contains(u'@')) {
@@ -61,13 +62,15 @@ int resetPassword(StoreTransaction &tx, const QString &email, QTextStream &in, Q
     }
     const QString password = in.readLine();
     if (password.trimmed().size() < 6) {
-        err << "the new password (the first line of standard input) must have 6 characters or more" << Qt::endl;
+        err << "the new password (the first line of standard input) must have 6 characters or more"
+            << Qt::endl;
         return 1;
     }
     AccountDirectory::setPassword(tx, manager->domain, manager->loginKey, password.trimmed());
     AccountDirectory::endSessions(tx, manager->domain, manager->loginKey);
     tx.commit();
-    out << "set the password of the manager of " << manager->domain << " and ended their sign-ins" << Qt::endl;
+    out << "set the password of the manager of " << manager->domain << " and ended their sign-ins"
+        << Qt::endl;
     return 0;
 }
 

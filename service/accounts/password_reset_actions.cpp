@@ -53,8 +53,8 @@ bool carriesProof(AccountServices &services, RequestContext &ctx, const Recipien
     const QByteArray proof = data.value("device").toString().toLatin1();
     if (proof.isEmpty())
         return false;
-    const std::optional<QJsonObject> login =
-        ctx.transaction().get({recipient.manager.domain, QStringLiteral("login"), recipient.manager.loginKey});
+    const std::optional<QJsonObject> login = ctx.transaction().get(
+        {recipient.manager.domain, QStringLiteral("login"), recipient.manager.loginKey});
     if (!login)
         return false;
     const QString name =
@@ -96,13 +96,15 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
                                                                    : AccountServices::Message::Reset;
     // Held back, it is told sent only when the newest code went the way it asks for.
     if (!services.admitMessage(ctx.tallies(), kind, recipient.codeKey(), ctx.peer().toString(), [&] {
-            return AccountInput::youngCodePending(ctx, ResetCodes, recipient.codeKey(), lifetime, wayOf(recipient));
+            return AccountInput::youngCodePending(ctx, ResetCodes, recipient.codeKey(), lifetime,
+                                                  wayOf(recipient));
         }))
         return true;
 
     // The new code replaces the account's earlier ones. Wrong codes spend none: they are bounded
     // per address and per account (requireCode).
-    const QString code = AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6, lifetime, wayOf(recipient));
+    const QString code =
+        AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6, lifetime, wayOf(recipient));
     message.text.replace(QStringLiteral("%1"), code);
     services.sendAfterCommit(ctx, message);
     return true;

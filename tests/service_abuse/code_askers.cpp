@@ -94,5 +94,6 @@ bool CodeAskers::signIn(const QHostAddress &from, const QString &password)
 bool CodeAskers::signedIn(const QByteArray &token) const
 {
     TestClient client(m_service.url(), token);
-    return client.run(QStringLiteral("collection.list"), {{"collection", "task"}}).errorCode() != u"unauthorized";
+    return client.run(QStringLiteral("collection.list"), {{"collection", "task"}}).errorCode() !=
+           u"unauthorized";
 }

@@ -143,9 +143,12 @@ void CodeOwnerTest::heldBackAskerIsToldSentOnlyForItsWay_data()
 {
     QTest::addColumn<QString>("strangersWay");
     QTest::addColumn<QString>("ownersWay");
-    QTest::newRow("strangers by SMS, owner by e-mail") << "phone" << "email";
-    QTest::newRow("strangers by e-mail, owner by SMS") << "email" << "phone";
-    QTest::newRow("both by e-mail") << "email" << "email";
+    QTest::newRow("strangers by SMS, owner by e-mail") << "phone"
+                                                       << "email";
+    QTest::newRow("strangers by e-mail, owner by SMS") << "email"
+                                                       << "phone";
+    QTest::newRow("both by e-mail") << "email"
+                                    << "email";
 }
 
 void CodeOwnerTest::heldBackAskerIsToldSentOnlyForItsWay()
@@ -226,7 +229,8 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
         return w;
     };
     const auto lockedNow = [&](const QString &r) {
-        return windows.value(r).endsAt > Clock::nowMs() && windows.value(r).count >= limits.wrongCodesPerRecipient;
+        return windows.value(r).endsAt > Clock::nowMs() &&
+               windows.value(r).count >= limits.wrongCodesPerRecipient;
     };
     QHash<QString, qint64> lastWindow;   // by recipient and address: the window of its last wrong code
     QHash<QString, qint64> refusedUntil; // by recipient and address: a pool's that locked it
@@ -258,20 +262,25 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
             // A pool comes: one of it asks for a code, then each gives up to five wrong ones.
             const int pool = random.bounded(Pools);
             const int size = 20 + pool * 2;
-            const auto address = [&](int n) { return QHostAddress(QStringLiteral("127.0.%1.%2").arg(5 + pool).arg(n)); };
+            const auto address = [&](int n) {
+                return QHostAddress(QStringLiteral("127.0.%1.%2").arg(5 + pool).arg(n));
+            };
             askers.ask(address(1));
             for (int n = 1; n <= size; ++n) {
                 for (int i = random.bounded(3) ? 5 : 1 + random.bounded(4); i > 0; --i) {
                     const QString answer = askers.type(address(n), askers.wrongCode());
                     strangerAnswers << answer;
-                    QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
+                    QVERIFY2(answer != u"ok",
+                             failure(QStringLiteral("a stranger's guess was accepted")).constData());
                     qint64 &refused = refusedUntil[pair(r, address(n))];
                     const bool ofLockingPool = refused > Clock::nowMs();
                     if (answer == u"wrong_code") {
                         QVERIFY2(!ofLockingPool,
-                                 failure(QStringLiteral("a pool that locked %1 guessed there again").arg(r)).constData());
-                        QVERIFY2(countWrong(r, address(n)),
-                                 failure(QStringLiteral("more wrong codes counted than a share")).constData());
+                                 failure(QStringLiteral("a pool that locked %1 guessed there again").arg(r))
+                                     .constData());
+                        QVERIFY2(
+                            countWrong(r, address(n)),
+                            failure(QStringLiteral("more wrong codes counted than a share")).constData());
                     } else if (answer == u"code_locked" && ofLockingPool) {
                         refused = Clock::nowMs() + bar;
                     }
@@ -284,10 +293,12 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
             const QHostAddress address(QStringLiteral("127.0.9.%1").arg(1 + owners++ % 250));
             const bool proven = &askers == &mailbox && random.bounded(2);
             if (proven)
-                QVERIFY2(askers.signIn(address, password), failure(QStringLiteral("the owner's sign-in")).constData());
+                QVERIFY2(askers.signIn(address, password),
+                         failure(QStringLiteral("the owner's sign-in")).constData());
             int tries = 1;
             for (; askers.ask(address) != u"ok"; ++tries) {
-                QVERIFY2(tries <= 6, failure(QStringLiteral("an owner was not told sent in 15 minutes")).constData());
+                QVERIFY2(tries <= 6,
+                         failure(QStringLiteral("an owner was not told sent in 15 minutes")).constData());
                 Clock::advance(std::chrono::seconds(150));
             }
             if (random.bounded(3) == 0) {
@@ -318,6 +329,7 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
             Clock::advance(std::chrono::hours(24) + std::chrono::minutes(random.bounded(30)));
         }
     }
-    qInfo() << "owners in:" << ownersIn << "of" << owners << "strangers' wrong codes:"
-            << strangerAnswers.count("wrong_code") << "refused:" << strangerAnswers.count("code_locked");
+    qInfo() << "owners in:" << ownersIn << "of" << owners
+            << "strangers' wrong codes:" << strangerAnswers.count("wrong_code")
+            << "refused:" << strangerAnswers.count("code_locked");
 }

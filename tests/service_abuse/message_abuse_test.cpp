@@ -31,7 +31,7 @@ void useOutbox(Config &config)
 
 // The answer to a request from a chosen loopback address: "ok" (true, or a token) or the error code.
 QString messageAnswerFrom(TestService &service, const QHostAddress &from, const QString &action,
-                   const QJsonObject &data)
+                          const QJsonObject &data)
 {
     RawConnection connection(service.url(), from);
     connection.post(
@@ -228,22 +228,23 @@ void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut()
     const int digits = reset ? 6 : 4;
     const auto ask = [&](const QHostAddress &from) {
         return reset ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
-                                  company->resetRequest())
-                     : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(Phone));
+                                         company->resetRequest())
+                     : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"),
+                                         registrationSms(Phone));
     };
     const auto type = [&](const QHostAddress &from, const QString &code) {
         if (reset)
             return messageAnswerFrom(service, from, QStringLiteral("domain.reset_password"),
-                              {{"type", "email"},
-                               {"code", code},
-                               {"email", company->email},
-                               {"new_password", "yeni-parola"}});
+                                     {{"type", "email"},
+                                      {"code", code},
+                                      {"email", company->email},
+                                      {"new_password", "yeni-parola"}});
         return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
-                          {{"fullname", "Ali Veli"},
-                           {"phone", Phone},
-                           {"email", "ali@example.com"},
-                           {"password", "parola-1"},
-                           {"code", code}});
+                                 {{"fullname", "Ali Veli"},
+                                  {"phone", Phone},
+                                  {"email", "ali@example.com"},
+                                  {"password", "parola-1"},
+                                  {"code", code}});
     };
     const auto messagesSent = [&] {
         const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
@@ -328,10 +329,10 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     Recipient phone = newPhone();
     const Recipient mailbox{true, company->email};
     const auto ask = [&](const QHostAddress &from, const Recipient &r) {
-        return r.reset
-                   ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
-                                company->resetRequest())
-                   : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(r.to));
+        return r.reset ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                                           company->resetRequest())
+                       : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"),
+                                           registrationSms(r.to));
     };
     const auto type = [&](const QHostAddress &from, const Recipient &r, const QString &code) {
         if (r.reset)
@@ -339,11 +340,11 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                 service, from, QStringLiteral("domain.reset_password"),
                 {{"type", "email"}, {"code", code}, {"email", r.to}, {"new_password", "yeni-parola"}});
         return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
-                          {{"fullname", "Ali Veli"},
-                           {"phone", r.to},
-                           {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
-                           {"password", "parola-1"},
-                           {"code", code}});
+                                 {{"fullname", "Ali Veli"},
+                                  {"phone", r.to},
+                                  {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
+                                  {"password", "parola-1"},
+                                  {"code", code}});
     };
 
     // What the outbox received, each message with the clock's time when it was seen.
