@@ -2,6 +2,7 @@
 
 #include "code_askers.h"
 #include "outbox_reader.h"
+#include "random_run.h"
 #include "registered_company.h"
 #include "test_service.h"
 #include "utils/clock.h"
@@ -192,16 +193,8 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
     // refused (wrongCodeBar after that window, and after each try since); every owner is told sent
     // within 15 minutes and is in, unless strangers locked the recipient in this window and the
     // owner's program holds no proof.
-    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("CORVANA_SEED"))
-                             : QRandomGenerator::global()->generate();
-    const int steps =
-        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 12;
-    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED, CORVANA_STEPS replay)";
-    QRandomGenerator random(seed);
-    const auto failure = [&](const QString &what) {
-        return QStringLiteral("%1; replay with CORVANA_SEED=%2").arg(what).arg(seed).toUtf8();
-    };
+    const RandomRun run(12);
+    QRandomGenerator random(run.seed);
     Clock::setNow(Clock::now());
     const auto restoreClock = qScopeGuard([] { Clock::reset(); });
     TestService service(CodeAskers::useOutbox);
@@ -255,7 +248,7 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
     int owners = 0;
     int ownersIn = 0;
     QStringList strangerAnswers;
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < run.steps; ++step) {
         CodeAskers &askers = random.bounded(2) ? mailbox : phone;
         const QString r = askers.recipient();
         if (random.bounded(3) != 0) {
@@ -271,16 +264,17 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
                     const QString answer = askers.type(address(n), askers.wrongCode());
                     strangerAnswers << answer;
                     QVERIFY2(answer != u"ok",
-                             failure(QStringLiteral("a stranger's guess was accepted")).constData());
+                             run.failure(QStringLiteral("a stranger's guess was accepted")).constData());
                     qint64 &refused = refusedUntil[pair(r, address(n))];
                     const bool ofLockingPool = refused > Clock::nowMs();
                     if (answer == u"wrong_code") {
-                        QVERIFY2(!ofLockingPool,
-                                 failure(QStringLiteral("a pool that locked %1 guessed there again").arg(r))
-                                     .constData());
+                        QVERIFY2(
+                            !ofLockingPool,
+                            run.failure(QStringLiteral("a pool that locked %1 guessed there again").arg(r))
+                                .constData());
                         QVERIFY2(
                             countWrong(r, address(n)),
-                            failure(QStringLiteral("more wrong codes counted than a share")).constData());
+                            run.failure(QStringLiteral("more wrong codes counted than a share")).constData());
                     } else if (answer == u"code_locked" && ofLockingPool) {
                         refused = Clock::nowMs() + bar;
                     }
@@ -294,24 +288,25 @@ void CodeOwnerTest::poolsComeBackEachWindowAtRandom()
             const bool proven = &askers == &mailbox && random.bounded(2);
             if (proven)
                 QVERIFY2(askers.signIn(address, password),
-                         failure(QStringLiteral("the owner's sign-in")).constData());
+                         run.failure(QStringLiteral("the owner's sign-in")).constData());
             int tries = 1;
             for (; askers.ask(address) != u"ok"; ++tries) {
                 QVERIFY2(tries <= 6,
-                         failure(QStringLiteral("an owner was not told sent in 15 minutes")).constData());
+                         run.failure(QStringLiteral("an owner was not told sent in 15 minutes")).constData());
                 Clock::advance(std::chrono::seconds(150));
             }
             if (random.bounded(3) == 0) {
                 const QString typo = askers.type(address, askers.wrongCode());
                 QCOMPARE(typo, proven || !lockedNow(r) ? "wrong_code" : "code_locked");
                 if (typo == u"wrong_code" && !proven)
-                    QVERIFY2(countWrong(r, address),
-                             failure(QStringLiteral("more wrong codes counted than a share")).constData());
+                    QVERIFY2(
+                        countWrong(r, address),
+                        run.failure(QStringLiteral("more wrong codes counted than a share")).constData());
             }
             const bool kept = lockedNow(r) && !proven;
             const QString answer = askers.type(address, askers.newestCode());
             QVERIFY2(answer == (kept ? "code_locked" : "ok"),
-                     failure(QStringLiteral("the owner of %1: %2").arg(r, answer)).constData());
+                     run.failure(QStringLiteral("the owner of %1: %2").arg(r, answer)).constData());
             if (answer == u"ok") {
                 ++ownersIn;
                 if (&askers == &mailbox)

@@ -3,6 +3,7 @@
 #include "accounts/account_limits.h"
 
 #include "outbox_reader.h"
+#include "random_run.h"
 #include "raw_connection.h"
 #include "registered_company.h"
 #include "test_client.h"
@@ -296,16 +297,8 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     // After every step: no stranger's code is accepted, no address nor recipient gets more wrong
     // codes checked than its share of a window, an asker told "sent" has a young code on its way,
     // messages stay under their ceilings, and every owner is in within 15 minutes.
-    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("CORVANA_SEED"))
-                             : QRandomGenerator::global()->generate();
-    const int steps =
-        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 400;
-    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED, CORVANA_STEPS replay)";
-    QRandomGenerator random(seed);
-    const auto failure = [&](const QString &what) {
-        return QStringLiteral("%1; replay with CORVANA_SEED=%2").arg(what).arg(seed).toUtf8();
-    };
+    const RandomRun run(400);
+    QRandomGenerator random(run.seed);
 
     Clock::setNow(Clock::now());
     const auto restoreClock = qScopeGuard([] { Clock::reset(); });
@@ -410,7 +403,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     qint64 lastReset = 0;
     QStringList strangerAnswers;
 
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < run.steps; ++step) {
         // Strangers, from nine addresses: their shares of wrong codes, twice over (two windows of
         // an address may meet one of a recipient), stay under a recipient's, so that the owners'
         // rule holds.
@@ -426,7 +419,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                         Clock::nowMs() - newestAt(r.to) <=
                             (r.reset ? limits.resetCodeLifetime : limits.registrationCodeLifetime).count() /
                                 2,
-                        failure(QStringLiteral("told sent without a young code")).constData());
+                        run.failure(QStringLiteral("told sent without a young code")).constData());
                 continue;
             }
             const QStringList codes = codesTo(r);
@@ -437,10 +430,11 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
             } while (!codes.isEmpty() && guess == codes.last());
             const QString answer = type(from, r, guess);
             strangerAnswers << answer;
-            QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
+            QVERIFY2(answer != u"ok",
+                     run.failure(QStringLiteral("a stranger's guess was accepted")).constData());
             if (answer == u"wrong_code" && !codes.contains(guess)) {
                 QVERIFY2(countWrong(from, r),
-                         failure(QStringLiteral("more wrong codes checked than a share")).constData());
+                         run.failure(QStringLiteral("more wrong codes checked than a share")).constData());
             }
         }
 
@@ -466,12 +460,12 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                     if (!codes.contains(typo)) {
                         QVERIFY2(
                             countWrong(owner->address, r),
-                            failure(QStringLiteral("more wrong codes checked than a share")).constData());
+                            run.failure(QStringLiteral("more wrong codes checked than a share")).constData());
                     }
                 }
                 const QString answer = type(owner->address, r, codes.last());
                 QVERIFY2(answer == u"ok",
-                         failure(QStringLiteral("the owner's newest code: ") + answer).constData());
+                         run.failure(QStringLiteral("the owner's newest code: ") + answer).constData());
                 ++ownersIn;
                 owner.reset();
                 if (r.reset)
@@ -483,7 +477,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
         collect();
         if (owner)
             QVERIFY2(Clock::nowMs() - owner->startedAt <= milliseconds(std::chrono::minutes(15)).count(),
-                     failure(QStringLiteral("an owner waited more than 15 minutes")).constData());
+                     run.failure(QStringLiteral("an owner waited more than 15 minutes")).constData());
 
         // Messages to a recipient within an hour: each ceiling's share in each of two windows, and
         // one every 15 minutes beyond.
@@ -493,7 +487,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
             const auto inTheHour = std::count_if(
                 sent.begin(), sent.end(), [&](const Sent &s) { return s.to == r.to && s.at > hourAgo; });
             QVERIFY2(inTheHour <= 2 * share + 5,
-                     failure(r.to + QStringLiteral(" was sent too many messages")).constData());
+                     run.failure(r.to + QStringLiteral(" was sent too many messages")).constData());
         }
 
         // The clock: 30 s a step, now and then, with no owner waiting, up to a day more.
