@@ -52,8 +52,9 @@ struct AccountLimits
     // the account's device proof is counted apart, wrongCodesPerClient a window (see CodeGuesses).
     int wrongCodesPerRecipient = 99;
     std::chrono::milliseconds wrongCodeWindow = std::chrono::hours(24);
-    // An address that gave a wrong code in a window in which the recipient was locked is refused at
-    // its codes until this long after its last try: the pool that locked it does not lock it again
-    // at the next window, and keeping its owner out another day takes a new pool.
+    // An address whose last wrong code at a recipient fell in a window in which the recipient was
+    // locked is refused at its codes until this long after that window, and after each try since:
+    // the pool that locked it does not lock it again at the next window, and keeping its owner out
+    // another day takes a new pool.
     std::chrono::milliseconds wrongCodeBar = std::chrono::hours(24 * 7);
 };

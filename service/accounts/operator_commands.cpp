@@ -35,10 +35,14 @@ std::optional<AccountDirectory::Manager> managerOf(StoreTransaction &tx, const Q
                                   : AccountDirectory::managerByPhone(tx, address);
 }
 
-int liftCodeLock(StoreTransaction &tx, const QString &address, QTextStream &out)
+int liftCodeLock(StoreTransaction &tx, const QString &address, QTextStream &out, QTextStream &err)
 {
     const qint64 now = Clock::nowMs();
     const std::optional<AccountDirectory::Manager> manager = managerOf(tx, address);
+    if (!manager && address.contains(u'@')) {
+        err << "no manager is registered with this e-mail address" << Qt::endl;
+        return 1;
+    }
     if (manager) {
         CodeGuesses::lift(tx, QStringLiteral("reset_codes/") + manager->domain + u'/' + manager->loginKey,
                           now);
@@ -88,7 +92,7 @@ int run(const Config &config, QTextStream &in, QTextStream &out, QTextStream &er
         const std::unique_ptr<RecordStore> store = existingStore(config);
         const std::unique_ptr<StoreTransaction> tx = store->begin();
         if (!config.liftCodeLockOf.isEmpty())
-            return liftCodeLock(*tx, config.liftCodeLockOf.trimmed(), out);
+            return liftCodeLock(*tx, config.liftCodeLockOf.trimmed(), out, err);
         return resetPassword(*tx, config.resetPasswordOf.trimmed(), in, out, err);
     } catch (const ServiceError &e) {
         err << "cannot do it: " << e.message() << Qt::endl;

@@ -112,6 +112,8 @@ void CodeOwnerTest::operatorLiftsALock()
     QCOMPARE(askers.type(Owner, code), "code_locked");
 
     const QString named = !reset ? askers.recipient() : byPhone ? company->phone : company->email;
+    QCOMPARE(runCommand(service, {QStringLiteral("--lift-code-lock"), QStringLiteral("nobody@example.com")}),
+             1);
     QCOMPARE(runCommand(service, {QStringLiteral("--lift-code-lock"), named}), 0);
     QCOMPARE(askers.type(Owner, code), "ok");
     // The pool that locked it stays out.
