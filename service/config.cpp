@@ -31,7 +31,19 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
         QStringLiteral("PostgreSQL database shared by several instances, instead of SQLite in the data "
                        "folder. The password comes from PGPASSWORD or ~/.pgpass."),
         QStringLiteral("postgresql://user@host:port/name"));
-    parser.addOptions({data, listen, publicUrl, tlsCert, tlsKey, pageSize, outbox, database});
+    const QCommandLineOption liftCodeLock(
+        QStringLiteral("lift-code-lock"),
+        QStringLiteral(
+            "Lift the lock that wrong codes put on the reset codes of the manager with this e-mail "
+            "address or phone number, and on a phone number's registration codes; then exit."),
+        QStringLiteral("ADDRESS"));
+    const QCommandLineOption resetPassword(
+        QStringLiteral("reset-password"),
+        QStringLiteral("Set the password of the manager with this e-mail address to the first line of "
+                       "standard input and end their sign-ins; then exit."),
+        QStringLiteral("EMAIL"));
+    parser.addOptions(
+        {data, listen, publicUrl, tlsCert, tlsKey, pageSize, outbox, database, liftCodeLock, resetPassword});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -84,6 +96,12 @@ std::optional<Config> Config::fromArguments(const QStringList &arguments, QStrin
         if (!PostgresAddress::parse(parser.value(database), error))
             return std::nullopt;
         config.database = parser.value(database);
+    }
+    config.liftCodeLockOf = parser.value(liftCodeLock);
+    config.resetPasswordOf = parser.value(resetPassword);
+    if (!config.liftCodeLockOf.isEmpty() && !config.resetPasswordOf.isEmpty()) {
+        *error = QStringLiteral("--lift-code-lock and --reset-password are run one at a time");
+        return std::nullopt;
     }
     return config;
 }

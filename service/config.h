@@ -14,6 +14,8 @@
 //   corvana-service [--data DIR] [--listen HOST:PORT] [--public-url URL]
 //                   [--tls-cert FILE --tls-key FILE] [--page-size N] [--outbox]
 //                   [--database postgresql://user@host:port/name]
+//   corvana-service [--data DIR | --database …] --lift-code-lock ADDRESS | --reset-password EMAIL
+//                   (see OperatorCommands)
 struct Config
 {
     QString dataDir;
@@ -106,6 +108,9 @@ struct Config
     std::chrono::milliseconds pushListenProbe = std::chrono::seconds(2);
     int publicRequestsPerMinute = 120;
     AccountLimits accounts;
+    // An operator command to run instead of serving (see OperatorCommands).
+    QString liftCodeLockOf;
+    QString resetPasswordOf;
 
     // A request not answered within this long is answered "busy" (a file download 503), and
     // nothing of it is stored. On a shared database also how long a statement, a wait for a lock

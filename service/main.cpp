@@ -1,6 +1,7 @@
+#include "accounts/operator_commands.h"
 #include "config.h"
-#include "service.h"
 #include "protocol/service_error.h"
+#include "service.h"
 #include "signal_watcher.h"
 
 #include <cstdio>
@@ -17,6 +18,12 @@ int main(int argc, char *argv[])
     if (!config) {
         QTextStream(stderr) << error << Qt::endl;
         return 2;
+    }
+    if (OperatorCommands::asked(*config)) {
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return OperatorCommands::run(*config, in, out, err);
     }
     try {
         Service service(*config);

@@ -1,13 +1,13 @@
 #include "accounts/account_input.h"
 
 #include "accounts/account_directory.h"
+#include "accounts/code_guesses.h"
 #include "accounts/one_time_code.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
-#include "tally_store.h"
 #include "utils/clock.h"
 
 #include <QRegularExpression>
@@ -17,10 +17,6 @@ namespace AccountInput {
 namespace {
 
 constexpr qsizetype MaxLength = 320;
-// The wrong codes of each client address across codes, and at each recipient's codes from all
-// addresses, over AccountLimits::wrongCodeWindow.
-const QString WrongCodes = QStringLiteral("wrong-codes");
-const QString WrongCodesAtRecipient = QStringLiteral("wrong-codes-recipient");
 
 } // namespace
 
@@ -54,40 +50,39 @@ QString email(const QJsonObject &data, const QString &member)
 }
 
 QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
-                  std::chrono::milliseconds lifetime)
+                  std::chrono::milliseconds lifetime, const QString &via)
 {
     // The codes of one recipient are read and written back by one request at a time.
     DomainLock::takeNamed(ctx.transaction(), collection, key);
     const QString code = OneTimeCode::make(digits);
     const qint64 now = Clock::nowMs();
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    OneTimeCode::add(entry, code, now + lifetime.count(), now);
+    OneTimeCode::add(entry, code, now + lifetime.count(), now, via);
     AccountDirectory::putCodeEntry(ctx.transaction(), collection, key, entry);
     return code;
 }
 
 bool youngCodePending(RequestContext &ctx, const QString &collection, const QString &key,
-                      std::chrono::milliseconds lifetime)
+                      std::chrono::milliseconds lifetime, const QString &via)
 {
     const qint64 now = Clock::nowMs();
     const QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
-    return OneTimeCode::newestExpiry(entry, now) - now >= lifetime.count() / 2;
+    return OneTimeCode::newestExpiry(entry, now, via) - now >= lifetime.count() / 2;
 }
 
-void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed)
+void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed,
+                 bool proven)
 {
     // The recipient's codes and wrong codes are read, counted and written back by one request at a
     // time, on every instance.
     DomainLock::takeNamed(ctx.transaction(), collection, key);
     const AccountLimits &limits = ctx.service().config().accounts;
-    const QString address = ctx.peer().toString();
+    const CodeGuesses::Asker asker{ctx.peer().toString(), proven};
     const QString recipient = collection + u'/' + key;
     const qint64 now = Clock::nowMs();
     // Wrong codes are bounded per address and per recipient, not per code: any code that reached
     // the recipient may be the owner's to type, from wherever, whatever strangers typed before.
-    if (wrongCodesOf(ctx.tallies(), address) >= limits.wrongCodesPerClient ||
-        ctx.tallies().read(WrongCodesAtRecipient, recipient, now).count >= limits.wrongCodesPerRecipient)
-        throw ServiceError(ErrorCode::CodeLocked, QStringLiteral("too many wrong codes; try again later"));
+    CodeGuesses::admit(ctx.tallies(), ctx.transaction(), limits, recipient, asker, now);
     QJsonObject entry = AccountDirectory::codeEntry(ctx.transaction(), collection, key);
     switch (OneTimeCode::check(entry, typed, now)) {
     case OneTimeCode::Check::Accepted:
@@ -98,19 +93,13 @@ void requireCode(RequestContext &ctx, const QString &collection, const QString &
         throw ServiceError(ErrorCode::WrongCode,
                            QStringLiteral("a newer code has been sent; type the newest one"));
     case OneTimeCode::Check::Wrong:
-        ctx.tallies().count(WrongCodes, address, now, limits.wrongCodeWindow);
-        ctx.tallies().count(WrongCodesAtRecipient, recipient, now, limits.wrongCodeWindow);
+        CodeGuesses::countWrong(ctx.tallies(), limits, recipient, asker, now);
         throw ServiceError(ErrorCode::WrongCode, QStringLiteral("the code is wrong"));
     case OneTimeCode::Check::Expired:
         break;
     }
     throw ServiceError(ErrorCode::CodeExpired,
                        QStringLiteral("the code is no longer valid; ask for a new one"));
-}
-
-int wrongCodesOf(TallyStore &tallies, const QString &address)
-{
-    return tallies.read(WrongCodes, address, Clock::nowMs()).count;
 }
 
 } // namespace AccountInput

@@ -6,7 +6,6 @@
 
 class RequestContext;
 class ServiceError;
-class TallyStore;
 
 // Checks of the members that the account actions receive.
 namespace AccountInput {
@@ -19,22 +18,20 @@ QString phone(const QJsonObject &data, const QString &member);
 QString email(const QJsonObject &data, const QString &member);
 
 // Makes a code of digits digits, valid for lifetime, as the newest of the recipient kept under
-// collection and key (see OneTimeCode), and returns it.
+// collection and key (see OneTimeCode), sent by way of via ("sms", "email"), and returns it.
 QString issueCode(RequestContext &ctx, const QString &collection, const QString &key, int digits,
-                  std::chrono::milliseconds lifetime);
+                  std::chrono::milliseconds lifetime, const QString &via);
 
-// Whether the newest code of that recipient, made with lifetime, has half of it left: sent lately,
-// it is on its way to the recipient or there already.
+// Whether the newest code of that recipient, made with lifetime, went by way of via and has half of
+// its lifetime left: sent lately, it is on its way there or there already.
 bool youngCodePending(RequestContext &ctx, const QString &collection, const QString &key,
-                      std::chrono::milliseconds lifetime);
+                      std::chrono::milliseconds lifetime, const QString &via);
 
 // Checks typed against the codes kept under collection and key (see OneTimeCode); returns when the
-// newest accepts it (and so is spent), else answers "wrong_code" (a wrong one is counted for the
-// address and the recipient), "code_expired", or "code_locked" once the address or the recipient
-// has had too many wrong codes (see AccountLimits).
-void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed);
-
-// The wrong codes the client at address has given lately, at any code.
-int wrongCodesOf(TallyStore &tallies, const QString &address);
+// newest accepts it (and so is spent), else answers "wrong_code" (a wrong one is counted),
+// "code_expired", or "code_locked" once the asker may try no more (see CodeGuesses). proven: the
+// request carries the recipient's device proof.
+void requireCode(RequestContext &ctx, const QString &collection, const QString &key, const QString &typed,
+                 bool proven = false);
 
 } // namespace AccountInput

@@ -47,9 +47,14 @@ struct AccountLimits
     int wrongCodesPerClient = 5;
     // Wrong codes at one recipient's codes (a phone number's registration, an account's resets)
     // from all addresses together within wrongCodeWindow; beyond, its codes are refused until the
-    // window ends. So strangers guess an account's six-digit reset code with a chance under 1 in
-    // 10,000 a day however many addresses they have, and need ten addresses or more (each giving
-    // its share in two windows at most) to keep its owner out.
+    // window ends (or the operator lifts it). So strangers guess an account's six-digit reset code
+    // with a chance under 1 in 10,000 a day however many addresses they have. A request that carries
+    // the account's device proof is counted apart, wrongCodesPerClient a window (see CodeGuesses).
     int wrongCodesPerRecipient = 99;
     std::chrono::milliseconds wrongCodeWindow = std::chrono::hours(24);
+    // An address whose last wrong code at a recipient fell in a window in which the recipient was
+    // locked is refused at its codes until this long after that window, and after each try since:
+    // the pool that locked it does not lock it again at the next window, and keeping its owner out
+    // another day takes a new pool.
+    std::chrono::milliseconds wrongCodeBar = std::chrono::hours(24 * 7);
 };

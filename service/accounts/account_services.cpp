@@ -15,6 +15,8 @@ AccountServices::AccountServices(const Config &config)
                          config.accounts.messageWindow),
       m_resetsOfAccount(QStringLiteral("reset-account"), config.accounts.accountResetMessages,
                         config.accounts.accountResetWindow, config.accounts.freshAddressResetEvery),
+      m_provenResetsOfAccount(QStringLiteral("reset-account-proven"), config.accounts.accountResetMessages,
+                              config.accounts.accountResetWindow, config.accounts.freshAddressResetEvery),
       m_registrationsPerPhone(
           QStringLiteral("registration-phone"), config.accounts.registrationMessagesPerPhone,
           config.accounts.registrationMessageWindow, config.accounts.freshAddressResetEvery),
@@ -39,12 +41,14 @@ bool AccountServices::admitMessage(TallyStore &tallies, Message kind, const QStr
     // A phone number that registers is anyone's to ask for; an account's resets are counted per
     // asking address, so that one address does not spend another's. Then either is counted for its
     // recipient, so that many addresses together cannot flood its owner, nor keep the owner from a
-    // code of their own for long.
+    // code of their own for long. The resets asked with the account's device proof (its owner's
+    // program) have a ceiling of their own, which strangers' requests do not fill.
     const QString pair = target + u' ' + address;
     const bool clientRoom = m_messagesPerClient.allow(tallies, address);
     const bool accountRoom = kind == Message::Registration || m_resetsPerAccount.allow(tallies, pair);
-    const MessageCeiling &ceiling =
-        kind == Message::Registration ? m_registrationsPerPhone : m_resetsOfAccount;
+    const MessageCeiling &ceiling = kind == Message::Registration ? m_registrationsPerPhone
+                                    : kind == Message::Reset      ? m_resetsOfAccount
+                                                                  : m_provenResetsOfAccount;
     const MessageCeiling::Verdict verdict = clientRoom && accountRoom
                                                 ? ceiling.admits(tallies, target, address)
                                                 : MessageCeiling::Verdict::HeldBack;
@@ -53,7 +57,7 @@ bool AccountServices::admitMessage(TallyStore &tallies, Message kind, const QStr
     // Nothing is sent, and an address's shares count the messages sent to it: an owner who asks
     // again while held back spends none of them.
     m_messagesPerClient.takeBack(tallies, address);
-    if (kind == Message::Reset)
+    if (kind != Message::Registration)
         m_resetsPerAccount.takeBack(tallies, pair);
     if (verdict == MessageCeiling::Verdict::HeldBackNewAddress && codePending())
         return false;

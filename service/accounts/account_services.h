@@ -33,7 +33,8 @@ public:
 
     const AccountLimits &limits() const { return m_limits; }
     const SignInLimiter &signIns() const { return m_signIns; }
-    enum class Message { Registration, Reset };
+    // ProvenReset: a reset asked with the account's device proof.
+    enum class Message { Registration, Reset, ProvenReset };
     // Counts one message of kind to target (a phone number, an account) from address; throws
     // "too_many_requests" over the limits. An account's resets are counted per asking address and,
     // once those allow one, for the account from every address; a phone number's registration
@@ -58,6 +59,7 @@ private:
     SignInLimiter m_signIns;
     RateLimiter m_resetsPerAccount;
     MessageCeiling m_resetsOfAccount;
+    MessageCeiling m_provenResetsOfAccount;
     MessageCeiling m_registrationsPerPhone;
     RateLimiter m_messagesPerClient;
     std::unique_ptr<MessageSender> m_sender;

@@ -1,6 +1,6 @@
 #include "accounts/message_ceiling.h"
 
-#include "accounts/account_input.h"
+#include "accounts/code_guesses.h"
 #include "tally_store.h"
 #include "utils/clock.h"
 
@@ -20,7 +20,7 @@ MessageCeiling::Verdict MessageCeiling::admits(TallyStore &tallies, const QStrin
     // lately is heard, one every m_freshAddressEvery. Being refused keeps an address new.
     const bool admitted = tallies.count(m_all, recipient, now, m_window).count <= m_limit;
     const bool isNew = admitted || (tallies.read(m_asked, pair, now).count == 0 &&
-                                    AccountInput::wrongCodesOf(tallies, address) == 0);
+                                    CodeGuesses::wrongCodesOf(tallies, address, now) == 0);
     if (admitted || (isNew && tallies.count(m_fresh, recipient, now, m_freshAddressEvery).count <= 1)) {
         tallies.count(m_asked, pair, now, m_window);
         return Verdict::Admitted;

@@ -65,21 +65,24 @@ QString make(int digits)
     return code;
 }
 
-void add(QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now)
+void add(QJsonObject &entry, const QString &code, qint64 expiresAt, qint64 now, const QString &via)
 {
     QByteArray salt(crypto_generichash_KEYBYTES, '\0');
     randombytes_buf(salt.data(), size_t(salt.size()));
     QJsonArray codes = pendingCodes(entry, now);
     codes.append(QJsonObject{{"hash", QString::fromLatin1(digest(salt, code).toBase64())},
                              {"salt", QString::fromLatin1(salt.toBase64())},
-                             {"expires_at", expiresAt}});
+                             {"expires_at", expiresAt},
+                             {"via", via}});
     entry.insert("codes", codes);
 }
 
-qint64 newestExpiry(const QJsonObject &entry, qint64 now)
+qint64 newestExpiry(const QJsonObject &entry, qint64 now, const QString &via)
 {
     const QJsonArray codes = pendingCodes(entry, now);
-    return codes.isEmpty() ? 0 : expiryOf(codes.last());
+    if (codes.isEmpty() || codes.last().toObject().value("via").toString() != via)
+        return 0;
+    return expiryOf(codes.last());
 }
 
 Check check(QJsonObject &entry, const QString &typed, qint64 now)

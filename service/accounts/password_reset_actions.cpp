@@ -2,6 +2,7 @@
 
 #include "accounts/account_directory.h"
 #include "accounts/account_input.h"
+#include "accounts/token_service.h"
 #include "protocol/action_registry.h"
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
@@ -44,6 +45,28 @@ Recipient recipientOf(RequestContext &ctx, const QJsonObject &data, const QStrin
     return recipient;
 }
 
+// Whether data carries the device proof of a sign-in of the recipient's account (named as the
+// manager's sign-in names it): the request comes from the program its owner signed in with.
+bool carriesProof(AccountServices &services, RequestContext &ctx, const Recipient &recipient,
+                  const QJsonObject &data)
+{
+    const QByteArray proof = data.value("device").toString().toLatin1();
+    if (proof.isEmpty())
+        return false;
+    const std::optional<QJsonObject> login = ctx.transaction().get(
+        {recipient.manager.domain, QStringLiteral("login"), recipient.manager.loginKey});
+    if (!login)
+        return false;
+    const QString name =
+        QStringLiteral("manager:") + AccountDirectory::normalizedEmail(login->value("user").toString());
+    return ctx.service().tokens().provesDevice(proof, name, services.limits().deviceProofLifetime);
+}
+
+QString wayOf(const Recipient &recipient)
+{
+    return recipient.kind == OutgoingMessage::Kind::Email ? QStringLiteral("email") : QStringLiteral("sms");
+}
+
 // The member's text when it is one of ours (the caller picks the language, not the words).
 QString ownText(const QJsonObject &data, const QString &member, const QStringList &ours)
 {
@@ -69,26 +92,32 @@ QJsonValue sendResetCode(AccountServices &services, RequestContext &ctx, const Q
     // Counted per account (however its address is written) and asking address.
     services.requireSender();
     const auto lifetime = ctx.service().config().accounts.resetCodeLifetime;
-    if (!services.admitMessage(
-            ctx.tallies(), AccountServices::Message::Reset, recipient.codeKey(), ctx.peer().toString(),
-            [&] { return AccountInput::youngCodePending(ctx, ResetCodes, recipient.codeKey(), lifetime); }))
+    const auto kind = carriesProof(services, ctx, recipient, data) ? AccountServices::Message::ProvenReset
+                                                                   : AccountServices::Message::Reset;
+    // Held back, it is told sent only when the newest code went the way it asks for.
+    if (!services.admitMessage(ctx.tallies(), kind, recipient.codeKey(), ctx.peer().toString(), [&] {
+            return AccountInput::youngCodePending(ctx, ResetCodes, recipient.codeKey(), lifetime,
+                                                  wayOf(recipient));
+        }))
         return true;
 
     // The new code replaces the account's earlier ones. Wrong codes spend none: they are bounded
     // per address and per account (requireCode).
-    const QString code = AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6, lifetime);
+    const QString code =
+        AccountInput::issueCode(ctx, ResetCodes, recipient.codeKey(), 6, lifetime, wayOf(recipient));
     message.text.replace(QStringLiteral("%1"), code);
     services.sendAfterCommit(ctx, message);
     return true;
 }
 
-QJsonValue resetPassword(AccountServices &, RequestContext &ctx, const QJsonObject &data)
+QJsonValue resetPassword(AccountServices &services, RequestContext &ctx, const QJsonObject &data)
 {
     const Recipient recipient = recipientOf(ctx, data, QStringLiteral("email"));
     const QString code = AccountInput::requiredText(data, QStringLiteral("code")).trimmed();
     const QString password = AccountInput::requiredText(data, QStringLiteral("new_password"));
 
-    AccountInput::requireCode(ctx, ResetCodes, recipient.codeKey(), code);
+    AccountInput::requireCode(ctx, ResetCodes, recipient.codeKey(), code,
+                              carriesProof(services, ctx, recipient, data));
     AccountDirectory::setPassword(ctx.transaction(), recipient.manager.domain, recipient.manager.loginKey,
                                   password);
     ctx.endSessions(recipient.manager.domain, recipient.manager.loginKey);

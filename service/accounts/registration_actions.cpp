@@ -18,6 +18,7 @@
 namespace {
 
 const QString RegistrationCodes = QStringLiteral("registration_codes");
+const QString Sms = QStringLiteral("sms");
 
 // Six characters that read unambiguously (no 0/O, 1/I) for people to type.
 QString makeCompanyId(StoreTransaction &tx)
@@ -96,12 +97,12 @@ QJsonValue sendRegistrationSms(AccountServices &services, RequestContext &ctx, c
     const auto lifetime = ctx.service().config().accounts.registrationCodeLifetime;
     if (!services.admitMessage(
             ctx.tallies(), AccountServices::Message::Registration, phone, ctx.peer().toString(),
-            [&] { return AccountInput::youngCodePending(ctx, RegistrationCodes, phone, lifetime); }))
+            [&] { return AccountInput::youngCodePending(ctx, RegistrationCodes, phone, lifetime, Sms); }))
         return true;
 
     // The caller's digits only mark the place: the code is ours, so that only the phone's owner
     // can know it.
-    const QString code = AccountInput::issueCode(ctx, RegistrationCodes, phone, 4, lifetime);
+    const QString code = AccountInput::issueCode(ctx, RegistrationCodes, phone, 4, lifetime, Sms);
     // The code follows the text after a space ("… kodunuz: 9866"), whether or not the table's text
     // ends with one.
     const QString separator = text.back().isSpace() ? QString() : QStringLiteral(" ");

@@ -1,3 +1,4 @@
+#include "code_owner_test.h"
 #include "connection_abuse_test.h"
 #include "input_limits_test.h"
 #include "lock_out_test.h"
@@ -26,7 +27,8 @@ CORVANA_TEST_PROGRAM(test_service_abuse)(int argc, char **argv)
     PushProtocolTest push;
     PushFloodTest pushFloods;
     WriterTurnsTest writerTurns;
+    CodeOwnerTest codeOwners;
     return runTestClasses(argc, argv,
                           {&connections, &sessions, &inputs, &messages, &lockOuts, &returningUsers, &push,
-                           &pushFloods, &writerTurns});
+                           &pushFloods, &writerTurns, &codeOwners});
 }

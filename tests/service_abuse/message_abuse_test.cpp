@@ -3,6 +3,7 @@
 #include "accounts/account_limits.h"
 
 #include "outbox_reader.h"
+#include "random_run.h"
 #include "raw_connection.h"
 #include "registered_company.h"
 #include "test_client.h"
@@ -30,8 +31,8 @@ void useOutbox(Config &config)
 }
 
 // The answer to a request from a chosen loopback address: "ok" (true, or a token) or the error code.
-QString answerFrom(TestService &service, const QHostAddress &from, const QString &action,
-                   const QJsonObject &data)
+QString messageAnswerFrom(TestService &service, const QHostAddress &from, const QString &action,
+                          const QJsonObject &data)
 {
     RawConnection connection(service.url(), from);
     connection.post(
@@ -51,7 +52,7 @@ QJsonObject registrationSms(const QString &phone)
 QString smsFrom(TestService &service, const QHostAddress &from, const QString &phone)
 {
     const QString answer =
-        answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
+        messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(phone));
     return answer == u"ok" ? QStringLiteral("sent") : answer;
 }
 
@@ -227,23 +228,24 @@ void MessageAbuseTest::poolOfAddressesCannotKeepTheOwnerOut()
     const QString recipient = reset ? company->email : Phone;
     const int digits = reset ? 6 : 4;
     const auto ask = [&](const QHostAddress &from) {
-        return reset ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
-                                  company->resetRequest())
-                     : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(Phone));
+        return reset ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                                         company->resetRequest())
+                     : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"),
+                                         registrationSms(Phone));
     };
     const auto type = [&](const QHostAddress &from, const QString &code) {
         if (reset)
-            return answerFrom(service, from, QStringLiteral("domain.reset_password"),
-                              {{"type", "email"},
-                               {"code", code},
-                               {"email", company->email},
-                               {"new_password", "yeni-parola"}});
-        return answerFrom(service, from, QStringLiteral("domain.register"),
-                          {{"fullname", "Ali Veli"},
-                           {"phone", Phone},
-                           {"email", "ali@example.com"},
-                           {"password", "parola-1"},
-                           {"code", code}});
+            return messageAnswerFrom(service, from, QStringLiteral("domain.reset_password"),
+                                     {{"type", "email"},
+                                      {"code", code},
+                                      {"email", company->email},
+                                      {"new_password", "yeni-parola"}});
+        return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
+                                 {{"fullname", "Ali Veli"},
+                                  {"phone", Phone},
+                                  {"email", "ali@example.com"},
+                                  {"password", "parola-1"},
+                                  {"code", code}});
     };
     const auto messagesSent = [&] {
         const QList<QJsonObject> all = OutboxReader(service.dataDir()).messages();
@@ -295,16 +297,8 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     // After every step: no stranger's code is accepted, no address nor recipient gets more wrong
     // codes checked than its share of a window, an asker told "sent" has a young code on its way,
     // messages stay under their ceilings, and every owner is in within 15 minutes.
-    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("CORVANA_SEED"))
-                             : QRandomGenerator::global()->generate();
-    const int steps =
-        qEnvironmentVariableIsSet("CORVANA_STEPS") ? qEnvironmentVariableIntValue("CORVANA_STEPS") : 400;
-    qInfo() << "seed" << seed << "steps" << steps << "(CORVANA_SEED, CORVANA_STEPS replay)";
-    QRandomGenerator random(seed);
-    const auto failure = [&](const QString &what) {
-        return QStringLiteral("%1; replay with CORVANA_SEED=%2").arg(what).arg(seed).toUtf8();
-    };
+    const RandomRun run(400);
+    QRandomGenerator random(run.seed);
 
     Clock::setNow(Clock::now());
     const auto restoreClock = qScopeGuard([] { Clock::reset(); });
@@ -328,22 +322,22 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     Recipient phone = newPhone();
     const Recipient mailbox{true, company->email};
     const auto ask = [&](const QHostAddress &from, const Recipient &r) {
-        return r.reset
-                   ? answerFrom(service, from, QStringLiteral("domain.forgot_password"),
-                                company->resetRequest())
-                   : answerFrom(service, from, QStringLiteral("send_unsecure_sms"), registrationSms(r.to));
+        return r.reset ? messageAnswerFrom(service, from, QStringLiteral("domain.forgot_password"),
+                                           company->resetRequest())
+                       : messageAnswerFrom(service, from, QStringLiteral("send_unsecure_sms"),
+                                           registrationSms(r.to));
     };
     const auto type = [&](const QHostAddress &from, const Recipient &r, const QString &code) {
         if (r.reset)
-            return answerFrom(
+            return messageAnswerFrom(
                 service, from, QStringLiteral("domain.reset_password"),
                 {{"type", "email"}, {"code", code}, {"email", r.to}, {"new_password", "yeni-parola"}});
-        return answerFrom(service, from, QStringLiteral("domain.register"),
-                          {{"fullname", "Ali Veli"},
-                           {"phone", r.to},
-                           {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
-                           {"password", "parola-1"},
-                           {"code", code}});
+        return messageAnswerFrom(service, from, QStringLiteral("domain.register"),
+                                 {{"fullname", "Ali Veli"},
+                                  {"phone", r.to},
+                                  {"email", QStringLiteral("sahip%1@example.com").arg(phones)},
+                                  {"password", "parola-1"},
+                                  {"code", code}});
     };
 
     // What the outbox received, each message with the clock's time when it was seen.
@@ -409,7 +403,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
     qint64 lastReset = 0;
     QStringList strangerAnswers;
 
-    for (int step = 0; step < steps; ++step) {
+    for (int step = 0; step < run.steps; ++step) {
         // Strangers, from nine addresses: their shares of wrong codes, twice over (two windows of
         // an address may meet one of a recipient), stay under a recipient's, so that the owners'
         // rule holds.
@@ -425,7 +419,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                         Clock::nowMs() - newestAt(r.to) <=
                             (r.reset ? limits.resetCodeLifetime : limits.registrationCodeLifetime).count() /
                                 2,
-                        failure(QStringLiteral("told sent without a young code")).constData());
+                        run.failure(QStringLiteral("told sent without a young code")).constData());
                 continue;
             }
             const QStringList codes = codesTo(r);
@@ -436,10 +430,11 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
             } while (!codes.isEmpty() && guess == codes.last());
             const QString answer = type(from, r, guess);
             strangerAnswers << answer;
-            QVERIFY2(answer != u"ok", failure(QStringLiteral("a stranger's guess was accepted")).constData());
+            QVERIFY2(answer != u"ok",
+                     run.failure(QStringLiteral("a stranger's guess was accepted")).constData());
             if (answer == u"wrong_code" && !codes.contains(guess)) {
                 QVERIFY2(countWrong(from, r),
-                         failure(QStringLiteral("more wrong codes checked than a share")).constData());
+                         run.failure(QStringLiteral("more wrong codes checked than a share")).constData());
             }
         }
 
@@ -465,12 +460,12 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
                     if (!codes.contains(typo)) {
                         QVERIFY2(
                             countWrong(owner->address, r),
-                            failure(QStringLiteral("more wrong codes checked than a share")).constData());
+                            run.failure(QStringLiteral("more wrong codes checked than a share")).constData());
                     }
                 }
                 const QString answer = type(owner->address, r, codes.last());
                 QVERIFY2(answer == u"ok",
-                         failure(QStringLiteral("the owner's newest code: ") + answer).constData());
+                         run.failure(QStringLiteral("the owner's newest code: ") + answer).constData());
                 ++ownersIn;
                 owner.reset();
                 if (r.reset)
@@ -482,7 +477,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
         collect();
         if (owner)
             QVERIFY2(Clock::nowMs() - owner->startedAt <= milliseconds(std::chrono::minutes(15)).count(),
-                     failure(QStringLiteral("an owner waited more than 15 minutes")).constData());
+                     run.failure(QStringLiteral("an owner waited more than 15 minutes")).constData());
 
         // Messages to a recipient within an hour: each ceiling's share in each of two windows, and
         // one every 15 minutes beyond.
@@ -492,7 +487,7 @@ void MessageAbuseTest::codesKeepTheirRulesAtRandom()
             const auto inTheHour = std::count_if(
                 sent.begin(), sent.end(), [&](const Sent &s) { return s.to == r.to && s.at > hourAgo; });
             QVERIFY2(inTheHour <= 2 * share + 5,
-                     failure(r.to + QStringLiteral(" was sent too many messages")).constData());
+                     run.failure(r.to + QStringLiteral(" was sent too many messages")).constData());
         }
 
         // The clock: 30 s a step, now and then, with no owner waiting, up to a day more.

@@ -275,15 +275,15 @@ void PasswordResetTest::entriesOfTheEarlierReleaseAreRead()
     // that runs out last is the newest.
     const qint64 now = 1'000'000;
     QJsonObject made;
-    OneTimeCode::add(made, "111111", now + 500, now);
-    OneTimeCode::add(made, "222222", now + 900, now);
-    OneTimeCode::add(made, "333333", now + 700, now);
+    OneTimeCode::add(made, "111111", now + 500, now, "sms");
+    OneTimeCode::add(made, "222222", now + 900, now, "sms");
+    OneTimeCode::add(made, "333333", now + 700, now, "sms");
     const QJsonArray codes = made["codes"].toArray();
     QJsonObject earlier{
         {"codes", QJsonObject{{"127.0.0.9", codes[1]}, {"127.0.0.1", codes[0]}, {"::1", codes[2]}}}};
 
     QJsonObject entry = earlier;
-    QCOMPARE(OneTimeCode::newestExpiry(entry, now), now + 900);
+    QCOMPARE(OneTimeCode::newestExpiry(entry, now, "sms"), now + 900);
     QCOMPARE(OneTimeCode::check(entry, "111111", now), OneTimeCode::Check::Replaced);
     QCOMPARE(OneTimeCode::check(entry, "333333", now), OneTimeCode::Check::Replaced);
     QCOMPARE(OneTimeCode::check(entry, "444444", now), OneTimeCode::Check::Wrong);
