@@ -75,7 +75,11 @@ TimesheetDays::TimesheetDays(RequestContext &ctx, const QList<qint64> &dates, co
 {
     QSet<QString> replacedIds;
     for (const QJsonObject &record : replaced) {
-        replacedIds.insert(record.value("_id").toString());
+        // Named twice, an entry is still archived once.
+        const QString id = record.value("_id").toString();
+        if (replacedIds.contains(id))
+            continue;
+        replacedIds.insert(id);
         const QString employee = record.value("_from").toString();
         if (isTimesheet(record) && employees.contains(employee))
             m_employees[employee].freed.insert(qint64(record.value("date").toDouble()));
