@@ -268,6 +268,7 @@ void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
         dates.append(start + 9 * Hour);
         days.append(QJsonArray{start, start + LedgerFixture::Day});
     }
+    QByteArray failed; // the answer of a write that did not store every date
     const auto timed = [&](bool timesheet) {
         QJsonObject data = crewTimesheetWrite({"employees/veli"}, DayStart, DayStart, DayEnd);
         if (!timesheet) {
@@ -282,12 +283,15 @@ void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
         clock.start();
         const TestClient::Reply reply = fixture.client.run("record.new", data);
         const qint64 elapsed = clock.elapsed();
-        return reply.errorCode().isEmpty() && !reply.object().contains("left_out") ? elapsed : -1;
+        if (reply.errorCode().isEmpty() && !reply.object().contains("left_out"))
+            return elapsed;
+        failed = reply.body.left(300);
+        return qint64(-1);
     };
     const qint64 payments = timed(false);
     const qint64 timesheets = timed(true);
     qInfo("%d dates: %lld ms as payments, %lld ms as timesheet entries", Dates, payments, timesheets);
-    QVERIFY(payments > 0 && timesheets > 0);
+    QVERIFY2(payments > 0 && timesheets > 0, failed.constData());
     QCOMPARE_LE(timesheets, 2 * payments);
 }
 
