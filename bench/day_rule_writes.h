@@ -85,7 +85,8 @@ inline QList<QPair<QString, double>> run(const std::function<void(Config &)> &st
             TestService service(store);
             seed(service, service.company().domain);
             const auto [bigMs, smallMs] = timedBeside(service, write(dates, timesheet));
-            const QString what = QStringLiteral("%1 dates as %2").arg(dates).arg(timesheet ? "timesheets" : "payments");
+            const QString what =
+                QStringLiteral("%1 dates as %2").arg(dates).arg(timesheet ? "timesheets" : "payments");
             figures.append({what, bigMs});
             figures.append({what + QStringLiteral(": another company's write"), smallMs});
         }

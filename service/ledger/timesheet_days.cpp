@@ -92,13 +92,15 @@ TimesheetDays::TimesheetDays(RequestContext &ctx, const QList<qint64> &dates, co
     const Condition live = Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true);
     for (const auto &[first, last] : readRanges(windows)) {
         const Condition stored = Condition::allOf(
-            {ofEmployees, Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(first)),
+            {ofEmployees,
+             Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(first)),
              Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double(last)), live});
         for (const QJsonObject &record :
              StoreScan::all(ctx.transaction(), ctx.domain(), LedgerCollection, stored)) {
             // A replaced entry is archived by this write: its day is freed, not taken.
             if (isTimesheet(record) && !replacedIds.contains(record.value("_id").toString()))
-                m_employees[record.value("_from").toString()].live.insert(qint64(record.value("date").toDouble()));
+                m_employees[record.value("_from").toString()].live.insert(
+                    qint64(record.value("date").toDouble()));
         }
     }
 }

@@ -120,10 +120,12 @@ void TimesheetDayTest::everyWriteShapeKeepsOneTimesheetADay_data()
     const Counts once{{"ali", 1}};
     const Counts eachDay{{"ali", 1}, {"ali+1", 1}};
     QTest::newRow("alone, a free day") << QList<int>() << QList<int>{9} << false << QList<int>() << 0 << once;
-    QTest::newRow("alone, his day taken") << QList<int>{2} << QList<int>{9} << false << QList<int>() << 1 << once;
+    QTest::newRow("alone, his day taken")
+        << QList<int>{2} << QList<int>{9} << false << QList<int>() << 1 << once;
     QTest::newRow("alone, two dates of one day")
         << QList<int>() << QList<int>{9, 10} << false << QList<int>() << 1 << once;
-    QTest::newRow("an edit keeping its day") << QList<int>{2} << QList<int>{9} << true << QList<int>{0} << 0 << once;
+    QTest::newRow("an edit keeping its day")
+        << QList<int>{2} << QList<int>{9} << true << QList<int>{0} << 0 << once;
     QTest::newRow("an edit alone keeping its day")
         << QList<int>{2} << QList<int>{9} << false << QList<int>{0} << 0 << once;
     QTest::newRow("an edit onto his taken day")
@@ -192,7 +194,8 @@ void TimesheetDayTest::malformedDaysAreRefused_data()
     const QList<std::pair<const char *, QJsonValue>> rows{
         {"not a list", QJsonValue("today")},
         {"one window short", QJsonValue(QJsonArray{})},
-        {"a window without its date", QJsonValue(QJsonArray{QJsonArray{DayEnd, DayEnd + LedgerFixture::Day}})},
+        {"a window without its date",
+         QJsonValue(QJsonArray{QJsonArray{DayEnd, DayEnd + LedgerFixture::Day}})},
         {"two days long", QJsonValue(QJsonArray{QJsonArray{DayStart, DayEnd + LedgerFixture::Day}})},
         {"texts", QJsonValue(QJsonArray{QJsonArray{"a", "b"}})}};
     for (const bool timesheet : {true, false}) {
@@ -311,9 +314,10 @@ void TimesheetDayTest::randomWritesKeepOneTimesheetADay()
     qInfo("seed %u (CORVANA_WALK_SEED=%u runs it again)", seed, seed);
     LedgerFixture fixture(m_rows.get());
     const QString domain = fixture.company.domain;
-    TimesheetDayWalk walk(seed, fixture.service, domain,
-                          {{fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}},
-                           {fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}}});
+    TimesheetDayWalk walk(
+        seed, fixture.service, domain,
+        {{fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}},
+         {fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}}});
     const QString broken = walk.run(40);
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }

@@ -55,7 +55,8 @@ TimesheetDayWalk::TimesheetDayWalk(quint32 seed, TestService &service, const QSt
     int seeded = 0;
     for (int i = 0; i < 3; ++i) {
         m_employees << QStringLiteral("employees/walk%1").arg(i);
-        service.seed(domain, {{"_id", m_employees.last()}, {"_key", m_employees.last().section(u'/', 1)},
+        service.seed(domain, {{"_id", m_employees.last()},
+                              {"_key", m_employees.last().section(u'/', 1)},
                               {"name", m_employees.last()}});
         // Two timesheet entries on one day, stored before the rule: a windowed day for each, and one
         // midnight for the first.
@@ -65,9 +66,15 @@ TimesheetDayWalk::TimesheetDayWalk(quint32 seed, TestService &service, const QSt
             dates << startOf(MidnightDays.first()) << startOf(MidnightDays.first());
         for (const qint64 date : std::as_const(dates)) {
             const QString key = QStringLiteral("walkseed%1").arg(seeded++);
-            service.seed(domain, {{"_id", "ledger/" + key}, {"_key", key}, {"_from", m_employees.last()},
-                                  {"_to", "accounts/claims"}, {"value", 800}, {"currency", "TRY"},
-                                  {"date", date}, {"tags", QJsonArray{"tallet"}}, {"archived", false},
+            service.seed(domain, {{"_id", "ledger/" + key},
+                                  {"_key", key},
+                                  {"_from", m_employees.last()},
+                                  {"_to", "accounts/claims"},
+                                  {"value", 800},
+                                  {"currency", "TRY"},
+                                  {"date", date},
+                                  {"tags", QJsonArray{"tallet"}},
+                                  {"archived", false},
                                   {"description", "seed"}});
         }
     }
@@ -96,8 +103,8 @@ QJsonObject TimesheetDayWalk::drawTimesheetWrite(int step, int writer)
         } else {
             const QDate day = pick(windowed ? WindowedDays : MidnightDays);
             const qint64 start = startOf(day);
-            date = windowed ? start + qint64(m_random.bounded(quint64(startOf(day.addDays(1)) - start)))
-                            : start;
+            date =
+                windowed ? start + qint64(m_random.bounded(quint64(startOf(day.addDays(1)) - start))) : start;
         }
         const QDate day = QDateTime::fromMSecsSinceEpoch(date, berlin()).date();
         dates.append(date);
@@ -179,8 +186,8 @@ QString TimesheetDayWalk::check(const QList<Write> &writes, const QList<QJsonObj
         // Every record asked for is stored or named as left out.
         QList<std::pair<QString, qint64>> answered = storedBy.value(write.mark);
         for (const QJsonValue &left : answer.value("left_out").toArray())
-            answered.append({left.toObject().value("_from").toString(),
-                             left.toObject().value("date").toInteger()});
+            answered.append(
+                {left.toObject().value("_from").toString(), left.toObject().value("date").toInteger()});
         QList<std::pair<QString, qint64>> asked = write.asked;
         std::sort(answered.begin(), answered.end());
         std::sort(asked.begin(), asked.end());
