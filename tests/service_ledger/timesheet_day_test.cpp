@@ -39,6 +39,16 @@ QHash<QString, int> timesheetsPerDay(LedgerFixture &fixture)
     return count;
 }
 
+// A crew's write as payments of the same shape (from the employees to the main account).
+QJsonObject asPayments(QJsonObject data)
+{
+    QJsonObject record = data.value("record").toObject();
+    record.insert("_to", "accounts/main");
+    record.insert("tags", QJsonArray{"payment"});
+    data.insert("record", record);
+    return data;
+}
+
 } // namespace
 
 void TimesheetDayTest::secondTimesheetOfADayIsLeftOut_data()
@@ -210,12 +220,8 @@ void TimesheetDayTest::malformedDaysAreRefused()
     QFETCH(bool, timesheet);
     LedgerFixture fixture(m_rows.get());
     QJsonObject data = crewTimesheetWrite({"employees/ali"}, DayStart + 9 * Hour, DayStart, DayEnd);
-    if (!timesheet) {
-        QJsonObject record = data.value("record").toObject();
-        record.insert("_to", "accounts/main");
-        record.insert("tags", QJsonArray{"payment"});
-        data.insert("record", record);
-    }
+    if (!timesheet)
+        data = asPayments(data);
     data.insert("days", days);
     QCOMPARE(fixture.client.run("record.new", data).errorCode(), QStringLiteral("bad_request"));
     QVERIFY(fixture.all("ledger").isEmpty());
@@ -274,12 +280,8 @@ void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
     QByteArray failed; // the answer of a write that did not store every date
     const auto timed = [&](bool timesheet) {
         QJsonObject data = crewTimesheetWrite({"employees/veli"}, DayStart, DayStart, DayEnd);
-        if (!timesheet) {
-            QJsonObject record = data.value("record").toObject();
-            record.insert("_to", "accounts/main");
-            record.insert("tags", QJsonArray{"payment"});
-            data.insert("record", record);
-        }
+        if (!timesheet)
+            data = asPayments(data);
         data.insert("date", dates);
         data.insert("days", days);
         QElapsedTimer clock;
