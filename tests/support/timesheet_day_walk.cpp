@@ -220,7 +220,7 @@ QString TimesheetDayWalk::run(int steps)
         QList<RunRequest> requests;
         for (int w = 0; w < count; ++w) {
             Write write;
-            if (m_random.bounded(100) < 12 && !m_live.isEmpty()) {
+            if (m_random.bounded(100) < 25 && !m_live.isEmpty()) {
                 write.action = QStringLiteral("ledger.archive");
                 write.data = {{"ids", QJsonArray{pick(m_live).toObject().value("_id")}}};
             } else {
@@ -260,6 +260,16 @@ QString TimesheetDayWalk::run(int steps)
         const QString broken = check(writes, answers, before, m_live);
         if (!broken.isEmpty())
             return broken + "\n" + m_log.join(u'\n');
+        for (qsizetype i = 0; i < writes.size(); ++i) {
+            const qsizetype leftOut = answers.at(i).value("left_out").toArray().size();
+            if (answers.at(i).contains("error"))
+                ++m_refused;
+            else
+                m_stored += int(writes.at(i).asked.size() - leftOut);
+            m_leftOut += int(leftOut);
+        }
     }
+    qInfo("%d steps: %d records stored, %d items left out, %d writes refused", steps, m_stored, m_leftOut,
+          m_refused);
     return {};
 }

@@ -55,4 +55,6 @@ private:
     QJsonArray m_live; // as read after the last step
     QStringList m_archived;
     QStringList m_log;
+    // What the steps came to, told at the end: records stored, items left out, writes refused.
+    int m_stored = 0, m_leftOut = 0, m_refused = 0;
 };
