@@ -27,12 +27,16 @@
 //    time.
 // 6. The ledger's read cache: a company of 100 employees, each with an entry in every month of a
 //    century (120,000 entries), read one month: the bytes the cache keeps for that read.
+// 7. The one-timesheet-a-day rule's cost: one employee's 1,000, 3,000 and 10,000 daily dates in one
+//    write as timesheet entries and as payments, and another company's write beside each
+//    (day_rule_writes.h).
 //
 // Each runs against a service on SQLite and on PostgreSQL (the test support's throw-away cluster,
 // which runs without fsync; SQLite syncs each commit); the figures are printed side by side.
-// Arguments ("bulk", "backdated", "crews", "upgrade", "upgrade-writes", "cache") run only the
-// scenarios named.
+// Arguments ("bulk", "backdated", "crews", "upgrade", "upgrade-writes", "cache", "day-rule") run
+// only the scenarios named.
 
+#include "day_rule_writes.h"
 #include "ledger/ledger_read_cache.h"
 #include "ledger/ledger_upgrade.h"
 #include "postgres_cluster.h"
@@ -500,6 +504,11 @@ Figures readCacheBytes(const Store &store)
              service.service().ledgerReadCache().bytes() / 1048576.0}};
 }
 
+Figures dayRule(const Store &store)
+{
+    return DayRuleWrites::run(store);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -522,6 +531,8 @@ int main(int argc, char *argv[])
         {"upgrade-writes", "an upgrade of 288,000 entries with writes during it (steps, ms)",
          &upgradeWithWrites},
         {"cache", "the read cache: 100 employees x 1,200 months, one month read", &readCacheBytes},
+        {"day-rule", "one employee's daily dates in one write, and another company's write beside it (ms)",
+         &dayRule},
     };
     // Names given on the command line run only those scenarios.
     const QStringList chosen = app.arguments().mid(1);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <QHash>
 #include <QJsonArray>
+#include <QSet>
 
 namespace {
 
@@ -162,6 +163,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         base.remove(QLatin1String(member));
     requireLive(base);
     const QList<qint64> dates = datesOf(data);
+    const QList<TimesheetDays::Window> windows = TimesheetDays::windowsOf(dates, data.value("days"));
     const QJsonArray items = itemsOf(data);
     if (dates.size() * items.size() > MaxRecordsPerWrite)
         badRequest(QStringLiteral("too many records in one request"));
@@ -175,6 +177,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     if (edit)
         WritePermissions::require(ctx, WritePermissions::Write::LedgerEdit);
     const QString callerEmployee = ctx.userRecord().value("user_id").toString();
+    QList<QJsonObject> archived;
     for (const QJsonValue &id : replaced) {
         const QJsonObject stored = storedLedgerRecord(ctx, id);
         // An entry replaced or deleted meanwhile is not replaced again: the write is stale (or sent
@@ -187,6 +190,7 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
         else
             WritePermissions::require(ctx, WritePermissions::archiveWrite(stored));
         update.archive(stored);
+        archived.append(stored);
     }
 
     EndpointCheck endpoints(ctx);
@@ -194,9 +198,9 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
     for (const QJsonValue &item : items)
         named << item.toObject().value("_from").toString();
     endpoints.preload(named);
-    // New timesheet entries take each employee's day once; an edit stands in for its own entry.
-    std::optional<TimesheetDays> days;
-    qsizetype adding = 0;
+    // The records as they will be stored, one per item (each then stored once per date).
+    QList<QJsonObject> records;
+    QSet<QString> employees; // of the timesheet entries among them
     for (const QJsonValue &item : items) {
         QJsonObject record = base;
         const QJsonObject values = item.toObject();
@@ -211,11 +215,19 @@ QJsonValue write(RequestContext &ctx, const QJsonObject &data)
             WritePermissions::require(ctx, WritePermissions::ledgerWrite(record, callerEmployee));
         // Stored in the unit the balances are summed in, so that entries and balances agree.
         record.insert("value", MoneySum::fromUnits(*MoneySum::toUnits(record.value("value"))));
-        if (!days && replaced.isEmpty() && TimesheetDays::isTimesheet(record))
-            days.emplace(ctx, dates, data.value("days"), named.mid(2));
+        if (TimesheetDays::isTimesheet(record))
+            employees.insert(record.value("_from").toString());
+        records.append(record);
+    }
+    // Timesheet entries take each employee's day once, whatever the write's shape.
+    std::optional<TimesheetDays> days;
+    if (!employees.isEmpty())
+        days.emplace(ctx, dates, windows, employees, archived);
+    qsizetype adding = 0;
+    for (QJsonObject &record : records) {
+        const bool timesheet = days && TimesheetDays::isTimesheet(record);
         for (qsizetype d = 0; d < dates.size(); ++d) {
-            if (days && TimesheetDays::isTimesheet(record) &&
-                !days->claim(record.value("_from").toString(), d))
+            if (timesheet && !days->claim(record.value("_from").toString(), d))
                 continue;
             record.insert("date", dates.at(d));
             update.add(record);

@@ -7,15 +7,48 @@
 #include "store/store_scan.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // A local day lasts 23 to 25 hours; a window longer than this is no day.
 constexpr qint64 LongestDayMs = 26LL * 60 * 60 * 1000;
+// Windows closer than this are read in one range: a week of days between them costs less to read
+// than another statement.
+constexpr qint64 OneReadGapMs = 7LL * 24 * 60 * 60 * 1000;
 
-QList<std::pair<qint64, qint64>> windowsOf(const QList<qint64> &dates, const QJsonValue &days)
+using Window = TimesheetDays::Window;
+
+// The write's windows as few ranges to read: sorted, those near each other joined.
+QList<Window> readRanges(QList<Window> windows)
 {
-    QList<std::pair<qint64, qint64>> windows;
+    std::sort(windows.begin(), windows.end());
+    QList<Window> ranges;
+    for (const Window &window : std::as_const(windows)) {
+        if (!ranges.isEmpty() && window.first <= ranges.last().second + OneReadGapMs)
+            ranges.last().second = std::max(ranges.last().second, window.second);
+        else
+            ranges.append(window);
+    }
+    return ranges;
+}
+
+// Whether a date of dates lies in window; erases it when asked.
+bool holds(std::multiset<qint64> &dates, const Window &window, bool erase)
+{
+    const auto it = dates.lower_bound(window.first);
+    if (it == dates.end() || *it >= window.second)
+        return false;
+    if (erase)
+        dates.erase(it);
+    return true;
+}
+
+} // namespace
+
+QList<Window> TimesheetDays::windowsOf(const QList<qint64> &dates, const QJsonValue &days)
+{
+    QList<Window> windows;
     if (days.isUndefined() || days.isNull()) {
         for (const qint64 date : dates)
             windows.append({date, date + 1});
@@ -36,33 +69,38 @@ QList<std::pair<qint64, qint64>> windowsOf(const QList<qint64> &dates, const QJs
     return windows;
 }
 
-} // namespace
-
-TimesheetDays::TimesheetDays(RequestContext &ctx, const QList<qint64> &dates, const QJsonValue &days,
-                             const QStringList &employees)
-    : m_dates(dates), m_windows(windowsOf(dates, days))
+TimesheetDays::TimesheetDays(RequestContext &ctx, const QList<qint64> &dates, const QList<Window> &windows,
+                             const QSet<QString> &employees, const QList<QJsonObject> &replaced)
+    : m_dates(dates), m_windows(windows)
 {
-    if (employees.isEmpty() || m_windows.isEmpty())
-        return;
-    qint64 first = m_windows.first().first;
-    qint64 last = m_windows.first().second;
-    for (const auto &[start, end] : std::as_const(m_windows)) {
-        first = std::min(first, start);
-        last = std::max(last, end);
-    }
-    const Condition stored = Condition::allOf(
-        {Condition::memberOf(QStringLiteral("_from"), QSet<QString>(employees.cbegin(), employees.cend())),
-         Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(first)),
-         Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double(last)),
-         Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
-    for (const QJsonObject &record :
-         StoreScan::all(ctx.transaction(), ctx.domain(), LedgerCollection, stored)) {
-        if (!isTimesheet(record))
+    QSet<QString> replacedIds;
+    for (const QJsonObject &record : replaced) {
+        // Named twice, an entry is still archived once.
+        const QString id = record.value("_id").toString();
+        if (replacedIds.contains(id))
             continue;
-        const qint64 date = qint64(record.value("date").toDouble());
-        for (qsizetype i = 0; i < m_windows.size(); ++i) {
-            if (date >= m_windows.at(i).first && date < m_windows.at(i).second)
-                m_taken.insert({record.value("_from").toString(), i});
+        replacedIds.insert(id);
+        const QString employee = record.value("_from").toString();
+        if (isTimesheet(record) && employees.contains(employee))
+            m_employees[employee].freed.insert(qint64(record.value("date").toDouble()));
+    }
+    for (const QString &employee : employees)
+        m_employees[employee];
+    if (employees.isEmpty())
+        return;
+    const Condition ofEmployees = Condition::memberOf(QStringLiteral("_from"), employees);
+    const Condition live = Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true);
+    for (const auto &[first, last] : readRanges(windows)) {
+        const Condition stored = Condition::allOf(
+            {ofEmployees,
+             Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(first)),
+             Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double(last)), live});
+        for (const QJsonObject &record :
+             StoreScan::all(ctx.transaction(), ctx.domain(), LedgerCollection, stored)) {
+            // A replaced entry is archived by this write: its day is freed, not taken.
+            if (isTimesheet(record) && !replacedIds.contains(record.value("_id").toString()))
+                m_employees[record.value("_from").toString()].live.insert(
+                    qint64(record.value("date").toDouble()));
         }
     }
 }
@@ -76,15 +114,15 @@ bool TimesheetDays::isTimesheet(const QJsonObject &record)
 
 bool TimesheetDays::claim(const QString &employee, qsizetype dateIndex)
 {
-    // Two dates of one write on the same day take that day once.
-    for (qsizetype i = 0; i < m_windows.size(); ++i) {
-        const qint64 date = m_dates.at(dateIndex);
-        if (m_taken.contains({employee, i}) && date >= m_windows.at(i).first &&
-            date < m_windows.at(i).second) {
-            m_leftOut.append(QJsonObject{{"_from", employee}, {"date", date}});
-            return false;
-        }
+    Days &days = m_employees[employee];
+    const qint64 date = m_dates.at(dateIndex);
+    const Window &window = m_windows.at(dateIndex);
+    // An entry the write replaces on this day gives its place to this one, once.
+    const bool standsIn = holds(days.freed, window, true);
+    if (!standsIn && holds(days.live, window, false)) {
+        m_leftOut.append(QJsonObject{{"_from", employee}, {"date", date}});
+        return false;
     }
-    m_taken.insert({employee, dateIndex});
+    days.live.insert(date);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "crew_writes.h"
 #include "test_client.h"
+#include "timesheet_day_walk.h"
 #include "two_instances.h"
 
 #include <QJsonArray>
@@ -54,4 +55,28 @@ void ClusterTimesheetTest::sameDayFromTwoInstancesIsStoredOnce()
     QCOMPARE(perDay.size(), Rounds * crew.size());
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(it.key()));
+}
+
+void ClusterTimesheetTest::randomWritesFromTwoInstances_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 12") << 12u;
+    if (const quint32 more = qEnvironmentVariableIntValue("CORVANA_WALK_SEED"))
+        QTest::addRow("seed %u", more) << more;
+}
+
+// Two writers, one on each instance, writes of every shape at the same moments (TimesheetDayWalk).
+void ClusterTimesheetTest::randomWritesFromTwoInstances()
+{
+    QFETCH(quint32, seed);
+    qInfo("seed %u (CORVANA_WALK_SEED=%u runs it again)", seed, seed);
+    TwoInstances cluster;
+    const QString domain = cluster.a().company().domain;
+    for (const char *account : {"claims", "main"})
+        cluster.a().seed(domain, {{"_id", QStringLiteral("accounts/%1").arg(account)}, {"_key", account}});
+    TimesheetDayWalk walk(seed, cluster.a(), domain,
+                          {{cluster.a().url(), cluster.a().createUser(domain, {"manager"}).token, {}, {}},
+                           {cluster.b().url(), cluster.a().createUser(domain, {"manager"}).token, {}, {}}});
+    const QString broken = walk.run(40);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }

@@ -2,7 +2,9 @@
 
 #include "crew_writes.h"
 #include "ledger_fixture.h"
+#include "timesheet_day_walk.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -35,6 +37,16 @@ QHash<QString, int> timesheetsPerDay(LedgerFixture &fixture)
                 (day == 0 ? QString() : "+" + QString::number(day))];
     }
     return count;
+}
+
+// A crew's write as payments of the same shape (from the employees to the main account).
+QJsonObject asPayments(QJsonObject data)
+{
+    QJsonObject record = data.value("record").toObject();
+    record.insert("_to", "accounts/main");
+    record.insert("tags", QJsonArray{"payment"});
+    data.insert("record", record);
+    return data;
 }
 
 } // namespace
@@ -104,26 +116,115 @@ void TimesheetDayTest::secondTimesheetOfADayIsLeftOut()
     QCOMPARE(timesheetsPerDay(fixture), after);
 }
 
+// Ali's entries stored before (at these hours from DayStart, "ledger/before<i>"), then one write of
+// his at these hours, alone (the record names him, no "_employees") or as an item, replacing some of
+// those: the days stay his once, and what is left out is named.
+void TimesheetDayTest::everyWriteShapeKeepsOneTimesheetADay_data()
+{
+    QTest::addColumn<QList<int>>("stored");
+    QTest::addColumn<QList<int>>("hours");
+    QTest::addColumn<bool>("item");
+    QTest::addColumn<QList<int>>("replaces");
+    QTest::addColumn<int>("leftOut");
+    QTest::addColumn<Counts>("after");
+    const Counts once{{"ali", 1}};
+    const Counts eachDay{{"ali", 1}, {"ali+1", 1}};
+    QTest::newRow("alone, a free day") << QList<int>() << QList<int>{9} << false << QList<int>() << 0 << once;
+    QTest::newRow("alone, his day taken")
+        << QList<int>{2} << QList<int>{9} << false << QList<int>() << 1 << once;
+    QTest::newRow("alone, two dates of one day")
+        << QList<int>() << QList<int>{9, 10} << false << QList<int>() << 1 << once;
+    QTest::newRow("an edit keeping its day")
+        << QList<int>{2} << QList<int>{9} << true << QList<int>{0} << 0 << once;
+    QTest::newRow("an edit alone keeping its day")
+        << QList<int>{2} << QList<int>{9} << false << QList<int>{0} << 0 << once;
+    QTest::newRow("an edit onto his taken day")
+        << QList<int>{2, 26} << QList<int>{9} << true << QList<int>{1} << 1 << eachDay;
+    QTest::newRow("an edit alone onto his taken day")
+        << QList<int>{2, 26} << QList<int>{9} << false << QList<int>{1} << 1 << eachDay;
+    QTest::newRow("an edit keeping its day of two stored before")
+        << QList<int>{2, 3} << QList<int>{9} << true << QList<int>{0} << 0 << Counts{{"ali", 2}};
+    QTest::newRow("one replaced, two dates on his taken day")
+        << QList<int>{2, 26} << QList<int>{9, 10} << true << QList<int>{1} << 2 << eachDay;
+    QTest::newRow("his day's entry replaced by two dates of it")
+        << QList<int>{2} << QList<int>{9, 10} << true << QList<int>{0} << 1 << once;
+    QTest::newRow("the same entry named twice, two dates of its day")
+        << QList<int>{2} << QList<int>{9, 10} << true << QList<int>{0, 0} << 1 << once;
+}
+
+void TimesheetDayTest::everyWriteShapeKeepsOneTimesheetADay()
+{
+    QFETCH(QList<int>, stored);
+    QFETCH(QList<int>, hours);
+    QFETCH(bool, item);
+    QFETCH(QList<int>, replaces);
+    QFETCH(int, leftOut);
+    QFETCH(Counts, after);
+    LedgerFixture fixture(m_rows.get());
+    QJsonObject data = crewTimesheetWrite({"employees/ali"}, DayStart, DayStart, DayEnd);
+    QJsonObject entry = data.value("record").toObject();
+    entry.insert("_from", "employees/ali");
+    entry.insert("value", 800);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        entry.insert("_id", QStringLiteral("ledger/before%1").arg(i));
+        entry.insert("date", DayStart + stored.at(i) * Hour);
+        fixture.seed(entry);
+    }
+    QJsonArray dates;
+    QJsonArray days;
+    for (const int hour : std::as_const(hours)) {
+        const qint64 start = DayStart + hour / 24 * LedgerFixture::Day;
+        dates.append(DayStart + hour * Hour);
+        days.append(QJsonArray{start, start + LedgerFixture::Day});
+    }
+    data.insert("date", dates);
+    data.insert("days", days);
+    if (!item) {
+        data.remove("_employees");
+        QJsonObject record = data.value("record").toObject();
+        record.insert("_from", "employees/ali");
+        record.insert("value", 800);
+        data.insert("record", record);
+    }
+    QJsonArray replaced;
+    for (const int index : std::as_const(replaces))
+        replaced.append(QStringLiteral("ledger/before%1").arg(index));
+    if (!replaced.isEmpty())
+        data.insert("replaces", replaced);
+    const TestClient::Reply reply = fixture.client.run("record.new", data);
+    QVERIFY2(reply.errorCode().isEmpty(), reply.body);
+    QCOMPARE(leftOutOf(reply.object()), QStringList(leftOut, "employees/ali"));
+    QCOMPARE(timesheetsPerDay(fixture), after);
+}
+
 void TimesheetDayTest::malformedDaysAreRefused_data()
 {
     QTest::addColumn<QJsonValue>("days");
-    QTest::newRow("not a list") << QJsonValue("today");
-    QTest::newRow("one window short") << QJsonValue(QJsonArray{});
-    QTest::newRow("a window without its date")
-        << QJsonValue(QJsonArray{QJsonArray{DayEnd, DayEnd + LedgerFixture::Day}});
-    QTest::newRow("two days long") << QJsonValue(
-        QJsonArray{QJsonArray{DayStart, DayEnd + LedgerFixture::Day}});
-    QTest::newRow("texts") << QJsonValue(QJsonArray{QJsonArray{"a", "b"}});
+    QTest::addColumn<bool>("timesheet"); // else a payment of the same shape, whose days are checked too
+    const QList<std::pair<const char *, QJsonValue>> rows{
+        {"not a list", QJsonValue("today")},
+        {"one window short", QJsonValue(QJsonArray{})},
+        {"a window without its date",
+         QJsonValue(QJsonArray{QJsonArray{DayEnd, DayEnd + LedgerFixture::Day}})},
+        {"two days long", QJsonValue(QJsonArray{QJsonArray{DayStart, DayEnd + LedgerFixture::Day}})},
+        {"texts", QJsonValue(QJsonArray{QJsonArray{"a", "b"}})}};
+    for (const bool timesheet : {true, false}) {
+        for (const auto &[name, days] : rows)
+            QTest::addRow("%s, %s", timesheet ? "timesheet" : "payment", name) << days << timesheet;
+    }
 }
 
 void TimesheetDayTest::malformedDaysAreRefused()
 {
     QFETCH(QJsonValue, days);
+    QFETCH(bool, timesheet);
     LedgerFixture fixture(m_rows.get());
     QJsonObject data = crewTimesheetWrite({"employees/ali"}, DayStart + 9 * Hour, DayStart, DayEnd);
+    if (!timesheet)
+        data = asPayments(data);
     data.insert("days", days);
     QCOMPARE(fixture.client.run("record.new", data).errorCode(), QStringLiteral("bad_request"));
-    QVERIFY(timesheetsPerDay(fixture).isEmpty());
+    QVERIFY(fixture.all("ledger").isEmpty());
 }
 
 // Two writers (two windows or offices, each its own user) save overlapping crews of the same day at
@@ -161,4 +262,64 @@ void TimesheetDayTest::writersAtTheSameMomentStoreEachOnce()
     for (auto it = perDay.cbegin(); it != perDay.cend(); ++it)
         QVERIFY2(it.value() == 1, qPrintable(it.key()));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+// One employee's daily entries of 27 years at once (the most one request stores): as timesheet
+// entries they cost about what the same write costs as payments, the day rule a lookup per date.
+void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
+{
+    LedgerFixture fixture(m_rows.get());
+    constexpr int Dates = 10000;
+    QJsonArray dates;
+    QJsonArray days;
+    for (int i = 0; i < Dates; ++i) {
+        const qint64 start = DayStart + i * LedgerFixture::Day;
+        dates.append(start + 9 * Hour);
+        days.append(QJsonArray{start, start + LedgerFixture::Day});
+    }
+    QByteArray failed; // the answer of a write that did not store every date
+    const auto timed = [&](bool timesheet) {
+        QJsonObject data = crewTimesheetWrite({"employees/veli"}, DayStart, DayStart, DayEnd);
+        if (!timesheet)
+            data = asPayments(data);
+        data.insert("date", dates);
+        data.insert("days", days);
+        QElapsedTimer clock;
+        clock.start();
+        const TestClient::Reply reply = fixture.client.run("record.new", data);
+        const qint64 elapsed = clock.elapsed();
+        if (reply.errorCode().isEmpty() && !reply.object().contains("left_out"))
+            return elapsed;
+        failed = reply.body.left(300);
+        return qint64(-1);
+    };
+    const qint64 payments = timed(false);
+    const qint64 timesheets = timed(true);
+    qInfo("%d dates: %lld ms as payments, %lld ms as timesheet entries", Dates, payments, timesheets);
+    QVERIFY2(payments > 0 && timesheets > 0, failed.constData());
+    QCOMPARE_LE(timesheets, 2 * payments);
+}
+
+void TimesheetDayTest::randomWritesKeepOneTimesheetADay_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 7") << 7u;
+    QTest::newRow("seed 96") << 96u;
+    if (const quint32 more = qEnvironmentVariableIntValue("CORVANA_WALK_SEED"))
+        QTest::addRow("seed %u", more) << more;
+}
+
+// Two writers of one company at once, writes of every shape (see TimesheetDayWalk).
+void TimesheetDayTest::randomWritesKeepOneTimesheetADay()
+{
+    QFETCH(quint32, seed);
+    qInfo("seed %u (CORVANA_WALK_SEED=%u runs it again)", seed, seed);
+    LedgerFixture fixture(m_rows.get());
+    const QString domain = fixture.company.domain;
+    TimesheetDayWalk walk(
+        seed, fixture.service, domain,
+        {{fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}},
+         {fixture.service.url(), fixture.service.createUser(domain, {"manager"}).token, {}, {}}});
+    const QString broken = walk.run(40);
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }

@@ -35,12 +35,15 @@ QJsonObject entry(const QString &from, const QString &to, const QJsonArray &tags
     return record;
 }
 
+// Each request of a row on a day of its own: an employee's second timesheet entry of a day would be
+// left out.
 MakeRequest ledgerNew(const QString &from, const QString &to, const QJsonArray &tags = {"payment"})
 {
-    return [=](LedgerFixture &, int) {
-        return Request{
-            "record.new",
-            {{"collection", "ledger"}, {"record", entry(from, to, tags)}, {"date", QJsonArray{Date}}}};
+    return [=](LedgerFixture &, int serial) {
+        return Request{"record.new",
+                       {{"collection", "ledger"},
+                        {"record", entry(from, to, tags)},
+                        {"date", QJsonArray{Date + serial * LedgerFixture::Day}}}};
     };
 }
 
