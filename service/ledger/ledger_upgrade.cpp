@@ -120,6 +120,7 @@ struct LedgerUpgrade::Work
         next = done = 0;
         ready.clear();
         current = Summed();
+        entries = 0;
         built = builtByWrites = 0;
     }
 
