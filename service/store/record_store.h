@@ -109,8 +109,8 @@ public:
     virtual QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints,
                                               qint64 fromDate, qint64 toDate) = 0;
     // The live entries (not archived) naming endpoint as "_to" when to, else as "_from", dated in
-    // [fromDate, toDate), in no particular order. Read on the endpoint's index, however many entries
-    // the company has, whatever the database's statistics of the table say.
+    // [fromDate, toDate), in no particular order: one range of the endpoint's index. PostgreSQL
+    // reads them on that index whatever its statistics of the table say.
     virtual QList<QJsonObject> ledgerEntriesOf(const QString &domain, bool to, const QString &endpoint,
                                                qint64 fromDate, qint64 toDate);
     // Which entries ledgerEntriesOf() answers, as a condition on them.
