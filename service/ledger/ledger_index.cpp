@@ -8,7 +8,6 @@
 #include "service.h"
 #include "store/domain_lock.h"
 #include "store/record_store.h"
-#include "store/store_scan.h"
 
 #include <algorithm>
 #include <limits>
@@ -418,13 +417,9 @@ qint64 LedgerIndex::Day::sumThrough(const DayEntry &entry) const
 LedgerIndex::Entries LedgerIndex::entriesOfDay(const QString &endpoint, qint64 day)
 {
     QList<DayEntry> list;
-    for (const char *side : {"_from", "_to"}) {
-        const Condition ofDay = Condition::allOf(
-            {Condition::comparison(QLatin1String(side), Condition::Op::Equal, endpoint),
-             Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(day * DayMs)),
-             Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double((day + 1) * DayMs)),
-             Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
-        for (const QJsonObject &entry : StoreScan::all(m_transaction, m_domain, LedgerCollection, ofDay))
+    for (const bool to : {false, true}) {
+        for (const QJsonObject &entry :
+             m_transaction.ledgerEntriesOf(m_domain, to, endpoint, day * DayMs, (day + 1) * DayMs))
             list.append(dayEntry(entry, endpoint));
     }
     return Entries::fromList(std::move(list));

@@ -120,6 +120,7 @@ struct LedgerUpgrade::Work
         next = done = 0;
         ready.clear();
         current = Summed();
+        entries = 0;
         built = builtByWrites = 0;
     }
 
@@ -211,9 +212,19 @@ void LedgerUpgrade::storeFormatLater(bool logged)
             const std::unique_ptr<StoreTransaction> transaction = stores.records().begin();
             storeFormat(*transaction, Format);
             transaction->commit();
-            if (logged)
+            if (logged) {
                 qCInfo(lcLedgerUpgrade).noquote()
                     << QStringLiteral("ledger balance records are of format %1").arg(Format);
+                // The entries of the data upgraded may have been stored since the database last
+                // made its statistics (a copy of the earlier release's database, just restored), and
+                // plans made from those would walk whole companies for one endpoint's entries.
+                try {
+                    stores.records().refreshStatistics();
+                } catch (const std::exception &e) {
+                    qCWarning(lcLedgerUpgrade)
+                        << "the database's statistics could not be refreshed:" << e.what();
+                }
+            }
         } catch (const std::exception &e) {
             if (waitsForDatabase(e))
                 return Step::again(Group::Write, AwayPoll);

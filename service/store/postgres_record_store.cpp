@@ -3,6 +3,7 @@
 #include "protocol/service_error.h"
 #include "store/domain_lock.h"
 #include "store/held_writes.h"
+#include "store/postgres_ledger_entries.h"
 #include "store/sql_narrowing.h"
 #include "store/sqlite_record_store.h"
 #include "store/work_deadline.h"
@@ -565,6 +566,16 @@ public:
         return sums;
     }
 
+    QList<QJsonObject> ledgerEntriesOf(const QString &domain, bool to, const QString &endpoint,
+                                       qint64 fromDate, qint64 toDate) override
+    {
+        if (holdsNul(endpoint))
+            return StoreTransaction::ledgerEntriesOf(domain, to, endpoint, fromDate, toDate);
+        WorkDeadline::check();
+        flush();
+        return PostgresLedgerEntries::of(m_store.m_connection, domain, to, endpoint, fromDate, toDate);
+    }
+
     void commit() override
     {
         flush();
@@ -664,6 +675,11 @@ void PostgresRecordStore::maintain()
     refreshStatistics(Refresh::BetweenRequests);
 }
 
+void PostgresRecordStore::refreshStatistics()
+{
+    refreshStatistics(Refresh::Now);
+}
+
 void PostgresRecordStore::refreshStatistics(Refresh when)
 {
     // The planner picks its indexes by the statistics of the table. The server's autovacuum
@@ -675,13 +691,14 @@ void PostgresRecordStore::refreshStatistics(Refresh when)
     // refresh there is part of the request's time (a large company's bulk write would otherwise pay
     // for one every time). Reads by address need none: a lookup by the whole primary key is
     // planned on that index whatever the statistics say, and the planner takes the table's size
-    // from its file, not from them.
+    // from its file, not from them. Asked for now (Refresh::Now), they are refreshed whatever was
+    // written since.
     // It skips the table when another transaction analyzes it: waiting for that one's lock could
     // close a circle with the company locks, a transaction on each side waiting for the other.
     // Only the columns that the planner weighs are sampled: the documents' text and their jsonb
     // copy (the bulk of a row) tell it nothing it uses.
     const qint64 due = when == Refresh::BetweenRequests ? m_analyzedRows / 10 : m_analyzedRows;
-    if (m_writesSinceAnalyze < std::max<qint64>(1000, due))
+    if (when != Refresh::Now && m_writesSinceAnalyze < std::max<qint64>(1000, due))
         return;
     static const QString analyze = [] {
         QStringList columns{QStringLiteral("domain"), QStringLiteral("collection"), QStringLiteral("key"),

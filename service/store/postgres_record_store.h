@@ -26,11 +26,12 @@ public:
     std::unique_ptr<StoreTransaction> begin() override;
     std::unique_ptr<StoreTransaction> beginRead() override;
     void maintain() override;
+    void refreshStatistics() override;
 
 private:
     friend class PostgresTransaction;
 
-    enum class Refresh { InTransaction, BetweenRequests };
+    enum class Refresh { InTransaction, BetweenRequests, Now };
 
     QByteArray storedText(const QJsonObject &document) const;
     void checkSize(const QByteArray &json) const;

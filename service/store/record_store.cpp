@@ -1,5 +1,7 @@
 #include "store/record_store.h"
 
+#include "store/store_scan.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QJsonDocument>
@@ -63,4 +65,22 @@ std::optional<qint64> StoreTransaction::ledgerSliceEnd(const QString &domain, co
     if (!end || !(*end < Farthest))
         return std::nullopt;
     return qint64(std::floor(std::max(*end, -Farthest)));
+}
+
+Condition StoreTransaction::ledgerEntriesCondition(bool to, const QString &endpoint, qint64 fromDate,
+                                                   qint64 toDate)
+{
+    return Condition::allOf(
+        {Condition::comparison(to ? QStringLiteral("_to") : QStringLiteral("_from"), Condition::Op::Equal,
+                               endpoint),
+         Condition::comparison(QStringLiteral("date"), Condition::Op::GreaterEqual, double(fromDate)),
+         Condition::comparison(QStringLiteral("date"), Condition::Op::Less, double(toDate)),
+         Condition::comparison(QStringLiteral("archived"), Condition::Op::NotEqual, true)});
+}
+
+QList<QJsonObject> StoreTransaction::ledgerEntriesOf(const QString &domain, bool to, const QString &endpoint,
+                                                     qint64 fromDate, qint64 toDate)
+{
+    return StoreScan::all(*this, domain, QStringLiteral("ledger"),
+                          ledgerEntriesCondition(to, endpoint, fromDate, toDate));
 }

@@ -108,6 +108,13 @@ public:
     // added into their "_to" and taken out of their "_from".
     virtual QList<LedgerDaySum> ledgerDaySums(const QString &domain, const QStringList &endpoints,
                                               qint64 fromDate, qint64 toDate) = 0;
+    // The live entries (not archived) naming endpoint as "_to" when to, else as "_from", dated in
+    // [fromDate, toDate), in no particular order: one range of the endpoint's index. PostgreSQL
+    // reads them on that index whatever its statistics of the table say.
+    virtual QList<QJsonObject> ledgerEntriesOf(const QString &domain, bool to, const QString &endpoint,
+                                               qint64 fromDate, qint64 toDate);
+    // Which entries ledgerEntriesOf() answers, as a condition on them.
+    static Condition ledgerEntriesCondition(bool to, const QString &endpoint, qint64 fromDate, qint64 toDate);
 
     // The connection a PostgreSQL transaction runs on, for the tables that other parts of the
     // service keep beside the records and write in the same transaction; nothing on SQLite.
@@ -178,4 +185,8 @@ public:
     // Housekeeping between requests (for SQLite: refreshing the statistics the planner uses
     // to pick an index once enough has been written). Called now and then by the service.
     virtual void maintain() = 0;
+    // Refreshes those statistics now, however little has been written since they were made: after
+    // the upgrade has built the ledger's records of data that an earlier release stored, whose
+    // entries the statistics may not count yet. (SQLite makes them as it opens the file.)
+    virtual void refreshStatistics() {}
 };

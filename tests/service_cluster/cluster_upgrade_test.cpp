@@ -5,13 +5,20 @@
 #include "log_capture.h"
 #include "postgres_cluster.h"
 #include "service_process.h"
+#include "store/domain_lock.h"
+#include "store/postgres_record_store.h"
 #include "store/record_store.h"
 #include "test_client.h"
 #include "two_instances.h"
 
+#include <atomic>
+#include <functional>
+#include <limits>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +48,19 @@ void seedEarlierLedger(TestService &service, const QString &domain)
     }
     LedgerUpgrade::storeFormat(*transaction, 1);
     transaction->commit();
+}
+
+// Runs in the thread of the upgrade after each step that stored what it had summed, before that
+// thread's next step, until it answers true.
+std::function<bool()> afterInstall;
+std::atomic<bool> done{false};
+QtMessageHandler chained = nullptr;
+
+void watchInstalls(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QStringLiteral(" install step ")) && !done && afterInstall())
+        done = true;
+    chained(type, context, message);
 }
 
 } // namespace ClusterUpgrade
@@ -169,6 +189,71 @@ void ClusterUpgradeTest::takenOverFromAnInstanceThatDied()
     QVERIFY(claimed().value("done").toBool());
     QCOMPARE(EarlierLedger::unbuilt(service, domain), QStringList());
     QCOMPARE(EarlierLedger::wrongBalances(service, domain, service.token()), QStringList());
+}
+
+void ClusterUpgradeTest::lastLineCountsTheClaimItBuiltUnder()
+{
+    using namespace ClusterUpgrade;
+    LogCapture log("corvana.ledger.upgrade");
+    TestService service([](Config &c) { c.database = TestService::newDatabase(); });
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 10000);
+    const QString domain = service.company().domain;
+    seedEarlierLedger(service, domain);
+    const RecordAddress claim{QStringLiteral("_ledger"), QStringLiteral("upgrades"), domain};
+    const QString database = service.database();
+    // Another instance takes the claim over once the claims account is stored (the first endpoint
+    // listed), on a connection of its own.
+    done = false;
+    afterInstall = [&] {
+        PostgresRecordStore other(PostgresAddress::require(database), std::numeric_limits<qint64>::max(),
+                                  PostgresRecordStore::Tables::Existing);
+        const std::unique_ptr<StoreTransaction> transaction = other.begin();
+        if (!transaction->get({domain, "ledger_totals", "accounts/claims"})
+                 .value_or(QJsonObject())
+                 .contains("build"))
+            return false;
+        DomainLock::takeNamed(*transaction, QStringLiteral("upgrades"), domain);
+        transaction->put(claim, {{"format", LedgerUpgrade::Format}, {"instance", "elsewhere"}, {"beat", 1}});
+        transaction->commit();
+        return true;
+    };
+    chained = qInstallMessageHandler(&watchInstalls);
+    const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(chained); });
+
+    service.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !log.lines().filter(QStringLiteral("company %1: another instance took").arg(domain)).isEmpty(),
+        60000);
+    // What is left to build: the endpoints without a build's stamp, with their entries.
+    QStringList left;
+    qint64 entries = 0;
+    {
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        for (int e = -1; e < Employees; ++e) {
+            const QString endpoint =
+                e < 0 ? QStringLiteral("accounts/claims") : QStringLiteral("employees/e%1").arg(e);
+            if (!transaction->get({domain, "ledger_totals", endpoint})
+                     .value_or(QJsonObject())
+                     .contains("build")) {
+                left << endpoint;
+                entries += e < 0 ? EntriesPerCompany : EntriesPerCompany / Employees;
+            }
+        }
+        // The other instance's claim is cleared, and this one claims the company again.
+        transaction->put(claim, QJsonObject());
+        transaction->commit();
+    }
+    QVERIFY2(!left.isEmpty() && left.size() < Employees + 1, qPrintable(left.join(u' ')));
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 60000);
+
+    static const QRegularExpression built(QStringLiteral(": (\\d+) endpoints with (\\d+) entries built in "));
+    const QStringList lines = log.lines().filter(QStringLiteral("company %1: ").arg(domain)).filter(built);
+    QVERIFY(!lines.isEmpty());
+    const QRegularExpressionMatch last = built.match(lines.last());
+    qInfo() << left.size() << "endpoints with" << entries
+            << "entries left after the takeover; the last line:" << lines.last();
+    QCOMPARE(last.captured(1).toLongLong(), qint64(left.size()));
+    QCOMPARE(last.captured(2).toLongLong(), entries);
 }
 
 void ClusterUpgradeTest::upgradeOutlivesADatabaseRestart()

@@ -19,6 +19,10 @@ private slots:
     // instance started after it takes the claim over once the claim has stood still for its lapse,
     // and builds the company whole, with the balances right.
     void takenOverFromAnInstanceThatDied();
+    // An instance whose claim another took over once it had built the company's first endpoints,
+    // and which claims the company again once that claim is cleared: its last line counts the
+    // endpoints and the entries it built since, not those of the claim it lost.
+    void lastLineCountsTheClaimItBuiltUnder();
     // The database server restarted (down for 3 s) while both instances upgrade: every request
     // meanwhile is answered "busy", and once the database answers again both go on and end within a
     // minute, with the format stored and the balances right.

@@ -4,8 +4,10 @@
 #include "ledger/ledger_upgrade.h"
 #include "ledger_fixture.h"
 #include "store/record_store.h"
+#include "store/store_scan.h"
 
 #include <QJsonArray>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -169,4 +171,83 @@ void DaySumsTest::failedUpgradeIsTriedAgain()
     QVERIFY(built(service, fixture.company.domain, "accounts/main"));
     QVERIFY(built(service, fixture.company.domain, "employees/ali"));
     QCOMPARE(fixture.balanceMismatches(), QStringList());
+}
+
+void DaySumsTest::dayEntriesAsTheirCondition()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_DAY_ENTRIES_SEED")
+                             ? quint32(qEnvironmentVariable("CORVANA_DAY_ENTRIES_SEED").toULong())
+                             : QRandomGenerator::global()->generate();
+    qInfo() << "seed" << seed << "(CORVANA_DAY_ENTRIES_SEED replays it)";
+    QRandomGenerator random(seed);
+    LedgerFixture fixture(m_rows.get());
+    const QString domain = fixture.company.domain;
+    constexpr qint64 Day = LedgerFixture::Day;
+    const qint64 first = LedgerFixture::FirstDay / Day;
+    const QStringList endpoints{"accounts/main", "employees/ali",
+                                QStringLiteral("employees/a") + QChar(0) + "b", "projects/p"};
+    const QList<QJsonValue> archived{QJsonValue(), true, false, "true", 1, QJsonValue::Null};
+    const auto randomDate = [&]() -> QJsonValue {
+        const qint64 day = first + random.bounded(4);
+        switch (random.bounded(8)) {
+        case 0:
+            return day * Day - 1;
+        case 1:
+            return day * Day;
+        case 2:
+            return double(day * Day) + 0.5;
+        case 3:
+            return QString::number(day * Day);
+        case 4:
+            return random.bounded(2) ? 1e15 : -1e15;
+        default:
+            return day * Day + qint64(random.bounded(int(Day)));
+        }
+    };
+    QStringList keys;
+    for (int step = 0; step < 300; ++step) {
+        const std::unique_ptr<StoreTransaction> transaction = fixture.service.service().store().begin();
+        if (keys.isEmpty() || random.bounded(3) > 0) {
+            // An entry stored, or one stored before changed.
+            const QString key = keys.isEmpty() || random.bounded(4) > 0
+                                    ? QStringLiteral("r%1").arg(step)
+                                    : keys.at(random.bounded(int(keys.size())));
+            QJsonObject entry{{"_id", "ledger/" + key},
+                              {"_key", key},
+                              {"_from", endpoints.at(random.bounded(int(endpoints.size())))},
+                              {"_to", endpoints.at(random.bounded(int(endpoints.size())))},
+                              {"value", random.bounded(1, 100)},
+                              {"date", randomDate()}};
+            const QJsonValue flag = archived.at(random.bounded(int(archived.size())));
+            if (!flag.isUndefined())
+                entry.insert("archived", flag);
+            transaction->put({domain, "ledger", key}, entry);
+            transaction->commit();
+            if (!keys.contains(key))
+                keys << key;
+            continue;
+        }
+        const bool to = random.bounded(2);
+        const QString endpoint = endpoints.at(random.bounded(int(endpoints.size())));
+        const qint64 day = first + random.bounded(-1, 5);
+        const auto sorted = [](QList<QJsonObject> entries) {
+            std::sort(entries.begin(), entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                return a["_key"].toString() < b["_key"].toString();
+            });
+            return entries;
+        };
+        const QList<QJsonObject> read =
+            sorted(transaction->ledgerEntriesOf(domain, to, endpoint, day * Day, (day + 1) * Day));
+        const QList<QJsonObject> selected = sorted(StoreScan::all(
+            *transaction, domain, "ledger",
+            StoreTransaction::ledgerEntriesCondition(to, endpoint, day * Day, (day + 1) * Day)));
+        QVERIFY2(read == selected,
+                 qPrintable(QStringLiteral("seed %1, step %2: %3 of %4 on day %5: %6 read, %7 selected")
+                                .arg(seed)
+                                .arg(step)
+                                .arg(to ? "_to" : "_from", endpoint)
+                                .arg(day)
+                                .arg(read.size())
+                                .arg(selected.size())));
+    }
 }

@@ -23,6 +23,11 @@ private Q_SLOTS:
     // A start whose upgrade of a company fails (here a record larger than the store takes) leaves
     // the format as it was, and the next start builds the company.
     void failedUpgradeIsTriedAgain();
+    // A day's entries of one endpoint as the store reads them (on the endpoint's index) are those
+    // its condition selects among the company's, whatever the entries hold: random entries (dates
+    // at the edges of days, far, fractional or texts; archived or not in any form; names holding
+    // U+0000) stored and archived at random, the two reads compared after every step.
+    void dayEntriesAsTheirCondition();
 
 private:
     // The service the rows of a table share, each on a company of its own.

@@ -46,6 +46,40 @@ void EarlierLedger::seed(TestService &service, const QString &domain)
     transaction->commit();
 }
 
+QList<QJsonObject> EarlierLedger::seedBalancesInEntries(TestService &service, const QString &domain,
+                                                        QList<QJsonObject> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const auto key = [](const QJsonObject &r) {
+            return std::make_tuple(r["date"].toInteger(), r["created_at"].toInteger(), r["_key"].toString());
+        };
+        return key(a) < key(b);
+    });
+    QHash<QString, QHash<QString, qint64>> running; // endpoint → currency → units
+    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+    for (QJsonObject &entry : entries) {
+        if (!entry["archived"].toBool()) {
+            const QString currency = entry["currency"].toString();
+            const qint64 units = entry["value"].toInteger() * 10000;
+            entry.insert("from_balance",
+                         double(running[entry["_from"].toString()][currency] -= units) / 10000);
+            entry.insert("to_balance", double(running[entry["_to"].toString()][currency] += units) / 10000);
+        }
+        transaction->put({domain, "ledger", entry["_key"].toString()}, entry);
+    }
+    for (auto endpoint = running.cbegin(); endpoint != running.cend(); ++endpoint) {
+        QJsonObject balance;
+        for (auto it = endpoint->cbegin(); it != endpoint->cend(); ++it)
+            balance.insert(it.key(), double(*it) / 10000);
+        const QString &id = endpoint.key();
+        transaction->put({domain, id.section(u'/', 0, 0), id.section(u'/', 1)},
+                         {{"_id", id}, {"_key", id.section(u'/', 1)}, {"name", id}, {"balance", balance}});
+    }
+    LedgerUpgrade::storeFormat(*transaction, 1);
+    transaction->commit();
+    return entries;
+}
+
 QStringList EarlierLedger::unbuilt(TestService &service, const QString &domain)
 {
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,12 @@ const QStringList Endpoints{"accounts/claims", "employees/e0", "employees/e1", "
 
 // Stores it in the company, in one transaction (the stored format is left as it is).
 void seed(TestService &service, const QString &domain);
+
+// Stores these entries in the company as that release stored them, in one transaction, with the
+// format of an earlier release: each live entry with its balances after it, the balances of the
+// endpoints of live entries in their records, no balance records. Answers the entries as stored.
+QList<QJsonObject> seedBalancesInEntries(TestService &service, const QString &domain,
+                                         QList<QJsonObject> entries);
 
 // Once the format is stored (LedgerUpgrade::Format), the endpoints of its entries whose totals
 // carry no build's stamp (empty once the upgrade has built them all); until then all of them.

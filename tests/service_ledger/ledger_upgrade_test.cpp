@@ -6,10 +6,13 @@
 #include "ledger_fixture.h"
 #include "log_capture.h"
 #include "service.h"
+#include "store/postgres_database.h"
 #include "store/record_store.h"
 #include "unstamped_ledger.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -372,4 +375,81 @@ void LedgerUpgradeTest::accountLeftWrongIsBuiltAgain()
     QCOMPARE(UnstampedUpgrade::unstamped(service, domain), QStringList());
     const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
     QCOMPARE(LedgerUpgrade::storedFormat(*transaction), LedgerUpgrade::Format);
+}
+
+void LedgerUpgradeTest::firstPageAfterItAnswersAtOnce_data()
+{
+    QTest::addColumn<bool>("upgraded"); // else the format is stored, and a write builds the accounts
+    QTest::newRow("after the upgrade") << true;
+    QTest::newRow("after a write built the accounts") << false;
+}
+
+void LedgerUpgradeTest::firstPageAfterItAnswersAtOnce()
+{
+    QFETCH(bool, upgraded);
+    // After the pair's entries, so that it moves none of their balances.
+    const qint64 Later = QDateTime(QDate(2031, 1, 1), QTime(12, 0), Qt::UTC).toMSecsSinceEpoch();
+    TestService service;
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().pendingStoreWork() == 0, 10000);
+    const QString domain = service.company().domain;
+    QHash<QString, QJsonObject> seeded; // by "_id", with the balances that release kept in them
+    for (const QJsonObject &entry :
+         EarlierLedger::seedBalancesInEntries(service, domain, UnstampedLedger::accountPair()))
+        seeded.insert(entry["_id"].toString(), entry);
+    if (!upgraded) {
+        // As another instance's data that no upgrade lists (see LedgerUpgrade::request()).
+        const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
+        LedgerUpgrade::storeFormat(*transaction, LedgerUpgrade::Format);
+        transaction->commit();
+    }
+    service.restart();
+    QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 60000);
+    TestClient client(service.url(), service.token());
+    if (!upgraded) {
+        const TestClient::Reply written =
+            client.run("record.new", {{"collection", "ledger"},
+                                      {"record", QJsonObject{{"_from", UnstampedLedger::Cash},
+                                                             {"_to", UnstampedLedger::Bank},
+                                                             {"value", 5},
+                                                             {"currency", "TRY"},
+                                                             {"tags", QJsonArray{"payment"}}}},
+                                      {"date", QJsonArray{Later}}});
+        QCOMPARE(written.errorCode(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(service.service().ledgerUpgrade().idle(), 60000);
+    }
+
+    // The page and the time it took to answer.
+    const auto page = [&] {
+        QElapsedTimer took;
+        took.start();
+        const TestClient::Reply reply = client.run("collection.list", {{"collection", "ledger"}});
+        return std::pair{reply, took.elapsed()};
+    };
+    const auto [first, firstMs] = page();
+    // The same page again from a service that keeps nothing of the first, the statistics made anew.
+    service.restart();
+    if (PostgresConnection *connection = service.service().store().begin()->postgres())
+        connection->exec(QStringLiteral("ANALYZE records"));
+    const auto [again, quietMs] = page();
+    qInfo() << "the first page took" << firstMs << "ms; once the statistics are up to date" << quietMs
+            << "ms";
+    QCOMPARE(first.errorCode(), QString());
+    QCOMPARE(first.object().value("result").toArray().size(), 1000);
+    QCOMPARE(first.object().value("result"), again.object().value("result"));
+    // Before, it took 3.3 s on PostgreSQL where the same page took 0.31 s once the statistics were
+    // made, and a larger ledger's was answered "busy" for a minute.
+    QVERIFY2(firstMs <= 3 * quietMs + 200, qPrintable(QString::number(firstMs)));
+    QStringList wrong;
+    for (const QJsonValue &value : first.object().value("result").toArray()) {
+        const QJsonObject answered = value.toObject();
+        const QJsonObject kept = seeded.value(answered["_id"].toString());
+        for (const char *balance : {"from_balance", "to_balance"}) {
+            if (answered[balance] != kept[balance])
+                wrong << QStringLiteral("%1 %2: %3, kept %4")
+                             .arg(answered["_id"].toString(), balance)
+                             .arg(answered[balance].toDouble())
+                             .arg(kept[balance].toDouble());
+        }
+    }
+    QCOMPARE(wrong, QStringList());
 }

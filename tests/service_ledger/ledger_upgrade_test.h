@@ -29,4 +29,10 @@ private Q_SLOTS:
     // under the upgrade's stamp, the write's month holding its entry alone, its total under an
     // empty stamp, the format stored): the next start builds it anew, and every balance is right.
     void accountLeftWrongIsBuiltAgain();
+    // A ledger of the release before the balance records (two accounts with 20,000 entries over 360
+    // months), stored since the database last made its statistics: the first page of the company's
+    // ledger after the upgrade, or after a write built the accounts from sums, answers in about the
+    // time the same page takes once the statistics are made anew, with the balances right.
+    void firstPageAfterItAnswersAtOnce_data();
+    void firstPageAfterItAnswersAtOnce();
 };

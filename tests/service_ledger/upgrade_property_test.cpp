@@ -1,6 +1,7 @@
 #include "upgrade_property_test.h"
 
 #include "balance_check.h"
+#include "earlier_ledger.h"
 #include "ledger/ledger_upgrade.h"
 #include "log_capture.h"
 #include "service.h"
@@ -65,42 +66,6 @@ QList<QJsonObject> history(QRandomGenerator &random)
     return entries;
 }
 
-// As the release before the balance records stored it: each live entry with its balances after it,
-// the endpoints' balances in their records, no balance records.
-void seedBalancesInEntries(TestService &service, const QString &domain, QList<QJsonObject> entries)
-{
-    std::sort(entries.begin(), entries.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const auto key = [](const QJsonObject &r) {
-            return std::make_tuple(r["date"].toInteger(), r["created_at"].toInteger(), r["_key"].toString());
-        };
-        return key(a) < key(b);
-    });
-    QHash<QString, QHash<QString, qint64>> running; // endpoint → currency → units
-    const std::unique_ptr<StoreTransaction> transaction = service.service().store().begin();
-    for (QJsonObject &entry : entries) {
-        if (!entry["archived"].toBool()) {
-            const QString currency = entry["currency"].toString();
-            const qint64 units = entry["value"].toInteger() * 10000;
-            entry.insert("from_balance",
-                         double(running[entry["_from"].toString()][currency] -= units) / 10000);
-            entry.insert("to_balance", double(running[entry["_to"].toString()][currency] += units) / 10000);
-        }
-        transaction->put({domain, "ledger", entry["_key"].toString()}, entry);
-    }
-    for (const QString &endpoint : Endpoints) {
-        QJsonObject balance;
-        for (auto it = running[endpoint].cbegin(); it != running[endpoint].cend(); ++it)
-            balance.insert(it.key(), double(*it) / 10000);
-        transaction->put({domain, endpoint.section(u'/', 0, 0), endpoint.section(u'/', 1)},
-                         {{"_id", endpoint},
-                          {"_key", endpoint.section(u'/', 1)},
-                          {"name", endpoint},
-                          {"balance", balance}});
-    }
-    LedgerUpgrade::storeFormat(*transaction, 1);
-    transaction->commit();
-}
-
 // The endpoints whose records carry no stamp of a build (none once the upgrade has built them all).
 QStringList unbuilt(TestService &service, const QString &domain)
 {
@@ -139,7 +104,7 @@ QStringList run(quint32 seed, QString *done)
     const QString domain = service.company().domain;
     QList<QJsonObject> entries = history(random);
     if (stored == Stored::BalancesInEntries) {
-        seedBalancesInEntries(service, domain, entries);
+        EarlierLedger::seedBalancesInEntries(service, domain, entries);
     } else {
         UnstampedLedger::seed(service, domain, entries);
         // The claims account as the next release's write left it during that release's upgrade.
