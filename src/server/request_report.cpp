@@ -1,6 +1,7 @@
 #include "server/request_report.h"
 
 #include "server/notifier.h"
+#include "server/push_channel.h"
 #include "utils/app_locale.h"
 
 #include <QJsonDocument>
@@ -58,10 +59,28 @@ QString unreachableText()
                                QStringLiteral("L830"));
 }
 
+namespace {
+
+void showAway(const QString &text)
+{
+    notifier().unreachable(text, AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")));
+    socketChannel().watchService();
+}
+
+} // namespace
+
 void showUnreachable()
 {
-    notifier().unreachable(unreachableText(),
-                           AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")));
+    showAway(unreachableText());
+}
+
+void showUnsureWrite()
+{
+    showAway(AppLocale().getLang(
+        QStringLiteral("Bağlantı yanıt gelmeden koptu; kaydın saklanıp saklanmadığı öğrenilemedi. Sunucu "
+                       "yanıt verince kayıtlar sunucudaki hâliyle görünür; aynı kaydı yeniden "
+                       "kaydetmek onu ikinci kez eklemez."),
+        QStringLiteral("L942")));
 }
 
 void showUnknownError(const QString &title)

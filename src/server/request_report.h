@@ -26,8 +26,13 @@ void showFailure(const QString &text);
 // deneyin".
 QString unreachableText();
 // The toast of such a request: titled "Çevrimdışı", with that text; it goes once the service answers
-// the push channel again.
+// again (the push channel asks it meanwhile).
 void showUnreachable();
+// The toast of a write whose answer was lost after it went out: titled "Çevrimdışı", it says that the
+// program could not learn whether the write was stored. It goes like the one above; the lists show
+// the records as the service has them once it answers, and the same write sent again is not stored
+// twice.
+void showUnsureWrite();
 
 // The toast for a failure inside a request itself (an unexpected reply shape, a record that cannot be
 // read, a failing callback).
