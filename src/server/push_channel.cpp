@@ -80,6 +80,7 @@ void PushChannel::start()
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
+    m_reloadFailed = false;
     m_state.set(State::connecting);
     openSocket();
 }
@@ -91,6 +92,7 @@ void PushChannel::stop()
     dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
+    m_reloadFailed = false;
     closeSocket();
     m_state.set(State::closed);
 }
@@ -116,6 +118,8 @@ void PushChannel::setProbeInterval(std::chrono::milliseconds interval)
 void PushChannel::serviceAnswered()
 {
     Q_EMIT serviceReached();
+    if (m_state.value() == State::connected && std::exchange(m_reloadFailed, false))
+        reloadLists();
     if (m_state.value() != State::reconnecting) {
         // A question asked for a request's sake (watchService) is answered.
         watchService(ServiceWatch::none);
@@ -344,11 +348,13 @@ void PushChannel::ping()
 
 void PushChannel::reloadLists()
 {
+    m_reloadFailed = false;
     m_reloadContext = std::make_unique<QObject>();
     loadLists(
         m_reloadContext.get(),
         [this](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');
+            m_reloadFailed = true;
             Q_EMIT listsReloaded();
         },
         [this] { Q_EMIT listsReloaded(); });

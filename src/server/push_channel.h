@@ -22,7 +22,8 @@ class ServiceProbe;
 // (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
 // frame goes to the push dispatch. When the channel ends while a user is signed in, it is opened
 // again after a delay that grows between failed attempts; after such a reconnection the global lists
-// are loaded again, so records pushed while the channel was down are not missed. An attempt whose
+// are loaded again, so records pushed while the channel was down are not missed (a reload that fails
+// starts again at the service's next answer). An attempt whose
 // upgrade is not answered within kHandshakeTimeout is given up; one whose upgrade is slow while the
 // service answers requests is on its way (`connecting`), not offline. While the service is out of reach
 // the channel asks it every kProbeInterval whether it answers (ServiceProbe); once it answers, to
@@ -137,6 +138,8 @@ private:
     std::chrono::milliseconds m_longestReconnectDelay = kLongestReconnectDelay;
     std::chrono::milliseconds m_nextReconnectDelay = kFirstReconnectDelay;
     bool m_reloadAfterConnect = false;
+    // The reload after the last reconnection failed: the next answer of the service starts it again.
+    bool m_reloadFailed = false;
     bool m_holding = false;
     // List loads running with the frames held; a start or a stop begins a new generation, so that
     // the loads it dropped release nothing.
