@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QObject>
+#include <QStringList>
 #include <QUuid>
 
 namespace {

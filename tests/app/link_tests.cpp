@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <deque>
 
 using namespace std::chrono_literals;
@@ -126,7 +127,7 @@ void TestApp::offlineToastGoesByItself()
     rig.proxy.setFault(QStringLiteral("collection.list"), Fault(fault));
     QObject page;
     for (int load = 0; load < 3; ++load)
-        server().getList.run(&page, {}, {}, {{"collection", "employees"}});
+        server().getList.run(&page, [] {}, [](const QJsonArray &) {}, {{"collection", "employees"}});
     QTRY_COMPARE(rig.proxy.faultCount(), 3);
     QTRY_COMPARE(toastsOf(root).size(), 1);
     QTest::qWait(600);

@@ -62,8 +62,10 @@ void TestServerPush::channelBackBehindAGateway()
     QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
     QStringList states;
     QObject watching;
+    // An attempt on its way to a service that answers is not away.
     socketChannel().state().listen(&watching, [&states](PushChannel::State state) {
-        states << (state == PushChannel::State::connected ? "connected" : "away");
+        if (state != PushChannel::State::connecting)
+            states << (state == PushChannel::State::connected ? "connected" : "away");
     });
 
     const int upgrades = m_proxy->upgradeCount();

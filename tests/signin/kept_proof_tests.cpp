@@ -1,5 +1,6 @@
 #include "test_signin.h"
 
+#include "app/corvana.h"
 #include "app/login/login_home.h"
 #include "app/login/login_text_field.h"
 #include "app/login/user_login.h"
