@@ -2,6 +2,7 @@
 
 #include "delaying_proxy.h"
 #include "program_state.h"
+#include "records/employee_model.h"
 #include "screen_capture.h"
 #include "server/push_channel.h"
 #include "server/server.h"
@@ -30,9 +31,9 @@ namespace {
 
 using Fault = DelayingProxy::Fault;
 
-const QString kOffline = QStringLiteral("Çevrimdışı");
+const QString kOfflineTitle = QStringLiteral("Çevrimdışı");
 
-QList<ToastCard *> toastsOf(QWidget *host)
+QList<ToastCard *> linkToasts(QWidget *host)
 {
     return ToastLayer::forHost(host)->toasts();
 }
@@ -124,19 +125,20 @@ void TestApp::offlineToastGoesByItself()
     LinkRig rig(*m_service);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     Server::setPhaseTimeout(400ms);
-    rig.proxy.setFault(QStringLiteral("collection.list"), Fault(fault));
+    // Every request meets it, the program's question whether the service answers too.
+    rig.proxy.setFault(QString(), Fault(fault));
     QObject page;
     for (int load = 0; load < 3; ++load)
         server().getList.run(&page, [] {}, [](const QJsonArray &) {}, {{"collection", "employees"}});
-    QTRY_COMPARE(rig.proxy.faultCount(), 3);
-    QTRY_COMPARE(toastsOf(root).size(), 1);
+    QTRY_VERIFY(rig.proxy.faultCount() >= 3);
+    QTRY_COMPARE(linkToasts(root).size(), 1);
     QTest::qWait(600);
-    QCOMPARE(toastsOf(root).size(), 1);
-    QCOMPARE(toastsOf(root).first()->title(), kOffline);
-    QVERIFY(!toastsOf(root).first()->message().contains(QLatin1String("html")));
+    QCOMPARE(linkToasts(root).size(), 1);
+    QCOMPARE(linkToasts(root).first()->title(), kOfflineTitle);
+    QVERIFY(!linkToasts(root).first()->message().contains(QLatin1String("html")));
 
-    rig.proxy.setFault(QStringLiteral("collection.list"), Fault::none);
-    QTRY_VERIFY(toastsOf(root).isEmpty());
+    rig.proxy.setFault(QString(), Fault::none);
+    QTRY_VERIFY(linkToasts(root).isEmpty());
 }
 
 // Random steps of a gateway that answers 502, 503 or 504, cuts connections before or after passing
@@ -186,8 +188,8 @@ void TestApp::linkFollowsRandomFaults()
     const QList<Fault> faults{Fault::unavailablePage, Fault::badGateway, Fault::gatewayTimeoutPage,
                               Fault::cutBefore,       Fault::cutAfter,   Fault::silent};
     const auto checkToasts = [&](const char *when) {
-        for (ToastCard *toast : toastsOf(root))
-            QVERIFY2(toast->title() == kOffline, qPrintable(QStringLiteral("%1: %2 %3 (seed %4)")
+        for (ToastCard *toast : linkToasts(root))
+            QVERIFY2(toast->title() == kOfflineTitle, qPrintable(QStringLiteral("%1: %2 %3 (seed %4)")
                                                                 .arg(when, toast->title(), toast->message())
                                                                 .arg(seed)));
     };
@@ -245,7 +247,7 @@ void TestApp::linkFollowsRandomFaults()
         QTRY_VERIFY_WITH_TIMEOUT(std::all_of(forms.begin(), forms.end(), [](const Form &f) { return f.answered; }),
                                  15000);
         QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(toastsOf(root).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(linkToasts(root).isEmpty(), 5000);
         const QStringList names = rig.serviceNames();
         QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
         QCOMPARE(names.size(), int(forms.size()));
@@ -283,10 +285,10 @@ void TestApp::offlineToastsScreenshot()
     server().run(&form, QStringLiteral("collection.list"), {{"collection", "employees"}}, [](const RunResult &) {});
     server().run(&form, QStringLiteral("record.new"), {{"collection", "employees"}, {"record", QJsonObject{{"name", "Ali"}}}},
                  [](const RunResult &) {});
-    QTRY_COMPARE(toastsOf(root).size(), 2);
-    for (ToastCard *toast : toastsOf(root)) {
+    QTRY_COMPARE(linkToasts(root).size(), 2);
+    for (ToastCard *toast : linkToasts(root)) {
         QVERIFY(QTest::qWaitForWindowExposed(toast));
-        QCOMPARE(toast->title(), AppLocale().getLang(kOffline, QStringLiteral("L831")));
+        QCOMPARE(toast->title(), AppLocale().getLang(kOfflineTitle, QStringLiteral("L831")));
     }
     QTest::qWait(300);
     screenArea(root->geometry(), QStringLiteral("offline_toasts_%1_%2.png").arg(language, dark ? "dark" : "light"));

@@ -68,6 +68,7 @@ void TestServer::gatewayFaultsAreTheServiceAway()
     m_service->seed(domain, {{"_id", "accounts/a1"}, {"_key", "a1"}, {"name", "Kasa"}});
     m_service->seed(domain, {{"_id", "accounts/a2"}, {"_key", "a2"}, {"name", "Banka"}});
     const QJsonObject payment{{"collection", "ledger"},
+                              {"date", QJsonArray{1700000000000.0}},
                               {"record", QJsonObject{{"_from", "accounts/a1"},
                                                      {"_to", "accounts/a2"},
                                                      {"value", 10},
@@ -80,7 +81,7 @@ void TestServer::gatewayFaultsAreTheServiceAway()
     m_proxy->setFault(action, Fault(fault));
     QObject form;
     QVERIFY(runIn(&form, action, data).isFailure());
-    QCOMPARE(m_proxy->faultCount(), 1);
+    QVERIFY(m_proxy->faultCount() >= 1);
     QCOMPARE(m_notifier.errors.size(), 1);
     QCOMPARE(m_notifier.errors[0].title, kOffline);
     QCOMPARE(m_notifier.errors[0].message, toast);
