@@ -194,6 +194,27 @@ void TestApp::linkFollowsRandomFaults()
                                                                 .arg(seed)));
     };
 
+    // The gateway passes again: the lost writes are sent again from their forms, and the program
+    // settles on the service's records.
+    const auto settle = [&] {
+        qInfo("the gateway passes again");
+        rig.proxy.setFault(QString(), Fault::none);
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(forms.begin(), forms.end(), [](const Form &f) { return f.sending; }),
+                                 10000);
+        for (Form &form : forms) {
+            if (!form.answered)
+                send(form);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(forms.begin(), forms.end(), [](const Form &f) { return f.answered; }),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(linkToasts(root).isEmpty(), 5000);
+        const QStringList names = rig.serviceNames();
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        QCOMPARE(names.size(), int(forms.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(LinkRig::programNames(), names, 2000);
+    };
+
     for (int step = 0; step < steps; ++step) {
         QString what;
         switch (random.bounded(5)) {
@@ -233,28 +254,12 @@ void TestApp::linkFollowsRandomFaults()
         if (QTest::currentTestFailed())
             return;
 
-        // The gateway passes again: the lost writes are sent again from their forms, and the program
-        // settles on the service's records.
-        if (random.bounded(3) != 0)
-            continue;
-        rig.proxy.setFault(QString(), Fault::none);
-        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(forms.begin(), forms.end(), [](const Form &f) { return f.sending; }),
-                                 10000);
-        for (Form &form : forms) {
-            if (!form.answered)
-                send(form);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(forms.begin(), forms.end(), [](const Form &f) { return f.answered; }),
-                                 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(linkToasts(root).isEmpty(), 5000);
-        const QStringList names = rig.serviceNames();
-        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
-        QCOMPARE(names.size(), int(forms.size()));
-        QTRY_COMPARE_WITH_TIMEOUT(LinkRig::programNames(), names, 2000);
+        if (random.bounded(3) == 0)
+            settle();
         if (QTest::currentTestFailed())
             return;
     }
+    settle();
 }
 
 void TestApp::offlineToastsScreenshot_data()
@@ -275,9 +280,10 @@ void TestApp::offlineToastsScreenshot()
     Corvana *root = openRoot();
     QVERIFY(root);
     root->setGeometry(0, 0, 1280, 720);
+    QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
+    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
     settings().setLanguage(language);
     settings().setIsDarkMode(dark);
-    QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
     LinkRig rig(*m_service);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     rig.proxy.setFault(QString(), Fault::cutAfter);
@@ -293,4 +299,6 @@ void TestApp::offlineToastsScreenshot()
     QTest::qWait(300);
     screenArea(root->geometry(), QStringLiteral("offline_toasts_%1_%2.png").arg(language, dark ? "dark" : "light"));
     settings().setLanguage(QStringLiteral("tr_TR"));
+    AppLocale::setTableFolder({});
+    lang().replaceAll({});
 }
