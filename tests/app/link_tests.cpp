@@ -1,6 +1,7 @@
 #include "test_app.h"
 
 #include "delaying_proxy.h"
+#include "english_tables.h"
 #include "program_state.h"
 #include "records/employee_model.h"
 #include "screen_capture.h"
@@ -281,8 +282,9 @@ void TestApp::offlineToastsScreenshot()
     QVERIFY(root);
     root->setGeometry(0, 0, 1280, 720);
     QTRY_VERIFY(qobject_cast<SignInStandIn *>(root->currentScreen()));
-    AppLocale::setTableFolder(QStringLiteral(CORVANA_SOURCE_DIR "/assets/locale"));
-    settings().setLanguage(language);
+    std::optional<EnglishTables> english;
+    if (language == u"en_US")
+        english.emplace();
     settings().setIsDarkMode(dark);
     LinkRig rig(*m_service);
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
@@ -298,7 +300,4 @@ void TestApp::offlineToastsScreenshot()
     }
     QTest::qWait(300);
     screenArea(root->geometry(), QStringLiteral("offline_toasts_%1_%2.png").arg(language, dark ? "dark" : "light"));
-    settings().setLanguage(QStringLiteral("tr_TR"));
-    AppLocale::setTableFolder({});
-    lang().replaceAll({});
 }
