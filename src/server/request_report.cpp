@@ -4,7 +4,10 @@
 #include "server/push_channel.h"
 #include "utils/app_locale.h"
 
+#include <QFile>
+#include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 namespace RequestReport {
@@ -35,12 +38,39 @@ QString errorCode(const QJsonValue &error)
     return text.left(text.indexOf(QLatin1Char('|')));
 }
 
+namespace {
+
+// The Turkish table as built into the program: the texts of the service's error codes.
+const QHash<QString, QString> &builtInTurkish()
+{
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> table;
+        QFile file(QStringLiteral(":/assets/locale/tr_TR.json"));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject entries = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it->isString())
+                    table.insert(it.key(), it->toString());
+            }
+        }
+        return table;
+    }();
+    return texts;
+}
+
+} // namespace
+
+QString refusalText(const QJsonValue &error)
+{
+    const QString code = errorCode(error);
+    const QString text = AppLocale().getLang(QString(), code);
+    return text.isEmpty() ? builtInTurkish().value(code, errorText(error)) : text;
+}
+
 void showErrorReply(const QJsonValue &error)
 {
-    const AppLocale locale;
-    const QString code = errorCode(error);
-    notifier().error(locale.getLang(errorText(error), code),
-                     locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), code);
+    notifier().error(refusalText(error), AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")),
+                     errorCode(error));
 }
 
 QString unknownFailureText()

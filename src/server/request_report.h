@@ -13,8 +13,11 @@ QString errorText(const QJsonValue &error);
 // The error code: the part of the error text before the first "|" (the whole text without one).
 QString errorCode(const QJsonValue &error);
 
-// The error-reply toast: titled "Hata", the language table's text for the error code (or the whole
-// error text when it has none), and the code under it.
+// The text of a service's refusal in the user's language: the language table's text for its error
+// code, or, where the table has none (the Turkish table not loaded), the built-in Turkish one; the
+// whole error text only for a code that no table knows.
+QString refusalText(const QJsonValue &error);
+// The error-reply toast: titled "Hata", the refusal's text, and the code under it.
 void showErrorReply(const QJsonValue &error);
 
 // The text of a failure that has no more specific description: "Bilinmeyen bir hata oluştu".

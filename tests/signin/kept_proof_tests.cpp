@@ -14,6 +14,7 @@
 #include "utils/local_db.h"
 
 #include <QFuture>
+#include <QLineEdit>
 #include <QTest>
 
 #include <optional>
@@ -39,7 +40,7 @@ void TestSignIn::refusedSignInKeepsTheProof_data()
 
     QTest::newRow("mistyped password") << true << 0 << QString();
     QTest::newRow("held back after failed sign-ins")
-        << false << 5 << QStringLiteral("Çok fazla deneme yapıldı: bir dakika sonra tekrar deneyin");
+        << false << 10 << QStringLiteral("Çok fazla deneme yapıldı: bir dakika sonra tekrar deneyin");
 }
 
 // The owner's program holds the service's proof of an earlier sign-in. A sign-in in the form that
@@ -70,13 +71,16 @@ void TestSignIn::refusedSignInKeepsTheProof()
     }
     QCOMPARE(storedCredentials(&context).value("device").toString(), proof);
 
+    // The program starts again where the password is not kept (only the proof): its sign-in screens.
+    LocalDB::instance().setJson({{"user", manager.email}, {"device", proof}});
     Corvana *root = m_fixture->openRoot();
     QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 15000);
     for (AnimatedAlertDialog *alert : root->findChildren<AnimatedAlertDialog *>())
         alert->close();
     auto *form = qobject_cast<UserLogin *>(m_fixture->openFromWelcomeCard("managerSignInButton"));
     QVERIFY(form);
-    SignInFixture::type(child<LoginTextField>(form, "emailField"), manager.email);
+    // The form offers who signed in last.
+    QCOMPARE(child<LoginTextField>(form, "emailField")->edit()->text(), manager.email);
     SignInFixture::type(child<LoginTextField>(form, "passwordField"),
                         mistyped ? QStringLiteral("parola-2") : manager.password);
     SignInFixture::pressEnter(child<LoginTextField>(form, "passwordField"));
