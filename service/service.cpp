@@ -11,6 +11,7 @@
 #include "protocol/form_envelope.h"
 #include "protocol/http_endpoint.h"
 #include "protocol/request_context.h"
+#include "protocol/sent_writes.h"
 #include "protocol/service_error.h"
 #include "push/push_hub.h"
 #include "push/push_relay.h"
@@ -42,6 +43,8 @@ using Group = RequestScheduler::Group;
 // waits before it tries again: a little longer each time, up to a bound.
 constexpr auto FirstLockRetry = std::chrono::milliseconds(1);
 constexpr auto LongestLockRetry = std::chrono::milliseconds(20);
+// A sender's write id longer than this is cut (a UUID is 36 characters).
+constexpr qsizetype MaxWriteIdBytes = 128;
 
 // Thrown when a call was answered at its deadline while it ran: it must not commit.
 struct Abandoned
@@ -131,6 +134,8 @@ struct Service::Call
 
     QByteArray body;
     QByteArray contentType;
+    // The sender's id of a write, so that the write sent again is answered as the first (SentWrites).
+    QByteArray writeId;
     std::optional<Principal> caller;
     QString lane;      // the lane it waits or runs in: first its caller's reads lane
     QString writeLane; // its caller's lane for writes, which it moves to once it is known to write
@@ -258,7 +263,7 @@ void Service::schedule(const QString &lane, Group group, RequestScheduler::Job j
 }
 
 void Service::run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
-                  const QByteArray &contentType, Answer answer)
+                  const QByteArray &contentType, Answer answer, const QByteArray &writeId)
 {
     auto call = std::make_shared<Call>();
     call->timer.start();
@@ -275,6 +280,7 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
     }
     call->body = body;
     call->contentType = contentType;
+    call->writeId = writeId.left(MaxWriteIdBytes);
     // A company's writes take turns with each other, and so do its reads, in a lane of their own
     // beside them: a read waits for no write of its company, and one company holds at most two
     // workers. A caller without a company is lanes of its own.
@@ -391,9 +397,17 @@ Reply Service::dispatch(Call &call, WorkerStores &stores, PushBatch &local)
     const Principal &principal = call.principal;
     if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
+    // A write sent again after its answer was lost gets that answer and stores nothing more.
+    const bool remembered = call.group == Group::Write && !call.writeId.isEmpty() && !principal.domain.isEmpty();
+    if (remembered) {
+        if (std::optional<Reply> first = SentWrites::replay(*transaction, principal.domain, call.writeId))
+            return *first;
+    }
     RequestContext ctx(*this, *transaction, principal, call.peer, stores.state());
     ctx.setFiles(call.envelope.files);
     const Reply reply = call.action->handler(ctx, call.envelope.data);
+    if (remembered)
+        SentWrites::remember(*transaction, principal.domain, call.writeId, reply);
     PushBatch batch = batchOf(principal.domain, ctx.takePushes(), ctx.takeEndedSessions());
     // Answered at its deadline while it ran: it stores nothing.
     if (!call.move(Call::Running, Call::Committing))

@@ -69,9 +69,10 @@ public:
     // password pool that work). The body is the JSON envelope, or an upload form when contentType
     // says "multipart/form-data". The token is checked before the body is decoded. A request not
     // answered within Config::requestTimeout is answered "busy", and nothing of it is stored.
-    // Never throws.
+    // Never throws. A write that comes with writeId (its sender's "Idempotency-Key") is answered, when
+    // sent again with the same id, as it was the first time, and stores nothing more.
     void run(const QByteArray &body, const QByteArray &authorization, const QHostAddress &peer,
-             const QByteArray &contentType, Answer answer);
+             const QByteArray &contentType, Answer answer, const QByteArray &writeId = {});
     // Runs store work on a worker in lane (see RequestScheduler).
     void schedule(const QString &lane, RequestScheduler::Group group, RequestScheduler::Job job);
 

@@ -299,7 +299,8 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
                       socket->write(jsonReply(reply));
                       if (closeAfter)
                           socket->disconnectFromHost();
-                  });
+                  },
+                  request.value("idempotency-key"));
     return true;
 }
 

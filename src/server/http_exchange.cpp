@@ -4,6 +4,8 @@
 #include "server/request_report.h"
 #include "utils/app_locale.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkReply>
 
 namespace {
@@ -38,11 +40,20 @@ bool isUnreachable(QNetworkReply::NetworkError error)
     }
 }
 
+// The answers of a gateway in front of the service when the service behind it is down, does not
+// take the request or does not answer it in time. The service itself answers 503 only when it
+// takes no more connections.
+bool isGatewayAnswer(int status)
+{
+    return status == 502 || status == 503 || status == 504;
+}
+
 } // namespace
 
-HttpExchange::HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phaseTimeout, Progress onProgress,
-                           Done onDone, QObject *context)
-    : QObject(context), m_reply(reply), m_onProgress(std::move(onProgress)), m_onDone(std::move(onDone))
+HttpExchange::HttpExchange(QNetworkReply *reply, std::chrono::milliseconds phaseTimeout, bool writes,
+                           Progress onProgress, Done onDone, QObject *context)
+    : QObject(context), m_reply(reply), m_writes(writes), m_onProgress(std::move(onProgress)),
+      m_onDone(std::move(onDone))
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(phaseTimeout);
@@ -105,39 +116,45 @@ void HttpExchange::onFinished()
         m_onDone(RunResult::fromBody(m_reply->readAll()));
         return;
     }
-    if (serviceUnreachable())
-        RequestReport::showUnreachable();
-    else
-        RequestReport::showFailure(failureText());
+    reportFailure();
     m_onDone(RunResult());
 }
 
-bool HttpExchange::serviceUnreachable() const
+void HttpExchange::reportFailure()
 {
-    // Still sending when the time ran out: the request never got through.
-    if (m_timedOut)
-        return m_phase == Phase::sending;
-    // The service never answers 502 or 504 itself: a gateway in front of it does, when the service
-    // behind it is down or does not answer.
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 502 || status == 504)
-        return true;
-    return status == 0 && isUnreachable(m_reply->error());
-}
-
-QString HttpExchange::failureText() const
-{
-    if (m_timedOut)
-        return AppLocale().getLang(QStringLiteral("Yanıt zaman aşımına uğradı"), QStringLiteral("L549"));
-    if (m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
-        const QByteArray body = m_reply->readAll();
-        return body.isEmpty() || body == "null" ? RequestReport::unknownFailureText()
-                                                : QString::fromUtf8(body);
+    if (!m_timedOut && status >= 400 && !isGatewayAnswer(status)) {
+        // The service refused the request itself (too large, no such path): its own error text when
+        // it gives one, else no more than that it failed.
+        const QJsonDocument body = QJsonDocument::fromJson(m_reply->readAll());
+        const QJsonValue error = body.object().value(QLatin1String("error"));
+        if (body.isObject() && !error.isUndefined())
+            RequestReport::showErrorReply(error);
+        else
+            RequestReport::showFailure(RequestReport::unknownFailureText());
+        return;
     }
     const QNetworkReply::NetworkError error = m_reply->error();
-    if (isUnclassified(error)) {
-        const QString text = AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
-        return m_reply->errorString().isEmpty() ? text : text + QLatin1Char(' ') + m_reply->errorString();
+    const bool unheard = m_timedOut || status != 0 || error == QNetworkReply::RemoteHostClosedError ||
+                       isUnreachable(error);
+    if (!unheard) {
+        // Neither an answer nor a way of not getting one (a certificate refused, a reply the network
+        // layer cannot read).
+        if (isUnclassified(error)) {
+            const QString text = AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
+            RequestReport::showFailure(m_reply->errorString().isEmpty() ? text
+                                                                        : text + QLatin1Char(' ') +
+                                                                              m_reply->errorString());
+        } else {
+            RequestReport::showFailure(RequestReport::unknownFailureText());
+        }
+        return;
     }
-    return RequestReport::unknownFailureText();
+    // Not heard from the service. A write may still have reached it unless its connection never came
+    // up or the gateway says the service did not take it.
+    const bool neverSent = status == 503 || (status == 0 && !m_timedOut && isUnreachable(error));
+    if (m_writes && !neverSent)
+        RequestReport::showUnsureWrite();
+    else
+        RequestReport::showUnreachable();
 }

@@ -24,8 +24,8 @@ public:
     virtual void error(const QString &message, const QString &title, const QString &errorCode) = 0;
 
     // The red toast of a service out of reach. Like `error`, except that it also goes by itself once
-    // the push channel is open again, or refused for the company's many connections (the service
-    // answers then): what it says is no longer true.
+    // the service answers again (a request, the push channel's question, the channel open again or
+    // refused for the company's many connections): what it says is no longer true.
     virtual void unreachable(const QString &message, const QString &title) { error(message, title, {}); }
 
     // A green toast that closes itself after `seconds` seconds.

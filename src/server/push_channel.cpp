@@ -80,6 +80,7 @@ void PushChannel::start()
     m_reloadContext.reset();
     m_nextReconnectDelay = m_firstReconnectDelay;
     m_reloadAfterConnect = false;
+    m_reloadFailed = false;
     m_state.set(State::connecting);
     openSocket();
 }
@@ -91,6 +92,7 @@ void PushChannel::stop()
     dropHeldFrames();
     m_reloadContext.reset();
     m_reloadAfterConnect = false;
+    m_reloadFailed = false;
     closeSocket();
     m_state.set(State::closed);
 }
@@ -115,11 +117,20 @@ void PushChannel::setProbeInterval(std::chrono::milliseconds interval)
 
 void PushChannel::serviceAnswered()
 {
-    if (m_state.value() != State::reconnecting)
-        return;
-    if (!m_serviceAway) {
-        // The failed attempt reached the service after all: it waits out its delay.
+    Q_EMIT serviceReached();
+    if (m_state.value() == State::connected && std::exchange(m_reloadFailed, false))
+        reloadLists();
+    if (m_state.value() != State::reconnecting) {
+        // A question asked for a request's sake (watchService) is answered.
         watchService(ServiceWatch::none);
+        return;
+    }
+    if (!m_serviceAway) {
+        // The failed attempt reached the service after all: it waits out its delay. An attempt
+        // under way waits for its upgrade from a service that answers: on its way, not offline.
+        watchService(ServiceWatch::none);
+        if (m_socket)
+            m_state.set(State::connecting);
         return;
     }
     // The attempt under way, if any, began while the service was away, and a gateway may hold its
@@ -128,6 +139,12 @@ void PushChannel::serviceAnswered()
     m_reconnectTimer.stop();
     watchService(ServiceWatch::none);
     openSocket();
+}
+
+void PushChannel::watchService()
+{
+    if (!m_probeTimer.isActive())
+        m_probeTimer.start();
 }
 
 void PushChannel::watchService(ServiceWatch watch)
@@ -213,6 +230,9 @@ void PushChannel::openSocket()
     connect(socket, &QWebSocket::disconnected, this, [this, socket] { onEnded(socket); });
     m_handshakeTimer.start();
     socket->open(Server::serviceAddress().socketUrl());
+    // Whether the service answers meanwhile tells a slow upgrade from a service that is away.
+    if (m_state.value() == State::reconnecting)
+        m_probe->ask();
 }
 
 void PushChannel::onSocketError(QWebSocket *socket, QAbstractSocket::SocketError error)
@@ -246,6 +266,10 @@ void PushChannel::onConnected(QWebSocket *socket)
     if (socket != m_socket)
         return;
     m_handshakeTimer.stop();
+    // The two first frames go out at once, not the second one after the acknowledgement of the
+    // first (the socket under the channel is its child).
+    if (auto *tcp = socket->findChild<QAbstractSocket *>())
+        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // ["jwt", "<token>"], with one blank after the comma; the token written as a JSON text.
     const QByteArray token = QJsonDocument(QJsonArray{sessionToken()}).toJson(QJsonDocument::Compact);
     socket->sendTextMessage(QStringLiteral("[\"jwt\", ") + QString::fromUtf8(token.mid(1)));
@@ -262,6 +286,8 @@ void PushChannel::onFrame(QWebSocket *socket, const QString &text)
     // on it pushes to this channel, so a reload now misses nothing.
     m_nextReconnectDelay = m_firstReconnectDelay;
     watchService(ServiceWatch::none);
+    if (m_state.value() != State::connected)
+        Q_EMIT serviceReached();
     m_state.set(State::connected);
     if (std::exchange(m_reloadAfterConnect, false))
         reloadLists();
@@ -322,11 +348,13 @@ void PushChannel::ping()
 
 void PushChannel::reloadLists()
 {
+    m_reloadFailed = false;
     m_reloadContext = std::make_unique<QObject>();
     loadLists(
         m_reloadContext.get(),
         [this](const QStringList &failures) {
             qWarning().noquote() << "Yeniden bağlantı sonrası listeler yenilenemedi:" << failures.join(u' ');
+            m_reloadFailed = true;
             Q_EMIT listsReloaded();
         },
         [this] { Q_EMIT listsReloaded(); });

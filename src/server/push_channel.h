@@ -22,8 +22,10 @@ class ServiceProbe;
 // (the answer to "channel_list"), which shows the service took the sign-in and pushes to it. Each
 // frame goes to the push dispatch. When the channel ends while a user is signed in, it is opened
 // again after a delay that grows between failed attempts; after such a reconnection the global lists
-// are loaded again, so records pushed while the channel was down are not missed. An attempt whose
-// upgrade is not answered within kHandshakeTimeout is given up. While the service is out of reach
+// are loaded again, so records pushed while the channel was down are not missed (a reload that fails
+// starts again at the service's next answer). An attempt whose
+// upgrade is not answered within kHandshakeTimeout is given up; one whose upgrade is slow while the
+// service answers requests is on its way (`connecting`), not offline. While the service is out of reach
 // the channel asks it every kProbeInterval whether it answers (ServiceProbe); once it answers, to
 // that question or to any request of the program, the channel tries at once instead of waiting out
 // its delay, and gives up an attempt still waiting for the answer to its upgrade (a gateway in front
@@ -48,8 +50,9 @@ public:
     static constexpr std::chrono::milliseconds kFirstReconnectDelay{1000};
     static constexpr std::chrono::milliseconds kLongestReconnectDelay{30000};
     static constexpr std::chrono::milliseconds kProbeInterval{1000};
-    // How long an attempt may wait for the answer to its upgrade.
-    static constexpr std::chrono::milliseconds kHandshakeTimeout{10000};
+    // How long an attempt may wait for the answer to its upgrade: a busy service (or its gateway)
+    // may take many seconds over it.
+    static constexpr std::chrono::milliseconds kHandshakeTimeout{30000};
     // The service's close code for a socket whose sign-in it does not (or no longer) accept.
     static constexpr quint16 kSessionEndedCloseCode = 4401;
     // The service's close code for a channel over its company's share of the connections.
@@ -73,6 +76,9 @@ public:
     // out of reach tries at once (giving up an attempt started while it was). One that waits for its
     // company's room (crowded) waits on.
     void serviceAnswered();
+    // A request did not hear from the service: asks it every kProbeInterval whether it answers, until
+    // it does (`serviceReached`), unless the channel asks already.
+    void watchService();
 
     // The nine list loads, with the incoming frames held while they run: the held frames are handled
     // once the lists have been assigned (or the loads have failed or been dropped), so that a record
@@ -96,6 +102,8 @@ Q_SIGNALS:
     // The reload of the global lists after a reconnection has ended, successfully or not. Pages with
     // loads of their own run them again on it (`LoadPushQueue`).
     void listsReloaded();
+    // The service has answered: a request, the channel's question, or the channel's first frame.
+    void serviceReached();
 
 private:
     void openSocket();
@@ -130,6 +138,8 @@ private:
     std::chrono::milliseconds m_longestReconnectDelay = kLongestReconnectDelay;
     std::chrono::milliseconds m_nextReconnectDelay = kFirstReconnectDelay;
     bool m_reloadAfterConnect = false;
+    // The reload after the last reconnection failed: the next answer of the service starts it again.
+    bool m_reloadFailed = false;
     bool m_holding = false;
     // List loads running with the frames held; a start or a stop begins a new generation, so that
     // the loads it dropped release nothing.

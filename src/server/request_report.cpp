@@ -1,9 +1,13 @@
 #include "server/request_report.h"
 
 #include "server/notifier.h"
+#include "server/push_channel.h"
 #include "utils/app_locale.h"
 
+#include <QFile>
+#include <QHash>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 
 namespace RequestReport {
@@ -34,12 +38,39 @@ QString errorCode(const QJsonValue &error)
     return text.left(text.indexOf(QLatin1Char('|')));
 }
 
+namespace {
+
+// The Turkish table as built into the program: the texts of the service's error codes.
+const QHash<QString, QString> &builtInTurkish()
+{
+    static const QHash<QString, QString> texts = [] {
+        QHash<QString, QString> table;
+        QFile file(QStringLiteral(":/assets/locale/tr_TR.json"));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QJsonObject entries = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto it = entries.begin(); it != entries.end(); ++it) {
+                if (it->isString())
+                    table.insert(it.key(), it->toString());
+            }
+        }
+        return table;
+    }();
+    return texts;
+}
+
+} // namespace
+
+QString refusalText(const QJsonValue &error)
+{
+    const QString code = errorCode(error);
+    const QString text = AppLocale().getLang(QString(), code);
+    return text.isEmpty() ? builtInTurkish().value(code, errorText(error)) : text;
+}
+
 void showErrorReply(const QJsonValue &error)
 {
-    const AppLocale locale;
-    const QString code = errorCode(error);
-    notifier().error(locale.getLang(errorText(error), code),
-                     locale.getLang(QStringLiteral("Hata"), QStringLiteral("L208")), code);
+    notifier().error(refusalText(error), AppLocale().getLang(QStringLiteral("Hata"), QStringLiteral("L208")),
+                     errorCode(error));
 }
 
 QString unknownFailureText()
@@ -58,10 +89,28 @@ QString unreachableText()
                                QStringLiteral("L830"));
 }
 
+namespace {
+
+void showAway(const QString &text)
+{
+    notifier().unreachable(text, AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")));
+    socketChannel().watchService();
+}
+
+} // namespace
+
 void showUnreachable()
 {
-    notifier().unreachable(unreachableText(),
-                           AppLocale().getLang(QStringLiteral("Çevrimdışı"), QStringLiteral("L831")));
+    showAway(unreachableText());
+}
+
+void showUnsureWrite()
+{
+    showAway(AppLocale().getLang(
+        QStringLiteral("Bağlantı yanıt gelmeden koptu; kaydın saklanıp saklanmadığı öğrenilemedi. Sunucu "
+                       "yanıt verince kayıtlar sunucudaki hâliyle görünür; aynı kaydı yeniden "
+                       "kaydetmek onu ikinci kez eklemez."),
+        QStringLiteral("L942")));
 }
 
 void showUnknownError(const QString &title)

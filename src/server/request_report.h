@@ -13,8 +13,11 @@ QString errorText(const QJsonValue &error);
 // The error code: the part of the error text before the first "|" (the whole text without one).
 QString errorCode(const QJsonValue &error);
 
-// The error-reply toast: titled "Hata", the language table's text for the error code (or the whole
-// error text when it has none), and the code under it.
+// The text of a service's refusal in the user's language: the language table's text for its error
+// code, or, where the table has none (the Turkish table not loaded), the built-in Turkish one; the
+// whole error text only for a code that no table knows.
+QString refusalText(const QJsonValue &error);
+// The error-reply toast: titled "Hata", the refusal's text, and the code under it.
 void showErrorReply(const QJsonValue &error);
 
 // The text of a failure that has no more specific description: "Bilinmeyen bir hata oluştu".
@@ -26,8 +29,13 @@ void showFailure(const QString &text);
 // deneyin".
 QString unreachableText();
 // The toast of such a request: titled "Çevrimdışı", with that text; it goes once the service answers
-// the push channel again.
+// again (the push channel asks it meanwhile).
 void showUnreachable();
+// The toast of a write whose answer was lost after it went out: titled "Çevrimdışı", it says that the
+// program could not learn whether the write was stored. It goes like the one above; the lists show
+// the records as the service has them once it answers, and the same write sent again is not stored
+// twice.
+void showUnsureWrite();
 
 // The toast for a failure inside a request itself (an unexpected reply shape, a record that cannot be
 // read, a failing callback).

@@ -3,6 +3,7 @@
 #include "server/http_exchange.h"
 #include "server/lasting_requests.h"
 #include "server/request_report.h"
+#include "server/write_ids.h"
 #include "utils/global_state.h"
 
 #include <QCoreApplication>
@@ -47,9 +48,23 @@ void Server::run(QObject *context, const QString &action, const QJsonObject &dat
     QNetworkRequest request = runRequest();
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QJsonObject envelope{{QStringLiteral("action"), action}, {QStringLiteral("data"), data}};
+    const bool writes = WriteIds::isWrite(action);
+    QByteArray writeId;
+    if (writes) {
+        writeId = WriteIds::idFor(context, action, data);
+        request.setRawHeader(WriteIds::kHeader, writeId);
+    }
     QNetworkReply *reply =
         networkManager()->post(request, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
-    new HttpExchange(reply, sharedClient().phaseTimeout, {}, std::move(onDone), context);
+    new HttpExchange(
+        reply, sharedClient().phaseTimeout, writes, {},
+        [context, writeId, onDone = std::move(onDone)](const RunResult &result) {
+            // Runs while the context is there (the exchange is its child until now).
+            if (!writeId.isEmpty() && !result.isFailure())
+                WriteIds::answered(context, writeId);
+            onDone(result);
+        },
+        context);
 }
 
 void Server::run(QObject *context, const FormData &form, ProgressCallback onProgress, Done onDone) const
@@ -66,7 +81,8 @@ void Server::run(QObject *context, const FormData &form, ProgressCallback onProg
     }
     QNetworkReply *reply = networkManager()->post(runRequest(), multiPart.get());
     multiPart.release()->setParent(reply);
-    new HttpExchange(reply, sharedClient().phaseTimeout, std::move(onProgress), std::move(onDone), context);
+    new HttpExchange(reply, sharedClient().phaseTimeout, true, std::move(onProgress), std::move(onDone),
+                     context);
 }
 
 QNetworkAccessManager *Server::networkManager()

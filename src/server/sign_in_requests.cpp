@@ -39,7 +39,7 @@ void handleSignInReply(SignIn kind, const RunResult &result, RequestCall &call,
     const QString code = RequestReport::errorCode(error);
     if (kind != SignIn::registration && (code == QLatin1String("S4") || code == QLatin1String("S5"))) {
         if (kind == SignIn::manager)
-            LocalDB::instance().clear();
+            LocalDB::instance().clearKeepingProof();
         notifier().wrongCredentials(wrongCredentialsAlert(kind));
         return;
     }

@@ -130,6 +130,30 @@ void LocalDB::clear(QObject *context, std::function<void()> done)
     });
 }
 
+void LocalDB::clearKeepingProof()
+{
+    // After the steps asked for before, so that the credentials they store are the ones looked at.
+    enqueue([this](std::function<void()> next) {
+        const auto keep = [this, next] {
+            const QJsonObject stored = m_credentials.value_or(QJsonObject());
+            QJsonObject kept;
+            if (stored.contains(QLatin1String("device"))) {
+                for (const char *name : {"user", "domain", "device"}) {
+                    if (const QJsonValue value = stored.value(QLatin1String(name)); !value.isUndefined())
+                        kept.insert(QLatin1String(name), value);
+                }
+            }
+            clear();
+            if (!kept.isEmpty())
+                setJson(kept);
+            next();
+        };
+        if (m_credentials)
+            return keep();
+        readStored(keep);
+    });
+}
+
 void LocalDB::enqueue(Step step)
 {
     m_steps.push_back(std::move(step));

@@ -58,6 +58,10 @@ public:
     SignedIn signedIn() const;
     // Removes every key of the store and the protection's secret.
     void clear(QObject *context = nullptr, std::function<void()> done = {});
+    // The same after a refused sign-in, except that the service's proof of an earlier sign-in from
+    // here ("device") stays, with who it was issued to (no password): a mistyped password or a
+    // sign-in held back for others' failures must not cost the owner that proof.
+    void clearKeepingProof();
 
 private:
     using Step = std::function<void(std::function<void()> next)>;

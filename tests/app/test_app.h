@@ -51,6 +51,13 @@ private Q_SLOTS:
     void toastThemeSwitchScreenshot_data();
     void toastThemeSwitchScreenshot();
 
+    // link_tests.cpp
+    void offlineToastGoesByItself_data();
+    void offlineToastGoesByItself();
+    void linkFollowsRandomFaults();
+    void offlineToastsScreenshot_data();
+    void offlineToastsScreenshot();
+
 private:
     // A root view as the program opens it, 1280 × 800 at the top left of the screen.
     Corvana *openRoot();

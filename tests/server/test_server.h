@@ -63,6 +63,10 @@ private slots:
     void moveAndRemove();
     void pushChannelPassesTheProxy();
 
+    // a gateway's answers, cut connections and lost answers
+    void gatewayFaultsAreTheServiceAway_data();
+    void gatewayFaultsAreTheServiceAway();
+
 private:
     // Runs `action` against the current service address and waits for its result.
     RunResult runAndWait(const QString &action, const QJsonObject &data = {});

@@ -92,11 +92,15 @@ void TestServer::transportFailures_data()
     const QString unreachable = QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin");
     QTest::newRow("error status, empty body") << 500 << QByteArray() << oops << unknown;
     QTest::newRow("error status, null") << 500 << QByteArray("null") << oops << unknown;
-    QTest::newRow("error status, boom") << 500 << QByteArray("boom") << oops << "boom";
-    QTest::newRow("not found status with text")
-        << 404 << QByteArray("no such endpoint") << oops << "no such endpoint";
-    // The service never answers these itself: a gateway in front of it finds it down.
+    // A body that is not the service's own error text is never shown.
+    QTest::newRow("error status, boom") << 500 << QByteArray("boom") << oops << unknown;
+    QTest::newRow("not found status with text") << 404 << QByteArray("no such endpoint") << oops << unknown;
+    QTest::newRow("error status, HTML page") << 500 << QByteArray("<html><body>500</body></html>") << oops
+                                             << unknown;
+    // A gateway in front of the service finds it down, busy or slow.
     QTest::newRow("bad gateway") << 502 << QByteArray() << offline << unreachable;
+    QTest::newRow("unavailable, HTML page")
+        << 503 << QByteArray("<html><body>503</body></html>") << offline << unreachable;
     QTest::newRow("gateway time-out") << 504 << QByteArray("<html>504</html>") << offline << unreachable;
     QTest::newRow("refused connection") << 0 << QByteArray() << offline << unreachable;
 }
@@ -153,7 +157,9 @@ void TestServer::receiveTimeout()
 
     QVERIFY(runAndWait(QStringLiteral("kv.public")).isFailure());
     QCOMPARE(m_notifier.errors.size(), 1);
-    QCOMPARE(m_notifier.errors[0].message, "Yanıt zaman aşımına uğradı");
+    // An answer that never comes: the service is out of reach.
+    QCOMPARE(m_notifier.errors[0].title, "Çevrimdışı");
+    QCOMPARE(m_notifier.errors[0].message, "Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin");
 }
 
 void TestServer::tokenStaysWithTheService()

@@ -9,6 +9,8 @@
 #include "server/server.h"
 
 #include <QRandomGenerator>
+#include <QTimer>
+#include <QWebSocket>
 #include <QTest>
 
 #include <array>
@@ -60,8 +62,10 @@ void TestServerPush::channelBackBehindAGateway()
     QTRY_COMPARE(m_service->service().pushHub().authenticatedCount(company.domain), 1);
     QStringList states;
     QObject watching;
+    // An attempt on its way to a service that answers is not away.
     socketChannel().state().listen(&watching, [&states](PushChannel::State state) {
-        states << (state == PushChannel::State::connected ? "connected" : "away");
+        if (state != PushChannel::State::connecting)
+            states << (state == PushChannel::State::connected ? "connected" : "away");
     });
 
     const int upgrades = m_proxy->upgradeCount();
@@ -156,4 +160,48 @@ void TestServerPush::channelFollowsTheServiceAtRandom()
             QTRY_VERIFY2(m_proxy->openUpgrades() <= 1, where.constData());
         }
     }
+}
+
+void TestServerPush::slowUpgradeStillConnects_data()
+{
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("upgrade answered 12 s late") << 12000;
+    QTest::newRow("upgrade answered 15 s late") << 15000;
+}
+
+// Every request is answered at once, but the gateway passes each upgrade on seconds late: the
+// channel waits for it, connects with its first attempt, and is never shown offline meanwhile.
+void TestServerPush::slowUpgradeStillConnects()
+{
+    QFETCH(int, lateMs);
+    useService();
+    useGateway(WhenAway::closeUpgrades);
+    m_proxy->setUpgradeDelay(std::chrono::milliseconds(lateMs));
+    QList<PushChannel::State> states;
+    QObject watching;
+    socketChannel().state().listen(&watching, [&states](PushChannel::State state) { states << state; });
+    // The program goes on loading while the channel waits.
+    QTimer loads;
+    connect(&loads, &QTimer::timeout, &watching, [&watching] {
+        server().run(&watching, QStringLiteral("kv.public"), {}, [](const RunResult &) {});
+    });
+    loads.start(500);
+    startSocket();
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, lateMs + 20000);
+    QCOMPARE(states, (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
+    QCOMPARE(m_proxy->upgradeCount(), 1);
+    QVERIFY(m_notifier.errors.isEmpty());
+}
+
+// The channel's first frames go out without waiting for the acknowledgement of the one before.
+void TestServerPush::firstFramesGoAtOnce()
+{
+    useService();
+    startSocket();
+    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
+    auto *socket = socketChannel().findChild<QWebSocket *>();
+    QVERIFY(socket);
+    auto *tcp = socket->findChild<QAbstractSocket *>();
+    QVERIFY(tcp);
+    QCOMPARE(tcp->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }

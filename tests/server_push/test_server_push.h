@@ -55,6 +55,9 @@ private slots:
     void channelBackBehindAGateway_data();
     void channelBackBehindAGateway();
     void channelFollowsTheServiceAtRandom();
+    void slowUpgradeStillConnects_data();
+    void slowUpgradeStillConnects();
+    void firstFramesGoAtOnce();
 
     // balance updates
     void updateBalancesWireOrder_data();

@@ -43,6 +43,9 @@ private Q_SLOTS:
     void abandonedSignInIgnoresItsLateAnswer();
     void unreachableServiceShowsOneToast();
     void returningProgramSendsItsProof();
+    // kept_proof_tests.cpp
+    void refusedSignInKeepsTheProof_data();
+    void refusedSignInKeepsTheProof();
 
     // keyboard_tests.cpp
     void wrongPasswordKeepsTheKeyboard_data();

@@ -80,6 +80,44 @@ bool DelayingProxy::answerServiceAway(QTcpSocket *socket, const RecordedRequest 
     return false;
 }
 
+void DelayingProxy::setFault(const QString &action, Fault fault)
+{
+    if (fault == Fault::none)
+        m_faults.remove(action);
+    else
+        m_faults.insert(action, fault);
+}
+
+bool DelayingProxy::meetFault(QTcpSocket *socket, const RecordedRequest &request)
+{
+    const Fault fault = m_faults.value(request.action, m_faults.value(QString(), Fault::none));
+    if (fault == Fault::none)
+        return false;
+    ++m_faultCount;
+    const QByteArray page = "<html><body><h1>Gateway</h1></body></html>";
+    switch (fault) {
+    case Fault::unavailablePage:
+        socket->write(responseBytes(503, "Service Unavailable", "text/html", page));
+        break;
+    case Fault::badGateway:
+        socket->write(responseBytes(502, "Bad Gateway", {}, {}));
+        break;
+    case Fault::gatewayTimeoutPage:
+        socket->write(responseBytes(504, "Gateway Timeout", "text/html", page));
+        break;
+    case Fault::cutBefore:
+        socket->disconnectFromHost();
+        break;
+    case Fault::cutAfter:
+        forward(socket, request, true);
+        break;
+    case Fault::silent:
+    case Fault::none:
+        break;
+    }
+    return true;
+}
+
 void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds delay)
 {
     m_rules[action].delay = delay;
@@ -122,7 +160,8 @@ void DelayingProxy::onData(QTcpSocket *socket, QByteArray &buffer)
             return;
         }
         emit requestReceived(*request);
-        forward(socket, *request);
+        if (!meetFault(socket, *request))
+            forward(socket, *request);
     }
 }
 
@@ -156,10 +195,12 @@ void DelayingProxy::tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, c
         answerServiceAway(socket, upgrade);
     });
     connect(socket, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
-    upstream->connectToHost(m_target.host(), quint16(m_target.port()));
+    QTimer::singleShot(m_upgradeDelay, upstream, [upstream, target = m_target] {
+        upstream->connectToHost(target.host(), quint16(target.port()));
+    });
 }
 
-void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
+void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request, bool cutAfter)
 {
     if (request.method == "GET")
         ++m_getCount;
@@ -175,11 +216,16 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
     }
     QNetworkReply *reply = m_forwarder->sendCustomRequest(forwarded, request.method, request.body);
     connect(
-        reply, &QNetworkReply::finished, this, [this, reply, socket = QPointer<QTcpSocket>(socket), request] {
+        reply, &QNetworkReply::finished, this,
+        [this, reply, socket = QPointer<QTcpSocket>(socket), request, cutAfter] {
             reply->deleteLater();
             const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
             if (!socket)
                 return;
+            if (cutAfter) {
+                socket->disconnectFromHost();
+                return;
+            }
             if (!status.isValid()) {
                 answerServiceAway(socket, request);
                 return;

@@ -33,6 +33,12 @@ public:
     // service does.
     enum class WhenServiceAway { closeUpgrades, badGateway, unavailable, silent };
 
+    // What the gateway does with a request in place of passing the service's answer on: answers 503
+    // with an HTML page, 502, or 504 with an HTML page; closes the connection without passing the
+    // request on (cutBefore) or after passing it on, before the answer (cutAfter); or never answers
+    // (silent), keeping the connection open.
+    enum class Fault { none, unavailablePage, badGateway, gatewayTimeoutPage, cutBefore, cutAfter, silent };
+
     explicit DelayingProxy(const QUrl &target, QObject *parent = nullptr);
     ~DelayingProxy() override;
 
@@ -61,6 +67,13 @@ public:
     int openUpgrades() const;
 
     void setWhenServiceAway(WhenServiceAway answer) { m_whenAway = answer; }
+    // Requests for `action` (every action: an empty name) meet `fault` from now on; Fault::none
+    // lets them pass again. A fault named for an action goes before the one for every action.
+    void setFault(const QString &action, Fault fault);
+    // Each WebSocket upgrade from now on reaches the service (and so is answered) `delay` late.
+    void setUpgradeDelay(std::chrono::milliseconds delay) { m_upgradeDelay = delay; }
+    // The requests that met a fault.
+    int faultCount() const { return m_faultCount; }
     // Stops taking connections (they are refused, as where nobody listens), or takes them again on
     // the same port; connections taken already stay.
     void setListening(bool listening);
@@ -83,7 +96,9 @@ private:
     };
 
     void onData(QTcpSocket *socket, QByteArray &buffer);
-    void forward(QTcpSocket *socket, const RecordedRequest &request);
+    void forward(QTcpSocket *socket, const RecordedRequest &request, bool cutAfter = false);
+    // Applies the fault for the request; false when it passes.
+    bool meetFault(QTcpSocket *socket, const RecordedRequest &request);
     void tunnel(QTcpSocket *socket, const RecordedRequest &upgrade, const QByteArray &rest);
     void answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response);
     // Answers a client whose service did not take the connection; false when it is left unanswered.
@@ -99,4 +114,7 @@ private:
     QList<Held> m_held;
     int m_getCount = 0;
     int m_upgradeCount = 0;
+    QHash<QString, Fault> m_faults;
+    int m_faultCount = 0;
+    std::chrono::milliseconds m_upgradeDelay{0};
 };

@@ -13,7 +13,7 @@ void signInWithForm(QObject *context, Observable<bool> &busy, const QJsonObject 
         context,
         [&busy] {
             busy.set(false);
-            LocalDB::instance().clear();
+            LocalDB::instance().clearKeepingProof();
         },
         [&busy] { busy.set(false); },
         [&busy](bool started) {

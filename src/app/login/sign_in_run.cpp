@@ -65,7 +65,8 @@ void SignInRun::start()
     LocalDB::instance().getJson(this, [this](const QJsonObject &credentials) {
         if (m_ended)
             return;
-        if (credentials.isEmpty()) {
+        // Without a password (only the proof of an earlier sign-in kept) there is nothing to send.
+        if (credentials.value(QLatin1String("password")).toString().isEmpty()) {
             callError();
             answered();
             return;

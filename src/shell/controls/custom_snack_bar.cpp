@@ -38,12 +38,13 @@ void CustomSnackBar::unreachable(const QString &message, const QString &title)
     if (!card || card->property("closesOnline").toBool())
         return;
     card->setProperty("closesOnline", true);
-    // The listener ends with the card. A channel refused for the company's many connections shows
+    // The listeners end with the card. A channel refused for the company's many connections shows
     // the service answers again: the offline mark tells why the pushes wait.
     socketChannel().state().listen(card, [card](PushChannel::State state) {
         if (state == PushChannel::State::connected || state == PushChannel::State::crowded)
             Q_EMIT card->closeRequested();
     });
+    QObject::connect(&socketChannel(), &PushChannel::serviceReached, card, &ToastCard::closeRequested);
 }
 
 void CustomSnackBar::success(const QString &message, const QString &title, int seconds)

@@ -4,7 +4,7 @@
 #include "shell/controls/toast_card.h"
 
 // The program's toasts: red error toasts that stay until closed (the one telling that the service is
-// out of reach also goes once the push channel is open again) and green success toasts that close
+// out of reach also goes once the service answers again) and green success toasts that close
 // themselves, stacked at the top centre of the program window. Holds nothing; make one at each use.
 // Installed as the request layer's notifier, it also shows the wrong-credentials alert.
 class CustomSnackBar : public Notifier

@@ -1,0 +1,106 @@
+#include "test_signin.h"
+
+#include "app/corvana.h"
+#include "app/login/login_home.h"
+#include "app/login/login_text_field.h"
+#include "app/login/user_login.h"
+#include "app/login_functions.h"
+#include "server/push_channel.h"
+#include "server/server.h"
+#include "shell/controls/animated_alert_dialog.h"
+#include "shell/controls/toast_layer.h"
+#include "test_client.h"
+#include "utils/global_state.h"
+#include "utils/local_db.h"
+
+#include <QFuture>
+#include <QLineEdit>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The stored credentials, as the next sign-in reads them.
+QJsonObject storedCredentials(QObject *context)
+{
+    std::optional<QJsonObject> stored;
+    LocalDB::instance().getJson(context, [&stored](const QJsonObject &credentials) { stored = credentials; });
+    QTest::qWaitFor([&stored] { return stored.has_value(); });
+    return stored.value_or(QJsonObject());
+}
+
+} // namespace
+
+void TestSignIn::refusedSignInKeepsTheProof_data()
+{
+    QTest::addColumn<bool>("mistyped");
+    QTest::addColumn<int>("failuresBefore"); // failed sign-ins of the account from here just before
+    QTest::addColumn<QString>("toast");      // the refusal's toast; empty: the wrong-credentials alert
+
+    QTest::newRow("mistyped password") << true << 0 << QString();
+    QTest::newRow("held back after failed sign-ins")
+        << false << 10 << QStringLiteral("Çok fazla deneme yapıldı: bir dakika sonra tekrar deneyin");
+}
+
+// The owner's program holds the service's proof of an earlier sign-in. A sign-in in the form that
+// the service refuses (a mistyped password, or held back for the failures before it) keeps that
+// proof, forgets the password, and says why in the user's language.
+void TestSignIn::refusedSignInKeepsTheProof()
+{
+    QFETCH(bool, mistyped);
+    QFETCH(int, failuresBefore);
+    QFETCH(QString, toast);
+
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("kanitli@example.com"), QStringLiteral("+905321112266"), QStringLiteral("parola-1"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    const QString proof = storedCredentials(m_fixture->root()).value("device").toString();
+    QVERIFY(!proof.isEmpty());
+    m_fixture->closeRoot();
+    stopSocket();
+    setSessionToken(QString());
+
+    QObject context;
+    for (int failure = 0; failure < failuresBefore; ++failure) {
+        const QFuture<void> refused = server().domainLogin.run(
+            &context, [] {}, [](const QJsonObject &) {}, {{"user", manager.email}, {"password", "tahmin"}});
+        QTRY_VERIFY_WITH_TIMEOUT(refused.isFinished(), 15000);
+    }
+    QCOMPARE(storedCredentials(&context).value("device").toString(), proof);
+
+    // The program starts again where the password is not kept (only the proof): its sign-in screens.
+    LocalDB::instance().setJson({{"user", manager.email}, {"device", proof}});
+    Corvana *root = m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 15000);
+    for (AnimatedAlertDialog *alert : root->findChildren<AnimatedAlertDialog *>())
+        alert->close();
+    auto *form = qobject_cast<UserLogin *>(m_fixture->openFromWelcomeCard("managerSignInButton"));
+    QVERIFY(form);
+    // The form offers who signed in last.
+    QCOMPARE(child<LoginTextField>(form, "emailField")->edit()->text(), manager.email);
+    SignInFixture::type(child<LoginTextField>(form, "passwordField"),
+                        mistyped ? QStringLiteral("parola-2") : manager.password);
+    SignInFixture::pressEnter(child<LoginTextField>(form, "passwordField"));
+    QTRY_VERIFY_WITH_TIMEOUT(!form->state().busy.value() && !LoginFunctions::isSigningIn(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!ToastLayer::forHost(root)->toasts().isEmpty() ||
+                                 !root->findChildren<AnimatedAlertDialog *>().isEmpty(),
+                             10000);
+
+    const QList<ToastCard *> toasts = ToastLayer::forHost(root)->toasts();
+    if (toast.isEmpty()) {
+        QVERIFY(toasts.isEmpty());
+        QCOMPARE(root->findChildren<AnimatedAlertDialog *>().size(), 1);
+    } else {
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first()->message(), toast);
+    }
+    QVERIFY(sessionToken().isEmpty());
+    // The proof stays with its user; the password typed is not kept.
+    const QJsonObject kept = storedCredentials(root);
+    QCOMPARE(kept.value("device").toString(), proof);
+    QCOMPARE(kept.value("user").toString(), manager.email);
+    QVERIFY(!kept.contains("password"));
+}
