@@ -85,6 +85,11 @@ void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds
     m_rules[action].delay = delay;
 }
 
+void DelayingProxy::refuseAction(const QString &action, bool refuse)
+{
+    m_rules[action].refuse = refuse;
+}
+
 void DelayingProxy::holdAction(const QString &action)
 {
     m_rules[action].hold = true;
@@ -122,7 +127,10 @@ void DelayingProxy::onData(QTcpSocket *socket, QByteArray &buffer)
             return;
         }
         emit requestReceived(*request);
-        forward(socket, *request);
+        if (m_rules.value(request->action).refuse)
+            answer(socket, *request, responseBytes(503, "Service Unavailable", {}, {}));
+        else
+            forward(socket, *request);
     }
 }
 
