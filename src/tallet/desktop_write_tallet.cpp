@@ -221,12 +221,11 @@ void DesktopWriteTallet::showState()
             ? locale.getLang(QStringLiteral("Günün talletleri alınamadı, yeniden deneniyor…"),
                              QStringLiteral("L971"))
             : locale.getLang(QStringLiteral("Günün talletleri yükleniyor…"), QStringLiteral("L970"));
-    const QString hint =
-        !m_state->hoursValid()
-            ? locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671"))
-        : !known ? locale.getLang(QStringLiteral("Günün talletleri bilinmeden kaydedilemez"),
-                                  QStringLiteral("L972"))
-                 : QString();
+    const QString hint = !m_state->hoursValid()
+                             ? locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671"))
+                         : !known ? locale.getLang(QStringLiteral("Günün talletleri bilinmeden kaydedilemez"),
+                                                   QStringLiteral("L972"))
+                                  : QString();
     m_saveHint->setText(hint);
     m_saveHint->setVisible(!hint.isEmpty());
     const int selected = m_state->selectedCount();
@@ -251,8 +250,10 @@ void DesktopWriteTallet::showState()
     const auto count = [&](int tab) {
         return known ? QStringLiteral(" (%1)").arg(m_models[tab]->rowCount()) : QString();
     };
-    m_tabs->setTabText(0, locale.getLang(QStringLiteral("Tallet Yazılmamış"), QStringLiteral("L426")) + count(0));
-    m_tabs->setTabText(1, locale.getLang(QStringLiteral("Tallet Yazılmış"), QStringLiteral("L428")) + count(1));
+    m_tabs->setTabText(0, locale.getLang(QStringLiteral("Tallet Yazılmamış"), QStringLiteral("L426")) +
+                              count(0));
+    m_tabs->setTabText(1,
+                       locale.getLang(QStringLiteral("Tallet Yazılmış"), QStringLiteral("L428")) + count(1));
 }
 
 void DesktopWriteTallet::showDeleteControls()

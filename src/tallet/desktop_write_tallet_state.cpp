@@ -29,8 +29,7 @@ bool sameDay(const QJsonValue &date, const QDateTime &start, const QDateTime &en
 } // namespace
 
 DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
-    : QObject(parent),
-      m_retry(new QTimer(this)),
+    : QObject(parent), m_retry(new QTimer(this)),
       m_dayLoads(new LoadPushQueue([this](QObject *context) { return loadDay(context); }, this))
 {
     m_retry->setSingleShot(true);

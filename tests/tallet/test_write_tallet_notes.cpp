@@ -42,8 +42,8 @@ QStringList sortedIds(QStringList ids)
 void writeDayElsewhere(WriteFixture &fixture, const QStringList &crew, int day)
 {
     TestClient other(fixture.service->url(), fixture.service->token());
-    const TestClient::Reply reply =
-        other.run("record.new", crewTimesheetWrite(crew, decemberMs(day, 12), decemberMs(day), decemberMs(day + 1)));
+    const TestClient::Reply reply = other.run(
+        "record.new", crewTimesheetWrite(crew, decemberMs(day, 12), decemberMs(day), decemberMs(day + 1)));
     QVERIFY2(reply.errorCode().isEmpty(), reply.body);
 }
 
@@ -175,8 +175,8 @@ void TestWriteTalletNotes::saveClearsOnlyTheTicksItWrote()
         page->state().toggleSelection(id);
     chooseCurrency(page, "USD");
     QTRY_COMPARE(page->countLabel()->text(), QStringLiteral("1"));
-    QCOMPARE(CrewNotes::lines(page->state()),
-             (QStringList{"Ali: USD saat ücreti yok, yazılmayacak", "Veli: USD saat ücreti yok, yazılmayacak"}));
+    QCOMPARE(CrewNotes::lines(page->state()), (QStringList{"Ali: USD saat ücreti yok, yazılmayacak",
+                                                           "Veli: USD saat ücreti yok, yazılmayacak"}));
 
     page->save();
     QVERIFY(fixture.waitIdle(page));

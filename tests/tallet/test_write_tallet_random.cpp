@@ -241,8 +241,9 @@ private:
             const bool both = m_random.bounded(3) == 0;
             // A writer elsewhere takes one of the ticked at the same moment: the service leaves him out.
             const QStringList ticked = state.writableIds();
-            const QString taken =
-                !ticked.isEmpty() && m_random.bounded(2) ? ticked.at(m_random.bounded(ticked.size())) : QString();
+            const QString taken = !ticked.isEmpty() && m_random.bounded(2)
+                                      ? ticked.at(m_random.bounded(ticked.size()))
+                                      : QString();
             note(QStringLiteral("page %1 saves%2%3")
                      .arg(p)
                      .arg(both ? " with the other" : "")
@@ -312,9 +313,9 @@ private:
                 page(p).save();
         if (!takenElsewhere.isEmpty()) {
             const QDate day = shownDay(pages.first());
-            const TestClient::Reply reply = m_client.run(
-                "record.new", crewTimesheetWrite({takenElsewhere}, startOf(day) + 3600000, startOf(day),
-                                                 startOf(day.addDays(1))));
+            const TestClient::Reply reply =
+                m_client.run("record.new", crewTimesheetWrite({takenElsewhere}, startOf(day) + 3600000,
+                                                              startOf(day), startOf(day.addDays(1))));
             QVERIFY2(reply.errorCode().isEmpty(), reply.body);
         }
         for (const int p : counted.keys())
@@ -488,8 +489,12 @@ private:
         if (shown.notes()->isVisible() == CrewNotes::lines(state).isEmpty())
             return QStringLiteral("page %1 shows notes: %2").arg(p).arg(shown.notes()->isVisible());
         for (int tab = 0; tab < 2; ++tab)
-            if (!shown.tabBar()->tabText(tab).endsWith(QStringLiteral("(%1)").arg(shown.model(tab)->rowCount())))
-                return QStringLiteral("page %1 tab %2 reads %3").arg(p).arg(tab).arg(shown.tabBar()->tabText(tab));
+            if (!shown.tabBar()->tabText(tab).endsWith(
+                    QStringLiteral("(%1)").arg(shown.model(tab)->rowCount())))
+                return QStringLiteral("page %1 tab %2 reads %3")
+                    .arg(p)
+                    .arg(tab)
+                    .arg(shown.tabBar()->tabText(tab));
         if (shown.saveButton()->isEnabled() != !state.writableIds().isEmpty())
             return QStringLiteral("page %1's Kaydet is %2 for %3 to write")
                 .arg(p)
