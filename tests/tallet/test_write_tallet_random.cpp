@@ -519,7 +519,9 @@ private:
 } // namespace
 
 // Random sequences of what users do on two bulk pages and what others write meanwhile, against the
-// real service, with the page's rules checked after every step.
+// real service, with the page's rules checked after every step: nobody written twice, and each
+// shown note, tick, count, tab list and Kaydet state agrees with the service's day (or, for a day
+// whose load is refused or not answered, says that it waits).
 class TestWriteTalletRandom : public QObject
 {
     Q_OBJECT
