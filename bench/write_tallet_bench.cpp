@@ -1,7 +1,9 @@
 // The bulk timesheet page with 1,000 listed and ticked employees: re-listing after a change of the
-// prepared entry (the panel's report, both tabs' models, the header and the notes) and select-all,
-// each the whole step in the shown page including the paint of the visible rows. Prints median and
-// fastest of 30 runs; the aim is a frame, 16 ms, for each.
+// prepared entry and select-all, each the whole step in the shown page including the paint of the
+// visible rows. The change goes the user's way: a pick in the panel's break drop-down, the panel's
+// form and state, its report, both tabs' models, the header and the notes; the page's own part
+// (from the report on) is measured beside it. Prints median and fastest of 30 runs; the aim is a
+// frame, 16 ms, for each.
 
 #include "bench_timing.h"
 
@@ -10,6 +12,7 @@
 #include "tallet/desktop_write_tallet.h"
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_list_view.h"
+#include "tallet/time_select_form.h"
 #include "test_service.h"
 #include "utils/global_state.h"
 
@@ -64,8 +67,20 @@ int main(int argc, char **argv)
     }
     page.state().toggleAllSelections(); // the selected rows show the entry's chips and amounts
 
-    // The panel's report of a changed break, as it sends it after a pick: the page's own part, from
-    // the report to the painted rows (the panel's form is not rebuilt here).
+    // A pick of another break in the panel's drop-down, as the user makes it, to the painted rows.
+    int pick = 0;
+    const Figures path = measure(30, [&] {
+        TimeDropdown *breakTime = page.panel()->timeForm()->dropdown(TimeSelectFormState::Field::breakTime);
+        pick = pick == 1 ? 2 : 1;
+        breakTime->setCurrentIndex(pick);
+        Q_EMIT breakTime->activated(pick);
+        QApplication::processEvents(); // the panel's report, the lists' layout of their rows
+        page.repaint();
+    });
+    print("a user's change, panel included", path);
+
+    // The panel's report of a changed break alone: the page's own part, from the report to the
+    // painted rows.
     LedgerModel entry = page.panel()->state().ledgerRecord();
     bool wide = false;
     const Figures relist = measure(30, [&] {

@@ -163,10 +163,19 @@ QWidget *DesktopWriteTallet::buildTab(int tab)
     connect(list, &QListView::activated, this, toggle);
     states->addWidget(list);
 
+    // While the day loads or its load is tried again: a spinner and what the list waits for.
     auto *loading = new QWidget(states);
     auto *loadingLayout = new QVBoxLayout(loading);
-    loadingLayout->addWidget(new ProgressSpinner(36, 3, Theme::scheme().primary, loading), 0,
-                             Qt::AlignCenter);
+    loadingLayout->addStretch();
+    m_spinner[tab] = new ProgressSpinner(36, 3, Theme::scheme().primary, loading);
+    loadingLayout->addWidget(m_spinner[tab], 0, Qt::AlignHCenter);
+    loadingLayout->addSpacing(10);
+    m_wait[tab] = new QLabel(loading);
+    m_wait[tab]->setObjectName(QStringLiteral("dayWait%1").arg(tab));
+    m_wait[tab]->setWordWrap(true);
+    m_wait[tab]->setAlignment(Qt::AlignCenter);
+    loadingLayout->addWidget(m_wait[tab]);
+    loadingLayout->addStretch();
     states->addWidget(loading);
 
     auto *empty = new QWidget(states);
@@ -203,7 +212,22 @@ void DesktopWriteTallet::showState()
     if (!m_save)
         return;
     m_save->setEnabled(m_state->canSave());
-    m_saveHint->setVisible(!m_state->hoursValid());
+    const AppLocale locale;
+    // The day's entries are not known while it loads or after its load failed: no counts, the lists
+    // wait, and nothing is saved.
+    const bool known = m_state->dayKnown() && !m_state->isLoading();
+    const QString waitText =
+        m_state->dayFailed()
+            ? locale.getLang(QStringLiteral("Günün talletleri alınamadı, yeniden deneniyor…"),
+                             QStringLiteral("L971"))
+            : locale.getLang(QStringLiteral("Günün talletleri yükleniyor…"), QStringLiteral("L970"));
+    const QString hint = !m_state->hoursValid()
+                             ? locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671"))
+                         : !known ? locale.getLang(QStringLiteral("Günün talletleri bilinmeden kaydedilemez"),
+                                                   QStringLiteral("L972"))
+                                  : QString();
+    m_saveHint->setText(hint);
+    m_saveHint->setVisible(!hint.isEmpty());
     const int selected = m_state->selectedCount();
     m_count->setText(QString::number(selected));
     const bool filled = selected > 0 && selected == m_state->activeCount();
@@ -217,16 +241,19 @@ void DesktopWriteTallet::showState()
         ->setOpacity(m_state->everyoneWritten() ? 0.5 : 1.0);
     for (int tab = 0; tab < 2; ++tab) {
         m_models[tab]->refresh();
-        const int page = m_state->isLoading() ? 1 : m_models[tab]->rowCount() == 0 ? 2 : 0;
+        const int page = !known ? 1 : m_models[tab]->rowCount() == 0 ? 2 : 0;
         m_tabStates[tab]->setCurrentIndex(page);
+        m_wait[tab]->setText(waitText);
     }
     showDeleteControls();
     m_notes->showNotes(*m_state);
-    const AppLocale locale;
+    const auto count = [&](int tab) {
+        return known ? QStringLiteral(" (%1)").arg(m_models[tab]->rowCount()) : QString();
+    };
     m_tabs->setTabText(0, locale.getLang(QStringLiteral("Tallet Yazılmamış"), QStringLiteral("L426")) +
-                              QStringLiteral(" (%1)").arg(m_models[0]->rowCount()));
-    m_tabs->setTabText(1, locale.getLang(QStringLiteral("Tallet Yazılmış"), QStringLiteral("L428")) +
-                              QStringLiteral(" (%1)").arg(m_models[1]->rowCount()));
+                              count(0));
+    m_tabs->setTabText(1,
+                       locale.getLang(QStringLiteral("Tallet Yazılmış"), QStringLiteral("L428")) + count(1));
 }
 
 void DesktopWriteTallet::showDeleteControls()
@@ -270,7 +297,10 @@ void DesktopWriteTallet::restyle()
     for (int tab = 0; tab < 2; ++tab) {
         m_emptyIcon[tab]->setPixmap(MaterialIcons::icon(Glyph::Info, scheme.outline, 50).pixmap(50, 50));
         m_empty[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));
+        m_wait[tab]->setStyleSheet(QStringLiteral("color: %1;").arg(scheme.outline.name()));
+        m_spinner[tab]->setColor(scheme.primary);
     }
+    showState(); // the select-all icon and the rows' colours
 }
 
 void DesktopWriteTallet::retranslate()
@@ -278,7 +308,6 @@ void DesktopWriteTallet::retranslate()
     const AppLocale locale;
     if (m_save) {
         m_save->setText(locale.getLang(QStringLiteral("Kaydet"), QStringLiteral("L266")));
-        m_saveHint->setText(locale.getLang(QStringLiteral("Geçersiz saat bilgisi"), QStringLiteral("L671")));
         m_title->setText(locale.getLang(QStringLiteral("Personeller"), QStringLiteral("L381")));
         m_empty[0]->setText(locale.getLang(QStringLiteral("Tallet yazılmamış personel bulunmamaktadır."),
                                            QStringLiteral("L427")));

@@ -11,6 +11,7 @@ class QListView;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
+class ProgressSpinner;
 class QToolButton;
 class ShiftTemplateListView;
 class TalletEmployeeModel;
@@ -68,4 +69,6 @@ private:
     QStackedWidget *m_tabStates[2] = {};
     QLabel *m_empty[2] = {};
     QLabel *m_emptyIcon[2] = {};
+    QLabel *m_wait[2] = {};
+    ProgressSpinner *m_spinner[2] = {};
 };

@@ -29,9 +29,14 @@ bool sameDay(const QJsonValue &date, const QDateTime &start, const QDateTime &en
 } // namespace
 
 DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
-    : QObject(parent),
+    : QObject(parent), m_retry(new QTimer(this)),
       m_dayLoads(new LoadPushQueue([this](QObject *context) { return loadDay(context); }, this))
 {
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (!isLoading() && !dayKnown())
+            getLastTallet();
+    });
     // Serves only until the panel's first report, which follows its set-up.
     m_entry.date = QJsonValue(Clock::nowMs());
     TimeSelectFormState::copyTimePlan(TimeSelectFormState::defaultPlan(), m_entry);
@@ -41,10 +46,12 @@ DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
     currentUserData().listen(this, [this] { notify(); });
     // The day's loads end by settling the ticks against the day they found.
     m_dayLoads->loading().listen(this, [this](bool loading) {
-        if (loading)
+        if (loading) {
             notify();
-        else
-            settleSelection();
+            return;
+        }
+        retryLater();
+        settleSelection();
     });
     ledgerChanges().listen(this, [this](const QList<std::shared_ptr<LedgerModel>> &changed) {
         if (m_saving)
@@ -95,20 +102,47 @@ void DesktopWriteTalletState::onReport(const LedgerModel &entry,
 
 void DesktopWriteTalletState::settleSelection()
 {
+    // Ticks are settled against a day only once it is known.
+    if (!dayKnown()) {
+        notify();
+        return;
+    }
     if (m_templateIds) {
-        m_unticked.clear();
+        m_held.clear();
         setSelection(selectableOf(*std::exchange(m_templateIds, std::nullopt)));
         return;
     }
-    // Those written meanwhile are unticked and named; other ticks wait for their reason to go.
+    // Those written on the day are unticked and named; other ticks wait for their reason to go.
+    // Those unticked for another day come back where they are not written.
     QStringList kept;
+    QList<Held> held;
+    for (const Held &person : std::as_const(m_held)) {
+        if (isWritten(person.id))
+            held.append(person);
+        else if (!m_selectedSet.contains(person.id))
+            kept.append(person.id);
+    }
+    const qint64 day = dayStart().toMSecsSinceEpoch();
     for (const QString &id : std::as_const(m_selected)) {
         if (isWritten(id))
-            m_unticked.append({id, LeftOutReason::WrittenMeanwhile});
+            held.append({id, LeftOutReason::WrittenMeanwhile, day});
         else
             kept.append(id);
     }
+    m_held = std::move(held);
     setSelection(kept);
+}
+
+void DesktopWriteTalletState::retryLater()
+{
+    if (dayKnown()) {
+        m_retryDelayMs = 0;
+        m_retry->stop();
+        return;
+    }
+    // 1, 2, 4, then every 5 seconds: soon after the service answers again, without flooding it.
+    m_retryDelayMs = qBound(1000, m_retryDelayMs * 2, 5000);
+    m_retry->start(m_retryDelayMs);
 }
 
 QString DesktopWriteTalletState::entryCurrency() const
@@ -225,7 +259,15 @@ DesktopWriteTalletState::reasonLeftOut(const QString &id, const QSet<QString> &v
 
 QList<DesktopWriteTalletState::LeftOut> DesktopWriteTalletState::leftOut()
 {
-    QList<LeftOut> named = m_unticked;
+    QList<LeftOut> named;
+    // A note holds for the day shown: written there, and left out by a save of that day.
+    const qint64 day = dayStart().toMSecsSinceEpoch();
+    for (const Held &person : std::as_const(m_held)) {
+        if (isWritten(person.id))
+            named.append({person.id, person.reason == LeftOutReason::WrittenBeforeSave && person.day == day
+                                         ? LeftOutReason::WrittenBeforeSave
+                                         : LeftOutReason::WrittenMeanwhile});
+    }
     const QSet<QString> visible = visibleIds();
     for (const QString &id : std::as_const(m_selected)) {
         if (const std::optional<LeftOutReason> reason = reasonLeftOut(id, visible))
@@ -270,14 +312,16 @@ void DesktopWriteTalletState::clearSelection()
 void DesktopWriteTalletState::setTabIndex(int index)
 {
     m_tabIndex = index;
-    m_unticked.clear();
+    m_held.clear();
     clearSelection();
     notify();
 }
 
 void DesktopWriteTalletState::toggleSelection(const QString &id)
 {
-    m_unticked.clear();
+    // Nobody is ticked on a day whose entries are not known.
+    if (!dayKnown() || isLoading())
+        return;
     QStringList ids = m_selected;
     if (m_selectedSet.contains(id))
         ids.removeAll(id);
@@ -288,7 +332,8 @@ void DesktopWriteTalletState::toggleSelection(const QString &id)
 
 void DesktopWriteTalletState::toggleAllSelections()
 {
-    m_unticked.clear();
+    if (!dayKnown() || isLoading())
+        return;
     QStringList selectable;
     QSet<QString> listed;
     for (const Employee &employee : listedEmployees()) {
@@ -298,6 +343,7 @@ void DesktopWriteTalletState::toggleAllSelections()
             selectable.append(id);
     }
     if (selectedCount() == selectable.size()) {
+        m_held.clear();
         setSelection({});
         return;
     }
@@ -452,15 +498,23 @@ void DesktopWriteTalletState::save(LedgerModel entry,
     };
     server().recordData.run(
         this, settled,
-        [this, settled, onSaved, count = items.size(), description = m_entry.description.toString(),
-         tags = *m_entry.tags](const QJsonObject &answer) {
+        [this, settled, onSaved, items, day = dayStart().toMSecsSinceEpoch(),
+         description = m_entry.description.toString(), tags = *m_entry.tags](const QJsonObject &answer) {
             const QJsonArray leftOut = answer.value(QStringLiteral("left_out")).toArray();
-            clearSelection();
-            m_unticked.clear();
-            for (const QJsonValue &item : leftOut)
-                m_unticked.append(
-                    {item[QStringLiteral("_from")].toString(), LeftOutReason::WrittenBeforeSave});
-            const qsizetype written = count - leftOut.size();
+            // Only the ticks written go; those the service left out are named for that day, and
+            // those not sent (no rate in the currency, passive) stay ticked.
+            QSet<QString> sent;
+            for (const QJsonValue &item : items)
+                sent.insert(item[QStringLiteral("_from")].toString());
+            for (const QJsonValue &item : leftOut) {
+                const QString id = item[QStringLiteral("_from")].toString();
+                m_held.removeIf([&id](const Held &person) { return person.id == id; });
+                m_held.append({id, LeftOutReason::WrittenBeforeSave, day});
+            }
+            m_selected.removeIf([&sent](const QString &id) { return sent.contains(id); });
+            m_selectedSet.subtract(sent);
+            invalidate();
+            const qsizetype written = items.size() - leftOut.size();
             const AppLocale locale;
             if (written > 0) {
                 notifier().success(

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -20,11 +21,15 @@
 // the day's timesheet entries (loaded, then kept current from the pushes), the ticked employees and
 // the page's loading and saving flags. Views read it and listen to `changed`.
 //
-// A tick lasts until the user takes it back, changes the tab, applies a template or saves; the
-// ticked person the entry cannot be written for now (no rate in its currency, passive, not shown
-// to the user) is left out of the count and the save, named with the reason, and counts again once
-// the reason is gone. A ticked person whose timesheet of the day is written meanwhile (by a push, a
-// change of the day, or another writer the service names) is unticked and named.
+// A tick lasts until the user takes it back, changes the tab, applies a template or a save writes
+// him; the ticked person the entry cannot be written for now (no rate in its currency, passive, not
+// shown to the user) is left out of the count and the save, named with the reason, and counts again
+// once the reason is gone. A ticked person whose timesheet of the shown day is written (by a push,
+// a change of the day, or another writer the service names at a save) is unticked and named while
+// that day is shown, and ticked again on a day he is not written.
+//
+// The day is known once its load has answered; until then nothing is saved, and a load that failed
+// is tried again, at growing intervals, until one answers.
 class LoadPushQueue;
 
 class DesktopWriteTalletState : public QObject
@@ -82,7 +87,7 @@ public:
     // Ticked employees who will be written, in tick order; their count is the header's.
     QStringList writableIds();
     int selectedCount() { return int(writableIds().size()); }
-    // The ticked ones left out, and those unticked since the user last chose, with the reasons.
+    // The ticked ones left out, and those unticked for the shown day, with the reasons.
     QList<LeftOut> leftOut();
     // Non-archived members of the employee list.
     int activeCount() const;
@@ -90,6 +95,8 @@ public:
     bool everyoneWritten() const;
     // The day's timesheet entries are known: its last load answered.
     bool dayKnown() const;
+    // The day's last load failed; another is on its way soon.
+    bool dayFailed() const { return !isLoading() && !dayKnown(); }
     bool canSave() const;
 
     void setTabIndex(int index);
@@ -126,6 +133,8 @@ private:
     // The selection against the day now known: a template's employees waiting for it, else the
     // ticks kept.
     void settleSelection();
+    // A load that ended without the day: tried again after a while.
+    void retryLater();
     void setDayRecords(QList<LedgerModel> records);
     void clearSelection();
 
@@ -137,7 +146,16 @@ private:
     QSet<QString> m_writtenIds;
     QStringList m_selected;
     QSet<QString> m_selectedSet;
-    QList<LeftOut> m_unticked; // since the user last chose
+    // Unticked for the day they were written on (`day`: its start), ticked again elsewhere.
+    struct Held
+    {
+        QString id;
+        LeftOutReason reason;
+        qint64 day;
+    };
+    QList<Held> m_held;
+    QTimer *m_retry;
+    int m_retryDelayMs = 0;
     bool m_deleting = false;
     bool m_saving = false;
     QList<std::shared_ptr<LedgerModel>> m_pushedWhileSaving; // taken once the save has answered

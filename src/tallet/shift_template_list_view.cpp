@@ -60,10 +60,6 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     m_date = new QToolButton(body);
     m_date->setObjectName(QStringLiteral("entryDate"));
     m_date->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_date->setIcon(MaterialIcons::icon(Glyph::DateRange, Theme::scheme().primary, 20));
-    m_date->setStyleSheet(
-        QStringLiteral("QToolButton { background: %1; border-radius: 10px; padding: 8px 12px; }")
-            .arg(Theme::scheme().surfaceContainer.name()));
     QFont dateFont = m_date->font();
     dateFont.setPointSize(12);
     m_date->setFont(dateFont);
@@ -79,7 +75,6 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     top->addWidget(m_currency);
     m_help = new QToolButton(body);
     m_help->setAutoRaise(true);
-    m_help->setIcon(MaterialIcons::icon(Glyph::Help, Theme::scheme().onSurfaceVariant, 22));
     connect(m_help, &QToolButton::clicked, this, &ShiftTemplateListView::openHelp);
     top->addWidget(m_help);
     m_column->addLayout(top);
@@ -113,7 +108,20 @@ ShiftTemplateListView::ShiftTemplateListView(QWidget *parent)
     employeeList().listen(this, [this] { showTemplates(); });
     connect(m_state.get(), &ShiftTemplateListState::changed, this, &ShiftTemplateListView::showEntry);
     lang().listen(this, [this] { retranslate(); });
+    connect(&Theme::instance(), &Theme::changed, this, &ShiftTemplateListView::restyle);
+    restyle();
     retranslate();
+}
+
+void ShiftTemplateListView::restyle()
+{
+    // The date's own background and text, so that both follow the theme.
+    const ColorScheme &scheme = Theme::scheme();
+    m_date->setIcon(MaterialIcons::icon(Glyph::DateRange, scheme.primary, 20));
+    m_date->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; color: %2; border-radius: 10px; padding: 8px 12px; }")
+            .arg(scheme.surfaceContainer.name(), scheme.onSurface.name()));
+    m_help->setIcon(MaterialIcons::icon(Glyph::Help, scheme.onSurfaceVariant, 22));
 }
 
 void ShiftTemplateListView::showTemplates()

@@ -50,6 +50,7 @@ private:
     void rebuildProject();
     void rebuildTimeForm();
     void retranslate();
+    void restyle();
 
     std::unique_ptr<ShiftTemplateListState> m_state;
     PopupController m_helpMenu;

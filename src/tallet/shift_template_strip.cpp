@@ -42,6 +42,23 @@ ShiftTemplateStrip::ShiftTemplateStrip(QWidget *parent)
     m_layout->setSpacing(12);
     outer->addWidget(m_scroll);
     lang().listen(this, [this] { retranslate(); });
+    connect(&Theme::instance(), &Theme::changed, this, &ShiftTemplateStrip::restyle);
+}
+
+void ShiftTemplateStrip::restyle()
+{
+    auto *add = qobject_cast<QToolButton *>(m_newCard);
+    if (!add)
+        return;
+    const ColorScheme &scheme = Theme::scheme();
+    add->setIcon(MaterialIcons::icon(Glyph::Add, scheme.primary, 40));
+    QColor outline = scheme.outline;
+    outline.setAlphaF(0.3);
+    add->setStyleSheet(
+        QStringLiteral("QToolButton { border: 1.5px solid %1; border-radius: 12px; background: transparent; "
+                       "color: %3; }"
+                       "QToolButton:focus { border-color: %2; }")
+            .arg(outline.name(QColor::HexArgb), scheme.primary.name(), scheme.onSurfaceVariant.name()));
 }
 
 void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
@@ -70,16 +87,10 @@ void ShiftTemplateStrip::setTemplates(const QList<ShiftTemplateItem> &templates)
     add->setObjectName(QStringLiteral("add-new-template"));
     add->setFixedSize(ShiftTemplateCard::kWidth, ShiftTemplateCard::kHeight);
     add->setCursor(Qt::PointingHandCursor);
-    add->setIcon(MaterialIcons::icon(Glyph::Add, Theme::scheme().primary, 40));
     add->setIconSize(QSize(40, 40));
-    QColor outline = Theme::scheme().outline;
-    outline.setAlphaF(0.3);
-    add->setStyleSheet(
-        QStringLiteral("QToolButton { border: 1.5px solid %1; border-radius: 12px; background: transparent; }"
-                       "QToolButton:focus { border-color: %2; }")
-            .arg(outline.name(QColor::HexArgb), Theme::scheme().primary.name()));
     connect(add, &QToolButton::clicked, this, &ShiftTemplateStrip::newRequested);
     m_newCard = add;
+    restyle();
     m_layout->addWidget(add);
     m_layout->addStretch();
     retranslate();

@@ -42,6 +42,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void restyle();
     int placeAt(const QPoint &pos) const;
     void retranslate();
 

@@ -122,13 +122,20 @@ QVariant TimeSelectForm::valueOf(Field field) const
     return {};
 }
 
-// A drop-down shows the value it was built with, so one whose value changed is built anew.
+// A drop-down shows the value it was built with, so one whose value changed is built anew; one that
+// shows it already (the user's own pick in it) stays.
 void TimeSelectForm::syncPickers()
 {
     for (Picker &picker : m_pickers) {
         const QVariant value = valueOf(picker.field);
         if (picker.dropdown && value == picker.shown)
             continue;
+        if (picker.dropdown &&
+            picker.dropdown->currentText() ==
+                TimeDropdown::selectedText(value, picker.mode.isBreak, picker.mode.isMultiplier)) {
+            picker.shown = value;
+            continue;
+        }
         const Field field = picker.field;
         auto *dropdown = new TimeDropdown(
             value, [this, field](const QVariant &picked) { m_state.pick(field, picked); }, picker.mode);

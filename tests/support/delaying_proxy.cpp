@@ -123,6 +123,11 @@ void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds
     m_rules[action].delay = delay;
 }
 
+void DelayingProxy::refuseAction(const QString &action, bool refuse)
+{
+    setFault(action, refuse ? Fault::unavailablePage : Fault::none);
+}
+
 void DelayingProxy::holdAction(const QString &action)
 {
     m_rules[action].hold = true;

@@ -49,6 +49,9 @@ public:
     void delayAction(const QString &action, std::chrono::milliseconds delay);
     // Replies to `action` are kept until released.
     void holdAction(const QString &action);
+    // Requests of `action` are answered 503 by the proxy itself, as a gateway that refuses them, until
+    // `refuse` is called with false; other actions and the push channel pass.
+    void refuseAction(const QString &action, bool refuse = true);
     // Replies to `action` that come from now on pass again (those held already stay held).
     void stopHolding(const QString &action);
     int heldCount() const { return int(m_held.size()); }

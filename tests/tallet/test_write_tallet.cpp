@@ -850,7 +850,8 @@ void TestWriteTallet::textsFollowTheLanguage()
         QVERIFY(page->tabBar()->tabText(0).startsWith("No Timesheet ("));
         QVERIFY(page->tabBar()->tabText(1).startsWith("Timesheet Written ("));
         QCOMPARE(page->saveButton()->text(), QStringLiteral("Save"));
-        QCOMPARE(page->saveHint()->text(), QStringLiteral("Invalid time"));
+        page->panel()->state().applyTemplate(templateItem("bozuk", {}, "8.00"));
+        QTRY_COMPARE(page->saveHint()->text(), QStringLiteral("Invalid time"));
         QCOMPARE(help->texts().at(3), QStringLiteral("New Shortcut"));
         QCOMPARE(qobject_cast<QToolButton *>(page->panel()->strip()->newCard())->text(),
                  QStringLiteral("New Shortcut"));

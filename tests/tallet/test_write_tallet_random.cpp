@@ -9,6 +9,7 @@
 #include "records/ledger_model.h"
 #include "records/timesheet_entry.h"
 #include "shell/style/app_fonts.h"
+#include "tallet/crew_notes.h"
 #include "tallet/desktop_write_tallet.h"
 #include "tallet/desktop_write_tallet_state.h"
 #include "tallet/shift_template_list_view.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -36,6 +38,7 @@ namespace {
 constexpr int CiSequences = 4;
 constexpr int Steps = 30;
 constexpr int Employees = 8;
+constexpr int Days = 3; // the days a sequence moves between
 
 qint64 startOf(const QDate &day)
 {
@@ -72,6 +75,13 @@ public:
                 return false;
         }
         release();
+        // Loads pass again: a page whose day's load failed tries again until it knows the day.
+        for (int p = 0; p < 2; ++p) {
+            if (!QTest::qWaitFor([&] { return page(p).state().dayKnown(); }, 30000)) {
+                std::fprintf(stderr, "\npage %d does not load its day again", p);
+                return false;
+            }
+        }
         return checkQuiet();
     }
 
@@ -89,7 +99,7 @@ private:
         const int p = m_random.bounded(2);
         DesktopWriteTalletState &state = page(p).state();
         ShiftTemplateListState &panel = page(p).panel()->state();
-        switch (m_random.bounded(16)) {
+        switch (m_random.bounded(19)) {
         case 0:
         case 1: {
             const QStringList rows = page(p).model(0)->ids();
@@ -138,8 +148,10 @@ private:
             panel.setProjectId(project);
             return;
         }
-        case 7: {
-            const QDate day = m_day.addDays(m_random.bounded(2));
+        case 7:
+        case 16: {
+            // Back and forth over three days.
+            const QDate day = m_day.addDays(m_random.bounded(Days));
             note(QStringLiteral("page %1 date %2").arg(p).arg(day.toString(Qt::ISODate)));
             panel.setDate(day);
             return;
@@ -154,8 +166,21 @@ private:
                 m_fixture.proxy->holdAction("collection.filter");
             }
             return;
+        case 17:
+            // A gateway that refuses the day's loads (a 503) while the channel stays up, or lets them
+            // through again.
+            m_refusing = !m_refusing;
+            note(QStringLiteral("day loads %1").arg(m_refusing ? "refused" : "let through"));
+            m_fixture.proxy->refuseAction("collection.filter", m_refusing);
+            return;
+        case 18: {
+            const int delay = int(m_random.bounded(4)) * 100;
+            note(QStringLiteral("day loads take %1 ms").arg(delay));
+            m_fixture.proxy->delayAction("collection.filter", std::chrono::milliseconds(delay));
+            return;
+        }
         case 9: {
-            const QDate day = m_day.addDays(m_random.bounded(2));
+            const QDate day = m_day.addDays(m_random.bounded(Days));
             const QString id = anyEmployee();
             note(QStringLiteral("elsewhere: timesheet of %1 on %2").arg(id, day.toString(Qt::ISODate)));
             writeAndHear(
@@ -175,7 +200,7 @@ private:
             return;
         }
         case 11: {
-            const QJsonArray live = dayEntries(m_day, m_day.addDays(2));
+            const QJsonArray live = dayEntries(m_day, m_day.addDays(Days));
             if (live.isEmpty())
                 return;
             const QString id = live.at(m_random.bounded(live.size())).toObject().value("_id").toString();
@@ -214,8 +239,16 @@ private:
         }
         case 14: {
             const bool both = m_random.bounded(3) == 0;
-            note(QStringLiteral("page %1 saves%2").arg(p).arg(both ? " with the other" : ""));
-            save(both ? QList<int>{p, 1 - p} : QList<int>{p});
+            // A writer elsewhere takes one of the ticked at the same moment: the service leaves him out.
+            const QStringList ticked = state.writableIds();
+            const QString taken = !ticked.isEmpty() && m_random.bounded(2)
+                                      ? ticked.at(m_random.bounded(ticked.size()))
+                                      : QString();
+            note(QStringLiteral("page %1 saves%2%3")
+                     .arg(p)
+                     .arg(both ? " with the other" : "")
+                     .arg(taken.isEmpty() ? QString() : ", " + taken + " written elsewhere at once"));
+            save(both ? QList<int>{p, 1 - p} : QList<int>{p}, taken);
             return;
         }
         case 15: {
@@ -253,12 +286,15 @@ private:
     void release()
     {
         m_holding = false;
+        m_refusing = false;
+        m_fixture.proxy->refuseAction("collection.filter", false);
+        m_fixture.proxy->delayAction("collection.filter", std::chrono::milliseconds(0));
         m_fixture.proxy->stopHolding("collection.filter");
         m_fixture.proxy->releaseAll();
     }
 
     // Saves on the pages at the same moment; then the rules of a save.
-    void save(const QList<int> &pages)
+    void save(const QList<int> &pages, const QString &takenElsewhere = {})
     {
         QCoreApplication::processEvents(); // the panels' reports of the last changes, as before a click
         QHash<int, QStringList> counted;
@@ -275,6 +311,13 @@ private:
         for (const int p : pages)
             if (counted.contains(p))
                 page(p).save();
+        if (!takenElsewhere.isEmpty()) {
+            const QDate day = shownDay(pages.first());
+            const TestClient::Reply reply =
+                m_client.run("record.new", crewTimesheetWrite({takenElsewhere}, startOf(day) + 3600000,
+                                                              startOf(day), startOf(day.addDays(1))));
+            QVERIFY2(reply.errorCode().isEmpty(), reply.body);
+        }
         for (const int p : counted.keys())
             QTRY_VERIFY(!page(p).state().isSaving());
         // Every person a counter showed is written once that day; nobody twice on any day.
@@ -286,9 +329,9 @@ private:
                          qPrintable(
                              QStringLiteral("%1 on %2: %3").arg(id).arg(day.toString()).arg(per.value(id))));
         }
-        for (const QDate &day : {m_day, m_day.addDays(1)})
-            for (auto [id, count] : timesheetsPerEmployee(day).asKeyValueRange())
-                QVERIFY2(count <= 1, qPrintable(QStringLiteral("%1 twice on %2").arg(id, day.toString())));
+        for (int d = 0; d < Days; ++d)
+            for (auto [id, count] : timesheetsPerEmployee(m_day.addDays(d)).asKeyValueRange())
+                QVERIFY2(count <= 1, qPrintable(QStringLiteral("%1 twice on day %2").arg(id).arg(d)));
     }
 
     QJsonArray dayEntries(const QDate &from, const QDate &to)
@@ -363,9 +406,10 @@ private:
         for (int p = 0; p < 2; ++p) {
             DesktopWriteTalletState &state = page(p).state();
             if (!state.dayKnown()) {
-                // A load the service did not answer (busy on a loaded machine): nothing is saved.
-                if (state.canSave()) {
-                    std::fprintf(stderr, "\npage %d may save a day it does not know", p);
+                // A load refused or not answered: nothing is counted, ticked or saved, and the page
+                // says so.
+                if (const QString problem = unknownDayProblem(p); !problem.isEmpty()) {
+                    std::fprintf(stderr, "\n%s", qPrintable(problem));
                     return false;
                 }
                 continue;
@@ -386,8 +430,77 @@ private:
                              qPrintable(page(p).countLabel()->text()), qlonglong(writable.size()));
                 return false;
             }
+            if (const QString problem = shownProblem(p); !problem.isEmpty()) {
+                std::fprintf(stderr, "\n%s", qPrintable(problem));
+                return false;
+            }
         }
         return true;
+    }
+
+    // A page whose day is not known: no counts, the lists wait, Kaydet off with its reason.
+    QString unknownDayProblem(int p)
+    {
+        DesktopWriteTallet &shown = page(p);
+        for (int tab = 0; tab < 2; ++tab) {
+            if (shown.tabBar()->tabText(tab).contains(u'('))
+                return QStringLiteral("page %1 counts tab %2 of a day not known").arg(p).arg(tab);
+            const auto *wait = shown.findChild<QLabel *>(QStringLiteral("dayWait%1").arg(tab));
+            if (tab == shown.tabBar()->currentIndex() && !wait->isVisible())
+                return QStringLiteral("page %1 lists a day not known").arg(p);
+        }
+        if (shown.saveButton()->isEnabled() || !shown.saveHint()->isVisible())
+            return QStringLiteral("page %1 may save a day it does not know, or says not why").arg(p);
+        return {};
+    }
+
+    // A known day: each note names a person for a reason that holds now, the tabs count their rows,
+    // and Kaydet is on exactly when someone will be written.
+    QString shownProblem(int p)
+    {
+        DesktopWriteTallet &shown = page(p);
+        DesktopWriteTalletState &state = shown.state();
+        const QHash<QString, int> per = timesheetsPerEmployee(shownDay(p));
+        using Reason = DesktopWriteTalletState::LeftOutReason;
+        for (const DesktopWriteTalletState::LeftOut &person : state.leftOut()) {
+            const auto employee = state.employee(person.id);
+            bool holds = false;
+            switch (person.reason) {
+            case Reason::WrittenMeanwhile:
+            case Reason::WrittenBeforeSave:
+                holds = per.contains(person.id) && !state.isSelected(person.id);
+                break;
+            case Reason::NoRate:
+                holds = state.isSelected(person.id) && employee && state.rateOf(*employee) <= 0;
+                break;
+            case Reason::Passive:
+                holds = state.isSelected(person.id) && (!employee || employee->archived);
+                break;
+            case Reason::NotShown:
+                holds = state.isSelected(person.id);
+                break;
+            }
+            if (!holds)
+                return QStringLiteral("page %1 names %2 for a reason %3 that does not hold")
+                    .arg(p)
+                    .arg(person.id)
+                    .arg(int(person.reason));
+        }
+        if (shown.notes()->isVisible() == CrewNotes::lines(state).isEmpty())
+            return QStringLiteral("page %1 shows notes: %2").arg(p).arg(shown.notes()->isVisible());
+        for (int tab = 0; tab < 2; ++tab)
+            if (!shown.tabBar()->tabText(tab).endsWith(
+                    QStringLiteral("(%1)").arg(shown.model(tab)->rowCount())))
+                return QStringLiteral("page %1 tab %2 reads %3")
+                    .arg(p)
+                    .arg(tab)
+                    .arg(shown.tabBar()->tabText(tab));
+        if (shown.saveButton()->isEnabled() != !state.writableIds().isEmpty())
+            return QStringLiteral("page %1's Kaydet is %2 for %3 to write")
+                .arg(p)
+                .arg(shown.saveButton()->isEnabled())
+                .arg(state.writableIds().size());
+        return {};
     }
 
     WriteFixture &m_fixture;
@@ -397,6 +510,7 @@ private:
     TestClient m_client;
     std::unique_ptr<DesktopWriteTallet> m_pages[2];
     bool m_holding = false;
+    bool m_refusing = false;
     qsizetype m_archivesChecked = 0; // the pages' archives checked so far
     int m_step = 0;
     QStringList m_trace;
@@ -405,7 +519,9 @@ private:
 } // namespace
 
 // Random sequences of what users do on two bulk pages and what others write meanwhile, against the
-// real service, with the page's rules checked after every step.
+// real service, with the page's rules checked after every step: nobody written twice, and each
+// shown note, tick, count, tab list and Kaydet state agrees with the service's day (or, for a day
+// whose load is refused or not answered, says that it waits).
 class TestWriteTalletRandom : public QObject
 {
     Q_OBJECT
@@ -431,10 +547,21 @@ void TestWriteTalletRandom::randomSequencesKeepEachPersonOnceADay()
     for (int i = 0; i < Employees; ++i)
         crew.append(
             fixture.addEmployee(QStringLiteral("e%1").arg(i), QStringLiteral("işçi %1").arg(i), 100 + i));
+    // Half of them have a rate in USD too: a switch to USD leaves the others' ticks out.
+    TestClient client(fixture.service->url(), fixture.service->token());
+    for (int i = 0; i < Employees; i += 2) {
+        QJsonObject record = employeeList().at(i)->toJson();
+        QJsonObject rates = record.value("hourly_rates").toObject();
+        rates.insert("USD", 10 + i);
+        record.insert("hourly_rates", rates);
+        record.remove("_rev");
+        QVERIFY(client.saveAsReader({{"collection", "employees"}, {"record", record}}).errorCode().isEmpty());
+        QTRY_COMPARE(employeeList().at(i)->toJson().value("hourly_rates"), QJsonValue(rates));
+    }
     QRandomGenerator seeds(seed);
     for (int s = 0; s < sequences; ++s) {
         const quint32 sequenceSeed = seeds.generate();
-        Sequence sequence(fixture, crew, QDate(2025, 12, 1).addDays(2 * s), sequenceSeed);
+        Sequence sequence(fixture, crew, QDate(2025, 12, 1).addDays(Days * s), sequenceSeed);
         const bool kept = sequence.run();
         if (!kept || QTest::currentTestFailed()) {
             // Past QTest's cap on warnings, which the page's font warnings can fill.

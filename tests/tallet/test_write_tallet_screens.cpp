@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(fixture.storeTemplates({day, evening, night}));
 
         DesktopWriteTallet *page = fixture.page();
-        page->resize(1280, 800);
+        page->resize(1280, 720);
         page->panel()->state().applyTemplate(day);
         QTRY_COMPARE(page->state().selectedIds().size(), 4); // Ayşe is written already
         QTest::qWait(1200);
@@ -101,7 +101,8 @@ private Q_SLOTS:
     }
 
     // The crew column after others' changes: a ticked person moved to the written tab by a push and
-    // one left out for his rate, each named; then the message after the save.
+    // one left out for his rate, each named; then the message after the save; then another day whose
+    // load the gateway refuses.
     void crewChanges_data()
     {
         QTest::addColumn<bool>("dark");
@@ -128,7 +129,7 @@ private Q_SLOTS:
             crew.append(fixture.addEmployee(QString::fromUtf8(name).section(u' ', 0, 0),
                                             QString::fromUtf8(name), 150));
         DesktopWriteTallet *page = fixture.page();
-        page->resize(1280, 800);
+        page->resize(1280, 720);
         WindowHost::set(page);
         const auto unset = qScopeGuard([] { WindowHost::set(nullptr); });
         page->panel()->state().setProjectId("projects/p1");
@@ -160,6 +161,15 @@ private Q_SLOTS:
         screenArea(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()), name + "_saved.png");
         for (ToastCard *toast : toasts->toasts())
             Q_EMIT toast->closeRequested();
+
+        fixture.proxy->refuseAction("collection.filter");
+        page->panel()->state().setDate(QDate(2025, 6, 12));
+        QTRY_VERIFY(!page->state().isLoading() && !page->state().dayKnown());
+        for (ToastCard *toast : toasts->toasts())
+            Q_EMIT toast->closeRequested();
+        QTest::qWait(300);
+        QVERIFY(page->grab().save(folder.filePath(name + "_day_refused.png")));
+        fixture.proxy->refuseAction("collection.filter", false);
     }
 };
 
