@@ -22,7 +22,7 @@ QList<QDate> of(const QJsonObject &answer, const QString &employeeId)
     return days;
 }
 
-void tell(qsizetype stored, const QList<QDate> &leftOut)
+void tell(qsizetype stored, const QList<QDate> &leftOut, const QList<QDate> &savedHere)
 {
     if (leftOut.isEmpty())
         return;
@@ -35,16 +35,20 @@ void tell(qsizetype stored, const QList<QDate> &leftOut)
                              .replace(QStringLiteral("{0}"), QString::number(leftOut.size() - lines.size())));
             break;
         }
-        lines.append(
-            locale.getLang(QStringLiteral("{0}: bu güne başka yerden tallet yazılmıştı, kaydedilmedi"),
-                           QStringLiteral("L916"))
-                .replace(QStringLiteral("{0}"), format.formatDate(day.startOfDay())));
+        const QString reason =
+            savedHere.contains(day)
+                ? locale.getLang(QStringLiteral("{0}: bu pencereden kaydedilmişti, yeniden yazılmadı"),
+                                 QStringLiteral("L992"))
+                : locale.getLang(QStringLiteral("{0}: bu güne başka yerden tallet yazılmıştı, kaydedilmedi"),
+                                 QStringLiteral("L916"));
+        lines.append(QString(reason).replace(QStringLiteral("{0}"), format.formatDate(day.startOfDay())));
     }
-    notifier().error(lines.join(u'\n'),
-                     locale.getLang(QStringLiteral("Kaydedilen gün: {0}, kaydedilmeyen: {1}"), QStringLiteral("L990"))
-                         .replace(QStringLiteral("{0}"), QString::number(stored))
-                         .replace(QStringLiteral("{1}"), QString::number(leftOut.size())),
-                     {});
+    notifier().error(
+        lines.join(u'\n'),
+        locale.getLang(QStringLiteral("Kaydedilen gün: {0}, kaydedilmeyen: {1}"), QStringLiteral("L990"))
+            .replace(QStringLiteral("{0}"), QString::number(stored))
+            .replace(QStringLiteral("{1}"), QString::number(leftOut.size())),
+        {});
 }
 
 } // namespace LeftOutDays

@@ -16,7 +16,8 @@ constexpr int kMaxLines = 5;
 QList<QDate> of(const QJsonObject &answer, const QString &employeeId);
 
 // Tells the user how many days were stored and names each day left out with the reason, in a red
-// toast that stays until it is closed (nothing when no day was left out).
-void tell(qsizetype stored, const QList<QDate> &leftOut);
+// toast that stays until it is closed (nothing when no day was left out): a day among `savedHere`
+// holds what an earlier save of the same window stored, any other what another window wrote.
+void tell(qsizetype stored, const QList<QDate> &leftOut, const QList<QDate> &savedHere = {});
 
 } // namespace LeftOutDays

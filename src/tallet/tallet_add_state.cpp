@@ -157,8 +157,10 @@ bool TalletAddState::hasUnsavedInput() const
 
 // The dates go as the ticked days' local midnights, in the order they were ticked. The window
 // keeps its values and ticks; the days show as taken, and lose their ticks, once their entries are
-// pushed. The service leaves out a day that another window wrote meanwhile: the user is told which
-// and how many were stored, the day stays unsaved, and the month is loaded again to show who holds it.
+// pushed (a save again before that sends them again). The service leaves out a day that another
+// window wrote meanwhile, or an earlier save of this one: the user is told which, why and how many
+// were stored, a day no save here stored stays unsaved, and the month is loaded again to show it
+// taken.
 void TalletAddState::save()
 {
     if (!isSaveButtonEnabled() || m_isSaving.value())
@@ -181,9 +183,10 @@ void TalletAddState::save()
                 const QList<QDate> leftOut = LeftOutDays::of(answer, m_employee->id.value_or(QString()));
                 QList<QDate> stored = sent;
                 stored.removeIf([&](const QDate &day) { return leftOut.contains(day); });
+                const QList<QDate> savedBefore = m_saved;
                 m_saved.append(stored);
                 if (!leftOut.isEmpty()) {
-                    LeftOutDays::tell(stored.size(), leftOut);
+                    LeftOutDays::tell(stored.size(), leftOut, savedBefore);
                     getTallet();
                     return;
                 }

@@ -48,13 +48,14 @@ void TestTalletForms::saveNamesTheDaysLeftOut_data()
     QTest::newRow("one of three") << QList<int>{10, 11, 12} << QList<int>{11}
                                   << QStringLiteral("Kaydedilen gün: 2, kaydedilmeyen: 1")
                                   << QStringList{leftOutLine(11)};
-    QTest::newRow("all, in tick order")
-        << QList<int>{12, 10, 11} << QList<int>{10, 11, 12} << QStringLiteral("Kaydedilen gün: 0, kaydedilmeyen: 3")
-        << QStringList{leftOutLine(12), leftOutLine(10), leftOutLine(11)};
-    QTest::newRow("six of seven")
-        << QList<int>{10, 11, 12, 13, 14, 17, 18} << QList<int>{10, 11, 12, 13, 14, 17}
-        << QStringLiteral("Kaydedilen gün: 1, kaydedilmeyen: 6")
-        << QStringList{leftOutLine(10), leftOutLine(11), leftOutLine(12), leftOutLine(13), "ve 2 gün daha"};
+    QTest::newRow("all, in tick order") << QList<int>{12, 10, 11} << QList<int>{10, 11, 12}
+                                        << QStringLiteral("Kaydedilen gün: 0, kaydedilmeyen: 3")
+                                        << QStringList{leftOutLine(12), leftOutLine(10), leftOutLine(11)};
+    QTest::newRow("six of seven") << QList<int>{10, 11, 12, 13, 14, 17, 18}
+                                  << QList<int>{10, 11, 12, 13, 14, 17}
+                                  << QStringLiteral("Kaydedilen gün: 1, kaydedilmeyen: 6")
+                                  << QStringList{leftOutLine(10), leftOutLine(11), leftOutLine(12),
+                                                 leftOutLine(13), "ve 2 gün daha"};
 }
 
 // Another window takes some of the ticked days before the save reaches the service (its push not
@@ -109,7 +110,7 @@ void TestTalletForms::saveNamesTheDaysLeftOut()
     socketChannel().releaseHeldFrames();
     socketChannel().holdFrames(false);
     QTRY_VERIFY(!state.isLoading() && state.selectedDays().isEmpty());
-    const QMultiMap<QDate, QString> held = fixture.heldDays("employees/7");
+    const QMultiMap<QDate, QJsonObject> held = fixture.heldDays("employees/7");
     QCOMPARE(held.size(), ticked.size()); // each day once, by whichever window came first
     for (const QDate &day : marchDays(ticked)) {
         QCOMPARE(held.count(day), 1);
@@ -130,10 +131,11 @@ void TestTalletForms::editorKeepsADayLeftOut()
     ResizableWindow *window = fixture.lastWindow();
 
     ScriptedHttpServer scripted;
-    scripted.setReply({200, QJsonDocument(QJsonObject{{"left_out", QJsonArray{QJsonObject{
-                                                          {"_from", "employees/8"},
-                                                          {"date", midnightMs(2025, 3, 5)}}}}})
-                                .toJson(QJsonDocument::Compact)});
+    scripted.setReply(
+        {200,
+         QJsonDocument(QJsonObject{{"left_out", QJsonArray{QJsonObject{{"_from", "employees/8"},
+                                                                       {"date", midnightMs(2025, 3, 5)}}}}})
+             .toJson(QJsonDocument::Compact)});
     QString error;
     Server::setServiceAddress(*ServiceAddress::fromUrl(scripted.url(), &error));
     const auto back = qScopeGuard([&fixture, &error] {

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -49,6 +50,10 @@ public:
 
     QString trace() const { return m_trace.join(u'\n'); }
 
+    // What the sequences have drawn so far.
+    static inline int saves = 0;
+    static inline qsizetype daysLeftOut = 0;
+
 private:
     QDate randomDay() { return m_month.addDays(m_random.bounded(m_month.daysInMonth())); }
 
@@ -68,7 +73,7 @@ private:
             socketChannel().releaseHeldFrames();
     }
 
-    QSet<QDate> heldInMonth(const QMultiMap<QDate, QString> &held) const
+    QSet<QDate> heldInMonth(const QMultiMap<QDate, QJsonObject> &held) const
     {
         QSet<QDate> days;
         for (const QDate &day : held.keys())
@@ -116,11 +121,16 @@ private:
                            .arg(QString::number(days.size()),
                                 QString::number(answer.value("left_out").toArray().size()));
         } else if (pick < 70) {
-            const QList<QString> ids = m_fixture.heldDays(Employee).values();
-            if (!ids.isEmpty()) {
-                const QString id = ids.at(m_random.bounded(int(ids.size())));
-                m_trace << QStringLiteral("another window deletes %1").arg(id);
-                m_client.run("ledger.archive", {{"ids", QJsonArray{id}}});
+            const QMultiMap<QDate, QJsonObject> held = m_fixture.heldDays(Employee);
+            if (!held.isEmpty()) {
+                const auto entry = std::next(held.begin(), m_random.bounded(int(held.size())));
+                m_trace << QStringLiteral("another window deletes %1 of %2")
+                               .arg(entry.value().value("_id").toString())
+                               .arg(entry.key().day());
+                // While its pushes are held the form may still count a day it saved as its own.
+                if (m_holding && isOurs(entry.value()))
+                    m_uncertain.insert(entry.key());
+                m_client.run("ledger.archive", {{"ids", QJsonArray{entry.value().value("_id")}}});
             }
         } else if (pick < 90) {
             return save();
@@ -136,11 +146,13 @@ private:
     bool save()
     {
         const QList<QDate> sent = m_state.selectedDays();
-        const QMultiMap<QDate, QString> before = m_fixture.heldDays(Employee);
+        const QMultiMap<QDate, QJsonObject> before = m_fixture.heldDays(Employee);
         QList<QDate> leftOut;
         for (const QDate &day : sent)
             if (before.contains(day))
                 leftOut.append(day);
+        ++saves;
+        daysLeftOut += leftOut.size();
         m_trace << QStringLiteral("save %1 (%2 taken meanwhile)")
                        .arg(QString::number(sent.size()), QString::number(leftOut.size()));
         m_fixture.notifier().clear();
@@ -160,22 +172,32 @@ private:
     }
 
     bool checkAnswer(const QList<QDate> &sent, const QList<QDate> &leftOut,
-                     const QMultiMap<QDate, QString> &before)
+                     const QMultiMap<QDate, QJsonObject> &before)
     {
         const RecordingNotifier &told = m_fixture.notifier();
         if (sent.isEmpty())
             return (told.successes.isEmpty() && told.errors.isEmpty() &&
                     m_fixture.heldDays(Employee) == before) ||
                    fail("a save without days did something");
+        bool unsaved = false;
+        bool uncertain = false;
         if (leftOut.isEmpty()) {
             if (told.errors.size() != 0 || told.successes.size() != 1 ||
                 told.successes.first().message != QStringLiteral("Tüm talletlar başarıyla kaydedildi."))
                 return fail("a save that stored every day did not say so");
         } else {
             QStringList lines;
-            for (const QDate &day : leftOut)
-                lines.append(day.toString(QStringLiteral("dd.MM.yyyy")) +
-                             QStringLiteral(": bu güne başka yerden tallet yazılmıştı, kaydedilmedi"));
+            for (const QDate &day : leftOut) {
+                const bool ours = isOurs(before.value(day));
+                if (m_uncertain.contains(day))
+                    uncertain = true;
+                else if (!ours)
+                    unsaved = true;
+                lines.append(
+                    day.toString(QStringLiteral("dd.MM.yyyy")) +
+                    (ours ? QStringLiteral(": bu pencereden kaydedilmişti, yeniden yazılmadı")
+                          : QStringLiteral(": bu güne başka yerden tallet yazılmıştı, kaydedilmedi")));
+            }
             if (lines.size() > LeftOutLines) {
                 const qsizetype rest = lines.size() - (LeftOutLines - 1);
                 lines = lines.mid(0, LeftOutLines - 1);
@@ -185,17 +207,34 @@ private:
                                       .arg(sent.size() - leftOut.size())
                                       .arg(leftOut.size());
             if (!told.successes.isEmpty() || told.errors.size() != 1 || told.errors.first().title != title ||
-                told.errors.first().message != lines.join(u'\n')) {
-                std::fprintf(stderr, "\nexpected %s / %s\n", qPrintable(title), qPrintable(lines.join(" | ")));
+                (!uncertain && told.errors.first().message != lines.join(u'\n'))) {
+                std::fprintf(stderr, "\nexpected %s / %s\n", qPrintable(title),
+                             qPrintable(lines.join(" | ")));
                 for (const RecordingNotifier::Toast &toast : told.errors)
-                    std::fprintf(stderr, "told %s / %s\n", qPrintable(toast.title), qPrintable(toast.message));
+                    std::fprintf(stderr, "told %s / %s\n", qPrintable(toast.title),
+                                 qPrintable(toast.message));
                 return fail("the days left out were not named");
             }
         }
-        // The days left out stay ticked and unsaved until the month is loaded again.
-        if (m_state.selectedDays() != sent || m_state.hasUnsavedInput() != !leftOut.isEmpty())
+        // A sent day stays ticked until its entry (or the month's load) shows it taken; the days left
+        // out are unsaved unless an earlier save here stored them.
+        for (const QDate &day : sent)
+            if (!m_state.isDateSelected(day) && !m_state.hasTallet(day))
+                return fail("a sent day lost its tick while free");
+        for (const QDate &day : m_state.selectedDays())
+            if (!sent.contains(day))
+                return fail("a day not sent is ticked");
+        const bool stillUnsaved =
+            unsaved && std::any_of(leftOut.begin(), leftOut.end(), [&](const QDate &day) {
+                return m_state.isDateSelected(day) && !isOurs(before.value(day));
+            });
+        if (!uncertain && m_state.hasUnsavedInput() != stillUnsaved) {
+            std::fprintf(stderr, "\nticked %lld of %lld sent, unsaved %d, expected %d\n",
+                         qlonglong(m_state.selectedDays().size()), qlonglong(sent.size()),
+                         int(m_state.hasUnsavedInput()), int(stillUnsaved));
             return fail("the form does not keep the days left out as unsaved");
-        const QMultiMap<QDate, QString> after = m_fixture.heldDays(Employee);
+        }
+        const QMultiMap<QDate, QJsonObject> after = m_fixture.heldDays(Employee);
         for (const QDate &day : sent) {
             if (after.count(day) != 1)
                 return fail("a sent day is not held once");
@@ -207,7 +246,9 @@ private:
     // of them, and has unsaved input exactly while a day is ticked.
     bool check()
     {
-        const QMultiMap<QDate, QString> held = m_fixture.heldDays(Employee);
+        const QMultiMap<QDate, QJsonObject> held = m_fixture.heldDays(Employee);
+        if (!m_holding)
+            m_uncertain.clear(); // the form has loaded what the service holds
         for (const QDate &day : held.keys())
             if (held.count(day) > 1)
                 return fail("a day is held twice");
@@ -222,6 +263,12 @@ private:
         return true;
     }
 
+    // Whether an earlier save of the form stored `entry`.
+    static bool isOurs(const QJsonObject &entry)
+    {
+        return entry.value("description").toString() == QStringLiteral("Tallet Girişi");
+    }
+
     static constexpr int LeftOutLines = 5;
 
     TalletFixture &m_fixture;
@@ -230,6 +277,8 @@ private:
     QRandomGenerator m_random;
     TestClient m_client;
     bool m_holding = false;
+    // Days of entries the form saved that another window deleted while pushes were held.
+    QSet<QDate> m_uncertain;
     QStringList m_trace;
 };
 
@@ -261,4 +310,5 @@ void TestTalletForms::randomSavesAgreeWithTheService()
             QFAIL("a rule broke");
         }
     }
+    qInfo("%d saves, %lld days left out", FormSequence::saves, qlonglong(FormSequence::daysLeftOut));
 }

@@ -147,11 +147,16 @@ QJsonObject TalletFixture::takeDays(const QString &employeeId, const QList<QDate
         windows.append(QJsonArray{double(day.startOfDay().toMSecsSinceEpoch()),
                                   double(day.addDays(1).startOfDay().toMSecsSinceEpoch())});
     }
-    const QJsonObject record{{"_to", "accounts/claims"},      {"project_link_id", "projects/P1"},
-                             {"currency", "USD"},             {"start_time", "08:00"},
-                             {"end_time", "17:00"},           {"break_time", "01:00"},
-                             {"is_overtime", false},          {"wage_multiplier", 1.0},
-                             {"description", "başka pencere"}, {"tags", QJsonArray{"tallet"}}};
+    const QJsonObject record{{"_to", "accounts/claims"},
+                             {"project_link_id", "projects/P1"},
+                             {"currency", "USD"},
+                             {"start_time", "08:00"},
+                             {"end_time", "17:00"},
+                             {"break_time", "01:00"},
+                             {"is_overtime", false},
+                             {"wage_multiplier", 1.0},
+                             {"description", "başka pencere"},
+                             {"tags", QJsonArray{"tallet"}}};
     TestClient client(m_service->url(), m_service->token());
     return client
         .run("record.new",
@@ -164,9 +169,9 @@ QJsonObject TalletFixture::takeDays(const QString &employeeId, const QList<QDate
         .object();
 }
 
-QMultiMap<QDate, QString> TalletFixture::heldDays(const QString &employeeId)
+QMultiMap<QDate, QJsonObject> TalletFixture::heldDays(const QString &employeeId)
 {
-    QMultiMap<QDate, QString> held;
+    QMultiMap<QDate, QJsonObject> held;
     for (const QJsonValue &value : ledger()) {
         const QJsonObject record = value.toObject();
         if (record.value("_from").toString() != employeeId || record.value("archived").toBool() ||
@@ -174,7 +179,7 @@ QMultiMap<QDate, QString> TalletFixture::heldDays(const QString &employeeId)
             continue;
         const QDate day =
             QDateTime::fromMSecsSinceEpoch(qint64(record.value("date").toDouble()), Qt::LocalTime).date();
-        held.insert(day, record.value("_id").toString());
+        held.insert(day, record);
     }
     return held;
 }

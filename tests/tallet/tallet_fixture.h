@@ -35,9 +35,9 @@ public:
     // Another window's timesheet write of `employeeId` on `days` (160 USD a day, each local day
     // once), as the entry form sends it; waits for no push. Answers the service's reply.
     QJsonObject takeDays(const QString &employeeId, const QList<QDate> &days);
-    // The days on which `employeeId` holds a live timesheet entry in the service, with each entry's
-    // "_id" (every one of a day that holds several).
-    QMultiMap<QDate, QString> heldDays(const QString &employeeId);
+    // The days on which `employeeId` holds a live timesheet entry in the service, with each entry
+    // (every one of a day that holds several).
+    QMultiMap<QDate, QJsonObject> heldDays(const QString &employeeId);
 };
 
 // The local midnight of a day in milliseconds, as the forms send dates.

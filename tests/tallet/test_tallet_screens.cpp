@@ -155,7 +155,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("english");
         QTest::addColumn<bool>("dark");
         for (const bool leftOut : {false, true}) {
-            const QString name = leftOut ? QStringLiteral("tallet_add_left_out") : QStringLiteral("tallet_add_taken_day");
+            const QString name =
+                leftOut ? QStringLiteral("tallet_add_left_out") : QStringLiteral("tallet_add_taken_day");
             QTest::newRow(qPrintable(name)) << leftOut << false << true;
             QTest::newRow(qPrintable(name + "_light")) << leftOut << false << false;
             QTest::newRow(qPrintable(name + "_en")) << leftOut << true << true;
