@@ -199,6 +199,10 @@ private Q_SLOTS:
         QTRY_COMPARE(shown->toasts().size(), 1);
         QVERIFY(QTest::qWaitForWindowExposed(shown->toasts().first()));
         QTRY_VERIFY(!form->addState().isLoading());
+        if (leftOut) { // the grid, with the days now taken
+            QScrollBar *bar = form->findChild<QScrollArea *>()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
         QTest::qWait(900); // the window's pop-in is over
         screenArea(QRect(layer->mapToGlobal(QPoint(0, 0)), layer->size()),
                    QString::fromLatin1(QTest::currentDataTag()) + ".png");
