@@ -6,7 +6,8 @@
 
 // The days of one employee that a timesheet write stored nothing for: the service leaves out each
 // day on which the employee held a timesheet entry already when the write came (another window
-// wrote it meanwhile) and names it in its answer under "left_out".
+// wrote it meanwhile, or an earlier save of the same one) and names it in its answer under
+// "left_out".
 namespace LeftOutDays {
 
 // Lines of the toast before the rest of the days is counted.
