@@ -5,6 +5,7 @@
 #include "server/notifier.h"
 #include "server/server.h"
 #include "tallet/employee_month_loader.h"
+#include "tallet/left_out_days.h"
 #include "utils/app_locale.h"
 #include "utils/clock.h"
 #include "utils/global_state.h"
@@ -28,8 +29,10 @@ TalletAddState::TalletAddState(std::shared_ptr<const EmployeeModel> employee, QS
         setSelected(std::move(days));
         Q_EMIT monthChanged();
     });
-    // A ticked day whose entry has come (the push of a save) is taken, no longer ticked.
+    // A ticked day whose entry has come (the push of a save) is taken, no longer ticked; a day saved
+    // here that shows free (another window deleted its entry) is no longer saved.
     connect(m_loader, &MonthLoader::loaded, this, [this] {
+        m_saved.removeIf([this](const QDate &day) { return !hasTallet(day); });
         QList<QDate> days = m_selected;
         days.removeIf([this](const QDate &day) { return hasTallet(day); });
         setSelected(std::move(days));
@@ -154,7 +157,10 @@ bool TalletAddState::hasUnsavedInput() const
 
 // The dates go as the ticked days' local midnights, in the order they were ticked. The window
 // keeps its values and ticks; the days show as taken, and lose their ticks, once their entries are
-// pushed.
+// pushed (a save again before that sends them again). The service leaves out a day that another
+// window wrote meanwhile, or an earlier save of this one: the user is told which, why and how many
+// were stored, a day no save here stored stays unsaved, and the month is loaded again to show it
+// taken.
 void TalletAddState::save()
 {
     if (!isSaveButtonEnabled() || m_isSaving.value())
@@ -171,10 +177,19 @@ void TalletAddState::save()
         const QJsonObject employee = employeeItem();
         server().recordData.run(
             this, [this] { m_isSaving.set(false); },
-            [this, sent = m_selected](const QJsonObject &) {
+            [this, sent = m_selected](const QJsonObject &answer) {
                 m_isSaving.set(false);
                 m_loaded = m_item.toJson();
-                m_saved.append(sent);
+                const QList<QDate> leftOut = LeftOutDays::of(answer, m_employee->id.value_or(QString()));
+                QList<QDate> stored = sent;
+                stored.removeIf([&](const QDate &day) { return leftOut.contains(day); });
+                const QList<QDate> savedBefore = m_saved;
+                m_saved.append(stored);
+                if (!leftOut.isEmpty()) {
+                    LeftOutDays::tell(stored.size(), leftOut, savedBefore);
+                    getTallet();
+                    return;
+                }
                 const AppLocale locale;
                 notifier().success(locale.getLang(QStringLiteral("Tüm talletlar başarıyla kaydedildi."),
                                                   QStringLiteral("L527")),

@@ -14,7 +14,8 @@ class MonthLoader;
 // employee's ledger records in it, and the days ticked in it (in the order they were ticked). Moving
 // to another month clears the ticks; a load of the same month (the service pushed the employee's
 // record, the push channel came back) keeps them, dropping only the days an entry has taken since.
-// A save writes one entry per ticked day and leaves everything as it was.
+// A save writes one entry per ticked day and leaves everything as it was; it names the days the
+// service left out and keeps them unsaved.
 class TalletAddState : public TalletFormState
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "records/record_copy.h"
 #include "server/server.h"
 #include "shell/mdi/close_window.h"
+#include "tallet/left_out_days.h"
 #include "utils/tallet_functions.h"
 
 #include <QJsonArray>
@@ -21,8 +22,9 @@ bool TalletEditState::isSaveButtonEnabled() const
 
 // The copy goes without "_id" and "_key", live, with "replaces" naming the old entry and "_rev" the
 // revision it was loaded with; the service archives that one and stores the copy together, or
-// refuses both when someone changed or deleted the entry meanwhile. A stored "work_hours" follows the edited
-// times; an entry without one gets none.
+// refuses both when someone changed or deleted the entry meanwhile; an answer that leaves the day
+// out stored nothing, and the window stays. A stored "work_hours" follows the edited times; an
+// entry without one gets none.
 void TalletEditState::save()
 {
     if (!isSaveButtonEnabled() || m_isSaving.value())
@@ -40,8 +42,14 @@ void TalletEditState::save()
         record.insert("archived", false);
         server().recordData.run(
             this, [this] { m_isSaving.set(false); },
-            [this](const QJsonObject &) {
+            [this](const QJsonObject &answer) {
                 m_isSaving.set(false);
+                // A day left out stored nothing and archived nothing: the window stays with its input.
+                const QList<QDate> leftOut = LeftOutDays::of(answer, m_employee->id.value_or(QString()));
+                if (!leftOut.isEmpty()) {
+                    LeftOutDays::tell(0, leftOut);
+                    return;
+                }
                 closeWindow(m_windowKey);
             },
             {{"collection", "ledger"},

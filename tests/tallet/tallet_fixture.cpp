@@ -37,7 +37,7 @@ double midnightMs(int year, int month, int day)
     return double(QDate(year, month, day).startOfDay().toMSecsSinceEpoch());
 }
 
-TalletFixture::TalletFixture()
+TalletFixture::TalletFixture(QSize layerSize)
     : FormFixture(
           [](TestService &service, const QString &domain) {
               const auto seed = [&](const QString &id, const QJsonObject &record) {
@@ -54,7 +54,7 @@ TalletFixture::TalletFixture()
                                    {"default_currency", "USD"},
                                    {"hourly_rates", rates({{"TRY", 40}})}});
           },
-          QSize(1280, 800))
+          layerSize)
 {}
 
 TalletAdd *TalletFixture::openAdd(const QString &employeeId)
@@ -136,4 +136,50 @@ LedgerModel TalletFixture::storeEntry(const QString &employeeId, const QJsonObje
                  5000))
         qWarning() << "no push of" << employees;
     return LedgerModel::fromJson(stored);
+}
+
+QJsonObject TalletFixture::takeDays(const QString &employeeId, const QList<QDate> &days)
+{
+    QJsonArray dates;
+    QJsonArray windows;
+    for (const QDate &day : days) {
+        dates.append(double(day.startOfDay().toMSecsSinceEpoch()));
+        windows.append(QJsonArray{double(day.startOfDay().toMSecsSinceEpoch()),
+                                  double(day.addDays(1).startOfDay().toMSecsSinceEpoch())});
+    }
+    const QJsonObject record{{"_to", "accounts/claims"},
+                             {"project_link_id", "projects/P1"},
+                             {"currency", "USD"},
+                             {"start_time", "08:00"},
+                             {"end_time", "17:00"},
+                             {"break_time", "01:00"},
+                             {"is_overtime", false},
+                             {"wage_multiplier", 1.0},
+                             {"description", "başka pencere"},
+                             {"tags", QJsonArray{"tallet"}}};
+    TestClient client(m_service->url(), m_service->token());
+    return client
+        .run("record.new",
+             {{"collection", "ledger"},
+              {"record", record},
+              {"date", dates},
+              {"days", windows},
+              {"_employees",
+               QJsonArray{QJsonObject{{"_from", employeeId}, {"hourly_wage", 20}, {"value", 160}}}}})
+        .object();
+}
+
+QMultiMap<QDate, QJsonObject> TalletFixture::heldDays(const QString &employeeId)
+{
+    QMultiMap<QDate, QJsonObject> held;
+    for (const QJsonValue &value : ledger()) {
+        const QJsonObject record = value.toObject();
+        if (record.value("_from").toString() != employeeId || record.value("archived").toBool() ||
+            !record.value("tags").toArray().contains(QJsonValue(QStringLiteral("tallet"))))
+            continue;
+        const QDate day =
+            QDateTime::fromMSecsSinceEpoch(qint64(record.value("date").toDouble()), Qt::LocalTime).date();
+        held.insert(day, record);
+    }
+    return held;
 }

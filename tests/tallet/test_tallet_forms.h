@@ -34,6 +34,14 @@ private Q_SLOTS:
     void editorFailureKeepsTheEntry();
     void unreadableTimeSendsNothing();
 
+    // left_out_tests.cpp
+    void saveNamesTheDaysLeftOut_data();
+    void saveNamesTheDaysLeftOut();
+    void editorKeepsADayLeftOut();
+
+    // random_save_tests.cpp
+    void randomSavesAgreeWithTheService();
+
     // closing_tests.cpp
     void closingAsksBeforeDroppingInput_data();
     void closingAsksBeforeDroppingInput();

@@ -4,6 +4,8 @@
 #include "test_program.h"
 #include "top_level_widgets.h"
 
+#include "server/push_channel.h"
+#include "shell/controls/custom_save_button.h"
 #include "shell/controls/custom_snack_bar.h"
 #include "shell/controls/month_grid.h"
 #include "shell/controls/toast_layer.h"
@@ -17,6 +19,7 @@
 #include "tallet/time_select_form.h"
 #include "utils/application_settings.h"
 #include "utils/clock.h"
+#include "utils/global_state.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,15 +91,22 @@ private Q_SLOTS:
     }
 
     // The entry form with taken and ticked days (at the top and scrolled to its grid), the form of an
-    // employee without a rate in his currency, and the editor.
+    // employee without a rate in his currency, and the editor, on a layer of 1280 × 720; the form and
+    // the editor also in English.
     void forms_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("english");
         for (const char *screen : {"tallet_add", "tallet_add_days", "tallet_add_no_rate", "tallet_edit"}) {
-            QTest::newRow(screen) << QString::fromLatin1(screen) << true;
-            QTest::newRow(qPrintable(QString::fromLatin1(screen) + "_light"))
-                << QString::fromLatin1(screen) << false;
+            const QString name = QString::fromLatin1(screen);
+            QTest::newRow(screen) << name << true << false;
+            QTest::newRow(qPrintable(name + "_light")) << name << false << false;
+        }
+        for (const char *screen : {"tallet_add_days", "tallet_edit"}) {
+            const QString name = QString::fromLatin1(screen);
+            QTest::newRow(qPrintable(name + "_en")) << name << true << true;
+            QTest::newRow(qPrintable(name + "_en_light")) << name << false << true;
         }
     }
 
@@ -104,7 +114,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, screen);
         QFETCH(bool, dark);
+        QFETCH(bool, english);
         startAt10March(dark);
+        std::optional<EnglishTables> tables;
+        if (english)
+            tables.emplace();
         if (screen == QLatin1String("tallet_edit")) {
             QVERIFY(
                 m_fixture->openEdit(m_fixture->storeEntry("employees/8", {{"is_overtime", true},
@@ -133,19 +147,26 @@ private Q_SLOTS:
         QVERIFY(m_fixture->saveScreenshot(window, QString::fromLatin1(QTest::currentDataTag())));
     }
 
-    // The toast that tells why a day with an entry does not tick, over the entry form.
-    void takenDayToast_data()
+    // Over the entry form: the toast that tells why a day with an entry does not tick, and the one
+    // that names the days another window took before a save came.
+    void formToast_data()
     {
+        QTest::addColumn<bool>("leftOut");
         QTest::addColumn<bool>("english");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("tallet_add_taken_day") << false << true;
-        QTest::newRow("tallet_add_taken_day_light") << false << false;
-        QTest::newRow("tallet_add_taken_day_en") << true << true;
-        QTest::newRow("tallet_add_taken_day_en_light") << true << false;
+        for (const bool leftOut : {false, true}) {
+            const QString name =
+                leftOut ? QStringLiteral("tallet_add_left_out") : QStringLiteral("tallet_add_taken_day");
+            QTest::newRow(qPrintable(name)) << leftOut << false << true;
+            QTest::newRow(qPrintable(name + "_light")) << leftOut << false << false;
+            QTest::newRow(qPrintable(name + "_en")) << leftOut << true << true;
+            QTest::newRow(qPrintable(name + "_en_light")) << leftOut << true << false;
+        }
     }
 
-    void takenDayToast()
+    void formToast()
     {
+        QFETCH(bool, leftOut);
         QFETCH(bool, english);
         QFETCH(bool, dark);
         startAt10March(dark);
@@ -155,15 +176,33 @@ private Q_SLOTS:
             tables.emplace();
         TalletAdd *form = m_fixture->openAdd(QStringLiteral("employees/7"));
         QVERIFY(form);
+        QTRY_VERIFY(form->state().hasProject());
         CustomSnackBar toasts;
         setNotifier(&toasts);
-        const auto restore = qScopeGuard([this] { setNotifier(&m_fixture->notifier()); });
+        const auto restore = qScopeGuard([this] {
+            setNotifier(&m_fixture->notifier());
+            socketChannel().releaseHeldFrames();
+            socketChannel().holdFrames(false);
+        });
         MonthGrid *grid = form->dayPanel()->grid();
-        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(QDate(2025, 3, 3)).center());
+        if (leftOut) {
+            for (int day : {10, 11, 12, 13})
+                form->addState().toggleDateSelection(QDate(2025, 3, day));
+            socketChannel().holdFrames(true);
+            m_fixture->takeDays("employees/7", {QDate(2025, 3, 11), QDate(2025, 3, 12)});
+            QTest::mouseClick(m_fixture->lastWindow()->findChild<CustomSaveButton *>(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(grid, Qt::LeftButton, {}, grid->cellRect(QDate(2025, 3, 3)).center());
+        }
         QWidget *layer = m_fixture->layer();
         ToastLayer *shown = ToastLayer::forHost(WindowHost::get());
         QTRY_COMPARE(shown->toasts().size(), 1);
         QVERIFY(QTest::qWaitForWindowExposed(shown->toasts().first()));
+        QTRY_VERIFY(!form->addState().isLoading());
+        if (leftOut) { // the grid, with the days now taken
+            QScrollBar *bar = form->findChild<QScrollArea *>()->verticalScrollBar();
+            bar->setValue(bar->maximum());
+        }
         QTest::qWait(900); // the window's pop-in is over
         screenArea(QRect(layer->mapToGlobal(QPoint(0, 0)), layer->size()),
                    QString::fromLatin1(QTest::currentDataTag()) + ".png");
@@ -172,13 +211,14 @@ private Q_SLOTS:
     }
 
 private:
-    // A fresh fixture on 10 March 2025 at noon, in the theme asked for, with project P1 chosen last.
+    // A fresh fixture on 10 March 2025 at noon on a layer of 1280 × 720, in the theme asked for, with
+    // project P1 chosen last.
     void startAt10March(bool dark)
     {
         Clock::setNow(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
         Theme::instance().apply(QColor::fromRgba(settings().themeColor()), dark);
         settings().setLastSelectedProjectId(QStringLiteral("projects/P1"));
-        m_fixture = std::make_unique<TalletFixture>();
+        m_fixture = std::make_unique<TalletFixture>(QSize(1280, 720));
         m_fixture->layer()->setAutoFillBackground(true);
     }
 
