@@ -7,6 +7,7 @@
 #include "protocol/request_context.h"
 #include "protocol/service_error.h"
 #include "service.h"
+#include "store/record_store.h"
 
 namespace {
 
@@ -53,13 +54,17 @@ bool carriesProof(AccountServices &services, RequestContext &ctx, const Recipien
     const QByteArray proof = data.value("device").toString().toLatin1();
     if (proof.isEmpty())
         return false;
-    const std::optional<QJsonObject> login = ctx.transaction().get(
-        {recipient.manager.domain, QStringLiteral("login"), recipient.manager.loginKey});
+    StoreTransaction &tx = ctx.transaction();
+    const std::optional<QJsonObject> login =
+        tx.get({recipient.manager.domain, QStringLiteral("login"), recipient.manager.loginKey});
     if (!login)
         return false;
-    const QString name =
-        QStringLiteral("manager:") + AccountDirectory::normalizedEmail(login->value("user").toString());
-    return ctx.service().tokens().provesDevice(proof, name, services.limits().deviceProofLifetime);
+    // Only a proof of the login's current session: a reset, a new password or a role change ends it.
+    const TokenService::ProofHolder holder{
+        QStringLiteral("manager:") + AccountDirectory::normalizedEmail(login->value("user").toString()),
+        recipient.manager.loginKey,
+        AccountDirectory::session(tx, recipient.manager.domain, recipient.manager.loginKey)};
+    return ctx.service().tokens().provesDevice(proof, holder, services.limits().deviceProofLifetime);
 }
 
 QString wayOf(const Recipient &recipient)
