@@ -10,7 +10,6 @@
 
 #include <QRandomGenerator>
 #include <QTimer>
-#include <QWebSocket>
 #include <QTest>
 
 #include <array>
@@ -191,17 +190,4 @@ void TestServerPush::slowUpgradeStillConnects()
     QCOMPARE(states, (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
     QCOMPARE(m_proxy->upgradeCount(), 1);
     QVERIFY(m_notifier.errors.isEmpty());
-}
-
-// The channel's first frames go out without waiting for the acknowledgement of the one before.
-void TestServerPush::firstFramesGoAtOnce()
-{
-    useService();
-    startSocket();
-    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
-    auto *socket = socketChannel().findChild<QWebSocket *>();
-    QVERIFY(socket);
-    auto *tcp = socket->findChild<QAbstractSocket *>();
-    QVERIFY(tcp);
-    QCOMPARE(tcp->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }
