@@ -9,8 +9,8 @@
 #include "server/server.h"
 
 #include <QRandomGenerator>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 
@@ -187,7 +187,8 @@ void TestServerPush::slowUpgradeStillConnects()
     loads.start(500);
     startSocket();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, lateMs + 20000);
-    QCOMPARE(states, (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
+    QCOMPARE(states,
+             (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
     QCOMPARE(m_proxy->upgradeCount(), 1);
     QVERIFY(m_notifier.errors.isEmpty());
 }
