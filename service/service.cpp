@@ -398,7 +398,8 @@ Reply Service::dispatch(Call &call, WorkerStores &stores, PushBatch &local)
     if (call.action->access == Access::Token && !isCurrentSession(*transaction, principal))
         throw ServiceError(ErrorCode::Unauthorized, QStringLiteral("sign in again"));
     // A write sent again after its answer was lost gets that answer and stores nothing more.
-    const bool remembered = call.group == Group::Write && !call.writeId.isEmpty() && !principal.domain.isEmpty();
+    const bool remembered =
+        call.group == Group::Write && !call.writeId.isEmpty() && !principal.domain.isEmpty();
     if (remembered) {
         if (std::optional<Reply> first = SentWrites::replay(*transaction, principal.domain, call.writeId))
             return *first;

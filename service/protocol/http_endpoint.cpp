@@ -291,16 +291,17 @@ bool HttpEndpoint::handleRequest(const QHttpServerRequest &request, QTcpSocket *
     }
     // The reply comes later, from a worker; by then the connection may be gone.
     const bool closeAfter = request.value("connection").compare("close", Qt::CaseInsensitive) == 0;
-    m_service.run(request.body(), request.value("authorization"), request.remoteAddress(),
-                  request.value("content-type"),
-                  [socket = QPointer<QTcpSocket>(socket), closeAfter](const QByteArray &reply) {
-                      if (!socket)
-                          return;
-                      socket->write(jsonReply(reply));
-                      if (closeAfter)
-                          socket->disconnectFromHost();
-                  },
-                  request.value("idempotency-key"));
+    m_service.run(
+        request.body(), request.value("authorization"), request.remoteAddress(),
+        request.value("content-type"),
+        [socket = QPointer<QTcpSocket>(socket), closeAfter](const QByteArray &reply) {
+            if (!socket)
+                return;
+            socket->write(jsonReply(reply));
+            if (closeAfter)
+                socket->disconnectFromHost();
+        },
+        request.value("idempotency-key"));
     return true;
 }
 

@@ -135,16 +135,16 @@ void HttpExchange::reportFailure()
         return;
     }
     const QNetworkReply::NetworkError error = m_reply->error();
-    const bool unheard = m_timedOut || status != 0 || error == QNetworkReply::RemoteHostClosedError ||
-                       isUnreachable(error);
+    const bool unheard =
+        m_timedOut || status != 0 || error == QNetworkReply::RemoteHostClosedError || isUnreachable(error);
     if (!unheard) {
         // Neither an answer nor a way of not getting one (a certificate refused, a reply the network
         // layer cannot read).
         if (isUnclassified(error)) {
-            const QString text = AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
-            RequestReport::showFailure(m_reply->errorString().isEmpty() ? text
-                                                                        : text + QLatin1Char(' ') +
-                                                                              m_reply->errorString());
+            const QString text =
+                AppLocale().getLang(QStringLiteral("Bağlantı hatası"), QStringLiteral("L49"));
+            RequestReport::showFailure(
+                m_reply->errorString().isEmpty() ? text : text + QLatin1Char(' ') + m_reply->errorString());
         } else {
             RequestReport::showFailure(RequestReport::unknownFailureText());
         }

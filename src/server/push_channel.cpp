@@ -266,10 +266,6 @@ void PushChannel::onConnected(QWebSocket *socket)
     if (socket != m_socket)
         return;
     m_handshakeTimer.stop();
-    // The two first frames go out at once, not the second one after the acknowledgement of the
-    // first (the socket under the channel is its child).
-    if (auto *tcp = socket->findChild<QAbstractSocket *>())
-        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // ["jwt", "<token>"], with one blank after the comma; the token written as a JSON text.
     const QByteArray token = QJsonDocument(QJsonArray{sessionToken()}).toJson(QJsonDocument::Compact);
     socket->sendTextMessage(QStringLiteral("[\"jwt\", ") + QString::fromUtf8(token.mid(1)));

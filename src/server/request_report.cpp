@@ -63,8 +63,9 @@ const QHash<QString, QString> &builtInTurkish()
 QString refusalText(const QJsonValue &error)
 {
     const QString code = errorCode(error);
-    const QString text = AppLocale().getLang(QString(), code);
-    return text.isEmpty() ? builtInTurkish().value(code, errorText(error)) : text;
+    const QString text = AppLocale().getLang(errorText(error), code);
+    // The table has no text for the code when the lookup gives the error text back.
+    return text == errorText(error) ? builtInTurkish().value(code, text) : text;
 }
 
 void showErrorReply(const QJsonValue &error)

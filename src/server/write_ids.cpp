@@ -35,9 +35,9 @@ namespace WriteIds {
 
 bool isWrite(const QString &action)
 {
-    static const QStringList writes{QStringLiteral("record.new"), QStringLiteral("ledger.archive"),
-                                    QStringLiteral("fs.put"),     QStringLiteral("fs.mkdir"),
-                                    QStringLiteral("fs.mv"),      QStringLiteral("fs.rm"),
+    static const QStringList writes{QStringLiteral("record.new"),     QStringLiteral("ledger.archive"),
+                                    QStringLiteral("fs.put"),         QStringLiteral("fs.mkdir"),
+                                    QStringLiteral("fs.mv"),          QStringLiteral("fs.rm"),
                                     QStringLiteral("domain.register")};
     return writes.contains(action);
 }

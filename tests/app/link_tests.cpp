@@ -80,7 +80,8 @@ struct LinkRig
         QNetworkRequest request(QUrl(service.url().toString() + QStringLiteral("/run")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         request.setRawHeader("Authorization", service.token());
-        const QJsonObject envelope{{"action", "collection.list"}, {"data", QJsonObject{{"collection", "employees"}}}};
+        const QJsonObject envelope{{"action", "collection.list"},
+                                   {"data", QJsonObject{{"collection", "employees"}}}};
         QNetworkReply *reply = manager.post(request, QJsonDocument(envelope).toJson(QJsonDocument::Compact));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -130,7 +131,8 @@ void TestApp::offlineToastGoesByItself()
     rig.proxy.setFault(QString(), Fault(fault));
     QObject page;
     for (int load = 0; load < 3; ++load)
-        server().getList.run(&page, [] {}, [](const QJsonArray &) {}, {{"collection", "employees"}});
+        server().getList.run(
+            &page, [] {}, [](const QJsonArray &) {}, {{"collection", "employees"}});
     QTRY_VERIFY(rig.proxy.faultCount() >= 3);
     QTRY_COMPARE(linkToasts(root).size(), 1);
     QTest::qWait(600);
@@ -154,8 +156,9 @@ void TestApp::linkFollowsRandomFaults()
     const quint32 seed = qEnvironmentVariableIsSet("CORVANA_LINK_SEED")
                              ? quint32(qEnvironmentVariableIntValue("CORVANA_LINK_SEED"))
                              : QRandomGenerator::global()->generate();
-    const int steps =
-        qEnvironmentVariableIsSet("CORVANA_LINK_STEPS") ? qEnvironmentVariableIntValue("CORVANA_LINK_STEPS") : 14;
+    const int steps = qEnvironmentVariableIsSet("CORVANA_LINK_STEPS")
+                          ? qEnvironmentVariableIntValue("CORVANA_LINK_STEPS")
+                          : 14;
     qInfo("CORVANA_LINK_SEED=%u CORVANA_LINK_STEPS=%d", seed, steps);
     QRandomGenerator random(seed);
 
@@ -176,8 +179,9 @@ void TestApp::linkFollowsRandomFaults()
     std::deque<Form> forms;
     const auto send = [](Form &form) {
         form.sending = true;
-        const QJsonObject data{{"collection", "employees"},
-                               {"record", QJsonObject{{"name", form.name}, {"hourly", 0}, {"archived", false}}}};
+        const QJsonObject data{
+            {"collection", "employees"},
+            {"record", QJsonObject{{"name", form.name}, {"hourly", 0}, {"archived", false}}}};
         server().recordData.run(
             form.context.get(), [&form] { form.sending = false; },
             [&form](const QJsonObject &) {
@@ -190,9 +194,10 @@ void TestApp::linkFollowsRandomFaults()
                               Fault::cutBefore,       Fault::cutAfter,   Fault::silent};
     const auto checkToasts = [&](const char *when) {
         for (ToastCard *toast : linkToasts(root))
-            QVERIFY2(toast->title() == kOfflineTitle, qPrintable(QStringLiteral("%1: %2 %3 (seed %4)")
-                                                                .arg(when, toast->title(), toast->message())
-                                                                .arg(seed)));
+            QVERIFY2(toast->title() == kOfflineTitle,
+                     qPrintable(QStringLiteral("%1: %2 %3 (seed %4)")
+                                    .arg(when, toast->title(), toast->message())
+                                    .arg(seed)));
     };
 
     // The gateway passes again: the lost writes are sent again from their forms, and the program
@@ -200,14 +205,14 @@ void TestApp::linkFollowsRandomFaults()
     const auto settle = [&] {
         qInfo("the gateway passes again");
         rig.proxy.setFault(QString(), Fault::none);
-        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(forms.begin(), forms.end(), [](const Form &f) { return f.sending; }),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::none_of(forms.begin(), forms.end(), [](const Form &f) { return f.sending; }), 10000);
         for (Form &form : forms) {
             if (!form.answered)
                 send(form);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(forms.begin(), forms.end(), [](const Form &f) { return f.answered; }),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(forms.begin(), forms.end(), [](const Form &f) { return f.answered; }), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
         QTRY_VERIFY_WITH_TIMEOUT(linkToasts(root).isEmpty(), 5000);
         const QStringList names = rig.serviceNames();
@@ -227,7 +232,8 @@ void TestApp::linkFollowsRandomFaults()
         }
         case 1:
             rig.proxy.setFault(QString(), Fault::none);
-            rig.proxy.delayAction(QStringLiteral("record.new"), std::chrono::milliseconds(random.bounded(300)));
+            rig.proxy.delayAction(QStringLiteral("record.new"),
+                                  std::chrono::milliseconds(random.bounded(300)));
             what = QStringLiteral("passes, writes delayed");
             break;
         case 2:
@@ -290,8 +296,10 @@ void TestApp::offlineToastsScreenshot()
     QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
     rig.proxy.setFault(QString(), Fault::cutAfter);
     QObject form;
-    server().run(&form, QStringLiteral("collection.list"), {{"collection", "employees"}}, [](const RunResult &) {});
-    server().run(&form, QStringLiteral("record.new"), {{"collection", "employees"}, {"record", QJsonObject{{"name", "Ali"}}}},
+    server().run(&form, QStringLiteral("collection.list"), {{"collection", "employees"}},
+                 [](const RunResult &) {});
+    server().run(&form, QStringLiteral("record.new"),
+                 {{"collection", "employees"}, {"record", QJsonObject{{"name", "Ali"}}}},
                  [](const RunResult &) {});
     QTRY_COMPARE(linkToasts(root).size(), 2);
     for (ToastCard *toast : linkToasts(root)) {
@@ -299,5 +307,6 @@ void TestApp::offlineToastsScreenshot()
         QCOMPARE(toast->title(), AppLocale().getLang(kOfflineTitle, QStringLiteral("L831")));
     }
     QTest::qWait(300);
-    screenArea(root->geometry(), QStringLiteral("offline_toasts_%1_%2.png").arg(language, dark ? "dark" : "light"));
+    screenArea(root->geometry(),
+               QStringLiteral("offline_toasts_%1_%2.png").arg(language, dark ? "dark" : "light"));
 }

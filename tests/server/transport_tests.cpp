@@ -95,8 +95,8 @@ void TestServer::transportFailures_data()
     // A body that is not the service's own error text is never shown.
     QTest::newRow("error status, boom") << 500 << QByteArray("boom") << oops << unknown;
     QTest::newRow("not found status with text") << 404 << QByteArray("no such endpoint") << oops << unknown;
-    QTest::newRow("error status, HTML page") << 500 << QByteArray("<html><body>500</body></html>") << oops
-                                             << unknown;
+    QTest::newRow("error status, HTML page")
+        << 500 << QByteArray("<html><body>500</body></html>") << oops << unknown;
     // A gateway in front of the service finds it down, busy or slow.
     QTest::newRow("bad gateway") << 502 << QByteArray() << offline << unreachable;
     QTest::newRow("unavailable, HTML page")

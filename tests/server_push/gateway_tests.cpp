@@ -9,9 +9,8 @@
 #include "server/server.h"
 
 #include <QRandomGenerator>
-#include <QTimer>
-#include <QWebSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <array>
 
@@ -188,20 +187,8 @@ void TestServerPush::slowUpgradeStillConnects()
     loads.start(500);
     startSocket();
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, lateMs + 20000);
-    QCOMPARE(states, (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
+    QCOMPARE(states,
+             (QList<PushChannel::State>{PushChannel::State::connecting, PushChannel::State::connected}));
     QCOMPARE(m_proxy->upgradeCount(), 1);
     QVERIFY(m_notifier.errors.isEmpty());
-}
-
-// The channel's first frames go out without waiting for the acknowledgement of the one before.
-void TestServerPush::firstFramesGoAtOnce()
-{
-    useService();
-    startSocket();
-    QTRY_COMPARE(socketChannel().state().value(), PushChannel::State::connected);
-    auto *socket = socketChannel().findChild<QWebSocket *>();
-    QVERIFY(socket);
-    auto *tcp = socket->findChild<QAbstractSocket *>();
-    QVERIFY(tcp);
-    QCOMPARE(tcp->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
 }

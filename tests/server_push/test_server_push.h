@@ -57,7 +57,6 @@ private slots:
     void channelFollowsTheServiceAtRandom();
     void slowUpgradeStillConnects_data();
     void slowUpgradeStillConnects();
-    void firstFramesGoAtOnce();
 
     // balance updates
     void updateBalancesWireOrder_data();

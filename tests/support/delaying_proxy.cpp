@@ -220,26 +220,26 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request, 
             forwarded.setRawHeader(it.key(), it.value().isNull() ? QByteArray("") : it.value());
     }
     QNetworkReply *reply = m_forwarder->sendCustomRequest(forwarded, request.method, request.body);
-    connect(
-        reply, &QNetworkReply::finished, this,
-        [this, reply, socket = QPointer<QTcpSocket>(socket), request, cutAfter] {
-            reply->deleteLater();
-            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-            if (!socket)
-                return;
-            if (cutAfter) {
-                socket->disconnectFromHost();
-                return;
-            }
-            if (!status.isValid()) {
-                answerServiceAway(socket, request);
-                return;
-            }
-            answer(socket, request,
-                   responseBytes(status.toInt(),
-                                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
-                                 reply->rawHeader("Content-Type"), reply->readAll()));
-        });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, socket = QPointer<QTcpSocket>(socket), request, cutAfter] {
+                reply->deleteLater();
+                const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                if (!socket)
+                    return;
+                if (cutAfter) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                if (!status.isValid()) {
+                    answerServiceAway(socket, request);
+                    return;
+                }
+                answer(
+                    socket, request,
+                    responseBytes(status.toInt(),
+                                  reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(),
+                                  reply->rawHeader("Content-Type"), reply->readAll()));
+            });
 }
 
 void DelayingProxy::answer(QTcpSocket *socket, const RecordedRequest &request, const QByteArray &response)
