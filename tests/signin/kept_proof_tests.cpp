@@ -1,18 +1,22 @@
 #include "test_signin.h"
 
 #include "app/corvana.h"
+#include "app/login/forgot_password.h"
 #include "app/login/login_home.h"
 #include "app/login/login_text_field.h"
+#include "app/login/reset_password.h"
 #include "app/login/user_login.h"
 #include "app/login_functions.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/controls/animated_alert_dialog.h"
 #include "shell/controls/toast_layer.h"
+#include "registered_company.h"
 #include "test_client.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
+#include <QAbstractButton>
 #include <QFuture>
 #include <QLineEdit>
 #include <QTest>
@@ -103,4 +107,55 @@ void TestSignIn::refusedSignInKeepsTheProof()
     QCOMPARE(kept.value("device").toString(), proof);
     QCOMPARE(kept.value("user").toString(), manager.email);
     QVERIFY(!kept.contains("password"));
+}
+
+// Someone at the owner's address (an office behind one router, say) used up its wrong reset codes
+// for the day. The owner's program, which holds the proof of a sign-in to the account (kept after a
+// mistyped password), asks and types a reset all the same: it sends the proof, and the service
+// counts it apart from those guesses.
+void TestSignIn::resetFromHereIsCountedApart()
+{
+    const SignInFixture::Manager manager = m_fixture->registerCompany(
+        QStringLiteral("sifirla@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
+    const QString proof = storedCredentials(m_fixture->root()).value("device").toString();
+    QVERIFY(!proof.isEmpty());
+    m_fixture->closeRoot();
+    stopSocket();
+    setSessionToken(QString());
+
+    RegisteredCompany company;
+    company.email = manager.email;
+    TestClient stranger(m_fixture->service().url());
+    QCOMPARE(stranger.run(QStringLiteral("domain.forgot_password"), company.resetRequest()).body, "true");
+    const QJsonObject guess{{"type", "email"}, {"email", manager.email}, {"code", "000000"},
+                            {"new_password", "tahmin-parola"}};
+    QString answer;
+    for (int i = 0; i < 8 && answer != u"code_locked"; ++i)
+        answer = stranger.run(QStringLiteral("domain.reset_password"), guess).errorCode();
+    QCOMPARE(answer, "code_locked");
+
+    // As the program stands after a mistyped password: the proof kept, the password not.
+    LocalDB::instance().setJson({{"user", manager.email}, {"device", proof}});
+    m_fixture->openRoot();
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->loginHome(), 15000);
+    auto *forgot = qobject_cast<ForgotPassword *>(m_fixture->openFromWelcomeCard("forgotPasswordButton"));
+    QVERIFY(forgot);
+    SignInFixture::type(child<LoginTextField>(forgot, "emailField"), manager.email);
+    SignInFixture::click(child<QAbstractButton>(forgot, "sendEmailButton"));
+    LoginHome *home = m_fixture->loginHome();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ResetPassword *>(home->subPage()), 8000);
+    auto *reset = qobject_cast<ResetPassword *>(home->subPage());
+    SignInFixture::type(child<LoginTextField>(reset, "codeField"), m_fixture->codeSentTo(manager.email, 6));
+    SignInFixture::type(child<LoginTextField>(reset, "newPasswordField"), QStringLiteral("yeni-parola"));
+    SignInFixture::type(child<LoginTextField>(reset, "confirmationField"), QStringLiteral("yeni-parola"));
+    SignInFixture::click(child<QAbstractButton>(reset, "submitButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(!home->subPage(), 8000);
+    QVERIFY(m_fixture->toastMessages().contains(QStringLiteral("Şifreniz başarıyla güncellendi")));
+    QVERIFY(TestClient(m_fixture->service().url())
+                .run(QStringLiteral("domain.login"), {{"user", manager.email}, {"password", "yeni-parola"}})
+                .object()
+                .contains(QStringLiteral("token")));
 }

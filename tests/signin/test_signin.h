@@ -46,6 +46,7 @@ private Q_SLOTS:
     // kept_proof_tests.cpp
     void refusedSignInKeepsTheProof_data();
     void refusedSignInKeepsTheProof();
+    void resetFromHereIsCountedApart();
 
     // keyboard_tests.cpp
     void wrongPasswordKeepsTheKeyboard_data();

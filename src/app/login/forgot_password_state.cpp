@@ -1,6 +1,7 @@
 #include "app/login/forgot_password_state.h"
 
 #include "app/login/password_reset_target.h"
+#include "app/login/reset_proof.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
@@ -73,17 +74,19 @@ void ForgotPasswordState::requestCode(const QJsonObject &data, const QString &ty
 {
     busy.set(true);
     QTimer::singleShot(1000, this, [this, data, type, address, toastText, onSent = std::move(onSent)] {
-        server().forgotPassword.run(
-            this, [this] { busy.set(false); },
-            [this, type, address, toastText, onSent](bool) {
-                notifier().success(toastText,
-                                   AppLocale().getLang(QStringLiteral("Gönderildi"), QStringLiteral("L198")),
-                                   Notifier::kSuccessSeconds);
-                resendPasswordType().set(type);
-                resendPasswordTypeString().set(address);
-                busy.set(false);
-                onSent();
-            },
-            data);
+        withResetProof(this, data, [this, type, address, toastText, onSent](const QJsonObject &sent) {
+            server().forgotPassword.run(
+                this, [this] { busy.set(false); },
+                [this, type, address, toastText, onSent](bool) {
+                    notifier().success(
+                        toastText, AppLocale().getLang(QStringLiteral("Gönderildi"), QStringLiteral("L198")),
+                        Notifier::kSuccessSeconds);
+                    resendPasswordType().set(type);
+                    resendPasswordTypeString().set(address);
+                    busy.set(false);
+                    onSent();
+                },
+                sent);
+        });
     });
 }

@@ -1,6 +1,7 @@
 #include "app/login/reset_password_state.h"
 
 #include "app/login/password_reset_target.h"
+#include "app/login/reset_proof.h"
 #include "server/notifier.h"
 #include "server/server.h"
 #include "utils/app_locale.h"
@@ -38,17 +39,19 @@ void ResetPasswordState::resetPassword(const QString &code, const QString &newPa
                            {channel, resendPasswordTypeString().value()},
                            {QStringLiteral("new_password"), newPassword.trimmed()}};
     QTimer::singleShot(1000, this, [this, data, onSuccess = std::move(onSuccess)] {
-        server().resetPassword.run(
-            this, [this] { busy.set(false); },
-            [this, onSuccess](bool) {
-                const AppLocale locale;
-                notifier().success(
-                    locale.getLang(QStringLiteral("Şifreniz başarıyla güncellendi"), QStringLiteral("L640")),
-                    locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")),
-                    Notifier::kSuccessSeconds);
-                busy.set(false);
-                onSuccess();
-            },
-            data);
+        withResetProof(this, data, [this, onSuccess](const QJsonObject &sent) {
+            server().resetPassword.run(
+                this, [this] { busy.set(false); },
+                [this, onSuccess](bool) {
+                    const AppLocale locale;
+                    notifier().success(
+                        locale.getLang(QStringLiteral("Şifreniz başarıyla güncellendi"), QStringLiteral("L640")),
+                        locale.getLang(QStringLiteral("Başarılı"), QStringLiteral("L52")),
+                        Notifier::kSuccessSeconds);
+                    busy.set(false);
+                    onSuccess();
+                },
+                sent);
+        });
     });
 }
