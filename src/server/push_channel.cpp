@@ -115,6 +115,7 @@ void PushChannel::setProbeInterval(std::chrono::milliseconds interval)
 
 void PushChannel::serviceAnswered()
 {
+    Q_EMIT serviceReplied();
     if (m_state.value() != State::reconnecting)
         return;
     if (!m_serviceAway) {

@@ -96,6 +96,9 @@ Q_SIGNALS:
     // The reload of the global lists after a reconnection has ended, successfully or not. Pages with
     // loads of their own run them again on it (`LoadPushQueue`).
     void listsReloaded();
+    // The service has answered a request of the program (`serviceAnswered`), whatever the channel's
+    // state. Loads that failed try again (`LoadRetry`).
+    void serviceReplied();
 
 private:
     void openSocket();

@@ -85,6 +85,16 @@ void DelayingProxy::delayAction(const QString &action, std::chrono::milliseconds
     m_rules[action].delay = delay;
 }
 
+void DelayingProxy::refuseAction(const QString &action)
+{
+    m_rules[action].refuse = true;
+}
+
+void DelayingProxy::stopRefusing(const QString &action)
+{
+    m_rules[action].refuse = false;
+}
+
 void DelayingProxy::holdAction(const QString &action)
 {
     m_rules[action].hold = true;
@@ -163,6 +173,12 @@ void DelayingProxy::forward(QTcpSocket *socket, const RecordedRequest &request)
 {
     if (request.method == "GET")
         ++m_getCount;
+    if (m_rules.value(request.action).refuse) {
+        ++m_refusedCount;
+        socket->write(responseBytes(503, "Service Unavailable", "text/html",
+                                    "<html><body><h1>503 Service Unavailable</h1></body></html>"));
+        return;
+    }
     const QUrl relative = QUrl::fromEncoded(request.path);
     QUrl url = m_target;
     url.setPath(relative.path());

@@ -41,6 +41,11 @@ public:
 
     // Replies to `action` wait for `delay` before they are sent back.
     void delayAction(const QString &action, std::chrono::milliseconds delay);
+    // Requests for `action` are answered 503 at once, as a gateway in front of a busy service does,
+    // and never reach the service; `stopRefusing` lets them through again. Counted in refusedCount.
+    void refuseAction(const QString &action);
+    void stopRefusing(const QString &action);
+    int refusedCount() const { return m_refusedCount; }
     // Replies to `action` are kept until released.
     void holdAction(const QString &action);
     // Replies to `action` that come from now on pass again (those held already stay held).
@@ -79,6 +84,7 @@ private:
     struct Rule
     {
         bool hold = false;
+        bool refuse = false;
         std::chrono::milliseconds delay{0};
     };
 
@@ -99,4 +105,5 @@ private:
     QList<Held> m_held;
     int m_getCount = 0;
     int m_upgradeCount = 0;
+    int m_refusedCount = 0;
 };

@@ -1,0 +1,94 @@
+#include "server/load_retry.h"
+
+#include "server/push_channel.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::chrono::milliseconds firstDelay = LoadRetry::kFirstDelay;
+std::chrono::milliseconds longestDelay = LoadRetry::kLongestDelay;
+
+bool channelOpen()
+{
+    return socketChannel().state().value() == PushChannel::State::connected;
+}
+
+} // namespace
+
+LoadRetry::LoadRetry(std::function<void()> load, QObject *parent) : QObject(parent), m_load(std::move(load))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_armed = true;
+        if (channelOpen())
+            retryNow();
+    });
+    connect(&socketChannel(), &PushChannel::serviceReplied, this, [this] {
+        if (m_waiting && m_armed && channelOpen())
+            retryNow();
+    });
+}
+
+LoadRetry::~LoadRetry() = default;
+
+void LoadRetry::setDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+{
+    firstDelay = first;
+    longestDelay = std::max(first, longest);
+}
+
+void LoadRetry::failed()
+{
+    watchHolder();
+    const int doublings = std::min(m_failures, 16);
+    ++m_failures;
+    const auto delay = std::min(firstDelay * (qint64(1) << doublings), longestDelay);
+    m_waiting = true;
+    m_timer.start(delay);
+}
+
+void LoadRetry::answered()
+{
+    m_failures = 0;
+    m_armed = true;
+    cancel();
+}
+
+void LoadRetry::cancel()
+{
+    m_waiting = false;
+    m_timer.stop();
+}
+
+void LoadRetry::retryNow()
+{
+    // Whatever the load does next (fail at once included) is its own turn.
+    m_waiting = false;
+    m_armed = false;
+    m_timer.stop();
+    m_load();
+}
+
+void LoadRetry::watchHolder()
+{
+    if (m_holder)
+        return;
+    for (QObject *object = parent(); object; object = object->parent()) {
+        if (object->isWidgetType()) {
+            m_holder = object;
+            object->installEventFilter(this);
+            return;
+        }
+    }
+}
+
+bool LoadRetry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_holder && event->type() == QEvent::Show && m_waiting && channelOpen())
+        retryNow();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,420 @@
+#include "delaying_proxy.h"
+#include "program_state.h"
+#include "screens/sign_in_fixture.h"
+#include "test_client.h"
+#include "test_program.h"
+#include "wait_helpers.h"
+
+#include "agenda/default_agenda.h"
+#include "documents/file_explorer.h"
+#include "documents/file_explorer_state.h"
+#include "employees/employee_account_summary.h"
+#include "employees/employee_account_summary_state.h"
+#include "projects/desktop_projects_account.h"
+#include "projects/desktop_projects_account_state.h"
+#include "records/employee_model.h"
+#include "records/project_model.h"
+#include "server/load_push_queue.h"
+#include "server/load_retry.h"
+#include "server/month_loader.h"
+#include "server/push_channel.h"
+#include "server/server.h"
+#include "shell/controls/awaiting_service_note.h"
+#include "shell/controls/awaiting_service_overlay.h"
+#include "shell/home/home.h"
+#include "shell/navigator/desktop_navigator_controller.h"
+#include "shell/style/app_fonts.h"
+#include "tallet/employee_month_loader.h"
+#include "tallet/tallet_list.h"
+#include "tallet/tallet_list_state.h"
+#include "utils/clock.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QTemporaryDir &settingsFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString kAgenda = QStringLiteral("agendas/ofis");
+
+// The pages whose loads are tried again.
+const QStringList kPages = {"agenda", "summary", "movements", "project", "documents"};
+
+// While it lives, failed loads are tried again after the delays given.
+class RetryDelays
+{
+public:
+    RetryDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest)
+    {
+        LoadRetry::setDelays(first, longest);
+    }
+    ~RetryDelays() { LoadRetry::setDelays(LoadRetry::kFirstDelay, LoadRetry::kLongestDelay); }
+};
+
+QStringList sortedIds(QStringList ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QStringList idsOf(const QJsonArray &records)
+{
+    QStringList ids;
+    for (const QJsonValue &record : records)
+        ids.append(record.toObject().value("_id").toString());
+    return sortedIds(ids);
+}
+
+// A page open on the home frame, and what it shows of the service's records.
+struct OpenPage
+{
+    std::unique_ptr<QWidget> widget;
+    // The page's last load has answered (none runs and none failed).
+    std::function<bool()> loaded;
+    // The page says that it awaits the service.
+    std::function<bool()> awaiting;
+    // The ids of the records shown, and of those the service holds for the page (empty when the page
+    // is checked by its load alone).
+    std::function<QStringList()> shown;
+    std::function<QStringList()> stored;
+};
+
+} // namespace
+
+class TestPageLoads : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void refusedLoadIsTriedAgain_data();
+    void refusedLoadIsTriedAgain();
+    void pageOpenedBeforeTheReloadLoads();
+    void pagesFollowTheServiceAtRandom();
+
+private:
+    void setUpCompany();
+    OpenPage open(const QString &kind);
+    TestClient client() const { return m_signIn->managerClient(); }
+
+    std::unique_ptr<SignInFixture> m_signIn;
+    std::unique_ptr<DesktopNavigatorController> m_navigator;
+    std::shared_ptr<EmployeeModel> m_employee;
+    std::shared_ptr<ProjectModel> m_project;
+};
+
+void TestPageLoads::initTestCase()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
+    AppFonts::load();
+}
+
+void TestPageLoads::init()
+{
+    resetProgramState();
+    Clock::setNow(QDateTime(QDate(2025, 3, 12), QTime(10, 0)));
+    m_signIn = std::make_unique<SignInFixture>();
+    m_signIn->useProxy();
+    socketChannel().setTimings(PushChannel::kPingInterval, 100ms, 400ms);
+    QVERIFY(m_signIn->signInAsManager());
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
+    m_navigator = std::make_unique<DesktopNavigatorController>();
+    setUpCompany();
+}
+
+void TestPageLoads::cleanup()
+{
+    m_navigator.reset();
+    m_signIn.reset();
+    Clock::reset();
+    resetProgramState();
+}
+
+void TestPageLoads::setUpCompany()
+{
+    TestClient manager = client();
+    const QString employeeId = m_signIn->seedEmployee(QStringLiteral("halil usta"));
+    QVERIFY(!employeeId.isEmpty());
+    m_employee = std::make_shared<EmployeeModel>(
+        EmployeeModel::fromJson({{"_id", employeeId}, {"name", "halil usta"}, {"currency", "TRY"}}));
+    const TestClient::Reply project = manager.run(
+        "record.new", {{"collection", "projects"}, {"record", QJsonObject{{"name", "köprü"}, {"owner", "ahmet"}}}});
+    m_project = std::make_shared<ProjectModel>(ProjectModel::fromJson(project.object()));
+    const qint64 day = QDateTime(QDate(2025, 3, 12), QTime(9, 0)).toMSecsSinceEpoch();
+    manager.run("record.new", {{"collection", "agenda_items"},
+                               {"record", QJsonObject{{"agenda_id", kAgenda},
+                                                      {"title", "teslim"},
+                                                      {"start_date", double(day)},
+                                                      {"end_date", double(day + 3600000)}}}});
+}
+
+OpenPage TestPageLoads::open(const QString &kind)
+{
+    OpenPage page;
+    QWidget *home = m_signIn->home();
+    const auto monthIds = [](const MonthLoader &loader) {
+        QStringList ids;
+        for (const auto &record : loader.records())
+            ids.append(record->id.value_or(QString()));
+        return sortedIds(ids);
+    };
+    const auto storedMonth = [this](const MonthLoader &loader) {
+        const QJsonObject vars{{"startdate", double(loader.monthStart().toMSecsSinceEpoch())},
+                               {"enddate", double(loader.monthEnd().toMSecsSinceEpoch())},
+                               {"employeid", *m_employee->id}};
+        return idsOf(client().listAll(
+            "collection.filter", {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}}));
+    };
+    if (kind == "agenda") {
+        auto *agenda = new DefaultAgenda(kAgenda, home);
+        page.widget.reset(agenda);
+        page.loaded = [agenda] { return !agenda->awaitingOverlay()->isVisible(); };
+        page.awaiting = [agenda] { return agenda->awaitingOverlay()->isVisible(); };
+        page.shown = [agenda] {
+            QStringList ids;
+            for (const AgendaItemModel &item : agenda->items())
+                ids.append(item.id.value_or(QString()));
+            return sortedIds(ids);
+        };
+        page.stored = [this] {
+            return idsOf(client().listAll("collection.filter",
+                                          {{"collection", "agenda_items"},
+                                           {"query", "(r.agenda_id == @id) AND (r.archived != true)"},
+                                           {"vars", QJsonObject{{"id", kAgenda}}}}));
+        };
+    } else if (kind == "summary") {
+        auto *summary = new EmployeeAccountSummary(m_employee, home);
+        page.widget.reset(summary);
+        MonthLoader &loader = summary->state().loader();
+        page.loaded = [&loader] { return loader.isLoaded().value(); };
+        page.awaiting = [summary] { return summary->financeCard()->isAwaitingService(); };
+        page.shown = [&loader, monthIds] { return monthIds(loader); };
+        page.stored = [&loader, storedMonth] { return storedMonth(loader); };
+    } else if (kind == "movements") {
+        auto *movements = new TalletList(*m_employee, home);
+        page.widget.reset(movements);
+        MonthLoader &loader = movements->state().loader();
+        page.loaded = [&loader] { return loader.isLoaded().value(); };
+        page.awaiting = [movements] { return movements->awaitingNote()->isVisible(); };
+        page.shown = [&loader, monthIds] { return monthIds(loader); };
+        page.stored = [&loader, storedMonth] { return storedMonth(loader); };
+    } else if (kind == "project") {
+        auto *project = new DesktopProjectsAccount(m_project, m_navigator.get(), home);
+        page.widget.reset(project);
+        project->state().selectedTab().set(QStringLiteral("tasks"));
+        LoadPushQueue &queue = project->state().queue();
+        page.loaded = [&queue] { return queue.isLoaded().value(); };
+        page.awaiting = [&queue] { return queue.awaitsService(); };
+    } else {
+        auto *explorer = new FileExplorer(QString(), home);
+        page.widget.reset(explorer);
+        page.loaded = [explorer] {
+            return explorer->state().isStarted() && !explorer->state().isListing() &&
+                   !explorer->state().awaitsService();
+        };
+        page.awaiting = [explorer] { return explorer->awaitingOverlay()->isVisible(); };
+        page.shown = [explorer] { return QStringList{QString::number(explorer->state().tree().size())}; };
+        page.stored = [this] {
+            return QStringList{QString::number(
+                client()
+                    .listAll("fs.ls", {{"directory", FileExplorerState::kDocumentsRoot}, {"recursive", "true"}})
+                    .size())};
+        };
+    }
+    page.widget->setGeometry(home->rect().adjusted(90, 60, 0, 0));
+    page.widget->show();
+    return page;
+}
+
+void TestPageLoads::refusedLoadIsTriedAgain_data()
+{
+    QTest::addColumn<QString>("page");
+    // What brings the load back once the service takes it again: the retry's own delay, another
+    // request of the program answered, or the page shown again.
+    QTest::addColumn<QString>("trigger");
+
+    for (const QString &page : kPages) {
+        for (const char *trigger : {"delay", "answer", "shown"})
+            QTest::newRow(qPrintable(page + " " + trigger)) << page << QString::fromLatin1(trigger);
+    }
+}
+
+// Only the page's loads are refused (503 from the gateway), the push channel stays open: the page
+// says that it awaits the service, and loads by itself once the service takes its loads again.
+void TestPageLoads::refusedLoadIsTriedAgain()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, trigger);
+    // Long delays, where something else than the delay is to bring the load back.
+    const RetryDelays delays = trigger == "delay" ? RetryDelays(200ms, 400ms) : RetryDelays(1h, 1h);
+    DelayingProxy &proxy = m_signIn->proxy();
+    for (const char *action : {"collection.filter", "fs.ls"})
+        proxy.refuseAction(action);
+    OpenPage shown = open(page);
+    QTRY_VERIFY_WITH_TIMEOUT(proxy.refusedCount() > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.awaiting(), 15000);
+    QVERIFY(!shown.loaded());
+    QCOMPARE(socketChannel().state().value(), PushChannel::State::connected);
+
+    const int refused = proxy.refusedCount();
+    for (const char *action : {"collection.filter", "fs.ls"})
+        proxy.stopRefusing(action);
+    if (trigger == "answer") {
+        QObject context;
+        bool answered = false;
+        server().getList.run(&context, [] {}, [&answered](const QJsonArray &) { answered = true; },
+                             {{"collection", "accounts"}});
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
+    } else if (trigger == "shown") {
+        shown.widget->hide();
+        QTest::qWait(20);
+        shown.widget->show();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(shown.loaded(), 15000);
+    QVERIFY(!shown.awaiting());
+    QCOMPARE(proxy.refusedCount(), refused);
+    if (shown.shown)
+        QTRY_COMPARE_WITH_TIMEOUT(shown.shown(), shown.stored(), 15000);
+}
+
+// A page opened after the push channel is back, while the lists' reload after it still runs, loads
+// its month instead of taking another page's, which may have missed pushes while the channel was down.
+void TestPageLoads::pageOpenedBeforeTheReloadLoads()
+{
+    DelayingProxy &proxy = m_signIn->proxy();
+    OpenPage summary = open("summary");
+    QTRY_VERIFY_WITH_TIMEOUT(summary.loaded(), 15000);
+
+    proxy.holdAction("collection.list");
+    m_signIn->service().restart();
+    QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(proxy.heldCount() > 0, 15000);
+    auto *movements = new TalletList(*m_employee, m_signIn->home());
+    const std::unique_ptr<QWidget> owner(movements);
+    movements->show();
+    // Its own load, not the summary's rows as they stood before the channel dropped.
+    QVERIFY(movements->state().loader().isLoading().value());
+    QVERIFY(!movements->state().loader().isLoaded().value());
+    proxy.stopHolding("collection.list");
+    proxy.releaseAll();
+    QTRY_VERIFY_WITH_TIMEOUT(movements->state().loader().isLoaded().value(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(summary.loaded(), 15000);
+}
+
+// Random sequences of refused loads, outages, writes of another user, pages opened and closed: once
+// the service answers, every page open shows the service's records, by itself.
+void TestPageLoads::pagesFollowTheServiceAtRandom()
+{
+    const quint32 seed = qEnvironmentVariableIsSet("CORVANA_LOADS_SEED")
+                             ? quint32(qEnvironmentVariableIntValue("CORVANA_LOADS_SEED"))
+                             : QRandomGenerator::global()->generate();
+    const int steps = qEnvironmentVariableIsSet("CORVANA_LOADS_STEPS")
+                          ? qEnvironmentVariableIntValue("CORVANA_LOADS_STEPS")
+                          : 16;
+    qInfo("pagesFollowTheServiceAtRandom: CORVANA_LOADS_SEED=%u CORVANA_LOADS_STEPS=%d", seed, steps);
+    QRandomGenerator random(seed);
+    const RetryDelays delays(100ms, 800ms);
+    DelayingProxy &proxy = m_signIn->proxy();
+    QHash<QString, OpenPage> pages;
+    bool refusing = false;
+    QString trail;
+    qint64 longest = 0;
+    const auto refuse = [&](bool on) {
+        refusing = on;
+        for (const char *action : {"collection.filter", "fs.ls"}) {
+            if (on)
+                proxy.refuseAction(action);
+            else
+                proxy.stopRefusing(action);
+        }
+    };
+
+    for (int step = 0; step < steps; ++step) {
+        switch (random.bounded(6)) {
+        case 0:
+        case 1: {
+            const QString kind = kPages.at(random.bounded(int(kPages.size())));
+            if (pages.contains(kind)) {
+                trail += " close-" + kind;
+                pages.remove(kind);
+            } else {
+                trail += " open-" + kind;
+                pages.insert(kind, open(kind));
+            }
+            break;
+        }
+        case 2:
+            trail += refusing ? " pass" : " refuse";
+            refuse(!refusing);
+            break;
+        case 3:
+            trail += " outage";
+            m_signIn->service().restart([&] {
+                QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::reconnecting,
+                                          15000);
+                if (random.bounded(2) == 0) {
+                    const QString kind = kPages.at(random.bounded(int(kPages.size())));
+                    trail += "(open-" + kind + ")";
+                    pages.remove(kind);
+                    pages.insert(kind, open(kind));
+                }
+            });
+            break;
+        case 4: {
+            trail += " write";
+            const qint64 start = QDateTime(QDate(2025, 3, 1 + random.bounded(28)), QTime(8, 0)).toMSecsSinceEpoch();
+            client().run("record.new", {{"collection", "agenda_items"},
+                                        {"record", QJsonObject{{"agenda_id", kAgenda},
+                                                               {"title", "iş " + QString::number(step)},
+                                                               {"start_date", double(start)},
+                                                               {"end_date", double(start + 3600000)}}}});
+            break;
+        }
+        default:
+            trail += " wait";
+            QTest::qWait(int(random.bounded(300)));
+            break;
+        }
+        if (refusing) {
+            // Nothing shown while the loads are refused is checked but that the pages live on.
+            QTest::qWait(50);
+            continue;
+        }
+        // The service answers: every open page shows its records by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 15000);
+        QElapsedTimer since;
+        since.start();
+        for (auto it = pages.begin(); it != pages.end(); ++it) {
+            OpenPage &page = it.value();
+            QTRY_VERIFY2_WITH_TIMEOUT(page.loaded(), qPrintable(trail + ": " + it.key() + " not loaded"), 15000);
+            QVERIFY2(!page.awaiting(), qPrintable(trail + ": " + it.key() + " still waits"));
+            if (page.shown)
+                QTRY_COMPARE_WITH_TIMEOUT(page.shown(), page.stored(), 15000);
+        }
+        longest = std::max(longest, since.elapsed());
+    }
+    qInfo("pagesFollowTheServiceAtRandom: the longest wait for the pages after the service answered: %lld ms",
+          longest);
+}
+
+CORVANA_QTEST_MAIN(test_page_loads, TestPageLoads)
+
+#include "test_page_loads.moc"
