@@ -7,8 +7,8 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "agenda/scheduler/scheduler_view.h"
-#include "shell/controls/awaiting_service_overlay.h"
 #include "records/record_copy.h"
+#include "shell/controls/awaiting_service_overlay.h"
 #include "utils/clock.h"
 #include "utils/local_db.h"
 

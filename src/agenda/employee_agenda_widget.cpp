@@ -7,11 +7,11 @@
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
 #include "agenda/scheduler/scheduler_view.h"
-#include "shell/controls/awaiting_service_overlay.h"
 #include "records/employee_model.h"
 #include "records/newest_first.h"
 #include "records/record_copy.h"
 #include "server/record_id_index.h"
+#include "shell/controls/awaiting_service_overlay.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 

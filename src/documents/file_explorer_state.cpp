@@ -56,10 +56,10 @@ void FileExplorerState::start()
     m_queue = new LoadPushQueue(
         [this](QObject *context) {
             m_moveSourceDirectory.set(QString());
-            return server().fsLs.run(
-                context, m_queue->onLoadError(), [this](const QJsonArray &records) { listed(records); },
-                {{QStringLiteral("directory"), m_tree.root()},
-                 {QStringLiteral("recursive"), QStringLiteral("true")}});
+            return server().fsLs.run(context, m_queue->onLoadError(),
+                                     [this](const QJsonArray &records) { listed(records); },
+                                     {{QStringLiteral("directory"), m_tree.root()},
+                                      {QStringLiteral("recursive"), QStringLiteral("true")}});
         },
         this);
     m_queue->loading().listen(this, [this] { Q_EMIT listingChanged(); });

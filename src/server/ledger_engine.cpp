@@ -112,8 +112,7 @@ bool LedgerEngine::shareShown(View &view, const LedgerRows::Window &window)
     for (View *other : std::as_const(views)) {
         const LedgerRows::Window &shown = other->rows.window();
         if (other->loading || other->channelTurn != session().m_channelTurn || !other->rows.isValid() ||
-            !other->loader->isLoaded().value() ||
-            other->loader->m_query != view.loader->m_query ||
+            !other->loader->isLoaded().value() || other->loader->m_query != view.loader->m_query ||
             other->loader->m_idVariable != view.loader->m_idVariable || shown.record != window.record ||
             shown.start != window.start || shown.end != window.end)
             continue;

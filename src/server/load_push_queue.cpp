@@ -54,3 +54,8 @@ bool LoadPushQueue::retryWaits() const
 {
     return m_retry->isWaiting();
 }
+
+void LoadPushQueue::retryWhenShown(QObject *page)
+{
+    m_retry->watchShown(page);
+}

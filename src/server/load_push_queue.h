@@ -62,6 +62,8 @@ public:
     bool awaitsService() const { return !m_loading.value() && m_runFailed; }
     // Whether a failed run waits to run again.
     bool retryWaits() const;
+    // The page whose showing again runs a failed run at once (when the queue's parents hold none).
+    void retryWhenShown(QObject *page);
     qsizetype heldCount() const { return m_held.size(); }
 
 private:

@@ -43,10 +43,17 @@ void LoadRetry::setDelays(std::chrono::milliseconds first, std::chrono::millisec
 
 void LoadRetry::failed()
 {
-    watchHolder();
+    if (!m_holder) {
+        QObject *widget = parent();
+        while (widget && !widget->isWidgetType())
+            widget = widget->parent();
+        if (widget)
+            watchShown(widget);
+    }
     const int doublings = std::min(m_failures, 16);
     ++m_failures;
-    const auto delay = std::min(firstDelay * (qint64(1) << doublings), longestDelay);
+    const std::chrono::milliseconds delay =
+        std::min(std::chrono::milliseconds(firstDelay.count() << doublings), longestDelay);
     m_waiting = true;
     m_timer.start(delay);
 }
@@ -73,17 +80,12 @@ void LoadRetry::retryNow()
     m_load();
 }
 
-void LoadRetry::watchHolder()
+void LoadRetry::watchShown(QObject *page)
 {
     if (m_holder)
-        return;
-    for (QObject *object = parent(); object; object = object->parent()) {
-        if (object->isWidgetType()) {
-            m_holder = object;
-            object->installEventFilter(this);
-            return;
-        }
-    }
+        m_holder->removeEventFilter(this);
+    m_holder = page;
+    page->installEventFilter(this);
 }
 
 bool LoadRetry::eventFilter(QObject *watched, QEvent *event)

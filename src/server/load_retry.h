@@ -31,6 +31,8 @@ public:
     void cancel();
     // Whether a failed load waits to be tried again.
     bool isWaiting() const { return m_waiting; }
+    // The page whose showing again tries at once; by default the nearest widget among the parents.
+    void watchShown(QObject *page);
 
     // Tests shorten the delays of the failures from now on.
     static void setDelays(std::chrono::milliseconds first, std::chrono::milliseconds longest);
@@ -40,8 +42,6 @@ protected:
 
 private:
     void retryNow();
-    // The nearest widget that holds this retry: its showing again tries at once.
-    void watchHolder();
 
     std::function<void()> m_load;
     QTimer m_timer;

@@ -118,6 +118,11 @@ void MonthLoader::load()
         {{"collection", "ledger"}, {"query", m_query}, {"vars", vars}});
 }
 
+void MonthLoader::retryWhenShown(QObject *page)
+{
+    m_retry->watchShown(page);
+}
+
 void MonthLoader::takeChange(const LedgerRowsChange &change)
 {
     Q_EMIT pushed(change);

@@ -63,6 +63,8 @@ public:
     void setMonth(const QDateTime &date);
     // Loads the shown month again.
     void load();
+    // The page whose showing again loads a failed month at once (when the loader's parents hold none).
+    void retryWhenShown(QObject *page);
 
 Q_SIGNALS:
     // A load has started (`load` announces it before it sends anything), or a month is taken from

@@ -1,4 +1,5 @@
 #include "delaying_proxy.h"
+#include "english_tables.h"
 #include "program_state.h"
 #include "screens/sign_in_fixture.h"
 #include "test_client.h"
@@ -6,6 +7,8 @@
 #include "wait_helpers.h"
 
 #include "agenda/default_agenda.h"
+#include "agenda/desktop_agenda.h"
+#include "documents/desktop_file_explorer.h"
 #include "documents/file_explorer.h"
 #include "documents/file_explorer_state.h"
 #include "employees/employee_account_summary.h"
@@ -22,13 +25,18 @@
 #include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/awaiting_service_overlay.h"
 #include "shell/home/home.h"
+#include "shell/home/offline_mark.h"
+#include "shell/home/page_area.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/style/app_fonts.h"
 #include "tallet/employee_month_loader.h"
 #include "tallet/tallet_list.h"
 #include "tallet/tallet_list_state.h"
+#include "utils/application_settings.h"
 #include "utils/clock.h"
+#include "utils/global_state.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -39,6 +47,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -49,8 +58,6 @@ QTemporaryDir &settingsFolder()
     static QTemporaryDir folder;
     return folder;
 }
-
-const QString kAgenda = QStringLiteral("agendas/ofis");
 
 // The pages whose loads are tried again.
 const QStringList kPages = {"agenda", "summary", "movements", "project", "documents"};
@@ -109,6 +116,7 @@ private Q_SLOTS:
     void refusedLoadIsTriedAgain();
     void pageOpenedBeforeTheReloadLoads();
     void pagesFollowTheServiceAtRandom();
+    void waitingPagesScreens();
 
 private:
     void setUpCompany();
@@ -119,6 +127,7 @@ private:
     std::unique_ptr<DesktopNavigatorController> m_navigator;
     std::shared_ptr<EmployeeModel> m_employee;
     std::shared_ptr<ProjectModel> m_project;
+    QString m_agendaId;
 };
 
 void TestPageLoads::initTestCase()
@@ -155,12 +164,19 @@ void TestPageLoads::setUpCompany()
     QVERIFY(!employeeId.isEmpty());
     m_employee = std::make_shared<EmployeeModel>(
         EmployeeModel::fromJson({{"_id", employeeId}, {"name", "halil usta"}, {"currency", "TRY"}}));
-    const TestClient::Reply project = manager.run(
-        "record.new", {{"collection", "projects"}, {"record", QJsonObject{{"name", "köprü"}, {"owner", "ahmet"}}}});
+    const TestClient::Reply project =
+        manager.run("record.new", {{"collection", "projects"},
+                                   {"record", QJsonObject{{"name", "köprü"}, {"owner", "ahmet"}}}});
     m_project = std::make_shared<ProjectModel>(ProjectModel::fromJson(project.object()));
+    m_agendaId =
+        manager.run("record.new", {{"collection", "agenda"}, {"record", QJsonObject{{"name", "ofis"}}}})
+            .object()
+            .value("_id")
+            .toString();
+    QVERIFY(!m_agendaId.isEmpty());
     const qint64 day = QDateTime(QDate(2025, 3, 12), QTime(9, 0)).toMSecsSinceEpoch();
     manager.run("record.new", {{"collection", "agenda_items"},
-                               {"record", QJsonObject{{"agenda_id", kAgenda},
+                               {"record", QJsonObject{{"agenda_id", m_agendaId},
                                                       {"title", "teslim"},
                                                       {"start_date", double(day)},
                                                       {"end_date", double(day + 3600000)}}}});
@@ -180,11 +196,12 @@ OpenPage TestPageLoads::open(const QString &kind)
         const QJsonObject vars{{"startdate", double(loader.monthStart().toMSecsSinceEpoch())},
                                {"enddate", double(loader.monthEnd().toMSecsSinceEpoch())},
                                {"employeid", *m_employee->id}};
-        return idsOf(client().listAll(
-            "collection.filter", {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}}));
+        return idsOf(
+            client().listAll("collection.filter",
+                             {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}}));
     };
     if (kind == "agenda") {
-        auto *agenda = new DefaultAgenda(kAgenda, home);
+        auto *agenda = new DefaultAgenda(m_agendaId, home);
         page.widget.reset(agenda);
         page.loaded = [agenda] { return !agenda->awaitingOverlay()->isVisible(); };
         page.awaiting = [agenda] { return agenda->awaitingOverlay()->isVisible(); };
@@ -198,7 +215,7 @@ OpenPage TestPageLoads::open(const QString &kind)
             return idsOf(client().listAll("collection.filter",
                                           {{"collection", "agenda_items"},
                                            {"query", "(r.agenda_id == @id) AND (r.archived != true)"},
-                                           {"vars", QJsonObject{{"id", kAgenda}}}}));
+                                           {"vars", QJsonObject{{"id", m_agendaId}}}}));
         };
     } else if (kind == "summary") {
         auto *summary = new EmployeeAccountSummary(m_employee, home);
@@ -233,10 +250,11 @@ OpenPage TestPageLoads::open(const QString &kind)
         page.awaiting = [explorer] { return explorer->awaitingOverlay()->isVisible(); };
         page.shown = [explorer] { return QStringList{QString::number(explorer->state().tree().size())}; };
         page.stored = [this] {
-            return QStringList{QString::number(
-                client()
-                    .listAll("fs.ls", {{"directory", FileExplorerState::kDocumentsRoot}, {"recursive", "true"}})
-                    .size())};
+            return QStringList{
+                QString::number(client()
+                                    .listAll("fs.ls", {{"directory", FileExplorerState::kDocumentsRoot},
+                                                       {"recursive", "true"}})
+                                    .size())};
         };
     }
     page.widget->setGeometry(home->rect().adjusted(90, 60, 0, 0));
@@ -280,8 +298,9 @@ void TestPageLoads::refusedLoadIsTriedAgain()
     if (trigger == "answer") {
         QObject context;
         bool answered = false;
-        server().getList.run(&context, [] {}, [&answered](const QJsonArray &) { answered = true; },
-                             {{"collection", "accounts"}});
+        server().getList.run(
+            &context, [] {}, [&answered](const QJsonArray &) { answered = true; },
+            {{"collection", "accounts"}});
         QTRY_VERIFY_WITH_TIMEOUT(answered, 15000);
     } else if (trigger == "shown") {
         shown.widget->hide();
@@ -380,9 +399,10 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
             break;
         case 4: {
             trail += " write";
-            const qint64 start = QDateTime(QDate(2025, 3, 1 + random.bounded(28)), QTime(8, 0)).toMSecsSinceEpoch();
+            const qint64 start =
+                QDateTime(QDate(2025, 3, 1 + random.bounded(28)), QTime(8, 0)).toMSecsSinceEpoch();
             client().run("record.new", {{"collection", "agenda_items"},
-                                        {"record", QJsonObject{{"agenda_id", kAgenda},
+                                        {"record", QJsonObject{{"agenda_id", m_agendaId},
                                                                {"title", "iş " + QString::number(step)},
                                                                {"start_date", double(start)},
                                                                {"end_date", double(start + 3600000)}}}});
@@ -404,7 +424,8 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
         since.start();
         for (auto it = pages.begin(); it != pages.end(); ++it) {
             OpenPage &page = it.value();
-            QTRY_VERIFY2_WITH_TIMEOUT(page.loaded(), qPrintable(trail + ": " + it.key() + " not loaded"), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(page.loaded(), qPrintable(trail + ": " + it.key() + " not loaded"),
+                                      15000);
             QVERIFY2(!page.awaiting(), qPrintable(trail + ": " + it.key() + " still waits"));
             if (page.shown)
                 QTRY_COMPARE_WITH_TIMEOUT(page.shown(), page.stored(), 15000);
@@ -413,6 +434,73 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
     }
     qInfo("pagesFollowTheServiceAtRandom: the longest wait for the pages after the service answered: %lld ms",
           longest);
+}
+
+// The agenda's calendar and the documents with their loads refused, then the documents opened while
+// the service is away: each says that it waits, and the offline mark covers none of the documents'
+// buttons. Saved in Turkish and English, light and dark, at 1280x720.
+void TestPageLoads::waitingPagesScreens()
+{
+    const auto restore = qScopeGuard([dark = settings().isDarkMode()] { settings().setIsDarkMode(dark); });
+    DelayingProxy &proxy = m_signIn->proxy();
+    Home *home = m_signIn->home();
+    m_signIn->root()->resize(1280, 720);
+    QTRY_VERIFY(std::any_of(agendaList().value().begin(), agendaList().value().end(),
+                            [this](const auto &agenda) { return agenda->id == m_agendaId; }));
+    const auto photograph = [this](const QString &name) {
+        QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
+        for (const bool english : {false, true}) {
+            std::optional<EnglishTables> tables;
+            if (english)
+                tables.emplace();
+            for (const bool dark : {false, true}) {
+                settings().setIsDarkMode(dark);
+                QTest::qWait(100);
+                QVERIFY(m_signIn->root()->grab().save(
+                    QStringLiteral(CORVANA_SCREENSHOT_DIR "/%1_%2_%3.png")
+                        .arg(name, english ? "en" : "tr", dark ? "dark" : "light")));
+            }
+        }
+    };
+    for (const char *action : {"collection.filter", "fs.ls"})
+        proxy.refuseAction(action);
+    home->pageArea()->showPage(5);
+    auto *agendaPage = qobject_cast<DesktopAgenda *>(home->pageArea()->page(5));
+    QVERIFY(agendaPage);
+    agendaPage->select(m_agendaId);
+    auto *calendar = qobject_cast<DefaultAgenda *>(agendaPage->calendar());
+    QVERIFY(calendar);
+    QTRY_VERIFY_WITH_TIMEOUT(calendar->awaitingOverlay()->isVisible(), 15000);
+    QCOMPARE(calendar->awaitingOverlay()->note()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
+    photograph(QStringLiteral("agenda_refused"));
+
+    home->pageArea()->showPage(6);
+    auto *documents = qobject_cast<DesktopFileExplorer *>(home->pageArea()->page(6));
+    QVERIFY(documents);
+    QTRY_VERIFY_WITH_TIMEOUT(documents->explorer()->awaitingOverlay()->isVisible(), 15000);
+    photograph(QStringLiteral("documents_refused"));
+    for (const char *action : {"collection.filter", "fs.ls"})
+        proxy.stopRefusing(action);
+    QTRY_VERIFY_WITH_TIMEOUT(!documents->explorer()->awaitingOverlay()->isVisible(), 15000);
+    home->pageArea()->showPage(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!calendar->awaitingOverlay()->isVisible(), 15000);
+    QCOMPARE(calendar->items().size(), 1);
+
+    // Away: the mark shows, below the tool row rather than over it.
+    const auto covered = [home](const QWidget *button) {
+        const QRect mark = home->offlineMark()->geometry();
+        return QRect(button->mapTo(home, QPoint(0, 0)), button->size()).intersects(mark);
+    };
+    m_signIn->service().restart([&] {
+        QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::reconnecting, 15000);
+        home->pageArea()->showPage(6);
+        FileExplorer *explorer = documents->explorer();
+        QTRY_VERIFY(home->offlineMark()->isVisible());
+        QTest::qWait(500); // the page's entrance
+        for (const QWidget *button : {explorer->uploadButton(), explorer->newFolderButton()})
+            QVERIFY2(!covered(button), qPrintable(button->objectName()));
+        photograph(QStringLiteral("documents_away"));
+    });
 }
 
 CORVANA_QTEST_MAIN(test_page_loads, TestPageLoads)

@@ -3,8 +3,8 @@
 #include "shell/controls/awaiting_service_note.h"
 #include "shell/style/theme.h"
 
-#include <QEvent>
 #include <algorithm>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -43,7 +43,8 @@ void AwaitingServiceOverlay::place()
 {
     const QWidget *view = parentWidget();
     const QSize size(std::min(kCardWidth, view->width() - 16), std::min(kCardHeight, view->height() - 16));
-    setGeometry(QRect(QPoint((view->width() - size.width()) / 2, (view->height() - size.height()) / 2), size));
+    setGeometry(
+        QRect(QPoint((view->width() - size.width()) / 2, (view->height() - size.height()) / 2), size));
 }
 
 bool AwaitingServiceOverlay::eventFilter(QObject *watched, QEvent *event)
