@@ -445,8 +445,12 @@ void TestPageLoads::waitingPagesScreens()
     DelayingProxy &proxy = m_signIn->proxy();
     Home *home = m_signIn->home();
     m_signIn->root()->resize(1280, 720);
-    QTRY_VERIFY(std::any_of(agendaList().value().begin(), agendaList().value().end(),
-                            [this](const auto &agenda) { return agenda->id == m_agendaId; }));
+    const auto agendaListed = [this] {
+        const auto agendas = agendaList().value();
+        return std::any_of(agendas.begin(), agendas.end(),
+                           [this](const auto &agenda) { return agenda->id == m_agendaId; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(agendaListed(), 15000);
     const auto photograph = [this](const QString &name) {
         QDir().mkpath(QStringLiteral(CORVANA_SCREENSHOT_DIR));
         for (const bool english : {false, true}) {

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kCardWidth = 300;
-constexpr int kCardHeight = 120;
-constexpr int kCardRadius = 12;
+constexpr int kOverlayWidth = 300;
+constexpr int kOverlayHeight = 120;
+constexpr int kOverlayRadius = 12;
 
 } // namespace
 
@@ -42,7 +42,7 @@ void AwaitingServiceOverlay::setAwaiting(bool awaiting)
 void AwaitingServiceOverlay::place()
 {
     const QWidget *view = parentWidget();
-    const QSize size(std::min(kCardWidth, view->width() - 16), std::min(kCardHeight, view->height() - 16));
+    const QSize size(std::min(kOverlayWidth, view->width() - 16), std::min(kOverlayHeight, view->height() - 16));
     setGeometry(
         QRect(QPoint((view->width() - size.width()) / 2, (view->height() - size.height()) / 2), size));
 }
@@ -63,7 +63,7 @@ void AwaitingServiceOverlay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kOverlayRadius, kOverlayRadius);
     painter.fillPath(card, scheme.surfaceContainerHigh);
     painter.setPen(QPen(scheme.outlineVariant, 1));
     painter.drawPath(card);
