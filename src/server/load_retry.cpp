@@ -23,13 +23,20 @@ LoadRetry::LoadRetry(std::function<void()> load, QObject *parent) : QObject(pare
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_armed = true;
         if (channelOpen())
             retryNow();
     });
     connect(&socketChannel(), &PushChannel::serviceReplied, this, [this] {
-        if (m_waiting && m_armed && channelOpen())
+        if (!m_waiting || !channelOpen())
+            return;
+        // At most one try a kAnswerSpacing for the answers, so that loads failing with answers of
+        // the service (an error reply) do not set each other off.
+        const qint64 spacing = kAnswerSpacing.count();
+        const qint64 since = m_sinceTry.isValid() ? m_sinceTry.elapsed() : spacing;
+        if (since >= spacing)
             retryNow();
+        else if (!m_timer.isActive() || m_timer.remainingTime() > spacing - since)
+            m_timer.start(int(spacing - since));
     });
 }
 
@@ -61,7 +68,6 @@ void LoadRetry::failed()
 void LoadRetry::answered()
 {
     m_failures = 0;
-    m_armed = true;
     cancel();
 }
 
@@ -75,8 +81,8 @@ void LoadRetry::retryNow()
 {
     // Whatever the load does next (fail at once included) is its own turn.
     m_waiting = false;
-    m_armed = false;
     m_timer.stop();
+    m_sinceTry.start();
     m_load();
 }
 

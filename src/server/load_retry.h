@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -10,7 +11,8 @@
 // Tries a page's failed load again while the push channel stays open (a load refused or lost on
 // its way, say): after a delay that doubles with each failure in a row, from kFirstDelay up to
 // kLongestDelay, and at once when the page holding it is shown again or the service answers another
-// request of the program (once a delay: two loads that keep failing do not set each other off).
+// request of the program (kAnswerSpacing after its last try at the earliest: two loads that keep
+// failing with an answer of the service do not set each other off).
 // While the channel is down nothing is tried: its reconnection loads the pages again.
 class LoadRetry : public QObject
 {
@@ -18,6 +20,7 @@ class LoadRetry : public QObject
 public:
     static constexpr std::chrono::milliseconds kFirstDelay{1000};
     static constexpr std::chrono::milliseconds kLongestDelay{30000};
+    static constexpr std::chrono::milliseconds kAnswerSpacing{1000};
 
     // `load` starts the load again.
     explicit LoadRetry(std::function<void()> load, QObject *parent);
@@ -48,6 +51,6 @@ private:
     QPointer<QObject> m_holder;
     int m_failures = 0;
     bool m_waiting = false;
-    // A reply of the service to another request may try at once (once for each delay waited).
-    bool m_armed = true;
+    // Since the last try.
+    QElapsedTimer m_sinceTry;
 };

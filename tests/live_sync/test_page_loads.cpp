@@ -13,6 +13,7 @@
 #include "documents/file_explorer_state.h"
 #include "employees/employee_account_summary.h"
 #include "employees/employee_account_summary_state.h"
+#include "employees/employee_finance_card.h"
 #include "projects/desktop_projects_account.h"
 #include "projects/desktop_projects_account_state.h"
 #include "records/employee_model.h"
@@ -21,10 +22,12 @@
 #include "server/load_retry.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
+#include "records/records_by_id.h"
 #include "server/server.h"
 #include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/awaiting_service_overlay.h"
 #include "shell/home/home.h"
+#include "shell/home/home_state.h"
 #include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
 #include "shell/navigator/desktop_navigator_controller.h"
@@ -46,14 +49,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace pageloads {
 
-QTemporaryDir &settingsFolder()
+QTemporaryDir &pageLoadsSettings()
 {
     static QTemporaryDir folder;
     return folder;
@@ -101,7 +105,9 @@ struct OpenPage
     std::function<QStringList()> stored;
 };
 
-} // namespace
+} // namespace pageloads
+
+using namespace pageloads;
 
 class TestPageLoads : public QObject
 {
@@ -132,7 +138,7 @@ private:
 
 void TestPageLoads::initTestCase()
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder().path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, pageLoadsSettings().path());
     AppFonts::load();
 }
 
@@ -189,7 +195,7 @@ OpenPage TestPageLoads::open(const QString &kind)
     const auto monthIds = [](const MonthLoader &loader) {
         QStringList ids;
         for (const auto &record : loader.records())
-            ids.append(record->id.value_or(QString()));
+            ids.append(recordId(*record));
         return sortedIds(ids);
     };
     const auto storedMonth = [this](const MonthLoader &loader) {
@@ -352,7 +358,7 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
     QRandomGenerator random(seed);
     const RetryDelays delays(100ms, 800ms);
     DelayingProxy &proxy = m_signIn->proxy();
-    QHash<QString, OpenPage> pages;
+    std::map<QString, OpenPage> pages;
     bool refusing = false;
     QString trail;
     qint64 longest = 0;
@@ -371,12 +377,12 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
         case 0:
         case 1: {
             const QString kind = kPages.at(random.bounded(int(kPages.size())));
-            if (pages.contains(kind)) {
+            if (pages.count(kind) > 0) {
                 trail += " close-" + kind;
-                pages.remove(kind);
+                pages.erase(kind);
             } else {
                 trail += " open-" + kind;
-                pages.insert(kind, open(kind));
+                pages.emplace(kind, open(kind));
             }
             break;
         }
@@ -392,8 +398,8 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
                 if (random.bounded(2) == 0) {
                     const QString kind = kPages.at(random.bounded(int(kPages.size())));
                     trail += "(open-" + kind + ")";
-                    pages.remove(kind);
-                    pages.insert(kind, open(kind));
+                    pages.erase(kind);
+                    pages.emplace(kind, open(kind));
                 }
             });
             break;
@@ -423,10 +429,10 @@ void TestPageLoads::pagesFollowTheServiceAtRandom()
         QElapsedTimer since;
         since.start();
         for (auto it = pages.begin(); it != pages.end(); ++it) {
-            OpenPage &page = it.value();
-            QTRY_VERIFY2_WITH_TIMEOUT(page.loaded(), qPrintable(trail + ": " + it.key() + " not loaded"),
+            OpenPage &page = it->second;
+            QTRY_VERIFY2_WITH_TIMEOUT(page.loaded(), qPrintable(trail + ": " + it->first + " not loaded"),
                                       15000);
-            QVERIFY2(!page.awaiting(), qPrintable(trail + ": " + it.key() + " still waits"));
+            QVERIFY2(!page.awaiting(), qPrintable(trail + ": " + it->first + " still waits"));
             if (page.shown)
                 QTRY_COMPARE_WITH_TIMEOUT(page.shown(), page.stored(), 15000);
         }
@@ -468,7 +474,7 @@ void TestPageLoads::waitingPagesScreens()
     };
     for (const char *action : {"collection.filter", "fs.ls"})
         proxy.refuseAction(action);
-    home->pageArea()->showPage(5);
+    home->state()->pageController().set(5);
     auto *agendaPage = qobject_cast<DesktopAgenda *>(home->pageArea()->page(5));
     QVERIFY(agendaPage);
     agendaPage->select(m_agendaId);
@@ -478,7 +484,7 @@ void TestPageLoads::waitingPagesScreens()
     QCOMPARE(calendar->awaitingOverlay()->note()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
     photograph(QStringLiteral("agenda_refused"));
 
-    home->pageArea()->showPage(6);
+    home->state()->pageController().set(6);
     auto *documents = qobject_cast<DesktopFileExplorer *>(home->pageArea()->page(6));
     QVERIFY(documents);
     QTRY_VERIFY_WITH_TIMEOUT(documents->explorer()->awaitingOverlay()->isVisible(), 15000);
@@ -486,7 +492,7 @@ void TestPageLoads::waitingPagesScreens()
     for (const char *action : {"collection.filter", "fs.ls"})
         proxy.stopRefusing(action);
     QTRY_VERIFY_WITH_TIMEOUT(!documents->explorer()->awaitingOverlay()->isVisible(), 15000);
-    home->pageArea()->showPage(5);
+    home->state()->pageController().set(5);
     QTRY_VERIFY_WITH_TIMEOUT(!calendar->awaitingOverlay()->isVisible(), 15000);
     QCOMPARE(calendar->items().size(), 1);
 
@@ -497,7 +503,7 @@ void TestPageLoads::waitingPagesScreens()
     };
     m_signIn->service().restart([&] {
         QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::reconnecting, 15000);
-        home->pageArea()->showPage(6);
+        home->state()->pageController().set(6);
         FileExplorer *explorer = documents->explorer();
         QTRY_VERIFY(home->offlineMark()->isVisible());
         QTest::qWait(500); // the page's entrance
