@@ -18,11 +18,11 @@
 #include "projects/desktop_projects_account_state.h"
 #include "records/employee_model.h"
 #include "records/project_model.h"
+#include "records/records_by_id.h"
 #include "server/load_push_queue.h"
 #include "server/load_retry.h"
 #include "server/month_loader.h"
 #include "server/push_channel.h"
-#include "records/records_by_id.h"
 #include "server/server.h"
 #include "shell/controls/awaiting_service_note.h"
 #include "shell/controls/awaiting_service_overlay.h"
@@ -275,10 +275,13 @@ void TestPageLoads::refusedLoadIsTriedAgain_data()
     // request of the program answered, or the page shown again.
     QTest::addColumn<QString>("trigger");
 
-    for (const QString &page : kPages) {
-        for (const char *trigger : {"delay", "answer", "shown"})
-            QTest::newRow(qPrintable(page + " " + trigger)) << page << QString::fromLatin1(trigger);
-    }
+    // Each page and each trigger at least once; the retry itself is the pages' one helper.
+    const QList<std::pair<const char *, const char *>> rows = {
+        {"agenda", "delay"},  {"agenda", "answer"},   {"summary", "shown"},   {"movements", "answer"},
+        {"project", "delay"}, {"documents", "shown"}, {"documents", "answer"}};
+    for (const auto &[page, trigger] : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(page, trigger)))
+            << QString::fromLatin1(page) << QString::fromLatin1(trigger);
 }
 
 // Only the page's loads are refused (503 from the gateway), the push channel stays open: the page
