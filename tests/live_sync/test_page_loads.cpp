@@ -128,6 +128,8 @@ private:
     void setUpCompany();
     OpenPage open(const QString &kind);
     TestClient client() const { return m_signIn->managerClient(); }
+    // The ids of every record of a list action, none for "not_found".
+    QStringList storedIds(const QString &action, const QJsonObject &data) const;
 
     std::unique_ptr<SignInFixture> m_signIn;
     std::unique_ptr<DesktopNavigatorController> m_navigator;
@@ -188,6 +190,13 @@ void TestPageLoads::setUpCompany()
                                                       {"end_date", double(day + 3600000)}}}});
 }
 
+QStringList TestPageLoads::storedIds(const QString &action, const QJsonObject &data) const
+{
+    if (client().run(action, data).errorCode() == QStringLiteral("not_found"))
+        return {};
+    return idsOf(client().listAll(action, data));
+}
+
 OpenPage TestPageLoads::open(const QString &kind)
 {
     OpenPage page;
@@ -202,9 +211,8 @@ OpenPage TestPageLoads::open(const QString &kind)
         const QJsonObject vars{{"startdate", double(loader.monthStart().toMSecsSinceEpoch())},
                                {"enddate", double(loader.monthEnd().toMSecsSinceEpoch())},
                                {"employeid", *m_employee->id}};
-        return idsOf(
-            client().listAll("collection.filter",
-                             {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}}));
+        return storedIds("collection.filter",
+                         {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}});
     };
     if (kind == "agenda") {
         auto *agenda = new DefaultAgenda(m_agendaId, home);
@@ -218,10 +226,9 @@ OpenPage TestPageLoads::open(const QString &kind)
             return sortedIds(ids);
         };
         page.stored = [this] {
-            return idsOf(client().listAll("collection.filter",
-                                          {{"collection", "agenda_items"},
-                                           {"query", "(r.agenda_id == @id) AND (r.archived != true)"},
-                                           {"vars", QJsonObject{{"id", m_agendaId}}}}));
+            return storedIds("collection.filter", {{"collection", "agenda_items"},
+                                                   {"query", "(r.agenda_id == @id) AND (r.archived != true)"},
+                                                   {"vars", QJsonObject{{"id", m_agendaId}}}});
         };
     } else if (kind == "summary") {
         auto *summary = new EmployeeAccountSummary(m_employee, home);
@@ -256,11 +263,9 @@ OpenPage TestPageLoads::open(const QString &kind)
         page.awaiting = [explorer] { return explorer->awaitingOverlay()->isVisible(); };
         page.shown = [explorer] { return QStringList{QString::number(explorer->state().tree().size())}; };
         page.stored = [this] {
-            return QStringList{
-                QString::number(client()
-                                    .listAll("fs.ls", {{"directory", FileExplorerState::kDocumentsRoot},
-                                                       {"recursive", "true"}})
-                                    .size())};
+            return QStringList{QString::number(
+                storedIds("fs.ls", {{"directory", FileExplorerState::kDocumentsRoot}, {"recursive", "true"}})
+                    .size())};
         };
     }
     page.widget->setGeometry(home->rect().adjusted(90, 60, 0, 0));
@@ -352,7 +357,7 @@ void TestPageLoads::pageOpenedBeforeTheReloadLoads()
 void TestPageLoads::pagesFollowTheServiceAtRandom()
 {
     const quint32 seed = qEnvironmentVariableIsSet("CORVANA_LOADS_SEED")
-                             ? quint32(qEnvironmentVariableIntValue("CORVANA_LOADS_SEED"))
+                             ? qEnvironmentVariable("CORVANA_LOADS_SEED").toUInt()
                              : QRandomGenerator::global()->generate();
     const int steps = qEnvironmentVariableIsSet("CORVANA_LOADS_STEPS")
                           ? qEnvironmentVariableIntValue("CORVANA_LOADS_STEPS")
