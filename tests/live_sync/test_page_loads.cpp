@@ -30,6 +30,7 @@
 #include "shell/home/home_state.h"
 #include "shell/home/offline_mark.h"
 #include "shell/home/page_area.h"
+#include "shell/home/sidebar_x_controller.h"
 #include "shell/navigator/desktop_navigator_controller.h"
 #include "shell/style/app_fonts.h"
 #include "tallet/employee_month_loader.h"
@@ -104,6 +105,14 @@ struct OpenPage
     std::function<QStringList()> shown;
     std::function<QStringList()> stored;
 };
+
+// Shows the home frame's page `index` as its side-bar entry does (a manager is offered every page, so
+// the entry's position is the page's index).
+void showPage(Home *home, int index)
+{
+    home->state()->pageController().set(index);
+    sidebarXController().selectedIndex().set(index);
+}
 
 } // namespace pageloads
 
@@ -482,7 +491,7 @@ void TestPageLoads::waitingPagesScreens()
     };
     for (const char *action : {"collection.filter", "fs.ls"})
         proxy.refuseAction(action);
-    home->state()->pageController().set(5);
+    showPage(home, 5);
     auto *agendaPage = qobject_cast<DesktopAgenda *>(home->pageArea()->page(5));
     QVERIFY(agendaPage);
     agendaPage->select(m_agendaId);
@@ -492,7 +501,7 @@ void TestPageLoads::waitingPagesScreens()
     QCOMPARE(calendar->awaitingOverlay()->note()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
     photograph(QStringLiteral("agenda_refused"));
 
-    home->state()->pageController().set(6);
+    showPage(home, 6);
     auto *documents = qobject_cast<DesktopFileExplorer *>(home->pageArea()->page(6));
     QVERIFY(documents);
     QTRY_VERIFY_WITH_TIMEOUT(documents->explorer()->awaitingOverlay()->isVisible(), 15000);
@@ -500,7 +509,7 @@ void TestPageLoads::waitingPagesScreens()
     for (const char *action : {"collection.filter", "fs.ls"})
         proxy.stopRefusing(action);
     QTRY_VERIFY_WITH_TIMEOUT(!documents->explorer()->awaitingOverlay()->isVisible(), 15000);
-    home->state()->pageController().set(5);
+    showPage(home, 5);
     QTRY_VERIFY_WITH_TIMEOUT(!calendar->awaitingOverlay()->isVisible(), 15000);
     QCOMPARE(calendar->items().size(), 1);
 
@@ -511,7 +520,7 @@ void TestPageLoads::waitingPagesScreens()
     };
     m_signIn->service().restart([&] {
         QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::reconnecting, 15000);
-        home->state()->pageController().set(6);
+        showPage(home, 6);
         FileExplorer *explorer = documents->explorer();
         QTRY_VERIFY(home->offlineMark()->isVisible());
         QTest::qWait(500); // the page's entrance
