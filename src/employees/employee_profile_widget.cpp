@@ -242,7 +242,8 @@ void EmployeeProfileWidget::showEmployee()
     if (e.hourlyRates)
         row(RatesRow)->setLines(rateLines(e));
     row(ArchiveRow)
-        ->setIcon(e.archived ? Glyph::Archive : Glyph::CheckCircle, e.archived ? kArchivedRed : MaterialColor::Green);
+        ->setIcon(e.archived ? Glyph::Archive : Glyph::CheckCircle,
+                  e.archived ? kArchivedRed : MaterialColor::Green);
     row(ArchiveRow)
         ->setValue(e.archived ? locale.getLang(QStringLiteral("Arşivde"), QStringLiteral("L41"))
                               : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")),

@@ -50,11 +50,6 @@ void LoadPushQueue::finish()
     m_loading.set(false);
 }
 
-bool LoadPushQueue::retryWaits() const
-{
-    return m_retry->isWaiting();
-}
-
 void LoadPushQueue::retryWhenShown(QObject *page)
 {
     m_retry->watchShown(page);

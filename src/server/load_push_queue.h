@@ -60,8 +60,6 @@ public:
     // Whether the last run failed and no run is under way: what the page shows then is that it awaits
     // the service, never an empty list. False before the first run has ended.
     bool awaitsService() const { return !m_loading.value() && m_runFailed; }
-    // Whether a failed run waits to run again.
-    bool retryWaits() const;
     // The page whose showing again runs a failed run at once (when the queue's parents hold none).
     void retryWhenShown(QObject *page);
     qsizetype heldCount() const { return m_held.size(); }

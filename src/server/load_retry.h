@@ -32,8 +32,6 @@ public:
     void answered();
     // The load starts again by other means (a reconnection, another month): nothing waits.
     void cancel();
-    // Whether a failed load waits to be tried again.
-    bool isWaiting() const { return m_waiting; }
     // The page whose showing again tries at once; by default the nearest widget among the parents.
     void watchShown(QObject *page);
 
