@@ -223,6 +223,12 @@ OpenPage TestPageLoads::open(const QString &kind)
         return storedIds("collection.filter",
                          {{"collection", "ledger"}, {"query", EmployeeMonth::query()}, {"vars", vars}});
     };
+    // A page showing an employee's month.
+    const auto followMonth = [&page, monthIds, storedMonth](MonthLoader &loader) {
+        page.loaded = [&loader] { return loader.isLoaded().value(); };
+        page.shown = [&loader, monthIds] { return monthIds(loader); };
+        page.stored = [&loader, storedMonth] { return storedMonth(loader); };
+    };
     if (kind == "agenda") {
         auto *agenda = new DefaultAgenda(m_agendaId, home);
         page.widget.reset(agenda);
@@ -242,19 +248,13 @@ OpenPage TestPageLoads::open(const QString &kind)
     } else if (kind == "summary") {
         auto *summary = new EmployeeAccountSummary(m_employee, home);
         page.widget.reset(summary);
-        MonthLoader &loader = summary->state().loader();
-        page.loaded = [&loader] { return loader.isLoaded().value(); };
+        followMonth(summary->state().loader());
         page.awaiting = [summary] { return summary->financeCard()->isAwaitingService(); };
-        page.shown = [&loader, monthIds] { return monthIds(loader); };
-        page.stored = [&loader, storedMonth] { return storedMonth(loader); };
     } else if (kind == "movements") {
         auto *movements = new TalletList(*m_employee, home);
         page.widget.reset(movements);
-        MonthLoader &loader = movements->state().loader();
-        page.loaded = [&loader] { return loader.isLoaded().value(); };
+        followMonth(movements->state().loader());
         page.awaiting = [movements] { return movements->awaitingNote()->isVisible(); };
-        page.shown = [&loader, monthIds] { return monthIds(loader); };
-        page.stored = [&loader, storedMonth] { return storedMonth(loader); };
     } else if (kind == "project") {
         auto *project = new DesktopProjectsAccount(m_project, m_navigator.get(), home);
         page.widget.reset(project);
