@@ -13,6 +13,10 @@ AgendaEntries::AgendaEntries(const QString &agendaId, std::function<void()> onCh
       m_requests(std::make_unique<QObject>()),
       m_loads(new LoadPushQueue([this](QObject *context) { return runLoad(context); }, this))
 {
+    m_loads->loading().listen(this, [this] {
+        if (!m_loads->loading().value())
+            m_onChanged();
+    });
     m_loads->load();
     m_loads->follow(agendaItemChanges(),
                     [this](const std::shared_ptr<AgendaItemModel> &entry) { apply(*entry); });
@@ -44,12 +48,18 @@ void AgendaEntries::load()
     m_loads->load();
 }
 
+bool AgendaEntries::awaitsService() const
+{
+    return m_loads->awaitsService();
+}
+
 QFuture<void> AgendaEntries::runLoad(QObject *context)
 {
     return server().filterData.run(
         context,
-        [this] {
+        [this, failed = m_loads->onLoadError()] {
             qDebug() << "Error loading agenda items";
+            failed();
             m_onChanged();
         },
         [this](const QJsonArray &records) {

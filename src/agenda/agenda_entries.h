@@ -14,7 +14,8 @@ class LoadPushQueue;
 
 // The entries of one agenda as a calendar shows them: loaded from the service, then kept current
 // from the pushes of that agenda (pushes arriving during a load are applied after it; the load runs
-// again after a reconnection of the push channel). Calls `onChanged` after every change.
+// again after a reconnection of the push channel, and after a failure while the channel stays open).
+// Calls `onChanged` after every change, and when a load has ended.
 class AgendaEntries : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
 
     // Loads (again); after a failed load the entries stay as they were and `onChanged` still runs.
     void load();
+    // Whether the last load failed and none runs: the calendar says it awaits the service.
+    bool awaitsService() const;
     // A pushed or stored entry: removed when archived, else replaced or appended. Entries of other
     // agendas are ignored.
     void apply(const AgendaItemModel &entry);

@@ -6,7 +6,9 @@
 #include "agenda/agenda_items_add.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
+#include "agenda/scheduler/scheduler_view.h"
 #include "records/record_copy.h"
+#include "shell/controls/awaiting_service_overlay.h"
 #include "utils/clock.h"
 #include "utils/local_db.h"
 
@@ -28,6 +30,7 @@ DefaultAgenda::DefaultAgenda(const QString &id, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scheduler);
+    m_awaiting = new AwaitingServiceOverlay(m_scheduler->view());
     m_scheduler->setViews(kViews);
     m_scheduler->setAppointmentPainter(&AgendaAppointments::paint);
     loadViewSetting();
@@ -78,6 +81,7 @@ void DefaultAgenda::loadAgendaItems()
 
 void DefaultAgenda::prepareAppointments()
 {
+    m_awaiting->setAwaiting(m_entries->awaitsService());
     m_scheduler->setDataSource({AgendaAppointments::fromEntries(m_entries->items()), {}});
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class AgendaEntries;
+class AwaitingServiceOverlay;
 class Scheduler;
 
 // The calendar of one ordinary agenda: its entries as appointments in a day, week, work-week or
@@ -26,6 +27,8 @@ public:
     void setId(const QString &id);
 
     Scheduler *scheduler() const { return m_scheduler; }
+    // Shown over the calendar while its entries could not be loaded.
+    AwaitingServiceOverlay *awaitingOverlay() const { return m_awaiting; }
     const QList<AgendaItemModel> &items() const;
 
     // Loads the agenda's entries and shows them; pushes arriving meanwhile are applied after.
@@ -41,4 +44,5 @@ private:
 
     Scheduler *m_scheduler;
     AgendaEntries *m_entries;
+    AwaitingServiceOverlay *m_awaiting = nullptr;
 };

@@ -6,10 +6,12 @@
 #include "agenda/agenda_items_add.h"
 #include "agenda/scheduler/scheduler.h"
 #include "agenda/scheduler/scheduler_controller.h"
+#include "agenda/scheduler/scheduler_view.h"
 #include "records/employee_model.h"
 #include "records/newest_first.h"
 #include "records/record_copy.h"
 #include "server/record_id_index.h"
+#include "shell/controls/awaiting_service_overlay.h"
 #include "utils/formating.h"
 #include "utils/global_state.h"
 
@@ -26,6 +28,7 @@ EmployeeAgendaWidget::EmployeeAgendaWidget(const AgendaModel &agenda, QWidget *p
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scheduler);
+    m_awaiting = new AwaitingServiceOverlay(m_scheduler->view());
     m_scheduler->setViews({SchedulerViewType::timelineWeek});
     m_scheduler->controller()->setView(SchedulerViewType::timelineWeek);
     m_scheduler->setAppointmentPainter(&EmployeeAgendaLook::paintBar);
@@ -84,6 +87,7 @@ void EmployeeAgendaWidget::followWindowHeight()
 
 void EmployeeAgendaWidget::prepareCalendarData()
 {
+    m_awaiting->setAwaiting(m_entries->awaitsService());
     SchedulerDataSource data;
     m_people.clear();
     const QList<QColor> &palette = EmployeeAgendaLook::palette();

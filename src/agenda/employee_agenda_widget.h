@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AgendaEntries;
+class AwaitingServiceOverlay;
 class Scheduler;
 
 // The employees' timeline: one week, a row per active employee and the agenda's entries as bars in
@@ -27,6 +28,8 @@ public:
 
     const QString &agendaId() const { return m_agendaId; }
     Scheduler *scheduler() const { return m_scheduler; }
+    // Shown over the calendar while its entries could not be loaded.
+    AwaitingServiceOverlay *awaitingOverlay() const { return m_awaiting; }
     const QList<AgendaItemModel> &items() const;
 
     // Loads the entries (again); pushes arriving meanwhile are applied after.
@@ -47,6 +50,7 @@ private:
     QString m_agendaId;
     Scheduler *m_scheduler;
     AgendaEntries *m_entries;
+    AwaitingServiceOverlay *m_awaiting = nullptr;
     // The employees of the rows as last prepared, by "_id".
     QHash<QString, EmployeeAgendaLook::Person> m_people;
     QWidget *m_watchedWindow = nullptr;

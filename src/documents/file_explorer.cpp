@@ -5,6 +5,7 @@
 #include "documents/file_operations.h"
 #include "documents/folder_list_view.h"
 #include "documents/upload_progress_card.h"
+#include "shell/controls/awaiting_service_overlay.h"
 #include "shell/controls/material_icons.h"
 #include "shell/style/theme.h"
 #include "utils/app_locale.h"
@@ -37,8 +38,10 @@ FileExplorer::FileExplorer(const QString &directory, QWidget *parent)
       m_list(new FolderListView(*m_state, *m_operations, this)),
       m_card(
           new UploadProgressCard(m_state->uploadTotal(), m_state->uploadSent(), m_state->uploadName(), this)),
-      m_divider(new QWidget(this))
+      m_awaiting(new AwaitingServiceOverlay(m_list)), m_divider(new QWidget(this))
 {
+    connect(m_state, &FileExplorerState::listingChanged, this,
+            [this] { m_awaiting->setAwaiting(m_state->awaitsService()); });
     connect(m_newFolder, &QPushButton::clicked, m_operations, &FileOperations::newFolder);
     connect(m_upload, &QPushButton::clicked, this, [this] { m_state->uploadFileAndGetProgress(this); });
     connect(m_paste, &QPushButton::clicked, m_operations, &FileOperations::moveFolderAndFile);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class AwaitingServiceOverlay;
 class ExplorerNavigationBar;
 class FileExplorerState;
 class FileOperations;
@@ -24,6 +25,8 @@ public:
     FolderListView *list() const { return m_list; }
     ExplorerNavigationBar *navigationBar() const { return m_navigation; }
     UploadProgressCard *progressCard() const { return m_card; }
+    // Shown over the rows while the tree could not be listed.
+    AwaitingServiceOverlay *awaitingOverlay() const { return m_awaiting; }
     QPushButton *uploadButton() const { return m_upload; }
     QPushButton *newFolderButton() const { return m_newFolder; }
     QPushButton *pasteButton() const { return m_paste; }
@@ -47,5 +50,6 @@ private:
     ExplorerNavigationBar *m_navigation;
     FolderListView *m_list;
     UploadProgressCard *m_card;
+    AwaitingServiceOverlay *m_awaiting;
     QWidget *m_divider;
 };

@@ -40,6 +40,11 @@ bool FileExplorerState::isListing() const
     return m_queue && m_queue->loading().value();
 }
 
+bool FileExplorerState::awaitsService() const
+{
+    return m_queue && m_queue->awaitsService();
+}
+
 void FileExplorerState::start()
 {
     if (m_started)
@@ -51,12 +56,13 @@ void FileExplorerState::start()
     m_queue = new LoadPushQueue(
         [this](QObject *context) {
             m_moveSourceDirectory.set(QString());
-            return server().fsLs.run(
-                context, [] {}, [this](const QJsonArray &records) { listed(records); },
-                {{QStringLiteral("directory"), m_tree.root()},
-                 {QStringLiteral("recursive"), QStringLiteral("true")}});
+            return server().fsLs.run(context, m_queue->onLoadError(),
+                                     [this](const QJsonArray &records) { listed(records); },
+                                     {{QStringLiteral("directory"), m_tree.root()},
+                                      {QStringLiteral("recursive"), QStringLiteral("true")}});
         },
         this);
+    m_queue->loading().listen(this, [this] { Q_EMIT listingChanged(); });
     m_queue->load();
     fileSystemChanges().listen(this, [this](const QList<std::shared_ptr<FileSystemModel>> &changed) {
         // Anything without an "_id" names no entry.

@@ -44,6 +44,9 @@ public:
     bool isStarted() const { return m_started; }
     // True while the listing runs (pushes wait meanwhile).
     bool isListing() const;
+    // Whether the last listing failed and none runs: the folder shown is not known (the listing runs
+    // again by itself).
+    bool awaitsService() const;
 
     const QString &directory() const { return m_tree.root(); }
     const FileTree &tree() const { return m_tree; }
@@ -92,6 +95,8 @@ public:
 Q_SIGNALS:
     // An entry was pushed (highlighted anew, also when it was already the highlighted one).
     void entryPushed(const QString &id);
+    // A listing has started or ended.
+    void listingChanged();
 
 private:
     void apply(const FileEntry &entry);

@@ -48,6 +48,7 @@ EmployeeAccountSummary::EmployeeAccountSummary(std::shared_ptr<const EmployeeMod
     : QWidget(parent), m_state(std::make_unique<EmployeeAccountSummaryState>(std::move(employee)))
 {
     setObjectName(QStringLiteral("employeeAccountSummary"));
+    m_state->loader().retryWhenShown(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

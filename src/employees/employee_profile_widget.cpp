@@ -30,7 +30,7 @@ namespace {
 
 constexpr qreal kProfileAvatarRadius = 65;
 constexpr qreal kAvatarRing = 3;
-const QColor kRed(0xF4, 0x43, 0x36);
+const QColor kArchivedRed(0xF4, 0x43, 0x36);
 
 // The icon of each row below the access row, in the rows' order (the gender row's follows the
 // gender).
@@ -242,11 +242,12 @@ void EmployeeProfileWidget::showEmployee()
     if (e.hourlyRates)
         row(RatesRow)->setLines(rateLines(e));
     row(ArchiveRow)
-        ->setIcon(e.archived ? Glyph::Archive : Glyph::CheckCircle, e.archived ? kRed : MaterialColor::Green);
+        ->setIcon(e.archived ? Glyph::Archive : Glyph::CheckCircle,
+                  e.archived ? kArchivedRed : MaterialColor::Green);
     row(ArchiveRow)
         ->setValue(e.archived ? locale.getLang(QStringLiteral("Arşivde"), QStringLiteral("L41"))
                               : locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21")),
-                   e.archived ? kRed : MaterialColor::Green);
+                   e.archived ? kArchivedRed : MaterialColor::Green);
 }
 
 void EmployeeProfileWidget::showAccess()
@@ -255,7 +256,7 @@ void EmployeeProfileWidget::showAccess()
     const bool active = m_state->hasAccess();
     m_access->setValue(active ? locale.getLang(QStringLiteral("Aktif"), QStringLiteral("L21"))
                               : locale.getLang(QStringLiteral("Pasif"), QStringLiteral("L347")),
-                       active ? MaterialColor::Green : kRed);
+                       active ? MaterialColor::Green : kArchivedRed);
     const bool loading = m_state->isLoading().value();
     m_spinner->setVisible(loading);
     m_accessButton->setVisible(!loading && m_accessButtonShown);

@@ -83,6 +83,7 @@ DesktopProjectsAccount::DesktopProjectsAccount(std::shared_ptr<ProjectModel> pro
       m_navigator(navigator), m_title(new QLabel),
       m_body(new RecordPageBody([this](const QString &key) { return buildTab(key); }))
 {
+    m_state->queue().retryWhenShown(this);
     AdaptiveScaffold::Fields fields;
     fields.title = m_title;
     fields.body = m_body;

@@ -15,6 +15,7 @@ LedgerEngine &LedgerEngine::session()
 LedgerEngine::LedgerEngine() : m_floor(std::numeric_limits<qint64>::min())
 {
     ledgerChanges().listen(this, [this](const LedgerRows::Records &frame) { applyFrame(frame); });
+    socketChannel().state().listen(this, [this] { ++m_channelTurn; });
 }
 
 LedgerEngine::View &LedgerEngine::attach(MonthLoader *loader)
@@ -79,6 +80,7 @@ void LedgerEngine::beginLoad(View &view)
 {
     view.loading = true;
     view.held.clear();
+    view.channelTurn = session().m_channelTurn;
 }
 
 void LedgerEngine::finishLoad(View &view, const LedgerRows::Window &window, LedgerRows::Records records,
@@ -109,14 +111,15 @@ bool LedgerEngine::shareShown(View &view, const LedgerRows::Window &window)
     views.prepend(&view);
     for (View *other : std::as_const(views)) {
         const LedgerRows::Window &shown = other->rows.window();
-        if (other->loading || !other->rows.isValid() || !other->loader->isLoaded().value() ||
-            other->loader->m_query != view.loader->m_query ||
+        if (other->loading || other->channelTurn != session().m_channelTurn || !other->rows.isValid() ||
+            !other->loader->isLoaded().value() || other->loader->m_query != view.loader->m_query ||
             other->loader->m_idVariable != view.loader->m_idVariable || shown.record != window.record ||
             shown.start != window.start || shown.end != window.end)
             continue;
         if (other == &view)
             return true;
         view.rows = other->rows.share();
+        view.channelTurn = other->channelTurn;
         view.held.clear();
         view.loading = false;
         return true;

@@ -18,6 +18,9 @@ struct LedgerView
     LedgerRows rows;
     bool loading = false;
     QList<LedgerRows::Records> held;
+    // The push channel's turn (LedgerEngine) in which the rows were last loaded: rows loaded before
+    // the channel last dropped or came back may have missed pushes until they are loaded again.
+    quint64 channelTurn = 0;
 };
 
 // The ledger rows of every month the session's pages show, and the one place that takes the pushed
@@ -69,11 +72,14 @@ private:
                            std::optional<qint64> readSeq);
     static void dropLoad(View &view);
     // Whether the view itself or another page shows the window through the same filter, loaded and
-    // kept current (its latest load answered, none running, and the push channel open): the view
-    // then keeps its rows, or takes a copy of the other's, instead of loading them.
+    // kept current (its latest load answered, none running, the push channel open, and open since that
+    // load began): the view then keeps its rows, or takes a copy of the other's, instead of loading
+    // them.
     static bool shareShown(View &view, const LedgerRows::Window &window);
 
     QList<View *> m_views;
+    // Counts the push channel's changes of state.
+    quint64 m_channelTurn = 0;
     QString m_session;
     std::set<qint64> m_seen;
     qint64 m_floor;

@@ -15,8 +15,11 @@
 // While the loads run, pushes wait and are applied in arrival order once the loads have ended, so a
 // reply that left the service before a push never overwrites the pushed record. After the push
 // channel has reconnected and reloaded the global lists, the loads run again through the queue, so
-// records written while the channel was down are shown too. Each run gets a context of its own;
-// starting a new run drops the running one, whose replies then never arrive.
+// records written while the channel was down are shown too. A run in which a load failed runs again
+// by itself while the channel stays open (`LoadRetry`). Each run gets a context of its own; starting a
+// new run drops the running one, whose replies then never arrive.
+class LoadRetry;
+
 class LoadPushQueue : public QObject
 {
     Q_OBJECT
@@ -54,12 +57,18 @@ public:
     // Whether the last run ended with every load answered: false while a run is under way and after
     // one in which a load failed. What is computed from the lists is known only while this holds.
     Observable<bool> &isLoaded() { return m_loaded; }
+    // Whether the last run failed and no run is under way: what the page shows then is that it awaits
+    // the service, never an empty list. False before the first run has ended.
+    bool awaitsService() const { return !m_loading.value() && m_runFailed; }
+    // The page whose showing again runs a failed run at once (when the queue's parents hold none).
+    void retryWhenShown(QObject *page);
     qsizetype heldCount() const { return m_held.size(); }
 
 private:
     void finish();
 
     Loads m_loads;
+    LoadRetry *m_retry;
     std::unique_ptr<QObject> m_runContext;
     QList<std::function<void()>> m_held;
     Observable<bool> m_loading{false};

@@ -1,6 +1,7 @@
 #include "server/month_loader.h"
 
 #include "server/ledger_engine.h"
+#include "server/load_retry.h"
 #include "server/push_channel.h"
 #include "server/read_records.h"
 #include "server/server.h"
@@ -13,7 +14,8 @@
 
 MonthLoader::MonthLoader(QString query, QString idVariable, QString recordId, QObject *parent)
     : QObject(parent), m_query(std::move(query)), m_idVariable(std::move(idVariable)),
-      m_recordId(std::move(recordId)), m_view(&LedgerEngine::session().attach(this))
+      m_recordId(std::move(recordId)), m_retry(new LoadRetry([this] { load(); }, this)),
+      m_view(&LedgerEngine::session().attach(this))
 {
     connect(&socketChannel(), &PushChannel::listsReloaded, this, [this] {
         if (m_monthStart.isValid())
@@ -68,6 +70,7 @@ void MonthLoader::setMonth(const QDateTime &date)
     // for an earlier month is dropped.
     ++m_sequence;
     m_failed = false;
+    m_retry->answered();
     Q_EMIT loadStarted();
     m_loaded.set(true);
     m_loading.set(false);
@@ -81,6 +84,7 @@ void MonthLoader::load()
     const LedgerRows::Window window{m_recordId, m_monthStart.toMSecsSinceEpoch(),
                                     m_monthEnd.toMSecsSinceEpoch()};
     LedgerEngine::beginLoad(*m_view);
+    m_retry->cancel();
     m_failed = false;
     m_loaded.set(false);
     m_loading.set(true);
@@ -95,6 +99,7 @@ void MonthLoader::load()
                 return;
             LedgerEngine::dropLoad(*m_view);
             m_failed = true;
+            m_retry->failed();
             m_loading.set(false);
             Q_EMIT failed();
         },
@@ -104,12 +109,18 @@ void MonthLoader::load()
             const QJsonValue readSeq = firstPage.value(QLatin1String("ledger_seq"));
             LedgerEngine::finishLoad(*m_view, window, readRecords<LedgerModel>(records),
                                      readSeq.isDouble() ? std::optional(readSeq.toInteger()) : std::nullopt);
+            m_retry->answered();
             m_loaded.set(true);
             m_loading.set(false);
             Q_EMIT answered();
             Q_EMIT loaded();
         },
         {{"collection", "ledger"}, {"query", m_query}, {"vars", vars}});
+}
+
+void MonthLoader::retryWhenShown(QObject *page)
+{
+    m_retry->watchShown(page);
 }
 
 void MonthLoader::takeChange(const LedgerRowsChange &change)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class LoadRetry;
 struct LedgerView;
 
 // A page's view of the ledger records of one record in one calendar month, loaded with a filter of
@@ -22,9 +23,9 @@ struct LedgerView;
 // Loads may overlap (a quick change of month): only the reply to the latest one is taken, and
 // `isLoading` stays set until it arrives. The rows shown stay (and keep taking pushes) until the
 // reply replaces them; pushes during a load are taken into its reply, never load again. A failed
-// load keeps the rows of the previous one. The month loads again after a reconnection of the push
-// channel (pushes may have been missed meanwhile). Replies arriving after the loader is gone do
-// nothing.
+// load keeps the rows of the previous one and is tried again while the push channel stays open
+// (`LoadRetry`). The month loads again after a reconnection of the push channel (pushes may have been
+// missed meanwhile). Replies arriving after the loader is gone do nothing.
 class MonthLoader : public QObject
 {
     Q_OBJECT
@@ -62,6 +63,8 @@ public:
     void setMonth(const QDateTime &date);
     // Loads the shown month again.
     void load();
+    // The page whose showing again loads a failed month at once (when the loader's parents hold none).
+    void retryWhenShown(QObject *page);
 
 Q_SIGNALS:
     // A load has started (`load` announces it before it sends anything), or a month is taken from
@@ -88,6 +91,7 @@ private:
     Observable<bool> m_loading{false};
     Observable<bool> m_loaded{false};
     bool m_failed = false; // the latest load failed
+    LoadRetry *m_retry;
     quint64 m_sequence = 0;
     LedgerView *m_view;
 };

@@ -70,6 +70,7 @@ protected:
 TalletList::TalletList(const EmployeeModel &employee, QWidget *parent)
     : QWidget(parent), m_state(std::make_unique<TalletListState>(employee)), m_list(new QListView)
 {
+    m_state->loader().retryWhenShown(this);
     auto *header = new BorderedHeader(this);
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(16, 8, 16, 8);

@@ -7,6 +7,7 @@
 #include "utils/app_locale.h"
 #include "utils/glyphs.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,8 @@ constexpr int kMarkHeight = 32;
 constexpr int kMarkIconSize = 18;
 constexpr int kMarkPadding = 14;
 constexpr int kMarkGap = 8;
+// How many rows of buttons the mark moves below at most.
+constexpr int kButtonPasses = 3;
 
 } // namespace
 
@@ -82,8 +85,32 @@ void OfflineMark::place()
     const int width = kMarkPadding + kMarkIconSize + kMarkGap + textWidth + kMarkPadding;
     const QWidget *frame = parentWidget();
     resize(std::min(width, frame->width() - 2 * kMarkTop), kMarkHeight);
-    move((frame->width() - this->width()) / 2, headerBottom() + kMarkTop);
+    QRect mark(QPoint((frame->width() - this->width()) / 2, headerBottom() + kMarkTop), size());
+    // Below the buttons it would cover there (the tool row of a page right under its header).
+    if (isVisibleTo(frame)) {
+        for (int pass = 0; pass < kButtonPasses; ++pass) {
+            const int below = buttonsBottom(mark);
+            if (below < 0)
+                break;
+            mark.moveTop(below + kMarkGap);
+        }
+    }
+    move(mark.topLeft());
     placeToasts();
+}
+
+int OfflineMark::buttonsBottom(const QRect &area)
+{
+    QWidget *frame = parentWidget();
+    int bottom = -1;
+    for (QAbstractButton *button : frame->findChildren<QAbstractButton *>()) {
+        if (!button->isVisible())
+            continue;
+        const QRect shown(button->mapTo(frame, QPoint(0, 0)), button->size());
+        if (shown.intersects(area))
+            bottom = std::max(bottom, shown.bottom() + 1);
+    }
+    return bottom;
 }
 
 int OfflineMark::headerBottom()

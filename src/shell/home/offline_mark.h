@@ -10,8 +10,9 @@ class ToastLayer;
 // it is open again (saying why, when the service refused it for the company's many connections).
 // It lies over the pages and the inner windows and lets every click through; it takes the theme's
 // error colours and the user's language as they change. It keeps below the header of the page
-// shown, so that the page's title and breadcrumb stay readable, and has the window's toasts start
-// below itself (below that header while it is hidden).
+// shown, so that the page's title and breadcrumb stay readable, and below any button it would cover
+// there (a tool row under the header), and has the window's toasts start below itself (below that
+// header while it is hidden).
 class OfflineMark : public QWidget
 {
     Q_OBJECT
@@ -34,6 +35,8 @@ private:
     void follow();
     // The bottom of the header of the page shown, in the frame; 0 while none shows.
     int headerBottom();
+    // The bottom of the lowest shown button that `area` (in the frame) covers; -1 when none.
+    int buttonsBottom(const QRect &area);
     void placeToasts();
 
     QString m_text;
