@@ -9,6 +9,7 @@
 #include "shell/controls/pick_crop_and_upload_image.h"
 #include "shell/forms/form_text_field.h"
 #include "shell/forms/form_window.h"
+#include "shell/forms/record_field.h"
 #include "shell/mdi/mdi_controller.h"
 #include "shell/mdi/resizable_window.h"
 #include "utils/app_locale.h"

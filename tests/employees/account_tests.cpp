@@ -171,7 +171,7 @@ void TestEmployeeAccount::statementRecordsFailure()
 
 // The service stops while another error is shown: the requests that cannot reach it say
 // "Çevrimdışı" once; when the push channel is open again that toast goes by itself and the other
-// error stays. Said again while the channel is open, it stays until closed.
+// error stays.
 void TestEmployeeAccount::offlineToastGoesWhenTheChannelIsBack()
 {
     const QuickReconnection quick;
@@ -204,9 +204,11 @@ void TestEmployeeAccount::offlineToastGoesWhenTheChannelIsBack()
     QTRY_COMPARE_WITH_TIMEOUT(socketChannel().state().value(), PushChannel::State::connected, 10000);
     QTRY_COMPARE(titles(), QStringList{"Hata"});
 
+    // Said again while the channel is open, it goes as soon as the service answers the channel's
+    // question.
     RequestReport::showUnreachable();
-    QTest::qWait(300);
     QCOMPARE(titles(), (QStringList{"Hata", "Çevrimdışı"}));
+    QTRY_COMPARE(titles(), QStringList{"Hata"});
 
     // The loads the reconnection ran again end here, not among the requests the next test counts:
     // a second without a new request.

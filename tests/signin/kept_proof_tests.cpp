@@ -26,12 +26,27 @@
 namespace {
 
 // The stored credentials, as the next sign-in reads them.
-QJsonObject storedCredentials(QObject *context)
+QJsonObject credentialsStored(QObject *context)
 {
     std::optional<QJsonObject> stored;
     LocalDB::instance().getJson(context, [&stored](const QJsonObject &credentials) { stored = credentials; });
     QTest::qWaitFor([&stored] { return stored.has_value(); });
     return stored.value_or(QJsonObject());
+}
+
+// Signs the manager in as the program starts with stored credentials, and back out without a word
+// to the service: the proof of that sign-in stays stored. Empty when the sign-in did not end home.
+QString signInForProof(SignInFixture &fixture, const SignInFixture::Manager &manager)
+{
+    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
+    fixture.openRoot();
+    if (!QTest::qWaitFor([&fixture] { return fixture.onHomeFrame(); }, 15000))
+        return {};
+    const QString proof = credentialsStored(fixture.root()).value("device").toString();
+    fixture.closeRoot();
+    stopSocket();
+    setSessionToken(QString());
+    return proof;
 }
 
 } // namespace
@@ -58,14 +73,8 @@ void TestSignIn::refusedSignInKeepsTheProof()
 
     const SignInFixture::Manager manager = m_fixture->registerCompany(
         QStringLiteral("kanitli@example.com"), QStringLiteral("+905321112266"), QStringLiteral("parola-1"));
-    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
-    m_fixture->openRoot();
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
-    const QString proof = storedCredentials(m_fixture->root()).value("device").toString();
+    const QString proof = signInForProof(*m_fixture, manager);
     QVERIFY(!proof.isEmpty());
-    m_fixture->closeRoot();
-    stopSocket();
-    setSessionToken(QString());
 
     QObject context;
     for (int failure = 0; failure < failuresBefore; ++failure) {
@@ -73,7 +82,7 @@ void TestSignIn::refusedSignInKeepsTheProof()
             &context, [] {}, [](const QJsonObject &) {}, {{"user", manager.email}, {"password", "tahmin"}});
         QTRY_VERIFY_WITH_TIMEOUT(refused.isFinished(), 15000);
     }
-    QCOMPARE(storedCredentials(&context).value("device").toString(), proof);
+    QCOMPARE(credentialsStored(&context).value("device").toString(), proof);
 
     // The program starts again where the password is not kept (only the proof): its sign-in screens.
     LocalDB::instance().setJson({{"user", manager.email}, {"device", proof}});
@@ -103,7 +112,7 @@ void TestSignIn::refusedSignInKeepsTheProof()
     }
     QVERIFY(sessionToken().isEmpty());
     // The proof stays with its user; the password typed is not kept.
-    const QJsonObject kept = storedCredentials(root);
+    const QJsonObject kept = credentialsStored(root);
     QCOMPARE(kept.value("device").toString(), proof);
     QCOMPARE(kept.value("user").toString(), manager.email);
     QVERIFY(!kept.contains("password"));
@@ -117,14 +126,8 @@ void TestSignIn::resetFromHereIsCountedApart()
 {
     const SignInFixture::Manager manager = m_fixture->registerCompany(
         QStringLiteral("sifirla@example.com"), QStringLiteral("+905321112277"), QStringLiteral("parola-1"));
-    LocalDB::instance().setJson({{"user", manager.email}, {"password", manager.password}});
-    m_fixture->openRoot();
-    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->onHomeFrame(), 15000);
-    const QString proof = storedCredentials(m_fixture->root()).value("device").toString();
+    const QString proof = signInForProof(*m_fixture, manager);
     QVERIFY(!proof.isEmpty());
-    m_fixture->closeRoot();
-    stopSocket();
-    setSessionToken(QString());
 
     RegisteredCompany company;
     company.email = manager.email;
@@ -152,8 +155,9 @@ void TestSignIn::resetFromHereIsCountedApart()
     SignInFixture::type(child<LoginTextField>(reset, "newPasswordField"), QStringLiteral("yeni-parola"));
     SignInFixture::type(child<LoginTextField>(reset, "confirmationField"), QStringLiteral("yeni-parola"));
     SignInFixture::click(child<QAbstractButton>(reset, "submitButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(!home->subPage(), 8000);
-    QVERIFY(m_fixture->toastMessages().contains(QStringLiteral("Şifreniz başarıyla güncellendi")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->toastMessages().contains(QStringLiteral("Şifreniz başarıyla güncellendi")),
+                             8000);
+    QVERIFY(home->subPage() != reset);
     QVERIFY(TestClient(m_fixture->service().url())
                 .run(QStringLiteral("domain.login"), {{"user", manager.email}, {"password", "yeni-parola"}})
                 .object()

@@ -146,8 +146,9 @@ void TestTalletForms::formKeepsItsContentThroughAReconnection()
     pressSave(fixture);
     QTRY_COMPARE(fixture.notifier().errors.size(), 1);
     QCOMPARE(fixture.notifier().errors.first().title, QStringLiteral("Çevrimdışı"));
-    QCOMPARE(fixture.notifier().errors.first().message,
-             QStringLiteral("Sunucuya ulaşılamıyor; bağlantı gelince tekrar deneyin"));
+    // The gateway in front answers 502: the write may have reached the service before it went.
+    QVERIFY(fixture.notifier().errors.first().message.startsWith(
+        QStringLiteral("Bağlantı yanıt gelmeden koptu; kaydın saklanıp saklanmadığı öğrenilemedi.")));
     QTRY_VERIFY(!form->state().isSaving().value());
 
     const int loadsBefore = int(fixture.requests("collection.filter").size());
