@@ -29,14 +29,10 @@ bool sameDay(const QJsonValue &date, const QDateTime &start, const QDateTime &en
 } // namespace
 
 DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
-    : QObject(parent), m_retry(new QTimer(this)),
+    : QObject(parent),
+      // A day load that failed is tried again by the queue (`LoadRetry`) until it is answered.
       m_dayLoads(new LoadPushQueue([this](QObject *context) { return loadDay(context); }, this))
 {
-    m_retry->setSingleShot(true);
-    connect(m_retry, &QTimer::timeout, this, [this] {
-        if (!isLoading() && !dayKnown())
-            getLastTallet();
-    });
     // Serves only until the panel's first report, which follows its set-up.
     m_entry.date = QJsonValue(Clock::nowMs());
     TimeSelectFormState::copyTimePlan(TimeSelectFormState::defaultPlan(), m_entry);
@@ -50,7 +46,6 @@ DesktopWriteTalletState::DesktopWriteTalletState(QObject *parent)
             notify();
             return;
         }
-        retryLater();
         settleSelection();
     });
     ledgerChanges().listen(this, [this](const QList<std::shared_ptr<LedgerModel>> &changed) {
@@ -131,18 +126,6 @@ void DesktopWriteTalletState::settleSelection()
     }
     m_held = std::move(held);
     setSelection(kept);
-}
-
-void DesktopWriteTalletState::retryLater()
-{
-    if (dayKnown()) {
-        m_retryDelayMs = 0;
-        m_retry->stop();
-        return;
-    }
-    // 1, 2, 4, then every 5 seconds: soon after the service answers again, without flooding it.
-    m_retryDelayMs = qBound(1000, m_retryDelayMs * 2, 5000);
-    m_retry->start(m_retryDelayMs);
 }
 
 QString DesktopWriteTalletState::entryCurrency() const

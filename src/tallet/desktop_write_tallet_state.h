@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -133,8 +132,6 @@ private:
     // The selection against the day now known: a template's employees waiting for it, else the
     // ticks kept.
     void settleSelection();
-    // A load that ended without the day: tried again after a while.
-    void retryLater();
     void setDayRecords(QList<LedgerModel> records);
     void clearSelection();
 
@@ -154,8 +151,6 @@ private:
         qint64 day;
     };
     QList<Held> m_held;
-    QTimer *m_retry;
-    int m_retryDelayMs = 0;
     bool m_deleting = false;
     bool m_saving = false;
     QList<std::shared_ptr<LedgerModel>> m_pushedWhileSaving; // taken once the save has answered

@@ -7,6 +7,7 @@
 #include "records/employee_model.h"
 #include "records/shift_template_model.h"
 #include "server/lasting_requests.h"
+#include "server/load_retry.h"
 #include "server/push_channel.h"
 #include "server/server.h"
 #include "shell/mdi/resizable_window.h"
@@ -28,6 +29,8 @@
 WriteFixture::WriteFixture(const std::function<void(Config &)> &adjust)
 {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    // A refused day load is tried again within a test's patience, however often it failed before.
+    LoadRetry::setDelays(std::chrono::milliseconds(250), std::chrono::milliseconds(2000));
     LocalDB::instance().store().clear();
     applicationSettings().replaceAll(ApplicationSettings::initialValues());
     service = std::make_unique<TestService>(adjust);
@@ -63,6 +66,7 @@ WriteFixture::~WriteFixture()
     // A template write still on its way belongs to this test's service.
     LastingRequests::finish(std::chrono::milliseconds::zero());
     setNotifier(nullptr);
+    LoadRetry::setDelays(LoadRetry::kFirstDelay, LoadRetry::kLongestDelay);
     for (ResizableWindow *window : mdi.windows())
         delete window;
     QList<QPointer<QWidget>> windows;
