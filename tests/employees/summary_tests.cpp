@@ -524,11 +524,12 @@ void TestEmployeeAccount::openedWhileTheServiceIsAway()
         QCOMPARE(summary->financeCard()->awaitingNote()->text(),
                  QStringLiteral("Rakamlar sunucudan bekleniyor…"));
         QCOMPARE(shownZeros(), QStringList());
-        // Nor do the calendars show a month of days without work or payment.
+        // Nor do the calendars show a month of days without work or payment (their month's own load
+        // may end a moment after the summary's).
         for (MonthGrid *calendar : {summary->workCalendar(), summary->paymentCalendar()}) {
-            QVERIFY(!calendar->isVisibleTo(page.get()));
             BaseSummaryCard *card = cardOf(calendar);
-            QVERIFY(card->awaitingNote()->isVisibleTo(page.get()));
+            QTRY_VERIFY(card->awaitingNote()->isVisibleTo(page.get()));
+            QVERIFY(!calendar->isVisibleTo(page.get()));
             QCOMPARE(card->awaitingNote()->text(), QStringLiteral("Kayıtlar sunucudan bekleniyor…"));
         }
         QVERIFY(home->offlineMark()->isVisible());
