@@ -227,9 +227,12 @@ void TestContractors::failedLoadAwaits()
     fixture.service().service().actions().setPolicy("task", policy);
     DesktopProjectContractorAccount page(seeded.project, seeded.link, seeded.contractor, fixture.host());
     QTRY_VERIFY(!page.state().loading().value());
-    // What the tab shown offers: its rows, "Veri Yok" or the note.
+    // What the tab shown offers: its rows, "Veri Yok" or the note; no tab while a tab chosen
+    // during a reload waits for it.
     const auto face = [&page] {
         QWidget *tab = page.tabContent();
+        if (!tab)
+            return QStringLiteral("spinner");
         const auto *frame = tab->findChild<RecordListFrame *>(QString(), Qt::FindDirectChildrenOnly);
         if (frame->awaitingNote()->isVisibleTo(tab))
             return QStringLiteral("awaiting");
