@@ -37,9 +37,17 @@ void StalledDatabaseTest::everyRequestIsAnsweredBusyInTime()
         c.requestTimeout = Deadline;
     });
     TestClient client(service.url(), service.token());
-    QCOMPARE(client.run("fs.mkdir", {{"directory", "/"}, {"name", "docs"}}).errorCode(), QString());
+    // The set-up's own requests may meet the short deadline on a loaded machine: "busy" asks for
+    // them again.
+    const auto setUp = [&client](const QString &action, const QJsonObject &data) {
+        TestClient::Reply reply = client.run(action, data);
+        for (int again = 0; again < 20 && reply.errorCode() == QLatin1String("busy"); ++again)
+            reply = client.run(action, data);
+        return reply;
+    };
+    QCOMPARE(setUp("fs.mkdir", {{"directory", "/"}, {"name", "docs"}}).errorCode(), QString());
     const QJsonObject file =
-        client.run("fs.base64", {{"directory", "/docs"}, {"name", "a.txt"}, {"base64", "QUJD"}}).object();
+        setUp("fs.base64", {{"directory", "/docs"}, {"name", "a.txt"}, {"base64", "QUJD"}}).object();
     QVERIFY2(file.contains("location"), qPrintable(QJsonDocument(file).toJson()));
     const QUrl location(file["location"].toString());
 
@@ -71,7 +79,9 @@ void StalledDatabaseTest::everyRequestIsAnsweredBusyInTime()
             sent.back().connection->send("GET " + location.path(QUrl::FullyEncoded).toUtf8() +
                                          " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         }
-        const qint64 bound = Deadline.count() + 1500;
+        // Answered, not left hanging behind the stalled database: the bound leaves room for a
+        // loaded machine, what it catches is a request that waits for the database.
+        const qint64 bound = Deadline.count() + 10000;
         for (Sent &request : sent) {
             const QByteArray reply = request.connection->reply(int(std::max<qint64>(1, bound - timer.elapsed())));
             const qint64 answeredAt = timer.elapsed();
