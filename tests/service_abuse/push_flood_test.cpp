@@ -3,6 +3,7 @@
 #include "ledger/work_timer.h"
 #include "process_turns.h"
 #include "push/push_hub.h"
+#include "push/push_socket.h"
 #include "push_flooder.h"
 #include "raw_connection.h"
 #include "test_client.h"
@@ -68,7 +69,11 @@ Flood flood(RawConnection &connection, TestService &service, const QByteArray &f
         QTcpSocket &socket = connection.socket();
         if (!waitBusyUntil([&] { return socket.bytesToWrite() == 0 && unacknowledged(socket) == 0; }))
             break;
-        QCoreApplication::processEvents(); // the service reads what has come
+        // The service reads what has come, a turn of its loop at a time: what counts below is what
+        // it did with the whole batch, however busy the machine (one turn alone left a loaded run
+        // sending batches the service had not read yet).
+        for (int turn = 0; turn < 2 * (batch / PushSocket::FramesPerTurn + 1); ++turn)
+            QCoreApplication::processEvents();
         if (hub.authenticatedCount(company.domain) == 0)
             break;
         const qint64 held = hub.backlogBytes(company.domain, company.userId);
