@@ -12,6 +12,7 @@
 #include "records/file_system_model.h"
 #include "reports/file_download_helper.h"
 #include "reports/pdf_preview_view.h"
+#include "server/http_exchange.h"
 #include "server/push_channel.h"
 #include "shell/controls/custom_confirm_dialog.h"
 #include "shell/controls/custom_save_button.h"
@@ -158,6 +159,9 @@ void TestDocuments::newFolderSendsNameAndColour()
                                            {"color", argb},
                                            {"fields", QJsonObject{{"color", argb}}}}));
 
+    // The folder's push may come before the answer: a second press of the same name while the
+    // first is unanswered is the same write (and answered so), a later one a new one.
+    QTRY_VERIFY(explorer->operations().findChildren<HttpExchange *>().isEmpty());
     explorer->operations().newFolder();
     dialog = shownDialog();
     QVERIFY(dialog);
