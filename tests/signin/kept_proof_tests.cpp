@@ -13,6 +13,7 @@
 #include "shell/controls/toast_layer.h"
 #include "registered_company.h"
 #include "test_client.h"
+#include "utils/clock.h"
 #include "utils/global_state.h"
 #include "utils/local_db.h"
 
@@ -76,6 +77,9 @@ void TestSignIn::refusedSignInKeepsTheProof()
     const QString proof = signInForProof(*m_fixture, manager);
     QVERIFY(!proof.isEmpty());
 
+    // The wait that the failures earn runs on the service's clock, stopped here: it still holds when
+    // the form's sign-in comes, however slowly the machine runs.
+    Clock::setNow(QDateTime::currentDateTime());
     QObject context;
     for (int failure = 0; failure < failuresBefore; ++failure) {
         const QFuture<void> refused = server().domainLogin.run(
