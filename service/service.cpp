@@ -288,7 +288,10 @@ void Service::run(const QByteArray &body, const QByteArray &authorization, const
                                    : QStringLiteral("client/") + peer.toString();
     call->lane = call->writeLane + QStringLiteral("/reads");
     // Its password work takes turns with other companies' and addresses' (a sign-in names its own).
+    // A signed-in caller's (a new password saved) goes with the proven sign-ins: only a right
+    // password hands out a token, so strangers' new names never hold it back.
     call->passwords.setLane(call->writeLane);
+    call->passwords.setProven(call->caller.has_value());
     // Precise: a coarse timer may fire a twentieth of its interval early.
     QTimer::singleShot(
         m_config.requestTimeout, Qt::PreciseTimer, this, [this, weak = std::weak_ptr<Call>(call)] {

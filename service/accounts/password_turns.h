@@ -14,8 +14,8 @@ class PasswordWork;
 
 // The turns of requests on the password workers, the threads that compute password hashes (the
 // costliest work a request without a token can cause). Sign-ins that carry a device's proof of an
-// earlier sign-in of their account (PasswordWork::isProven; only a right password hands one out)
-// go before all others, on all workers but one while addresses without failures wait (so that the
+// earlier sign-in of their account, and signed-in requests (PasswordWork::isProven; only a right
+// password hands out either) go before all others, on all workers but one while addresses without failures wait (so that the
 // proofs of a stranger's own accounts keep nobody else out). Among them the lane that has sent the
 // fewest proven sign-ins lately goes first (a count that halves every ProvenHalfLife): a lane signing
 // in again and again, right or wrong, gives way to one that signs in seldom, so a user returning to

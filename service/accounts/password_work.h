@@ -46,8 +46,9 @@ public:
     // those of addresses without (see PasswordTurns).
     int recentFailures() const { return m_recentFailures; }
     void setRecentFailures(int failures) { m_recentFailures = failures; }
-    // Whether the request carries a device's proof of an earlier sign-in of the account it names:
-    // its turn then goes before every other (see PasswordTurns).
+    // Whether the request carries a device's proof of an earlier sign-in of the account it names,
+    // or comes signed in (a new password saved): its turn then goes before every other (see
+    // PasswordTurns).
     bool isProven() const { return m_proven; }
     void setProven(bool proven) { m_proven = proven; }
     // Whose turn it is: the lanes take turns on the workers (see PasswordTurns).

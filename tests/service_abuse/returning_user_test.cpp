@@ -24,6 +24,8 @@ void ReturningUserTest::goesBeforeNewNames()
     QVERIFY(company);
     TestClient client(service.url());
     User returning = manager(client, *company);
+    QJsonObject login; // of a sub-user, whose password the manager changes amid the strangers
+    QVERIFY(subUser(service, client, *company, "personel@example.com", "personel-parola", &login));
 
     // Strangers from many addresses each type a new unknown e-mail address every time.
     RequestFlood flood(service.url(), loopbackAddresses(Strangers, 1), [](int index, int n) {
@@ -42,6 +44,15 @@ void ReturningUserTest::goesBeforeNewNames()
         QCOMPARE(outcome.code, "ok");
         returning.device = outcome.device;
     }
+    // A signed-in manager's new password for a sub-user is hashed as soon: only a right password
+    // hands out the token it comes with.
+    TestClient signedIn(service.url(), company->token);
+    login.insert("password", "yeni-parola");
+    const qsizetype before = flood.answers().size();
+    const TestClient::Reply saved = signedIn.run("record.new", recordNewData("login", login));
+    QVERIFY2(saved.object().contains("_rev"), saved.body.constData());
+    QVERIFY2(flood.answers().size() - before <= ServedMeanwhile,
+             qPrintable(QStringLiteral("waited for %1 strangers' sign-ins").arg(flood.answers().size() - before)));
     flood.stop();
 }
 
