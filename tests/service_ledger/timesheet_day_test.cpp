@@ -4,6 +4,8 @@
 #include "ledger_fixture.h"
 #include "timesheet_day_walk.h"
 
+#include <algorithm>
+#include <limits>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -278,8 +280,8 @@ void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
         days.append(QJsonArray{start, start + LedgerFixture::Day});
     }
     QByteArray failed; // the answer of a write that did not store every date
-    const auto timed = [&](bool timesheet) {
-        QJsonObject data = crewTimesheetWrite({"employees/veli"}, DayStart, DayStart, DayEnd);
+    const auto timed = [&](const QString &employee, bool timesheet) {
+        QJsonObject data = crewTimesheetWrite({employee}, DayStart, DayStart, DayEnd);
         if (!timesheet)
             data = asPayments(data);
         data.insert("date", dates);
@@ -293,10 +295,18 @@ void TimesheetDayTest::ruleCostsAboutWhatTheWriteCosts()
         failed = reply.body.left(300);
         return qint64(-1);
     };
-    const qint64 payments = timed(false);
-    const qint64 timesheets = timed(true);
-    qInfo("%d dates: %lld ms as payments, %lld ms as timesheet entries", Dates, payments, timesheets);
-    QVERIFY2(payments > 0 && timesheets > 0, failed.constData());
+    // The quicker of two of each, taken in turns (for two employees: a day holds one timesheet
+    // each), so that a moment of another program's load on the machine does not decide.
+    qint64 payments = std::numeric_limits<qint64>::max();
+    qint64 timesheets = payments;
+    for (const QString employee : {"employees/veli", "employees/ali"}) {
+        const qint64 paid = timed(employee, false);
+        const qint64 worked = timed(employee, true);
+        qInfo("%d dates: %lld ms as payments, %lld ms as timesheet entries", Dates, paid, worked);
+        QVERIFY2(paid >= 0 && worked >= 0, failed.constData());
+        payments = std::min(payments, paid);
+        timesheets = std::min(timesheets, worked);
+    }
     QCOMPARE_LE(timesheets, 2 * payments);
 }
 
