@@ -467,6 +467,25 @@ void Service::housekeeping()
         }
         return Step::done();
     });
+    sweepSentWrites();
+}
+
+void Service::sweepSentWrites()
+{
+    if (m_sweepingSentWrites.exchange(true))
+        return;
+    const auto sweep = std::make_shared<SentWrites::Sweep>(Clock::nowMs() - m_config.sentWritesKept.count());
+    // A batch per step: the jobs that came meanwhile run between them.
+    schedule(QStringLiteral("sent-writes"), Group::Write, [this, sweep](WorkerStores &stores) {
+        try {
+            if (sweep->step(stores.records()))
+                return Step::again(Group::Write);
+        } catch (const ServiceError &) {
+            // Logged where it failed; the next round sweeps again.
+        }
+        m_sweepingSentWrites = false;
+        return Step::done();
+    });
 }
 
 QJsonObject Service::present(const QString &collection, QJsonObject record) const

@@ -33,4 +33,44 @@ void remember(StoreTransaction &tx, const QString &domain, const QByteArray &id,
     tx.put(addressOf(domain, id), {{"reply", QString::fromUtf8(reply.body())}, {"at", Clock::nowMs()}});
 }
 
+int forget(StoreTransaction &tx, const QString &domain, qint64 before, int limit)
+{
+    QList<qint64> due;
+    qint64 after = 0;
+    // The oldest alone first: a company with nothing due costs one record's read.
+    int ask = 1;
+    bool young = false;
+    while (!young && due.size() < limit) {
+        const RecordSlice slice = tx.select(domain, kCollection, nullptr, after, ask);
+        for (const StoredRecord &kept : slice.records) {
+            young = kept.document.value("at").toDouble() >= double(before);
+            if (young)
+                break;
+            due << kept.seq;
+            after = kept.seq;
+        }
+        if (!slice.hasMore)
+            break;
+        ask = limit - int(due.size());
+    }
+    tx.remove(domain, kCollection, due);
+    return int(due.size());
+}
+
+bool Sweep::step(RecordStore &store)
+{
+    const std::unique_ptr<StoreTransaction> tx = store.begin();
+    if (!m_domains) {
+        m_domains = tx->domainsWith(kCollection);
+        return !m_domains->isEmpty();
+    }
+    if (m_domains->isEmpty())
+        return false;
+    const int removed = forget(*tx, m_domains->constLast(), m_before, Batch);
+    tx->commit();
+    if (removed < Batch)
+        m_domains->removeLast();
+    return !m_domains->isEmpty();
+}
+
 } // namespace SentWrites

@@ -87,6 +87,11 @@ public:
     // condition (all records when condition is null).
     virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                                qint64 afterSeq, int limit) = 0;
+    // Removes the records of a company's collection at these places of the insertion order
+    // (StoredRecord::seq, as select() answered them); a place that holds none of its records is
+    // passed over. The other records keep their places, and a record written later takes a place
+    // after every one still stored.
+    virtual void remove(const QString &domain, const QString &collection, const QList<qint64> &seqs) = 0;
     virtual void commit() = 0;
 
     // The companies (domains) with records in collection.

@@ -393,10 +393,32 @@ public:
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
+    void remove(const QString &domain, const QString &collection, const QList<qint64> &seqs) override
+    {
+        WorkDeadline::check();
+        if (seqs.isEmpty())
+            return;
+        // The places bound as one JSON list, so that a batch of any size is one statement. (SQLite
+        // may give the last place again to the next record written once its record is gone, which
+        // then still comes after every record stored.)
+        QJsonArray places;
+        for (const qint64 seq : seqs)
+            places.append(seq);
+        QSqlQuery &q = m_store.prepared(
+            QStringLiteral("DELETE FROM records WHERE domain = ? AND collection = ? AND seq IN (SELECT "
+                           "value FROM json_each(?))"));
+        q.addBindValue(domain);
+        q.addBindValue(collection);
+        q.addBindValue(QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact)));
+        if (!q.exec())
+            storageFailure(q.lastError());
+        // Counted as writes, so that the statistics are made again once many have gone.
+        m_store.m_writesSinceAnalyze += std::max(0, q.numRowsAffected());
+    }
+
     QStringList domainsWith(const QString &collection) override
     {
-        QSqlQuery &q =
-            m_store.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        QSqlQuery &q = m_store.prepared(SqlNarrowing::domainsWithSql());
         q.addBindValue(collection);
         if (!q.exec())
             storageFailure(q.lastError());
