@@ -208,7 +208,7 @@ Service::Service(Config config, QObject *parent)
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, &Service::housekeeping);
-    housekeeping->start(std::chrono::minutes(1));
+    housekeeping->start(m_config.housekeepingEvery);
 }
 
 Service::~Service()

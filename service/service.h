@@ -87,7 +87,8 @@ public:
     QJsonObject present(const QString &collection, QJsonObject record) const;
 
     // Drops what has expired (cursors, tallies, the kept answers of sent writes) and maintains the
-    // store, on the workers. Runs every minute; the tests call it to have a round at once.
+    // store, on the workers. Runs every Config::housekeepingEvery; the tests call it to have a round
+    // at once.
     void housekeeping();
 
 private:

@@ -64,12 +64,16 @@ bool Sweep::step(RecordStore &store)
         m_domains = tx->domainsWith(kCollection);
         return !m_domains->isEmpty();
     }
-    if (m_domains->isEmpty())
-        return false;
-    const int removed = forget(*tx, m_domains->constLast(), m_before, Batch);
+    // A company with nothing due costs one read: many of them share a transaction.
+    int removed = 0;
+    for (int company = 0; company < CompaniesPerStep && removed < Batch && !m_domains->isEmpty(); ++company) {
+        const int limit = Batch - removed;
+        const int gone = forget(*tx, m_domains->constLast(), m_before, limit);
+        removed += gone;
+        if (gone < limit)
+            m_domains->removeLast();
+    }
     tx->commit();
-    if (removed < Batch)
-        m_domains->removeLast();
     return !m_domains->isEmpty();
 }
 

@@ -35,6 +35,8 @@ class Sweep
 public:
     // The answers a transaction removes at most.
     static constexpr int Batch = 500;
+    // The companies a transaction looks at at most.
+    static constexpr int CompaniesPerStep = 100;
 
     explicit Sweep(qint64 before) : m_before(before) {}
     // Removes the next batch; false once none is left.

@@ -94,22 +94,33 @@ void SentWritesTest::backlogGoesInBatches()
 {
     TestService service;
     const QString domain = service.company().domain;
+    const QString small = service.createCompany().domain;
     TestClient client(service.url(), service.token());
     Clock::setNow(Clock::now());
-    // More than a sweep's batch, straight in the store as the writes keep them.
+    // More than a sweep's batch in one company and a few in another, straight in the store as the
+    // writes keep them.
     const int due = SentWrites::Sweep::Batch * 2 + 7;
     {
         const std::unique_ptr<StoreTransaction> tx = service.service().store().begin();
         for (int i = 0; i < due; ++i)
             SentWrites::remember(*tx, domain, QByteArray::number(i), Reply::jsonText("{}"));
+        for (int i = 0; i < 3; ++i)
+            SentWrites::remember(*tx, small, QByteArray::number(i), Reply::jsonText("{}"));
         tx->commit();
     }
     Clock::advance(Kept + 1ms);
     const QByteArray kept = writeTask(client, "id-kept", "kalan");
     QCOMPARE(keptOf(service, domain), due + 1);
+    {
+        // A transaction takes one batch (and, not committed, leaves them).
+        const std::unique_ptr<StoreTransaction> tx = service.service().store().begin();
+        QCOMPARE(SentWrites::forget(*tx, domain, Clock::nowMs() - Kept.count(), SentWrites::Sweep::Batch),
+                 SentWrites::Sweep::Batch);
+    }
 
     QVERIFY(housekeep(service));
     QCOMPARE(keptOf(service, domain), 1);
+    QCOMPARE(keptOf(service, small), 0);
     QCOMPARE(writeTask(client, "id-kept", "kalan"), kept);
     // A write after them goes after every record still stored.
     writeTask(client, "id-after", "sonra");
@@ -121,7 +132,8 @@ void SentWritesTest::randomWritesAndRounds()
 {
     const RandomRun run(80);
     QRandomGenerator random(run.seed);
-    TestService service;
+    // Its rounds are the test's own: one of the timer's would remove answers the test counts on.
+    TestService service([](Config &config) { config.housekeepingEvery = std::chrono::hours(24); });
     const TestService::Company companies[2] = {service.company(), service.createCompany()};
     TestClient clients[2] = {TestClient(service.url(), companies[0].token),
                              TestClient(service.url(), companies[1].token)};

@@ -12,7 +12,7 @@ class SentWritesTest : public QObject
 private Q_SLOTS:
     void cleanup();
     void oldAnswersGoAtHousekeeping();
-    // Many due at once go in batches, all of them, and a company's newer ones stay.
+    // Many due at once go in batches, all of them, in every company, and a company's newer ones stay.
     void backlogGoesInBatches();
     // Random writes, ids sent again, clock moves and housekeeping rounds in two companies.
     void randomWritesAndRounds();
