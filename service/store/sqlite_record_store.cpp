@@ -398,18 +398,19 @@ public:
         WorkDeadline::check();
         if (seqs.isEmpty())
             return;
-        // The places bound as one JSON list, so that a batch of any size is one statement. (SQLite
-        // may give the last place again to the next record written once its record is gone, which
-        // then still comes after every record stored.)
+        // The places bound as one JSON list, so that a batch of any size is one statement, each
+        // found by its place (the company and collection only checked: "+" keeps the planner from
+        // walking their index instead). SQLite may give the last place again to the next record
+        // written once its record is gone, which then still comes after every record stored.
         QJsonArray places;
         for (const qint64 seq : seqs)
             places.append(seq);
-        QSqlQuery &q = m_store.prepared(
-            QStringLiteral("DELETE FROM records WHERE domain = ? AND collection = ? AND seq IN (SELECT "
-                           "value FROM json_each(?))"));
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "DELETE FROM records WHERE seq IN (SELECT value FROM json_each(?)) AND +domain = ? "
+            "AND +collection = ?"));
+        q.addBindValue(QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact)));
         q.addBindValue(domain);
         q.addBindValue(collection);
-        q.addBindValue(QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact)));
         if (!q.exec())
             storageFailure(q.lastError());
         // Counted as writes, so that the statistics are made again once many have gone.
