@@ -3,6 +3,7 @@
 #include "utils/clock.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -30,7 +31,9 @@ std::optional<Reply> replay(StoreTransaction &tx, const QString &domain, const Q
 
 void remember(StoreTransaction &tx, const QString &domain, const QByteArray &id, const Reply &reply)
 {
-    tx.put(addressOf(domain, id), {{"reply", QString::fromUtf8(reply.body())}, {"at", Clock::nowMs()}});
+    // As long as a record may be, the reply's text, escaped, may be longer.
+    const QJsonObject kept{{"reply", QString::fromUtf8(reply.body())}, {"at", Clock::nowMs()}};
+    tx.putOwnText(addressOf(domain, id), QJsonDocument(kept).toJson(QJsonDocument::Compact));
 }
 
 int forget(StoreTransaction &tx, const QString &domain, qint64 before, int limit)

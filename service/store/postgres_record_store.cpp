@@ -428,8 +428,13 @@ public:
 
     void putText(const RecordAddress &a, const QByteArray &json) override
     {
-        WorkDeadline::check();
         m_store.checkSize(json);
+        putOwnText(a, json);
+    }
+
+    void putOwnText(const RecordAddress &a, const QByteArray &json) override
+    {
+        WorkDeadline::check();
         m_held.holdText(a, json);
         if (m_held.size() >= WritesPerStatement)
             send();

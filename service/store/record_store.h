@@ -79,6 +79,10 @@ public:
     // records skips a QJsonObject per record. Throws "bad_request" for a text beyond the size a
     // record may have, as put() does.
     virtual void putText(const RecordAddress &address, const QByteArray &json);
+    // The same for a record of the service's own whose size follows from what a request stored or
+    // answered (the kept answer of a write: its reply's text, escaped), which the size a record may
+    // have does not bound.
+    virtual void putOwnText(const RecordAddress &address, const QByteArray &json) { putText(address, json); }
     // The same for a stored record whose new document differs from the stored one only in the
     // members named, which lets the store skip what depends on the others.
     virtual QByteArray rewrite(const RecordAddress &address, const QJsonObject &document,

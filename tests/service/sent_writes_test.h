@@ -12,6 +12,9 @@ class SentWritesTest : public QObject
 private Q_SLOTS:
     void cleanup();
     void oldAnswersGoAtHousekeeping();
+    // A record as large as a record may be is stored with an id too, and its answer kept.
+    void largeRecordIsStoredWithAnId_data();
+    void largeRecordIsStoredWithAnId();
     // Many due at once go in batches, all of them, in every company, and a company's newer ones stay.
     void backlogGoesInBatches();
     // Random writes, ids sent again, clock moves and housekeeping rounds in two companies.
