@@ -98,18 +98,19 @@ void SentWritesTest::largeRecordIsStoredWithAnId_data()
     QTest::newRow("backslashes") << QString(48 * 1024, u'\\');
     QTest::newRow("line ends") << QString(48 * 1024, u'\n');
     QTest::newRow("control characters") << QString(20 * 1024, QChar(1));
-    QTest::newRow("plain, at the limit") << QString(128 * 1024 - 300, u'x');
+    QTest::newRow("plain, at the limit") << QString(RecordBytes - 300, u'x');
 }
 
 void SentWritesTest::largeRecordIsStoredWithAnId()
 {
     QFETCH(QString, text);
-    TestService service([](Config &config) { config.maxRecordBytes = 128 * 1024; });
-    const QString domain = service.company().domain;
-    TestClient client(service.url(), service.token());
+    TestService &service = m_rows.get();
+    const TestService::Company company = service.createCompany();
+    const QString domain = company.domain;
+    TestClient client(service.url(), company.token);
     const QByteArray first = writeTask(client, "id-large", text);
     QVERIFY2(first.contains("\"_id\":\"task/"), first.left(200));
-    QVERIFY(first.size() > 90 * 1024);
+    QVERIFY(first.size() > RecordBytes * 2 / 3);
     QCOMPARE(writeTask(client, "id-large", text), first);
     QCOMPARE(countOf(service, domain, "task"), 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_service.h"
+
 #include <QObject>
 
 // The answers the service keeps of writes sent with an id (header "Idempotency-Key"): a write sent
@@ -11,6 +13,8 @@ class SentWritesTest : public QObject
 
 private Q_SLOTS:
     void cleanup();
+    // Stops the service that the rows of the table below shared.
+    void cleanupTestCase() { m_rows.stop(); }
     void oldAnswersGoAtHousekeeping();
     // A record as large as a record may be is stored with an id too, and its answer kept.
     void largeRecordIsStoredWithAnId_data();
@@ -19,4 +23,10 @@ private Q_SLOTS:
     void backlogGoesInBatches();
     // Random writes, ids sent again, clock moves and housekeeping rounds in two companies.
     void randomWritesAndRounds();
+
+private:
+    // The size a record may have on the service below.
+    static constexpr qint64 RecordBytes = 128 * 1024;
+    // The service the rows of a table share, each on a company of its own.
+    SharedTestService m_rows{[](Config &config) { config.maxRecordBytes = RecordBytes; }};
 };
