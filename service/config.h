@@ -94,6 +94,13 @@ struct Config
     size_t passwordHashMemory = 64 * 1024 * 1024;
     qint64 maxFrameBytes = 64 * 1024;
     std::chrono::milliseconds cursorIdle = std::chrono::minutes(10);
+    // How long the answer of a write sent with an id of its sender's (header "Idempotency-Key") is
+    // kept, so that the write sent again is answered as it was the first time; the housekeeping then
+    // removes it. The program sends a write again only while the form it came from waits for its
+    // answer (its retries, the user pressing again): minutes, not a day.
+    std::chrono::milliseconds sentWritesKept = std::chrono::hours(24);
+    // How often the housekeeping runs (Service::housekeeping).
+    std::chrono::milliseconds housekeepingEvery = std::chrono::minutes(1);
     // What one list cursor may keep between pages (its position and condition; see
     // PageSource::footprint): a list whose cursor would keep more is refused as "bad_query".
     qint64 maxCursorBytes = 2 * 1024 * 1024;

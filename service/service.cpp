@@ -208,7 +208,7 @@ Service::Service(Config config, QObject *parent)
 
     auto *housekeeping = new QTimer(this);
     connect(housekeeping, &QTimer::timeout, this, &Service::housekeeping);
-    housekeeping->start(std::chrono::minutes(1));
+    housekeeping->start(m_config.housekeepingEvery);
 }
 
 Service::~Service()
@@ -468,6 +468,25 @@ void Service::housekeeping()
         } catch (const ServiceError &) {
             // Logged where it failed; the next round tries again.
         }
+        return Step::done();
+    });
+    sweepSentWrites();
+}
+
+void Service::sweepSentWrites()
+{
+    if (m_sweepingSentWrites.exchange(true))
+        return;
+    const auto sweep = std::make_shared<SentWrites::Sweep>(Clock::nowMs() - m_config.sentWritesKept.count());
+    // A batch per step: the jobs that came meanwhile run between them.
+    schedule(QStringLiteral("sent-writes"), Group::Write, [this, sweep](WorkerStores &stores) {
+        try {
+            if (sweep->step(stores.records()))
+                return Step::again(Group::Write);
+        } catch (const ServiceError &) {
+            // Logged where it failed; the next round sweeps again.
+        }
+        m_sweepingSentWrites = false;
         return Step::done();
     });
 }

@@ -9,6 +9,7 @@
 #include "shared/instance_state.h"
 #include "store/cursor_registry.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <QObject>
@@ -85,6 +86,11 @@ public:
     // A record as it may leave the service (after its collection's policy).
     QJsonObject present(const QString &collection, QJsonObject record) const;
 
+    // Drops what has expired (cursors, tallies, the kept answers of sent writes) and maintains the
+    // store, on the workers. Runs every Config::housekeepingEvery; the tests call it to have a round
+    // at once.
+    void housekeeping();
+
 private:
     struct Call;
     using Step = RequestScheduler::Step;
@@ -109,7 +115,9 @@ private:
     // Sends a committed batch to this instance's sockets; a failure loses the push, not the write.
     void publish(const PushBatch &batch);
     void send(const PushBatch &batch);
-    void housekeeping();
+    // Starts a round of removing the answers of sent writes kept longer than Config::sentWritesKept,
+    // unless one still runs.
+    void sweepSentWrites();
 
     Config m_config;
     InstanceState m_state;
@@ -125,6 +133,7 @@ private:
     HttpEndpoint *m_endpoint = nullptr;
     std::unique_ptr<LedgerReadCache> m_ledgerReadCache;
     std::unique_ptr<LedgerUpgrade> m_ledgerUpgrade;
+    std::atomic<bool> m_sweepingSentWrites{false};
     // Last: it ends first, waiting for the jobs that use everything above.
     std::unique_ptr<RequestScheduler> m_scheduler;
 };

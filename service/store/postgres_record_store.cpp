@@ -428,8 +428,13 @@ public:
 
     void putText(const RecordAddress &a, const QByteArray &json) override
     {
-        WorkDeadline::check();
         m_store.checkSize(json);
+        putOwnText(a, json);
+    }
+
+    void putOwnText(const RecordAddress &a, const QByteArray &json) override
+    {
+        WorkDeadline::check();
         m_held.holdText(a, json);
         if (m_held.size() >= WritesPerStatement)
             send();
@@ -470,11 +475,27 @@ public:
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
+    void remove(const QString &domain, const QString &collection, const QList<qint64> &seqs) override
+    {
+        WorkDeadline::check();
+        if (seqs.isEmpty())
+            return;
+        // The places of held writes are made as they are sent: the ones named are stored already.
+        flush();
+        QByteArray places = "{";
+        for (const qint64 seq : seqs)
+            places += (places.size() > 1 ? "," : "") + QByteArray::number(seq);
+        m_store.m_connection.execParams(
+            "DELETE FROM records WHERE domain = $1 AND collection = $2 AND seq = ANY($3::bigint[])",
+            {PostgresConnection::text(domain), PostgresConnection::text(collection), places + '}'});
+        // Counted as writes, so that the statistics are made again once many have gone.
+        m_store.m_writesSinceAnalyze += seqs.size();
+    }
+
     QStringList domainsWith(const QString &collection) override
     {
         flush();
-        QSqlQuery &q = m_store.m_connection.prepared(
-            QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        QSqlQuery &q = m_store.m_connection.prepared(SqlNarrowing::domainsWithSql());
         q.addBindValue(collection);
         PostgresConnection::run(q);
         QStringList domains;

@@ -79,6 +79,10 @@ public:
     // records skips a QJsonObject per record. Throws "bad_request" for a text beyond the size a
     // record may have, as put() does.
     virtual void putText(const RecordAddress &address, const QByteArray &json);
+    // The same for a record of the service's own whose size follows from what a request stored or
+    // answered (the kept answer of a write: its reply's text, escaped), which the size a record may
+    // have does not bound.
+    virtual void putOwnText(const RecordAddress &address, const QByteArray &json) { putText(address, json); }
     // The same for a stored record whose new document differs from the stored one only in the
     // members named, which lets the store skip what depends on the others.
     virtual QByteArray rewrite(const RecordAddress &address, const QJsonObject &document,
@@ -87,6 +91,11 @@ public:
     // condition (all records when condition is null).
     virtual RecordSlice select(const QString &domain, const QString &collection, const Condition *condition,
                                qint64 afterSeq, int limit) = 0;
+    // Removes the records of a company's collection at these places of the insertion order
+    // (StoredRecord::seq, as select() answered them); a place that holds none of its records is
+    // passed over. The other records keep their places, and a record written later takes a place
+    // after every one still stored.
+    virtual void remove(const QString &domain, const QString &collection, const QList<qint64> &seqs) = 0;
     virtual void commit() = 0;
 
     // The companies (domains) with records in collection.

@@ -104,4 +104,14 @@ int candidatesOf(QSqlQuery &q, const Candidate &candidate)
     return rows;
 }
 
+const QString &domainsWithSql()
+{
+    static const QString sql = QStringLiteral(
+        "WITH RECURSIVE d(domain) AS (SELECT min(domain) FROM records UNION ALL SELECT (SELECT "
+        "min(domain) FROM records WHERE domain > d.domain) FROM d WHERE d.domain IS NOT NULL) SELECT "
+        "domain FROM d WHERE domain IS NOT NULL AND EXISTS (SELECT 1 FROM records r WHERE r.domain = "
+        "d.domain AND r.collection = ?)");
+    return sql;
+}
+
 } // namespace SqlNarrowing

@@ -43,4 +43,9 @@ RecordSlice matching(const Condition *condition, qint64 afterSeq, int limit, con
 // Hands the rows of a query run as bindSelection() binds it to candidate (see Candidates).
 int candidatesOf(QSqlQuery &q, const Candidate &candidate);
 
+// The statement answering the companies (domains) with records in a collection, its one bound
+// value: it steps from one company to the next on the primary key's index and looks for the
+// collection in each, so that it costs a few reads per company, not a walk over every record.
+const QString &domainsWithSql();
+
 } // namespace SqlNarrowing

@@ -316,42 +316,17 @@ public:
     {
         WorkDeadline::check();
         const QByteArray json = m_store.storedText(document);
-        QSqlQuery &q = m_store.prepared(putSql());
-        bindAddress(q, a);
-        q.addBindValue(json);
-        bindColumns(q, document);
-        if (!q.exec())
-            storageFailure(q.lastError());
-        ++m_store.m_writesSinceAnalyze;
-        if (q.numRowsAffected() > 0)
-            return json;
-        // The stored record has other values in indexed members: text and columns change together.
-        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
-                                        columnAssignments() +
-                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
-        u.addBindValue(json);
-        bindColumns(u, document);
-        bindAddress(u, a);
-        if (!u.exec())
-            storageFailure(u.lastError());
+        write(a, document, json);
         return json;
     }
 
     void putText(const RecordAddress &a, const QByteArray &json) override
     {
-        WorkDeadline::check();
         m_store.checkSize(json);
-        // No indexed member: the columns stay null. (Should the stored record have had any, they
-        // are cleared as put() does.)
-        QSqlQuery &q = m_store.prepared(putTextSql());
-        bindAddress(q, a);
-        q.addBindValue(json);
-        if (!q.exec())
-            storageFailure(q.lastError());
-        ++m_store.m_writesSinceAnalyze;
-        if (q.numRowsAffected() == 0)
-            put(a, QJsonDocument::fromJson(json).object());
+        writeText(a, json);
     }
+
+    void putOwnText(const RecordAddress &a, const QByteArray &json) override { writeText(a, json); }
 
     QByteArray rewrite(const RecordAddress &a, const QJsonObject &document,
                        const QStringList &changedMembers) override
@@ -393,10 +368,33 @@ public:
         return SqlNarrowing::matching(condition, afterSeq, limit, run);
     }
 
+    void remove(const QString &domain, const QString &collection, const QList<qint64> &seqs) override
+    {
+        WorkDeadline::check();
+        if (seqs.isEmpty())
+            return;
+        // The places bound as one JSON list, so that a batch of any size is one statement, each
+        // found by its place (the company and collection only checked: "+" keeps the planner from
+        // walking their index instead). SQLite may give the last place again to the next record
+        // written once its record is gone, which then still comes after every record stored.
+        QJsonArray places;
+        for (const qint64 seq : seqs)
+            places.append(seq);
+        QSqlQuery &q = m_store.prepared(QStringLiteral(
+            "DELETE FROM records WHERE seq IN (SELECT value FROM json_each(?)) AND +domain = ? "
+            "AND +collection = ?"));
+        q.addBindValue(QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact)));
+        q.addBindValue(domain);
+        q.addBindValue(collection);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        // Counted as writes, so that the statistics are made again once many have gone.
+        m_store.m_writesSinceAnalyze += std::max(0, q.numRowsAffected());
+    }
+
     QStringList domainsWith(const QString &collection) override
     {
-        QSqlQuery &q =
-            m_store.prepared(QStringLiteral("SELECT DISTINCT domain FROM records WHERE collection = ?"));
+        QSqlQuery &q = m_store.prepared(SqlNarrowing::domainsWithSql());
         q.addBindValue(collection);
         if (!q.exec())
             storageFailure(q.lastError());
@@ -510,6 +508,45 @@ public:
     }
 
 private:
+    // Writes document, whose stored text is json (of a size checked by the caller).
+    void write(const RecordAddress &a, const QJsonObject &document, const QByteArray &json)
+    {
+        QSqlQuery &q = m_store.prepared(putSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        bindColumns(q, document);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() > 0)
+            return;
+        // The stored record has other values in indexed members: text and columns change together.
+        QSqlQuery &u = m_store.prepared(QStringLiteral("UPDATE records SET doc = CAST(? AS TEXT), ") +
+                                        columnAssignments() +
+                                        QStringLiteral(" WHERE domain = ? AND collection = ? AND key = ?"));
+        u.addBindValue(json);
+        bindColumns(u, document);
+        bindAddress(u, a);
+        if (!u.exec())
+            storageFailure(u.lastError());
+    }
+
+    // The same for a text without indexed members.
+    void writeText(const RecordAddress &a, const QByteArray &json)
+    {
+        WorkDeadline::check();
+        // No indexed member: the columns stay null. (Should the stored record have had any, they
+        // are cleared as put() does.)
+        QSqlQuery &q = m_store.prepared(putTextSql());
+        bindAddress(q, a);
+        q.addBindValue(json);
+        if (!q.exec())
+            storageFailure(q.lastError());
+        ++m_store.m_writesSinceAnalyze;
+        if (q.numRowsAffected() == 0)
+            write(a, QJsonDocument::fromJson(json).object(), json);
+    }
+
     SqliteRecordStore &m_store;
 };
 

@@ -6,6 +6,7 @@
 #include "push_test.h"
 #include "record_store_test.h"
 #include "record_test.h"
+#include "sent_writes_test.h"
 #include "store_schema_test.h"
 #include "tls_test.h"
 
@@ -29,7 +30,8 @@ CORVANA_TEST_PROGRAM(test_service)(int argc, char **argv)
     StoreSchemaTest storeSchema;
     PostgresDatabaseTest postgres;
     RecordStoreTest recordStore;
+    SentWritesTest sentWrites;
     return runTestClasses(argc, argv,
                           {&conditions, &envelope, &records, &paging, &push, &durability, &tls, &storeSchema,
-                           &postgres, &recordStore});
+                           &postgres, &recordStore, &sentWrites});
 }

@@ -482,3 +482,67 @@ void RecordStoreTest::readsManyAndWritesTexts()
     check(*transaction);
     QVERIFY(!transaction->get({Domain, collection, "large"}).has_value());
 }
+
+void RecordStoreTest::removesOnlyTheNamedRecords()
+{
+    const QString collection = QStringLiteral("removed");
+    const QString other = QStringLiteral("another-company");
+    const Condition dated = Condition::comparison("date", Condition::Op::GreaterEqual, 0);
+    QList<qint64> seqs;
+    qint64 elsewhere = 0;
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        for (int n = 0; n < 6; ++n) {
+            const QString key = QStringLiteral("k%1").arg(n, 4, 10, QChar(u'0'));
+            transaction->put({Domain, collection, key}, {{"n", n}, {"date", n}});
+            transaction->put({other, collection, key}, {{"n", n}, {"date", n}});
+        }
+        transaction->put({Domain, Ledger, "removed-beside"}, {{"n", 0}, {"date", 0}});
+        for (const StoredRecord &record : transaction->select(Domain, collection, nullptr, 0, 100).records)
+            seqs << record.seq;
+        elsewhere = transaction->select(Domain, Ledger, nullptr, 0, 100000).records.last().seq;
+        transaction->commit();
+    }
+    QCOMPARE(seqs.size(), 6);
+    QStringList companies = store->begin()->domainsWith(collection);
+    companies.sort();
+    QCOMPARE(companies, (QStringList{Domain, other}));
+    {
+        // Not committed: nothing goes.
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        transaction->remove(Domain, collection, seqs);
+        QVERIFY(keysOf(*transaction, collection, nullptr).isEmpty());
+    }
+    {
+        const std::unique_ptr<StoreTransaction> transaction = store->begin();
+        // Another collection's place and a place of no record are passed over.
+        transaction->remove(Domain, collection, {seqs.at(1), seqs.at(3), elsewhere, seqs.last() + 1000000});
+        transaction->put({Domain, collection, "k0006"}, {{"n", 6}, {"date", 6}});
+        // A record written in the same transaction (on PostgreSQL still held back) goes too.
+        transaction->put({Domain, collection, "k0007"}, {{"n", 7}, {"date", 7}});
+        transaction->remove(Domain, collection,
+                            {transaction->select(Domain, collection, nullptr, 0, 100).records.last().seq});
+        const QStringList left{"k0000", "k0002", "k0004", "k0005", "k0006"};
+        QCOMPARE(keysOf(*transaction, collection, nullptr), left);
+        QCOMPARE(keysOf(*transaction, collection, &dated), left);
+        QVERIFY(!transaction->get({Domain, collection, "k0001"}));
+        transaction->commit();
+    }
+    const std::unique_ptr<StoreTransaction> transaction = store->begin();
+    QCOMPARE(keysOf(*transaction, collection, &dated),
+             (QStringList{"k0000", "k0002", "k0004", "k0005", "k0006"}));
+    QVERIFY(!transaction->get({Domain, collection, "k0003"}));
+    QVERIFY(!transaction->get({Domain, collection, "k0007"}));
+    QVERIFY(transaction->get({Domain, Ledger, "removed-beside"}));
+    QCOMPARE(transaction->select(other, collection, &dated, 0, 100).records.size(), 6);
+    // A later record comes after every one still stored.
+    transaction->put({Domain, collection, "k0008"}, {{"n", 8}, {"date", 8}});
+    QCOMPARE(keysOf(*transaction, collection, nullptr).last(), "k0008");
+    // A company whose records of the collection are all gone no longer has it.
+    QList<qint64> others;
+    for (const StoredRecord &record : transaction->select(other, collection, nullptr, 0, 100).records)
+        others << record.seq;
+    transaction->remove(other, collection, others);
+    QCOMPARE(transaction->domainsWith(collection), QStringList{Domain});
+    transaction->commit();
+}

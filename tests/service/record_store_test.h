@@ -30,4 +30,9 @@ private Q_SLOTS:
     // was (no new session: its page cache and prepared statements stay).
     void analyzingConnectionStaysOpen();
     void readsManyAndWritesTexts();
+    // Records removed by their places in the insertion order are gone from every read (by address,
+    // by an indexed member, in order) of that company's collection alone; the others keep their order
+    // and a later record comes after them. Uncommitted, nothing goes. The companies with records in
+    // a collection are those that still have some.
+    void removesOnlyTheNamedRecords();
 };

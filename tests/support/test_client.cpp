@@ -39,6 +39,8 @@ TestClient::Reply TestClient::post(const QByteArray &body, const QByteArray &con
     QNetworkRequest request(m_runUrl);
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setRawHeader("Authorization", m_token);
+    if (!m_writeId.isEmpty())
+        request.setRawHeader("Idempotency-Key", m_writeId);
     request.setSslConfiguration(m_ssl);
     QNetworkReply *reply = m_network.post(request, body);
     QEventLoop loop;

@@ -40,6 +40,9 @@ public:
     explicit TestClient(QUrl base, QByteArray token = {});
 
     void setToken(const QByteArray &token) { m_token = token; }
+    // Sends id with every request from now on as the program sends a write's id (header
+    // "Idempotency-Key"); none when empty.
+    void setWriteId(const QByteArray &id) { m_writeId = id; }
     // Accepts a service whose TLS certificate is certificate (self-signed in tests).
     void trust(const QSslCertificate &certificate);
     Reply run(const QString &action, const QJsonObject &data = {});
@@ -54,6 +57,7 @@ public:
 private:
     QUrl m_runUrl;
     QByteArray m_token;
+    QByteArray m_writeId;
     QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
     QNetworkAccessManager m_network;
 };
