@@ -38,7 +38,7 @@ bool housekeep(TestService &service)
 }
 
 // A "task" written with id; its answer.
-QByteArray writeTask(TestClient &client, const QByteArray &id, const QString &name)
+QByteArray writeTaskWithId(TestClient &client, const QByteArray &id, const QString &name)
 {
     client.setWriteId(id);
     return client.run("record.new", recordNewData("task", {{"name", name}})).body;
@@ -60,11 +60,11 @@ void SentWritesTest::oldAnswersGoAtHousekeeping()
     TestClient otherClient(service.url(), other.token);
     Clock::setNow(Clock::now());
 
-    const QByteArray first = writeTask(client, "id-old", "eski");
+    const QByteArray first = writeTaskWithId(client, "id-old", "eski");
     QVERIFY(first.contains("\"_id\":\"task/"));
-    writeTask(otherClient, "id-old", "öteki şirketin eskisi");
+    writeTaskWithId(otherClient, "id-old", "öteki şirketin eskisi");
     Clock::advance(Kept - 1h);
-    const QByteArray young = writeTask(client, "id-young", "yeni");
+    const QByteArray young = writeTaskWithId(client, "id-young", "yeni");
     QCOMPARE(keptOf(service, domain), 2);
     QCOMPARE(keptOf(service, other.domain), 1);
 
@@ -79,14 +79,14 @@ void SentWritesTest::oldAnswersGoAtHousekeeping()
     QCOMPARE(countOf(service, domain, "login"), 1);
 
     // Sent again within the time: the first answer, nothing stored.
-    QCOMPARE(writeTask(client, "id-young", "yeni"), young);
+    QCOMPARE(writeTaskWithId(client, "id-young", "yeni"), young);
     QCOMPARE(countOf(service, domain, "task"), 2);
     // Sent again that late (the program never does): a write of its own.
-    const QByteArray late = writeTask(client, "id-old", "eski");
+    const QByteArray late = writeTaskWithId(client, "id-old", "eski");
     QVERIFY(late.contains("\"_id\":\"task/"));
     QVERIFY(late != first);
     QCOMPARE(countOf(service, domain, "task"), 3);
-    QCOMPARE(writeTask(client, "id-old", "eski"), late);
+    QCOMPARE(writeTaskWithId(client, "id-old", "eski"), late);
     QCOMPARE(keptOf(service, domain), 2);
 }
 
@@ -108,10 +108,10 @@ void SentWritesTest::largeRecordIsStoredWithAnId()
     const TestService::Company company = service.createCompany();
     const QString domain = company.domain;
     TestClient client(service.url(), company.token);
-    const QByteArray first = writeTask(client, "id-large", text);
+    const QByteArray first = writeTaskWithId(client, "id-large", text);
     QVERIFY2(first.contains("\"_id\":\"task/"), first.left(200));
     QVERIFY(first.size() > RecordBytes * 2 / 3);
-    QCOMPARE(writeTask(client, "id-large", text), first);
+    QCOMPARE(writeTaskWithId(client, "id-large", text), first);
     QCOMPARE(countOf(service, domain, "task"), 1);
 }
 
@@ -134,7 +134,7 @@ void SentWritesTest::backlogGoesInBatches()
         tx->commit();
     }
     Clock::advance(Kept + 1ms);
-    const QByteArray kept = writeTask(client, "id-kept", "kalan");
+    const QByteArray kept = writeTaskWithId(client, "id-kept", "kalan");
     QCOMPARE(keptOf(service, domain), due + 1);
     {
         // A transaction takes one batch (and, not committed, leaves them).
@@ -146,9 +146,9 @@ void SentWritesTest::backlogGoesInBatches()
     QVERIFY(housekeep(service));
     QCOMPARE(keptOf(service, domain), 1);
     QCOMPARE(keptOf(service, small), 0);
-    QCOMPARE(writeTask(client, "id-kept", "kalan"), kept);
+    QCOMPARE(writeTaskWithId(client, "id-kept", "kalan"), kept);
     // A write after them goes after every record still stored.
-    writeTask(client, "id-after", "sonra");
+    writeTaskWithId(client, "id-after", "sonra");
     QCOMPARE(countOf(service, domain, "task"), 2);
     QCOMPARE(keptOf(service, domain), 2);
 }
@@ -180,14 +180,14 @@ void SentWritesTest::randomWritesAndRounds()
         const int what = int(random.bounded(10));
         if (what < 4) {
             const QByteArray id = "id-" + QByteArray::number(++ids);
-            const QByteArray body = writeTask(clients[c], id, QStringLiteral("iş %1").arg(ids));
+            const QByteArray body = writeTaskWithId(clients[c], id, QStringLiteral("iş %1").arg(ids));
             QVERIFY2(body.contains("\"_id\":\"task/"), run.failure("a new write failed: " + body));
             kept[c].insert(id, {Clock::nowMs(), body});
             ++tasks[c];
         } else if (what < 7 && ids > 0) {
             // An id sent before, to this company or the other one.
             const QByteArray id = "id-" + QByteArray::number(1 + random.bounded(ids));
-            const QByteArray body = writeTask(clients[c], id, QStringLiteral("tekrar"));
+            const QByteArray body = writeTaskWithId(clients[c], id, QStringLiteral("tekrar"));
             if (kept[c].contains(id)) {
                 QVERIFY2(body == kept[c].value(id).body,
                          run.failure(QStringLiteral("step %1: a write sent again was not answered as "
