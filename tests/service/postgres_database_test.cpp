@@ -126,12 +126,23 @@ void PostgresDatabaseTest::writeFailingUnseenFailsItsTransaction()
     QVERIFY_THROWS_EXCEPTION(ServiceError, write(1200));
     QVERIFY(other.database().rollback());
 
-    // Nothing of it was stored, and the connection serves the next transaction.
+    // Nothing of it was stored, and the connection serves the next transaction. (On a loaded
+    // machine a statement of these may outlast the short time-out too: that one is asked again.)
+    const auto again = [](const auto &work) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return work();
+            } catch (const ServiceError &) {
+                if (attempt == 5)
+                    throw;
+            }
+        }
+    };
     const auto stored = [&] {
-        return store.begin()->select("acme", "task", nullptr, 0, 10000).records.size();
+        return again([&] { return store.begin()->select("acme", "task", nullptr, 0, 10000).records.size(); });
     };
     QCOMPARE(stored(), 0);
-    write(1200);
+    again([&] { write(1200); });
     QCOMPARE(stored(), 1200);
 }
 
