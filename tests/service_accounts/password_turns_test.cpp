@@ -37,8 +37,9 @@ struct Work
     }
 };
 
-// Posts each work's turn; answers the names in the order their turns ended (on the workers, or here).
-QStringList turnsOf(PasswordTurns &turns, std::deque<Work> &works)
+// Posts each work's turn; answers the names in the order their turns ended (on the workers, or here),
+// and into endedBeforeLast, when given, how many had ended before the last was posted.
+QStringList turnsOf(PasswordTurns &turns, std::deque<Work> &works, qsizetype *endedBeforeLast = nullptr)
 {
     QMutex mutex;
     QStringList ended;
@@ -47,6 +48,8 @@ QStringList turnsOf(PasswordTurns &turns, std::deque<Work> &works)
         return ended;
     };
     for (Work &work : works) {
+        if (endedBeforeLast && &work == &works.back())
+            *endedBeforeLast = endedSoFar().size();
         turns.post(
             work.passwords,
             [&] {
@@ -107,8 +110,12 @@ void PasswordTurnsTest::lanesTakeTurns()
     works.emplace_back(QStringLiteral("manager:mudur@example.com"), QStringLiteral("bystander"), 0,
                        lastProven);
     works.back().hash(QStringLiteral("mudur-parola"));
-    const QStringList ended = turnsOf(turns, works);
-    QVERIFY2(ended.indexOf("bystander") <= within, qPrintable(ended.join(u' ')));
+    // Counted from the bystander's posting: on a loaded machine the workers may end some of the
+    // flood's turns while the test is still posting the others.
+    qsizetype endedBefore = 0;
+    const QStringList ended = turnsOf(turns, works, &endedBefore);
+    QVERIFY2(ended.indexOf("bystander") - endedBefore <= within,
+             qPrintable(QStringLiteral("%1 (%2 ended before it came)").arg(ended.join(u' ')).arg(endedBefore)));
 }
 
 void PasswordTurnsTest::unknownUserHoldsAWorker()
