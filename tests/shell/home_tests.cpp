@@ -143,8 +143,8 @@ void TestShell::widthButtonCollapsesAndStores()
     QCOMPARE(storedSettings().value(QStringLiteral("isSidebarExpanded")), QJsonValue(false));
     QVERIFY(bar->width() > SideBar::kCollapsedWidth);
     QTRY_COMPARE(bar->width(), SideBar::kCollapsedWidth);
-    // The page area takes the room.
-    QCOMPARE(home->pageArea()->x(), SideBar::kCollapsedWidth);
+    // The page area takes the room (once the layout has followed the bar's last step).
+    QTRY_COMPARE(home->pageArea()->x(), SideBar::kCollapsedWidth);
     ShellFixture::click(bar->widthButton());
     QTRY_COMPARE(bar->width(), SideBar::kExtendedWidth);
     QCOMPARE(storedSettings().value(QStringLiteral("isSidebarExpanded")), QJsonValue(true));
